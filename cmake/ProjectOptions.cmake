@@ -1,0 +1,30 @@
+# Settings every target of the system shares: warnings, the Windows-1250 execution character set
+# (literals in the UTF-8 sources become the system's own single bytes), and ccache when present.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+add_compile_options(-Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP1250>)
+add_compile_options($<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP1250>)
+
+# Shared libraries export only what they mark and resolve every symbol at link time.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
+
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...]): one gtest executable for a folder's tests/.
+function(qel_add_tests target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(props ENVIRONMENT "TZ=Europe/Budapest")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+endfunction()
