@@ -1,0 +1,72 @@
+// Reader of the database list; every name and number may appear once.
+#include "DatabaseList.h"
+
+#include <charconv>
+#include <set>
+#include <sstream>
+
+namespace ddl {
+
+namespace {
+
+bool ToInt(const std::string& token, int32_t& value) {
+  if (token.empty()) return false;
+  const char* end = token.data() + token.size();
+  auto [ptr, ec] = std::from_chars(token.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseVersion(const std::string& text, int32_t (&version)[4]) {
+  size_t pos = 0;
+  for (int k = 0; k < 4; ++k) {
+    const size_t dot = k < 3 ? text.find('.', pos) : text.size();
+    if (dot == std::string::npos) return false;
+    if (!ToInt(text.substr(pos, dot - pos), version[k]) || version[k] < 0) return false;
+    pos = dot + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<ListedDatabase> ParseDatabaseList(const std::string& text, const std::string& fileName,
+                                              std::vector<Error>& errors) {
+  std::vector<ListedDatabase> list;
+  std::set<std::string> names;
+  std::set<int32_t> numbers;
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    const size_t hash = raw.find('#');
+    if (hash != std::string::npos) raw.resize(hash);
+    std::istringstream words(raw);
+    std::vector<std::string> t;
+    for (std::string w; words >> w;) t.push_back(w);
+    if (t.empty()) continue;
+    auto fail = [&](const char* rule, const std::string& message) {
+      errors.push_back(Error{fileName, line, rule, message});
+    };
+    ListedDatabase db;
+    db.line = line;
+    if (t.size() != 4 || !ToInt(t[1], db.number) || db.number < 0 || !ParseVersion(t[2], db.version) ||
+        (t[3] != "own" && t[3] != "external")) {
+      fail("syntax", "expected \"NAME NUMBER MAJOR.MINOR.SUB.BUILD own|external\"");
+      continue;
+    }
+    db.name = t[0];
+    db.external = t[3] == "external";
+    for (char c : db.name)
+      if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
+        fail("name", "database name \"" + db.name + "\" is not an upper-case name");
+        break;
+      }
+    if (!names.insert(db.name).second) fail("unique-name", "database " + db.name + " is listed twice");
+    if (!numbers.insert(db.number).second) fail("unique-number", "number " + t[1] + " is listed twice");
+    list.push_back(db);
+  }
+  return list;
+}
+
+}  // namespace ddl
