@@ -89,7 +89,8 @@ function(qel_version_info target)
       set(fileSubtype "${arg}")
       set(expect "")
     elseif(expect STREQUAL "TRANSLATION")
-      if(NOT arg MATCHES "^[0-9A-Fa-f]{8}$")
+      string(LENGTH "${arg}" length)
+      if(NOT length EQUAL 8 OR NOT arg MATCHES "^[0-9A-Fa-f]+$")
         message(FATAL_ERROR "qel_version_info: translation \"${arg}\" is not of the form llllcccc")
       endif()
       math(EXPR translationCount "${translationCount} + 1")
@@ -141,7 +142,7 @@ function(qel_version_info target)
   set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_qelver.cpp")
   file(WRITE "${out}.tmp"
     "// Version record of ${target}, written by qel_version_info (cmake/VersionInfo.cmake).\n"
-    "__attribute__((section(\".qelver\"), used)) static const char kQelVersionRecord[] =\n"
+    "__attribute__((section(\".qelver\"), used, retain)) static const char kQelVersionRecord[] =\n"
     "    ${body};\n")
   file(COPY_FILE "${out}.tmp" "${out}" ONLY_IF_DIFFERENT)
   target_sources(${target} PRIVATE "${out}")

@@ -1,0 +1,49 @@
+// The registry of the database clients, kept as an INI-style client configuration file: one
+// section per client name (in file order) with its values, plus the installation's own settings.
+// Values come back as Windows-1250 texts; the file itself is UTF-8.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace win {
+
+// $STAVELO_CLIENTS, else $XDG_CONFIG_HOME/stavelo/plvdbclients.ini, else
+// $HOME/.config/stavelo/plvdbclients.ini.
+std::string ClientConfigPath();
+
+class ClientConfig {
+public:
+  // A missing file is an empty configuration; a file that exists but cannot be read raises
+  // std::system_error.
+  static ClientConfig Read(const std::string& path);
+  static ClientConfig Parse(std::string_view text);
+
+  // Section names in the order of the file; a repeated section keeps its first place.
+  std::vector<std::string> SectionNames() const;
+  // Section and value names compare with a-z case ignored; a later line of a value wins.
+  std::optional<std::string> Value(std::string_view section, std::string_view name) const;
+
+private:
+  struct Section {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> values;
+  };
+  Section* Find(std::string_view name);
+  const Section* Find(std::string_view name) const;
+
+  std::vector<Section> sections_;
+};
+
+// The file at ClientConfigPath(), read anew on every call.
+std::vector<std::string> RegistrySections();
+std::optional<std::string> RegistryValue(std::string_view section, std::string_view name);
+
+// A setting of the installation: the environment variable when set and not empty, else the value
+// of section [Installation] of the client configuration file.
+std::optional<std::string> InstallationSetting(const char* environmentName, std::string_view valueName);
+
+}  // namespace win
