@@ -8,6 +8,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "Win/Calendar.h"
 #include "Win/Clock.h"
 #include "Win/TimeZone.h"
 
@@ -35,28 +36,9 @@ DateTimeRec Make(const Fields& f) {
 
 bool IsEmptyRec(const DateTimeRec& v) { return v.date == 0 && v.time == 0; }
 
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+using win::calendar::CivilFromDays;
+using win::calendar::DaysFromCivil;
+using win::calendar::FloorDiv;
 
 int64_t ToSeconds(const Fields& f) {
   return DaysFromCivil(f.year, f.month, f.day) * kDay + f.hour * 3600 + f.minute * 60 + f.second;
@@ -162,12 +144,11 @@ void LoadZoneOnce() {
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool IsLeapYear(int year) { return win::calendar::IsLeapYear(year); }
 
 int DaysInMonth(int year, int month) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (month < 1 || month > 12) return 0;
-  return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+  return win::calendar::MonthDays(year, month);
 }
 
 bool ValidateDate(int year, int month, int day, bool raise) {

@@ -4,6 +4,8 @@
 // standard offset only, except the "all year daylight" idiom, which becomes a fixed offset.
 #include "Win/TimeZone.h"
 
+#include "Win/Calendar.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -104,12 +106,11 @@ private:
   size_t pos_ = 0;
 };
 
-int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 // A rule time outside the day ("M3.5.0/26") moves the weekday; the occurrence stays, which is
 // exact unless the shifted day crosses into another week of the month.
 SYSTEMTIME ToSystemTime(const PosixRule& rule) {
-  const int32_t days = FloorDiv(rule.time, kDay);
+  const int32_t days = static_cast<int32_t>(calendar::FloorDiv(rule.time, kDay));
   const int32_t rest = rule.time - days * kDay;
   SYSTEMTIME st;
   st.wMonth = static_cast<uint16_t>(rule.month);

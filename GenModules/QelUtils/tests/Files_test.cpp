@@ -2,6 +2,8 @@
 // copying and moving with overwrite modes, deleting, creating directories, path texts).
 #include "QelUtils/Files.h"
 
+#include "QelTest.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,28 +22,13 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "qelfiles.XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(templ.data()));
-    dir_ = templ;
-  }
-  void TearDown() override {
-    for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Make(const std::string& name, const std::string& content = "abc") const {
-    fs::create_directories(fs::path(Path(name)).parent_path());
-    std::ofstream(Path(name), std::ios::binary) << content;
-  }
-  std::string Content(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Path(const std::string& name) const { return tmp_.Path(name); }
+  void Make(const std::string& name, const std::string& content = "abc") const { tmp_.Make(name, content); }
+  std::string Content(const std::string& name) const { return tmp_.Content(name); }
   void ReadOnly(const std::string& name) const { ASSERT_TRUE(win::SetFileAttributesA(Path(name).c_str(), win::FILE_ATTRIBUTE_READONLY)); }
 
-  std::string dir_;
+  qeltest::TempDir tmp_{"qelfiles"};
+  const std::string& dir_ = tmp_.Dir();
 };
 
 template <typename Fn>

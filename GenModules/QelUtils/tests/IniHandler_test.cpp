@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "QelUtils/Files.h"
+#include "QelTest.h"
 
 namespace fs = std::filesystem;
 
@@ -25,26 +26,7 @@ namespace {
 
 const std::string kKey = "qwertyuiop asdfghjkl zxcvb";
 
-class EnvGuard {
-public:
-  void Set(const char* name, const char* value) {
-    if (!saved_.count(name)) {
-      const char* old = getenv(name);
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-
-private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using qeltest::EnvGuard;
 
 struct HandlerDeleter {
   void operator()(IniHandler* h) const { IniHandler::Destroy(h); }
@@ -54,18 +36,10 @@ using Handler = std::unique_ptr<IniHandler, HandlerDeleter>;
 class IniTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "qelini.XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(templ.data()));
-    dir_ = templ;
     env_.Set("STAVELO_CLIENTS", Path("no-clients.ini").c_str());
     env_.Set("STAVELO_SETTINGS_KEY", kKey.c_str());
   }
-  void TearDown() override {
-    for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string Path(const std::string& name) const { return tmp_.Path(name); }
   void WriteRaw(const std::string& name, const std::string& bytes) const {
     fs::create_directories(fs::path(Path(name)).parent_path());
     std::ofstream(Path(name), std::ios::binary) << bytes;
@@ -82,7 +56,8 @@ protected:
     return Handler(IniHandler::Create(Path(name), options, nullptr, true));
   }
 
-  std::string dir_;
+  qeltest::TempDir tmp_{"qelini"};
+  const std::string& dir_ = tmp_.Dir();
   EnvGuard env_;
   BaseTextCoder plain_;
 };

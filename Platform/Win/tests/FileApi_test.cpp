@@ -2,6 +2,8 @@
 // handles and between processes, mask rules, attributes, moving and copying, full path names.
 #include "Win/FileApi.h"
 
+#include "QelTest.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,26 +23,15 @@ namespace {
 
 class FileApiTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "winfile.XXXXXX").string();
-    ASSERT_NE(nullptr, mkdtemp(templ.data()));
-    dir_ = templ;
-  }
-  void TearDown() override {
-    for (const auto& e : fs::recursive_directory_iterator(dir_))
-      if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-  void Make(const std::string& name, const std::string& content = "abc") const {
-    std::ofstream(Path(name), std::ios::binary) << content;
-  }
+  std::string Path(const std::string& name) const { return tmp_.Path(name); }
+  void Make(const std::string& name, const std::string& content = "abc") const { tmp_.Make(name, content); }
   static std::string Content(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  std::string dir_;
+  qeltest::TempDir tmp_{"winfile"};
+  const std::string& dir_ = tmp_.Dir();
 };
 
 constexpr uint32_t R = GENERIC_READ;

@@ -2,6 +2,8 @@
 // read, and the installation settings taken from it or from the environment.
 #include "Win/Registry.h"
 
+#include "QelTest.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,29 +18,7 @@ using namespace win;
 
 namespace {
 
-// Sets or clears environment variables for one test and restores them afterwards.
-class EnvGuard {
-public:
-  void Set(const char* name, const char* value) {
-    Remember(name);
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~EnvGuard() {
-    for (const auto& [name, value] : saved_) {
-      if (value) setenv(name.c_str(), value->c_str(), 1);
-      else unsetenv(name.c_str());
-    }
-  }
-
-private:
-  void Remember(const char* name) {
-    if (saved_.count(name)) return;
-    const char* old = getenv(name);
-    saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-  }
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using qeltest::EnvGuard;
 
 TEST(ClientConfigPath, EnvironmentDecidesWhereTheFileIs) {
   struct Case {
@@ -103,10 +83,8 @@ TEST(ClientConfig, MissingFileIsEmpty) {
 }
 
 TEST(InstallationSetting, EnvironmentWinsOverTheFile) {
-  std::string templ = (fs::temp_directory_path() / "winreg.XXXXXX").string();
-  ASSERT_NE(nullptr, mkdtemp(templ.data()));
-  const std::string file = templ + "/clients.ini";
-  std::ofstream(file) << "[STAVELO]\nserver=x\n[installation]\nSettingsKey=from file\n";
+  const qeltest::TempDir tmp("winreg");
+  const std::string file = tmp.Make("clients.ini", "[STAVELO]\nserver=x\n[installation]\nSettingsKey=from file\n");
   EnvGuard env;
   env.Set("STAVELO_CLIENTS", file.c_str());
   env.Set("QEL_TEST_SETTING", nullptr);
@@ -116,7 +94,6 @@ TEST(InstallationSetting, EnvironmentWinsOverTheFile) {
   EXPECT_EQ(std::nullopt, InstallationSetting("QEL_TEST_OTHER", "Other"));
   EXPECT_EQ((std::vector<std::string>{"STAVELO", "installation"}), RegistrySections());
   EXPECT_EQ(std::optional<std::string>("x"), RegistryValue("Stavelo", "SERVER"));
-  fs::remove_all(templ);
 }
 
 }  // namespace
