@@ -1,0 +1,137 @@
+// The empty-able date edit.
+#include "Vcl/DateEdit.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/Text.h"
+
+namespace vcl {
+
+namespace {
+
+// Optional digits: the whole date is checked on leaving the field, not the mask.
+constexpr const char* kDateMask = "9999.99.99;1; ";
+
+bool ParseDate(const std::string& text, TDateTime& date) {
+  // "yyyy.mm.dd" with every digit filled.
+  if (text.size() != 10 || text[4] != '.' || text[7] != '.') return false;
+  int parts[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8};
+  const size_t lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p) {
+    for (size_t i = 0; i < lengths[p]; ++i) {
+      const char c = text[starts[p] + i];
+      if (c < '0' || c > '9') return false;
+      parts[p] = parts[p] * 10 + (c - '0');
+    }
+  }
+  return TryEncodeDateTime(parts[0], parts[1], parts[2], 0, 0, 0, 0, date);
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent) {
+  setObjectName(ToQt(name));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  edit_ = new TMaskEdit(this, name.empty() ? std::string() : name + "_edit");
+  edit_->SetEditMask(kDateMask);
+  button_ = new QToolButton(this);
+  button_->setText(QStringLiteral("..."));
+  button_->setFocusPolicy(Qt::NoFocus);
+  layout->addWidget(edit_, 1);
+  layout->addWidget(button_);
+  setFocusProxy(edit_);
+  connect(button_, &QToolButton::clicked, this, &TDateEdit::ShowCalendar);
+  edit_->OnChange = [this] {
+    if (OnChange) OnChange();
+  };
+  edit_->installEventFilter(this);
+}
+
+bool TDateEdit::IsEmpty() const { return Trimmed(edit_->Text()).find_first_not_of(". ") == std::string::npos; }
+
+bool TDateEdit::IsValid() const {
+  TDateTime date;
+  return IsEmpty() || ParseDate(edit_->Text(), date);
+}
+
+TDateTime TDateEdit::Date() const {
+  if (IsEmpty()) return TDateTime(0.0);
+  TDateTime date;
+  if (!ParseDate(edit_->Text(), date)) throw EConvertError("'" + Text() + "' is not a valid date");
+  return date;
+}
+
+void TDateEdit::SetDate(TDateTime date) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  if (std::fabs(date.Val) < 1.0 || !DecodeDateTime(date, y, m, d, h, mi, s, ms)) {
+    edit_->SetText(std::string());
+    return;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d", y, m, d);
+  edit_->SetText(text);
+}
+
+std::string TDateEdit::Text() const { return IsEmpty() ? std::string() : edit_->Text(); }
+
+void TDateEdit::SetReadOnly(bool readOnly) {
+  edit_->setReadOnly(readOnly);
+  button_->setEnabled(!readOnly);
+}
+
+bool TDateEdit::ReadOnly() const { return edit_->isReadOnly(); }
+
+void TDateEdit::ShowCalendar() {
+  auto* calendar = new QCalendarWidget(this);
+  calendar->setWindowFlags(Qt::Popup);
+  calendar->setAttribute(Qt::WA_DeleteOnClose);
+  calendar->setFirstDayOfWeek(Qt::Monday);
+  TDateTime current;
+  if (!IsEmpty() && ParseDate(edit_->Text(), current)) {
+    int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    DecodeDateTime(current, y, m, d, h, mi, s, ms);
+    calendar->setSelectedDate(QDate(y, m, d));
+  }
+  connect(calendar, &QCalendarWidget::clicked, this, [this, calendar](QDate picked) {
+    TDateTime date;
+    if (TryEncodeDateTime(picked.year(), picked.month(), picked.day(), 0, 0, 0, 0, date)) {
+      SetDate(date);
+      edit_->SetModified(true);
+    }
+    calendar->close();
+  });
+  calendar->move(mapToGlobal(QPoint(0, height())));
+  calendar->show();
+}
+
+bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::FocusOut) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !IsValid()) {
+      QTimer::singleShot(0, edit_, [this] { edit_->setFocus(Qt::OtherFocusReason); });
+      Application::Instance().ShowException("'" + Text() + "' is not a valid date");
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace vcl

@@ -1,0 +1,258 @@
+// The VCL edit-mask engine over system bytes.
+#include "Vcl/EditMask.h"
+
+#include <algorithm>
+
+#include "Vcl/Text.h"
+
+namespace vcl {
+
+namespace {
+
+bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+bool IsMaskLetter(char ch) {
+  switch (ch) {
+    case 'L': case 'l': case 'A': case 'a': case 'C': case 'c': case '0': case '9': case '#':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsRequiredLetter(char ch) { return ch == 'L' || ch == 'A' || ch == 'C' || ch == '0'; }
+
+}  // namespace
+
+EditMask::EditMask(std::string_view mask) : mask_(mask) {
+  const size_t len = mask_.size();
+  // Field separators count only among the last four characters: "mask;1;_".
+  std::vector<size_t> seps;
+  if (len >= 4) {
+    for (size_t i = len - 4; i < len; ++i) {
+      const bool escaped = i > 0 && mask_[i - 1] == '\\' && !(i > 1 && mask_[i - 2] == '\\');
+      if (mask_[i] == ';' && !escaped) seps.push_back(i);
+    }
+  }
+  size_t bodyEnd = len;
+  if (!seps.empty()) {
+    bodyEnd = seps.front();
+    if (seps.front() + 1 < len) saveLiterals_ = mask_[seps.front() + 1] != '0';
+    if (seps.size() >= 2 && seps.back() == len - 2) blank_ = mask_[len - 1];
+  }
+
+  Case letterCase = Case::None;
+  for (size_t i = 0; i < bodyEnd; ++i) {
+    const char ch = mask_[i];
+    if (ch == '\\') {
+      if (i + 1 < bodyEnd) {
+        ++i;
+        slots_.push_back({true, mask_[i], false, letterCase});
+      }
+      continue;
+    }
+    if (ch == '!') {
+      reverse_ = true;
+      continue;
+    }
+    if (ch == '<') {
+      letterCase = Case::Lower;
+      continue;
+    }
+    if (ch == '>') {
+      // "<>" switches case conversion off.
+      letterCase = (i > 0 && mask_[i - 1] == '<') ? Case::None : Case::Upper;
+      continue;
+    }
+    if (IsMaskLetter(ch)) {
+      slots_.push_back({false, ch, IsRequiredLetter(ch), letterCase});
+    } else {
+      slots_.push_back({true, ch, false, letterCase});
+    }
+  }
+}
+
+std::optional<char> EditMask::Accept(size_t pos, char ch) const {
+  if (pos >= slots_.size() || slots_[pos].literal || ch == '\0') return std::nullopt;
+  const Slot& slot = slots_[pos];
+  bool ok = false;
+  switch (slot.ch) {
+    case 'L': case 'l': ok = IsLetter(ch); break;
+    case 'A': case 'a': ok = IsLetter(ch) || IsDigit(ch); break;
+    case 'C': case 'c': ok = true; break;
+    case '0': case '9': ok = IsDigit(ch); break;
+    case '#': ok = IsDigit(ch) || ch == '+' || ch == '-'; break;
+    default: break;
+  }
+  if (!ok) return std::nullopt;
+  if (slot.letterCase == Case::Upper) return UpperChar(ch);
+  if (slot.letterCase == Case::Lower) return LowerChar(ch);
+  return ch;
+}
+
+std::string EditMask::EmptyEditText() const {
+  std::string text;
+  text.reserve(slots_.size());
+  for (const Slot& s : slots_) text.push_back(s.literal ? s.ch : blank_);
+  return text;
+}
+
+std::string EditMask::EditTextFromValue(std::string_view value) const {
+  std::string text = EmptyEditText();
+  const auto put = [&](size_t pos, char ch) { text[pos] = ch == ' ' ? blank_ : ch; };
+  // Lays a piece into the input positions [from, to), left-aligned or from the right.
+  const auto place = [&](size_t from, size_t to, std::string_view piece) {
+    const size_t n = to - from;
+    if (piece.size() > n) piece = reverse_ ? piece.substr(piece.size() - n) : piece.substr(0, n);
+    const size_t offset = reverse_ ? n - piece.size() : 0;
+    for (size_t k = 0; k < piece.size(); ++k) put(from + offset + k, piece[k]);
+  };
+
+  if (!saveLiterals_) {
+    std::vector<size_t> inputs;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+      if (!slots_[i].literal) inputs.push_back(i);
+    }
+    std::string_view v = value;
+    if (v.size() > inputs.size()) v = reverse_ ? v.substr(v.size() - inputs.size()) : v.substr(0, inputs.size());
+    const size_t offset = reverse_ ? inputs.size() - v.size() : 0;
+    for (size_t k = 0; k < v.size(); ++k) put(inputs[offset + k], v[k]);
+    return text;
+  }
+
+  size_t j = 0;  // read position in the value
+  size_t i = 0;
+  while (i < slots_.size()) {
+    const size_t runStart = i;
+    while (i < slots_.size() && !slots_[i].literal) ++i;
+    if (i == slots_.size()) {
+      place(runStart, i, j < value.size() ? value.substr(j) : std::string_view());
+      j = value.size();
+      break;
+    }
+    const char literal = slots_[i].ch;
+    if (runStart == i) {
+      // Literals in a row: the value must have them in place.
+      if (j < value.size() && value[j] == literal) ++j;
+    } else {
+      const size_t k = value.find(literal, j);
+      if (k == std::string_view::npos) {
+        place(runStart, i, j < value.size() ? value.substr(j) : std::string_view());
+        j = value.size();
+      } else {
+        place(runStart, i, value.substr(j, k - j));
+        j = k + 1;
+      }
+    }
+    ++i;
+  }
+  return text;
+}
+
+std::string EditMask::ValueFromEditText(std::string_view editText) const {
+  std::string value;
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].literal) value.push_back(i < editText.size() ? editText[i] : blank_);
+  }
+  if (reverse_) {
+    const size_t first = value.find_first_not_of(blank_);
+    value.erase(0, first == std::string::npos ? value.size() : first);
+  } else {
+    const size_t last = value.find_last_not_of(blank_);
+    value.erase(last == std::string::npos ? 0 : last + 1);
+  }
+  std::replace(value.begin(), value.end(), blank_, ' ');
+  if (!saveLiterals_) return value;
+
+  std::string laid;
+  size_t inputs = 0;
+  for (const Slot& s : slots_) inputs += s.literal ? 0 : 1;
+  const size_t offset = reverse_ ? inputs - value.size() : 0;
+  size_t n = 0;
+  for (const Slot& s : slots_) {
+    if (s.literal) {
+      laid.push_back(s.ch);
+      continue;
+    }
+    laid.push_back(n >= offset && n - offset < value.size() ? value[n - offset] : ' ');
+    ++n;
+  }
+  return laid;
+}
+
+bool EditMask::Validate(std::string_view editText, size_t& pos) const {
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    if (!slots_[i].required) continue;
+    const char ch = i < editText.size() ? editText[i] : blank_;
+    if (ch == blank_ || (ch == ' ' && slots_[i].ch != 'C')) {
+      pos = i;
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t EditMask::NextInput(size_t pos) const {
+  while (pos < slots_.size() && slots_[pos].literal) ++pos;
+  return std::min(pos, slots_.size());
+}
+
+std::optional<size_t> EditMask::PrevInput(size_t pos) const {
+  pos = std::min(pos, slots_.size());
+  while (pos > 0) {
+    --pos;
+    if (!slots_[pos].literal) return pos;
+  }
+  return std::nullopt;
+}
+
+void EditMask::BlankRange(std::string& editText, size_t from, size_t count) const {
+  for (size_t i = from; i < from + count && i < slots_.size() && i < editText.size(); ++i) {
+    if (!slots_[i].literal) editText[i] = blank_;
+  }
+}
+
+bool EditMask::Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength, char ch) const {
+  if (editText.size() != slots_.size()) editText = EditTextFromValue(ValueFromEditText(editText));
+  const size_t from = selLength > 0 ? selStart : cursor;
+  const size_t pos = NextInput(from);
+  if (pos < slots_.size()) {
+    if (const auto stored = Accept(pos, ch)) {
+      BlankRange(editText, selStart, selLength);
+      editText[pos] = *stored;
+      cursor = NextInput(pos + 1);
+      return true;
+    }
+  }
+  for (size_t k = from; k < slots_.size(); ++k) {
+    if (slots_[k].literal && slots_[k].ch == ch) {
+      cursor = NextInput(k + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void EditMask::Backspace(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const {
+  if (selLength > 0) {
+    BlankRange(editText, selStart, selLength);
+    cursor = selStart;
+    return;
+  }
+  if (const auto prev = PrevInput(cursor)) {
+    if (*prev < editText.size()) editText[*prev] = blank_;
+    cursor = *prev;
+  }
+}
+
+void EditMask::Delete(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const {
+  if (selLength > 0) {
+    BlankRange(editText, selStart, selLength);
+    cursor = selStart;
+    return;
+  }
+  const size_t pos = NextInput(cursor);
+  if (pos < editText.size()) editText[pos] = blank_;
+}
+
+}  // namespace vcl

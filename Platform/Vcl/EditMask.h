@@ -1,0 +1,82 @@
+// The VCL's edit masks, which differ from Qt's input masks: "mask;save;blank" with the mask
+// letters L l A a C c 0 9 # (upper case required, lower case optional), the directives ! > < \,
+// ":" "/" and every other character as a literal. The engine works on system (Windows-1250)
+// bytes and knows the three texts of a masked edit: the edit text shown (literals and blank
+// characters), the value (Text) and what typing does to the edit text.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vcl {
+
+class EditMask {
+public:
+  EditMask() = default;
+  explicit EditMask(std::string_view mask);
+
+  bool IsMasked() const { return !mask_.empty(); }
+  const std::string& MaskText() const { return mask_; }
+  // Number of characters of the edit text.
+  size_t Length() const { return slots_.size(); }
+  bool SaveLiterals() const { return saveLiterals_; }
+  char Blank() const { return blank_; }
+  // "!": the value's unfilled characters are leading instead of trailing.
+  bool Reverse() const { return reverse_; }
+
+  bool IsLiteral(size_t pos) const { return pos < slots_.size() && slots_[pos].literal; }
+  bool IsRequired(size_t pos) const { return pos < slots_.size() && slots_[pos].required; }
+
+  // The byte that typing `ch` at an input position stores (case directives applied); none when
+  // the mask letter refuses it.
+  std::optional<char> Accept(size_t pos, char ch) const;
+
+  // The edit text of an empty value: literals and blank characters.
+  std::string EmptyEditText() const;
+  // Setting the value: with saved literals the value's literals split it into pieces that fill the
+  // input runs between the mask's literals; otherwise the value fills the input positions in turn
+  // (from the right with "!"). Blanks of the value become blank characters.
+  std::string EditTextFromValue(std::string_view value) const;
+  // Reading the value: unfilled positions at the end (at the start with "!") are dropped, the
+  // others read as blanks; with saved literals the value is laid out with the literals again and
+  // padded with blanks to the mask's full length.
+  std::string ValueFromEditText(std::string_view editText) const;
+  // Every required position filled (a blank counts as filled only for "C"); otherwise false with
+  // `pos` at the first unfilled one.
+  bool Validate(std::string_view editText, size_t& pos) const;
+
+  // Input positions at or after / before `pos`; Length() or none when there is no such position.
+  size_t NextInput(size_t pos) const;
+  std::optional<size_t> PrevInput(size_t pos) const;
+
+  // Typing into an edit text: the selection [selStart, selStart + selLength) is blanked first, the
+  // character goes to the next input position and the cursor moves past it and past the literals
+  // that follow; a character the position refuses but that equals a later literal moves the
+  // cursor behind that literal. False (text unchanged) when the character is refused.
+  bool Type(std::string& editText, size_t& cursor, size_t selStart, size_t selLength, char ch) const;
+  // Backspace and Delete: blank the selection, or the input position before / at the cursor.
+  void Backspace(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
+  void Delete(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
+
+private:
+  enum class Case { None, Upper, Lower };
+  struct Slot {
+    bool literal = false;
+    char ch = 0;  // the literal, or the mask letter
+    bool required = false;
+    Case letterCase = Case::None;
+  };
+
+  void BlankRange(std::string& editText, size_t from, size_t count) const;
+
+  std::string mask_;
+  std::vector<Slot> slots_;
+  bool saveLiterals_ = true;
+  bool reverse_ = false;
+  char blank_ = '_';
+};
+
+}  // namespace vcl

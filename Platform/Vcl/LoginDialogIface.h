@@ -1,0 +1,54 @@
+// What the login of the database client layer asks of its dialog, without any window library:
+// the client layer includes only this header. The application registers a factory of its window
+// dialog at start-up; a deliverable without windows registers none and logs in without a dialog.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+// One login dialog: values set before it is shown stay in it between two showings.
+class LoginDialogIface {
+public:
+  virtual ~LoginDialogIface() = default;
+
+  virtual void SetUserName(const std::string& userName) = 0;
+  virtual void SetPassword(const std::string& password) = 0;
+  // The database (client name) to preselect.
+  virtual void SetDatabase(const std::string& database) = 0;
+  // The names offered in the list.
+  virtual void SetDatabases(const std::vector<std::string>& databases) = 0;
+  // Each non-null, non-empty text replaces the dialog's default; databaseChoice is always taken
+  // (whether the user may pick another database).
+  virtual void SetTexts(const char* userLabel, const char* passwordLabel, const char* databaseLabel,
+                        const char* okText, const char* cancelText, const char* caption,
+                        bool databaseChoice) = 0;
+
+  // Shows the dialog modally; true when the user pressed OK.
+  virtual bool Execute() = 0;
+
+  // The values after the dialog closed.
+  virtual std::string GetUserName() const = 0;
+  virtual std::string GetPassword() const = 0;
+  virtual std::string GetDatabase() const = 0;
+};
+
+using LoginDialogFactory = std::unique_ptr<LoginDialogIface> (*)();
+
+// The factory registered for this binary (one slot per executable or shared library).
+inline LoginDialogFactory& LoginDialogFactorySlot() {
+  static LoginDialogFactory factory = nullptr;
+  return factory;
+}
+
+inline void SetLoginDialogFactory(LoginDialogFactory factory) { LoginDialogFactorySlot() = factory; }
+
+// A new dialog, or null when no window dialog is registered.
+inline std::unique_ptr<LoginDialogIface> CreateLoginDialog() {
+  const LoginDialogFactory factory = LoginDialogFactorySlot();
+  return factory ? factory() : nullptr;
+}
+
+}  // namespace vcl

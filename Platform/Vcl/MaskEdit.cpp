@@ -1,0 +1,243 @@
+// TEdit and TMaskEdit over QLineEdit; a masked edit does its own typing through the mask engine.
+#include "Vcl/MaskEdit.h"
+
+#include <QClipboard>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QValidator>
+
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/Text.h"
+
+namespace vcl {
+
+namespace {
+
+// Refuses characters the system cannot keep and applies the edit's character case.
+class CharValidator : public QValidator {
+public:
+  explicit CharValidator(const TEdit* edit) : QValidator(const_cast<TEdit*>(edit)), edit_(edit) {}
+
+  State validate(QString& input, int&) const override {
+    for (QChar& c : input) {
+      if (edit_->CharCase() == ecUpperCase) c = c.toUpper();
+      if (edit_->CharCase() == ecLowerCase) c = c.toLower();
+    }
+    return IsRepresentable(input) ? Acceptable : Invalid;
+  }
+
+private:
+  const TEdit* edit_;
+};
+
+constexpr const char* kMaskError = "Invalid input value. Press Escape to abandon the changes.";
+
+}  // namespace
+
+TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent) {
+  setObjectName(ToQt(name));
+  setValidator(new CharValidator(this));
+  connect(this, &QLineEdit::textEdited, this, [this] { modified_ = true; });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (OnChange) OnChange();
+  });
+}
+
+std::string TEdit::Text() const { return FromQt(text()); }
+
+void TEdit::SetText(const std::string& text) {
+  setText(ToQt(text));
+  modified_ = false;
+}
+
+void TEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
+
+void TEdit::SetCharCase(TEditCharCase charCase) { charCase_ = charCase; }
+
+TMaskEdit::TMaskEdit(QWidget* parent, const std::string& name) : TEdit(parent, name) {}
+
+void TMaskEdit::SetEditMask(const std::string& mask) {
+  const std::string value = Text();
+  mask_ = vcl::EditMask(mask);
+  if (mask_.IsMasked()) {
+    setMaxLength(static_cast<int>(mask_.Length()));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+  } else {
+    setMaxLength(32767);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+  }
+  SetText(value);
+}
+
+std::string TMaskEdit::Text() const {
+  return mask_.IsMasked() ? mask_.ValueFromEditText(EditText()) : TEdit::Text();
+}
+
+void TMaskEdit::SetText(const std::string& text) {
+  if (!mask_.IsMasked()) {
+    TEdit::SetText(text);
+  } else {
+    setText(ToQt(mask_.EditTextFromValue(text)));
+    modified_ = false;
+    // Typing starts at the first position, not behind the last one.
+    setCursorPosition(static_cast<int>(mask_.NextInput(0)));
+  }
+  resetText_ = EditText();
+}
+
+std::string TMaskEdit::EditText() const { return FromQt(text()); }
+
+void TMaskEdit::SetEditText(const std::string& editText) {
+  setText(ToQt(editText));
+  modified_ = false;
+  resetText_ = EditText();
+}
+
+bool TMaskEdit::Validate(const std::string& editText, int& pos) {
+  size_t at = 0;
+  const bool ok = mask_.Validate(editText, at);
+  if (!ok) pos = static_cast<int>(at);
+  return ok;
+}
+
+void TMaskEdit::ValidateError() { throw EDBEditError(kMaskError); }
+
+void TMaskEdit::ValidateEdit() {
+  if (!mask_.IsMasked() || !modified_) return;
+  int pos = 0;
+  if (Validate(EditText(), pos)) return;
+  // The user comes back to the edit, whatever the report does.
+  QTimer::singleShot(0, this, [this, pos] {
+    setFocus(Qt::OtherFocusReason);
+    setCursorPosition(pos);
+  });
+  setCursorPosition(pos);
+  ValidateError();
+}
+
+void TMaskEdit::Reset() {
+  setText(ToQt(resetText_));
+  modified_ = false;
+}
+
+char TMaskEdit::CaseOf(char ch) const {
+  if (charCase_ == ecUpperCase) return UpperChar(ch);
+  if (charCase_ == ecLowerCase) return LowerChar(ch);
+  return ch;
+}
+
+void TMaskEdit::Apply(const std::string& editText, size_t cursor) {
+  if (editText != EditText()) {
+    setText(ToQt(editText));
+    modified_ = true;
+  }
+  setCursorPosition(static_cast<int>(cursor));
+}
+
+void TMaskEdit::TypeText(const QString& text) {
+  std::string edit = EditText();
+  size_t cursor = static_cast<size_t>(cursorPosition());
+  size_t selStart = hasSelectedText() ? static_cast<size_t>(selectionStart()) : cursor;
+  size_t selLength = hasSelectedText() ? static_cast<size_t>(selectedText().size()) : 0;
+  for (QChar c : text) {
+    const auto byte = CharFromQt(c);
+    if (byte) mask_.Type(edit, cursor, selStart, selLength, CaseOf(*byte));
+    selLength = 0;
+    selStart = cursor;
+  }
+  Apply(edit, cursor);
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent* event) {
+  if (!mask_.IsMasked() || isReadOnly()) {
+    TEdit::keyPressEvent(event);
+    return;
+  }
+  std::string edit = EditText();
+  size_t cursor = static_cast<size_t>(cursorPosition());
+  const size_t selStart = hasSelectedText() ? static_cast<size_t>(selectionStart()) : cursor;
+  const size_t selLength = hasSelectedText() ? static_cast<size_t>(selectedText().size()) : 0;
+
+  if (event->key() == Qt::Key_Escape) {
+    if (modified_) {
+      Reset();
+      event->accept();
+    } else {
+      event->ignore();
+    }
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) TypeText(clipboard->text());
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Delete) {
+    if (event->matches(QKeySequence::Cut)) copy();
+    mask_.Delete(edit, cursor, selStart, selLength);
+    Apply(edit, cursor);
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Backspace) {
+    mask_.Backspace(edit, cursor, selStart, selLength);
+    Apply(edit, cursor);
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+      event->matches(QKeySequence::DeleteEndOfWord) || event->matches(QKeySequence::DeleteStartOfWord) ||
+      event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine)) {
+    event->accept();
+    return;
+  }
+  const QString text = event->text();
+  const bool printable = !text.isEmpty() && text.at(0).isPrint() &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
+  if (printable) {
+    TypeText(text);
+    event->accept();
+    return;
+  }
+  TEdit::keyPressEvent(event);
+}
+
+void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
+  if (!mask_.IsMasked()) {
+    TEdit::inputMethodEvent(event);
+    return;
+  }
+  if (!event->commitString().isEmpty()) TypeText(event->commitString());
+  event->accept();
+}
+
+void TMaskEdit::focusInEvent(QFocusEvent* event) {
+  if (!modified_) resetText_ = EditText();
+  TEdit::focusInEvent(event);
+  // Entered by keyboard or by the program the whole text is selected, as the VCL's AutoSelect does.
+  const Qt::FocusReason reason = event->reason();
+  if (mask_.IsMasked() && reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason &&
+      reason != Qt::ActiveWindowFocusReason) {
+    selectAll();
+  }
+}
+
+void TMaskEdit::focusOutEvent(QFocusEvent* event) {
+  TEdit::focusOutEvent(event);
+  // Only leaving for another control of the window counts; a box or menu taking the focus does not.
+  const Qt::FocusReason reason = event->reason();
+  if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  try {
+    ValidateEdit();
+  } catch (const std::exception& e) {
+    Application::Instance().HandleException(e);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,85 @@
+// Single-line edits as the VCL has them: TEdit with system-byte text, a length limit and
+// upper- or lower-case input, and TMaskEdit, which runs the VCL's edit masks (not Qt's input
+// masks) and checks its text when the user leaves it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QLineEdit>
+
+#include "Vcl/EditMask.h"
+
+namespace vcl {
+
+enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+class TEdit : public QLineEdit {
+  Q_OBJECT
+public:
+  explicit TEdit(QWidget* parent = nullptr, const std::string& name = {});
+
+  virtual std::string Text() const;
+  virtual void SetText(const std::string& text);
+  // 0 means no limit.
+  void SetMaxLength(int length);
+  void SetCharCase(TEditCharCase charCase);
+  TEditCharCase CharCase() const { return charCase_; }
+  void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
+  bool ReadOnly() const { return isReadOnly(); }
+  // Set by the user's typing, cleared by SetText.
+  bool Modified() const { return modified_; }
+  void SetModified(bool modified) { modified_ = modified; }
+
+  // Every change of the text, typed or set by the program.
+  std::function<void()> OnChange;
+
+protected:
+  bool modified_ = false;
+  TEditCharCase charCase_ = ecNormal;
+};
+
+class TMaskEdit : public TEdit {
+  Q_OBJECT
+public:
+  explicit TMaskEdit(QWidget* parent = nullptr, const std::string& name = {});
+
+  void SetEditMask(const std::string& mask);
+  const std::string& EditMask() const { return mask_.MaskText(); }
+  const vcl::EditMask& Mask() const { return mask_; }
+  bool IsMasked() const { return mask_.IsMasked(); }
+
+  // The value: without unsaved literals, unfilled positions read as blanks (EditMask).
+  std::string Text() const override;
+  void SetText(const std::string& text) override;
+  // The text as shown, with literals and blank characters.
+  std::string EditText() const;
+  void SetEditText(const std::string& editText);
+
+  // Checks the text when the user leaves a changed edit; on failure the cursor goes back to the
+  // first unfilled position and ValidateError reports it.
+  void ValidateEdit();
+  // Restores the text the edit had before the user changed it.
+  void Reset();
+
+protected:
+  // The check of the edit text; `pos` is where the cursor goes on failure.
+  virtual bool Validate(const std::string& editText, int& pos);
+  // Raises EDBEditError with the platform's text.
+  virtual void ValidateError();
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+  void TypeText(const QString& text);
+  void Apply(const std::string& editText, size_t cursor);
+  char CaseOf(char ch) const;
+
+  vcl::EditMask mask_;
+  std::string resetText_;  // edit text before the user's changes
+};
+
+}  // namespace vcl

@@ -1,0 +1,120 @@
+// Message boxes over QMessageBox, with the Windows button sets, icons and answers.
+#include "Vcl/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include "Vcl/Text.h"
+
+namespace vcl {
+
+namespace {
+
+struct Button {
+  QMessageBox::StandardButton button;
+  int answer;
+};
+
+std::vector<Button> ButtonsOf(uint32_t flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+      return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+size_t DefaultIndex(uint32_t flags, size_t count) {
+  size_t i = 0;
+  if ((flags & MB_DEFMASK) == MB_DEFBUTTON2) i = 1;
+  if ((flags & MB_DEFMASK) == MB_DEFBUTTON3) i = 2;
+  return i < count ? i : 0;
+}
+
+}  // namespace
+
+MessageBoxService& MessageBoxService::Instance() {
+  static MessageBoxService service;
+  return service;
+}
+
+void MessageBoxService::SetTestMode(bool on) {
+  testMode_ = on;
+  Reset();
+}
+
+void MessageBoxService::Script(std::initializer_list<int> answers) {
+  script_.insert(script_.end(), answers.begin(), answers.end());
+}
+
+void MessageBoxService::Reset() {
+  records_.clear();
+  script_.clear();
+  answerer_ = nullptr;
+}
+
+int MessageBoxService::DefaultAnswer(uint32_t flags) {
+  const auto buttons = ButtonsOf(flags);
+  return buttons[DefaultIndex(flags, buttons.size())].answer;
+}
+
+int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
+                            uint32_t flags) {
+  if (!testMode_) return ShowReal(owner, text, caption, flags);
+  MessageBoxRecord rec;
+  rec.caption = caption;
+  rec.text = text;
+  rec.flags = flags;
+  rec.hasOwner = owner != nullptr;
+  if (owner) rec.owner = FromQt(owner->objectName());
+  records_.push_back(rec);
+  if (!script_.empty()) {
+    const int answer = script_.front();
+    script_.pop_front();
+    return answer;
+  }
+  if (answerer_) return answerer_(rec);
+  return DefaultAnswer(flags);
+}
+
+int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const std::string& caption,
+                                uint32_t flags) {
+  QMessageBox box(owner);
+  box.setWindowTitle(ToQt(caption));
+  box.setText(ToQt(text));
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  const auto buttons = ButtonsOf(flags);
+  std::vector<QAbstractButton*> made;
+  for (const auto& b : buttons) made.push_back(box.addButton(b.button));
+  box.setDefaultButton(static_cast<QPushButton*>(made[DefaultIndex(flags, made.size())]));
+  if (flags & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (size_t i = 0; i < made.size(); ++i) {
+    if (made[i] == clicked) return buttons[i].answer;
+  }
+  // Closed without a button (Escape or the window's close): Windows answers Cancel where there is
+  // one, and OK for a box with only that button.
+  for (const auto& b : buttons) {
+    if (b.answer == IDCANCEL) return IDCANCEL;
+  }
+  return buttons.size() == 1 ? IDOK : 0;
+}
+
+int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags) {
+  return MessageBoxService::Instance().Show(owner, text, caption, flags);
+}
+
+}  // namespace vcl

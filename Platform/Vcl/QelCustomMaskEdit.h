@@ -1,0 +1,24 @@
+// The station's masked edit: the mask check can be replaced by the form's own check, and a failed
+// check raises an edit error with a text of the form's choosing (or whatever the form's error
+// handler does instead).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Vcl/MaskEdit.h"
+
+class QelCustomMaskEdit : public vcl::TMaskEdit {
+  Q_OBJECT
+public:
+  explicit QelCustomMaskEdit(QWidget* owner = nullptr, const std::string& name = {});
+
+  std::string QelErrorText;
+  // Replaces the mask check: answers whether the value is acceptable and may move Pos.
+  std::function<bool(const std::string& value, int& pos)> QelOnValidate;
+  // Replaces the error.
+  std::function<void(QelCustomMaskEdit* sender)> QelOnValidateError;
+
+  bool Validate(const std::string& value, int& pos) override;
+  void ValidateError() override;
+};

@@ -1,0 +1,467 @@
+// The string grid: a table model over the cell texts, the fixed row and column as frozen headers,
+// and a delegate whose editor is a masked edit that writes every change straight into the cell.
+#include "Vcl/StringGrid.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+
+#include "Vcl/MaskEdit.h"
+#include "Vcl/Text.h"
+
+namespace vcl {
+
+class TStringGrid::Model : public QAbstractTableModel {
+public:
+  explicit Model(TStringGrid* grid) : QAbstractTableModel(grid), g_(grid) {}
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(0, g_->rowCount_ - g_->fixedRows_);
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : std::max(0, g_->colCount_ - g_->fixedCols_);
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const int col = index.column() + g_->fixedCols_;
+    const int row = index.row() + g_->fixedRows_;
+    if (role == Qt::DisplayRole || role == Qt::EditRole) return ToQt(g_->Cells(col, row));
+    if (role == Qt::BackgroundRole && g_->DisabledCell(col, row)) return g_->disabledBack_;
+    return {};
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+      return g_->fixedRows_ > 0 ? ToQt(g_->Cells(section + g_->fixedCols_, 0)) : QVariant();
+    }
+    return g_->fixedCols_ > 0 ? ToQt(g_->Cells(0, section + g_->fixedRows_)) : QVariant();
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (g_->IsEditable(index.column() + g_->fixedCols_, index.row() + g_->fixedRows_)) f |= Qt::ItemIsEditable;
+    return f;
+  }
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+
+  void CellChanged(int col, int row) {
+    if (row < g_->fixedRows_ && col >= g_->fixedCols_) {
+      emit headerDataChanged(Qt::Horizontal, col - g_->fixedCols_, col - g_->fixedCols_);
+    } else if (col < g_->fixedCols_ && row >= g_->fixedRows_) {
+      emit headerDataChanged(Qt::Vertical, row - g_->fixedRows_, row - g_->fixedRows_);
+    } else if (row >= g_->fixedRows_ && col >= g_->fixedCols_) {
+      const QModelIndex i = index(row - g_->fixedRows_, col - g_->fixedCols_);
+      emit dataChanged(i, i);
+    }
+  }
+
+private:
+  TStringGrid* g_;
+};
+
+class TStringGrid::Delegate : public QStyledItemDelegate {
+public:
+  explicit Delegate(TStringGrid* grid) : QStyledItemDelegate(grid), g_(grid) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    auto* editor = new TMaskEdit(parent);
+    editor->setFrame(false);
+    const int col = index.column() + g_->fixedCols_;
+    const int row = index.row() + g_->fixedRows_;
+    connect(editor, &QLineEdit::textChanged, editor, [this, editor, col, row] {
+      if (settingEditor_) return;
+      const std::string value = editor->Text();
+      if (row < 0 || row >= g_->rowCount_ || col < 0 || col >= g_->colCount_) return;
+      g_->cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
+      if (g_->OnSetEditText) g_->OnSetEditText(col, row, value);
+    });
+    editor_ = editor;
+    return editor;
+  }
+
+  void setEditorData(QWidget* widget, const QModelIndex& index) const override {
+    auto* editor = static_cast<TMaskEdit*>(widget);
+    const int col = index.column() + g_->fixedCols_;
+    const int row = index.row() + g_->fixedRows_;
+    settingEditor_ = true;
+    if (!editor->property("vclReady").toBool()) {
+      editor->setProperty("vclReady", true);
+      std::string mask = g_->CellMask(col, row);
+      if (g_->OnGetEditMask) g_->OnGetEditMask(col, row, mask);
+      std::string text = g_->Cells(col, row);
+      if (g_->OnGetEditText) g_->OnGetEditText(col, row, text);
+      editor->SetEditMask(mask);
+      editor->SetText(text);
+    } else if (editor->Text() != g_->Cells(col, row)) {
+      // The program rewrote the cell while it was being edited.
+      editor->SetText(g_->Cells(col, row));
+    }
+    settingEditor_ = false;
+  }
+
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (!g_->keyForwarded_ && !g_->KeyEvents(key)) return true;
+      auto* editor = qobject_cast<TMaskEdit*>(object);
+      if (key->key() == Qt::Key_Escape && editor && editor->IsMasked() && editor->Modified()) {
+        editor->Reset();
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+  TMaskEdit* Editor() const { return editor_; }
+
+private:
+  TStringGrid* g_;
+  mutable QPointer<TMaskEdit> editor_;
+  mutable bool settingEditor_ = false;
+};
+
+TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(parent) {
+  setObjectName(ToQt(name));
+  disabledBack_ = palette().color(QPalette::Button);
+  ResizeStorage();
+  model_ = new Model(this);
+  delegate_ = new Delegate(this);
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setCornerButtonEnabled(false);
+  horizontalHeader()->setHighlightSections(false);
+  verticalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionsClickable(false);
+  verticalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setMinimumSectionSize(1);
+  verticalHeader()->setMinimumSectionSize(1);
+  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    const auto at = static_cast<size_t>(section + fixedCols_);
+    if (!applyingSizes_ && at < colWidths_.size()) colWidths_[at] = size;
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    const auto at = static_cast<size_t>(section + fixedRows_);
+    if (!applyingSizes_ && at < rowHeights_.size()) rowHeights_[at] = size;
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    const bool wasIn = InGrid(old);
+    const bool isIn = InGrid(now);
+    if (!wasIn && isIn && OnEnter) OnEnter();
+    // Focus going to another window (a box, a dialog) is no exit from the grid.
+    if (wasIn && !isIn && now && now->window() == window() && OnExit) OnExit();
+  });
+  Resize(colCount_, rowCount_);
+  ApplyOptions();
+}
+
+TStringGrid::~TStringGrid() = default;
+
+bool TStringGrid::InGrid(const QWidget* widget) const {
+  return widget && (widget == this || isAncestorOf(widget));
+}
+
+void TStringGrid::Resize(int cols, int rows) {
+  const int oldCol = Col();
+  const int oldRow = Row();
+  colCount_ = std::max(0, cols);
+  rowCount_ = std::max(0, rows);
+  ResizeStorage();
+  model_->Reset();
+  ApplySizes();
+  const QModelIndex current = IndexOf(std::clamp(oldCol, fixedCols_, std::max(fixedCols_, colCount_ - 1)),
+                                      std::clamp(oldRow, fixedRows_, std::max(fixedRows_, rowCount_ - 1)));
+  // The grid always has a current cell; a resize moves it back inside without asking.
+  if (current.isValid()) setCurrentIndex(current);
+}
+
+void TStringGrid::ResizeStorage() {
+  const auto c = static_cast<size_t>(colCount_);
+  const auto r = static_cast<size_t>(rowCount_);
+  cells_.resize(r);
+  disabled_.resize(r);
+  masks_.resize(r);
+  for (size_t i = 0; i < r; ++i) {
+    cells_[i].resize(c);
+    disabled_[i].resize(c, false);
+    masks_[i].resize(c);
+  }
+  colWidths_.resize(c, defaultColWidth_);
+  rowHeights_.resize(r, defaultRowHeight_);
+}
+
+void TStringGrid::SetColCount(int count) { Resize(count, rowCount_); }
+void TStringGrid::SetRowCount(int count) { Resize(colCount_, count); }
+
+void TStringGrid::SetFixedRows(int count) {
+  fixedRows_ = std::clamp(count, 0, 1);
+  Resize(colCount_, rowCount_);
+}
+
+void TStringGrid::SetFixedCols(int count) {
+  fixedCols_ = std::clamp(count, 0, 1);
+  Resize(colCount_, rowCount_);
+}
+
+const std::string& TStringGrid::Cells(int col, int row) const {
+  static const std::string empty;
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return empty;
+  return cells_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void TStringGrid::SetCells(int col, int row, const std::string& text) {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
+  model_->CellChanged(col, row);
+  if (col < fixedCols_ && row < fixedRows_) {
+    if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+  }
+}
+
+int TStringGrid::ColWidths(int col) const {
+  return col >= 0 && col < colCount_ ? colWidths_[static_cast<size_t>(col)] : 0;
+}
+
+void TStringGrid::SetColWidths(int col, int width) {
+  if (col < 0 || col >= colCount_) return;
+  colWidths_[static_cast<size_t>(col)] = width;
+  ApplySizes();
+}
+
+int TStringGrid::RowHeights(int row) const {
+  return row >= 0 && row < rowCount_ ? rowHeights_[static_cast<size_t>(row)] : 0;
+}
+
+void TStringGrid::SetRowHeights(int row, int height) {
+  if (row < 0 || row >= rowCount_) return;
+  rowHeights_[static_cast<size_t>(row)] = height;
+  ApplySizes();
+}
+
+void TStringGrid::SetDefaultColWidth(int width) {
+  defaultColWidth_ = width;
+  std::fill(colWidths_.begin(), colWidths_.end(), width);
+  ApplySizes();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+  defaultRowHeight_ = height;
+  std::fill(rowHeights_.begin(), rowHeights_.end(), height);
+  ApplySizes();
+}
+
+void TStringGrid::ApplySizes() {
+  applyingSizes_ = true;
+  horizontalHeader()->setVisible(fixedRows_ > 0);
+  verticalHeader()->setVisible(fixedCols_ > 0);
+  for (int c = fixedCols_; c < colCount_; ++c) horizontalHeader()->resizeSection(c - fixedCols_, ColWidths(c));
+  for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, RowHeights(r));
+  if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(ColWidths(0));
+  if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(RowHeights(0));
+  applyingSizes_ = false;
+}
+
+void TStringGrid::SetOptions(TGridOptions options) {
+  options_ = options;
+  ApplyOptions();
+}
+
+void TStringGrid::ApplyOptions() {
+  setSelectionBehavior(options_ & goRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  setShowGrid((options_ & (goVertLine | goHorzLine)) != 0);
+  setEditTriggers(options_ & goEditing ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::SelectedClicked)
+                                       : QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation((options_ & goTabs) != 0);
+  horizontalHeader()->setSectionResizeMode(options_ & goColSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+  verticalHeader()->setSectionResizeMode(options_ & goRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+  ApplySizes();
+  viewport()->update();
+}
+
+int TStringGrid::Col() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() + fixedCols_ : fixedCols_;
+}
+
+int TStringGrid::Row() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + fixedRows_ : fixedRows_;
+}
+
+QModelIndex TStringGrid::IndexOf(int col, int row) const {
+  if (col < fixedCols_ || row < fixedRows_ || col >= colCount_ || row >= rowCount_) return {};
+  return model_->index(row - fixedRows_, col - fixedCols_);
+}
+
+bool TStringGrid::AskSelect(int col, int row) {
+  bool can = true;
+  if (OnSelectCell) OnSelectCell(col, row, can);
+  return can;
+}
+
+bool TStringGrid::FocusCell(int col, int row) {
+  const QModelIndex target = IndexOf(col, row);
+  if (!target.isValid()) return false;
+  if (target == currentIndex()) return true;
+  if (!AskSelect(col, row)) return false;
+  setCurrentIndex(target);
+  return true;
+}
+
+bool TStringGrid::SetCol(int col) { return FocusCell(col, Row()); }
+bool TStringGrid::SetRow(int row) { return FocusCell(Col(), row); }
+
+void TStringGrid::DisableCell(int col, int row, bool disabled) {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  disabled_[static_cast<size_t>(row)][static_cast<size_t>(col)] = disabled;
+  model_->CellChanged(col, row);
+}
+
+bool TStringGrid::DisabledCell(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return false;
+  return disabled_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void TStringGrid::SetCellMask(int col, int row, const std::string& mask) {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  masks_[static_cast<size_t>(row)][static_cast<size_t>(col)] = mask;
+}
+
+std::string TStringGrid::CellMask(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return {};
+  return masks_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+bool TStringGrid::IsEditable(int col, int row) const {
+  return (options_ & goEditing) && col >= fixedCols_ && row >= fixedRows_ && !DisabledCell(col, row);
+}
+
+bool TStringGrid::EditorMode() const { return state() == QAbstractItemView::EditingState; }
+
+void TStringGrid::SetEditorMode(bool on) {
+  if (on && !EditorMode() && currentIndex().isValid()) {
+    edit(currentIndex());
+  } else if (!on && EditorMode()) {
+    if (QWidget* editor = indexWidget(currentIndex())) {
+      emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    } else if (delegate_->Editor()) {
+      emit delegate_->closeEditor(delegate_->Editor(), QAbstractItemDelegate::NoHint);
+    }
+  }
+}
+
+TMaskEdit* TStringGrid::InplaceEditor() const { return EditorMode() ? delegate_->Editor() : nullptr; }
+
+void TStringGrid::SetSelectedCellColors(const QColor& back, const QColor& fore) {
+  QPalette p = palette();
+  p.setColor(QPalette::Highlight, back);
+  p.setColor(QPalette::HighlightedText, fore);
+  setPalette(p);
+}
+
+void TStringGrid::SetNormalCellForeColor(const QColor& fore) {
+  QPalette p = palette();
+  p.setColor(QPalette::Text, fore);
+  setPalette(p);
+}
+
+bool TStringGrid::KeyEvents(QKeyEvent* event) {
+  if (OnKeyDown) {
+    int key = event->key();
+    OnKeyDown(key, event->modifiers());
+    if (key == 0) return false;
+  }
+  const QString text = event->text();
+  if (OnKeyPress && !text.isEmpty()) {
+    const QChar c = text.at(0);
+    if (c.isPrint() || c == u'\b' || c == u'\r' || c == u'\x1b') {
+      if (const auto byte = CharFromQt(c)) {
+        char key = *byte;
+        OnKeyPress(key);
+        if (key == 0) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  if (!KeyEvents(event)) {
+    event->accept();
+    return;
+  }
+  // The key may open the editor and be handed to it: its events have already run.
+  keyForwarded_ = true;
+  QTableView::keyPressEvent(event);
+  keyForwarded_ = false;
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex next = QTableView::moveCursor(cursorAction, modifiers);
+  if (next.isValid() && next != currentIndex() &&
+      !AskSelect(next.column() + fixedCols_, next.row() + fixedRows_)) {
+    return currentIndex();
+  }
+  return next;
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex target = indexAt(event->position().toPoint());
+  if (target.isValid() && target != currentIndex() &&
+      !AskSelect(target.column() + fixedCols_, target.row() + fixedRows_)) {
+    event->accept();
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  QTableView::mouseDoubleClickEvent(event);
+  if (OnDblClick) OnDblClick();
+}
+
+void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if ((options_ & goAlwaysShowEditor) && current.isValid() &&
+      IsEditable(current.column() + fixedCols_, current.row() + fixedRows_)) {
+    edit(current);
+  }
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+  auto* corner = qobject_cast<QAbstractButton*>(watched);
+  if (corner && event->type() == QEvent::Paint) {
+    QPainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.text = ToQt(Cells(0, 0));
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    corner->style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+    return true;
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+}  // namespace vcl

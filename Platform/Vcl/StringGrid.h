@@ -1,0 +1,140 @@
+// The VCL string grid over QTableView: Cells(col, row) with row 0 the fixed row, fixed rows and
+// columns shown as frozen headers (0 or 1 of each), column widths and row heights, whole-row
+// selection, cells that can be disabled one by one, an edit mask per cell, an in-place editor that
+// reports every change, and the grid's key, double-click, enter and exit events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QColor>
+#include <QTableView>
+
+namespace vcl {
+
+class TMaskEdit;
+
+enum TGridOption : uint32_t {
+  goFixedVertLine = 1u << 0,
+  goFixedHorzLine = 1u << 1,
+  goVertLine = 1u << 2,
+  goHorzLine = 1u << 3,
+  goRangeSelect = 1u << 4,
+  goRowSizing = 1u << 5,
+  goColSizing = 1u << 6,
+  goEditing = 1u << 7,
+  goTabs = 1u << 8,
+  goRowSelect = 1u << 9,
+  goAlwaysShowEditor = 1u << 10,
+};
+using TGridOptions = uint32_t;
+
+class TStringGrid : public QTableView {
+  Q_OBJECT
+public:
+  explicit TStringGrid(QWidget* parent = nullptr, const std::string& name = {});
+  ~TStringGrid() override;
+
+  int ColCount() const { return colCount_; }
+  void SetColCount(int count);
+  int RowCount() const { return rowCount_; }
+  void SetRowCount(int count);
+  int FixedRows() const { return fixedRows_; }
+  void SetFixedRows(int count);  // 0 or 1
+  int FixedCols() const { return fixedCols_; }
+  void SetFixedCols(int count);  // 0 or 1
+
+  // Empty outside the grid; writing outside the grid is ignored.
+  const std::string& Cells(int col, int row) const;
+  void SetCells(int col, int row, const std::string& text);
+
+  int ColWidths(int col) const;
+  void SetColWidths(int col, int width);
+  int RowHeights(int row) const;
+  void SetRowHeights(int row, int height);
+  void SetDefaultColWidth(int width);
+  void SetDefaultRowHeight(int height);
+
+  TGridOptions Options() const { return options_; }
+  void SetOptions(TGridOptions options);
+
+  // The current cell, counted with the fixed rows and columns. Moving it asks OnSelectCell.
+  int Col() const;
+  int Row() const;
+  bool SetCol(int col);
+  bool SetRow(int row);
+  bool FocusCell(int col, int row);
+
+  void DisableCell(int col, int row, bool disabled);
+  bool DisabledCell(int col, int row) const;
+  void SetCellMask(int col, int row, const std::string& mask);
+  std::string CellMask(int col, int row) const;
+
+  // The in-place editor of the current cell.
+  bool EditorMode() const;
+  void SetEditorMode(bool on);
+  TMaskEdit* InplaceEditor() const;
+
+  void SetSelectedCellColors(const QColor& back, const QColor& fore);
+  void SetNormalCellForeColor(const QColor& fore);
+  void SetDisabledCellBackColor(const QColor& back) { disabledBack_ = back; viewport()->update(); }
+  QColor DisabledCellBackColor() const { return disabledBack_; }
+
+  std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+  std::function<void(int col, int row, std::string& mask)> OnGetEditMask;
+  std::function<void(int col, int row, std::string& text)> OnGetEditText;
+  std::function<void(int col, int row, const std::string& text)> OnSetEditText;
+  // A character key, in the grid or its editor; setting it to 0 swallows it.
+  std::function<void(char& key)> OnKeyPress;
+  // Any key, in the grid or its editor; setting it to 0 swallows it.
+  std::function<void(int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
+  std::function<void()> OnDblClick;
+  std::function<void()> OnEnter;
+  std::function<void()> OnExit;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  class Model;
+  class Delegate;
+  friend class Delegate;
+
+  bool InGrid(const QWidget* widget) const;
+  bool AskSelect(int col, int row);
+  QModelIndex IndexOf(int col, int row) const;
+  bool IsEditable(int col, int row) const;
+  void Resize(int cols, int rows);
+  void ResizeStorage();
+  void ApplySizes();
+  void ApplyOptions();
+  // Runs the key events for a key; false when a handler swallowed it.
+  bool KeyEvents(QKeyEvent* event);
+
+  Model* model_;
+  Delegate* delegate_;
+  int colCount_ = 5;
+  int rowCount_ = 5;
+  int fixedRows_ = 1;
+  int fixedCols_ = 1;
+  std::vector<std::vector<std::string>> cells_;  // [row][col]
+  std::vector<std::vector<bool>> disabled_;
+  std::vector<std::vector<std::string>> masks_;
+  std::vector<int> colWidths_;
+  std::vector<int> rowHeights_;
+  int defaultColWidth_ = 64;
+  int defaultRowHeight_ = 24;
+  TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+  QColor disabledBack_;
+  bool keyForwarded_ = false;
+  bool applyingSizes_ = false;
+};
+
+}  // namespace vcl

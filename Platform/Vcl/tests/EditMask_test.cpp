@@ -1,0 +1,147 @@
+// The edit-mask engine: what typing each mask accepts and refuses, and the value it yields.
+#include "Vcl/EditMask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TypingCase {
+  const char* name;
+  const char* mask;
+  const char* typed;       // typed one by one from an empty edit
+  const char* editText;    // what the edit shows afterwards
+  const char* value;       // Text
+  bool valid;              // passes the check on leaving
+};
+
+std::string TypeAll(const vcl::EditMask& mask, const std::string& typed) {
+  std::string edit = mask.EmptyEditText();
+  size_t cursor = 0;
+  for (char c : typed) mask.Type(edit, cursor, cursor, 0, c);
+  return edit;
+}
+
+TEST(EditMask, TypingFollowsTheMaskLetters) {
+  const std::vector<TypingCase> cases = {
+      {"required digits filled", "0000;1;_", "2024", "2024", "2024", true},
+      {"letters refused by digits", "0000;1;_", "2a0b2c4", "2024", "2024", true},
+      {"required digits left short", "0000;1;_", "20", "20__", "20  ", false},
+      {"optional digits may stay empty", "99999;1;_", "12", "12___", "12   ", true},
+      {"no digit at all in optional mask", "99999;1;_", "", "_____", "     ", true},
+      {"zeros only are digits too", "99999;1;_", "0", "0____", "0    ", true},
+      {"plate letters and digits", "aaaaaaa;1;_", "ABC-123", "ABC123_", "ABC123 ", true},
+      {"required letter refuses digits", "LL;1;_", "1a2b", "ab", "ab", true},
+      {"accented letters are letters", "LLL;1;_", "\xC1rv", "\xC1rv", "\xC1rv", true},
+      {"upper-case directive", ">LLL;1;_", "abc", "ABC", "ABC", true},
+      {"upper then lower", ">L<lll;1;_", "hUNG", "Hung", "Hung", true},
+      {"accented letter upper-cased", ">L;1;_", "\xE9", "\xC9", "\xC9", true},
+      {"<> switches case off", "<>LL;1;_", "aB", "aB", "aB", true},
+      {"any character", "CCC;1;_", "a1 ", "a1 ", "a1 ", true},
+      {"sign position", "#99;1;_", "-12", "-12", "-12", true},
+      {"sign refused by digit position", "999;1;_", "-12", "12_", "12 ", true},
+      {"literals skipped while typing", "0000.00.00;1;_", "20240115", "2024.01.15", "2024.01.15", true},
+      {"literals left out of the value", "!0000.00.00;0;_", "20240115", "2024.01.15", "20240115", true},
+      {"comma typed jumps to the literal", "0,00;1;_", ",5", "_,5_", " ,5 ", false},
+      {"comma typed after the digit is refused", "0,00;1;_", "1,5", "1,5_", "1,5 ", false},
+      {"interval mask", "0,00-0,00;1;_", "150250", "1,50-2,50", "1,50-2,50", true},
+      {"fixed letter before digits", "B-00-0000000;0;_", "123456789", "B-12-3456789", "123456789", true},
+      {"dash typed moves to the next part", "0000-0000;1;_", "800-900", "800_-900_", "800 -900 ", false},
+      {"literal only mask takes nothing", "---;1;_", "12", "---", "---", true},
+      {"escaped mask letter is a literal", "\\L00;1;_", "12", "L12", "L12", true},
+      {"time separators are literals", "00:00;1;_", "1230", "12:30", "12:30", true},
+      {"blank character of the mask", "9999;1; ", "12", "12  ", "12  ", true},
+      {"optional letter then digits", "l9999999999999;0;_", "D123", "D123__________", "D123", true},
+      {"optional letter skipped by a digit is refused", "l999;0;_", "1", "____", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::EditMask mask(c.mask);
+    const std::string edit = TypeAll(mask, c.typed);
+    EXPECT_EQ(c.editText, edit);
+    EXPECT_EQ(c.value, mask.ValueFromEditText(edit));
+    size_t pos = 0;
+    EXPECT_EQ(c.valid, mask.Validate(edit, pos));
+  }
+}
+
+struct ValueCase {
+  const char* name;
+  const char* mask;
+  const char* value;      // set by the program
+  const char* editText;
+  const char* readBack;   // Text afterwards
+};
+
+TEST(EditMask, ValuesSetByTheProgramAreLaidOut) {
+  const std::vector<ValueCase> cases = {
+      {"short value padded", "99999;1;_", "12", "12___", "12   "},
+      {"value with literals", "0,00-0,00;1;_", "1,5-2,5", "1,5_-2,5_", "1,5 -2,5 "},
+      {"value without its literals", "!0000.00.00;0;_", "20240115", "2024.01.15", "20240115"},
+      {"reverse value fills from the right", "!99;0;_", "5", "_5", "5"},
+      {"too long value cut", "999;1;_", "12345", "123", "123"},
+      {"blanks inside become blank characters", "0,00;1;_", "1, 5", "1,_5", "1, 5"},
+      {"empty value", "0,00;1;_", "", "_,__", " ,  "},
+      {"plain literal mask", "---;1;_", "", "---", "---"},
+      {"sheet number without literals", "B-00-0000000;0;_", "123456789", "B-12-3456789", "123456789"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::EditMask mask(c.mask);
+    const std::string edit = mask.EditTextFromValue(c.value);
+    EXPECT_EQ(c.editText, edit);
+    EXPECT_EQ(c.readBack, mask.ValueFromEditText(edit));
+  }
+}
+
+TEST(EditMask, FieldsOfTheMaskText) {
+  EXPECT_TRUE(vcl::EditMask("000;1;_").SaveLiterals());
+  EXPECT_FALSE(vcl::EditMask("000;0;_").SaveLiterals());
+  EXPECT_TRUE(vcl::EditMask("0000").SaveLiterals());
+  EXPECT_EQ('_', vcl::EditMask("0000").Blank());
+  EXPECT_EQ('*', vcl::EditMask("000;1;*").Blank());
+  EXPECT_TRUE(vcl::EditMask("!99;0;_").Reverse());
+  EXPECT_EQ(5u, vcl::EditMask("0;0;1;1;_").Length());  // separators count only at the end
+  EXPECT_FALSE(vcl::EditMask("").IsMasked());
+}
+
+TEST(EditMask, ValidationNamesTheFirstUnfilledPosition) {
+  const vcl::EditMask mask("00-00;1;_");
+  size_t pos = 99;
+  EXPECT_FALSE(mask.Validate("12-_4", pos));
+  EXPECT_EQ(3u, pos);
+  EXPECT_FALSE(mask.Validate("12- 4", pos));  // a blank fills only "C"
+  EXPECT_TRUE(vcl::EditMask("CC;1;_").Validate("a ", pos));
+}
+
+TEST(EditMask, BackspaceAndDeleteBlankWithoutShifting) {
+  const vcl::EditMask mask("00.00;1;_");
+  std::string edit = "12.34";
+  size_t cursor = 3;  // just after the dot
+  mask.Backspace(edit, cursor, cursor, 0);
+  EXPECT_EQ("1_.34", edit);
+  EXPECT_EQ(1u, cursor);
+  cursor = 2;  // on the dot: Delete takes the next input position
+  mask.Delete(edit, cursor, cursor, 0);
+  EXPECT_EQ("1_._4", edit);
+  mask.Delete(edit, cursor, 0, 5);  // the whole selection
+  EXPECT_EQ("__.__", edit);
+  EXPECT_EQ(0u, cursor);
+}
+
+TEST(EditMask, TypingOverASelectionReplacesIt) {
+  const vcl::EditMask mask("0000;1;_");
+  std::string edit = "1234";
+  size_t cursor = 4;
+  EXPECT_TRUE(mask.Type(edit, cursor, 0, 4, '9'));
+  EXPECT_EQ("9___", edit);
+  EXPECT_EQ(1u, cursor);
+  // A refused character leaves the selection as it was.
+  edit = "1234";
+  EXPECT_FALSE(mask.Type(edit, cursor, 0, 4, 'x'));
+  EXPECT_EQ("1234", edit);
+}
+
+}  // namespace

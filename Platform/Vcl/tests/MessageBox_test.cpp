@@ -1,0 +1,67 @@
+// Message boxes in test mode: recorded with caption, text, flags and owner, answered from the
+// script, and by their default button when nothing is scripted.
+#include "Vcl/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include "Vcl/Application.h"
+
+namespace {
+
+TEST(MessageBox, BoxesAreRecordedAndAnsweredFromTheScript) {
+  auto& service = vcl::MessageBoxService::Instance();
+  service.Reset();
+  QWidget mainForm;
+  mainForm.setObjectName(QStringLiteral("frmStaveloM"));
+  service.Script({vcl::IDNO, vcl::IDYES});
+  EXPECT_EQ(vcl::IDNO, vcl::MessageBox(&mainForm, "Biztos, hogy kilép?", "Ablakváltás",
+                                       vcl::MB_YESNO | vcl::MB_ICONQUESTION));
+  EXPECT_EQ(vcl::IDYES, vcl::MessageBox(nullptr, "Második", "", vcl::MB_YESNO));
+  ASSERT_EQ(2u, service.Records().size());
+  const auto& first = service.Records()[0];
+  EXPECT_EQ("Ablakváltás", first.caption);
+  EXPECT_EQ("Biztos, hogy kilép?", first.text);
+  EXPECT_EQ(vcl::MB_YESNO | vcl::MB_ICONQUESTION, first.flags);
+  EXPECT_TRUE(first.hasOwner);
+  EXPECT_EQ("frmStaveloM", first.owner);
+  EXPECT_FALSE(service.Records()[1].hasOwner);
+}
+
+TEST(MessageBox, UnscriptedBoxesAnswerTheirDefaultButton) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    int answer;
+  };
+  const std::vector<Case> cases = {
+      {"ok", vcl::MB_OK | vcl::MB_TOPMOST, vcl::IDOK},
+      {"ok cancel", vcl::MB_OKCANCEL, vcl::IDOK},
+      {"yes no", vcl::MB_YESNO, vcl::IDYES},
+      {"yes no, second default", vcl::MB_YESNO | vcl::MB_DEFBUTTON2, vcl::IDNO},
+      {"retry cancel, second default", vcl::MB_RETRYCANCEL | vcl::MB_DEFBUTTON2, vcl::IDCANCEL},
+      {"yes no cancel, third default", vcl::MB_YESNOCANCEL | vcl::MB_DEFBUTTON3, vcl::IDCANCEL},
+  };
+  auto& service = vcl::MessageBoxService::Instance();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.Reset();
+    EXPECT_EQ(c.answer, vcl::MessageBox(nullptr, "t", "c", c.flags));
+  }
+}
+
+TEST(MessageBox, TheApplicationsBoxBelongsToTheMainForm) {
+  auto& service = vcl::MessageBoxService::Instance();
+  service.Reset();
+  QWidget mainForm;
+  mainForm.setObjectName(QStringLiteral("frmStaveloM"));
+  vcl::Application::Instance().SetMainForm(&mainForm);
+  service.SetAnswerer([](const vcl::MessageBoxRecord& r) { return r.text == "kérdés" ? vcl::IDNO : vcl::IDOK; });
+  EXPECT_EQ(vcl::IDNO, vcl::Application::Instance().MessageBox("kérdés", "Cím", vcl::MB_YESNO));
+  vcl::Application::Instance().SetMainForm(nullptr);
+  EXPECT_EQ("frmStaveloM", service.Records().at(0).owner);
+  service.Reset();
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The validating masked edit, typed into with real keys: the form's check replacing the mask's,
+// the error text, the platform's own error and a suppressed error.
+#include "Vcl/QelCustomMaskEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MessageBox.h"
+
+namespace {
+
+class MaskEditTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    auto* layout = new QVBoxLayout(&form);
+    edit = new QelCustomMaskEdit(&form, "meLbbTomeg");
+    next = new QLineEdit(&form);
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    edit->setFocus();
+  }
+  void LeaveWithTab() {
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+  }
+  const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
+
+  QWidget form;
+  QelCustomMaskEdit* edit = nullptr;
+  QLineEdit* next = nullptr;
+};
+
+TEST_F(MaskEditTest, TypedKeysFollowTheMaskAndTheValueKeepsBlanks) {
+  edit->SetEditMask("99999;1;_");
+  QTest::keyClicks(edit, "3a5x0");
+  EXPECT_EQ("350__", edit->EditText());
+  EXPECT_EQ("350  ", edit->Text());
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ("35___", edit->EditText());
+  QTest::keyClick(edit, Qt::Key_Escape);  // abandons the changes
+  EXPECT_EQ("_____", edit->EditText());
+}
+
+TEST_F(MaskEditTest, AnUnfilledMaskIsRefusedWithTheFormsErrorTextAndKeepsTheFocus) {
+  edit->SetEditMask("00000;1;_");
+  QTest::keyClicks(edit, "12");
+  EXPECT_THROW(
+      {
+        try {
+          edit->ValidateEdit();
+        } catch (const vcl::EDBEditError& e) {
+          EXPECT_STREQ("A megadott adat nem megfelelő!", e.what());
+          throw;
+        }
+      },
+      vcl::EDBEditError);
+
+  LeaveWithTab();
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text);
+  EXPECT_TRUE(edit->hasFocus());
+  EXPECT_EQ(2, edit->cursorPosition());
+}
+
+TEST_F(MaskEditTest, TheFormsCheckAcceptsWhatTheMaskWouldRefuse) {
+  edit->SetEditMask("00000;1;_");
+  std::string checked;
+  edit->QelOnValidate = [&](const std::string& value, int&) {
+    checked = value;
+    return true;
+  };
+  QTest::keyClicks(edit, "1");
+  LeaveWithTab();
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ("1____", checked);
+  EXPECT_TRUE(next->hasFocus());
+}
+
+TEST_F(MaskEditTest, TheFormsCheckRefusesZerosAndMovesTheCursor) {
+  edit->SetEditMask("99999;1;_");
+  edit->QelOnValidate = [this](const std::string&, int& pos) {
+    const std::string text = edit->Text();
+    const bool ok = text.find_first_not_of(" 0") != std::string::npos || text.find('0') == std::string::npos;
+    if (!ok) pos = 0;
+    return ok;
+  };
+  QTest::keyClicks(edit, "000");
+  LeaveWithTab();
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ(0, edit->cursorPosition());
+}
+
+TEST_F(MaskEditTest, AnEmptyErrorTextGivesThePlatformsOwnError) {
+  edit->SetEditMask("00000;1;_");
+  edit->QelErrorText.clear();
+  QTest::keyClicks(edit, "1");
+  LeaveWithTab();
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_NE(std::string::npos, Boxes()[0].text.find("Invalid input value"));
+}
+
+TEST_F(MaskEditTest, AnAssignedErrorHandlerSuppressesTheError) {
+  edit->SetEditMask("00000;1;_");
+  QelCustomMaskEdit* reported = nullptr;
+  edit->QelOnValidateError = [&](QelCustomMaskEdit* sender) { reported = sender; };
+  QTest::keyClicks(edit, "1");
+  EXPECT_NO_THROW(edit->ValidateEdit());
+  EXPECT_EQ(edit, reported);
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(MaskEditTest, AnUnchangedEditIsNotChecked) {
+  edit->SetEditMask("00000;1;_");
+  edit->SetText("12");
+  LeaveWithTab();
+  EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace

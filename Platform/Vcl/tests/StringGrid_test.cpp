@@ -1,0 +1,164 @@
+// The string grid with real keys and clicks: VCL row numbering with the fixed row, cells typed
+// through their edit masks, disabled cells, the key, selection, double-click and exit events.
+#include "Vcl/StringGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "Vcl/MaskEdit.h"
+
+namespace {
+
+class StringGridTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto* layout = new QVBoxLayout(&form);
+    grid = new vcl::TStringGrid(&form, "sgTechnikaiAdatok");
+    other = new QLineEdit(&form);
+    layout->addWidget(grid);
+    layout->addWidget(other);
+    form.resize(600, 400);
+    grid->SetColCount(4);
+    grid->SetRowCount(3);
+    grid->SetFixedRows(1);
+    grid->SetFixedCols(1);
+    grid->SetOptions(grid->Options() | vcl::goEditing);
+    grid->SetCells(0, 0, "Technológiai adatok");
+    grid->SetCells(1, 0, "Gyári határérték");
+    grid->SetCells(0, 1, "Motorhőmérséklet");
+    grid->SetCells(0, 2, "Alapjárati CO");
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+  }
+
+  QPoint CellCenter(int col, int row) {
+    const QModelIndex index = grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols());
+    return grid->visualRect(index).center();
+  }
+
+  QWidget form;
+  vcl::TStringGrid* grid = nullptr;
+  QLineEdit* other = nullptr;
+};
+
+TEST_F(StringGridTest, RowZeroIsTheFixedRowAndDataRowsCountFromOne) {
+  EXPECT_EQ(3, grid->RowCount());
+  EXPECT_EQ(1, grid->Row());
+  EXPECT_EQ(1, grid->Col());
+  EXPECT_EQ(2, grid->model()->rowCount());
+  EXPECT_EQ(QStringLiteral("Gyári határérték"), grid->model()->headerData(0, Qt::Horizontal));
+  EXPECT_EQ(QStringLiteral("Alapjárati CO"), grid->model()->headerData(1, Qt::Vertical));
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(2, grid->Row());
+  // Shrinking keeps the texts of the rows that remain and the current cell inside.
+  grid->SetCells(2, 2, "1,5");
+  grid->SetRowCount(2);
+  EXPECT_EQ(1, grid->Row());
+  grid->SetRowCount(3);
+  EXPECT_EQ("", grid->Cells(2, 2));
+  EXPECT_EQ("Motorhőmérséklet", grid->Cells(0, 1));
+  EXPECT_EQ("", grid->Cells(9, 9));
+}
+
+TEST_F(StringGridTest, TypedTextGoesThroughTheCellsMaskAndReportsEveryChange) {
+  grid->OnGetEditMask = [](int col, int row, std::string& mask) {
+    if (col == 2 && row == 2) mask = "0,00;1;_";
+  };
+  std::vector<std::string> changes;
+  grid->OnSetEditText = [&](int col, int row, const std::string& text) {
+    changes.push_back(std::to_string(col) + "," + std::to_string(row) + "=" + text);
+  };
+  ASSERT_TRUE(grid->FocusCell(2, 2));
+  QTest::keyClick(grid, Qt::Key_1);  // opens the editor
+  ASSERT_NE(nullptr, grid->InplaceEditor());
+  QTest::keyClicks(grid->InplaceEditor(), "x5");
+  EXPECT_EQ("1,5 ", grid->Cells(2, 2));
+  EXPECT_EQ((std::vector<std::string>{"2,2=1,  ", "2,2=1,5 "}), changes);
+  ASSERT_NE(nullptr, grid->InplaceEditor());
+  EXPECT_EQ("1,5_", grid->InplaceEditor()->EditText());
+}
+
+TEST_F(StringGridTest, ADisabledCellKeepsItsTextAndTakesNoInput) {
+  grid->SetCells(1, 1, "70");
+  grid->DisableCell(1, 1, true);
+  EXPECT_TRUE(grid->DisabledCell(1, 1));
+  EXPECT_FALSE(grid->DisabledCell(2, 1));
+  QTest::keyClicks(grid, "99");
+  EXPECT_EQ("70", grid->Cells(1, 1));
+  EXPECT_FALSE(grid->EditorMode());
+  grid->DisableCell(1, 1, false);
+  QTest::keyClicks(grid, "9");
+  EXPECT_EQ("9", grid->Cells(1, 1));
+}
+
+TEST_F(StringGridTest, AKeyPressHandlerCanSwallowTheKeyAndRewriteTheRow) {
+  grid->OnKeyPress = [this](char& key) {
+    if (grid->Col() == 3) {
+      grid->SetCells(3, grid->Row(), key == 'e' || key == 'E' ? "EOBD" : "OBD");
+      key = 0;
+    }
+  };
+  ASSERT_TRUE(grid->FocusCell(3, 1));
+  QTest::keyClick(grid, Qt::Key_E);
+  EXPECT_EQ("EOBD", grid->Cells(3, 1));
+  EXPECT_FALSE(grid->EditorMode());
+  // Also while the cell's editor is open.
+  grid->SetEditorMode(true);
+  ASSERT_TRUE(grid->EditorMode());
+  QTest::keyClick(grid->focusWidget(), Qt::Key_X);
+  EXPECT_EQ("OBD", grid->Cells(3, 1));
+  EXPECT_EQ("OBD", grid->InplaceEditor()->Text());
+}
+
+TEST_F(StringGridTest, ARefusedSelectionKeepsTheCurrentCell) {
+  std::vector<std::string> asked;
+  bool allow = false;
+  grid->OnSelectCell = [&](int col, int row, bool& canSelect) {
+    asked.push_back(std::to_string(col) + "," + std::to_string(row));
+    canSelect = allow;
+  };
+  QTest::keyClick(grid, Qt::Key_Down);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2));
+  EXPECT_EQ(1, grid->Row());
+  EXPECT_EQ(1, grid->Col());
+  EXPECT_EQ((std::vector<std::string>{"1,2", "3,2"}), asked);
+  allow = true;
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2));
+  EXPECT_EQ(2, grid->Row());
+  EXPECT_EQ(3, grid->Col());
+}
+
+TEST_F(StringGridTest, DoubleClickAndLeavingTheGridRaiseTheirEvents) {
+  int doubleClicks = 0;
+  int exits = 0;
+  grid->OnDblClick = [&] { ++doubleClicks; };
+  grid->OnExit = [&] { ++exits; };
+  grid->SetOptions(vcl::goRowSelect);
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 2));
+  EXPECT_EQ(1, doubleClicks);
+  EXPECT_EQ(2, grid->Row());
+  EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, {}));
+  other->setFocus();
+  EXPECT_EQ(1, exits);
+}
+
+TEST_F(StringGridTest, ColumnWidthsAndTheFixedColumnWidth) {
+  grid->SetColWidths(0, 250);
+  grid->SetColWidths(1, 80);
+  EXPECT_EQ(250, grid->verticalHeader()->width());
+  EXPECT_EQ(80, grid->horizontalHeader()->sectionSize(0));
+  EXPECT_EQ(80, grid->ColWidths(1));
+  grid->SetFixedCols(0);
+  EXPECT_FALSE(grid->verticalHeader()->isVisible());
+  EXPECT_EQ(4, grid->model()->columnCount());
+}
+
+}  // namespace
