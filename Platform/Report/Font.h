@@ -1,0 +1,51 @@
+// Fonts and colours of printed elements, and text measurement in millimetres. Reports name the
+// fonts of the original layouts (Arial, Courier New, Times New Roman); they print through their
+// metric-compatible Liberation faces, so widths measured while a report is built hold on paper.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QFont;
+
+namespace report {
+
+// Colours as the original layouts give them: 0x00BBGGRR.
+using Color = uint32_t;
+constexpr Color clBlack = 0x000000;
+constexpr Color clMaroon = 0x000080;
+constexpr Color clGreen = 0x008000;
+constexpr Color clNavy = 0x800000;
+constexpr Color clGray = 0x808080;
+constexpr Color clSilver = 0xC0C0C0;
+constexpr Color clRed = 0x0000FF;
+constexpr Color clBlue = 0xFF0000;
+constexpr Color clWhite = 0xFFFFFF;
+constexpr Color clNone = 0x1FFFFFFF;
+
+struct Font {
+  std::string name = "Arial";
+  double size = 10.0;  // points
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeOut = false;
+  Color color = clBlack;
+
+  // Size given as a (negative) character height in screen pixels at 96 per inch, as forms store it.
+  void SetHeight(int pixels);
+  int Height() const;
+
+  bool operator==(const Font&) const = default;
+};
+
+// The family the face is printed with: the Liberation face for the three classic names.
+std::string PrintFamily(const std::string& name);
+
+// Needs a running Qt GUI application (the font database).
+QFont ToQFont(const Font& font);
+double TextWidthMm(const Font& font, const std::string& text);
+// Distance from one line of text to the next.
+double LineHeightMm(const Font& font);
+
+}  // namespace report

@@ -1,0 +1,15 @@
+// Test entry of the report layer: one offscreen Qt application (fonts, painters, printers) for
+// every test, with message boxes recorded instead of shown.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "Vcl/Application.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vcl::Application::SetTestMode(true);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
