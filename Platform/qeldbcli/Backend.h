@@ -1,0 +1,89 @@
+// The seam between the navigational rules of a connection and the SQL that keeps the rows.
+// Everything a connection asks of its store goes through here, so a server backend can stand
+// beside the SQLite one. Failures are thrown as StoreError with the result code to answer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dictionary.h"
+#include "RecordCodec.h"
+
+namespace qeldb {
+
+// One database of the station file, as its catalogue lists it.
+struct CatalogueEntry {
+  int32_t number = -1;
+  std::string name;
+  int32_t version[4] = {0, 0, 0, 0};
+  std::vector<uint8_t> dictionary;
+};
+
+struct TableRef {
+  int32_t db;
+  const std::string* dbName;
+  const TableDesc* table;
+};
+
+// An order of rows: the key's columns, then insertion order. No columns: insertion order only.
+struct KeyRef {
+  int32_t id;                        // the key's field number, kNoKey for insertion order
+  bool unique;
+  const std::vector<int>* columns;   // column positions
+};
+
+enum class Direction { Forward, Backward };
+
+enum class ListOp { All, Equal, AtLeast, AtMost, Between };
+
+// Where and how to reach the store: the file and how long to wait for another writer.
+struct StoreSettings {
+  std::string path;
+  int busyTimeoutMs = 30000;
+};
+
+class Backend {
+public:
+  virtual ~Backend() = default;
+
+  virtual std::vector<CatalogueEntry> ReadCatalogue() = 0;
+  // Refuses (10070) a database whose tables or columns differ from its dictionary.
+  virtual void CheckTables(const std::string& dbName, const Dictionary& dict) = 0;
+
+  // A write transaction; nested use is the caller's business.
+  virtual bool InTransaction() const = 0;
+  virtual void Begin() = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+
+  // Reads fill `rowid` and a whole record image; false when there is no such row.
+  virtual bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) = 0;
+  // The row after (before) the place given by a key value and a row id.
+  virtual bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
+                    int64_t fromRowid, int64_t* rowid, uint8_t* record) = 0;
+  // The first (last) row whose key value equals `value`, optionally only after (before) a row id.
+  virtual bool FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
+                         const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) = 0;
+  virtual bool Read(const TableRef& t, int64_t rowid, uint8_t* record) = 0;
+  virtual bool RowHasValue(const TableRef& t, const KeyRef& key, int64_t rowid, const std::vector<Value>& value) = 0;
+
+  virtual int64_t Insert(const TableRef& t, const std::vector<Value>& row) = 0;
+  virtual bool Update(const TableRef& t, int64_t rowid, const std::vector<Value>& row) = 0;
+  virtual bool Delete(const TableRef& t, int64_t rowid) = 0;
+  virtual void Truncate(const TableRef& t) = 0;
+  virtual int64_t Count(const TableRef& t) = 0;
+
+  // Appends the matching records, in the key's order then insertion order, to `out`.
+  virtual void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
+                    const std::vector<Value>* b, std::vector<uint8_t>& out) = 0;
+
+  // Seconds since 1970 by the store's clock.
+  virtual uint32_t ServerTime() = 0;
+};
+
+// Opens an existing station file (10015 when it cannot be opened).
+std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings);
+
+}  // namespace qeldb

@@ -1,0 +1,48 @@
+// The result codes the library answers with (their texts live in the client layer), and the
+// exception that carries one of them from deep inside the store to the exported function.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace qeldb {
+
+enum Code : int32_t {
+  kOk = 0,
+  kNotFound = 10002,              // "Sikertelen keresés!"
+  kBadDatabaseName = 10003,       // no such database in the station file
+  kDatabaseClosed = 10004,        // not open on this connection
+  kDuplicate = 10005,             // a unique key value exists already
+  kWriteError = 10006,
+  kReadError = 10011,
+  kBadTable = 10012,
+  kBadKey = 10013,
+  kBadConnection = 10015,
+  kNoMemory = 10016,
+  kBadDatabaseNumber = 10017,
+  kAlreadyOpen = 10020,
+  kKeyMissing = 10021,
+  kTransactionActive = 10023,
+  kBadRecordSize = 10036,
+  kBadOpenMode = 10037,
+  kBadVersion = 10043,
+  kBadPointer = 10050,
+  kTimeout = 10054,
+  kServerError = 10057,
+  kUnhandled = 10064,
+  kDatabaseDamaged = 10065,
+  kParameterFixed = 10069,
+  kStructureDamaged = 10070,
+};
+
+class StoreError : public std::runtime_error {
+public:
+  StoreError(int32_t code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  int32_t Code() const { return code_; }
+
+private:
+  int32_t code_;
+};
+
+}  // namespace qeldb

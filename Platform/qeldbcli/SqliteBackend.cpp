@@ -1,0 +1,512 @@
+// The SQLite store: one file per station, WAL, a busy time-out, write transactions BEGIN
+// IMMEDIATE. Statements are prepared once per (table, kind, key) and kept for the life of the
+// connection; every value is bound, only dictionary names are spliced into the SQL text.
+// Key-ordered steps are index seeks on (key columns, row id), never scans of whole tables.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <unordered_map>
+
+#include "Backend.h"
+#include "ResultCodes.h"
+#include "SqliteBackend_p.h"
+#include "TextCodec.h"
+
+namespace qeldb {
+
+namespace sqlite {
+
+namespace {
+
+int Collate(void*, int na, const void* a, int nb, const void* b) { return CompareCp1250(a, na, b, nb); }
+
+}  // namespace
+
+void RegisterCollation(sqlite3* db) {
+  const int rc = sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, Collate, nullptr);
+  if (rc != SQLITE_OK) Throw(db, rc, false);
+}
+
+std::string Quote(const std::string& name) { return "\"" + name + "\""; }
+
+std::string TableName(const std::string& dbName, const TableDesc& table) { return dbName + "$" + table.name; }
+
+std::string ColumnType(const FieldDesc& f) {
+  if (f.type == 'c')
+    return f.isUnsigned ? "BLOB NOT NULL DEFAULT X''" : std::string("TEXT NOT NULL DEFAULT '' COLLATE ") + kCollation;
+  if (f.type == 'f' || f.type == 'F') return "REAL DEFAULT 0";  // NaN is stored as NULL
+  return "INTEGER NOT NULL DEFAULT 0";
+}
+
+void Throw(sqlite3* db, int rc, bool writing) {
+  const std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      throw StoreError(kTimeout, text);
+    case SQLITE_CONSTRAINT:
+      throw StoreError(rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY ? kDuplicate
+                                                                                             : kServerError,
+                       text);
+    case SQLITE_NOMEM:
+      throw StoreError(kNoMemory, text);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      throw StoreError(kDatabaseDamaged, text);
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      throw StoreError(writing ? kWriteError : kReadError, text);
+    default:
+      throw StoreError(kServerError, text);
+  }
+}
+
+}  // namespace sqlite
+
+namespace {
+
+using namespace sqlite;
+
+enum class Kind : uint8_t {
+  EdgeForward, EdgeBackward, StepForward, StepBackward,
+  FindFirst, FindLast, FindAfter, FindBefore,
+  Read, HasValue, Insert, Update, Delete, Truncate, Count,
+  ListAll, ListEqual, ListAtLeast, ListAtMost, ListBetween,
+};
+
+struct StmtKey {
+  int32_t db;
+  int32_t table;
+  int32_t keyId;
+  Kind kind;
+  bool operator==(const StmtKey&) const = default;
+};
+
+struct StmtKeyHash {
+  size_t operator()(const StmtKey& k) const {
+    uint64_t h = static_cast<uint32_t>(k.db);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.table);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.keyId);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.kind);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Columns of a statement's result: its row id, then the table's data columns.
+class StmtRow : public RowReader {
+public:
+  StmtRow(sqlite3_stmt* s, int first) : s_(s), first_(first) {}
+  bool IsNull(int c) const override { return sqlite3_column_type(s_, first_ + c) == SQLITE_NULL; }
+  int64_t Int(int c) const override { return sqlite3_column_int64(s_, first_ + c); }
+  double Real(int c) const override { return sqlite3_column_double(s_, first_ + c); }
+  std::string_view Bytes(int c) const override {
+    const void* p = sqlite3_column_blob(s_, first_ + c);
+    const int n = sqlite3_column_bytes(s_, first_ + c);
+    return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
+  }
+
+private:
+  sqlite3_stmt* s_;
+  int first_;
+};
+
+// Resets a statement and drops its bindings when the use ends, however it ends.
+class Use {
+public:
+  explicit Use(sqlite3_stmt* s) : s_(s) {}
+  ~Use() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+
+private:
+  sqlite3_stmt* s_;
+};
+
+class SqliteBackend : public Backend {
+public:
+  explicit SqliteBackend(const StoreSettings& settings);
+  ~SqliteBackend() override;
+
+  std::vector<CatalogueEntry> ReadCatalogue() override;
+  void CheckTables(const std::string& dbName, const Dictionary& dict) override;
+
+  bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+  void Begin() override { Exec("BEGIN IMMEDIATE", true); }
+  void Commit() override { Exec("COMMIT", true); }
+  void Rollback() override {
+    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+
+  bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
+  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
+            int64_t fromRowid, int64_t* rowid, uint8_t* record) override;
+  bool FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
+                 const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) override;
+  bool Read(const TableRef& t, int64_t rowid, uint8_t* record) override;
+  bool RowHasValue(const TableRef& t, const KeyRef& key, int64_t rowid, const std::vector<Value>& value) override;
+  int64_t Insert(const TableRef& t, const std::vector<Value>& row) override;
+  bool Update(const TableRef& t, int64_t rowid, const std::vector<Value>& row) override;
+  bool Delete(const TableRef& t, int64_t rowid) override;
+  void Truncate(const TableRef& t) override;
+  int64_t Count(const TableRef& t) override;
+  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
+            const std::vector<Value>* b, std::vector<uint8_t>& out) override;
+  uint32_t ServerTime() override { return static_cast<uint32_t>(std::time(nullptr)); }
+
+private:
+  void Exec(const char* sql, bool writing);
+  sqlite3_stmt* Statement(const TableRef& t, const KeyRef& key, Kind kind);
+  std::string BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const;
+  void Bind(sqlite3_stmt* s, int first, const std::vector<Value>& values);
+  // Steps once; true for a row, false when done, throws on failure.
+  bool StepRow(sqlite3_stmt* s, bool writing);
+  bool ReadOne(sqlite3_stmt* s, int first, const TableRef& t, int64_t* rowid, uint8_t* record);
+
+  sqlite3* db_ = nullptr;
+  std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
+};
+
+SqliteBackend::SqliteBackend(const StoreSettings& settings) {
+  const int rc = sqlite3_open_v2(settings.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw StoreError(kBadConnection, text);
+  }
+  try {
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, settings.busyTimeoutMs);
+    RegisterCollation(db_);
+    Exec("PRAGMA journal_mode=WAL", false);
+    Exec("PRAGMA synchronous=FULL", false);
+    // Station tables run to tens of megabytes; reads map the file instead of copying pages.
+    Exec(kTuning, false);
+    sqlite3_stmt* s = nullptr;
+    int prc = sqlite3_prepare_v2(db_, "SELECT value FROM qeldb_meta WHERE key='format'", -1, &s, nullptr);
+    if (prc != SQLITE_OK) {
+      if ((prc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
+      Throw(db_, prc, false);
+    }
+    const int src = sqlite3_step(s);
+    const bool ok = src == SQLITE_ROW && sqlite3_column_type(s, 0) == SQLITE_TEXT &&
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == kFormat;
+    sqlite3_finalize(s);
+    if (src != SQLITE_ROW && src != SQLITE_DONE) Throw(db_, src, false);
+    if (!ok) throw StoreError(kStructureDamaged, "not a station file of this format");
+  } catch (...) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
+  }
+}
+
+SqliteBackend::~SqliteBackend() {
+  for (auto& [key, s] : cache_) sqlite3_finalize(s);
+  if (db_) {
+    if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db_);
+  }
+}
+
+void SqliteBackend::Exec(const char* sql, bool writing) {
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) Throw(db_, rc, writing);
+}
+
+std::vector<CatalogueEntry> SqliteBackend::ReadCatalogue() {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_,
+                              "SELECT number, name, vermajor, verminor, versub, verbuild, dictionary "
+                              "FROM qeldb_database ORDER BY number",
+                              -1, &s, nullptr);
+  if (rc != SQLITE_OK) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
+  std::vector<CatalogueEntry> out;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    CatalogueEntry e;
+    e.number = static_cast<int32_t>(sqlite3_column_int64(s, 0));
+    const auto* name = sqlite3_column_text(s, 1);
+    e.name = name ? reinterpret_cast<const char*>(name) : "";
+    for (int k = 0; k < 4; ++k) e.version[k] = static_cast<int32_t>(sqlite3_column_int64(s, 2 + k));
+    const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(s, 6));
+    e.dictionary.assign(blob, blob + sqlite3_column_bytes(s, 6));
+    out.push_back(std::move(e));
+  }
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) Throw(db_, rc, false);
+  return out;
+}
+
+void SqliteBackend::CheckTables(const std::string& dbName, const Dictionary& dict) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &s, nullptr);
+  if (rc != SQLITE_OK) Throw(db_, rc, false);
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> guard(s, sqlite3_finalize);
+  for (const TableDesc& t : dict.Tables()) {
+    const std::string table = TableName(dbName, t);
+    Use use(s);
+    sqlite3_bind_text(s, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    std::vector<std::string> columns;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (rc != SQLITE_DONE) Throw(db_, rc, false);
+    bool same = columns.size() == t.dataFields.size() + 1 && columns[0] == kRowColumn;
+    for (size_t c = 0; same && c < t.dataFields.size(); ++c) same = columns[c + 1] == t.Column(static_cast<int>(c)).name;
+    if (!same) throw StoreError(kStructureDamaged, "table " + table + " differs from its dictionary");
+  }
+}
+
+std::string SqliteBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const {
+  const TableDesc& td = *t.table;
+  const std::string table = Quote(TableName(*t.dbName, td));
+  const std::string rowCol = Quote(kRowColumn);
+  std::string cols = rowCol;
+  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
+  const std::string select = "SELECT " + cols + " FROM " + table;
+
+  const std::vector<int> none;
+  const std::vector<int>& kc = key.columns ? *key.columns : none;
+  const size_t n = kc.size();
+  auto tuple = [&] {
+    std::string s = "(";
+    for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + Quote(td.Column(kc[i]).name);
+    return s + ")";
+  };
+  auto params = [&](size_t first) {
+    std::string s = "(";
+    for (size_t i = 0; i < n; ++i) s += (i ? ",?" : "?") + std::to_string(first + i);
+    return s + ")";
+  };
+  auto order = [&](bool desc) {
+    std::string s = " ORDER BY ";
+    for (size_t i = 0; i < n; ++i) s += Quote(td.Column(kc[i]).name) + (desc ? " DESC," : ",");
+    return s + rowCol + (desc ? " DESC" : "");
+  };
+  const std::string rowParam = "?" + std::to_string(n + 1);
+
+  switch (kind) {
+    case Kind::EdgeForward: return select + order(false) + " LIMIT 1";
+    case Kind::EdgeBackward: return select + order(true) + " LIMIT 1";
+    case Kind::StepForward:
+    case Kind::StepBackward: {
+      const bool fwd = kind == Kind::StepForward;
+      const char* cmp = fwd ? ">" : "<";
+      if (n == 0) return select + " WHERE " + rowCol + cmp + "?1" + order(!fwd) + " LIMIT 1";
+      // A unique key has no second row with the position's value: one seek past it is enough.
+      if (key.unique) return select + " WHERE " + tuple() + cmp + params(1) + order(!fwd) + " LIMIT 1";
+      // Duplicates: first the rest of the position's value, then the next value.
+      return "SELECT * FROM (SELECT 0 AS \"$PART\",* FROM (" + select + " WHERE " + tuple() + "=" + params(1) +
+             " AND " + rowCol + cmp + rowParam + " ORDER BY " + rowCol + (fwd ? "" : " DESC") +
+             " LIMIT 1) UNION ALL SELECT 1,* FROM (" + select + " WHERE " + tuple() + cmp + params(1) +
+             order(!fwd) + " LIMIT 1)) ORDER BY \"$PART\" LIMIT 1";
+    }
+    case Kind::FindFirst: return select + " WHERE " + tuple() + "=" + params(1) + " ORDER BY " + rowCol + " LIMIT 1";
+    case Kind::FindLast:
+      return select + " WHERE " + tuple() + "=" + params(1) + " ORDER BY " + rowCol + " DESC LIMIT 1";
+    case Kind::FindAfter:
+      return select + " WHERE " + tuple() + "=" + params(1) + " AND " + rowCol + ">" + rowParam + " ORDER BY " +
+             rowCol + " LIMIT 1";
+    case Kind::FindBefore:
+      return select + " WHERE " + tuple() + "=" + params(1) + " AND " + rowCol + "<" + rowParam + " ORDER BY " +
+             rowCol + " DESC LIMIT 1";
+    case Kind::Read: return select + " WHERE " + rowCol + "=?1";
+    case Kind::HasValue:
+      return "SELECT 1 FROM " + table + " WHERE " + rowCol + "=" + rowParam + " AND " + tuple() + "=" + params(1);
+    case Kind::Insert: {
+      std::string names, marks;
+      for (size_t c = 0; c < td.dataFields.size(); ++c) {
+        names += (c ? "," : "") + Quote(td.Column(static_cast<int>(c)).name);
+        marks += (c ? ",?" : "?") + std::to_string(c + 1);
+      }
+      if (td.dataFields.empty()) return "INSERT INTO " + table + " DEFAULT VALUES";
+      return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    }
+    case Kind::Update: {
+      std::string sets;
+      for (size_t c = 0; c < td.dataFields.size(); ++c)
+        sets += (c ? "," : "") + Quote(td.Column(static_cast<int>(c)).name) + "=?" + std::to_string(c + 1);
+      if (td.dataFields.empty()) sets = rowCol + "=" + rowCol;
+      return "UPDATE " + table + " SET " + sets + " WHERE " + rowCol + "=?" + std::to_string(td.dataFields.size() + 1);
+    }
+    case Kind::Delete: return "DELETE FROM " + table + " WHERE " + rowCol + "=?1";
+    case Kind::Truncate: return "DELETE FROM " + table;
+    case Kind::Count: return "SELECT count(*) FROM " + table;
+    case Kind::ListAll: return select + " ORDER BY " + rowCol;
+    case Kind::ListEqual: return select + " WHERE " + tuple() + "=" + params(1) + " ORDER BY " + rowCol;
+    case Kind::ListAtLeast: return select + " WHERE " + tuple() + ">=" + params(1) + order(false);
+    case Kind::ListAtMost: return select + " WHERE " + tuple() + "<=" + params(1) + order(false);
+    case Kind::ListBetween:
+      return select + " WHERE " + tuple() + ">=" + params(1) + " AND " + tuple() + "<=" + params(n + 1) +
+             order(false);
+  }
+  return {};
+}
+
+sqlite3_stmt* SqliteBackend::Statement(const TableRef& t, const KeyRef& key, Kind kind) {
+  const StmtKey k{t.db, t.table->index, key.id, kind};
+  if (auto it = cache_.find(k); it != cache_.end()) return it->second;
+  const std::string sql = BuildSql(t, key, kind);
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
+                                    nullptr);
+  if (rc != SQLITE_OK) {
+    if ((rc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
+    Throw(db_, rc, false);
+  }
+  cache_.emplace(k, s);
+  return s;
+}
+
+void SqliteBackend::Bind(sqlite3_stmt* s, int first, const std::vector<Value>& values) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    const int p = first + static_cast<int>(i);
+    int rc = SQLITE_OK;
+    switch (v.kind) {
+      case Value::Kind::Int: rc = sqlite3_bind_int64(s, p, v.i); break;
+      case Value::Kind::Real: rc = sqlite3_bind_double(s, p, v.r); break;
+      case Value::Kind::Text:
+        rc = sqlite3_bind_text(s, p, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        break;
+      case Value::Kind::Blob:
+        rc = sqlite3_bind_blob(s, p, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        break;
+    }
+    if (rc != SQLITE_OK) Throw(db_, rc, false);
+  }
+}
+
+bool SqliteBackend::StepRow(sqlite3_stmt* s, bool writing) {
+  const int rc = sqlite3_step(s);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  Throw(db_, rc, writing);
+}
+
+bool SqliteBackend::ReadOne(sqlite3_stmt* s, int first, const TableRef& t, int64_t* rowid, uint8_t* record) {
+  if (!StepRow(s, false)) return false;
+  if (rowid) *rowid = sqlite3_column_int64(s, first);
+  DecodeRecord(*t.table, StmtRow(s, first + 1), record);
+  return true;
+}
+
+bool SqliteBackend::Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) {
+  sqlite3_stmt* s = Statement(t, key, dir == Direction::Forward ? Kind::EdgeForward : Kind::EdgeBackward);
+  Use use(s);
+  return ReadOne(s, 0, t, rowid, record);
+}
+
+bool SqliteBackend::Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
+                         int64_t fromRowid, int64_t* rowid, uint8_t* record) {
+  sqlite3_stmt* s = Statement(t, key, dir == Direction::Forward ? Kind::StepForward : Kind::StepBackward);
+  Use use(s);
+  const size_t n = key.columns ? key.columns->size() : 0;
+  Bind(s, 1, from);
+  if (n == 0 || !key.unique) sqlite3_bind_int64(s, static_cast<int>(n + 1), fromRowid);
+  return ReadOne(s, n != 0 && !key.unique ? 1 : 0, t, rowid, record);
+}
+
+bool SqliteBackend::FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
+                              const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) {
+  const bool fwd = dir == Direction::Forward;
+  const Kind kind = beyondRowid ? (fwd ? Kind::FindAfter : Kind::FindBefore) : (fwd ? Kind::FindFirst : Kind::FindLast);
+  sqlite3_stmt* s = Statement(t, key, kind);
+  Use use(s);
+  Bind(s, 1, value);
+  if (beyondRowid) sqlite3_bind_int64(s, static_cast<int>(value.size() + 1), *beyondRowid);
+  return ReadOne(s, 0, t, rowid, record);
+}
+
+bool SqliteBackend::Read(const TableRef& t, int64_t rowid, uint8_t* record) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Read);
+  Use use(s);
+  sqlite3_bind_int64(s, 1, rowid);
+  return ReadOne(s, 0, t, nullptr, record);
+}
+
+bool SqliteBackend::RowHasValue(const TableRef& t, const KeyRef& key, int64_t rowid, const std::vector<Value>& value) {
+  sqlite3_stmt* s = Statement(t, key, Kind::HasValue);
+  Use use(s);
+  Bind(s, 1, value);
+  sqlite3_bind_int64(s, static_cast<int>(value.size() + 1), rowid);
+  return StepRow(s, false);
+}
+
+int64_t SqliteBackend::Insert(const TableRef& t, const std::vector<Value>& row) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Insert);
+  Use use(s);
+  Bind(s, 1, row);
+  StepRow(s, true);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool SqliteBackend::Update(const TableRef& t, int64_t rowid, const std::vector<Value>& row) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Update);
+  Use use(s);
+  Bind(s, 1, row);
+  sqlite3_bind_int64(s, static_cast<int>(row.size() + 1), rowid);
+  StepRow(s, true);
+  return sqlite3_changes(db_) > 0;
+}
+
+bool SqliteBackend::Delete(const TableRef& t, int64_t rowid) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Delete);
+  Use use(s);
+  sqlite3_bind_int64(s, 1, rowid);
+  StepRow(s, true);
+  return sqlite3_changes(db_) > 0;
+}
+
+void SqliteBackend::Truncate(const TableRef& t) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Truncate);
+  Use use(s);
+  StepRow(s, true);
+}
+
+int64_t SqliteBackend::Count(const TableRef& t) {
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, none, Kind::Count);
+  Use use(s);
+  return StepRow(s, false) ? sqlite3_column_int64(s, 0) : 0;
+}
+
+void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
+                         const std::vector<Value>* b, std::vector<uint8_t>& out) {
+  Kind kind = Kind::ListAll;
+  switch (op) {
+    case ListOp::All: kind = Kind::ListAll; break;
+    case ListOp::Equal: kind = Kind::ListEqual; break;
+    case ListOp::AtLeast: kind = Kind::ListAtLeast; break;
+    case ListOp::AtMost: kind = Kind::ListAtMost; break;
+    case ListOp::Between: kind = Kind::ListBetween; break;
+  }
+  const KeyRef none{kNoKey, false, nullptr};
+  sqlite3_stmt* s = Statement(t, op == ListOp::All ? none : key, kind);
+  Use use(s);
+  if (a) Bind(s, 1, *a);
+  if (b) Bind(s, static_cast<int>(a->size() + 1), *b);
+  const size_t recSize = static_cast<size_t>(t.table->dataSize);
+  while (StepRow(s, false)) {
+    out.resize(out.size() + recSize);
+    DecodeRecord(*t.table, StmtRow(s, 1), out.data() + out.size() - recSize);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings) {
+  return std::make_unique<SqliteBackend>(settings);
+}
+
+}  // namespace qeldb

@@ -1,0 +1,167 @@
+// The file is made with O_EXCL and mode 0600 before SQLite opens it, so an existing file is
+// never overwritten and nobody else can read the station's data. Everything is written in one
+// transaction; any failure removes the file again.
+#include "StationFile.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include "RecordCodec.h"
+#include "ResultCodes.h"
+#include "SqliteBackend_p.h"
+
+namespace qeldb {
+
+namespace {
+
+using namespace sqlite;
+
+void Exec(sqlite3* db, const std::string& sql) {
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) Throw(db, rc, true);
+}
+
+class Stmt {
+public:
+  Stmt(sqlite3* db, const std::string& sql) : db_(db) {
+    const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s_, nullptr);
+    if (rc != SQLITE_OK) Throw(db, rc, true);
+  }
+  ~Stmt() { sqlite3_finalize(s_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+  sqlite3_stmt* get() { return s_; }
+  void Run() {
+    const int rc = sqlite3_step(s_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) Throw(db_, rc, true);
+    sqlite3_reset(s_);
+  }
+
+private:
+  sqlite3* db_;
+  sqlite3_stmt* s_ = nullptr;
+};
+
+std::string TableSql(const std::string& dbName, const TableDesc& t) {
+  const std::string table = TableName(dbName, t);
+  std::string sql = "CREATE TABLE " + Quote(table) + " (" + Quote(kRowColumn) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+  for (size_t c = 0; c < t.dataFields.size(); ++c) {
+    const FieldDesc& f = t.Column(static_cast<int>(c));
+    sql += ", " + Quote(f.name) + " " + ColumnType(f);
+  }
+  sql += ");\n";
+  for (const FieldDesc& f : t.fields) {
+    if (!f.IsKey()) continue;
+    std::string cols;
+    for (size_t m = 0; m < f.members.size(); ++m) cols += (m ? ", " : "") + Quote(t.Column(f.members[m]).name);
+    sql += std::string("CREATE ") + (f.IsUnique() ? "UNIQUE " : "") + "INDEX " + Quote(table + "$" + f.name) +
+           " ON " + Quote(table) + " (" + cols + ");\n";
+  }
+  return sql;
+}
+
+// SYSDB's TABLESPACE lists every database with its number and version; the client layer opens
+// databases by the numbers it finds there.
+void ListTablespaces(sqlite3* db, const std::vector<DatabaseSource>& databases,
+                     const std::vector<std::optional<Dictionary>>& dicts) {
+  for (size_t d = 0; d < databases.size(); ++d) {
+    if (databases[d].name != "SYSDB" || !dicts[d]) continue;
+    const TableDesc* t = dicts[d]->TableByName("TABLESPACE");
+    if (t == nullptr) return;
+    const std::string table = TableName("SYSDB", *t);
+    std::string names, marks;
+    for (size_t c = 0; c < t->dataFields.size(); ++c) {
+      names += (c ? "," : "") + Quote(t->Column(static_cast<int>(c)).name);
+      marks += (c ? ",?" : "?") + std::to_string(c + 1);
+    }
+    Stmt insert(db, "INSERT INTO " + Quote(table) + " (" + names + ") VALUES (" + marks + ")");
+    for (const DatabaseSource& listed : databases) {
+      for (size_t c = 0; c < t->dataFields.size(); ++c) {
+        const FieldDesc& f = t->Column(static_cast<int>(c));
+        const int p = static_cast<int>(c + 1);
+        if (f.name == "NAME") {
+          sqlite3_bind_text(insert.get(), p, listed.name.c_str(), -1, SQLITE_TRANSIENT);
+        } else if (f.name == "DBID") {
+          sqlite3_bind_int64(insert.get(), p, listed.number);
+        } else if (f.name == "VERMAJOR" || f.name == "VERMINOR" || f.name == "VERSUB" || f.name == "VERBUILD") {
+          const int k = f.name == "VERMAJOR" ? 0 : f.name == "VERMINOR" ? 1 : f.name == "VERSUB" ? 2 : 3;
+          sqlite3_bind_int64(insert.get(), p, listed.version[k]);
+        } else if (f.type == 'c') {
+          if (f.isUnsigned)
+            sqlite3_bind_zeroblob(insert.get(), p, f.length);
+          else
+            sqlite3_bind_text(insert.get(), p, "", 0, SQLITE_STATIC);
+        } else {
+          sqlite3_bind_int64(insert.get(), p, 0);
+        }
+      }
+      insert.Run();
+    }
+  }
+}
+
+}  // namespace
+
+std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases) {
+  std::vector<std::optional<Dictionary>> dicts;
+  for (const DatabaseSource& src : databases) {
+    if (!IsPlainName(src.name)) return "bad database name '" + src.name + "'";
+    for (const DatabaseSource& other : databases)
+      if (&other != &src && (other.name == src.name || other.number == src.number))
+        return "database " + src.name + " is listed twice";
+    if (src.external) {
+      dicts.emplace_back();
+      continue;
+    }
+    std::string why;
+    dicts.push_back(Dictionary::Parse(src.dictionary.data(), src.dictionary.size(), &why));
+    if (!dicts.back()) return "dictionary of " + src.name + ": " + why;
+  }
+
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return "cannot create " + path + " (it may exist already)";
+  ::close(fd);
+
+  sqlite3* db = nullptr;
+  std::string failure;
+  try {
+    const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) Throw(db, rc, true);
+    sqlite3_extended_result_codes(db, 1);
+    RegisterCollation(db);
+    Exec(db, "PRAGMA journal_mode=WAL");
+    Exec(db, "BEGIN IMMEDIATE");
+    Exec(db,
+         "CREATE TABLE qeldb_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
+         "CREATE TABLE qeldb_database (number INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE,"
+         " vermajor INTEGER NOT NULL, verminor INTEGER NOT NULL, versub INTEGER NOT NULL,"
+         " verbuild INTEGER NOT NULL, dictionary BLOB NOT NULL);\n"
+         "INSERT INTO qeldb_meta VALUES ('format', '" + std::string(kFormat) + "');");
+    Stmt catalogue(db, "INSERT INTO qeldb_database VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    for (size_t d = 0; d < databases.size(); ++d) {
+      const DatabaseSource& src = databases[d];
+      if (src.external) continue;
+      sqlite3_bind_int64(catalogue.get(), 1, src.number);
+      sqlite3_bind_text(catalogue.get(), 2, src.name.c_str(), -1, SQLITE_TRANSIENT);
+      for (int k = 0; k < 4; ++k) sqlite3_bind_int64(catalogue.get(), 3 + k, src.version[k]);
+      sqlite3_bind_blob(catalogue.get(), 7, src.dictionary.data(), static_cast<int>(src.dictionary.size()),
+                        SQLITE_TRANSIENT);
+      catalogue.Run();
+      for (const TableDesc& t : dicts[d]->Tables()) Exec(db, TableSql(src.name, t));
+    }
+    ListTablespaces(db, databases, dicts);
+    Exec(db, "COMMIT");
+  } catch (const StoreError& e) {
+    failure = e.what();
+  }
+  sqlite3_close_v2(db);
+  if (!failure.empty()) {
+    ::unlink(path.c_str());
+    ::unlink((path + "-wal").c_str());
+    ::unlink((path + "-shm").c_str());
+  }
+  return failure;
+}
+
+}  // namespace qeldb

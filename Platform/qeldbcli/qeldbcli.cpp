@@ -1,0 +1,320 @@
+// The exported functions: handle table, argument checks and the catch-all boundary. A handle
+// names a connection; each connection serialises its own calls, different connections run in
+// parallel. Buffers handed out are recorded, so FreePtr refuses a pointer it never gave.
+#include "qeldbcli.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Connection.h"
+#include "ResultCodes.h"
+#include "TestSeam.h"
+
+namespace qeldb {
+
+namespace {
+
+constexpr int32_t kNoConnection = 10014;
+
+struct Slot {
+  std::mutex mutex;
+  Connection connection;
+};
+
+class Registry {
+public:
+  int32_t Add() {
+    auto slot = std::make_shared<Slot>();
+    std::lock_guard lock(mutex_);
+    do {
+      next_ = next_ >= INT32_MAX - 1 ? 1 : next_ + 1;
+    } while (next_ == kNoConnection || slots_.count(next_) != 0);
+    slots_.emplace(next_, std::move(slot));
+    return next_;
+  }
+  std::shared_ptr<Slot> Find(int32_t handle) {
+    std::lock_guard lock(mutex_);
+    auto it = slots_.find(handle);
+    return it == slots_.end() ? nullptr : it->second;
+  }
+  bool Remove(int32_t handle) {
+    std::shared_ptr<Slot> slot;  // released outside the lock
+    std::lock_guard lock(mutex_);
+    auto it = slots_.find(handle);
+    if (it == slots_.end()) return false;
+    slot = std::move(it->second);
+    slots_.erase(it);
+    return true;
+  }
+  void* Hand(const void* data, size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    if (size) std::memcpy(p, data, size);
+    try {
+      std::lock_guard lock(mutex_);
+      buffers_.insert(p);
+    } catch (...) {
+      std::free(p);
+      throw;
+    }
+    return p;
+  }
+  bool Release(void* p) {
+    {
+      std::lock_guard lock(mutex_);
+      if (buffers_.erase(p) == 0) return false;
+    }
+    std::free(p);
+    return true;
+  }
+
+private:
+  std::mutex mutex_;
+  int32_t next_ = 0;
+  std::unordered_map<int32_t, std::shared_ptr<Slot>> slots_;
+  std::unordered_set<void*> buffers_;
+};
+
+// Never destroyed: a host may still call in while its own statics are torn down.
+Registry& R() {
+  static Registry* registry = new Registry;
+  return *registry;
+}
+
+template <class F>
+int32_t Guard(F&& f) noexcept {
+  try {
+    return f();
+  } catch (const StoreError& e) {
+    return e.Code();
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (...) {
+    return kUnhandled;
+  }
+}
+
+template <class F>
+int32_t OnConnection(int32_t handle, F&& f) noexcept {
+  return Guard([&]() -> int32_t {
+    std::shared_ptr<Slot> slot = R().Find(handle);
+    if (!slot) return kBadConnection;
+    std::lock_guard lock(slot->mutex);
+    return f(slot->connection);
+  });
+}
+
+int32_t StepCall(int32_t c, int32_t db, int32_t table, int32_t size, void** result, StepKind kind) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (result == nullptr) return kBadPointer;
+    const uint8_t* record = nullptr;
+    const int32_t rc = conn.Step(db, table, size, kind, &record);
+    if (rc == kOk) *result = R().Hand(record, static_cast<size_t>(size));
+    return rc;
+  });
+}
+
+int32_t RecordCall(int32_t c, int32_t db, int32_t table, int32_t size, void** record,
+                   int32_t (*op)(Connection&, int32_t, int32_t, int32_t, uint8_t*)) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (record == nullptr || *record == nullptr) return kBadPointer;
+    return op(conn, db, table, size, static_cast<uint8_t*>(*record));
+  });
+}
+
+// Hands a list over, or answers 10002 with an empty result.
+int32_t HandList(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, void** result) {
+  if (rc == kNotFound) {
+    *size = 0;
+    *result = nullptr;
+  }
+  if (rc != kOk) return rc;
+  if (out.size() > static_cast<size_t>(INT32_MAX)) return kNoMemory;
+  *result = R().Hand(out.data(), out.size());
+  *size = static_cast<int32_t>(out.size());
+  return kOk;
+}
+
+int32_t ListCall(int32_t c, int32_t* size, void** values, void** result, int32_t db, int32_t table, int32_t field,
+                 ListKind kind) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || values == nullptr || *values == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    const int32_t rc = conn.List(db, table, field, kind, static_cast<const uint8_t*>(*values), *size, out);
+    return HandList(rc, out, size, result);
+  });
+}
+
+}  // namespace
+
+namespace seam {
+
+int32_t BeginWrite(int32_t connection) {
+  return OnConnection(connection, [](Connection& conn) { return conn.BeginWrite(); });
+}
+
+int32_t EndWrite(int32_t connection, bool commit) {
+  return OnConnection(connection, [&](Connection& conn) { return conn.EndWrite(commit); });
+}
+
+}  // namespace seam
+
+}  // namespace qeldb
+
+using namespace qeldb;
+
+extern "C" {
+
+int32_t FreePtr(void* buffer) {
+  return Guard([&]() -> int32_t { return buffer != nullptr && R().Release(buffer) ? kOk : kBadPointer; });
+}
+
+int32_t CreateDbHandler(int32_t* connection) {
+  return Guard([&]() -> int32_t {
+    if (connection == nullptr) return kBadPointer;
+    *connection = R().Add();
+    return kOk;
+  });
+}
+
+int32_t InitUserEx(int32_t connection, const void* userBlock) {
+  return OnConnection(connection, [&](Connection& conn) -> int32_t {
+    if (userBlock == nullptr) return kBadPointer;
+    return conn.InitUser(static_cast<const uint8_t*>(userBlock));
+  });
+}
+
+int32_t SetCode(int32_t connection, int32_t length, const char* code) {
+  return OnConnection(connection, [&](Connection& conn) { return conn.SetCode(length, code); });
+}
+
+int32_t FreeDbHandler(int32_t connection) {
+  return Guard([&]() -> int32_t { return R().Remove(connection) ? kOk : kBadConnection; });
+}
+
+int32_t OpenDbExA(int32_t connection, int32_t db, const char* name, int32_t openMode) {
+  return OnConnection(connection, [&](Connection& conn) { return conn.OpenDb(db, name, openMode); });
+}
+
+int32_t OpenDbEx(int32_t connection, int32_t db, const char* name) { return OpenDbExA(connection, db, name, 0); }
+
+int32_t GetDbDescription(int32_t connection, int32_t db, void** result, int32_t* size) {
+  return OnConnection(connection, [&](Connection& conn) -> int32_t {
+    if (result == nullptr || size == nullptr) return kBadPointer;
+    const std::vector<uint8_t>* dict = nullptr;
+    const int32_t rc = conn.Description(db, &dict);
+    if (rc != kOk) return rc;
+    *result = R().Hand(dict->data(), dict->size());
+    *size = static_cast<int32_t>(dict->size());
+    return kOk;
+  });
+}
+
+int32_t DefineKey(int32_t connection, int32_t db, int32_t table, int32_t field) {
+  return OnConnection(connection, [&](Connection& conn) { return conn.DefineKey(db, table, field); });
+}
+
+int32_t FirstRec(int32_t c, int32_t db, int32_t table, int32_t size, void** result) {
+  return StepCall(c, db, table, size, result, StepKind::First);
+}
+int32_t PrevRec(int32_t c, int32_t db, int32_t table, int32_t size, void** result) {
+  return StepCall(c, db, table, size, result, StepKind::Prev);
+}
+int32_t NextRec(int32_t c, int32_t db, int32_t table, int32_t size, void** result) {
+  return StepCall(c, db, table, size, result, StepKind::Next);
+}
+int32_t LastRec(int32_t c, int32_t db, int32_t table, int32_t size, void** result) {
+  return StepCall(c, db, table, size, result, StepKind::Last);
+}
+int32_t ReadCurrentRec(int32_t c, int32_t db, int32_t table, int32_t size, void** result) {
+  return StepCall(c, db, table, size, result, StepKind::Current);
+}
+
+int32_t FindRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Find(d, t, s, FindKind::Equal, r);
+  });
+}
+int32_t FindRecNext(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Find(d, t, s, FindKind::Next, r);
+  });
+}
+int32_t FindRecPrev(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Find(d, t, s, FindKind::Prev, r);
+  });
+}
+
+int32_t NewRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Write(d, t, s, WriteKind::New, r);
+  });
+}
+int32_t ModRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Write(d, t, s, WriteKind::Modify, r);
+  });
+}
+int32_t DelRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
+  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
+    return k.Write(d, t, s, WriteKind::Delete, r);
+  });
+}
+
+int32_t TruncateFile(int32_t connection, int32_t db, int32_t table) {
+  return OnConnection(connection, [&](Connection& conn) { return conn.Truncate(db, table); });
+}
+
+int32_t FindList(int32_t c, int32_t* size, void** values, void** result, int32_t db, int32_t table, int32_t field) {
+  return ListCall(c, size, values, result, db, table, field, ListKind::Equal);
+}
+int32_t FindListOr(int32_t c, int32_t* size, void** values, void** result, int32_t db, int32_t table, int32_t field) {
+  return ListCall(c, size, values, result, db, table, field, ListKind::AnyOf);
+}
+int32_t FindGreater(int32_t c, int32_t* size, void** values, void** result, int32_t db, int32_t table, int32_t field) {
+  return ListCall(c, size, values, result, db, table, field, ListKind::AtLeast);
+}
+int32_t FindLess(int32_t c, int32_t* size, void** values, void** result, int32_t db, int32_t table, int32_t field) {
+  return ListCall(c, size, values, result, db, table, field, ListKind::AtMost);
+}
+
+int32_t FindBetween(int32_t c, int32_t db, int32_t table, const void* lower, const void* upper, void** result,
+                    int32_t field, int32_t* size) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (lower == nullptr || upper == nullptr || result == nullptr || size == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    const int32_t rc = conn.Between(db, table, field, *size, static_cast<const uint8_t*>(lower),
+                                    static_cast<const uint8_t*>(upper), out);
+    return HandList(rc, out, size, result);
+  });
+}
+
+int32_t GetAllRec(int32_t c, int32_t db, int32_t table, int32_t* size, void** result) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandList(conn.All(db, table, out), out, size, result);
+  });
+}
+
+int32_t GetCount(int32_t c, int32_t db, int32_t table, int32_t* count) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (count == nullptr) return kBadPointer;
+    return conn.Count(db, table, count);
+  });
+}
+
+int32_t GetServerTime(int32_t c, uint32_t* seconds) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (seconds == nullptr) return kBadPointer;
+    return conn.ServerTime(seconds);
+  });
+}
+
+}  // extern "C"

@@ -1,0 +1,122 @@
+// Every kind of list: which records, in which order (the field's order, then insertion), each
+// record once, on keys, compound keys and plain fields alike.
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "TestStation.h"
+#include "qeldbcli.h"
+
+using namespace qeldbtest;
+
+namespace {
+
+using Names = std::vector<std::string>;
+using ListFn = int32_t (*)(int32_t, int32_t*, void**, void**, int32_t, int32_t, int32_t);
+
+class Lists : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(0, Connect(station.Path(), &conn));
+    // id, name, number
+    const std::vector<std::tuple<const char*, const char*, int>> rows = {
+        {"1", "Öcsi", 5}, {"2", "Őrs", 3}, {"3", "Ora", 5}, {"4", "Zoli", 1},
+        {"5", "ora", 9}, {"6", "Ábel", 3}, {"7", "Öcsi", 2}};
+    for (const auto& [id, name, number] : rows) {
+      Rec r(kSzoveg);
+      r.Text("SZ_ID", id).Text("SZ_NEV", name).Int("SZ_SZAM", number);
+      ASSERT_EQ(0, NewRec(conn, kDb, kSzoveg, r.Size(), r.Ref()));
+    }
+  }
+  void TearDown() override { FreeDbHandler(conn); }
+
+  // The ids of a list result, or the result code when it failed.
+  Names Ids(int32_t table, int32_t rc, void* result, int32_t size, const std::string& idField) {
+    if (rc != 0) return {"rc " + std::to_string(rc)};
+    Names ids;
+    const int32_t rec = Rec(table).Size();
+    for (int32_t off = 0; off < size; off += rec)
+      ids.push_back(FromBuffer(table, static_cast<const uint8_t*>(result) + off).Show(idField));
+    FreePtr(result);
+    return ids;
+  }
+
+  Names List(ListFn fn, int32_t field, std::vector<Rec> values, int32_t table = kSzoveg,
+             const std::string& idField = "SZ_ID") {
+    std::vector<uint8_t> bytes;
+    for (const Rec& v : values) bytes.insert(bytes.end(), v.Data(), v.Data() + v.Size());
+    void* in = bytes.data();
+    void* out = nullptr;
+    int32_t size = static_cast<int32_t>(bytes.size());
+    const int32_t rc = fn(conn, &size, &in, &out, kDb, table, field);
+    return Ids(table, rc, out, size, idField);
+  }
+
+  static Rec Name(const std::string& name) { return Rec(kSzoveg).Text("SZ_NEV", name); }
+
+  TempStation station;
+  int32_t conn = 0;
+};
+
+}  // namespace
+
+TEST_F(Lists, EveryKindSelectsAndOrdersAsDocumented) {
+  struct Case {
+    const char* name;
+    std::function<Names()> run;
+    Names expected;
+  };
+  const std::vector<Case> cases = {
+      {"FindList on a key, ties in insertion order", [&] { return List(FindList, 1001, {Name("Öcsi")}); }, {"1", "7"}},
+      {"FindList on a plain field", [&] { return List(FindList, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}); }, {"2", "6"}},
+      {"FindList of nothing", [&] { return List(FindList, 1001, {Name("Nincs")}); }, {"rc 10002"}},
+      {"FindListOr: the field's order, each record once",
+       [&] { return List(FindListOr, 1001, {Name("Öcsi"), Name("Zoli"), Name("Öcsi"), Name("Nincs")}); },
+       {"4", "1", "7"}},
+      {"FindListOr on a plain field",
+       [&] { return List(FindListOr, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 5), Rec(kSzoveg).Int("SZ_SZAM", 1)}); },
+       {"4", "1", "3"}},
+      {"FindListOr of nothing", [&] { return List(FindListOr, 1001, {Name("A"), Name("B")}); }, {"rc 10002"}},
+      {"FindGreater is at least", [&] { return List(FindGreater, 1001, {Name("ora")}); }, {"5", "6", "2", "1", "7"}},
+      {"FindGreater on a plain field, numbers in order",
+       [&] { return List(FindGreater, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}); }, {"2", "6", "1", "3", "5"}},
+      {"FindGreater of nothing", [&] { return List(FindGreater, 1001, {Name("Ü")}); }, {"rc 10002"}},
+      {"FindLess is at most", [&] { return List(FindLess, 1001, {Name("Zoli")}); }, {"3", "4"}},
+      {"FindLess of nothing", [&] { return List(FindLess, 1001, {Name("A")}); }, {"rc 10002"}},
+      {"FindBetween is inclusive",
+       [&] {
+         Rec lo = Name("Zoli"), hi = Name("Őrs");
+         void* out = nullptr;
+         int32_t size = lo.Size();
+         const int32_t rc = FindBetween(conn, kDb, kSzoveg, lo.Data(), hi.Data(), &out, 1001, &size);
+         return Ids(kSzoveg, rc, out, size, "SZ_ID");
+       },
+       {"4", "5", "6", "2"}},
+      {"GetAllRec in insertion order",
+       [&] {
+         void* out = nullptr;
+         int32_t size = 0;
+         const int32_t rc = GetAllRec(conn, kDb, kSzoveg, &size, &out);
+         return Ids(kSzoveg, rc, out, size, "SZ_ID");
+       },
+       {"1", "2", "3", "4", "5", "6", "7"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, c.run());
+  }
+}
+
+TEST_F(Lists, CompoundKeysCompareMemberByMember) {
+  const std::vector<std::pair<int, std::string>> rows = {{2, "b"}, {1, "z"}, {2, "a"}, {10, "a"}, {2, "a"}};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Rec r(kTetel);
+    r.Int("T_CSOP", rows[i].first).Text("T_NEV", rows[i].second).Int("T_MENNY", int64_t(i));
+    ASSERT_EQ(0, NewRec(conn, kDb, kTetel, r.Size(), r.Ref()));
+  }
+  auto pair = [](int csop, const std::string& nev) { return Rec(kTetel).Int("T_CSOP", csop).Text("T_NEV", nev); };
+  EXPECT_EQ((Names{"2", "4"}), List(FindList, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
+  EXPECT_EQ((Names{"2", "4", "0", "3"}), List(FindGreater, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
+  EXPECT_EQ((Names{"1", "2", "4"}), List(FindLess, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
+  EXPECT_EQ((Names{"1", "0", "3"}), List(FindListOr, 3002, {pair(10, "a"), pair(1, "z"), pair(2, "b")}, kTetel, "T_MENNY"));
+}

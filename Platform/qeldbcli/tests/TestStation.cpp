@@ -1,0 +1,176 @@
+// The test schema is compiled from its DDL text with the schema compiler's library, so the
+// tests run on dictionaries made exactly as the station's are.
+#include "TestStation.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "DbdWriter.h"
+#include "Ddl.h"
+#include "StationFile.h"
+#include "qeldbcli.h"
+
+namespace qeldbtest {
+
+const std::vector<uint8_t>& TestDictionary() {
+  static const std::vector<uint8_t> dict = [] {
+    std::ifstream in(QELDB_TEST_DDL);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<ddl::Error> errors;
+    const ddl::Database db = ddl::Parse(text.str(), "QDBTEST.ddl", errors);
+    if (!errors.empty()) throw std::runtime_error(errors.front().Text());
+    return ddl::BuildDictionary(db);
+  }();
+  return dict;
+}
+
+const qeldb::Dictionary& TestDict() {
+  static const qeldb::Dictionary dict = [] {
+    std::string why;
+    auto d = qeldb::Dictionary::Parse(TestDictionary().data(), TestDictionary().size(), &why);
+    if (!d) throw std::runtime_error(why);
+    return *d;
+  }();
+  return dict;
+}
+
+int32_t FieldNo(int32_t table, const std::string& field) {
+  const qeldb::TableDesc& t = *TestDict().Table(table);
+  for (size_t k = 0; k < t.fields.size(); ++k)
+    if (t.fields[k].name == field) return t.index * 1000 + static_cast<int32_t>(k);
+  throw std::runtime_error("no field " + field);
+}
+
+TempStation::TempStation() {
+  char tmpl[] = "/tmp/qdbXXXXXX";
+  if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
+  dir_ = tmpl;
+  path_ = dir_ + "/s.db";
+  qeldb::DatabaseSource src;
+  src.name = kDbName;
+  src.number = kDb;
+  src.version[0] = 1;
+  src.dictionary = TestDictionary();
+  const std::string failure = qeldb::CreateStationFile(path_, {src});
+  if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+TempStation::~TempStation() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user) {
+  std::vector<uint8_t> block(251, 0);
+  block[0] = 251;
+  block[4] = 3;
+  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
+  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 31));
+  const uint32_t pid = static_cast<uint32_t>(getpid());
+  std::memcpy(block.data() + 203, &pid, 4);
+  return block;
+}
+
+int32_t Connect(const std::string& path, int32_t* connection) {
+  if (const int32_t rc = CreateDbHandler(connection); rc != 0) return rc;
+  const std::vector<uint8_t> block = UserBlock(path);
+  if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
+  return OpenDbEx(*connection, kDb, "qdbtest");
+}
+
+Rec::Rec(int32_t table) : table_(TestDict().Table(table)) {
+  if (table_ == nullptr) throw std::runtime_error("no table");
+  bytes_.assign(static_cast<size_t>(table_->dataSize), 0);
+}
+
+const qeldb::FieldDesc& Rec::F(const std::string& field) const {
+  for (const qeldb::FieldDesc& f : table_->fields)
+    if (f.name == field) return f;
+  throw std::runtime_error("no field " + field);
+}
+
+Rec& Rec::Text(const std::string& field, const std::string& value) {
+  const qeldb::FieldDesc& f = F(field);
+  std::memset(bytes_.data() + f.offset, 0, static_cast<size_t>(f.length));
+  std::memcpy(bytes_.data() + f.offset, value.data(), std::min<size_t>(value.size(), static_cast<size_t>(f.length)));
+  return *this;
+}
+
+Rec& Rec::Raw(const std::string& field, const std::string& bytes) { return Text(field, bytes); }
+
+Rec& Rec::Int(const std::string& field, int64_t value) {
+  const qeldb::FieldDesc& f = F(field);
+  if (f.length == 2) {
+    const auto v = static_cast<uint16_t>(value);
+    std::memcpy(bytes_.data() + f.offset, &v, 2);
+  } else {
+    const auto v = static_cast<uint32_t>(value);
+    std::memcpy(bytes_.data() + f.offset, &v, 4);
+  }
+  return *this;
+}
+
+Rec& Rec::Real(const std::string& field, double value) {
+  const qeldb::FieldDesc& f = F(field);
+  if (f.type == 'f') {
+    const auto v = static_cast<float>(value);
+    std::memcpy(bytes_.data() + f.offset, &v, 4);
+  } else {
+    std::memcpy(bytes_.data() + f.offset, &value, 8);
+  }
+  return *this;
+}
+
+std::string Rec::Text(const std::string& field) const {
+  const qeldb::FieldDesc& f = F(field);
+  const char* p = reinterpret_cast<const char*>(bytes_.data() + f.offset);
+  return std::string(p, strnlen(p, static_cast<size_t>(f.length)));
+}
+
+std::string Rec::Raw(const std::string& field) const {
+  const qeldb::FieldDesc& f = F(field);
+  return std::string(reinterpret_cast<const char*>(bytes_.data() + f.offset), static_cast<size_t>(f.length));
+}
+
+int64_t Rec::Int(const std::string& field) const {
+  const qeldb::FieldDesc& f = F(field);
+  if (f.length == 2) {
+    uint16_t v;
+    std::memcpy(&v, bytes_.data() + f.offset, 2);
+    return f.isUnsigned ? static_cast<int64_t>(v) : static_cast<int64_t>(static_cast<int16_t>(v));
+  }
+  uint32_t v;
+  std::memcpy(&v, bytes_.data() + f.offset, 4);
+  return f.isUnsigned || f.type == 'd' ? static_cast<int64_t>(v) : static_cast<int64_t>(static_cast<int32_t>(v));
+}
+
+double Rec::Real(const std::string& field) const {
+  const qeldb::FieldDesc& f = F(field);
+  if (f.type == 'f') {
+    float v;
+    std::memcpy(&v, bytes_.data() + f.offset, 4);
+    return v;
+  }
+  double v;
+  std::memcpy(&v, bytes_.data() + f.offset, 8);
+  return v;
+}
+
+std::string Rec::Show(const std::string& field) const {
+  return F(field).type == 'c' ? Text(field) : std::to_string(Int(field));
+}
+
+Rec FromBuffer(int32_t table, const void* data) {
+  Rec r(table);
+  std::memcpy(r.Data(), data, static_cast<size_t>(r.Size()));
+  return r;
+}
+
+}  // namespace qeldbtest

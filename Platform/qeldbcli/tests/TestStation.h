@@ -1,0 +1,75 @@
+// Helpers of the client library's tests and benchmark: the test schema compiled from its DDL, a
+// fresh station file in a temporary folder, connections to it, and record images filled and
+// read by field name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Dictionary.h"
+
+namespace qeldbtest {
+
+inline constexpr int32_t kDb = 77;
+inline constexpr const char* kDbName = "QDBTEST";
+inline constexpr int32_t kSzoveg = 10001, kSzamok = 10002, kTetel = 10003, kEgyedi = 10004, kCimtab = 10005;
+
+const std::vector<uint8_t>& TestDictionary();
+const qeldb::Dictionary& TestDict();
+int32_t FieldNo(int32_t table, const std::string& field);
+
+// A new station file holding the test database, removed with its folder at the end.
+class TempStation {
+public:
+  TempStation();
+  ~TempStation();
+  TempStation(const TempStation&) = delete;
+  TempStation& operator=(const TempStation&) = delete;
+  const std::string& Path() const { return path_; }
+  const std::string& Dir() const { return dir_; }
+
+private:
+  std::string dir_, path_;
+};
+
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user = "TESZT");
+// Creates a connection, hands over the user block and opens the test database.
+int32_t Connect(const std::string& path, int32_t* connection);
+
+// A record image of one test table.
+class Rec {
+public:
+  explicit Rec(int32_t table);
+  Rec& Text(const std::string& field, const std::string& value);
+  Rec& Int(const std::string& field, int64_t value);
+  Rec& Real(const std::string& field, double value);
+  Rec& Raw(const std::string& field, const std::string& bytes);
+  std::string Text(const std::string& field) const;
+  int64_t Int(const std::string& field) const;
+  double Real(const std::string& field) const;
+  std::string Raw(const std::string& field) const;
+  // Text of a character field, decimal of a number.
+  std::string Show(const std::string& field) const;
+
+  int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
+  uint8_t* Data() { return bytes_.data(); }
+  const uint8_t* Data() const { return bytes_.data(); }
+  // The address of a pointer to the image, as the record functions take it.
+  void** Ref() {
+    ptr_ = bytes_.data();
+    return &ptr_;
+  }
+  std::vector<uint8_t>& Bytes() { return bytes_; }
+
+private:
+  const qeldb::FieldDesc& F(const std::string& field) const;
+  const qeldb::TableDesc* table_;
+  std::vector<uint8_t> bytes_;
+  void* ptr_ = nullptr;
+};
+
+// A record read back from a buffer the library handed out.
+Rec FromBuffer(int32_t table, const void* data);
+
+}  // namespace qeldbtest
