@@ -1,0 +1,44 @@
+// The client layer's message outlet: a replaceable callback, standard error by default.
+#include "QelCliStl/CliNotifier.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex& NotifierMutex() {
+  static std::mutex m;
+  return m;
+}
+
+CliNotifier& Current() {
+  static CliNotifier notifier;
+  return notifier;
+}
+
+void ToStandardError(const std::string& caption, const std::string& text) {
+  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+void SetCliNotifier(CliNotifier notifier) {
+  std::lock_guard lock(NotifierMutex());
+  Current() = std::move(notifier);
+}
+
+void CliNotify(const std::string& caption, const std::string& text) {
+  CliNotifier notifier;
+  {
+    std::lock_guard lock(NotifierMutex());
+    notifier = Current();
+  }
+  try {
+    if (notifier)
+      notifier(caption, text);
+    else
+      ToStandardError(caption, text);
+  } catch (...) {
+  }
+}
