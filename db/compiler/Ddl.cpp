@@ -1,10 +1,11 @@
 // Reader and checker of the DDL. The language is line based ('#' starts a comment):
 //   database NAME
-//   record NUMBER NAME [size BYTES] [placeholder]
-//     [NUMBER] NAME TYPE [LENGTH] [@OFFSET] [primary|unique|dup] [unsigned|raw] [( MEMBER ... )]
+//   record NUMBER NAME [size BYTES] [placeholder] [invented]
+//     [NUMBER] NAME TYPE [LENGTH] [@OFFSET] [primary|unique|dup] [unsigned|raw] [invented] [( MEMBER ... )]
 //   end
 //   placeholder FIRST [LAST]
 // Numbers and offsets written in the file are checks: the position decides, the text confirms.
+// "invented" marks a name no source gives; the generated header says so beside it.
 #include "Ddl.h"
 
 #include <algorithm>
@@ -191,6 +192,8 @@ void Parser::RecordLine(const std::vector<std::string>& t, int line) {
   for (size_t k = 3; k < t.size(); ++k) {
     if (t[k] == "placeholder") {
       rec.placeholder = true;
+    } else if (t[k] == "invented") {
+      rec.invented = true;
     } else if (t[k] == "size" && k + 1 < t.size() && ToInt(t[k + 1], declaredSize_)) {
       ++k;
     } else {
@@ -226,6 +229,7 @@ void Parser::PlaceholderLine(const std::vector<std::string>& t, int line) {
     id.name = "PH_ID";
     id.type = 'c';
     id.length = 24;
+    id.keyKind = 'u';  // so a key number at this position can still be defined
     id.line = line;
     rec.fields.push_back(id);
     rec.size = id.length;
@@ -281,6 +285,8 @@ void Parser::FieldLine(const std::vector<std::string>& t, int line) {
       if (f.keyKind != 'n') Fail(line, "key", "field " + f.name + " has two key kinds");
       f.keyKind = a == "dup" ? 'd' : 'u';
       f.primary = a == "primary";
+    } else if (a == "invented") {
+      f.invented = true;
     } else if (a == "unsigned" || a == "raw") {
       f.isUnsigned = true;
       if (a == "raw" && f.type != 'c')

@@ -26,6 +26,7 @@ struct Field {
   char keyKind = 'n';        // n none, u unique, d duplicates allowed
   bool primary = false;      // declared primary: must be the record's first unique entry
   bool isUnsigned = false;   // flag 4: unsigned integer, or raw bytes for c
+  bool invented = false;     // no source names this field: code must not look it up by name
   std::vector<std::string> members;  // g: the fields it groups; k: the key's fields in order
   int offset = 0;            // within the record; for g the first member's offset
   int line = 0;
@@ -35,7 +36,8 @@ struct Field {
 
 struct Record {
   std::string name;
-  bool placeholder = false;  // holds a record position; no Part names its table or layout
+  bool placeholder = false;  // holds a record position; nothing is known of its table or layout
+  bool invented = false;     // the layout is known but no source names the table
   int size = 0;              // sum of the data fields
   int line = 0;
   std::vector<Field> fields;

@@ -38,6 +38,8 @@ std::string Quote(const std::string& name) { return "\"" + name + "\""; }
 
 int FieldNumber(int recIndex, size_t k) { return recIndex * 1000 + static_cast<int>(k); }
 
+std::string InventedNote(const Field& f) { return f.invented ? "  // invented name: never look it up by name" : ""; }
+
 }  // namespace
 
 std::string SqlTableName(const Database& db, const Record& rec) { return db.name + "$" + rec.name; }
@@ -59,19 +61,21 @@ std::string RecordHeader(const Database& db, const EmitNames& names) {
       out += "// " + std::to_string(recNo) + " " + rec.name + ": placeholder, no layout.\n\n";
       continue;
     }
+    // An invented table name gets no kName, so it can only be reached by its number.
+    if (rec.invented) out += "// " + rec.name + ": invented name, reach this table by its number only.\n";
     out += "struct " + rec.name + " {\n";
     out += "  static constexpr int32_t kRecNo = " + std::to_string(recNo) + ";\n";
-    out += "  static constexpr char kName[] = \"" + rec.name + "\";\n";
+    if (!rec.invented) out += "  static constexpr char kName[] = \"" + rec.name + "\";\n";
     out += "  struct Fld {\n";
     for (size_t k = 0; k < rec.fields.size(); ++k)
       out += "    static constexpr int32_t " + rec.fields[k].name + " = " +
-             std::to_string(FieldNumber(static_cast<int>(r), k)) + ";\n";
+             std::to_string(FieldNumber(static_cast<int>(r), k)) + ";" + InventedNote(rec.fields[k]) + "\n";
     out += "  };\n";
     for (const Field& f : rec.fields) {
       if (!f.IsData()) continue;
       out += "  " + CType(f) + " " + f.name;
       if (f.type == 'c' && f.length > 1) out += "[" + std::to_string(f.length) + "]";
-      out += ";\n";
+      out += ";" + InventedNote(f) + "\n";
     }
     out += "};\n\n";
   }

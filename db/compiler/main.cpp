@@ -1,6 +1,7 @@
 // qeldbc: compiles the DDL files of the station's databases into binary dictionaries (.dbd),
-// SQLite schemas (.sql), C++ record headers and one C++ source carrying the dictionaries.
-//   qeldbc --list databases.txt --out DIR --module NAME --namespace NS FILE.ddl...
+// SQLite schemas (.sql), C++ record headers, the header of the identifier counters and one C++
+// source carrying the dictionaries.
+//   qeldbc --list databases.txt [--counters counters.txt] --out DIR --module NAME --namespace NS FILE.ddl...
 // Every fault is printed as "file:line: error [rule]: message"; any fault fails the build.
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CounterList.h"
 #include "DatabaseList.h"
 #include "DbdWriter.h"
 #include "Ddl.h"
@@ -37,14 +39,14 @@ bool WriteFile(const fs::path& path, const void* data, size_t size) {
 bool WriteText(const fs::path& path, const std::string& text) { return WriteFile(path, text.data(), text.size()); }
 
 int Usage() {
-  std::cerr << "usage: qeldbc --list FILE --out DIR --module NAME --namespace NS FILE.ddl...\n";
+  std::cerr << "usage: qeldbc --list FILE [--counters FILE] --out DIR --module NAME --namespace NS FILE.ddl...\n";
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string listPath, outDir;
+  std::string listPath, countersPath, outDir;
   ddl::EmitNames names;
   std::vector<std::string> ddlPaths;
   for (int i = 1; i < argc; ++i) {
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
       return true;
     };
     if (a == "--list") { if (!value(listPath)) return Usage(); }
+    else if (a == "--counters") { if (!value(countersPath)) return Usage(); }
     else if (a == "--out") { if (!value(outDir)) return Usage(); }
     else if (a == "--module") { if (!value(names.module)) return Usage(); }
     else if (a == "--namespace") { if (!value(names.nameSpace)) return Usage(); }
@@ -98,6 +101,15 @@ int main(int argc, char** argv) {
         errors.push_back(ddl::Error{path, 1, "unique-name", "database " + db.name + " is described twice"});
     described.push_back(std::move(db));
   }
+  std::vector<ddl::Counter> counters;
+  if (!countersPath.empty()) {
+    if (!ReadFile(countersPath, text)) {
+      errors.push_back(ddl::Error{countersPath, 0, "file", "cannot read the counter list"});
+    } else {
+      counters = ddl::ParseCounterList(text, countersPath, errors);
+      ddl::CheckCounters(counters, described, countersPath, errors);
+    }
+  }
   if (!errors.empty()) {
     for (const ddl::Error& e : errors) std::cerr << e.Text() << "\n";
     return 1;
@@ -120,6 +132,7 @@ int main(int argc, char** argv) {
     ok = ok && WriteText(include / (db.name + ".h"), ddl::RecordHeader(db, names));
   }
   ok = ok && WriteText(include / "Databases.h", ddl::DatabasesHeader(names));
+  ok = ok && WriteText(include / "Counters.h", ddl::CountersHeader(counters, described, names));
   ok = ok && WriteText(out / (names.module + "Dictionaries.cpp"),
                        ddl::DictionariesSource(list, described, dictionaries, names));
   if (!ok) {

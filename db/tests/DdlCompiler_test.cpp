@@ -1,17 +1,24 @@
-// Checks of the DDL compiler: every rule reports the file, line and rule of the fault, and the
-// small test schema compiles to exactly the dictionary bytes written out below.
+// Checks of the DDL compiler: every rule of the DDL and of the counter list reports the file, line
+// and rule of the fault (also when the compiler runs as the build runs it), and the small test
+// schema compiles to exactly the dictionary bytes written out below.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "CounterList.h"
 #include "DatabaseList.h"
 #include "DbTestSchema/Databases.h"
 #include "DbdWriter.h"
 #include "Ddl.h"
+#include "SchemaEmit.h"
 
 namespace {
 
@@ -99,7 +106,137 @@ TEST(DdlCompiler, ValidSchemaGivesNumbersOffsetsAndPlaceholders) {
   EXPECT_EQ("PH10002", db.records[2].name);
   EXPECT_TRUE(db.records[2].placeholder);
   EXPECT_EQ("PH_ID", db.records[2].fields[0].name);
+  EXPECT_EQ('u', db.records[2].fields[0].keyKind);  // so a key number at that position can be defined
   EXPECT_TRUE(db.records[3].placeholder);
+}
+
+TEST(DdlCompiler, InventedNamesAreMarkedAndNeverGetATableName) {
+  std::vector<ddl::Error> errors;
+  const std::string text =
+      "database QDB\nrecord 10000 A\n  X c 4 primary\n  Y l\nend\n"
+      "record 10001 B invented\n  1000 B_ID c 24 primary invented\n  1001 B_NEV c 8\nend\n";
+  const ddl::Database db = ddl::Parse(text, "QDB.ddl", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front().Text();
+  EXPECT_FALSE(db.records[0].invented);
+  EXPECT_TRUE(db.records[1].invented);
+  EXPECT_TRUE(db.records[1].fields[0].invented);
+  EXPECT_FALSE(db.records[1].fields[1].invented);
+
+  // The header leaves out kName of an invented table, so code can only reach it by number.
+  const std::string header = ddl::RecordHeader(db, ddl::EmitNames{"Q", "q"});
+  EXPECT_NE(std::string::npos, header.find("kName[] = \"A\""));
+  EXPECT_EQ(std::string::npos, header.find("kName[] = \"B\""));
+  EXPECT_NE(std::string::npos, header.find("char B_ID[24];  // invented name"));
+  EXPECT_EQ(std::string::npos, header.find("char B_NEV[8];  // invented"));
+}
+
+// A schema with one counter table and two tables, for the counter list checks.
+ddl::Database CounterSchema() {
+  std::vector<ddl::Error> errors;
+  ddl::Database db = ddl::Parse(
+      "database QDB\nrecord 10000 QDBSYS\n  TABLE_NAME c 30 primary\n  NEXTID l\nend\n"
+      "record 10001 ADAT\n  ADAT_ID c 24 primary\nend\nrecord 10002 NEM\n  NEM_ID c 30 primary\n  NEXTID c 4\nend\n",
+      "QDB.ddl", errors);
+  EXPECT_TRUE(errors.empty());
+  return db;
+}
+
+TEST(DdlCompiler, CounterListRefusesEachFaultWithItsLine) {
+  const std::string ok = "ADAT QDB QDBSYS ADAT next 1\n";  // line 1
+  const std::vector<BadCase> cases = {
+      {"same name, other convention", ok + "Adat QDB QDBSYS ADAT last 10000\n", 2, "convention"},
+      {"same name, other start", ok + "adat QDB - ADAT next 2\n", 2, "convention"},
+      {"same row twice", ok + "\nadat QDB QDBSYS ADAT next 1\n", 3, "unique-name"},
+      {"rule unknown", "ADAT QDB QDBSYS ADAT from 1\n", 1, "syntax"},
+      {"start missing", "ADAT QDB QDBSYS ADAT next\n", 1, "syntax"},
+      {"bad numbered table", "ADAT QDB QDBSYS A.B.C next 1\n", 1, "syntax"},
+      {"name with a dash", "AD-AT QDB QDBSYS ADAT next 1\n", 1, "name"},
+      {"name too long for the counter table", "A23456789012345678901234567890 QDB QDBSYS ADAT next 1\n", 1, "name"},
+      {"unknown database", "ADAT QXX QDBSYS ADAT next 1\n", 1, "counter"},
+      {"unknown counter table", "ADAT QDB QXXSYS ADAT next 1\n", 1, "counter"},
+      {"not a counter table", "ADAT QDB NEM ADAT next 1\n", 1, "counter"},
+      {"unknown numbered table", "ADAT QDB QDBSYS ADAT,QDB.NINCS next 1\n", 1, "counter"},
+  };
+  const std::vector<ddl::Database> described = {CounterSchema()};
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ddl::Error> errors;
+    const std::vector<ddl::Counter> counters = ddl::ParseCounterList(c.text, "counters.txt", errors);
+    ddl::CheckCounters(counters, described, "counters.txt", errors);
+    ASSERT_FALSE(errors.empty());
+    bool found = false;
+    for (const ddl::Error& e : errors) found = found || (e.line == c.line && e.rule == c.rule);
+    EXPECT_TRUE(found) << errors.front().Text();
+    EXPECT_EQ("counters.txt", errors.front().file);
+  }
+}
+
+TEST(DdlCompiler, CounterListReadsNamesUpperCasedWithTheirStores) {
+  std::vector<ddl::Error> errors;
+  const std::vector<ddl::Counter> counters = ddl::ParseCounterList(
+      "# comment\nAdat qdb qdbsys adat,QDB.NEM last 10000  # trailing\nSERVER_ADAT QDB - ADAT next 1\n"
+      "A23456789012345678901234567890 QDB - ADAT next 1\n",
+      "counters.txt", errors);
+  ddl::CheckCounters(counters, {CounterSchema()}, "counters.txt", errors);
+  ASSERT_TRUE(errors.empty()) << errors.front().Text();
+  ASSERT_EQ(3u, counters.size());
+  EXPECT_EQ("ADAT", counters[0].name);
+  EXPECT_EQ("QDBSYS", counters[0].store);
+  EXPECT_EQ('l', counters[0].rule);
+  EXPECT_EQ(10000, counters[0].start);
+  ASSERT_EQ(2u, counters[0].numbers.size());
+  EXPECT_EQ("NEM", counters[0].numbers[1].table);
+  EXPECT_EQ(2, counters[0].line);
+  EXPECT_EQ("", counters[1].store);  // kept by the server, so no 29-character limit either
+
+  const std::string header = ddl::CountersHeader(counters, {CounterSchema()}, ddl::EmitNames{"Q", "q"});
+  EXPECT_NE(std::string::npos,
+            header.find("{\"ADAT\", \"QDB\", \"QDBSYS\", 10000, CounterRule::kLastFrom, 10000, \"QDB.ADAT,QDB.NEM\"}"));
+  EXPECT_NE(std::string::npos, header.find("{\"SERVER_ADAT\", \"QDB\", nullptr, 0, CounterRule::kNextFrom, 1"));
+  EXPECT_NE(std::string::npos, header.find("inline constexpr char kADAT[] = \"ADAT\";"));
+}
+
+// Runs the compiler as the build does and returns its exit status and what it printed.
+int RunCompiler(const std::string& arguments, std::string& output) {
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("qeldbc-test-" + std::to_string(::getpid()));
+  const std::string command =
+      std::string("'") + QEL_DDL_COMPILER + "' --list '" + QEL_TEST_SOURCE_DIR "/fixtures/databases.txt' --out '" +
+      out.string() + "' --module Q --namespace q " + arguments + " 2>&1";
+  output.clear();
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return -1;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = ::pclose(pipe);
+  std::error_code ec;
+  std::filesystem::remove_all(out, ec);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DdlCompiler, BuildRefusesFixturesNamingFileAndLine) {
+  const std::string fixtures = QEL_TEST_SOURCE_DIR "/fixtures/";
+  struct Case {
+    const char* name;
+    std::string arguments;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"a counter under two conventions",
+       "--counters '" + fixtures + "counters-two-conventions.txt' '" + fixtures + "QFIX.ddl'",
+       fixtures + "counters-two-conventions.txt:4: error [convention]: counter ADAT is listed as \"next 1\" at line "
+                  "2 and as \"last 10000\" here"},
+      {"a key at field number 1 of the first table", "'" + fixtures + "QKEY.ddl'",
+       fixtures + "QKEY.ddl:6: error [key-at-field-1]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string output;
+    EXPECT_EQ(1, RunCompiler(c.arguments, output));
+    EXPECT_NE(std::string::npos, output.find(c.expected)) << output;
+  }
+  std::string output;
+  EXPECT_EQ(0, RunCompiler("'" + fixtures + "QFIX.ddl'", output)) << output;
 }
 
 TEST(DdlCompiler, DatabaseListRefusesRepeatedNamesAndNumbers) {

@@ -9,6 +9,7 @@
 
 #include "DbSchema/Databases.h"
 #include "DbSchema/NOXKALAP.h"
+#include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/SYSDB.h"
 #include "DbTestSchema/Databases.h"
 #include "DbTestSchema/QTEST.h"
@@ -54,15 +55,17 @@ TEST(SchemaOutput, ListsEveryDatabaseWithItsNumber) {
     int number;
     bool described;
   };
-  const std::vector<Row> rows = {{"SYSDB", 19, true},       {"NOXKALAP", 21, true},  {"NOXKNAPLO", 22, false},
-                                 {"NOXKRAKT", 23, false},   {"KDB", 41, false},      {"NOXKMUSZER", 42, false},
-                                 {"APPRIGHT", 43, false},   {"EXPIMP", 44, false}};
+  const std::vector<Row> rows = {{"SYSDB", 19, true},    {"NOXKALAP", 21, true},   {"NOXKNAPLO", 22, true},
+                                 {"NOXKRAKT", 23, true},  {"KDB", 41, true},        {"NOXKMUSZER", 42, true},
+                                 {"APPRIGHT", 43, true},  {"EXPIMP", 44, true},     {"AUTODATA", 0, false},
+                                 {"KORVELT", 2, false},   {"NOXK_PLV6", 25, false}, {"NOXK_PLV7", 45, false},
+                                 {"WORKS", 46, false},    {"WORK", 47, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const dbs::DatabaseInfo* info = dbs::FindDatabase(r.name);
     ASSERT_NE(nullptr, info);
     EXPECT_EQ(r.number, info->number);
-    EXPECT_FALSE(info->external);
+    EXPECT_EQ(!r.described, info->external);
     EXPECT_EQ(r.described, info->dictionary != nullptr);
     EXPECT_EQ(r.described, info->sql != nullptr);
   }
@@ -79,6 +82,7 @@ TEST(SchemaOutput, HeadersNumberRecordsAndFieldsByPosition) {
   EXPECT_EQ(10046, dbs::noxkalap::IRANYITOSZAM::kRecNo);
   EXPECT_EQ(47001, dbs::noxkalap::MEGYE::Fld::MEGY_NEV);
   EXPECT_EQ(48, dbs::noxkalap::kRecordCount);
+  EXPECT_EQ(73, dbs::noxknaplo::kRecordCount);
   EXPECT_EQ(2001, dbstest::qtest::TETEL::Fld::T_PAR);
   EXPECT_EQ(49u, sizeof(dbstest::qtest::MINTA));
 }
@@ -90,10 +94,10 @@ TEST_F(SqliteFixture, EverySchemaRunsAndIsIdempotent) {
     EXPECT_EQ(SQLITE_OK, Exec(dbs::kDatabases[i].sql)) << sqlite3_errmsg(db_);
     EXPECT_EQ(SQLITE_OK, Exec(dbs::kDatabases[i].sql)) << sqlite3_errmsg(db_);
   }
-  // Two databases in one file: every table carries its database's name.
+  // Every database in one file: every table carries its database's name.
   const auto tables = Column("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", 0);
-  EXPECT_EQ(3u + 48u, tables.size());
-  EXPECT_EQ("NOXKALAP$CEGADATOK", tables.front());
+  EXPECT_EQ(3u + 48u + 73u + 16u + 9u + 26u + 7u + 1u, tables.size());
+  EXPECT_EQ("APPRIGHT$COMMANDNAMES", tables.front());
   EXPECT_EQ("SYSDB$TABLESPACE", tables.back());
 }
 
