@@ -1,5 +1,5 @@
-// Test entry of the window layer: one offscreen Qt application for every test, with the outside
-// effects (boxes, help pages, web pages) recorded instead of shown.
+// Test entry of every folder that tests windows: one offscreen Qt application for every test,
+// with the outside effects (boxes, help pages, web pages) recorded instead of shown.
 #include <gtest/gtest.h>
 
 #include <QApplication>
