@@ -123,34 +123,23 @@ void DbDescription::Append(const std::string& table) {
 }
 
 bool DbDescription::Update(const std::string& table, bool notFoundIsError) {
-  const std::string name = qelutils::ToUpper(table);
-  const bool byPrimary = Info(name).options.Has(rtoPrimaryKeyWrite);
-  const std::string previousKey = GetIndex(name);
-  if (byPrimary && !SetPrimaryIndex(name)) Raise(kNoUniqueKey, "DbDescription::Update", __LINE__, StrVector(name));
-  bool ok = false;
-  try {
-    ok = WriteRecord(name, WriteKind::Modify, notFoundIsError, "DbDescription::Update");
-  } catch (...) {
-    if (byPrimary) {
-      try {
-        SetIndex(name, previousKey);
-      } catch (...) {
-      }
-    }
-    throw;
-  }
-  if (byPrimary) SetIndex(name, previousKey);
-  return ok;
+  return WriteByOption(qelutils::ToUpper(table), WriteKind::Modify, notFoundIsError, "DbDescription::Update");
 }
 
 bool DbDescription::Delete(const std::string& table, bool notFoundIsError) {
-  const std::string name = qelutils::ToUpper(table);
+  return WriteByOption(qelutils::ToUpper(table), WriteKind::Delete, notFoundIsError, "DbDescription::Delete");
+}
+
+// With option 0 the write addresses the record by its primary key; the caller's current key is
+// put back afterwards, also when the write fails.
+bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool notFoundIsError,
+                                  const char* function) {
   const bool byPrimary = Info(name).options.Has(rtoPrimaryKeyWrite);
   const std::string previousKey = GetIndex(name);
-  if (byPrimary && !SetPrimaryIndex(name)) Raise(kNoUniqueKey, "DbDescription::Delete", __LINE__, StrVector(name));
+  if (byPrimary && !SetPrimaryIndex(name)) Raise(kNoUniqueKey, function, __LINE__, StrVector(name));
   bool ok = false;
   try {
-    ok = WriteRecord(name, WriteKind::Delete, notFoundIsError, "DbDescription::Delete");
+    ok = WriteRecord(name, kind, notFoundIsError, function);
   } catch (...) {
     if (byPrimary) {
       try {

@@ -261,6 +261,7 @@ private:
                     char step, bool replace, const char* function);
   bool ListSelect(const std::string& table, const std::string& field, char step, bool replace, int which);
   bool WriteRecord(const std::string& table, WriteKind kind, bool notFoundIsError, const char* function);
+  bool WriteByOption(const std::string& name, WriteKind kind, bool notFoundIsError, const char* function);
   int CallWrite(int idx, WriteKind kind, const char* function);
   int32_t FieldAsId(const std::string& table, const std::string& field) const;
   void SetFieldId(const std::string& table, const std::string& field, int32_t id);
