@@ -69,11 +69,7 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
   int line = 0;
   while (std::getline(in, raw)) {
     ++line;
-    const size_t hash = raw.find('#');
-    if (hash != std::string::npos) raw.resize(hash);
-    std::istringstream words(raw);
-    std::vector<std::string> t;
-    for (std::string w; words >> w;) t.push_back(w);
+    const std::vector<std::string> t = LineWords(raw);
     if (t.empty()) continue;
     auto fail = [&](const char* rule, const std::string& message) {
       errors.push_back(Error{fileName, line, rule, message});

@@ -11,8 +11,18 @@
 #include <algorithm>
 #include <charconv>
 #include <set>
+#include <sstream>
 
 namespace ddl {
+
+std::vector<std::string> LineWords(std::string line) {
+  const size_t hash = line.find('#');
+  if (hash != std::string::npos) line.resize(hash);
+  std::istringstream words(line);
+  std::vector<std::string> t;
+  for (std::string w; words >> w;) t.push_back(w);
+  return t;
+}
 
 std::string Error::Text() const {
   return file + ":" + std::to_string(line) + ": error [" + rule + "]: " + message;

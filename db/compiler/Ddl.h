@@ -10,6 +10,9 @@
 namespace ddl {
 
 // One fault of a DDL or list file, reported as "file:line: error [rule]: message".
+// The words of one line of a list file; "#" starts a comment.
+std::vector<std::string> LineWords(std::string line);
+
 struct Error {
   std::string file;
   int line = 0;
