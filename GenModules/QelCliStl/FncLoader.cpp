@@ -68,12 +68,14 @@ void FncLoader::Bind() {
   if (module == nullptr) return;
 #define QELDB_LOOKUP(name, symbol, type) pf##name = reinterpret_cast<qeldbfn::type>(::dlsym(module, symbol));
   QELDB_FUNCTIONS(QELDB_LOOKUP)
+  QELDB_EXTRA_FUNCTIONS(QELDB_LOOKUP)
 #undef QELDB_LOOKUP
 }
 
 void FncLoader::Clear() {
 #define QELDB_RESET(name, symbol, type) pf##name = nullptr;
   QELDB_FUNCTIONS(QELDB_RESET)
+  QELDB_EXTRA_FUNCTIONS(QELDB_RESET)
 #undef QELDB_RESET
   module = nullptr;
 }

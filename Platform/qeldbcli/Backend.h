@@ -3,8 +3,10 @@
 // beside the SQLite one. Failures are thrown as StoreError with the result code to answer.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,16 @@ struct KeyRef {
 enum class Direction { Forward, Backward };
 
 enum class ListOp { All, Equal, AtLeast, AtMost, Between };
+
+// The company-data record the library hands out as a block; texts in Windows-1250.
+struct CompanyData {
+  int32_t head = 0;
+  int32_t second = 0;
+  std::array<std::string, 16> texts;
+};
+
+// Counters of GetNextId stop before this value is passed.
+inline constexpr int64_t kCounterLimit = 999999999;
 
 // Where and how to reach the store: the file and how long to wait for another writer.
 struct StoreSettings {
@@ -81,6 +93,32 @@ public:
 
   // Seconds since 1970 by the store's clock.
   virtual uint32_t ServerTime() = 0;
+
+  // The rest lives in tables of the store that no record function reaches.
+
+  // Named counters (names as given, Windows-1250): the value after the last one handed out, 1 for a
+  // new name; nullopt, changing nothing, when that would pass `limit`. Needs an open transaction.
+  virtual std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) = 0;
+
+  // Large objects by identifier (from 1, never given twice).
+  virtual int64_t InsertLob(const uint8_t* data, size_t size) = 0;
+  virtual bool ReadLob(int64_t id, std::vector<uint8_t>& out) = 0;
+  virtual bool DeleteLob(int64_t id) = 0;
+
+  // File blobs by address (from 1, never given twice) and kind; a read gives at most `maxSize` bytes.
+  virtual int64_t InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) = 0;
+  virtual bool ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) = 0;
+  virtual bool ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize,
+                            std::vector<uint8_t>& out) = 0;
+
+  // Password hashes of the user table, by user id.
+  virtual std::optional<std::string> PasswordHash(int64_t userId) = 0;
+  virtual void SetPasswordHash(int64_t userId, const std::string& hash) = 0;
+  virtual void MovePasswordHash(int64_t from, int64_t to) = 0;
+  virtual void DropPasswordHash(int64_t userId) = 0;
+  virtual void DropAllPasswordHashes() = 0;
+
+  virtual std::optional<CompanyData> ReadCompanyData() = 0;
 };
 
 // Opens an existing station file (10015 when it cannot be opened).

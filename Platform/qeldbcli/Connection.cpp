@@ -1,13 +1,24 @@
-// The rules of positions and keys live here, the SQL behind Backend. A position is a record
-// (row id plus its image), not a key value, so changing the key keeps it and deleting the
-// record leaves a place from which Next and Prev continue.
+// The rules of positions, keys, transactions and the login live here, the SQL behind Backend. A
+// position is a record (row id plus its image), not a key value, so changing the key keeps it
+// and deleting the record leaves a place from which Next and Prev continue.
+//
+// Transaction states: none -> open (BeginTransaction) -> none (EndTransaction, or the connection
+// released, which rolls back). SetRollbackOnly, or the store dropping the transaction after a
+// failure, marks it rollback-only: the commit then rolls back and answers 10009. Invariants:
+//   1. rollbackOnly_ only while transaction_.
+//   2. Between calls the store holds a transaction only while transaction_ (a call's own write
+//      scope never outlives the call).
+//   3. Data changes only on a logged-in connection.
 #include "Connection.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
-#include "ResultCodes.h"
+#include "Passwords.h"
+#include "Win/Registry.h"
+#include "Win/ScrambleCode.h"
 
 namespace qeldb {
 
@@ -27,11 +38,46 @@ std::string Field32(const uint8_t* p) {
   return std::string(reinterpret_cast<const char*>(p), zero ? static_cast<const uint8_t*>(zero) - p : 31);
 }
 
-std::string UpperAz(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
+// A field of the block that must hold its terminator; a full field gives all 32 bytes, which
+// match no stored password.
+std::string Field32Strict(const uint8_t* p) {
+  const void* zero = std::memchr(p, 0, 32);
+  return std::string(reinterpret_cast<const char*>(p), zero ? static_cast<const uint8_t*>(zero) - p : 32);
 }
+
+void Put32(std::vector<uint8_t>& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+
+void PutText(std::vector<uint8_t>& out, const std::string& text) {
+  out.insert(out.end(), text.begin(), text.end());
+  out.push_back(0);
+}
+
+// The company-data block: head, payload length, payload scrambled with the installation's key.
+// The payload: texts 1-5, the second integer, texts 6-12, an empty skip, texts 13-16.
+std::vector<uint8_t> CompanyBlock(const CompanyData& d, const std::string& key) {
+  std::vector<uint8_t> payload;
+  for (size_t i = 0; i < 5; ++i) PutText(payload, d.texts[i]);
+  Put32(payload, d.second);
+  for (size_t i = 5; i < 12; ++i) PutText(payload, d.texts[i]);
+  Put32(payload, 0);
+  for (size_t i = 12; i < 16; ++i) PutText(payload, d.texts[i]);
+  win::CodeEncode(key, static_cast<uint32_t>(payload.size()), payload.data());
+  std::vector<uint8_t> block;
+  Put32(block, d.head);
+  Put32(block, static_cast<int32_t>(payload.size()));
+  block.insert(block.end(), payload.begin(), payload.end());
+  return block;
+}
+
+int32_t CheckLockItems(int32_t lockBytes, const void* items) {
+  if (lockBytes < 0 || lockBytes % 9 != 0) return kBadRecordSize;
+  return lockBytes > 0 && items == nullptr ? kBadPointer : kOk;
+}
+
+std::optional<std::string> AccessCode() { return win::InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"); }
 
 // Opens a write transaction unless one is open already, and rolls it back unless committed.
 class WriteScope {
@@ -72,23 +118,83 @@ int32_t Connection::InitUser(const uint8_t* block) {
   const uint32_t timeout = Load32(block + 207);
   settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
 
+  const std::string user = Field32(block + 8);
   std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
   std::vector<Database> databases;
   for (CatalogueEntry& e : backend->ReadCatalogue()) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
+  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(block + 40));
   backend_ = std::move(backend);
+  locks_ = std::move(locks);
   databases_ = std::move(databases);
-  userName_ = Field32(block + 8);
-  processId_ = Load32(block + 203);
+  userName_ = user;
+  // Without an access code setting any code is accepted, and none is needed.
+  codeAccepted_ = !AccessCode().has_value();
+  loginResult_ = Login(user, Field32Strict(block + 211));
+  CheckInvariants();
   return kOk;
+}
+
+int32_t Connection::Load(Database& d) {
+  if (d.dict) return kOk;
+  std::string why;
+  std::optional<Dictionary> dict = Dictionary::Parse(d.entry.dictionary.data(), d.entry.dictionary.size(), &why);
+  if (!dict) return kStructureDamaged;
+  backend_->CheckTables(d.entry.name, *dict);
+  if (UpperAz(d.entry.name) == kSystemDatabase) d.users = UserTable::Of(*dict);
+  d.dict = std::move(dict);
+  return kOk;
+}
+
+int32_t Connection::Login(const std::string& name, const std::string& password) {
+  try {
+    for (Database& d : databases_) {
+      if (UpperAz(d.entry.name) != kSystemDatabase) continue;
+      if (const int32_t rc = Load(d); rc != kOk) return rc;
+      if (!d.users) return kNotFound;
+      const TableRef ref{d.entry.number, &d.entry.name, d.users->table};
+      int64_t userId = 0;
+      return Authenticate(*backend_, ref, *d.users, name, password, SecurityKey(), &userId);
+    }
+    return kNotFound;
+  } catch (const StoreError& e) {
+    return e.Code();
+  }
 }
 
 int32_t Connection::SetCode(int32_t length, const char* code) {
   if (length < 0 || (length > 0 && code == nullptr)) return kBadPointer;
-  code_.assign(code ? code : "", static_cast<size_t>(length));
+  if (!backend_) return kBadConnection;
+  const std::optional<std::string> expected = AccessCode();
+  if (!expected) return kOk;
+  codeAccepted_ = SameSecret(*expected, std::string_view(code ? code : "", static_cast<size_t>(length)));
+  return codeAccepted_ ? kOk : kNoRight;
+}
+
+int32_t Connection::CheckLogin() const {
+  if (!backend_) return kBadConnection;
+  if (loginResult_ != kOk) return loginResult_;
+  return codeAccepted_ ? kOk : kNoRight;
+}
+
+int32_t Connection::MayWrite() {
+  if (!LoggedIn()) return kDatabaseClosed;
+  if (transaction_ && !backend_->InTransaction()) {
+    // The store gave the transaction up after a failure; nothing may run outside it.
+    rollbackOnly_ = true;
+    return kSaveFailed;
+  }
   return kOk;
+}
+
+void Connection::CheckInvariants() const {
+#ifndef NDEBUG
+  assert(!rollbackOnly_ || transaction_);
+  assert(!backend_ || transaction_ || !backend_->InTransaction());
+  assert(!LoggedIn() || !backend_ || locks_);
+#endif
 }
 
 int32_t Connection::OpenDb(int32_t db, const char* name, int32_t mode) {
@@ -100,13 +206,9 @@ int32_t Connection::OpenDb(int32_t db, const char* name, int32_t mode) {
     if (UpperAz(d.entry.name) != wanted) continue;
     if (d.entry.number != db) return kBadDatabaseNumber;
     if (d.open) return kAlreadyOpen;
-    if (!d.dict) {
-      std::string why;
-      std::optional<Dictionary> dict = Dictionary::Parse(d.entry.dictionary.data(), d.entry.dictionary.size(), &why);
-      if (!dict) return kStructureDamaged;
-      backend_->CheckTables(d.entry.name, *dict);
-      d.dict = std::move(dict);
-    }
+    // Before the login is checked only the system database opens, to read the user table.
+    if (!LoggedIn() && UpperAz(d.entry.name) != kSystemDatabase) return kDatabaseClosed;
+    if (const int32_t rc = Load(d); rc != kOk) return rc;
     d.tables.assign(d.dict->Tables().size(), TableState{});
     d.open = true;
     return kOk;
@@ -231,10 +333,30 @@ int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind,
 int32_t Connection::Write(int32_t db, int32_t table, int32_t size, WriteKind kind, uint8_t* record) {
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
   TableState& st = *t.state;
-  EncodeRecord(*t.table, record, values_);
+
+  // A password written to the user table goes into the store's hash table, never into the row;
+  // the slow hash is made before the store is locked for writing.
+  const UserTable* users = t.db->users && t.table == t.db->users->table ? &*t.db->users : nullptr;
+  const uint8_t* image = record;
+  std::vector<uint8_t> clean;
+  std::string hash;
+  if (users && kind != WriteKind::Delete) {
+    const std::optional<std::string> password = FieldText(*users->password, record);
+    if (!FieldText(*users->name, record) || !password) return kTooLong;
+    if (!password->empty()) hash = HashPassword(*password);
+    clean.assign(record, record + size);
+    std::memset(clean.data() + users->password->offset, 0, static_cast<size_t>(users->password->length));
+    image = clean.data();
+  }
+  EncodeRecord(*t.table, image, values_);
+
+  WriteScope scope(*backend_);
   if (kind == WriteKind::New) {
     const int64_t rowid = backend_->Insert(t.ref, values_);
+    if (users && !hash.empty()) backend_->SetPasswordHash(users->UserId(image), hash);
+    scope.Commit();
     NormaliseRecord(*t.table, values_, record);
     Position(st, rowid, record, static_cast<size_t>(size));
     return kOk;
@@ -242,7 +364,6 @@ int32_t Connection::Write(int32_t db, int32_t table, int32_t size, WriteKind kin
 
   // The positioned record when its current-key value is the copy's, else the first record of
   // that value; without a key, the positioned record.
-  WriteScope scope(*backend_);
   const KeyRef key = KeyOf(*t.table, st.key);
   int64_t target = 0;
   bool have = false;
@@ -250,7 +371,7 @@ int32_t Connection::Write(int32_t db, int32_t table, int32_t size, WriteKind kin
     have = st.positioned;
     target = st.rowid;
   } else {
-    EncodeColumns(*t.table, record, *key.columns, keyValues_);
+    EncodeColumns(*t.table, image, *key.columns, keyValues_);
     if (st.positioned && backend_->RowHasValue(t.ref, key, st.rowid, keyValues_)) {
       have = true;
       target = st.rowid;
@@ -260,14 +381,30 @@ int32_t Connection::Write(int32_t db, int32_t table, int32_t size, WriteKind kin
     }
   }
   if (!have) return kNotFound;
+  int64_t oldUser = 0;
+  if (users) {
+    buffer_.resize(static_cast<size_t>(size));
+    if (!backend_->Read(t.ref, target, buffer_.data())) return kNotFound;
+    oldUser = users->UserId(buffer_.data());
+  }
   if (kind == WriteKind::Modify) {
     if (!backend_->Update(t.ref, target, values_)) return kNotFound;
+    if (users) {
+      const int64_t newUser = users->UserId(image);
+      if (!hash.empty()) {
+        if (newUser != oldUser) backend_->DropPasswordHash(oldUser);
+        backend_->SetPasswordHash(newUser, hash);
+      } else if (newUser != oldUser) {
+        backend_->MovePasswordHash(oldUser, newUser);
+      }
+    }
     scope.Commit();
     NormaliseRecord(*t.table, values_, record);
     Position(st, target, record, static_cast<size_t>(size));
     return kOk;
   }
   if (!backend_->Delete(t.ref, target)) return kNotFound;
+  if (users) backend_->DropPasswordHash(oldUser);
   scope.Commit();
   return kOk;
 }
@@ -275,7 +412,11 @@ int32_t Connection::Write(int32_t db, int32_t table, int32_t size, WriteKind kin
 int32_t Connection::Truncate(int32_t db, int32_t table) {
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
+  WriteScope scope(*backend_);
   backend_->Truncate(t.ref);
+  if (t.db->users && t.table == t.db->users->table) backend_->DropAllPasswordHashes();
+  scope.Commit();
   *t.state = TableState{t.state->key, false, 0, {}};
   return kOk;
 }
@@ -348,18 +489,186 @@ int32_t Connection::ServerTime(uint32_t* seconds) {
   return kOk;
 }
 
-int32_t Connection::BeginWrite() {
+int32_t Connection::BeginTransaction(int32_t lockBytes, const void* lockItems) {
   if (!backend_) return kBadConnection;
-  if (backend_->InTransaction()) return kTransactionActive;
+  // Lock items are checked for their shape only: every write takes the whole store anyway.
+  if (const int32_t rc = CheckLockItems(lockBytes, lockItems); rc != kOk) return rc;
+  if (!LoggedIn()) return kDatabaseClosed;
+  if (transaction_) return kTransactionActive;
   backend_->Begin();
+  transaction_ = true;
+  rollbackOnly_ = false;
+  CheckInvariants();
   return kOk;
 }
 
-int32_t Connection::EndWrite(bool commit) {
+int32_t Connection::AddToTransaction(int32_t lockBytes, const void* lockItems) {
   if (!backend_) return kBadConnection;
-  if (!backend_->InTransaction()) return kOk;
-  if (commit) backend_->Commit();
-  else backend_->Rollback();
+  if (const int32_t rc = CheckLockItems(lockBytes, lockItems); rc != kOk) return rc;
+  return transaction_ ? kOk : kNoTransaction;
+}
+
+int32_t Connection::EndTransaction(bool commit) {
+  if (!backend_) return kBadConnection;
+  if (!transaction_) return kNoTransaction;
+  const bool failed = rollbackOnly_ || !backend_->InTransaction();
+  transaction_ = false;
+  rollbackOnly_ = false;
+  if (!commit || failed) {
+    backend_->Rollback();
+    CheckInvariants();
+    return commit ? kSaveFailed : kOk;
+  }
+  try {
+    backend_->Commit();
+  } catch (...) {
+    backend_->Rollback();
+    throw;
+  }
+  CheckInvariants();
+  return kOk;
+}
+
+int32_t Connection::SetRollbackOnly() {
+  if (!backend_) return kBadConnection;
+  if (!transaction_) return kNoTransaction;
+  rollbackOnly_ = true;
+  return kOk;
+}
+
+int32_t Connection::LockRecord(int32_t db, int32_t table, int32_t number) {
+  Target t;
+  if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  if (!LoggedIn()) return kDatabaseClosed;
+  return locks_->Lock(db, table, number);
+}
+
+int32_t Connection::UnlockRecord(int32_t db, int32_t table, int32_t number) {
+  Target t;
+  if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  if (!LoggedIn()) return kDatabaseClosed;
+  return locks_->Unlock(db, table, number);
+}
+
+int32_t Connection::WhoMadeLock(int32_t db, int32_t table, int32_t number, char* holder) {
+  if (holder == nullptr) return kBadPointer;
+  Target t;
+  if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  if (!LoggedIn()) return kDatabaseClosed;
+  const std::optional<std::string> name = locks_->Holder(db, table, number);
+  if (!name) return kNotFound;
+  std::memset(holder, 0, kHolderSize);
+  std::memcpy(holder, name->data(), std::min(name->size(), kHolderSize - 1));
+  return kOk;
+}
+
+int32_t Connection::NextId(const char* name, int32_t* value) {
+  if (name == nullptr || value == nullptr) return kBadPointer;
+  if (!backend_) return kBadConnection;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
+  // Inside the connection's transaction when one is open, so a rollback takes the value back.
+  WriteScope scope(*backend_);
+  const std::optional<int64_t> next = backend_->NextCounter(UpperAz(name), kCounterLimit);
+  if (!next) return kIdExhausted;
+  scope.Commit();
+  *value = static_cast<int32_t>(*next);
+  return kOk;
+}
+
+int32_t Connection::NewBlob(int32_t size, const void* data, int32_t* id) {
+  if (id == nullptr || size < 0 || (size > 0 && data == nullptr)) return kBadPointer;
+  if (!backend_) return kBadConnection;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
+  WriteScope scope(*backend_);
+  const int64_t lob = backend_->InsertLob(static_cast<const uint8_t*>(data), static_cast<size_t>(size));
+  if (lob > INT32_MAX) throw StoreError(kServerError, "large-object identifiers used up");
+  scope.Commit();
+  *id = static_cast<int32_t>(lob);
+  return kOk;
+}
+
+int32_t Connection::DelBlob(int32_t id) {
+  if (!backend_) return kBadConnection;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
+  return backend_->DeleteLob(id) ? kOk : kNotFound;
+}
+
+int32_t Connection::FindBlob(int32_t id, std::vector<uint8_t>& out) {
+  if (!backend_) return kBadConnection;
+  if (!LoggedIn()) return kDatabaseClosed;
+  return backend_->ReadLob(id, out) ? kOk : kNotFound;
+}
+
+int32_t Connection::WriteData(int32_t size, const void* data, int32_t* address, int32_t kind, int32_t mode) {
+  if (address == nullptr || size < 0 || (size > 0 && data == nullptr)) return kBadPointer;
+  if (!backend_) return kBadConnection;
+  if (const int32_t rc = MayWrite(); rc != kOk) return rc;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  WriteScope scope(*backend_);
+  // The address of a block of the same kind is rewritten; any other address gets a new block.
+  int64_t stored = *address;
+  if (stored <= 0 || !backend_->ReplaceFileBlob(stored, mode, kind, bytes, static_cast<size_t>(size))) {
+    stored = backend_->InsertFileBlob(mode, kind, bytes, static_cast<size_t>(size));
+    if (stored > INT32_MAX) throw StoreError(kServerError, "file-blob addresses used up");
+  }
+  scope.Commit();
+  *address = static_cast<int32_t>(stored);
+  return kOk;
+}
+
+int32_t Connection::FindData(int32_t requested, int32_t address, int32_t kind, int32_t mode,
+                             std::vector<uint8_t>& out) {
+  if (requested < 0) return kBadPointer;
+  if (!backend_) return kBadConnection;
+  if (!LoggedIn()) return kDatabaseClosed;
+  return backend_->ReadFileBlob(address, mode, kind, static_cast<size_t>(requested), out) ? kOk : kNotFound;
+}
+
+int32_t Connection::CompanyDataFile(std::vector<uint8_t>& out) {
+  if (!backend_) return kBadConnection;
+  if (!LoggedIn()) return kDatabaseClosed;
+  const std::optional<CompanyData> data = backend_->ReadCompanyData();
+  if (!data) return kNotFound;
+  out = CompanyBlock(*data, win::InstallationSetting("STAVELO_COMPANY_DATA_KEY", "CompanyDataKey").value_or(""));
+  return kOk;
+}
+
+int32_t Connection::BookmarkCreate(int32_t db, int32_t table, int32_t* id) {
+  if (id == nullptr) return kBadPointer;
+  Target t;
+  if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  while (bookmarks_.count(nextBookmark_) != 0 || nextBookmark_ <= 0)
+    nextBookmark_ = nextBookmark_ >= INT32_MAX ? 1 : nextBookmark_ + 1;
+  *id = nextBookmark_;
+  bookmarks_.emplace(nextBookmark_, Bookmark{db, table});
+  nextBookmark_ = nextBookmark_ >= INT32_MAX ? 1 : nextBookmark_ + 1;
+  return kOk;
+}
+
+int32_t Connection::BookmarkDrop(int32_t id) {
+  if (!backend_) return kBadConnection;
+  return bookmarks_.erase(id) != 0 ? kOk : kNotFound;
+}
+
+int32_t Connection::BookmarkOperation(int32_t id, char operation) {
+  if (!backend_) return kBadConnection;
+  auto it = bookmarks_.find(id);
+  if (it == bookmarks_.end()) return kNotFound;
+  Bookmark& b = it->second;
+  Target t;
+  if (const int32_t rc = Resolve(b.db, b.table, t); rc != kOk) return rc;
+  TableState& st = *t.state;
+  if (operation == 0) {
+    b.set = true;
+    b.positioned = st.positioned;
+    b.rowid = st.rowid;
+    return kOk;
+  }
+  if (operation != 1) return kBadOperation;
+  if (!b.set || !b.positioned) return kNotFound;
+  buffer_.resize(static_cast<size_t>(t.table->dataSize));
+  if (!backend_->Read(t.ref, b.rowid, buffer_.data())) return kNotFound;
+  Position(st, b.rowid, buffer_.data(), buffer_.size());
   return kOk;
 }
 

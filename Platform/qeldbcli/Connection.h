@@ -1,15 +1,21 @@
-// One client connection: its user, the databases it has open, and per table the current key
-// and the current record (the position). Turns the navigational calls into store requests and
-// answers with the library's result codes; StoreError carries failures of the store through.
+// One client connection: its user and login state, the databases it has open, per table the
+// current key and the current record (the position), its transaction, record locks, bookmarks.
+// Turns the calls into store requests and answers with the library's result codes; StoreError
+// carries failures of the store through.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Backend.h"
 #include "Dictionary.h"
+#include "LockTable.h"
+#include "ResultCodes.h"
+#include "Users.h"
 
 namespace qeldb {
 
@@ -21,9 +27,11 @@ enum class ListKind { Equal, AnyOf, AtLeast, AtMost };
 class Connection {
 public:
   static constexpr size_t kUserBlockSize = 251;
+  static constexpr size_t kHolderSize = 32;
 
   int32_t InitUser(const uint8_t* block);
   int32_t SetCode(int32_t length, const char* code);
+  int32_t CheckLogin() const;
   int32_t OpenDb(int32_t db, const char* name, int32_t mode);
   int32_t Description(int32_t db, const std::vector<uint8_t>** dictionary);
 
@@ -44,9 +52,29 @@ public:
   int32_t Count(int32_t db, int32_t table, int32_t* count);
   int32_t ServerTime(uint32_t* seconds);
 
-  // One write transaction around several calls; the exported transaction calls build on it.
-  int32_t BeginWrite();
-  int32_t EndWrite(bool commit);
+  // The one transaction of the connection, over every database and the blobs.
+  int32_t BeginTransaction(int32_t lockBytes, const void* lockItems);
+  int32_t AddToTransaction(int32_t lockBytes, const void* lockItems);
+  int32_t EndTransaction(bool commit);
+  int32_t SetRollbackOnly();
+
+  int32_t LockRecord(int32_t db, int32_t table, int32_t number);
+  int32_t UnlockRecord(int32_t db, int32_t table, int32_t number);
+  // Writes the holder's name (at most 31 bytes and a terminator) into 32 bytes at `holder`.
+  int32_t WhoMadeLock(int32_t db, int32_t table, int32_t number, char* holder);
+
+  int32_t NextId(const char* name, int32_t* value);
+
+  int32_t NewBlob(int32_t size, const void* data, int32_t* id);
+  int32_t DelBlob(int32_t id);
+  int32_t FindBlob(int32_t id, std::vector<uint8_t>& out);
+  int32_t WriteData(int32_t size, const void* data, int32_t* address, int32_t kind, int32_t mode);
+  int32_t FindData(int32_t requested, int32_t address, int32_t kind, int32_t mode, std::vector<uint8_t>& out);
+  int32_t CompanyDataFile(std::vector<uint8_t>& out);
+
+  int32_t BookmarkCreate(int32_t db, int32_t table, int32_t* id);
+  int32_t BookmarkDrop(int32_t id);
+  int32_t BookmarkOperation(int32_t id, char operation);
 
 private:
   struct TableState {
@@ -57,7 +85,8 @@ private:
   };
   struct Database {
     CatalogueEntry entry;
-    std::optional<Dictionary> dict;  // parsed when first opened
+    std::optional<Dictionary> dict;  // parsed when first opened, or at the login for SYSDB
+    std::optional<UserTable> users;  // SYSDB's user table
     bool open = false;
     std::vector<TableState> tables;
   };
@@ -67,17 +96,36 @@ private:
     TableState* state;
     TableRef ref;
   };
+  struct Bookmark {
+    int32_t db;
+    int32_t table;
+    bool set = false;
+    bool positioned = false;
+    int64_t rowid = 0;
+  };
 
   int32_t Resolve(int32_t db, int32_t table, Target& out);
   int32_t ResolveSized(int32_t db, int32_t table, int32_t size, Target& out);
   static KeyRef KeyOf(const TableDesc& table, int32_t field);
   void Position(TableState& state, int64_t rowid, const uint8_t* record, size_t size);
+  // kOk when the connection may change data: logged in, and no transaction the store dropped.
+  int32_t MayWrite();
+  bool LoggedIn() const { return loginResult_ == 0 && codeAccepted_; }
+  // Parses a database's dictionary once and checks its tables against it.
+  int32_t Load(Database& d);
+  int32_t Login(const std::string& name, const std::string& password);
+  void CheckInvariants() const;
 
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<LockTable> locks_;
   std::vector<Database> databases_;
   std::string userName_;
-  std::string code_;
-  uint32_t processId_ = 0;
+  int32_t loginResult_ = kNotFound;
+  bool codeAccepted_ = true;
+  bool transaction_ = false;
+  bool rollbackOnly_ = false;
+  std::map<int32_t, Bookmark> bookmarks_;
+  int32_t nextBookmark_ = 1;
   std::vector<uint8_t> buffer_;
   std::vector<Value> values_, keyValues_, otherValues_;
 };

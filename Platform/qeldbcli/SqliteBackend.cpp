@@ -159,6 +159,20 @@ public:
             const std::vector<Value>* b, std::vector<uint8_t>& out) override;
   uint32_t ServerTime() override { return static_cast<uint32_t>(std::time(nullptr)); }
 
+  std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
+  int64_t InsertLob(const uint8_t* data, size_t size) override;
+  bool ReadLob(int64_t id, std::vector<uint8_t>& out) override;
+  bool DeleteLob(int64_t id) override;
+  int64_t InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) override;
+  bool ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) override;
+  bool ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize, std::vector<uint8_t>& out) override;
+  std::optional<std::string> PasswordHash(int64_t userId) override;
+  void SetPasswordHash(int64_t userId, const std::string& hash) override;
+  void MovePasswordHash(int64_t from, int64_t to) override;
+  void DropPasswordHash(int64_t userId) override;
+  void DropAllPasswordHashes() override;
+  std::optional<CompanyData> ReadCompanyData() override;
+
 private:
   void Exec(const char* sql, bool writing);
   sqlite3_stmt* Statement(const TableRef& t, const KeyRef& key, Kind kind);
@@ -167,9 +181,15 @@ private:
   // Steps once; true for a row, false when done, throws on failure.
   bool StepRow(sqlite3_stmt* s, bool writing);
   bool ReadOne(sqlite3_stmt* s, int first, const TableRef& t, int64_t* rowid, uint8_t* record);
+  // A statement on the private tables, prepared once; `sql` is a literal, its address the key.
+  sqlite3_stmt* Private(const char* sql);
+  void BindBytes(sqlite3_stmt* s, int p, const uint8_t* data, size_t size);
+  // Runs a statement that answers no rows; the number of rows it changed.
+  int Run(sqlite3_stmt* s);
 
   sqlite3* db_ = nullptr;
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
+  std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
 
 SqliteBackend::SqliteBackend(const StoreSettings& settings) {
@@ -209,6 +229,7 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) {
 
 SqliteBackend::~SqliteBackend() {
   for (auto& [key, s] : cache_) sqlite3_finalize(s);
+  for (auto& [key, s] : private_) sqlite3_finalize(s);
   if (db_) {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db_);
@@ -501,6 +522,167 @@ void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const 
     out.resize(out.size() + recSize);
     DecodeRecord(*t.table, StmtRow(s, 1), out.data() + out.size() - recSize);
   }
+}
+
+sqlite3_stmt* SqliteBackend::Private(const char* sql) {
+  if (auto it = private_.find(sql); it != private_.end()) return it->second;
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    if ((rc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
+    Throw(db_, rc, false);
+  }
+  private_.emplace(sql, s);
+  return s;
+}
+
+void SqliteBackend::BindBytes(sqlite3_stmt* s, int p, const uint8_t* data, size_t size) {
+  if (size > static_cast<size_t>(INT32_MAX)) throw StoreError(kNoMemory, "block too large");
+  // A null pointer would bind NULL; an empty block is an empty blob.
+  static const uint8_t kEmpty = 0;
+  const int rc = sqlite3_bind_blob(s, p, size ? data : &kEmpty, static_cast<int>(size), SQLITE_STATIC);
+  if (rc != SQLITE_OK) Throw(db_, rc, true);
+}
+
+int SqliteBackend::Run(sqlite3_stmt* s) {
+  StepRow(s, true);
+  return sqlite3_changes(db_);
+}
+
+std::optional<int64_t> SqliteBackend::NextCounter(const std::string& name, int64_t limit) {
+  std::string utf8;
+  AppendUtf8(utf8, name.data(), name.size());
+  sqlite3_stmt* read = Private("SELECT last FROM qeldb_counter WHERE name=?1");
+  int64_t next = 1;
+  {
+    Use use(read);
+    sqlite3_bind_text(read, 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+    if (StepRow(read, false)) next = sqlite3_column_int64(read, 0) + 1;
+  }
+  if (next > limit) return std::nullopt;
+  sqlite3_stmt* write = Private("INSERT OR REPLACE INTO qeldb_counter (name, last) VALUES (?1, ?2)");
+  Use use(write);
+  sqlite3_bind_text(write, 1, utf8.data(), static_cast<int>(utf8.size()), SQLITE_STATIC);
+  sqlite3_bind_int64(write, 2, next);
+  Run(write);
+  return next;
+}
+
+int64_t SqliteBackend::InsertLob(const uint8_t* data, size_t size) {
+  sqlite3_stmt* s = Private("INSERT INTO qeldb_lob (data) VALUES (?1)");
+  Use use(s);
+  BindBytes(s, 1, data, size);
+  Run(s);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool SqliteBackend::ReadLob(int64_t id, std::vector<uint8_t>& out) {
+  sqlite3_stmt* s = Private("SELECT data FROM qeldb_lob WHERE id=?1");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, id);
+  if (!StepRow(s, false)) return false;
+  const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+  out.assign(p, p + (p ? sqlite3_column_bytes(s, 0) : 0));
+  return true;
+}
+
+bool SqliteBackend::DeleteLob(int64_t id) {
+  sqlite3_stmt* s = Private("DELETE FROM qeldb_lob WHERE id=?1");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, id);
+  return Run(s) > 0;
+}
+
+int64_t SqliteBackend::InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) {
+  sqlite3_stmt* s = Private("INSERT INTO qeldb_fileblob (mode, kind, data) VALUES (?1, ?2, ?3)");
+  Use use(s);
+  sqlite3_bind_int(s, 1, mode);
+  sqlite3_bind_int(s, 2, kind);
+  BindBytes(s, 3, data, size);
+  Run(s);
+  return sqlite3_last_insert_rowid(db_);
+}
+
+bool SqliteBackend::ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) {
+  sqlite3_stmt* s = Private("UPDATE qeldb_fileblob SET data=?4 WHERE address=?1 AND mode=?2 AND kind=?3");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, address);
+  sqlite3_bind_int(s, 2, mode);
+  sqlite3_bind_int(s, 3, kind);
+  BindBytes(s, 4, data, size);
+  return Run(s) > 0;
+}
+
+bool SqliteBackend::ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize,
+                                 std::vector<uint8_t>& out) {
+  // substr of a blob counts bytes, so a short read never loads the whole block.
+  sqlite3_stmt* s = Private("SELECT substr(data, 1, ?4) FROM qeldb_fileblob WHERE address=?1 AND mode=?2 AND kind=?3");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, address);
+  sqlite3_bind_int(s, 2, mode);
+  sqlite3_bind_int(s, 3, kind);
+  sqlite3_bind_int64(s, 4, static_cast<int64_t>(maxSize));
+  if (!StepRow(s, false)) return false;
+  const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(s, 0));
+  out.assign(p, p + (p ? sqlite3_column_bytes(s, 0) : 0));
+  return true;
+}
+
+std::optional<std::string> SqliteBackend::PasswordHash(int64_t userId) {
+  sqlite3_stmt* s = Private("SELECT hash FROM qeldb_password WHERE userid=?1");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, userId);
+  if (!StepRow(s, false)) return std::nullopt;
+  const auto* text = sqlite3_column_text(s, 0);
+  return std::string(text ? reinterpret_cast<const char*>(text) : "");
+}
+
+void SqliteBackend::SetPasswordHash(int64_t userId, const std::string& hash) {
+  sqlite3_stmt* s = Private("INSERT OR REPLACE INTO qeldb_password (userid, hash) VALUES (?1, ?2)");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, userId);
+  sqlite3_bind_text(s, 2, hash.data(), static_cast<int>(hash.size()), SQLITE_STATIC);
+  Run(s);
+}
+
+void SqliteBackend::MovePasswordHash(int64_t from, int64_t to) {
+  sqlite3_stmt* s = Private("UPDATE OR REPLACE qeldb_password SET userid=?2 WHERE userid=?1");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, from);
+  sqlite3_bind_int64(s, 2, to);
+  Run(s);
+}
+
+void SqliteBackend::DropPasswordHash(int64_t userId) {
+  sqlite3_stmt* s = Private("DELETE FROM qeldb_password WHERE userid=?1");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, userId);
+  Run(s);
+}
+
+void SqliteBackend::DropAllPasswordHashes() {
+  sqlite3_stmt* s = Private("DELETE FROM qeldb_password");
+  Use use(s);
+  Run(s);
+}
+
+std::optional<CompanyData> SqliteBackend::ReadCompanyData() {
+  sqlite3_stmt* s = Private(
+      "SELECT head, second, text1, text2, text3, text4, text5, text6, text7, text8, text9, text10, text11, text12,"
+      " text13, text14, text15, text16 FROM qeldb_company WHERE id=1");
+  Use use(s);
+  if (!StepRow(s, false)) return std::nullopt;
+  CompanyData d;
+  d.head = static_cast<int32_t>(sqlite3_column_int64(s, 0));
+  d.second = static_cast<int32_t>(sqlite3_column_int64(s, 1));
+  for (size_t i = 0; i < d.texts.size(); ++i) {
+    const int c = static_cast<int>(i) + 2;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    const size_t n = text ? static_cast<size_t>(sqlite3_column_bytes(s, c)) : 0;
+    d.texts[i].resize(n);
+    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+  }
+  return d;
 }
 
 }  // namespace

@@ -14,7 +14,23 @@ namespace qeldb::sqlite {
 inline constexpr const char* kCollation = "CP1250";
 // Row id column of every table: never reused, so a remembered position never names a new row.
 inline constexpr const char* kRowColumn = "$REC";
-inline constexpr const char* kFormat = "1";
+// Format 2 adds the private tables below.
+inline constexpr const char* kFormat = "2";
+// Tables of a station file that no record function reaches: the named counters of GetNextId,
+// large objects, file blobs, the password hashes of the user table and the company-data record.
+inline constexpr const char* kPrivateSchema =
+    "CREATE TABLE qeldb_counter (name TEXT PRIMARY KEY, last INTEGER NOT NULL) WITHOUT ROWID;\n"
+    "CREATE TABLE qeldb_lob (id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB NOT NULL);\n"
+    "CREATE TABLE qeldb_fileblob (address INTEGER PRIMARY KEY AUTOINCREMENT, mode INTEGER NOT NULL,"
+    " kind INTEGER NOT NULL, data BLOB NOT NULL);\n"
+    "CREATE TABLE qeldb_password (userid INTEGER PRIMARY KEY, hash TEXT NOT NULL);\n"
+    "CREATE TABLE qeldb_company (id INTEGER PRIMARY KEY CHECK (id = 1), head INTEGER NOT NULL DEFAULT 0,"
+    " second INTEGER NOT NULL DEFAULT 0, text1 TEXT NOT NULL DEFAULT '', text2 TEXT NOT NULL DEFAULT '',"
+    " text3 TEXT NOT NULL DEFAULT '', text4 TEXT NOT NULL DEFAULT '', text5 TEXT NOT NULL DEFAULT '',"
+    " text6 TEXT NOT NULL DEFAULT '', text7 TEXT NOT NULL DEFAULT '', text8 TEXT NOT NULL DEFAULT '',"
+    " text9 TEXT NOT NULL DEFAULT '', text10 TEXT NOT NULL DEFAULT '', text11 TEXT NOT NULL DEFAULT '',"
+    " text12 TEXT NOT NULL DEFAULT '', text13 TEXT NOT NULL DEFAULT '', text14 TEXT NOT NULL DEFAULT '',"
+    " text15 TEXT NOT NULL DEFAULT '', text16 TEXT NOT NULL DEFAULT '');\n";
 // Page cache and memory map of every connection.
 inline constexpr const char* kTuning = "PRAGMA cache_size=-8192; PRAGMA mmap_size=268435456";
 

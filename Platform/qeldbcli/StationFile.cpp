@@ -1,15 +1,20 @@
 // The file is made with O_EXCL and mode 0600 before SQLite opens it, so an existing file is
-// never overwritten and nobody else can read the station's data. Everything is written in one
-// transaction; any failure removes the file again.
+// never overwritten and nobody else can read the station's data. The schema is written in one
+// transaction, then the rows through the store like any client's; any failure removes the file.
 #include "StationFile.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstring>
+
+#include "Backend.h"
 #include "RecordCodec.h"
 #include "ResultCodes.h"
+#include "SeedFile.h"
 #include "SqliteBackend_p.h"
+#include "Users.h"
 
 namespace qeldb {
 
@@ -61,49 +66,62 @@ std::string TableSql(const std::string& dbName, const TableDesc& t) {
   return sql;
 }
 
-// SYSDB's TABLESPACE lists every database with its number and version; the client layer opens
-// databases by the numbers it finds there.
-void ListTablespaces(sqlite3* db, const std::vector<DatabaseSource>& databases,
-                     const std::vector<std::optional<Dictionary>>& dicts) {
+// The rows of every seed and the first user, written through the store in one transaction.
+std::string WriteRows(const std::string& path, const std::vector<DatabaseSource>& databases,
+                      const std::vector<std::optional<Dictionary>>& dicts, const FirstUser* firstUser) {
+  StoreSettings settings;
+  settings.path = path;
+  std::unique_ptr<Backend> store = OpenSqliteBackend(settings);
+  store->Begin();
+  std::vector<Value> values;
+  std::vector<uint8_t> image;
   for (size_t d = 0; d < databases.size(); ++d) {
-    if (databases[d].name != "SYSDB" || !dicts[d]) continue;
-    const TableDesc* t = dicts[d]->TableByName("TABLESPACE");
-    if (t == nullptr) return;
-    const std::string table = TableName("SYSDB", *t);
-    std::string names, marks;
-    for (size_t c = 0; c < t->dataFields.size(); ++c) {
-      names += (c ? "," : "") + Quote(t->Column(static_cast<int>(c)).name);
-      marks += (c ? ",?" : "?") + std::to_string(c + 1);
-    }
-    Stmt insert(db, "INSERT INTO " + Quote(table) + " (" + names + ") VALUES (" + marks + ")");
-    for (const DatabaseSource& listed : databases) {
-      for (size_t c = 0; c < t->dataFields.size(); ++c) {
-        const FieldDesc& f = t->Column(static_cast<int>(c));
-        const int p = static_cast<int>(c + 1);
-        if (f.name == "NAME") {
-          sqlite3_bind_text(insert.get(), p, listed.name.c_str(), -1, SQLITE_TRANSIENT);
-        } else if (f.name == "DBID") {
-          sqlite3_bind_int64(insert.get(), p, listed.number);
-        } else if (f.name == "VERMAJOR" || f.name == "VERMINOR" || f.name == "VERSUB" || f.name == "VERBUILD") {
-          const int k = f.name == "VERMAJOR" ? 0 : f.name == "VERMINOR" ? 1 : f.name == "VERSUB" ? 2 : 3;
-          sqlite3_bind_int64(insert.get(), p, listed.version[k]);
-        } else if (f.type == 'c') {
-          if (f.isUnsigned)
-            sqlite3_bind_zeroblob(insert.get(), p, f.length);
-          else
-            sqlite3_bind_text(insert.get(), p, "", 0, SQLITE_STATIC);
-        } else {
-          sqlite3_bind_int64(insert.get(), p, 0);
-        }
+    const DatabaseSource& src = databases[d];
+    if (src.seed.empty()) continue;
+    if (!dicts[d]) return "seed rows for " + src.name + ", which has no tables here";
+    std::vector<SeedTable> tables;
+    std::string why;
+    if (!ParseSeed(src.seed, tables, &why)) return "seed of " + src.name + ", " + why;
+    for (const SeedTable& seed : tables) {
+      const TableDesc* table = dicts[d]->TableByName(seed.name);
+      if (table == nullptr) return "seed of " + src.name + ": no table " + seed.name;
+      for (const std::vector<std::string>& row : seed.rows) {
+        if (!SeedRecord(*table, seed, row, image, &why)) return "seed of " + src.name + ": " + why;
+        EncodeRecord(*table, image.data(), values);
+        store->Insert(TableRef{src.number, &src.name, table}, values);
       }
-      insert.Run();
     }
   }
+  if (firstUser) {
+    const DatabaseSource* sys = nullptr;
+    std::optional<UserTable> users;
+    for (size_t d = 0; d < databases.size(); ++d)
+      if (databases[d].name == kSystemDatabase && dicts[d]) {
+        sys = &databases[d];
+        users = UserTable::Of(*dicts[d]);
+      }
+    if (!users) return "no user table for the first user";
+    if (firstUser->name.empty() || firstUser->name.size() > kMaxSecretLength) return "bad name of the first user";
+    // The client layer draws later users' ids from this counter.
+    const std::optional<int64_t> id = store->NextCounter("SYSDB_DBUSER", kCounterLimit);
+    image.assign(static_cast<size_t>(users->table->dataSize), 0);
+    const int32_t id32 = static_cast<int32_t>(*id);
+    std::memcpy(image.data() + users->userId->offset, &id32, sizeof id32);
+    const std::string name = ScrambleName(firstUser->securityKey, firstUser->name);
+    std::memcpy(image.data() + users->name->offset, name.data(), name.size());
+    image[static_cast<size_t>(users->enabled->offset)] = 1;
+    EncodeRecord(*users->table, image.data(), values);
+    store->Insert(TableRef{sys->number, &sys->name, users->table}, values);
+    store->SetPasswordHash(*id, firstUser->passwordHash);
+  }
+  store->Commit();
+  return {};
 }
 
 }  // namespace
 
-std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases) {
+std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
+                              const FirstUser* firstUser) {
   std::vector<std::optional<Dictionary>> dicts;
   for (const DatabaseSource& src : databases) {
     if (!IsPlainName(src.name)) return "bad database name '" + src.name + "'";
@@ -138,6 +156,7 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
          " vermajor INTEGER NOT NULL, verminor INTEGER NOT NULL, versub INTEGER NOT NULL,"
          " verbuild INTEGER NOT NULL, dictionary BLOB NOT NULL);\n"
          "INSERT INTO qeldb_meta VALUES ('format', '" + std::string(kFormat) + "');");
+    Exec(db, kPrivateSchema);
     Stmt catalogue(db, "INSERT INTO qeldb_database VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
     for (size_t d = 0; d < databases.size(); ++d) {
       const DatabaseSource& src = databases[d];
@@ -150,12 +169,18 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
       catalogue.Run();
       for (const TableDesc& t : dicts[d]->Tables()) Exec(db, TableSql(src.name, t));
     }
-    ListTablespaces(db, databases, dicts);
     Exec(db, "COMMIT");
   } catch (const StoreError& e) {
     failure = e.what();
   }
   sqlite3_close_v2(db);
+  if (failure.empty()) {
+    try {
+      failure = WriteRows(path, databases, dicts, firstUser);
+    } catch (const StoreError& e) {
+      failure = e.what();
+    }
+  }
   if (!failure.empty()) {
     ::unlink(path.c_str());
     ::unlink((path + "-wal").c_str());

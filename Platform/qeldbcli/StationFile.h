@@ -1,5 +1,6 @@
 // Creation of a new station file: the catalogue of its databases with their dictionaries, one
-// table per record type with an index per key, and the system database's list of table spaces.
+// table per record type with an index per key, the store's private tables, the rows each
+// database starts with, and the first user.
 #pragma once
 
 #include <cstdint>
@@ -14,10 +15,20 @@ struct DatabaseSource {
   int32_t version[4] = {0, 0, 0, 0};
   bool external = false;              // another product's database: listed, never created
   std::vector<uint8_t> dictionary;    // the compiled dictionary; empty for external ones
+  std::string seed;                   // its rows in the seed file format (SeedFile.h); may be empty
+};
+
+// The first user of the system database's user table: id 1 from the counter "SYSDB_DBUSER",
+// enabled, name scrambled with `securityKey`.
+struct FirstUser {
+  std::string name;          // at most 31 bytes
+  std::string passwordHash;  // as HashPassword makes it
+  std::string securityKey;
 };
 
 // Creates `path` (which must not exist yet, mode 0600). Answers an empty text or what failed;
 // on failure nothing is left at `path`.
-std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases);
+std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
+                              const FirstUser* firstUser = nullptr);
 
 }  // namespace qeldb

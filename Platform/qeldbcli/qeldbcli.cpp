@@ -13,7 +13,6 @@
 
 #include "Connection.h"
 #include "ResultCodes.h"
-#include "TestSeam.h"
 
 namespace qeldb {
 
@@ -127,6 +126,15 @@ int32_t RecordCall(int32_t c, int32_t db, int32_t table, int32_t size, void** re
   });
 }
 
+// Hands a block over through a size and a result address.
+int32_t HandBlock(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, void** result) {
+  if (rc != kOk) return rc;
+  if (out.size() > static_cast<size_t>(INT32_MAX)) return kNoMemory;
+  *result = R().Hand(out.data(), out.size());
+  *size = static_cast<int32_t>(out.size());
+  return kOk;
+}
+
 // Hands a list over, or answers 10002 with an empty result.
 int32_t HandList(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, void** result) {
   if (rc == kNotFound) {
@@ -151,18 +159,6 @@ int32_t ListCall(int32_t c, int32_t* size, void** values, void** result, int32_t
 }
 
 }  // namespace
-
-namespace seam {
-
-int32_t BeginWrite(int32_t connection) {
-  return OnConnection(connection, [](Connection& conn) { return conn.BeginWrite(); });
-}
-
-int32_t EndWrite(int32_t connection, bool commit) {
-  return OnConnection(connection, [&](Connection& conn) { return conn.EndWrite(commit); });
-}
-
-}  // namespace seam
 
 }  // namespace qeldb
 
@@ -315,6 +311,100 @@ int32_t GetServerTime(int32_t c, uint32_t* seconds) {
     if (seconds == nullptr) return kBadPointer;
     return conn.ServerTime(seconds);
   });
+}
+
+int32_t BeginTransaction(int32_t c, const char* name, int32_t lockBytes, const void* lockItems) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (name == nullptr) return kBadPointer;
+    return conn.BeginTransaction(lockBytes, lockItems);
+  });
+}
+
+int32_t AddToTransaction(int32_t c, int32_t lockBytes, void** lockItems) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (lockBytes > 0 && lockItems == nullptr) return kBadPointer;
+    return conn.AddToTransaction(lockBytes, lockItems ? *lockItems : nullptr);
+  });
+}
+
+int32_t EndTransaction(int32_t c, int32_t commit) {
+  return OnConnection(c, [&](Connection& conn) { return conn.EndTransaction(commit != 0); });
+}
+
+int32_t SetRollbackOnly(int32_t c) {
+  return OnConnection(c, [](Connection& conn) { return conn.SetRollbackOnly(); });
+}
+
+int32_t LockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {
+  return OnConnection(c, [&](Connection& conn) { return conn.LockRecord(db, table, lockNo); });
+}
+
+int32_t UnlockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {
+  return OnConnection(c, [&](Connection& conn) { return conn.UnlockRecord(db, table, lockNo); });
+}
+
+int32_t WhoMadeLock(int32_t c, int32_t db, int32_t table, int32_t lockNo, char* holder) {
+  return OnConnection(c, [&](Connection& conn) { return conn.WhoMadeLock(db, table, lockNo, holder); });
+}
+
+int32_t GetNextId(int32_t c, const char* counter, int32_t* value) {
+  return OnConnection(c, [&](Connection& conn) { return conn.NextId(counter, value); });
+}
+
+int32_t NewBlob(int32_t c, int32_t* lobId, int32_t size, const void* data) {
+  return OnConnection(c, [&](Connection& conn) { return conn.NewBlob(size, data, lobId); });
+}
+
+int32_t DelBlob(int32_t c, int32_t lobId) {
+  return OnConnection(c, [&](Connection& conn) { return conn.DelBlob(lobId); });
+}
+
+int32_t FindBlob(int32_t c, int32_t lobId, int32_t* size, void** result) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandBlock(conn.FindBlob(lobId, out), out, size, result);
+  });
+}
+
+int32_t WriteData(int32_t c, int32_t size, const void** data, int32_t* address, int32_t kind, int32_t mode) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (data == nullptr) return kBadPointer;
+    return conn.WriteData(size, *data, address, kind, mode);
+  });
+}
+
+int32_t FindData(int32_t c, int32_t* size, void** result, int32_t requested, int32_t address, int32_t kind,
+                 int32_t mode) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandBlock(conn.FindData(requested, address, kind, mode, out), out, size, result);
+  });
+}
+
+int32_t BookmarkCreate(int32_t c, int32_t db, int32_t table, int32_t* bookmark) {
+  return OnConnection(c, [&](Connection& conn) { return conn.BookmarkCreate(db, table, bookmark); });
+}
+
+int32_t BookmarkDrop(int32_t c, int32_t bookmark) {
+  return OnConnection(c, [&](Connection& conn) { return conn.BookmarkDrop(bookmark); });
+}
+
+int32_t BookmarkOperation(int32_t c, int32_t bookmark, char operation) {
+  return OnConnection(c, [&](Connection& conn) { return conn.BookmarkOperation(bookmark, operation); });
+}
+
+int32_t GetCompanyDataFile(int32_t c, int32_t* size, void** result) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandBlock(conn.CompanyDataFile(out), out, size, result);
+  });
+}
+
+int32_t CheckLogin(int32_t c) {
+  return OnConnection(c, [](Connection& conn) { return conn.CheckLogin(); });
 }
 
 }  // extern "C"

@@ -1,6 +1,6 @@
 // The texts made from a checked schema: the C++ header of packed record structs with their
-// numbers and layout checks, the SQLite schema of the database stand-in, and the C++ source that
-// carries every dictionary and schema text into the programs.
+// numbers and layout checks, and the C++ source that carries every dictionary into the programs.
+// The database stand-in makes its tables from the dictionaries themselves.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,7 @@ struct EmitNames {
   std::string nameSpace;  // outer C++ namespace, e.g. "dbs"
 };
 
-// Collation the stand-in registers: text keys order by their Windows-1250 bytes.
-inline constexpr const char* kTextCollation = "CP1250";
-
-// "<DATABASE>$<RECORD>": one SQLite file holds every database of a station.
-std::string SqlTableName(const Database& db, const Record& rec);
-
 std::string RecordHeader(const Database& db, const EmitNames& names);
-std::string SqlSchema(const Database& db);
 std::string DatabasesHeader(const EmitNames& names);
 // `dictionaries` is parallel to `described`: the dictionary bytes of each described database.
 std::string DictionariesSource(const std::vector<ListedDatabase>& list, const std::vector<Database>& described,

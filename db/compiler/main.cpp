@@ -1,6 +1,6 @@
 // qeldbc: compiles the DDL files of the station's databases into binary dictionaries (.dbd),
-// SQLite schemas (.sql), C++ record headers, the header of the identifier counters and one C++
-// source carrying the dictionaries.
+// C++ record headers, the header of the identifier counters and one C++ source carrying the
+// dictionaries.
 //   qeldbc --list databases.txt [--counters counters.txt] --out DIR --module NAME --namespace NS FILE.ddl...
 // Every fault is printed as "file:line: error [rule]: message"; any fault fails the build.
 #include <cstdio>
@@ -128,7 +128,6 @@ int main(int argc, char** argv) {
   for (const ddl::Database& db : described) {
     dictionaries.push_back(ddl::BuildDictionary(db));
     ok = ok && WriteFile(out / (db.name + ".dbd"), dictionaries.back().data(), dictionaries.back().size());
-    ok = ok && WriteText(out / (db.name + ".sql"), ddl::SqlSchema(db));
     ok = ok && WriteText(include / (db.name + ".h"), ddl::RecordHeader(db, names));
   }
   ok = ok && WriteText(include / "Databases.h", ddl::DatabasesHeader(names));

@@ -45,6 +45,8 @@ using BookmarkOperation = int32_t (*)(int32_t connection, int32_t bookmark, char
 using GetServerTime = int32_t (*)(int32_t connection, uint32_t* seconds);
 using WhoMadeLock = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t lockNo, char* holder);
 using GetCompanyDataFile = int32_t (*)(int32_t connection, int32_t* size, void** result);
+// 0 when the connection's user exists, is enabled and gave the right password.
+using CheckLogin = int32_t (*)(int32_t connection);
 // Bound but called by nothing in the system; typed when a caller appears.
 using Uncalled = int32_t (*)();
 }  // namespace qeldbfn
@@ -137,6 +139,9 @@ using Uncalled = int32_t (*)();
   X(TruncateFile, "TruncateFile", TruncateFile)                      \
   X(ServerLog, "ServerLog", Uncalled)
 
+// Functions of our own library beyond the bound names above, bound the same way.
+#define QELDB_EXTRA_FUNCTIONS(X) X(CheckLogin, "CheckLogin", CheckLogin)
+
 class FncLoader {
 public:
   // The environment variable that names the library file to load instead of the usual search.
@@ -164,11 +169,12 @@ public:
   static const FncLoader& Instance();
 
   bool IsLoaded() const { return module != nullptr; }
-  // How many of the pointers the library filled.
+  // How many of the bound names' pointers the library filled (the extra functions not counted).
   size_t BoundCount() const;
 
 #define QELDB_POINTER(name, symbol, type) qeldbfn::type pf##name = nullptr;
   QELDB_FUNCTIONS(QELDB_POINTER)
+  QELDB_EXTRA_FUNCTIONS(QELDB_POINTER)
 #undef QELDB_POINTER
 
   void* module = nullptr;

@@ -66,23 +66,24 @@ Raised Catch(const std::function<void()>& f) {
   return r;
 }
 
-std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user) {
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {
   std::vector<uint8_t> block(251, 0);
   block[0] = 251;
   block[4] = 3;
   std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
   std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 31));
+  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
   const auto pid = static_cast<uint32_t>(::getpid());
   std::memcpy(block.data() + 203, &pid, sizeof pid);
   return block;
 }
 
 int32_t Connect(const std::string& server, const std::string& user, int32_t number, const std::string& name,
-                int32_t* connection) {
+                int32_t* connection, const std::string& password) {
   const FncLoader& lib = FncLoader::Instance();
   if (!lib.pfCreateDbHandler || !lib.pfInitUserEx || !lib.pfOpenDbExA) return 10038;
   if (const int32_t rc = lib.pfCreateDbHandler(connection); rc != 0) return rc;
-  const std::vector<uint8_t> block = UserBlock(server, user);
+  const std::vector<uint8_t> block = UserBlock(server, user, password);
   if (const int32_t rc = lib.pfInitUserEx(*connection, block.data()); rc != 0) return rc;
   return lib.pfOpenDbExA(*connection, number, name.c_str(), 0);
 }
@@ -112,13 +113,22 @@ TempDir::~TempDir() {
 #ifdef QELCLI_TEST_CREATE_TOOL
 ToolStation::ToolStation() : file_(dir_.Path() + "/s.db") {
   const char* tool = QELCLI_TEST_CREATE_TOOL;
-  char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(file_.c_str()), nullptr};
+  char admin[] = "--admin";
+  char* const argv[] = {const_cast<char*>(tool), admin, const_cast<char*>(kToolUser), const_cast<char*>(file_.c_str()),
+                        nullptr};
+  // The first user's password goes to the tool alone.
+  std::vector<std::string> env{std::string("STAVELO_ADMIN_PASSWORD=") + kToolPassword};
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::strncmp(*e, "STAVELO_ADMIN_PASSWORD=", 23) != 0) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (::posix_spawn(&pid, tool, nullptr, nullptr, argv, environ) != 0) throw std::runtime_error("spawn");
+  if (::posix_spawn(&pid, tool, nullptr, nullptr, argv, envp.data()) != 0) throw std::runtime_error("spawn");
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the creation tool failed");
-  if (Connect(file_, "TESZT", 21, "NOXKALAP", &connection_) != 0) throw std::runtime_error("connect");
+  if (Connect(file_, kToolUser, 21, "NOXKALAP", &connection_, kToolPassword) != 0) throw std::runtime_error("connect");
   if (Describe(connection_, 21, "NOXKALAP", alap_) != 0) throw std::runtime_error("describe");
 }
 

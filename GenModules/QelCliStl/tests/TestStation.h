@@ -26,11 +26,15 @@ struct Raised {
 };
 Raised Catch(const std::function<void()>& f);
 
+// The user and password the creation tool gives a ToolStation.
+inline constexpr const char* kToolUser = "TESZT";
+inline constexpr const char* kToolPassword = "TESZT-JELSZO";
+
 // The 251-byte user block of a login, naming the station file as its server.
-std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user);
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password = "");
 // A connection of `user` with database `number` open; answers the first failing code.
 int32_t Connect(const std::string& server, const std::string& user, int32_t number, const std::string& name,
-                int32_t* connection);
+                int32_t* connection, const std::string& password = "");
 // Fills `desc` from the library's dictionary of an open database.
 int32_t Describe(int32_t connection, int32_t number, const std::string& name, DbDescription& desc);
 
@@ -47,8 +51,8 @@ private:
   std::string path_;
 };
 
-// A new station file made by the creation tool, one connection to it and the description of
-// NOXKALAP (database 21).
+// A new station file made by the creation tool with kToolUser as its first user, one connection
+// of that user to it and the description of NOXKALAP (database 21).
 class ToolStation {
 public:
   ToolStation();

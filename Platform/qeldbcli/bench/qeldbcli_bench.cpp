@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "SqliteBackend_p.h"
-#include "TestSeam.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
@@ -37,7 +36,7 @@ struct World {
 
   World() {
     if (Connect(station.Path(), &conn) != 0) throw std::runtime_error("connect");
-    qeldb::seam::BeginWrite(conn);
+    BeginTransaction(conn, "", 0, nullptr);
     for (int i = 0; i < kRows; ++i) {
       // Scattered keys, so key order differs from insertion order.
       const int k = static_cast<int>((static_cast<int64_t>(i) * 7919) % kRows);
@@ -46,7 +45,7 @@ struct World {
           .Text("C_KOZTER", "Irinyi József utca").Int("C_SZAM", i);
       if (NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) throw std::runtime_error("fill");
     }
-    qeldb::seam::EndWrite(conn, true);
+    EndTransaction(conn, 1);
     sqlite3_open_v2(station.Path().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     qeldb::sqlite::RegisterCollation(raw);
     sqlite3_busy_timeout(raw, 30000);
@@ -161,13 +160,13 @@ void NewRecLibrary(benchmark::State& state) {
   World& w = W(__func__);
   Rec r(kCimtab);
   r.Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest").Text("C_KOZTER", "Irinyi József utca");
-  qeldb::seam::BeginWrite(w.conn);
+  BeginTransaction(w.conn, "", 0, nullptr);
   for (auto _ : state) {
     r.Text("C_ID", Key("L", w.newLib)).Int("C_SZAM", w.newLib);
     ++w.newLib;
     if (NewRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("insert");
   }
-  qeldb::seam::EndWrite(w.conn, true);
+  EndTransaction(w.conn, 1);
 }
 
 void NewRecRaw(benchmark::State& state) {

@@ -310,11 +310,14 @@ TEST(Exports, EveryFunctionIsBoundByItsPlainName) {
        {"FreePtr", "CreateDbHandler", "InitUserEx", "SetCode", "FreeDbHandler", "OpenDbEx", "OpenDbExA",
         "GetDbDescription", "DefineKey", "FirstRec", "PrevRec", "NextRec", "LastRec", "ReadCurrentRec", "FindRec",
         "FindRecNext", "FindRecPrev", "NewRec", "ModRec", "DelRec", "TruncateFile", "FindList", "FindListOr",
-        "FindGreater", "FindLess", "FindBetween", "GetAllRec", "GetCount", "GetServerTime"}) {
+        "FindGreater", "FindLess", "FindBetween", "GetAllRec", "GetCount", "GetServerTime", "BeginTransaction",
+        "AddToTransaction", "EndTransaction", "SetRollbackOnly", "LockRecord", "UnlockRecord", "WhoMadeLock",
+        "GetNextId", "NewBlob", "DelBlob", "FindBlob", "WriteData", "FindData", "BookmarkCreate", "BookmarkDrop",
+        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(nullptr, dlsym(lib, name));
   }
   // Internals stay hidden.
-  EXPECT_EQ(nullptr, dlsym(lib, "_ZN5qeldb4seam10BeginWriteEi"));
+  EXPECT_EQ(nullptr, dlsym(lib, "_ZN5qeldb10Connection16BeginTransactionEiPKv"));
   dlclose(lib);
 }

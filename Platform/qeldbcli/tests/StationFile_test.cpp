@@ -1,9 +1,13 @@
 // The creation tool makes a station file from the compiled schema of db/: private to its owner,
-// every own database openable, the system database listing every database by number, and an
-// existing file never overwritten.
+// every own database openable, the system database listing every database by number from its
+// seed, the first user with a password that was never built in, and an existing file never
+// overwritten.
+#include <fcntl.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -11,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "QelTest.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
@@ -18,23 +23,45 @@ extern char** environ;
 
 namespace {
 
-int RunTool(const std::string& file) {
+// Runs the tool with the arguments, input from /dev/null; its exit status, its output in `out`.
+int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
   std::string tool = QELDB_CREATE_TOOL;
-  char* argv[] = {tool.data(), const_cast<char*>(file.c_str()), nullptr};
+  std::vector<char*> argv{tool.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
   pid_t pid = 0;
-  if (posix_spawn(&pid, tool.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  std::string text;
+  char buf[256];
+  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  if (spawned != 0) return -1;
+  if (out) *out = text;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+int RunToolOn(const std::string& file) { return RunTool({"--admin", qeldbtest::kUser, file}); }
+
 }  // namespace
 
 TEST(StationFile, TheToolCreatesAStationOnceAndPrivately) {
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_ADMIN_PASSWORD", qeldbtest::kPassword);
   char dir[] = "/tmp/qdbXXXXXX";
   ASSERT_NE(nullptr, mkdtemp(dir));
   const std::string file = std::string(dir) + "/st.db";
-  ASSERT_EQ(0, RunTool(file));
+  ASSERT_EQ(0, RunToolOn(file));
   struct stat st {};
   ASSERT_EQ(0, stat(file.c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
@@ -66,7 +93,81 @@ TEST(StationFile, TheToolCreatesAStationOnceAndPrivately) {
 
   // A second run refuses the existing file and leaves it alone.
   const auto before = std::filesystem::file_size(file);
-  EXPECT_EQ(1, RunTool(file));
+  EXPECT_EQ(1, RunToolOn(file));
   EXPECT_EQ(before, std::filesystem::file_size(file));
   std::filesystem::remove_all(dir);
+}
+
+TEST(StationFile, TheFirstUsersPasswordIsGivenOrMadeUpAndShownOnce) {
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  auto login = [&](const std::string& file, const std::string& user, const std::string& password) {
+    int32_t c = 0;
+    const int32_t rc = qeldbtest::Login(file, user, password, &c);
+    FreeDbHandler(c);
+    return rc;
+  };
+
+  env.Set("STAVELO_ADMIN_PASSWORD", "Adott-Jelszo");
+  std::string out;
+  ASSERT_EQ(0, RunTool({dir.Path("given.db")}, &out));
+  EXPECT_EQ("", out) << "a given password is never printed";
+  EXPECT_EQ(0, login(dir.Path("given.db"), "ADMIN", "ADOTT-JELSZO"));
+  EXPECT_EQ(10068, login(dir.Path("given.db"), "ADMIN", "MAS"));
+
+  env.Set("STAVELO_ADMIN_PASSWORD", nullptr);
+  ASSERT_EQ(0, RunTool({"--admin", "Fonok", dir.Path("made.db")}, &out));
+  const std::string prefix = "The password of Fonok: ";
+  ASSERT_EQ(0u, out.rfind(prefix, 0)) << out;
+  const std::string password = out.substr(prefix.size(), out.size() - prefix.size() - 1);
+  EXPECT_EQ(12u, password.size());
+  EXPECT_EQ(std::string::npos, password.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"));
+  EXPECT_EQ(0, login(dir.Path("made.db"), "FONOK", password));
+
+  EXPECT_EQ(2, RunTool({"--admin", std::string(32, 'N'), dir.Path("long.db")})) << "a name over 31 bytes";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("long.db")));
+}
+
+TEST(StationFile, TablesAndIndexesFollowTheDictionary) {
+  qeldbtest::TempStation station;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
+  auto column = [&](const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return rows;
+    while (sqlite3_step(s) == SQLITE_ROW) rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return rows;
+  };
+  // The row id first; groups and compound keys are no columns; raw text is a blob.
+  EXPECT_EQ((std::vector<std::string>{"$REC", "N_ID", "N_ROVID", "N_UROVID", "N_UHOSSZU", "N_CIM", "N_VALOS",
+                                      "N_DUPLA", "N_JEL", "N_NYERS", "N_MEGJ"}),
+            column("SELECT name FROM pragma_table_info('QDBTEST$SZAMOK')"));
+  EXPECT_EQ((std::vector<std::string>{"INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "INTEGER", "REAL",
+                                      "REAL", "TEXT", "BLOB", "TEXT"}),
+            column("SELECT type FROM pragma_table_info('QDBTEST$SZAMOK')"));
+  EXPECT_EQ((std::vector<std::string>{"$REC", "E_ID", "E_A", "E_B"}),
+            column("SELECT name FROM pragma_table_info('QDBTEST$EGYEDI')"));
+  struct Index {
+    const char* name;
+    const char* unique;
+    std::vector<std::string> columns;
+  };
+  const std::vector<Index> indexes = {
+      {"QDBTEST$SZOVEG$SZ_ID", "1", {"SZ_ID"}},
+      {"QDBTEST$SZOVEG$SZ_NEV", "0", {"SZ_NEV"}},
+      {"QDBTEST$TETEL$T_PAR", "0", {"T_CSOP", "T_NEV"}},
+      {"QDBTEST$EGYEDI$E_AB", "1", {"E_A", "E_B"}},
+  };
+  for (const Index& i : indexes) {
+    SCOPED_TRACE(i.name);
+    EXPECT_EQ(std::vector<std::string>{i.unique},
+              column(std::string("SELECT l.\"unique\" FROM sqlite_master m, pragma_index_list(m.name) l "
+                                 "WHERE m.type='table' AND l.name='") + i.name + "'"));
+    EXPECT_EQ(i.columns, column(std::string("SELECT name FROM pragma_index_info('") + i.name + "')"));
+  }
+  EXPECT_TRUE(column("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE '%T_MENNY%'").empty())
+      << "a field that is no key has no index";
+  sqlite3_close(db);
 }

@@ -1,7 +1,9 @@
 // The test schema is compiled from its DDL text with the schema compiler's library, so the
-// tests run on dictionaries made exactly as the station's are.
+// tests run on dictionaries made exactly as the station's are. The installation settings the
+// library reads are pinned here, before any test runs.
 #include "TestStation.h"
 
+#include <sodium.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,12 +13,37 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "DbSchema/Databases.h"
 #include "DbdWriter.h"
 #include "Ddl.h"
 #include "StationFile.h"
+#include "Win/ScrambleCode.h"
 #include "qeldbcli.h"
 
 namespace qeldbtest {
+
+namespace {
+
+const bool kSettingsPinned = [] {
+  ::setenv("STAVELO_CLIENTS", "/nonexistent/plvdbclients.ini", 1);
+  ::setenv("STAVELO_SECURITY_CODE", kSecurityKey, 1);
+  ::unsetenv("STAVELO_ACCESS_CODE");
+  ::unsetenv("STAVELO_COMPANY_DATA_KEY");
+  return true;
+}();
+
+}  // namespace
+
+std::string QuickHash(const std::string& password) {
+  if (sodium_init() < 0) throw std::runtime_error("sodium");
+  std::string upper = password;
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  char out[crypto_pwhash_STRBYTES];
+  if (crypto_pwhash_str(out, upper.data(), upper.size(), crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN) != 0)
+    throw std::runtime_error("hash");
+  return out;
+}
 
 const std::vector<uint8_t>& TestDictionary() {
   static const std::vector<uint8_t> dict = [] {
@@ -49,16 +76,24 @@ int32_t FieldNo(int32_t table, const std::string& field) {
 }
 
 TempStation::TempStation() {
+  (void)kSettingsPinned;
   char tmpl[] = "/tmp/qdbXXXXXX";
   if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = tmpl;
   path_ = dir_ + "/s.db";
+  const dbs::DatabaseInfo* sysdb = dbs::FindDatabase("SYSDB");
+  qeldb::DatabaseSource sys;
+  sys.name = "SYSDB";
+  sys.number = kSysDb;
+  sys.dictionary.assign(sysdb->dictionary, sysdb->dictionary + sysdb->dictionarySize);
   qeldb::DatabaseSource src;
   src.name = kDbName;
   src.number = kDb;
   src.version[0] = 1;
   src.dictionary = TestDictionary();
-  const std::string failure = qeldb::CreateStationFile(path_, {src});
+  static const std::string hash = QuickHash(kPassword);
+  const qeldb::FirstUser first{kUser, hash, kSecurityKey};
+  const std::string failure = qeldb::CreateStationFile(path_, {sys, src}, &first);
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
@@ -67,12 +102,13 @@ TempStation::~TempStation() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user) {
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {
   std::vector<uint8_t> block(251, 0);
   block[0] = 251;
   block[4] = 3;
   std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
   std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 31));
+  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 32));
   const uint32_t pid = static_cast<uint32_t>(getpid());
   std::memcpy(block.data() + 203, &pid, 4);
   return block;
@@ -83,6 +119,31 @@ int32_t Connect(const std::string& path, int32_t* connection) {
   const std::vector<uint8_t> block = UserBlock(path);
   if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
   return OpenDbEx(*connection, kDb, "qdbtest");
+}
+
+int32_t Login(const std::string& path, const std::string& user, const std::string& password, int32_t* connection) {
+  if (const int32_t rc = CreateDbHandler(connection); rc != 0) return rc;
+  const std::vector<uint8_t> block = UserBlock(path, user, password);
+  if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
+  return CheckLogin(*connection);
+}
+
+std::vector<uint8_t> UserRecord(int32_t id, const std::string& name, const std::string& password, bool enabled) {
+  std::vector<uint8_t> rec(70, 0);
+  std::memcpy(rec.data(), &id, 4);
+  std::string scrambled = name.substr(0, 32);
+  auto* bytes = reinterpret_cast<unsigned char*>(scrambled.data());
+  win::CodeEncode(kSecurityKey, static_cast<uint32_t>(scrambled.size()), bytes);
+  std::memcpy(rec.data() + 4, scrambled.data(), scrambled.size());
+  std::memcpy(rec.data() + 36, password.data(), std::min<size_t>(password.size(), 32));
+  rec[69] = enabled ? 1 : 0;
+  return rec;
+}
+
+int32_t AddUser(int32_t connection, int32_t id, const std::string& name, const std::string& password, bool enabled) {
+  std::vector<uint8_t> rec = UserRecord(id, name, password, enabled);
+  void* p = rec.data();
+  return NewRec(connection, kSysDb, kUsers, static_cast<int32_t>(rec.size()), &p);
 }
 
 Rec::Rec(int32_t table) : table_(TestDict().Table(table)) {

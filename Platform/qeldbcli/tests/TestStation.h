@@ -1,6 +1,6 @@
 // Helpers of the client library's tests and benchmark: the test schema compiled from its DDL, a
-// fresh station file in a temporary folder, connections to it, and record images filled and
-// read by field name.
+// fresh station file in a temporary folder with the system database and one user, connections
+// to it, and record images filled and read by field name.
 #pragma once
 
 #include <cstdint>
@@ -14,12 +14,22 @@ namespace qeldbtest {
 inline constexpr int32_t kDb = 77;
 inline constexpr const char* kDbName = "QDBTEST";
 inline constexpr int32_t kSzoveg = 10001, kSzamok = 10002, kTetel = 10003, kEgyedi = 10004, kCimtab = 10005;
+inline constexpr int32_t kSysDb = 19, kUsers = 10001;
+// The user every test station starts with, and the installation key its name is scrambled with.
+inline constexpr const char* kUser = "TESZT";
+inline constexpr const char* kPassword = "Titok-123";
+inline constexpr const char* kSecurityKey = "31415926";
 
 const std::vector<uint8_t>& TestDictionary();
 const qeldb::Dictionary& TestDict();
 int32_t FieldNo(int32_t table, const std::string& field);
 
-// A new station file holding the test database, removed with its folder at the end.
+// A password hash made with the smallest cost, so test logins stay quick; the library checks a
+// hash of any cost.
+std::string QuickHash(const std::string& password);
+
+// A new station file holding the system database with the user kUser and the test database,
+// removed with its folder at the end.
 class TempStation {
 public:
   TempStation();
@@ -33,9 +43,19 @@ private:
   std::string dir_, path_;
 };
 
-std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user = "TESZT");
+std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user = kUser,
+                               const std::string& password = kPassword);
 // Creates a connection, hands over the user block and opens the test database.
 int32_t Connect(const std::string& path, int32_t* connection);
+// A connection of another user; the answer of CheckLogin, or the failing code before it.
+int32_t Login(const std::string& path, const std::string& user, const std::string& password, int32_t* connection);
+
+// A record of the system database's user table (70 bytes): the name scrambled with kSecurityKey
+// as the client layer stores it, the password plain as it is written.
+std::vector<uint8_t> UserRecord(int32_t id, const std::string& name, const std::string& password, bool enabled);
+// Adds a user through the library on a logged-in connection with SYSDB open.
+int32_t AddUser(int32_t connection, int32_t id, const std::string& name, const std::string& password,
+                bool enabled = true);
 
 // A record image of one test table.
 class Rec {

@@ -1,0 +1,61 @@
+// The databases one client connection has open, each kept as a description under its upper-case
+// name with the dictionary it points to. Opens databases by name (the system database SYSDB
+// lists every database with its number), hands out their descriptions and runs the connection's
+// named transactions.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "QelCliStl/DbDesc.h"
+
+class DbDescMap {
+public:
+  static constexpr const char* kSystemDatabase = "SYSDB";
+  static constexpr int kSystemDatabaseNumber = 19;
+
+  DbDescMap();
+  ~DbDescMap();
+
+  void SetConnection(int32_t handle) { connection = handle; }
+  int32_t GetConnection() const { return connection; }
+
+  // Opens SYSDB first when needed, takes the database's number from SYSDB's list when it is
+  // there, and opens and describes the database. quiet: a failed open answers false instead of
+  // raising the library's code.
+  bool OpenTablespace(const char* name, int dbNumber, unsigned char openMode = 0, bool quiet = false);
+  // Every database SYSDB lists; one that cannot be opened is skipped. False when SYSDB cannot be
+  // opened or lists nothing. The argument is not used.
+  bool OpenAllTablespaces(int unused = 0);
+  // The open without the look-up in SYSDB: a database the connection has open already is only
+  // described; 10020 (already open) counts as success.
+  bool _OpenTablespace(const char* name, int dbNumber, unsigned char openMode, bool quiet);
+  // Reads the dictionary and version of a database open on the server and stores its
+  // description; false when the server has none for it.
+  bool AddDescriptor(int dbNumber, const char* name);
+
+  // By name, compared upper-cased; an unknown name raises 2000 with the upper-cased name.
+  DbDescription* GetDescriptor(const std::string& name);
+  DbDescription operator[](const std::string& name) const;
+  DbDescription& operator[](const std::string& name);
+  bool HasTablespace(const std::string& name) const;
+
+  // The connection's transaction: the library's result code, not raised (10038 when the library
+  // lacks the function).
+  int TransactionBegin(const std::string& name);
+  int TransactionEnd(bool commit);
+  // True when this call began the transaction; false when one was open already and strict is
+  // off (the caller then joins it and must not end it). Other codes, and 10023 when strict, raise.
+  bool BeginTrans(const std::string& name, bool strict = false);
+  // A failing end raises the library's code.
+  void EndTrans(bool commit);
+
+private:
+  const DbDescription& Find(const std::string& name, const char* function, int line) const;
+
+  std::map<std::string, DbDescription> descriptions;
+  std::map<std::string, std::shared_ptr<DbStruct>> dictionaries;
+  int32_t connection = 10014;
+};

@@ -1,0 +1,178 @@
+// DbDescMap: opening databases by name and number, reading their dictionaries and versions, and
+// the connection's named transactions.
+#include "QelCliStl/DbDescMap.h"
+
+#include <utility>
+#include <vector>
+
+#include "DbDesc_p.h"
+#include "QelCliStl/CliNotifier.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelUtils.h"
+
+namespace {
+
+constexpr const char* kUnit = "GenModules/QelCliStl/DbDescMap";
+constexpr int kUnknownTablespace = 2000;
+constexpr int kAlreadyOpen = 10020;
+
+[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+}
+
+template <typename Fn>
+Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
+  if (fn == nullptr) Raise(dbdesc::kMissingFunction, function, line, StrVector(pointerName));
+  return fn;
+}
+
+// The failure of a version read, shown and passed over: the database stays usable.
+void ShowVersionFailure(const QelExceptBase& e) {
+  std::string text = e.what();
+  text += "\n-------------------------------------------------\nKiegészítő információk:\nHibakód:\t";
+  text += std::to_string(e.GetCode());
+  text += "\n";
+  text += e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
+  CliNotify("Hiba történt!", text);
+}
+
+}  // namespace
+
+DbDescMap::DbDescMap() = default;
+DbDescMap::~DbDescMap() = default;
+
+bool DbDescMap::OpenTablespace(const char* name, int dbNumber, unsigned char openMode, bool quiet) {
+  const std::string given = name ? name : "";
+  const std::string upper = qelutils::ToUpper(given);
+  if (!HasTablespace(kSystemDatabase) && !_OpenTablespace(kSystemDatabase, kSystemDatabaseNumber, 0, true))
+    return false;
+  int number = dbNumber;
+  if (upper != kSystemDatabase) {
+    RdmTable list(descriptions.at(kSystemDatabase), "tablespace");
+    if (list.Select("", 5)) {
+      while (list.Fetch()) {
+        if (qelutils::ToUpper(list["name"]) == upper) {
+          number = list["dbid"];
+          break;
+        }
+      }
+    }
+  }
+  return _OpenTablespace(given.c_str(), number, openMode, quiet);
+}
+
+bool DbDescMap::OpenAllTablespaces(int) {
+  if (!HasTablespace(kSystemDatabase) && !_OpenTablespace(kSystemDatabase, kSystemDatabaseNumber, 0, true))
+    return false;
+  // The list is read whole first: describing a database finds its version row in the same table
+  // of the same description, which replaces that table's selection.
+  std::vector<std::pair<std::string, int>> listed;
+  {
+    RdmTable list(descriptions.at(kSystemDatabase), "TABLESPACE");
+    if (!list.Select("", 5)) return false;
+    while (list.Fetch()) listed.emplace_back(qelutils::ToUpper(list["name"]), static_cast<int>(list["dbid"]));
+  }
+  for (const auto& [name, number] : listed) _OpenTablespace(name.c_str(), number, 0, true);
+  return true;
+}
+
+bool DbDescMap::_OpenTablespace(const char* name, int dbNumber, unsigned char openMode, bool quiet) {
+  const char* function = "DbDescMap::_OpenTablespace";
+  const std::string given = name ? name : "";
+  if (AddDescriptor(dbNumber, given.c_str())) return true;
+  const auto open = NeedFn(dbdesc::Lib().pfOpenDbExA, "pfOpenDbExA", function, __LINE__);
+  const int rc = open(connection, dbNumber, given.c_str(), openMode);
+  if (rc == 0 || rc == kAlreadyOpen) return AddDescriptor(dbNumber, given.c_str());
+  if (quiet) return false;
+  Raise(rc, function, __LINE__, StrVector(given));
+}
+
+bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
+  const char* function = "DbDescMap::AddDescriptor";
+  const std::string given = name ? name : "";
+  const std::string upper = qelutils::ToUpper(given);
+  const auto getDescription = NeedFn(dbdesc::Lib().pfGetDbDescription, "pfGetDbDescription", function, __LINE__);
+  void* buffer = nullptr;
+  int32_t size = 0;
+  if (getDescription(connection, dbNumber, &buffer, &size) != 0) return false;
+  // The library's block goes back however the description ends up.
+  struct Block {
+    void* ptr;
+    ~Block() {
+      if (ptr != nullptr && dbdesc::Lib().pfFreePtr != nullptr) dbdesc::Lib().pfFreePtr(ptr);
+    }
+  } block{buffer};
+
+  DbDescription desc;
+  desc.SetConnection(connection);
+  std::shared_ptr<DbStruct>& dictionary = dictionaries[upper];
+  // An existing dictionary stays the same object, so older copies of the description follow it.
+  if (dictionary)
+    dictionary->Clear();
+  else
+    dictionary = std::make_shared<DbStruct>();
+  desc.SetDbStruct(dictionary);
+  desc.Init(static_cast<const char*>(buffer), size, upper, dbNumber);
+
+  try {
+    DbDescription* system =
+        upper == kSystemDatabase ? &desc : &const_cast<DbDescription&>(Find(kSystemDatabase, function, __LINE__));
+    RdmTable list(system, "tablespace");
+    // The list keeps the names upper-cased, and its key compares bytes.
+    list["name"] = upper;
+    if (list.Find("name", 5))
+      desc.SetVersion(list["vermajor"], list["verminor"], list["versub"], list["verbuild"]);
+  } catch (const QelExceptBase& e) {
+    ShowVersionFailure(e);
+  }
+
+  descriptions.insert_or_assign(upper, desc);
+  if (dbdesc::Lib().pfFreePtr == nullptr) Raise(dbdesc::kMissingFunction, function, __LINE__, StrVector("pfFreePtr"));
+  return true;
+}
+
+const DbDescription& DbDescMap::Find(const std::string& name, const char* function, int line) const {
+  const std::string upper = qelutils::ToUpper(name);
+  const auto it = descriptions.find(upper);
+  if (it == descriptions.end()) Raise(kUnknownTablespace, function, line, StrVector(upper));
+  return it->second;
+}
+
+DbDescription* DbDescMap::GetDescriptor(const std::string& name) {
+  return const_cast<DbDescription*>(&Find(name, "DbDescMap::GetDescriptor", __LINE__));
+}
+
+DbDescription DbDescMap::operator[](const std::string& name) const {
+  return Find(name, "DbDescMap::operator []", __LINE__);
+}
+
+DbDescription& DbDescMap::operator[](const std::string& name) {
+  return const_cast<DbDescription&>(Find(name, "DbDescMap::operator []", __LINE__));
+}
+
+bool DbDescMap::HasTablespace(const std::string& name) const {
+  return descriptions.find(qelutils::ToUpper(name)) != descriptions.end();
+}
+
+int DbDescMap::TransactionBegin(const std::string& name) {
+  const auto begin = NeedFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin",
+                            __LINE__);
+  return begin(connection, name.c_str(), 0, nullptr);
+}
+
+int DbDescMap::TransactionEnd(bool commit) {
+  const auto end = NeedFn(dbdesc::Lib().pfEndTransaction, "pfEndTransaction", "DbDescMap::TransactionEnd", __LINE__);
+  return end(connection, commit ? 1 : 0);
+}
+
+bool DbDescMap::BeginTrans(const std::string& name, bool strict) {
+  const int rc = TransactionBegin(name);
+  if (rc == 0) return true;
+  if (rc == dbdesc::kTransactionActive && !strict) return false;
+  Raise(rc, "DbDescMap::BeginTrans", __LINE__);
+}
+
+void DbDescMap::EndTrans(bool commit) {
+  const int rc = TransactionEnd(commit);
+  if (rc != 0) Raise(rc, "DbDescMap::EndTrans", __LINE__);
+}

@@ -1,0 +1,349 @@
+// TPlvLogin: the user block from the client's settings, the connection attempts with or without
+// the login dialog, the user check, and the name scrambler with the installation's key.
+#include "QelCliStl/PlvConn.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <vector>
+
+#include "DbDesc_p.h"
+#include "QelCliStl/CliNotifier.h"
+#include "QelUtils/QelUtils.h"
+#include "Vcl/LoginDialogIface.h"
+#include "Win/ScrambleCode.h"
+
+namespace {
+
+constexpr const char* kUnit = "GenModules/QelCliStl/PlvConn";
+constexpr int kNoMemory = 10016;
+constexpr int kDatabaseClosed = 10004;
+constexpr int kNoService = 10039;
+constexpr int kRegistryReadError = 10047;
+constexpr int kUserDisabled = 10067;
+constexpr int kWrongPassword = 10068;
+// The user block's text fields hold 31 characters and a terminator.
+constexpr size_t kTextField = 32;
+
+[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+}
+
+template <typename Fn>
+Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
+  if (fn == nullptr) Raise(dbdesc::kMissingFunction, function, line, StrVector(pointerName));
+  return fn;
+}
+
+// The login dialog of the process, shared by every login object, alive from the first login that
+// needs it until a login succeeds or is destroyed.
+std::unique_ptr<vcl::LoginDialogIface>& Dialog() {
+  static std::unique_ptr<vcl::LoginDialogIface> dialog;
+  return dialog;
+}
+
+void PutText(TPlvLogin::UserBlock& block, size_t offset, const std::string& text) {
+  std::memcpy(block.data() + offset, text.data(), std::min(text.size(), kTextField - 1));
+}
+
+void PutNumber(TPlvLogin::UserBlock& block, size_t offset, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) block[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// The file keeps numeric values as decimal texts, where the registry kept numbers; a text that
+// is no number counts as 0.
+uint32_t NumberOf(const std::string& text) {
+  uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  const char* start = text.data();
+  while (start < end && *start == ' ') ++start;
+  if (std::from_chars(start, end, value).ec != std::errc()) return 0;
+  return value;
+}
+
+// The names of the clients: every section of the file but the installation's own settings.
+std::vector<std::string> ClientNames(const win::ClientConfig& config) {
+  std::vector<std::string> names;
+  for (const std::string& name : config.SectionNames())
+    if (qelutils::ToUpper(name) != "INSTALLATION") names.push_back(name);
+  return names;
+}
+
+win::ClientConfig ReadConfig(const char* function, int line) {
+  try {
+    return win::ClientConfig::Read(win::ClientConfigPath());
+  } catch (const std::system_error&) {
+    Raise(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
+  }
+}
+
+}  // namespace
+
+Code::Code(short length, const char* text) { SetKey(length, text); }
+
+Code::Code(const Code& other) { SetKey(other.keyLength, other.key.get()); }
+
+Code& Code::operator=(const Code& other) {
+  if (this != &other) SetKey(other.keyLength, other.key.get());
+  return *this;
+}
+
+Code::~Code() = default;
+
+int Code::SetKey(short length, const char* text) {
+  key.reset();
+  keyLength = 0;
+  const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+  char* block = new (std::nothrow) char[n + 1]();
+  if (block == nullptr) return kNoMemory;
+  if (text != nullptr) std::memcpy(block, text, strnlen(text, n));
+  key.reset(block);
+  keyLength = length;
+  return 0;
+}
+
+void Code::Encode(unsigned length, unsigned char* buffer) const {
+  if (!key || keyLength <= 0) return;
+  win::CodeEncode(std::string_view(key.get(), static_cast<size_t>(keyLength)), length, buffer);
+}
+
+void Code::Decode(unsigned length, unsigned char* buffer) const {
+  if (!key || keyLength <= 0) return;
+  win::CodeDecode(std::string_view(key.get(), static_cast<size_t>(keyLength)), length, buffer);
+}
+
+SecurityCode::SecurityCode() : Code(0, nullptr) {
+  std::optional<std::string> setting;
+  try {
+    setting = win::InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode");
+  } catch (const std::system_error&) {
+    Raise(kRegistryReadError, "SecurityCode::SecurityCode", __LINE__, StrVector(win::ClientConfigPath()));
+  }
+  if (setting) SetKey(static_cast<short>(std::min<size_t>(setting->size(), 0x7fff)), setting->c_str());
+}
+
+TPlvLogin::TPlvLogin() {
+  texts[lngWrongPassword] = "Nem megfelelő jelszó!";
+  texts[lngUnknownUser] = "Ismeretlen felhasználónév!";
+  texts[lngUserDisabled] = "A felhasználó tiltott!";
+}
+
+TPlvLogin::~TPlvLogin() {
+  if (!loggedIn) return;
+  try {
+    Destroy();
+  } catch (...) {
+  }
+}
+
+std::string TPlvLogin::GetText(t_lngSrcType key) const {
+  const auto it = texts.find(key);
+  return it == texts.end() ? std::string() : it->second;
+}
+
+bool TPlvLogin::Interactive(bool interactive) const { return interactive && Dialog() != nullptr; }
+
+bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, const std::string& pass,
+                      bool interactive, const std::string& accessCode, const char* text3, const char* text4,
+                      const char* text5, const char* text6, const char* text7, const char* text8,
+                      bool databaseChoice, const win::ClientConfig* source) {
+  if (loggedIn) Destroy();
+  userName = qelutils::ToUpper(user);
+  password = qelutils::ToUpper(pass);
+  database = qelutils::ToUpper(databaseName);
+  code = accessCode;
+  const char* given[] = {text3, text4, text5, text6, text7, text8};
+  for (int k = 0; k < 6; ++k)
+    if (given[k] != nullptr && *given[k] != '\0') texts[static_cast<t_lngSrcType>(k + 3)] = given[k];
+  if (source != nullptr)
+    settings = *source;
+  else
+    settings.reset();
+
+  if (interactive) {
+    if (!Dialog()) Dialog() = vcl::CreateLoginDialog();
+    if (vcl::LoginDialogIface* dialog = Dialog().get()) {
+      const win::ClientConfig config = settings ? *settings : ReadConfig("TPlvLogin::Login", __LINE__);
+      dialog->SetDatabases(ClientNames(config));
+      dialog->SetDatabase(database);
+      dialog->SetUserName(userName);
+      dialog->SetPassword(password);
+      dialog->SetTexts(GetText(lngUserLabel).c_str(), GetText(lngPasswordLabel).c_str(),
+                       GetText(lngDatabaseLabel).c_str(), GetText(lngOkCaption).c_str(),
+                       GetText(lngCancelCaption).c_str(), GetText(lngCaption).c_str(), databaseChoice);
+    }
+  }
+
+  try {
+    while (Connect(interactive) && !loggedIn) {
+    }
+    if (loggedIn)
+      Dialog().reset();
+    else
+      Destroy();
+  } catch (...) {
+    try {
+      Destroy();
+    } catch (...) {
+    }
+    throw;
+  }
+  return loggedIn;
+}
+
+void TPlvLogin::BuildUserBlock() {
+  userBlock.fill(0);
+  const win::ClientConfig config = settings ? *settings : ReadConfig("TPlvLogin::Connect", __LINE__);
+  const std::vector<std::string> clients = config.SectionNames();
+  const bool known = std::any_of(clients.begin(), clients.end(), [&](const std::string& name) {
+    return qelutils::ToUpper(name) == qelutils::ToUpper(database) && qelutils::ToUpper(name) != "INSTALLATION";
+  });
+  if (!known) Raise(kNoService, "TPlvLogin::Connect", __LINE__, StrVector(database));
+
+  // A text value longer than its field is left out rather than cut.
+  const auto text = [&](const char* name, size_t offset) {
+    const std::optional<std::string> value = config.Value(database, name);
+    if (value && value->size() < kTextField) PutText(userBlock, offset, *value);
+    return value && value->size() < kTextField ? *value : std::string();
+  };
+  const auto number = [&](const char* name) -> uint32_t {
+    const std::optional<std::string> value = config.Value(database, name);
+    return value ? NumberOf(*value) : 0;
+  };
+  text("defaultuser", 8);
+  char host[16] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) PutText(userBlock, 40, std::string(host, strnlen(host, 15)));
+  text("server", 72);
+  service = text("service", 104);
+  text("openmode", 168);
+  userBlock[200] = static_cast<uint8_t>(number("useblob"));
+  userBlock[201] = static_cast<uint8_t>(number("uselock"));
+  userBlock[202] = static_cast<uint8_t>(number("enableevents"));
+  PutNumber(userBlock, 207, number("timeout"));
+  PutNumber(userBlock, 243, number("regdbpages") & 0xFF);
+  PutNumber(userBlock, 247, number("regowlpages") & 0xFF);
+  PutNumber(userBlock, 0, static_cast<uint32_t>(kUserBlockSize));
+  PutNumber(userBlock, 4, 3);
+  PutNumber(userBlock, 203, static_cast<uint32_t>(::getpid()));
+}
+
+bool TPlvLogin::Connect(bool interactive) {
+  const char* function = "TPlvLogin::Connect";
+  interactive = Interactive(interactive);
+  if (interactive) {
+    vcl::LoginDialogIface* dialog = Dialog().get();
+    if (!dialog->Execute()) return false;
+    userName = qelutils::ToUpper(dialog->GetUserName());
+    password = qelutils::ToUpper(dialog->GetPassword());
+    database = qelutils::ToUpper(dialog->GetDatabase());
+  }
+
+  BuildUserBlock();
+  // Nothing longer than its field is ever stored, so such a name or password cannot log in; it
+  // is refused here rather than cut to a shorter one.
+  if (userName.size() >= kTextField || password.size() >= kTextField) {
+    if (interactive)
+      CliNotify("", GetText(userName.size() >= kTextField ? lngUnknownUser : lngWrongPassword));
+    userName.clear();
+    password.clear();
+    database.clear();
+    return interactive;
+  }
+  std::memset(userBlock.data() + 8, 0, kTextField);
+  PutText(userBlock, 8, userName);
+  PutText(userBlock, 211, password);
+
+  const FncLoader& lib = dbdesc::Lib();
+  const auto create = NeedFn(lib.pfCreateDbHandler, "pfCreateDbHandler", function, __LINE__);
+  const auto initUser = NeedFn(lib.pfInitUserEx, "pfInitUserEx", function, __LINE__);
+  if (const int rc = create(&connection); rc != 0) {
+    connection = kNoConnection;
+    Raise(rc, function, __LINE__, StrVector() << database << "CreateDbHandler");
+  }
+  if (const int rc = initUser(connection, userBlock.data()); rc != 0)
+    Raise(rc, function, __LINE__, StrVector() << database << "InitUserEx");
+  if (!code.empty()) {
+    const auto setCode = NeedFn(lib.pfSetCode, "pfSetCode", function, __LINE__);
+    if (const int rc = setCode(connection, static_cast<int32_t>(code.size()), code.c_str()); rc != 0)
+      Raise(rc, function, __LINE__, StrVector() << database << "SetCode");
+  }
+
+  sysMap = DbDescMap();
+  sysMap.SetConnection(connection);
+  if (!sysMap.OpenTablespace(DbDescMap::kSystemDatabase, DbDescMap::kSystemDatabaseNumber, 0, false))
+    Raise(kDatabaseClosed, function, __LINE__, StrVector() << database << "OpenTablespace: SYSDB");
+  sysDb = static_cast<const DbDescMap&>(sysMap)[DbDescMap::kSystemDatabase];
+  userTable = RdmTable(&sysDb, "dbuser");
+
+  loggedIn = CheckUser(userName.c_str(), password.c_str(), interactive);
+  if (loggedIn) return true;
+
+  const auto freeHandler = NeedFn(lib.pfFreeDbHandler, "pfFreeDbHandler", function, __LINE__);
+  freeHandler(connection);
+  connection = kNoConnection;
+  userName.clear();
+  password.clear();
+  database.clear();
+  return interactive;
+}
+
+bool TPlvLogin::CheckUser(const char* user, const char*, bool interactive) {
+  const std::string wanted = qelutils::ToUpper(user ? user : "");
+  try {
+    const auto checkLogin = NeedFn(dbdesc::Lib().pfCheckLogin, "pfCheckLogin", "TPlvLogin::CheckUser", __LINE__);
+    const int rc = checkLogin(connection);
+
+    // The row the library matched: the first of that name in USERID order.
+    const SecurityCode scrambler;
+    bool found = false;
+    bool enabled = false;
+    int32_t id = -1;
+    userTable.Select("", 5);
+    while (userTable.Fetch()) {
+      std::string name = userTable["NAME"];
+      scrambler.Decode(static_cast<unsigned>(name.size()), reinterpret_cast<unsigned char*>(name.data()));
+      if (qelutils::ToUpper(name) != wanted) continue;
+      const int32_t rowId = static_cast<long>(userTable["userid"]);
+      if (found && rowId >= id) continue;
+      found = true;
+      id = rowId;
+      enabled = static_cast<char>(userTable["enabled"]) == 1;
+    }
+
+    if (rc == 0 && found) {
+      userId = id;
+      return true;
+    }
+    if (rc != 0 && rc != dbdesc::kNotFound && rc != kUserDisabled && rc != kWrongPassword)
+      Raise(rc, "TPlvLogin::CheckUser", __LINE__, StrVector(database));
+    if (interactive) CliNotify("", GetText(!found ? lngUnknownUser : enabled ? lngWrongPassword : lngUserDisabled));
+    return false;
+  } catch (const QelExceptBase& e) {
+    CliNotify("Hiba történt!", e.what());
+    return false;
+  }
+}
+
+void TPlvLogin::Destroy() {
+  const auto freeHandler = dbdesc::Lib().pfFreeDbHandler;
+  if (freeHandler == nullptr) {
+    // A destructor running while another exception unwinds drops this one.
+    if (std::uncaught_exceptions() == 0)
+      Raise(dbdesc::kMissingFunction, "TPlvLogin::Destroy", __LINE__, StrVector("pfFreeDbHandler"));
+  } else {
+    freeHandler(connection);
+  }
+  connection = kNoConnection;
+  loggedIn = false;
+  service.clear();
+  userId = -1;
+  userName.clear();
+  password.clear();
+  database.clear();
+  Dialog().reset();
+}
