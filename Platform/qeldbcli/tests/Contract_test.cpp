@@ -17,19 +17,6 @@ using namespace qeldbtest;
 
 namespace {
 
-struct Case {
-  const char* name;
-  int32_t expected;
-  std::function<int32_t()> call;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, c.call());
-  }
-}
-
 class Contract : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }

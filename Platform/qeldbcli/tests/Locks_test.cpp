@@ -33,19 +33,6 @@ int HoldLock(ChildProcess& parent, const std::vector<std::string>& args) {
 }
 const bool kHoldLock = RegisterChildRole("HoldLock", HoldLock);
 
-struct Case {
-  const char* name;
-  int32_t expected;
-  std::function<int32_t()> call;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, c.call());
-  }
-}
-
 class Locks : public ::testing::Test {
 protected:
   void SetUp() override {

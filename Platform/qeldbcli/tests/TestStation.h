@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "Dictionary.h"
 
@@ -91,5 +94,19 @@ private:
 
 // A record read back from a buffer the library handed out.
 Rec FromBuffer(int32_t table, const void* data);
+
+// One row of a contract table: a call and the result code it must give.
+struct Case {
+  const char* name;
+  int32_t expected;
+  std::function<int32_t()> call;
+};
+
+inline void RunCases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.expected, c.call());
+  }
+}
 
 }  // namespace qeldbtest

@@ -13,19 +13,6 @@ using namespace qeldbtest;
 
 namespace {
 
-struct Case {
-  const char* name;
-  int32_t expected;
-  std::function<int32_t()> call;
-};
-
-void RunCases(const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.expected, c.call());
-  }
-}
-
 // FILEBLOBS of SYSDB: FB_ALIAS c31, FB_ID l.
 constexpr int32_t kFileBlobs = 10002;
 
