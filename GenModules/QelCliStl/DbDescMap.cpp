@@ -22,8 +22,7 @@ constexpr int kAlreadyOpen = 10020;
 
 template <typename Fn>
 Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
-  if (fn == nullptr) Raise(dbdesc::kMissingFunction, function, line, StrVector(pointerName));
-  return fn;
+  return dbdesc::Need(fn, pointerName, kUnit, function, line);
 }
 
 // The failure of a version read, shown and passed over: the database stays usable.

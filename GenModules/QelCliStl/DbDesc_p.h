@@ -41,6 +41,13 @@ Fn Need(Fn fn, const char* pointerName, const char* function, int line) {
   return fn;
 }
 
+// The same, with the error position in another unit of the layer.
+template <typename Fn>
+Fn Need(Fn fn, const char* pointerName, const char* unit, const char* function, int line) {
+  if (fn == nullptr) throw DbDescError(kMissingFunction, QelErrPos(unit, function, line), StrVector(pointerName));
+  return fn;
+}
+
 inline const FncLoader& Lib() { return FncLoader::Instance(); }
 
 #define DBDESC_NEED(name, function) ::dbdesc::Need(::dbdesc::Lib().name, #name, function, __LINE__)

@@ -36,8 +36,7 @@ constexpr size_t kTextField = 32;
 
 template <typename Fn>
 Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
-  if (fn == nullptr) Raise(dbdesc::kMissingFunction, function, line, StrVector(pointerName));
-  return fn;
+  return dbdesc::Need(fn, pointerName, kUnit, function, line);
 }
 
 // The login dialog of the process, shared by every login object, alive from the first login that

@@ -19,6 +19,8 @@ namespace qeldb {
 
 namespace {
 
+using sqlite::Use;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS qeldb_owner (id INTEGER PRIMARY KEY AUTOINCREMENT, user TEXT NOT NULL,"
     " workplace TEXT NOT NULL, pid INTEGER NOT NULL);\n"
@@ -41,21 +43,6 @@ struct flock Byte(int16_t type, int64_t owner) {
   fl.l_len = 1;
   return fl;
 }
-
-// Resets a statement when its use ends.
-class Use {
-public:
-  explicit Use(sqlite3_stmt* s) : s_(s) {}
-  ~Use() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
-
-private:
-  sqlite3_stmt* s_;
-};
 
 bool Step(sqlite3* db, sqlite3_stmt* s) {
   const int rc = sqlite3_step(s);

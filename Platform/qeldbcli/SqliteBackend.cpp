@@ -113,21 +113,6 @@ private:
   int first_;
 };
 
-// Resets a statement and drops its bindings when the use ends, however it ends.
-class Use {
-public:
-  explicit Use(sqlite3_stmt* s) : s_(s) {}
-  ~Use() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  Use(const Use&) = delete;
-  Use& operator=(const Use&) = delete;
-
-private:
-  sqlite3_stmt* s_;
-};
-
 class SqliteBackend : public Backend {
 public:
   explicit SqliteBackend(const StoreSettings& settings);

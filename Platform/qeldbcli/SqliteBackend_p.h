@@ -42,4 +42,19 @@ std::string ColumnType(const FieldDesc& field);
 // Throws StoreError with the code that fits an SQLite result.
 [[noreturn]] void Throw(sqlite3* db, int rc, bool writing);
 
+// Resets a statement and drops its bindings when the use ends, however it ends.
+class Use {
+public:
+  explicit Use(sqlite3_stmt* s) : s_(s) {}
+  ~Use() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  Use(const Use&) = delete;
+  Use& operator=(const Use&) = delete;
+
+private:
+  sqlite3_stmt* s_;
+};
+
 }  // namespace qeldb::sqlite
