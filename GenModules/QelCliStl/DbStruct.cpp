@@ -230,28 +230,26 @@ bool DbStruct::IsUniqueIndex(const std::string& table, const std::string& field)
   return GetFldEntry(table, field).keyKind == 'u';
 }
 
-void DbStruct::GetFldEntries(int recNo, std::vector<FIELD_ENTRY_S>& entries, bool withGroups) const {
-  entries.clear();
+template <typename Fn>
+void DbStruct::ForEachField(int recNo, bool withGroups, Fn&& fn) const {
   const int rec = recNo - 10000;
   if (rec < 0 || rec >= GetRecCount()) return;
   for (int index = recEntries_[static_cast<size_t>(rec)].firstField;
        index >= 0 && static_cast<size_t>(index) < fldEntries_.size(); ++index) {
     const FIELD_ENTRY_S& f = fldEntries_[static_cast<size_t>(index)];
     if (f.recIndex != rec) break;
-    if (withGroups || (f.type != 'g' && f.type != 'k')) entries.push_back(f);
+    if (withGroups || (f.type != 'g' && f.type != 'k')) fn(static_cast<size_t>(index));
   }
+}
+
+void DbStruct::GetFldEntries(int recNo, std::vector<FIELD_ENTRY_S>& entries, bool withGroups) const {
+  entries.clear();
+  ForEachField(recNo, withGroups, [&](size_t index) { entries.push_back(fldEntries_[index]); });
 }
 
 void DbStruct::GetFldNames(int recNo, StrVector& names, bool withGroups) const {
   names.clear();
-  const int rec = recNo - 10000;
-  if (rec < 0 || rec >= GetRecCount()) return;
-  for (int index = recEntries_[static_cast<size_t>(rec)].firstField;
-       index >= 0 && static_cast<size_t>(index) < fldEntries_.size(); ++index) {
-    const FIELD_ENTRY_S& f = fldEntries_[static_cast<size_t>(index)];
-    if (f.recIndex != rec) break;
-    if (withGroups || (f.type != 'g' && f.type != 'k')) names.push_back(fldNames_[static_cast<size_t>(index)]);
-  }
+  ForEachField(recNo, withGroups, [&](size_t index) { names.push_back(fldNames_[index]); });
 }
 
 int DbStruct::GetFldSize(const std::string& table, const std::string& field, bool textSize) const {

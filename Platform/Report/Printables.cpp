@@ -85,32 +85,24 @@ std::string SysData::Text(const PrintContext& ctx) const {
   return text_ + value;
 }
 
-std::string SysData::DesignText() const {
+PrintContext CustomText::DesignContext() const {
   PrintContext ctx;
   ctx.page = 1;
   ctx.pageCount = 1;
   ctx.detailNo = 1;
-  const Report* report = Parent() ? Parent()->Parent() : nullptr;
-  ctx.report = report;
-  ctx.now = report ? report->Now() : 0;
-  return Text(ctx);
+  ctx.report = Parent() ? Parent()->Parent() : nullptr;
+  ctx.now = ctx.report ? ctx.report->Now() : 0;
+  return ctx;
 }
+
+std::string SysData::DesignText() const { return Text(DesignContext()); }
 
 void ExprText::SetExpression(Expression expr, bool needsPageCount) {
   expr_ = std::move(expr);
   needsPageCount_ = needsPageCount;
 }
 
-std::string ExprText::DesignText() const {
-  PrintContext ctx;
-  ctx.page = 1;
-  ctx.pageCount = 1;
-  ctx.detailNo = 1;
-  const Report* report = Parent() ? Parent()->Parent() : nullptr;
-  ctx.report = report;
-  ctx.now = report ? report->Now() : 0;
-  return Text(ctx);
-}
+std::string ExprText::DesignText() const { return Text(DesignContext()); }
 
 Memo::Memo(Band* parent) : CustomText(parent) {
   SetAutoSize(false);

@@ -91,6 +91,11 @@ public:
   // Texts that need the page count are filled in once the layout has counted the pages.
   virtual bool NeedsPageCount() const { return false; }
 
+protected:
+  // The context of a build-time text: page 1 of 1, first detail, the report's clock.
+  PrintContext DesignContext() const;
+
+public:
   double Left() const override;
   double Width() const override;
   double Height() const override;

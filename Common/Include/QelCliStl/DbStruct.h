@@ -123,6 +123,9 @@ public:
   int GetRecCount() const { return static_cast<int>(recEntries_.size()); }
 
 private:
+  // Calls fn(field entry index) for each field of a record in order, groups and keys only when asked.
+  template <typename Fn>
+  void ForEachField(int recNo, bool withGroups, Fn&& fn) const;
   // Index of the field entry of a field number; -1 when it lies outside the dictionary.
   int FieldIndex(int fieldNo) const;
   std::vector<char> Serialize() const;
