@@ -82,6 +82,7 @@ void DbStruct::Clear() {
   memberEntries_.clear();
   sortEntries_.clear();
   recNames_.clear();
+  recIndex_.clear();
   fldNames_.clear();
   dbNumber_ = -1;
   name_.clear();
@@ -109,6 +110,7 @@ void DbStruct::Parse(const char* buffer, unsigned size) {
   for (size_t i = 0; ok && i < parsed.recNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.recNames_[i]);
   for (size_t i = 0; ok && i < parsed.fldNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.fldNames_[i]);
   if (!ok) throw DbDescError(kDamagedDictionary, QelErrPos(kUnit, "DbStruct::Parse", __LINE__), StrVector());
+  for (size_t i = 0; i < parsed.recNames_.size(); ++i) parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
   *this = std::move(parsed);
 }
 
@@ -137,10 +139,8 @@ RECORD_ENTRY_S DbStruct::GetRecEntry(const std::string& table) const {
 }
 
 int DbStruct::GetRecNo(const std::string& name) const {
-  const std::string upper = qelutils::ToUpper(name);
-  for (size_t i = 0; i < recNames_.size(); ++i)
-    if (recNames_[i] == upper) return 10000 + static_cast<int>(i);
-  return -1;
+  const auto it = recIndex_.find(qelutils::ToUpper(name));
+  return it == recIndex_.end() ? -1 : 10000 + it->second;
 }
 
 std::string DbStruct::GetRecName(int recNo) const {

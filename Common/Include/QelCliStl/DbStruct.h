@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QelUtils/plvString.h"
@@ -139,6 +140,8 @@ private:
   std::vector<MEMBER_ENTRY_S> memberEntries_;
   std::vector<SORT_ENTRY_S> sortEntries_;
   std::vector<std::string> recNames_;
+  // Upper-cased record name to its index; the first of equal names wins, as a scan would find.
+  std::unordered_map<std::string, int> recIndex_;
   std::vector<std::string> fldNames_;
   int dbNumber_ = -1;
   std::string name_;
