@@ -1,20 +1,73 @@
-// Values are read without the process locale: integers and floats with std::from_chars.
+// Seed files are UTF-8 and the records Windows-1250: every text is converted here, refusing a
+// character the code page lacks rather than putting '?' in its place. Numbers are read with
+// std::from_chars, never through the process locale.
 #include "SeedFile.h"
 
+#include <cfloat>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <sstream>
+
+#include "Passwords.h"
+#include "Win/CodePage.h"
 
 namespace qeldb {
 
 namespace {
 
-std::vector<std::string> Words(std::string_view line) {
-  std::vector<std::string> words;
-  std::istringstream in{std::string(line)};
-  std::string w;
-  while (in >> w) words.push_back(w);
-  return words;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of one line. A bare word ends at a blank; a word in double quotes may hold blanks
+// and '#', with "" for one quote inside; '#' outside quotes starts a comment.
+bool Words(std::string_view line, std::vector<std::string>& out, std::string& why) {
+  size_t i = 0;
+  while (true) {
+    while (i < line.size() && IsBlank(line[i])) ++i;
+    if (i == line.size() || line[i] == '#') return true;
+    std::string word;
+    if (line[i] == '"') {
+      for (++i;; ++i) {
+        if (i == line.size()) return why = "a quoted value is not closed", false;
+        if (line[i] == '"') {
+          if (i + 1 < line.size() && line[i + 1] == '"') {
+            word += '"';
+            ++i;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        word += line[i];
+      }
+      if (i < line.size() && !IsBlank(line[i]) && line[i] != '#')
+        return why = "a quoted value must be followed by a blank", false;
+    } else {
+      while (i < line.size() && !IsBlank(line[i]) && line[i] != '#') word += line[i++];
+    }
+    out.push_back(std::move(word));
+  }
+}
+
+// "U+0416" for the character that starts at `offset`, or nothing when the bytes there are no
+// UTF-8 sequence.
+std::string CharacterAt(std::string_view text, size_t offset) {
+  if (offset >= text.size()) return {};
+  const auto b = static_cast<unsigned char>(text[offset]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (n == 0 || offset + n > text.size()) return {};
+  char32_t cp = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+  for (size_t k = 1; k < n; ++k) {
+    const auto c = static_cast<unsigned char>(text[offset + k]);
+    if ((c >> 6) != 2) return {};
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  char hex[16];
+  const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, static_cast<uint32_t>(cp), 16);
+  std::string digits(hex, ec == std::errc() ? end : hex);
+  for (char& c : digits)
+    if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  while (digits.size() < 4) digits.insert(digits.begin(), '0');
+  return "U+" + digits;
 }
 
 template <class T>
@@ -22,15 +75,27 @@ void Store(uint8_t* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::string* error) {
+// Writes one value into its field of the image; false with the reason.
+bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::string& why) {
   uint8_t* p = image + f.offset;
   const char* end = value.data() + value.size();
   switch (f.type) {
     case 'c': {
+      std::string bytes;
+      try {
+        bytes = win1250::FromUtf8(value, win1250::OnUnmapped::Refuse);
+      } catch (const win1250::CodePageError& e) {
+        const std::string ch = CharacterAt(value, e.Offset());
+        return why = ch.empty() ? "the text is not UTF-8" : ch + " has no Windows-1250 form", false;
+      }
       // A text keeps room for its terminator; raw bytes and one-character fields do not.
-      const size_t room = static_cast<size_t>(f.isUnsigned || f.length == 1 ? f.length : f.length - 1);
-      if (value.size() > room) return *error = "value too long for " + f.name, false;
-      std::memcpy(p, value.data(), value.size());
+      const bool raw = f.isUnsigned;
+      const size_t room = static_cast<size_t>(raw || f.length == 1 ? f.length : f.length - 1);
+      if (bytes.size() > room)
+        return why = std::to_string(bytes.size()) + " bytes in Windows-1250, the field holds " + std::to_string(room),
+               false;
+      if (!raw && bytes.find('\0') != std::string::npos) return why = "a text holds no zero byte", false;
+      std::memcpy(p, bytes.data(), bytes.size());
       return true;
     }
     case 's':
@@ -39,10 +104,13 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
     case 'd': {
       int64_t v = 0;
       const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+      if (value.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return why = "'" + value + "' is not a whole number", false;
       const bool unsignedValue = f.isUnsigned || f.type == 'd';
       const int64_t lo = unsignedValue ? 0 : f.type == 's' ? INT16_MIN : INT32_MIN;
       const int64_t hi = f.type == 's' ? (unsignedValue ? UINT16_MAX : INT16_MAX) : (unsignedValue ? UINT32_MAX : INT32_MAX);
-      if (ec != std::errc() || ptr != end || v < lo || v > hi) return *error = "bad number for " + f.name, false;
+      if (ec != std::errc() || v < lo || v > hi)
+        return why = value + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi), false;
       if (f.type == 's') Store(p, static_cast<uint16_t>(v));
       else Store(p, static_cast<uint32_t>(v));
       return true;
@@ -51,54 +119,117 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
     case 'F': {
       double v = 0;
       const auto [ptr, ec] = std::from_chars(value.data(), end, v);
-      if (ec != std::errc() || ptr != end) return *error = "bad number for " + f.name, false;
+      if (value.empty() || ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range))
+        return why = "'" + value + "' is not a number", false;
+      if (ec != std::errc() || !std::isfinite(v) || (f.type == 'f' && std::fabs(v) > FLT_MAX))
+        return why = value + " is out of range of " + (f.type == 'f' ? "a 4" : "an 8") + "-byte float", false;
       if (f.type == 'f') Store(p, static_cast<float>(v));
       else Store(p, v);
       return true;
     }
     default:
-      return *error = f.name + " is no data field", false;
+      return why = "not a field of its own", false;
   }
 }
 
 }  // namespace
 
-bool ParseSeed(std::string_view text, std::vector<SeedTable>& out, std::string* error) {
-  size_t lineNo = 0;
+std::string SeedError::Text() const {
+  return file + ":" + std::to_string(line) + ": " + (field.empty() ? "" : field + ": ") + reason;
+}
+
+bool ParseSeed(std::string_view text, const std::string& file, Seed& out, SeedError& error) {
+  out = Seed{};
+  out.file = file;
+  error = SeedError{file, 0, {}, {}};
+  auto refuse = [&](int line, std::string field, std::string reason) {
+    error.line = line;
+    error.field = std::move(field);
+    error.reason = std::move(reason);
+    return false;
+  };
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  int lineNo = 0;
   while (!text.empty()) {
     const size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++lineNo;
-    if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    std::vector<std::string> words = Words(line);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string> words;
+    std::string why;
+    if (!Words(line, words, why)) return refuse(lineNo, {}, why);
     if (words.empty()) continue;
-    const std::string where = "line " + std::to_string(lineNo) + ": ";
-    if (words[0] == "table") {
-      if (words.size() < 3) return *error = where + "a table needs a name and columns", false;
-      out.push_back(SeedTable{words[1], std::vector<std::string>(words.begin() + 2, words.end()), {}});
-    } else if (words[0] == "row") {
-      if (out.empty()) return *error = where + "a row before any table", false;
-      if (words.size() - 1 != out.back().columns.size())
-        return *error = where + "the row does not have one value per column", false;
-      out.back().rows.emplace_back(words.begin() + 1, words.end());
+    const std::string& verb = words[0];
+    if (verb == "database") {
+      if (!out.database.empty()) return refuse(lineNo, {}, "a file seeds one database only");
+      if (words.size() != 2) return refuse(lineNo, {}, "a database statement names one database");
+      out.database = UpperAz(words[1]);
+      out.line = lineNo;
+      if (!IsPlainName(out.database)) return refuse(lineNo, words[1], "not a database name");
+    } else if (verb == "table") {
+      if (out.database.empty()) return refuse(lineNo, {}, "a table before the database statement");
+      if (words.size() < 3) return refuse(lineNo, {}, "a table statement names the table and its fields");
+      SeedTable table;
+      table.line = lineNo;
+      table.name = UpperAz(words[1]);
+      for (size_t w = 2; w < words.size(); ++w) {
+        const std::string name = UpperAz(words[w]);
+        for (const std::string& earlier : table.fields)
+          if (earlier == name) return refuse(lineNo, name, "named twice");
+        table.fields.push_back(name);
+      }
+      out.tables.push_back(std::move(table));
+    } else if (verb == "row") {
+      if (out.tables.empty()) return refuse(lineNo, {}, "a row before any table statement");
+      SeedTable& table = out.tables.back();
+      if (words.size() - 1 != table.fields.size())
+        return refuse(lineNo, {}, std::to_string(words.size() - 1) + " values for " +
+                                      std::to_string(table.fields.size()) + " fields");
+      table.rows.push_back(SeedRow{lineNo, std::vector<std::string>(words.begin() + 1, words.end())});
     } else {
-      return *error = where + "unknown word " + words[0], false;
+      return refuse(lineNo, {}, "unknown statement '" + verb + "'");
     }
   }
+  if (out.database.empty()) return refuse(1, {}, "no database statement");
   return true;
 }
 
-bool SeedRecord(const TableDesc& table, const SeedTable& seed, const std::vector<std::string>& row,
-                std::vector<uint8_t>& image, std::string* error) {
-  image.assign(static_cast<size_t>(table.dataSize), 0);
-  for (size_t c = 0; c < seed.columns.size(); ++c) {
-    const FieldDesc* field = nullptr;
-    for (const FieldDesc& f : table.fields)
-      if (f.name == seed.columns[c]) field = &f;
-    if (field == nullptr) return *error = table.name + " has no field " + seed.columns[c], false;
-    if (!Fill(*field, row[c], image.data(), error)) return false;
+bool SeedRecords(const Seed& seed, const SeedTable& table, const Dictionary& dict, const TableDesc** desc,
+                 std::vector<SeedRecord>& out, SeedError& error) {
+  out.clear();
+  error = SeedError{seed.file, table.line, {}, {}};
+  const TableDesc* t = dict.TableByName(table.name);
+  if (t == nullptr) {
+    error.field = table.name;
+    error.reason = "no such table in " + seed.database;
+    return false;
   }
+  std::vector<const FieldDesc*> fields;
+  for (const std::string& name : table.fields) {
+    const FieldDesc* found = nullptr;
+    for (const FieldDesc& f : t->fields)
+      if (f.name == name) found = &f;
+    error.field = name;
+    if (found == nullptr) return error.reason = "no such field in " + t->name, false;
+    if (!found->IsData()) return error.reason = "a group or compound key; name its members", false;
+    fields.push_back(found);
+  }
+  for (const SeedRow& row : table.rows) {
+    SeedRecord record{row.line, std::vector<uint8_t>(static_cast<size_t>(t->dataSize), 0)};
+    for (size_t c = 0; c < fields.size(); ++c) {
+      std::string why;
+      if (!Fill(*fields[c], row.values[c], record.image.data(), why)) {
+        error.line = row.line;
+        error.field = fields[c]->name;
+        error.reason = why;
+        return false;
+      }
+    }
+    out.push_back(std::move(record));
+  }
+  *desc = t;
+  error = SeedError{};
   return true;
 }
 

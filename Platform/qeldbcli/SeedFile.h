@@ -1,7 +1,7 @@
-// Rows a new station's database starts with, written as a seed file:
-//   table NAME COLUMN...   the table the following rows go to and the columns they fill
-//   row VALUE...           one value per column, separated by blanks; texts bare, without blanks
-// '#' starts a comment; blank lines are skipped; columns not named stay empty.
+// The reader of seed files, the rows a station's databases start with (format: db/seed/README.md):
+// the statements of a file with their line numbers, and the record images of its rows checked
+// against the database's dictionary (names, widths, ranges, Windows-1250), so that a row that
+// does not fit is refused with its file, line and field before anything is written.
 #pragma once
 
 #include <cstdint>
@@ -13,17 +13,46 @@
 
 namespace qeldb {
 
-struct SeedTable {
-  std::string name;
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
+struct SeedError {
+  std::string file;
+  int line = 0;
+  std::string field;  // the field, key, table or database the line is refused for; may be empty
+  std::string reason;
+
+  // "file:line: field: reason", the field part left out when there is none.
+  std::string Text() const;
 };
 
-// The tables of a seed text in file order; false with the line and reason in `error`.
-bool ParseSeed(std::string_view text, std::vector<SeedTable>& out, std::string* error);
+struct SeedRow {
+  int line = 0;
+  std::vector<std::string> values;  // UTF-8, as written
+};
 
-// The record image of one seed row, against the table's dictionary; false with a reason.
-bool SeedRecord(const TableDesc& table, const SeedTable& seed, const std::vector<std::string>& row,
-                std::vector<uint8_t>& image, std::string* error);
+struct SeedTable {
+  int line = 0;
+  std::string name;                 // a-z upper-cased
+  std::vector<std::string> fields;  // a-z upper-cased, in the order of the rows' values
+  std::vector<SeedRow> rows;
+};
+
+struct Seed {
+  std::string file;
+  int line = 0;           // of the database statement
+  std::string database;   // a-z upper-cased
+  std::vector<SeedTable> tables;
+};
+
+// Reads the statements of a seed file; false with the first line it refuses.
+bool ParseSeed(std::string_view text, const std::string& file, Seed& out, SeedError& error);
+
+struct SeedRecord {
+  int line = 0;
+  std::vector<uint8_t> image;  // a whole record of the table, fields not named zeroed
+};
+
+// The table of one seed table in the dictionary and the record images of its rows; false with
+// the first row or name that does not fit.
+bool SeedRecords(const Seed& seed, const SeedTable& table, const Dictionary& dict, const TableDesc** desc,
+                 std::vector<SeedRecord>& out, SeedError& error);
 
 }  // namespace qeldb

@@ -1,6 +1,6 @@
 // The file is made with O_EXCL and mode 0600 before SQLite opens it, so an existing file is
 // never overwritten and nobody else can read the station's data. The schema is written in one
-// transaction, then the rows through the store like any client's; any failure removes the file.
+// transaction, then the first user through the store; any failure removes the file.
 #include "StationFile.h"
 
 #include <fcntl.h>
@@ -12,7 +12,6 @@
 #include "Backend.h"
 #include "RecordCodec.h"
 #include "ResultCodes.h"
-#include "SeedFile.h"
 #include "SqliteBackend_p.h"
 #include "Users.h"
 
@@ -66,54 +65,34 @@ std::string TableSql(const std::string& dbName, const TableDesc& t) {
   return sql;
 }
 
-// The rows of every seed and the first user, written through the store in one transaction.
-std::string WriteRows(const std::string& path, const std::vector<DatabaseSource>& databases,
-                      const std::vector<std::optional<Dictionary>>& dicts, const FirstUser* firstUser) {
+// The first user, written through the store in one transaction.
+std::string WriteFirstUser(const std::string& path, const std::vector<DatabaseSource>& databases,
+                           const std::vector<std::optional<Dictionary>>& dicts, const FirstUser& firstUser) {
+  const DatabaseSource* sys = nullptr;
+  std::optional<UserTable> users;
+  for (size_t d = 0; d < databases.size(); ++d)
+    if (databases[d].name == kSystemDatabase && dicts[d]) {
+      sys = &databases[d];
+      users = UserTable::Of(*dicts[d]);
+    }
+  if (!users) return "no user table for the first user";
+  if (firstUser.name.empty() || firstUser.name.size() > kMaxSecretLength) return "bad name of the first user";
   StoreSettings settings;
   settings.path = path;
   std::unique_ptr<Backend> store = OpenSqliteBackend(settings);
   store->Begin();
+  // The client layer draws later users' ids from this counter.
+  const std::optional<int64_t> id = store->NextCounter("SYSDB_DBUSER", kCounterLimit);
+  std::vector<uint8_t> image(static_cast<size_t>(users->table->dataSize), 0);
+  const int32_t id32 = static_cast<int32_t>(*id);
+  std::memcpy(image.data() + users->userId->offset, &id32, sizeof id32);
+  const std::string name = ScrambleName(firstUser.securityKey, firstUser.name);
+  std::memcpy(image.data() + users->name->offset, name.data(), name.size());
+  image[static_cast<size_t>(users->enabled->offset)] = 1;
   std::vector<Value> values;
-  std::vector<uint8_t> image;
-  for (size_t d = 0; d < databases.size(); ++d) {
-    const DatabaseSource& src = databases[d];
-    if (src.seed.empty()) continue;
-    if (!dicts[d]) return "seed rows for " + src.name + ", which has no tables here";
-    std::vector<SeedTable> tables;
-    std::string why;
-    if (!ParseSeed(src.seed, tables, &why)) return "seed of " + src.name + ", " + why;
-    for (const SeedTable& seed : tables) {
-      const TableDesc* table = dicts[d]->TableByName(seed.name);
-      if (table == nullptr) return "seed of " + src.name + ": no table " + seed.name;
-      for (const std::vector<std::string>& row : seed.rows) {
-        if (!SeedRecord(*table, seed, row, image, &why)) return "seed of " + src.name + ": " + why;
-        EncodeRecord(*table, image.data(), values);
-        store->Insert(TableRef{src.number, &src.name, table}, values);
-      }
-    }
-  }
-  if (firstUser) {
-    const DatabaseSource* sys = nullptr;
-    std::optional<UserTable> users;
-    for (size_t d = 0; d < databases.size(); ++d)
-      if (databases[d].name == kSystemDatabase && dicts[d]) {
-        sys = &databases[d];
-        users = UserTable::Of(*dicts[d]);
-      }
-    if (!users) return "no user table for the first user";
-    if (firstUser->name.empty() || firstUser->name.size() > kMaxSecretLength) return "bad name of the first user";
-    // The client layer draws later users' ids from this counter.
-    const std::optional<int64_t> id = store->NextCounter("SYSDB_DBUSER", kCounterLimit);
-    image.assign(static_cast<size_t>(users->table->dataSize), 0);
-    const int32_t id32 = static_cast<int32_t>(*id);
-    std::memcpy(image.data() + users->userId->offset, &id32, sizeof id32);
-    const std::string name = ScrambleName(firstUser->securityKey, firstUser->name);
-    std::memcpy(image.data() + users->name->offset, name.data(), name.size());
-    image[static_cast<size_t>(users->enabled->offset)] = 1;
-    EncodeRecord(*users->table, image.data(), values);
-    store->Insert(TableRef{sys->number, &sys->name, users->table}, values);
-    store->SetPasswordHash(*id, firstUser->passwordHash);
-  }
+  EncodeRecord(*users->table, image.data(), values);
+  store->Insert(TableRef{sys->number, &sys->name, users->table}, values);
+  store->SetPasswordHash(*id, firstUser.passwordHash);
   store->Commit();
   return {};
 }
@@ -174,9 +153,9 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
     failure = e.what();
   }
   sqlite3_close_v2(db);
-  if (failure.empty()) {
+  if (failure.empty() && firstUser != nullptr) {
     try {
-      failure = WriteRows(path, databases, dicts, firstUser);
+      failure = WriteFirstUser(path, databases, dicts, *firstUser);
     } catch (const StoreError& e) {
       failure = e.what();
     }

@@ -1,6 +1,6 @@
 // Creation of a new station file: the catalogue of its databases with their dictionaries, one
-// table per record type with an index per key, the store's private tables, the rows each
-// database starts with, and the first user.
+// table per record type with an index per key, the store's private tables and the first user.
+// The rows the databases start with are loaded afterwards through the library (SeedLoader.h).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ struct DatabaseSource {
   int32_t version[4] = {0, 0, 0, 0};
   bool external = false;              // another product's database: listed, never created
   std::vector<uint8_t> dictionary;    // the compiled dictionary; empty for external ones
-  std::string seed;                   // its rows in the seed file format (SeedFile.h); may be empty
 };
 
 // The first user of the system database's user table: id 1 from the counter "SYSDB_DBUSER",

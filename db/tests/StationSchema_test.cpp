@@ -1,14 +1,12 @@
 // The station's databases as the code relies on them: every record at its number with its name
 // and size, the keys the code defines by number with their members, the spellings the code uses
-// for tables, the counters with their conventions, and the system database's starting rows.
+// for tables, and the counters with their conventions.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -449,68 +447,6 @@ TEST(StationSchema, CertificateIdsComeFromOneCounter) {
     if (tables.find(",NOXKNAPLO.TANUSITVANY,") != std::string::npos) numbering.push_back(c.name);
   }
   EXPECT_EQ(std::vector<std::string>{"TANUSITVANY"}, numbering);
-}
-
-// Rows of the seed file by table: column names and the rows' values, as written.
-struct SeedTable {
-  std::vector<std::string> columns;
-  std::vector<std::vector<std::string>> rows;
-};
-
-std::map<std::string, SeedTable> ReadSeed(const std::string& path) {
-  std::map<std::string, SeedTable> tables;
-  std::ifstream in(path);
-  SeedTable* current = nullptr;
-  for (std::string line; std::getline(in, line);) {
-    line = line.substr(0, line.find('#'));
-    std::istringstream words(line);
-    std::vector<std::string> t;
-    for (std::string w; words >> w;) t.push_back(w);
-    if (t.empty()) continue;
-    if (t[0] == "table" && t.size() >= 3) {
-      current = &tables[t[1]];
-      current->columns.assign(t.begin() + 2, t.end());
-    } else if (t[0] == "row" && current != nullptr) {
-      current->rows.emplace_back(t.begin() + 1, t.end());
-    } else {
-      ADD_FAILURE() << "unreadable seed line: " << line;
-    }
-  }
-  return tables;
-}
-
-TEST(StationSchema, SystemSeedListsEveryDatabaseAndBlobKind) {
-  const std::map<std::string, SeedTable> seed = ReadSeed(QEL_DB_SOURCE_DIR "/SYSDB.seed");
-  const DbStruct sysdb = Dictionary("SYSDB");
-  for (const auto& [table, rows] : seed) {
-    SCOPED_TRACE(table);
-    for (const std::string& column : rows.columns) EXPECT_LE(0, sysdb.GetFldNo(table, column)) << column;
-    for (const auto& row : rows.rows) EXPECT_EQ(rows.columns.size(), row.size());
-  }
-
-  ASSERT_EQ(1u, seed.count("TABLESPACE"));
-  const SeedTable& spaces = seed.at("TABLESPACE");
-  std::map<std::string, std::vector<std::string>> byName;
-  for (const auto& row : spaces.rows) byName[row[0]] = row;
-  EXPECT_EQ(dbs::kDatabaseCount, spaces.rows.size());
-  for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
-    const dbs::DatabaseInfo& db = dbs::kDatabases[i];
-    SCOPED_TRACE(db.name);
-    ASSERT_EQ(1u, byName.count(db.name));
-    const std::vector<std::string>& row = byName.at(db.name);
-    EXPECT_EQ(std::to_string(db.number), row[1]);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(std::to_string(db.version[k]), row[static_cast<size_t>(2 + k)]);
-  }
-  EXPECT_EQ("22", byName.at("NOXKNAPLO")[1]);
-
-  ASSERT_EQ(1u, seed.count("FILEBLOBS"));
-  std::set<std::string> aliases, ids;
-  for (const auto& row : seed.at("FILEBLOBS").rows) {
-    aliases.insert(row[0]);
-    ids.insert(row[1]);
-  }
-  EXPECT_EQ((std::set<std::string>{"EDIQXMSG", "NOXMUSZER", "XINTF_IN", "XINTF_OUT"}), aliases);
-  EXPECT_EQ(4u, ids.size());
 }
 
 }  // namespace

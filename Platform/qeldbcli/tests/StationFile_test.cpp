@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DbSchema/NOXKALAP.h"
 #include "QelTest.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
@@ -23,29 +24,41 @@ extern char** environ;
 
 namespace {
 
-// Runs the tool with the arguments, input from /dev/null; its exit status, its output in `out`.
-int RunTool(std::vector<std::string> args, std::string* out = nullptr) {
+// Runs the tool with the arguments, input from /dev/null; its exit status, its output in `out`
+// and its messages in `err`.
+int RunTool(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
   std::string tool = QELDB_CREATE_TOOL;
   std::vector<char*> argv{tool.data()};
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
+  int outFds[2], errFds[2];
+  if (pipe(outFds) != 0) return -1;
+  if (pipe(errFds) != 0) return -1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
+  posix_spawn_file_actions_addclose(&actions, outFds[0]);
+  posix_spawn_file_actions_addclose(&actions, errFds[0]);
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-  close(pipeFds[0]);
+  close(outFds[1]);
+  close(errFds[1]);
+  // The tool says little, so reading one pipe to its end before the other cannot block it.
+  auto drain = [](int fd) {
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return text;
+  };
+  const std::string outText = drain(outFds[0]);
+  const std::string errText = drain(errFds[0]);
   if (spawned != 0) return -1;
-  if (out) *out = text;
+  if (out) *out = outText;
+  if (err) *err = errText;
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -170,4 +183,44 @@ TEST(StationFile, TablesAndIndexesFollowTheDictionary) {
   EXPECT_TRUE(column("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE '%T_MENNY%'").empty())
       << "a field that is no key has no index";
   sqlite3_close(db);
+}
+
+TEST(StationFile, TheToolLoadsEachSeedFileWholeOrNotAtAll) {
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_ADMIN_PASSWORD", qeldbtest::kPassword);
+  const std::string good = QELDB_TEST_SEEDS "/NOXKALAP.cimek.seed";
+  const std::string repeating = QELDB_TEST_SEEDS "/NOXKALAP.cim-ismetles.seed";
+  const std::string file = dir.Path("st.db");
+  ASSERT_EQ(0, RunToolOn(file));
+
+  // Into an existing station: the first file goes in, the second is refused whole.
+  std::string err;
+  EXPECT_EQ(1, RunTool({"--admin", qeldbtest::kUser, "--seed", good, "--seed", repeating, file}, nullptr, &err));
+  EXPECT_NE(std::string::npos, err.find(repeating + ":5: CIM_ID: the value of a unique key is taken already")) << err;
+  int32_t conn = 0;
+  ASSERT_EQ(0, qeldbtest::Login(file, qeldbtest::kUser, qeldbtest::kPassword, &conn));
+  ASSERT_EQ(0, OpenDbEx(conn, dbs::noxkalap::kDbNumber, "NOXKALAP"));
+  void* rows = nullptr;
+  int32_t size = 0;
+  ASSERT_EQ(0, GetAllRec(conn, dbs::noxkalap::kDbNumber, dbs::noxkalap::CIMEK::kRecNo, &size, &rows));
+  std::map<std::string, std::string> towns;
+  for (int32_t off = 0; off + static_cast<int32_t>(sizeof(dbs::noxkalap::CIMEK)) <= size;
+       off += static_cast<int32_t>(sizeof(dbs::noxkalap::CIMEK))) {
+    dbs::noxkalap::CIMEK rec;
+    std::memcpy(&rec, static_cast<const char*>(rows) + off, sizeof rec);
+    towns[rec.CIM_ID] = rec.CIM_TELEPULES;
+  }
+  FreePtr(rows);
+  FreeDbHandler(conn);
+  EXPECT_EQ((std::map<std::string, std::string>{{"C1", "Győr"}, {"C2", "Budapest"}}), towns);
+
+  // A new station whose seed is refused is not left behind, nor anything beside it.
+  EXPECT_EQ(1, RunTool({"--admin", qeldbtest::kUser, "--seed", good, "--seed", good, dir.Path("new.db")}, nullptr, &err));
+  EXPECT_NE(std::string::npos, err.find(good + ":5: CIM_ID: the value of a unique key is taken already")) << err;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+    EXPECT_NE(0u, entry.path().filename().string().rfind("new.db", 0)) << entry.path();
+
+  EXPECT_EQ(2, RunTool({"--seed", dir.Path("nincs.seed"), file})) << "a seed file that cannot be read";
+  EXPECT_EQ(1, RunToolOn(file)) << "an existing station without seed files";
 }

@@ -1,34 +1,45 @@
-// qeldb-create: makes a new station database file from the schema compiled out of db/: every own
-// database with its dictionary and tables, the rows of the seed files, and the first user.
-// Refuses to touch an existing file.
-//   qeldb-create [--admin NAME] FILE
-// The first user's password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when the
-// input is a terminal, else it is made up and printed once. Arguments, environment and terminal
-// are UTF-8; the station keeps Windows-1250.
+// qeldb-create: makes a new station database file from the schema compiled out of db/ (every own
+// database with its dictionary and tables, the first user, the built-in seed files of db/seed/),
+// or loads further seed files into an existing station.
+//   qeldb-create [--admin NAME] [--seed FILE]... STATION
+// Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
+// new station that fails any step is removed; an existing one is never overwritten and only
+// takes --seed files. The password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when
+// the input is a terminal; for a new station it is else made up and printed once. Arguments,
+// environment, terminal and seed files are UTF-8; the station keeps Windows-1250.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "DbSchema/Databases.h"
 #include "Passwords.h"
-#include "Win/CodePage.h"
+#include "SeedLoader.h"
 #include "StationFile.h"
 #include "SystemSeeds.h"
 #include "Users.h"
+#include "Win/CodePage.h"
+#include "Win/Registry.h"
+#include "qeldbcli.h"
 
 namespace {
 
 constexpr size_t kMadeUpLength = 12;
+constexpr size_t kServerLength = 31;  // the user block's room for the station file's name
+constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
-  std::fprintf(stderr, "usage: qeldb-create [--admin NAME] FILE\n");
+  std::fprintf(stderr, "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n");
   return 2;
 }
 
@@ -58,8 +69,8 @@ std::optional<std::string> System(const std::string& utf8) {
   }
 }
 
-// The first user's password, or an empty text when none could be had.
-std::string Password(const std::string& admin, bool* madeUp) {
+// The user's password, or an empty text when none could be had; `makeUp` allows a made-up one.
+std::string Password(const std::string& admin, bool makeUp, bool* madeUp) {
   *madeUp = false;
   std::string typed;
   if (const char* env = std::getenv("STAVELO_ADMIN_PASSWORD"); env != nullptr && *env != 0) {
@@ -67,29 +78,114 @@ std::string Password(const std::string& admin, bool* madeUp) {
   } else if (isatty(STDIN_FILENO)) {
     std::string second;
     const std::string prompt = "Password of " + admin + ": ";
-    if (!AskHidden(prompt.c_str(), typed) || !AskHidden("Again: ", second)) return {};
-    if (typed != second) {
-      std::fprintf(stderr, "qeldb-create: the two passwords differ\n");
-      return {};
+    if (!AskHidden(prompt.c_str(), typed)) return {};
+    if (makeUp) {
+      if (!AskHidden("Again: ", second)) return {};
+      if (typed != second) {
+        std::fprintf(stderr, "qeldb-create: the two passwords differ\n");
+        return {};
+      }
     }
   }
   if (!typed.empty()) return System(typed).value_or("");
+  if (!makeUp) return {};
   *madeUp = true;
   return qeldb::RandomPassword(kMadeUpLength);
+}
+
+// The name the user block gives the library for the station: the path itself when it is
+// absolute and fits, else its file name, the folder going to QELDB_SERVER_DIR.
+std::optional<std::string> ServerName(const std::string& station) {
+  if (station.size() <= kServerLength && station[0] == '/') return station;
+  const std::filesystem::path path = std::filesystem::absolute(station);
+  const std::string name = path.filename().string();
+  if (name.empty() || name.size() > kServerLength) return std::nullopt;
+  ::setenv("QELDB_SERVER_DIR", path.parent_path().c_str(), 1);
+  return name;
+}
+
+void Put32(std::vector<uint8_t>& block, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) block[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Logs the user in through the library, as every program does; 0 or the failing code.
+int32_t Login(const std::string& server, const std::string& user, const std::string& password, int32_t* connection) {
+  if (const int32_t rc = CreateDbHandler(connection); rc != 0) return rc;
+  std::vector<uint8_t> block(251, 0);
+  Put32(block, 0, 251);
+  Put32(block, 4, 3);
+  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
+  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), kServerLength));
+  Put32(block, 203, static_cast<uint32_t>(::getpid()));
+  Put32(block, 207, kBusySeconds);
+  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
+  if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
+  if (const std::optional<std::string> code = win::InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"))
+    SetCode(*connection, static_cast<int32_t>(code->size()), code->data());
+  return CheckLogin(*connection);
+}
+
+// The station file and everything the store and the locks keep beside it.
+void RemoveStation(const std::string& station) {
+  for (const char* suffix : {"", "-wal", "-shm", "-locks", "-locks-wal", "-locks-shm", "-lockowners"})
+    ::unlink((station + suffix).c_str());
+}
+
+struct SeedSource {
+  std::string file;
+  std::string text;
+};
+
+bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
+  qeldb::DatabaseNumbers numbers;
+  for (size_t i = 0; i < dbs::kDatabaseCount; ++i)
+    if (!dbs::kDatabases[i].external) numbers[qeldb::UpperAz(dbs::kDatabases[i].name)] = dbs::kDatabases[i].number;
+  for (const SeedSource& seed : seeds) {
+    if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, numbers, seed.file, seed.text)) {
+      std::fprintf(stderr, "qeldb-create: %s\nqeldb-create: nothing of %s was written\n", error->Text().c_str(),
+                   seed.file.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<qeldb::DatabaseSource> Sources() {
+  std::vector<qeldb::DatabaseSource> sources;
+  for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
+    const dbs::DatabaseInfo& info = dbs::kDatabases[i];
+    // A database listed as own whose DDL is not written yet is left out until it is.
+    if (!info.external && info.dictionary == nullptr) continue;
+    qeldb::DatabaseSource src;
+    src.name = info.name;
+    src.number = info.number;
+    for (int k = 0; k < 4; ++k) src.version[k] = info.version[k];
+    src.external = info.external;
+    if (info.dictionary) src.dictionary.assign(info.dictionary, info.dictionary + info.dictionarySize);
+    sources.push_back(std::move(src));
+  }
+  return sources;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string admin = "ADMIN";
-  std::string file;
+  std::string station;
+  std::vector<SeedSource> seeds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--admin" && i + 1 < argc) admin = argv[++i];
-    else if (!arg.empty() && arg[0] != '-' && file.empty()) file = arg;
-    else return Usage();
+    if (arg == "--admin" && i + 1 < argc) {
+      admin = argv[++i];
+    } else if (arg == "--seed" && i + 1 < argc) {
+      seeds.push_back(SeedSource{argv[++i], {}});
+    } else if (!arg.empty() && arg[0] != '-' && station.empty()) {
+      station = arg;
+    } else {
+      return Usage();
+    }
   }
-  if (file.empty()) return Usage();
+  if (station.empty()) return Usage();
   const std::string adminUtf8 = admin;
   admin = System(admin).value_or("");
   if (admin.empty() || admin.size() > qeldb::kMaxSecretLength) {
@@ -97,36 +193,59 @@ int main(int argc, char** argv) {
                  qeldb::kMaxSecretLength);
     return 2;
   }
-
-  std::vector<qeldb::DatabaseSource> sources;
-  for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
-    const dbs::DatabaseInfo& info = dbs::kDatabases[i];
-    qeldb::DatabaseSource src;
-    src.name = info.name;
-    src.number = info.number;
-    for (int k = 0; k < 4; ++k) src.version[k] = info.version[k];
-    // A database listed as own whose DDL is not written yet is left out until it is.
-    src.external = info.external;
-    if (!info.external && info.dictionary == nullptr) continue;
-    if (info.dictionary) src.dictionary.assign(info.dictionary, info.dictionary + info.dictionarySize);
-    src.seed = qeldbtool::SeedOf(src.name);
-    sources.push_back(std::move(src));
+  const std::optional<std::string> server = ServerName(station);
+  if (!server) {
+    std::fprintf(stderr, "qeldb-create: the station's file name must have 1 to %zu bytes\n", kServerLength);
+    return 2;
+  }
+  for (SeedSource& seed : seeds) {
+    std::ifstream in(seed.file, std::ios::binary);
+    std::ostringstream text;
+    if (!(in && text << in.rdbuf())) {
+      std::fprintf(stderr, "qeldb-create: cannot read %s\n", seed.file.c_str());
+      return 2;
+    }
+    seed.text = text.str();
   }
 
+  struct stat st {};
+  const bool exists = ::lstat(station.c_str(), &st) == 0;
+  if (exists && seeds.empty()) {
+    std::fprintf(stderr, "qeldb-create: %s exists already\n", station.c_str());
+    return 1;
+  }
   bool madeUp = false;
-  const std::string password = Password(adminUtf8, &madeUp);
+  const std::string password = Password(adminUtf8, !exists, &madeUp);
   if (password.empty() || password.size() > qeldb::kMaxSecretLength) {
     std::fprintf(stderr, "qeldb-create: the password must have 1 to %zu characters, all of Windows-1250\n",
                  qeldb::kMaxSecretLength);
     return 2;
   }
-  qeldb::FirstUser first;
-  first.name = admin;
-  first.passwordHash = qeldb::HashPassword(password);
-  first.securityKey = qeldb::SecurityKey();
-  const std::string failure = qeldb::CreateStationFile(file, sources, &first);
-  if (!failure.empty()) {
-    std::fprintf(stderr, "qeldb-create: %s\n", failure.c_str());
+
+  if (!exists) {
+    qeldb::FirstUser first;
+    first.name = admin;
+    first.passwordHash = qeldb::HashPassword(password);
+    first.securityKey = qeldb::SecurityKey();
+    const std::string failure = qeldb::CreateStationFile(station, Sources(), &first);
+    if (!failure.empty()) {
+      std::fprintf(stderr, "qeldb-create: %s\n", failure.c_str());
+      return 1;
+    }
+    std::vector<SeedSource> all;
+    for (const qeldbtool::BuiltInSeed& seed : qeldbtool::SystemSeeds())
+      all.push_back(SeedSource{std::string(seed.file), std::string(seed.text)});
+    all.insert(all.end(), seeds.begin(), seeds.end());
+    seeds = std::move(all);
+  }
+
+  int32_t connection = 0;
+  const int32_t rc = Login(*server, admin, password, &connection);
+  const bool loaded = rc == 0 && LoadAll(connection, seeds);
+  if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
+  FreeDbHandler(connection);
+  if (!loaded) {
+    if (!exists) RemoveStation(station);
     return 1;
   }
   if (madeUp) std::printf("The password of %s: %s\n", adminUtf8.c_str(), password.c_str());
