@@ -13,8 +13,8 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/DbDescMap";
-constexpr int kUnknownTablespace = 2000;
-constexpr int kAlreadyOpen = 10020;
+using dbcode::kNoTablespace;
+using dbcode::kAlreadyOpen;
 
 [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
   throw DbDescError(code, QelErrPos(kUnit, function, line), args);
@@ -133,7 +133,7 @@ bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
 const DbDescription& DbDescMap::Find(const std::string& name, const char* function, int line) const {
   const std::string upper = qelutils::ToUpper(name);
   const auto it = descriptions.find(upper);
-  if (it == descriptions.end()) Raise(kUnknownTablespace, function, line, StrVector(upper));
+  if (it == descriptions.end()) Raise(kNoTablespace, function, line, StrVector(upper));
   return it->second;
 }
 

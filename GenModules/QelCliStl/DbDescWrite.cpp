@@ -19,7 +19,7 @@
 using namespace dbdesc;
 
 namespace {
-constexpr int kLockHeld = 10005;
+using dbcode::kLockHeld;
 constexpr size_t kHolderBuffer = 32;
 }  // namespace
 

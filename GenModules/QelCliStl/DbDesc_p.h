@@ -15,20 +15,20 @@ namespace dbdesc {
 inline constexpr const char* kUnit = "GenModules/QelCliStl/DbDesc";
 inline constexpr const char* kFieldUnit = "GenModules/QelCliStl/RdmFld";
 
-inline constexpr int kNotFound = 10002;
-inline constexpr int kTransactionActive = 10023;
-inline constexpr int kNoUniqueKey = 10028;
-inline constexpr int kMissingFunction = 10038;
-inline constexpr int kBadPointer = 10050;
-inline constexpr int kNoTable = 2002;
-inline constexpr int kNoField = 2003;
-inline constexpr int kBadValue = 2004;
-inline constexpr int kBadDirection = 2005;
-inline constexpr int kBadFieldOp = 2006;
-inline constexpr int kNoAggregate = 2007;
-inline constexpr int kNotIndex = 2009;
-inline constexpr int kMissingValue = 2039;
-inline constexpr int kBadFieldSize = 2040;
+using dbcode::kNotFound;
+using dbcode::kTransactionActive;
+using dbcode::kNoUniqueKey;
+using dbcode::kMissingFunction;
+using dbcode::kBadPointer;
+using dbcode::kNoTable;
+using dbcode::kNoField;
+using dbcode::kBadValue;
+using dbcode::kBadDirection;
+using dbcode::kBadFieldOp;
+using dbcode::kNoAggregate;
+using dbcode::kNotIndex;
+using dbcode::kMissingValue;
+using dbcode::kBadFieldSize;
 
 [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector());
 // The same for the failures the typed field values report.

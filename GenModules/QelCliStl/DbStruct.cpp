@@ -19,12 +19,12 @@ namespace {
 
 const char* const kUnit = "GenModules/QelCliStl/DbStruct";
 
-constexpr int kFileWriteError = 10006;
-constexpr int kFileReadError = 10011;
-constexpr int kNoMemory = 10016;
-constexpr int kDamagedDictionary = 10070;
-constexpr int kNoTable = 2002;
-constexpr int kNoField = 2003;
+using dbcode::kFileWriteError;
+using dbcode::kFileReadError;
+using dbcode::kNoMemory;
+using dbcode::kDamagedDictionary;
+using dbcode::kNoTable;
+using dbcode::kNoField;
 
 // Reads one entry table of `count` entries (none for a negative count) from buffer[pos].
 template <typename Entry>

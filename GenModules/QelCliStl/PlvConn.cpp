@@ -21,12 +21,12 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/PlvConn";
-constexpr int kNoMemory = 10016;
-constexpr int kDatabaseClosed = 10004;
-constexpr int kNoService = 10039;
-constexpr int kRegistryReadError = 10047;
-constexpr int kUserDisabled = 10067;
-constexpr int kWrongPassword = 10068;
+using dbcode::kNoMemory;
+using dbcode::kDatabaseClosed;
+using dbcode::kNoService;
+using dbcode::kRegistryReadError;
+using dbcode::kUserDisabled;
+using dbcode::kWrongPassword;
 // The user block's text fields hold 31 characters and a terminator.
 constexpr size_t kTextField = 32;
 

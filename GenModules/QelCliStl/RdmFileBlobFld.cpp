@@ -11,11 +11,11 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmFileBlobFld";
-constexpr int kNoField = 2003;
-constexpr int kNotInitialised = 2011;
-constexpr int kNotAllowed = 2012;
-constexpr int kBadCompressionMode = 2044;
-constexpr int kNoMemory = 10016;
+using dbcode::kNoField;
+using dbcode::kNotInitialised;
+using dbcode::kNotAllowed;
+using dbcode::kBadCompressionMode;
+using dbcode::kNoMemory;
 constexpr unsigned char kBoundType = 2;
 
 [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {

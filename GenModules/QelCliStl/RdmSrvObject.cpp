@@ -5,9 +5,9 @@
 #include "QelCliStl/DbDescError.h"
 
 namespace {
-constexpr int kNotInitialised = 2011;
-constexpr int kNoBookmark = 2034;
-constexpr int kNotFound = 10002;
+using dbcode::kNotInitialised;
+using dbcode::kNoBookmark;
+using dbcode::kNotFound;
 }  // namespace
 
 int RdmSrvObject::Create(DbDescription* target) {

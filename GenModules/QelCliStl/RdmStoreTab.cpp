@@ -21,10 +21,10 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmStoreTab";
-constexpr int kBadDirection = 2005;
-constexpr int kNotAllowed = 2012;
-constexpr int kBadName = 2015;
-constexpr int kDuplicate = 2017;
+using dbcode::kBadDirection;
+using dbcode::kNotAllowed;
+using dbcode::kBadName;
+using dbcode::kDuplicate;
 
 void FreeRow(_RecItemType* row) {
   delete[] static_cast<char*>(row->data);

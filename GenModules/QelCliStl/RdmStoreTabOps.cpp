@@ -14,10 +14,10 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmStoreTab";
-constexpr int kNoAggregate = 2007;
-constexpr int kNotAllowed = 2012;
-constexpr int kNoMasterRow = 2013;
-constexpr int kNotFound = 10002;
+using dbcode::kNoAggregate;
+using dbcode::kNotAllowed;
+using dbcode::kNoMasterRow;
+using dbcode::kNotFound;
 
 // "%g" without the process locale.
 std::string FormatG(double value) {

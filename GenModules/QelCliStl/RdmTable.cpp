@@ -8,10 +8,10 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmTable";
-constexpr int kNoTable = 2002;
-constexpr int kNoField = 2003;
-constexpr int kNotInitialised = 2011;
-constexpr int kBadAlias = 2015;
+using dbcode::kNoTable;
+using dbcode::kNoField;
+using dbcode::kNotInitialised;
+using dbcode::kBadName;
 
 }  // namespace
 
@@ -96,7 +96,7 @@ bool RdmTable::SetAlias(const std::string& aliasName, const std::string& fieldNa
   const auto taken = names.find(alias);
   if (taken != names.end()) {
     if (taken->second == field) return true;
-    Raise(kBadAlias, "RdmTable::SetAlias", __LINE__, StrVector(alias));
+    Raise(kBadName, "RdmTable::SetAlias", __LINE__, StrVector(alias));
   }
   // Only a dictionary name that is still its field's public name can take an alias; an alias is
   // never aliased again, so every public name keeps standing for a field.

@@ -7,11 +7,11 @@
 #define DESC(function) Desc(function, __LINE__)
 
 namespace {
-constexpr int kNoBookmark = 2034;
-constexpr int kBookmarkExists = 2036;
-constexpr int kNoCursor = 2037;
-constexpr int kCursorExists = 2038;
-constexpr int kNotFound = 10002;
+using dbcode::kNoBookmark;
+using dbcode::kBookmarkExists;
+using dbcode::kNoCursor;
+using dbcode::kCursorExists;
+using dbcode::kNotFound;
 }  // namespace
 
 bool RdmTable::Go(unsigned char direction, unsigned char) {

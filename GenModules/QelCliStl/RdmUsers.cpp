@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmUsers";
 constexpr const char* kTable = "DbUser";
-constexpr int kBadFieldSize = 2040;
+using dbcode::kBadFieldSize;
 // Names and passwords fill at most 31 bytes of their 32-byte fields and of the login block.
 constexpr size_t kMaxText = 31;
 

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr const char* kUnit = "GenModules/QelCliStl/RdmView";
-constexpr int kNoTablespace = 2000;
-constexpr int kNoTable = 2002;
-constexpr int kMissing = 2008;
-constexpr int kNotInitialised = 2011;
+using dbcode::kNoTablespace;
+using dbcode::kNoTable;
+using dbcode::kMissing;
+using dbcode::kNotInitialised;
 
 }  // namespace
 

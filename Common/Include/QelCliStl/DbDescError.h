@@ -15,3 +15,44 @@ public:
   // until the next socket-error text is built on the same thread.
   const char* GetText() const override;
 };
+
+// The result codes the layer raises or tests by name.
+namespace dbcode {
+inline constexpr int kNotFound = 10002;
+inline constexpr int kDatabaseClosed = 10004;
+inline constexpr int kLockHeld = 10005;
+inline constexpr int kFileWriteError = 10006;
+inline constexpr int kFileReadError = 10011;
+inline constexpr int kNoMemory = 10016;
+inline constexpr int kAlreadyOpen = 10020;
+inline constexpr int kTransactionActive = 10023;
+inline constexpr int kNoUniqueKey = 10028;
+inline constexpr int kMissingFunction = 10038;
+inline constexpr int kNoService = 10039;
+inline constexpr int kRegistryReadError = 10047;
+inline constexpr int kBadPointer = 10050;
+inline constexpr int kUserDisabled = 10067;
+inline constexpr int kWrongPassword = 10068;
+inline constexpr int kDamagedDictionary = 10070;
+inline constexpr int kNoTablespace = 2000;
+inline constexpr int kNoTable = 2002;
+inline constexpr int kNoField = 2003;
+inline constexpr int kBadValue = 2004;
+inline constexpr int kBadDirection = 2005;
+inline constexpr int kBadFieldOp = 2006;
+inline constexpr int kNoAggregate = 2007;
+inline constexpr int kMissing = 2008;
+inline constexpr int kNotIndex = 2009;
+inline constexpr int kNotInitialised = 2011;
+inline constexpr int kNotAllowed = 2012;
+inline constexpr int kNoMasterRow = 2013;
+inline constexpr int kBadName = 2015;
+inline constexpr int kDuplicate = 2017;
+inline constexpr int kNoBookmark = 2034;
+inline constexpr int kBookmarkExists = 2036;
+inline constexpr int kNoCursor = 2037;
+inline constexpr int kCursorExists = 2038;
+inline constexpr int kMissingValue = 2039;
+inline constexpr int kBadFieldSize = 2040;
+inline constexpr int kBadCompressionMode = 2044;
+}  // namespace dbcode
