@@ -3,11 +3,8 @@
 // file; and, to see where the view's time goes, the per-certificate server selections alone and
 // the same details loaded by one OR-list selection instead.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,6 +20,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmView.h"
 #include "QelUtils/QelUtils.h"
+#include "RunTool.h"
 
 extern char** environ;
 
@@ -69,17 +67,7 @@ public:
 private:
   void Create() {
     const std::string file = Path();
-    const char* tool = QELCLI_BENCH_CREATE_TOOL;
-    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(file.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, tool, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-      throw std::runtime_error("the creation tool failed");
+    if (!qeltest::RunQuietly(QELCLI_BENCH_CREATE_TOOL, {file})) throw std::runtime_error("the creation tool failed");
   }
 
   void Login() {

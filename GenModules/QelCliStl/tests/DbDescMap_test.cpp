@@ -16,18 +16,7 @@ using clitest::Catch;
 
 namespace {
 
-class OpenDatabases : public ::testing::Test {
-protected:
-  void SetUp() override {
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    map.SetConnection(connection);
-  }
-
-  clitest::UserStation station;
-  int32_t connection = 0;
-  DbDescMap map;
-};
+using OpenDatabases = clitest::LoggedInMapTest;
 
 TEST_F(OpenDatabases, OpensByNameUnderTheNumberSysdbLists) {
   EXPECT_EQ(10014, DbDescMap().GetConnection());

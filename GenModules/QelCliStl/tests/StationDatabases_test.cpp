@@ -20,18 +20,7 @@ namespace {
 
 bool IsOwn(const dbs::DatabaseInfo& db) { return !db.external && db.dictionary != nullptr; }
 
-class StationDatabases : public ::testing::Test {
-protected:
-  void SetUp() override {
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    map.SetConnection(connection);
-  }
-
-  clitest::UserStation station;
-  int32_t connection = 0;
-  DbDescMap map;
-};
+using StationDatabases = clitest::LoggedInMapTest;
 
 // A value of its own for every field, so a field written at another field's place shows.
 void FillField(std::vector<char>& image, int offset, const FIELD_ENTRY_S& f, int fieldNo) {

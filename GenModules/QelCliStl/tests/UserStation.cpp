@@ -1,9 +1,6 @@
 // The station, settings, connections, dialog and messages of the client layer's object tests.
 #include "UserStation.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +13,7 @@
 #include "QelCliStl/CliNotifier.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelUtils/QelUtils.h"
+#include "RunTool.h"
 
 extern char** environ;
 
@@ -79,18 +77,7 @@ UserStation::UserStation() : dir_("qelcli"), file_(dir_.Path(kStationFile)) {
   env_.Set("QELDB_SERVER_DIR", dir_.Dir().c_str());
   WriteClients(std::string("[STAVELO]\nserver=") + kStationFile + "\ntimeout=5\n");
 
-  const char* tool = QELCLI_TEST_CREATE_TOOL;
-  char* const argv[] = {const_cast<char*>(tool), const_cast<char*>(file_.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, tool, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("spawn");
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("the creation tool failed");
+  if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {file_})) throw std::runtime_error("the creation tool failed");
 }
 
 UserStation::~UserStation() {

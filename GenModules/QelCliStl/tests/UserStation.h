@@ -95,4 +95,18 @@ public:
   DialogScript& Script();
 };
 
+// A station with the first administrator logged in and a database map on that connection.
+class LoggedInMapTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    connection = station.Connect(kAdminName, kAdminPassword);
+    ASSERT_NE(0, connection);
+    map.SetConnection(connection);
+  }
+
+  UserStation station;
+  int32_t connection = 0;
+  DbDescMap map;
+};
+
 }  // namespace clitest
