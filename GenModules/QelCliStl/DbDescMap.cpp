@@ -164,6 +164,12 @@ int DbDescMap::TransactionEnd(bool commit) {
   return end(connection, commit ? 1 : 0);
 }
 
+int DbDescMap::SetRollbackOnly() {
+  const auto mark =
+      NeedFn(dbdesc::Lib().pfSetRollbackOnly, "pfSetRollbackOnly", "DbDescMap::SetRollbackOnly", __LINE__);
+  return mark(connection);
+}
+
 bool DbDescMap::BeginTrans(const std::string& name, bool strict) {
   const int rc = TransactionBegin(name);
   if (rc == 0) return true;

@@ -322,6 +322,11 @@ void DbDescription::TransactionEnd(bool commit) {
   if (rc != 0) Raise(rc, "DbDescription::TransactionEnd", __LINE__);
 }
 
+int DbDescription::SetRollbackOnly() {
+  const auto mark = DBDESC_NEED(pfSetRollbackOnly, "DbDescription::SetRollbackOnly");
+  return mark(connection);
+}
+
 bool DbDescription::UnlockRecord(const std::string& table, int32_t lockNo) {
   const auto unlock = DBDESC_NEED(pfUnlockRecord, "DbDescription::UnlockRecord");
   const int rc = unlock(connection, GetDbNumber(), GetRecNo(table), lockNo);
@@ -398,4 +403,11 @@ void DbDescription::SetVersion(int major, int minor, int sub, int build) {
   version[1] = minor;
   version[2] = sub;
   version[3] = build;
+}
+
+void DbDescription::GetVersion(int& major, int& minor, int& sub, int& build) const {
+  major = version[0];
+  minor = version[1];
+  sub = version[2];
+  build = version[3];
 }

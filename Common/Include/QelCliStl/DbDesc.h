@@ -186,6 +186,9 @@ public:
   // Transactions and record locks; they belong to the connection.
   bool TransactionBegin(const std::string& name, bool mustStart);
   void TransactionEnd(bool commit);
+  // Marks the connection's open transaction so that its owner's commit rolls back and fails; for a
+  // level that joined the transaction and ends with rollback. The library's code, not raised.
+  int SetRollbackOnly();
   bool UnlockRecord(const std::string& table, int32_t lockNo);
   bool LockRecord(const std::string& table, int32_t lockNo, std::string& holder);
   bool WhoMadeLock(const std::string& table, int32_t lockNo, std::string& holder);
@@ -230,6 +233,8 @@ public:
   int32_t GetNextId(const std::string& counter);
   int GetRecCount(const std::string& table) const;
   void SetVersion(int major, int minor, int sub, int build);
+  // The version SYSDB lists for this database, as stored when it was opened; -1 each when unknown.
+  void GetVersion(int& major, int& minor, int& sub, int& build) const;
 
   // Bookmarks: the library's result codes are returned, not raised.
   int CreateBookmark(int* id, const std::string& table);

@@ -46,6 +46,8 @@ public:
   // lacks the function).
   int TransactionBegin(const std::string& name);
   int TransactionEnd(bool commit);
+  // Marks the open transaction rollback-only (a joined level ending with rollback); the library's code.
+  int SetRollbackOnly();
   // True when this call began the transaction; false when one was open already and strict is
   // off (the caller then joins it and must not end it). Other codes, and 10023 when strict, raise.
   bool BeginTrans(const std::string& name, bool strict = false);

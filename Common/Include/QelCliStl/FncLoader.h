@@ -47,6 +47,8 @@ using WhoMadeLock = int32_t (*)(int32_t connection, int32_t db, int32_t table, i
 using GetCompanyDataFile = int32_t (*)(int32_t connection, int32_t* size, void** result);
 // 0 when the connection's user exists, is enabled and gave the right password.
 using CheckLogin = int32_t (*)(int32_t connection);
+// Marks the connection's open transaction so that its commit rolls back and fails (10009).
+using SetRollbackOnly = int32_t (*)(int32_t connection);
 // Bound but called by nothing in the system; typed when a caller appears.
 using Uncalled = int32_t (*)();
 }  // namespace qeldbfn
@@ -140,7 +142,9 @@ using Uncalled = int32_t (*)();
   X(ServerLog, "ServerLog", Uncalled)
 
 // Functions of our own library beyond the bound names above, bound the same way.
-#define QELDB_EXTRA_FUNCTIONS(X) X(CheckLogin, "CheckLogin", CheckLogin)
+#define QELDB_EXTRA_FUNCTIONS(X)          \
+  X(CheckLogin, "CheckLogin", CheckLogin) \
+  X(SetRollbackOnly, "SetRollbackOnly", SetRollbackOnly)
 
 class FncLoader {
 public:

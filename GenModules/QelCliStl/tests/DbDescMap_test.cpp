@@ -118,4 +118,39 @@ TEST_F(OpenDatabases, ANestedBeginJoinsTheOpenTransaction) {
   EXPECT_EQ(1, cimek.GetRecCount());
 }
 
+TEST_F(OpenDatabases, AJoinedLevelEndingWithRollbackMakesTheOwnersCommitFail) {
+  ASSERT_TRUE(map.OpenTablespace("NOXKALAP", 21));
+  RdmTable cimek(map.GetDescriptor("NOXKALAP"), "CIMEK");
+  ASSERT_TRUE(map.BeginTrans("OWNER"));
+  cimek["CIM_ID"] = "T1";
+  cimek.Append();
+  ASSERT_FALSE(map.BeginTrans("JOINED"));
+  EXPECT_EQ(0, map.SetRollbackOnly());
+  EXPECT_EQ(10009, map.TransactionEnd(true));
+  EXPECT_EQ(0, cimek.GetRecCount());
+  // Through the description as well; without a transaction there is nothing to mark.
+  DbDescription& alap = map["NOXKALAP"];
+  EXPECT_NE(0, alap.SetRollbackOnly());
+  ASSERT_TRUE(alap.TransactionBegin("OWNER", true));
+  cimek.Append();
+  EXPECT_EQ(0, alap.SetRollbackOnly());
+  EXPECT_EQ(10009, Catch([&] { alap.TransactionEnd(true); }).code);
+  EXPECT_EQ(0, cimek.GetRecCount());
+}
+
+TEST_F(OpenDatabases, KeepsTheVersionSysdbListsForEachDatabase) {
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  int version[4] = {};
+  map["NOXKALAP"].GetVersion(version[0], version[1], version[2], version[3]);
+  // Every database is created at the schema's version 18.0.0.0.
+  EXPECT_EQ(18, version[0]);
+  EXPECT_EQ(0, version[1]);
+  EXPECT_EQ(0, version[2]);
+  EXPECT_EQ(0, version[3]);
+  DbDescription unopened;
+  unopened.GetVersion(version[0], version[1], version[2], version[3]);
+  EXPECT_EQ(-1, version[0]);
+  EXPECT_EQ(-1, version[3]);
+}
+
 }  // namespace

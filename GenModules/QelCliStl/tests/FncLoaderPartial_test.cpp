@@ -29,6 +29,10 @@ TEST(PartialLibrary, OnlyTheCallsOfTheMissingFunctionFail) {
   ASSERT_TRUE(d.Go(0, "MINTA"));
   EXPECT_EQ("A", d.GetFieldValue("MINTA", "M_ID"));
   EXPECT_EQ(1, d.GetRecCount("MINTA"));
+  // The fake has none of our own extra functions: marking a transaction fails alone.
+  const clitest::Raised mark = Catch([&] { d.SetRollbackOnly(); });
+  EXPECT_EQ(10038, mark.code);
+  EXPECT_EQ(StrVector("pfSetRollbackOnly"), mark.args);
 }
 
 TEST(PartialLibrary, ALoaderOfAGivenFileBindsWhatItExports) {
