@@ -24,6 +24,12 @@ void Store(uint8_t* p, T v) {
 
 bool IsRaw(const FieldDesc& f) { return f.type == 'c' && f.isUnsigned; }
 
+// The store keeps one zero and one NaN, so what a write hands back is what a read gives.
+double CanonicalReal(double r) {
+  if (std::isnan(r)) return std::nan("");
+  return r == 0 ? 0.0 : r;
+}
+
 void EncodeField(const FieldDesc& f, const uint8_t* rec, Value& v) {
   const uint8_t* p = rec + f.offset;
   switch (f.type) {
@@ -58,11 +64,11 @@ void EncodeField(const FieldDesc& f, const uint8_t* rec, Value& v) {
       return;
     case 'f':
       v.kind = Value::Kind::Real;
-      v.r = static_cast<double>(Load<float>(p));
+      v.r = CanonicalReal(static_cast<double>(Load<float>(p)));
       return;
     case 'F':
       v.kind = Value::Kind::Real;
-      v.r = Load<double>(p);
+      v.r = CanonicalReal(Load<double>(p));
       return;
     default:
       return;
@@ -91,10 +97,10 @@ void DecodeField(const FieldDesc& f, const RowReader& row, int column, uint8_t* 
       Store(p, static_cast<uint32_t>(row.Int(column)));
       return;
     case 'f':
-      Store(p, row.IsNull(column) ? std::nanf("") : static_cast<float>(row.Real(column)));
+      Store(p, row.IsNaN(column) ? std::nanf("") : static_cast<float>(row.Real(column)));
       return;
     case 'F':
-      Store(p, row.IsNull(column) ? std::nan("") : row.Real(column));
+      Store(p, row.IsNaN(column) ? std::nan("") : row.Real(column));
       return;
     default:
       return;
@@ -104,7 +110,7 @@ void DecodeField(const FieldDesc& f, const RowReader& row, int column, uint8_t* 
 class ValuesRow : public RowReader {
 public:
   explicit ValuesRow(const std::vector<Value>& v) : v_(v) {}
-  bool IsNull(int c) const override { return At(c).kind == Value::Kind::Real && std::isnan(At(c).r); }
+  bool IsNaN(int c) const override { return At(c).kind == Value::Kind::Real && std::isnan(At(c).r); }
   int64_t Int(int c) const override { return At(c).i; }
   double Real(int c) const override { return At(c).r; }
   std::string_view Bytes(int c) const override { return At(c).bytes; }
@@ -121,6 +127,8 @@ int CompareValues(const Value& a, const Value& b) {
     case Value::Kind::Int:
       return a.i < b.i ? -1 : a.i > b.i ? 1 : 0;
     case Value::Kind::Real:
+      // NaN after every number and equal to itself, as the store orders it.
+      if (std::isnan(a.r) || std::isnan(b.r)) return std::isnan(a.r) - std::isnan(b.r);
       return a.r < b.r ? -1 : a.r > b.r ? 1 : 0;
     case Value::Kind::Text:
       return CompareCp1250(a.bytes.data(), static_cast<int>(a.bytes.size()), b.bytes.data(),

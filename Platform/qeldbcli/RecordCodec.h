@@ -20,8 +20,8 @@ struct Value {
   std::string bytes;  // Text: UTF-8; Blob: raw bytes
 };
 
-// Orders two values of one column as the store does (numbers numerically, texts by their
-// Windows-1250 bytes, raw bytes as unsigned bytes).
+// Orders two values of one column as the store does (numbers numerically with NaN after every
+// number, texts by their Windows-1250 bytes, raw bytes as unsigned bytes).
 int CompareValues(const Value& a, const Value& b);
 // Orders value lists lexicographically.
 int CompareValueLists(const std::vector<Value>& a, const std::vector<Value>& b);
@@ -30,7 +30,8 @@ int CompareValueLists(const std::vector<Value>& a, const std::vector<Value>& b);
 class RowReader {
 public:
   virtual ~RowReader() = default;
-  virtual bool IsNull(int column) const = 0;
+  // A number column holding NaN (stored as a marker text, or NULL in older files).
+  virtual bool IsNaN(int column) const = 0;
   virtual int64_t Int(int column) const = 0;
   virtual double Real(int column) const = 0;
   virtual std::string_view Bytes(int column) const = 0;  // Text (UTF-8) or Blob

@@ -15,6 +15,12 @@
 
 namespace qeldb {
 
+namespace {
+// How a NaN number is stored: REAL columns keep a text that is no number as a text, which SQLite
+// orders after every number and compares equal to itself.
+constexpr const char* kNaNText = "NaN";
+}  // namespace
+
 namespace sqlite {
 
 namespace {
@@ -35,7 +41,7 @@ std::string TableName(const std::string& dbName, const TableDesc& table) { retur
 std::string ColumnType(const FieldDesc& f) {
   if (f.type == 'c')
     return f.isUnsigned ? "BLOB NOT NULL DEFAULT X''" : std::string("TEXT NOT NULL DEFAULT '' COLLATE ") + kCollation;
-  if (f.type == 'f' || f.type == 'F') return "REAL DEFAULT 0";  // NaN is stored as NULL
+  if (f.type == 'f' || f.type == 'F') return "REAL DEFAULT 0";  // NaN is stored as the text kNaNText
   return "INTEGER NOT NULL DEFAULT 0";
 }
 
@@ -99,7 +105,10 @@ struct StmtKeyHash {
 class StmtRow : public RowReader {
 public:
   StmtRow(sqlite3_stmt* s, int first) : s_(s), first_(first) {}
-  bool IsNull(int c) const override { return sqlite3_column_type(s_, first_ + c) == SQLITE_NULL; }
+  bool IsNaN(int c) const override {
+    const int type = sqlite3_column_type(s_, first_ + c);
+    return type == SQLITE_NULL || type == SQLITE_TEXT;
+  }
   int64_t Int(int c) const override { return sqlite3_column_int64(s_, first_ + c); }
   double Real(int c) const override { return sqlite3_column_double(s_, first_ + c); }
   std::string_view Bytes(int c) const override {
@@ -189,10 +198,7 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, settings.busyTimeoutMs);
     RegisterCollation(db_);
-    Exec("PRAGMA journal_mode=WAL", false);
-    Exec("PRAGMA synchronous=FULL", false);
-    // Station tables run to tens of megabytes; reads map the file instead of copying pages.
-    Exec(kTuning, false);
+    // The format is checked by a read alone: a file that is no station file stays as it was.
     sqlite3_stmt* s = nullptr;
     int prc = sqlite3_prepare_v2(db_, "SELECT value FROM qeldb_meta WHERE key='format'", -1, &s, nullptr);
     if (prc != SQLITE_OK) {
@@ -205,6 +211,10 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) {
     sqlite3_finalize(s);
     if (src != SQLITE_ROW && src != SQLITE_DONE) Throw(db_, src, false);
     if (!ok) throw StoreError(kStructureDamaged, "not a station file of this format");
+    Exec("PRAGMA journal_mode=WAL", false);
+    Exec("PRAGMA synchronous=FULL", false);
+    // Station tables run to tens of megabytes; reads map the file instead of copying pages.
+    Exec(kTuning, false);
   } catch (...) {
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -376,7 +386,10 @@ void SqliteBackend::Bind(sqlite3_stmt* s, int first, const std::vector<Value>& v
     int rc = SQLITE_OK;
     switch (v.kind) {
       case Value::Kind::Int: rc = sqlite3_bind_int64(s, p, v.i); break;
-      case Value::Kind::Real: rc = sqlite3_bind_double(s, p, v.r); break;
+      case Value::Kind::Real:
+        // SQLite turns a NaN into NULL, which no comparison reaches; a text sorts after every number.
+        rc = std::isnan(v.r) ? sqlite3_bind_text(s, p, kNaNText, -1, SQLITE_STATIC) : sqlite3_bind_double(s, p, v.r);
+        break;
       case Value::Kind::Text:
         rc = sqlite3_bind_text(s, p, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
         break;

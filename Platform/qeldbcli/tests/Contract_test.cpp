@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <ctime>
 #include <functional>
@@ -97,6 +100,56 @@ TEST_F(Contract, Connections) {
       {"FreeDbHandler again", 10015, [&] { return FreeDbHandler(fresh); }},
       {"a call on a released connection", 10015, [&] { return OpenDbEx(fresh, kDb, kDbName); }},
   });
+}
+
+TEST(ForeignFiles, AFileThatIsNoStationFileIsRefusedAndLeftAsItWas) {
+  qeldbtest::TempStation station;
+  const std::string dir = station.Dir() + "/foreign";
+  std::filesystem::create_directory(dir);
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  struct Case {
+    const char* name;
+    int32_t expected;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"an empty file", 10070, [](const std::string& p) { std::ofstream(p).flush(); }},
+      {"a text file", 10065,
+       [](const std::string& p) { std::ofstream(p) << "not a database, just text that fills a page or so"; }},
+      {"another program's database", 10070,
+       [](const std::string& p) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE x (a); INSERT INTO x VALUES (1)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir + "/f.db";
+    std::filesystem::remove(path);
+    c.make(path);
+    const std::string before = read(path);
+    const std::vector<std::string> files = listing();
+    int32_t conn = 0;
+    ASSERT_EQ(0, CreateDbHandler(&conn));
+    const std::vector<uint8_t> block = UserBlock(path);
+    EXPECT_EQ(c.expected, InitUserEx(conn, block.data()));
+    FreeDbHandler(conn);
+    const std::string after = read(path);
+    EXPECT_EQ(before.size(), after.size());
+    EXPECT_TRUE(before == after) << "the file's bytes changed";
+    EXPECT_EQ(files, listing());
+  }
 }
 
 TEST_F(Contract, OpeningAndDescriptions) {

@@ -3,6 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,58 @@ TEST_F(Navigation, StepsFollowEachFieldTypesOrder) {
   EXPECT_EQ(65535, probe.Int("N_UROVID"));
   EXPECT_EQ(-1.5, probe.Real("N_VALOS"));
   EXPECT_EQ(std::string("\0\1\2", 3), probe.Raw("N_NYERS"));
+}
+
+TEST_F(Navigation, NotANumberKeysOrderAfterEveryNumberAndAreReachedBothWays) {
+  const double nan = std::nan("");
+  const double inf = std::numeric_limits<double>::infinity();
+  // Four NaN among five numbers, -0.0 and +0.0 among them.
+  const std::vector<std::pair<int, double>> rows = {{1, nan}, {2, 1.5},  {3, nan}, {4, -inf}, {5, -0.0},
+                                                    {6, inf}, {7, nan}, {8, 0.0}, {9, nan}};
+  for (const auto& [id, value] : rows)
+    Add(Rec(kSzamok).Int("N_ID", id).Real("N_DUPLA", value).Real("N_VALOS", value), kSzamok);
+  for (const int32_t field : {2005, 2006}) {
+    SCOPED_TRACE(field);
+    ASSERT_EQ(0, DefineKey(conn, kDb, kSzamok, field));
+    const Names forwards = {"4", "5", "8", "2", "6", "1", "3", "7", "9"};
+    EXPECT_EQ(forwards, Walk(kSzamok, FirstRec, NextRec, "N_ID"));
+    EXPECT_EQ(Names(forwards.rbegin(), forwards.rend()), Walk(kSzamok, LastRec, PrevRec, "N_ID"));
+  }
+  // A NaN key value is found like any other, and its records step among themselves.
+  Rec probe(kSzamok);
+  probe.Real("N_DUPLA", nan);
+  ASSERT_EQ(0, FindRec(conn, kDb, kSzamok, probe.Size(), probe.Ref()));
+  EXPECT_EQ(1, probe.Int("N_ID"));
+  void* buf = nullptr;
+  ASSERT_EQ(0, FindRecNext(conn, kDb, kSzamok, probe.Size(), probe.Ref()));
+  EXPECT_EQ(3, probe.Int("N_ID"));
+  ASSERT_EQ(0, NextRec(conn, kDb, kSzamok, probe.Size(), &buf));
+  EXPECT_EQ(7, FromBuffer(kSzamok, buf).Int("N_ID"));
+  FreePtr(buf);
+  // Lists see them too.
+  int32_t size = probe.Size();
+  void* list = nullptr;
+  void* value = probe.Data();
+  ASSERT_EQ(0, FindList(conn, &size, &value, &list, kDb, kSzamok, 2006));
+  EXPECT_EQ(4 * probe.Size(), size);
+  FreePtr(list);
+}
+
+TEST_F(Navigation, TheCopyHandedBackEqualsTheRecordReadBack) {
+  // A NaN with a payload of its own, negative zero, and ordinary values.
+  double payloadNan = 0;
+  const uint64_t bits = 0x7FF8000000000123ull;
+  std::memcpy(&payloadNan, &bits, sizeof bits);
+  for (const auto& [id, value] : std::vector<std::pair<int, double>>{{1, -0.0}, {2, payloadNan}, {3, -2.5}}) {
+    SCOPED_TRACE(id);
+    Rec written = Rec(kSzamok).Int("N_ID", id).Real("N_DUPLA", value).Real("N_VALOS", value);
+    ASSERT_EQ(0, NewRec(conn, kDb, kSzamok, written.Size(), written.Ref()));
+    Rec read(kSzamok);
+    read.Int("N_ID", id);
+    ASSERT_EQ(0, DefineKey(conn, kDb, kSzamok, 2000));
+    ASSERT_EQ(0, FindRec(conn, kDb, kSzamok, read.Size(), read.Ref()));
+    EXPECT_EQ(0, std::memcmp(written.Data(), read.Data(), static_cast<size_t>(read.Size())));
+  }
 }
 
 TEST_F(Navigation, TextKeysOrderByWindows1250BytesAndTiesByInsertion) {
