@@ -81,6 +81,18 @@ win::ClientConfig ReadConfig(const char* function, int line) {
   }
 }
 
+// A scrambler key or access code that cannot work is refused by its setting's name (never its
+// value) before anything is sent; otherwise the login would fail later as an unknown user.
+void CheckInstallationCodes(const char* function, int line) {
+  std::string unusable;
+  try {
+    unusable = win::UnusableInstallationCode();
+  } catch (const std::system_error&) {
+    Raise(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
+  }
+  if (!unusable.empty()) Raise(dbcode::kBadConnectParams, function, line, StrVector(unusable));
+}
+
 }  // namespace
 
 Code::Code(short length, const char* text) { SetKey(length, text); }
@@ -117,12 +129,8 @@ void Code::Decode(unsigned length, unsigned char* buffer) const {
 }
 
 SecurityCode::SecurityCode() : Code(0, nullptr) {
-  std::optional<std::string> setting;
-  try {
-    setting = win::InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode");
-  } catch (const std::system_error&) {
-    Raise(kRegistryReadError, "SecurityCode::SecurityCode", __LINE__, StrVector(win::ClientConfigPath()));
-  }
+  CheckInstallationCodes("SecurityCode::SecurityCode", __LINE__);
+  const std::optional<std::string> setting = win::SecurityCodeSetting();
   if (setting) SetKey(static_cast<short>(std::min<size_t>(setting->size(), 0x7fff)), setting->c_str());
 }
 
@@ -257,6 +265,7 @@ bool TPlvLogin::Connect(bool interactive) {
   PutText(userBlock, 8, userName);
   PutText(userBlock, 211, password);
 
+  CheckInstallationCodes(function, __LINE__);
   const FncLoader& lib = dbdesc::Lib();
   const auto create = NeedFn(lib.pfCreateDbHandler, "pfCreateDbHandler", function, __LINE__);
   const auto initUser = NeedFn(lib.pfInitUserEx, "pfInitUserEx", function, __LINE__);

@@ -2,6 +2,7 @@
 // with ";" or "#"; blanks around names and values do not count.
 #include "Win/Registry.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -120,6 +121,19 @@ std::optional<std::string> InstallationSetting(const char* environmentName, std:
   if (const char* value = Env(environmentName))
     return win1250::FromUtf8(value, win1250::OnUnmapped::QuestionMark);
   return RegistryValue("Installation", valueName);
+}
+
+std::optional<std::string> SecurityCodeSetting() { return InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode"); }
+
+std::optional<std::string> AccessCodeSetting() { return InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"); }
+
+std::string UnusableInstallationCode() {
+  if (const std::optional<std::string> key = SecurityCodeSetting()) {
+    const bool digits = key->size() == 8 && std::all_of(key->begin(), key->end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) return "SecurityCode";
+  }
+  if (const std::optional<std::string> code = AccessCodeSetting(); code && code->empty()) return "AccessCode";
+  return std::string();
 }
 
 }  // namespace win

@@ -46,4 +46,13 @@ std::optional<std::string> RegistryValue(std::string_view section, std::string_v
 // of section [Installation] of the client configuration file.
 std::optional<std::string> InstallationSetting(const char* environmentName, std::string_view valueName);
 
+// The user-name scrambler's key (STAVELO_SECURITY_CODE / SecurityCode) and the application access
+// code (STAVELO_ACCESS_CODE / AccessCode), which the database library and its clients both read.
+std::optional<std::string> SecurityCodeSetting();
+std::optional<std::string> AccessCodeSetting();
+// The value name of the first of those two that is set but cannot work: a security code that is
+// not eight decimal digits, or an empty access code (no program sends one). Empty when both are
+// usable or unset. The value itself is never part of the answer.
+std::string UnusableInstallationCode();
+
 }  // namespace win

@@ -77,7 +77,7 @@ int32_t CheckLockItems(int32_t lockBytes, const void* items) {
   return lockBytes > 0 && items == nullptr ? kBadPointer : kOk;
 }
 
-std::optional<std::string> AccessCode() { return win::InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"); }
+std::optional<std::string> AccessCode() { return win::AccessCodeSetting(); }
 
 // Opens a write transaction unless one is open already, and rolls it back unless committed.
 class WriteScope {
@@ -105,6 +105,8 @@ private:
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
   if (Load32(block) != kUserBlockSize || Load32(block + 4) != kUserBlockVersion) return kBadVersion;
+  // A scrambler key or access code that cannot work would only show later as an unknown user.
+  if (!win::UnusableInstallationCode().empty()) return kBadSetting;
   std::string server = Field32(block + 72);
   if (server.empty()) return kBadConnection;
   // The block leaves 31 bytes for the server; a relative name is taken from the server folder.

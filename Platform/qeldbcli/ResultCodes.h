@@ -29,6 +29,7 @@ enum Code : int32_t {
   kBadRecordSize = 10036,
   kBadOpenMode = 10037,
   kBadVersion = 10043,
+  kBadSetting = 10047,            // an installation code in the client configuration that cannot work
   kTooLong = 10049,               // a user name or password over 31 bytes
   kBadPointer = 10050,
   kTimeout = 10054,

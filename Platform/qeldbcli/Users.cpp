@@ -52,7 +52,7 @@ std::optional<std::string> FieldText(const FieldDesc& field, const uint8_t* reco
   return std::string(p, n);
 }
 
-std::string SecurityKey() { return win::InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode").value_or(""); }
+std::string SecurityKey() { return win::SecurityCodeSetting().value_or(""); }
 
 std::string ScrambleName(const std::string& key, const std::string& name) {
   std::string out = name;

@@ -54,5 +54,6 @@ inline constexpr int kNoCursor = 2037;
 inline constexpr int kCursorExists = 2038;
 inline constexpr int kMissingValue = 2039;
 inline constexpr int kBadFieldSize = 2040;
+inline constexpr int kBadConnectParams = 2041;
 inline constexpr int kBadCompressionMode = 2044;
 }  // namespace dbcode

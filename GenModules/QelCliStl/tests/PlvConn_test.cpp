@@ -217,4 +217,51 @@ TEST_F(PlvLogin, TheAccessCodeIsTheInstallationsSetting) {
   EXPECT_EQ(TPlvLogin::kNoConnection, login.GetConnection());
 }
 
+TEST_F(PlvLogin, AnInstallationCodeThatCannotWorkIsRefusedByItsName) {
+  struct Case {
+    const char* name;
+    const char* security;
+    const char* access;
+    const char* refused;  // the setting named, or null when the login goes through
+  };
+  const std::vector<Case> cases = {
+      {"letters for the scrambler key", "abc", nullptr, "SecurityCode"},
+      {"seven digits", "3141592", nullptr, "SecurityCode"},
+      {"nine digits", "314159265", nullptr, "SecurityCode"},
+      {"eight digits and no access code", clitest::kSecurityKey, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    station.Env().Set("STAVELO_SECURITY_CODE", c.security);
+    TPlvLogin login;
+    const auto r = Catch([&] { login.Login("STAVELO", "ADMIN", clitest::kAdminPassword, false, ""); });
+    if (c.refused == nullptr) {
+      EXPECT_EQ(0, r.code);
+      EXPECT_TRUE(login.IsLoggedIn());
+      continue;
+    }
+    EXPECT_EQ(2041, r.code);
+    EXPECT_EQ(StrVector(c.refused), r.args);
+    EXPECT_EQ(std::string::npos, r.what.find(c.security));
+    EXPECT_EQ(TPlvLogin::kNoConnection, login.GetConnection());
+    // The scrambler refuses it as well, and so does the library itself.
+    EXPECT_EQ(2041, Catch([] { SecurityCode(); }).code);
+    int32_t rc = 0;
+    station.Connect("ADMIN", clitest::kAdminPassword, &rc);
+    EXPECT_EQ(10047, rc);
+  }
+}
+
+TEST_F(PlvLogin, AnEmptyAccessCodeSettingIsRefusedByItsName) {
+  // A program with an empty code sends none, so such a setting could never be met.
+  station.WriteClients(std::string("[STAVELO]\nserver=") + clitest::kStationFile + "\n[Installation]\nAccessCode=\n");
+  TPlvLogin login;
+  const auto r = Catch([&] { login.Login("STAVELO", "ADMIN", clitest::kAdminPassword, false, ""); });
+  EXPECT_EQ(2041, r.code);
+  EXPECT_EQ(StrVector("AccessCode"), r.args);
+  int32_t rc = 0;
+  station.Connect("ADMIN", clitest::kAdminPassword, &rc);
+  EXPECT_EQ(10047, rc);
+}
+
 }  // namespace

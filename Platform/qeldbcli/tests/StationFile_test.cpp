@@ -3,6 +3,9 @@
 // seed, the first user with a password that was never built in, and an existing file never
 // overwritten.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -109,6 +112,77 @@ TEST(StationFile, TheToolCreatesAStationOnceAndPrivately) {
   EXPECT_EQ(1, RunToolOn(file));
   EXPECT_EQ(before, std::filesystem::file_size(file));
   std::filesystem::remove_all(dir);
+}
+
+// Runs the tool on a terminal of its own, typing the lines as a person would; its exit status and
+// everything it wrote to the terminal.
+int RunToolOnTerminal(std::vector<std::string> args, const std::vector<std::string>& lines, std::string* screen) {
+  std::string tool = QELDB_CREATE_TOOL;
+  std::vector<char*> argv{tool.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int master = -1;
+  const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    execve(tool.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  size_t next = 0;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    char buf[256];
+    const ssize_t n = read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    screen->append(buf, static_cast<size_t>(n));
+    // Each prompt ends with ": "; answer it with the next line.
+    if (next < lines.size() && screen->size() >= 2 && screen->compare(screen->size() - 2, 2, ": ") == 0) {
+      // The tool turns echo off after its prompt and drops what was typed before that.
+      termios mode {};
+      for (int i = 0; i < 500 && tcgetattr(master, &mode) == 0 && (mode.c_lflag & ECHO) != 0; ++i) usleep(10000);
+      const std::string line = lines[next++] + "\n";
+      if (write(master, line.data(), line.size()) < 0) break;
+    }
+  }
+  close(master);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StationFile, TwoDifferentPasswordsAtTheTerminalAreReportedOnce) {
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_ADMIN_PASSWORD", nullptr);
+  std::string screen;
+  EXPECT_EQ(2, RunToolOnTerminal({dir.Path("s.db")}, {"Egyik-1", "Masik-2"}, &screen));
+  EXPECT_NE(std::string::npos, screen.find("the two passwords differ")) << screen;
+  EXPECT_EQ(std::string::npos, screen.find("the password must have")) << screen;
+  EXPECT_EQ(std::string::npos, screen.find("Egyik-1")) << "typed without echo";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("s.db")));
+
+  screen.clear();
+  EXPECT_EQ(0, RunToolOnTerminal({dir.Path("s.db")}, {"Egyik-1", "Egyik-1"}, &screen)) << screen;
+  int32_t c = 0;
+  EXPECT_EQ(0, qeldbtest::Login(dir.Path("s.db"), "ADMIN", "EGYIK-1", &c));
+  FreeDbHandler(c);
+}
+
+TEST(StationFile, TheUsageSaysHowThePasswordIsGivenAndUnusableCodesAreNamed) {
+  std::string err;
+  EXPECT_EQ(2, RunTool({}, nullptr, &err));
+  for (const char* said : {"STAVELO_ADMIN_PASSWORD", "typed twice", "made up and printed once"})
+    EXPECT_NE(std::string::npos, err.find(said)) << said << " in " << err;
+
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_ADMIN_PASSWORD", "Jelszo-1");
+  env.Set("STAVELO_SECURITY_CODE", "abc");
+  EXPECT_EQ(2, RunTool({dir.Path("s.db")}, nullptr, &err));
+  EXPECT_NE(std::string::npos, err.find("SecurityCode")) << err;
+  EXPECT_EQ(std::string::npos, err.find("abc")) << "the value is never shown";
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("s.db")));
 }
 
 TEST(StationFile, TheFirstUsersPasswordIsGivenOrMadeUpAndShownOnce) {

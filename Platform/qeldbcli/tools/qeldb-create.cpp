@@ -39,7 +39,11 @@ constexpr size_t kServerLength = 31;  // the user block's room for the station f
 constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
-  std::fprintf(stderr, "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n");
+  std::fprintf(stderr,
+               "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n"
+               "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
+               "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
+               "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n");
   return 2;
 }
 
@@ -70,7 +74,8 @@ std::optional<std::string> System(const std::string& utf8) {
 }
 
 // The user's password, or an empty text when none could be had; `makeUp` allows a made-up one.
-std::string Password(const std::string& admin, bool makeUp, bool* madeUp) {
+// nullopt when the typing failed and was reported already.
+std::optional<std::string> Password(const std::string& admin, bool makeUp, bool* madeUp) {
   *madeUp = false;
   std::string typed;
   if (const char* env = std::getenv("STAVELO_ADMIN_PASSWORD"); env != nullptr && *env != 0) {
@@ -78,17 +83,17 @@ std::string Password(const std::string& admin, bool makeUp, bool* madeUp) {
   } else if (isatty(STDIN_FILENO)) {
     std::string second;
     const std::string prompt = "Password of " + admin + ": ";
-    if (!AskHidden(prompt.c_str(), typed)) return {};
+    if (!AskHidden(prompt.c_str(), typed)) return std::string();
     if (makeUp) {
-      if (!AskHidden("Again: ", second)) return {};
+      if (!AskHidden("Again: ", second)) return std::string();
       if (typed != second) {
         std::fprintf(stderr, "qeldb-create: the two passwords differ\n");
-        return {};
+        return std::nullopt;
       }
     }
   }
   if (!typed.empty()) return System(typed).value_or("");
-  if (!makeUp) return {};
+  if (!makeUp) return std::string();
   *madeUp = true;
   return qeldb::RandomPassword(kMadeUpLength);
 }
@@ -120,7 +125,7 @@ int32_t Login(const std::string& server, const std::string& user, const std::str
   Put32(block, 207, kBusySeconds);
   std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
   if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
-  if (const std::optional<std::string> code = win::InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"))
+  if (const std::optional<std::string> code = win::AccessCodeSetting())
     SetCode(*connection, static_cast<int32_t>(code->size()), code->data());
   return CheckLogin(*connection);
 }
@@ -214,8 +219,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qeldb-create: %s exists already\n", station.c_str());
     return 1;
   }
+  if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
+    std::fprintf(stderr, "qeldb-create: the installation setting %s cannot be used (%s)\n", unusable.c_str(),
+                 unusable == "SecurityCode" ? "eight decimal digits" : "not empty");
+    return 2;
+  }
   bool madeUp = false;
-  const std::string password = Password(adminUtf8, !exists, &madeUp);
+  const std::optional<std::string> typed = Password(adminUtf8, !exists, &madeUp);
+  if (!typed) return 2;
+  const std::string& password = *typed;
   if (password.empty() || password.size() > qeldb::kMaxSecretLength) {
     std::fprintf(stderr, "qeldb-create: the password must have 1 to %zu characters, all of Windows-1250\n",
                  qeldb::kMaxSecretLength);
