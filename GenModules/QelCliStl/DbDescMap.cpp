@@ -104,14 +104,18 @@ bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
 
   DbDescription desc;
   desc.SetConnection(connection);
+  // Parsed apart first: a dictionary that is refused (10070) leaves the one in use untouched.
+  auto parsed = std::make_shared<DbStruct>();
+  desc.SetDbStruct(parsed);
+  desc.Init(static_cast<const char*>(buffer), size, upper, dbNumber);
   std::shared_ptr<DbStruct>& dictionary = dictionaries[upper];
   // An existing dictionary stays the same object, so older copies of the description follow it.
-  if (dictionary)
-    dictionary->Clear();
-  else
-    dictionary = std::make_shared<DbStruct>();
-  desc.SetDbStruct(dictionary);
-  desc.Init(static_cast<const char*>(buffer), size, upper, dbNumber);
+  if (dictionary) {
+    *dictionary = *parsed;
+    desc.SetDbStruct(dictionary);
+  } else {
+    dictionary = parsed;
+  }
 
   try {
     DbDescription* system =

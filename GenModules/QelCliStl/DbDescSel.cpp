@@ -36,12 +36,13 @@ void DbDescription::OrderBy(const std::string& table, const std::string& field, 
     for (int i = 0; i < n; ++i) values.push_back(TextOf(sel.data.data() + static_cast<size_t>(i) * rs, fieldNo));
     std::vector<int> order(static_cast<size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    // Records with equal values keep their relative order in both directions.
-    const char* op = descending ? "RdmFld::operator > <T>" : "RdmFld::operator < <T>";
+    // Ascending keeps records with equal values in their order; descending is that order reversed,
+    // as the cached store tables order.
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      const int c = CompareTexts(entry, values[static_cast<size_t>(a)], values[static_cast<size_t>(b)], table, name, op);
-      return descending ? c > 0 : c < 0;
+      return CompareTexts(entry, values[static_cast<size_t>(a)], values[static_cast<size_t>(b)], table, name,
+                          "RdmFld::operator < <T>") < 0;
     });
+    if (descending) std::reverse(order.begin(), order.end());
     std::vector<char> sorted(sel.data.size());
     for (size_t k = 0; k < order.size(); ++k)
       std::memcpy(sorted.data() + k * rs, sel.data.data() + static_cast<size_t>(order[k]) * rs, rs);

@@ -124,12 +124,14 @@ int32_t RdmUsers::AddUser(const _RdmUserInfo& info, bool alreadyScrambled) {
   RdmTable table(&description, kTable);
   table.SetNextIdName("SYSDB_DBUSER");
   const std::string name = alreadyScrambled ? info.name : Encode(info.name);
-  CheckLengths(name, info.password, "RdmUsers::AddUser", __LINE__);
+  // The library hashes what it is sent, so a password the caller scrambled goes plain.
+  const std::string password = alreadyScrambled ? Plain(info.password) : info.password;
+  CheckLengths(name, password, "RdmUsers::AddUser", __LINE__);
   const int32_t id = table.GetNextId();
   table.ClearRecBuffer();
   table["USERID"] = static_cast<long>(id);
   table["NAME"] = name;
-  table["PSW"] = info.password;
+  table["PSW"] = password;
   table["TYPE"] = static_cast<char>(info.type);
   table["ENABLED"] = static_cast<char>(info.enabled ? 1 : 0);
   table.Append();
@@ -155,13 +157,14 @@ bool RdmUsers::UpdateUser(const _RdmUserInfo& info, bool alreadyScrambled) {
   stored.name = alreadyScrambled ? info.name : Encode(info.name);
   stored.type = info.type;
   stored.enabled = info.enabled;
-  CheckLengths(stored.name, info.password, "RdmUsers::UpdateUser", __LINE__);
+  const std::string password = alreadyScrambled ? Plain(info.password) : info.password;
+  CheckLengths(stored.name, password, "RdmUsers::UpdateUser", __LINE__);
 
   table.ClearRecBuffer();
   table["USERID"] = static_cast<long>(stored.id);
   table["NAME"] = stored.name;
   // An empty password leaves the stored one as it is.
-  table["PSW"] = info.password;
+  table["PSW"] = password;
   table["TYPE"] = static_cast<char>(stored.type);
   table["ENABLED"] = static_cast<char>(stored.enabled ? 1 : 0);
   table.SetPrimaryIndex();

@@ -47,8 +47,9 @@ public:
   bool IsRole(int32_t id) const;
 
   // A new account with an id from the counter "SYSDB_DBUSER"; 0 when the id is already loaded.
-  // alreadyScrambled: the name is stored as given. A name or password over 31 bytes raises 2040
-  // before anything is written.
+  // alreadyScrambled: the caller scrambled name and password; the name is stored as given and the
+  // password unscrambled before the library hashes it. A name or password over 31 bytes raises
+  // 2040 before anything is written.
   int32_t AddUser(const _RdmUserInfo& info, bool alreadyScrambled);
   // Rewrites the account's row; an empty password keeps the stored one. False when the account
   // is neither loaded nor in the table, or its row is gone.

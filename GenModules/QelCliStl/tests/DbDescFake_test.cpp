@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "TestStation.h"
 
@@ -366,6 +367,24 @@ TEST_F(Fake, AnOrListGathersApartFromTheSelection) {
   EXPECT_EQ(2, d.Size("MINTA"));
   EXPECT_EQ("A", d.GetFieldValue("MINTA", "M_ID"));
   EXPECT_TRUE(DbDescription::HasFindListOr());
+}
+
+TEST(FakeMap, ARefusedDescriptionLeavesEveryCopyWithItsDictionary) {
+  FakeStation station;
+  DbDescMap map;
+  map.SetConnection(station.Connection());
+  ASSERT_TRUE(map.AddDescriptor(99, "QTEST"));
+  const DbDescription copy = static_cast<const DbDescMap&>(map)["QTEST"];
+  const int tables = copy.GetDbStruct().GetRecCount();
+  ASSERT_GT(tables, 0);
+  FakeStation::CutNextDescription(30);
+  EXPECT_EQ(10070, Catch([&] { map.AddDescriptor(99, "QTEST"); }).code);
+  EXPECT_EQ(tables, copy.GetDbStruct().GetRecCount());
+  EXPECT_EQ(tables, map["QTEST"].GetDbStruct().GetRecCount());
+  EXPECT_LT(0, map["QTEST"].GetFldNo("MINTA", "M_ID"));
+  // A description that parses still reaches the copies made before it.
+  ASSERT_TRUE(map.AddDescriptor(99, "QTEST"));
+  EXPECT_EQ(&copy.GetDbStruct(), &map["QTEST"].GetDbStruct());
 }
 
 }  // namespace

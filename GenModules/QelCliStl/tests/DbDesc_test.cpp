@@ -251,7 +251,7 @@ TEST_F(Qtest, StepsFetchesAndCursorPositionsInTheSelection) {
   EXPECT_EQ(2002, Catch([&] { d.AddToBuffer("NINCS", "", 0); }).code);
 }
 
-TEST_F(Qtest, OrderingIsStableBothWays) {
+TEST_F(Qtest, AscendingKeepsTiesInOrderAndDescendingReversesThem) {
   struct Case {
     const char* name;
     const char* field;
@@ -261,15 +261,15 @@ TEST_F(Qtest, OrderingIsStableBothWays) {
   };
   const std::vector<Case> cases = {
       {"numbers ascending", "M_HOSSZU", {"3", "1", "2", "1"}, false, "BDCA"},
-      {"numbers descending", "M_HOSSZU", {"3", "1", "2", "1"}, true, "ACBD"},
+      {"numbers descending", "M_HOSSZU", {"3", "1", "2", "1"}, true, "ACDB"},
       {"texts without regard to a-z case", "M_NYERS", {"b", "A", "a", "B"}, false, "BCAD"},
-      {"texts descending", "M_NYERS", {"b", "A", "a", "B"}, true, "ADBC"},
+      {"texts descending", "M_NYERS", {"b", "A", "a", "B"}, true, "DACB"},
       {"accented letters after the plain ones", "M_NYERS", {"é", "z", "E", "Z"}, false, "CBDA"},
       {"one character as signed", "M_JEL", {"A", "é", "B", "a"}, false, "BACD"},
       {"unsigned short", "M_ROVID", {"65535", "1", "40000", "0"}, false, "DBCA"},
       {"signed short", "M_A", {"-1", "1", "-300", "0"}, false, "CADB"},
       {"double", "M_DUPLA", {"2.5", "-1", "2.25", "10"}, false, "BCAD"},
-      {"all equal keep their order descending", "M_EGESZ", {"5", "5", "5", "5"}, true, "ABCD"},
+      {"all equal come reversed descending", "M_EGESZ", {"5", "5", "5", "5"}, true, "DCBA"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

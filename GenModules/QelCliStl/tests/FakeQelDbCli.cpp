@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "DbTestSchema/Databases.h"
@@ -52,6 +53,7 @@ struct State {
   int32_t nextBookmark = 1;
   std::map<std::string, int32_t> failures;
   std::map<std::string, int> calls;
+  int32_t cutDescription = -1;  // the next description handed out has only this many bytes
 };
 
 State& S() {
@@ -217,6 +219,7 @@ int32_t List(int32_t c, int32_t* size, void** values, void** result, int32_t db,
 // Test hooks: the next call of `function` answers `code`; how often a function was called.
 FAKE_EXPORT void FakeFailNext(const char* function, int32_t code) { S().failures[function] = code; }
 FAKE_EXPORT int32_t FakeCalls(const char* function) { return S().calls[function]; }
+FAKE_EXPORT void FakeCutNextDescription(int32_t bytes) { S().cutDescription = bytes; }
 FAKE_EXPORT int32_t FakeBlobCount() { return static_cast<int32_t>(S().store.blobs.size()); }
 FAKE_EXPORT int32_t FakeBookmarkCount() { return static_cast<int32_t>(S().bookmarks.size()); }
 FAKE_EXPORT void FakeReset() {
@@ -228,6 +231,7 @@ FAKE_EXPORT void FakeReset() {
   s.bookmarks.clear();
   s.failures.clear();
   s.calls.clear();
+  s.cutDescription = -1;
 }
 
 FAKE_EXPORT int32_t FreePtr(void* p) {
@@ -270,8 +274,10 @@ FAKE_EXPORT int32_t OpenDbEx(int32_t c, int32_t db, const char* name) { return O
 FAKE_EXPORT int32_t GetDbDescription(int32_t c, int32_t db, void** result, int32_t* size) {
   if (Conn(c) == nullptr || !Conn(c)->open || db != kDb) return 10004;
   const dbstest::DatabaseInfo* info = dbstest::FindDatabase("QTEST");
-  *result = Hand(info->dictionary, info->dictionarySize);
-  *size = static_cast<int32_t>(info->dictionarySize);
+  size_t n = info->dictionarySize;
+  if (S().cutDescription >= 0) n = std::min(n, static_cast<size_t>(std::exchange(S().cutDescription, -1)));
+  *result = Hand(info->dictionary, n);
+  *size = static_cast<int32_t>(n);
   return kOk;
 }
 

@@ -50,6 +50,24 @@ TEST_F(AccountList, AnAddedUserGetsTheNextIdAScrambledNameAndAPasswordNobodyRead
   EXPECT_FALSE(LogsIn("KISS ANNA", "ALMA2"));
 }
 
+TEST_F(AccountList, AnAccountSavedScrambledOrPlainLogsInWithItsPlainPassword) {
+  struct Case {
+    const char* name;
+    bool scrambled;
+  };
+  for (const Case c : {Case{"plain", false}, Case{"scrambled", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::string name = std::string("Fekete ") + c.name;
+    auto form = [&](const std::string& text) { return c.scrambled ? users.Encode(text) : text; };
+    const int32_t id = users.AddUser({-1, form(name), form("szilva5"), 0, true}, c.scrambled);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(LogsIn(name, "SZILVA5"));
+    ASSERT_TRUE(users.UpdateUser({id, form(name), form("barack6"), 0, true}, c.scrambled));
+    EXPECT_TRUE(LogsIn(name, "BARACK6"));
+    EXPECT_FALSE(LogsIn(name, "SZILVA5"));
+  }
+}
+
 TEST_F(AccountList, NamesAreFoundInAnyCaseAndTheLowerIdWins) {
   const int32_t a = users.AddUser({-1, "Kovács", "p", 0, true}, false);
   const int32_t b = users.AddUser({-1, "KOVÁCS", "p", 0, true}, false);
@@ -95,7 +113,7 @@ TEST_F(AccountList, UpdatingChangesTheRowAndAnEmptyPasswordKeepsTheOldOne) {
   ASSERT_TRUE(users.UpdateUser({id, "Tóth Ede", "", 0, false}, false));
   EXPECT_FALSE(LogsIn("Tóth Ede", "EPER3"));
   EXPECT_FALSE(users.IsEnabled(id));
-  ASSERT_TRUE(users.UpdateUser({id, users.Encode("Tóth Ede"), "meggy4", 0, true}, true));
+  ASSERT_TRUE(users.UpdateUser({id, users.Encode("Tóth Ede"), users.Encode("meggy4"), 0, true}, true));
   EXPECT_TRUE(LogsIn("Tóth Ede", "MEGGY4"));
   EXPECT_FALSE(users.UpdateUser({4711, "Senki", "", 0, true}, false));
 

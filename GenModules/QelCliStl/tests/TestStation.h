@@ -84,6 +84,8 @@ public:
   static void FailNext(const char* function, int32_t code);
   static int32_t Calls(const char* function);
   static int32_t BlobCount();
+  // The next database description the fake hands out is cut to that many bytes.
+  static void CutNextDescription(int32_t bytes);
   static int32_t BookmarkCount();
 
 private:
