@@ -149,6 +149,7 @@ public:
   bool _SelectOr(const std::string& table, const std::string& field, char step, bool replace);
   bool _SelectGe(const std::string& table, const std::string& field, char step, bool replace);
   bool _SelectLe(const std::string& table, const std::string& field, char step, bool replace);
+  // Every record whose field differs from the record buffer's value; false when none differs.
   bool _SelectNe(const std::string& table, const std::string& field, char step, bool replace);
   bool _SelectBetween(const std::string& table, const std::string& field, char step, bool replace);
   bool Select(const std::string& t, const std::string& f, char step) { return _Select(t, f, step, true); }

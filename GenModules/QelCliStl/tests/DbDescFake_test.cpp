@@ -387,4 +387,16 @@ TEST(FakeMap, ARefusedDescriptionLeavesEveryCopyWithItsDictionary) {
   EXPECT_EQ(&copy.GetDbStruct(), &map["QTEST"].GetDbStruct());
 }
 
+TEST(FakeMap, AnOpenAnsweredAlreadyOpenCountsAsOpened) {
+  FakeStation station;  // its connection has QTEST open already
+  DbDescMap map;
+  map.SetConnection(station.Connection());
+  const int32_t opens = FakeStation::Calls("OpenDbExA");
+  // The first description is refused, so the open is tried and answers 10020.
+  FakeStation::FailNext("GetDbDescription", 10004);
+  EXPECT_TRUE(map._OpenTablespace("QTEST", 99, 0, false));
+  EXPECT_EQ(opens + 1, FakeStation::Calls("OpenDbExA"));
+  EXPECT_TRUE(map.HasTablespace("QTEST"));
+}
+
 }  // namespace

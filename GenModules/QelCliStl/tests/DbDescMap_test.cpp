@@ -153,4 +153,16 @@ TEST_F(OpenDatabases, KeepsTheVersionSysdbListsForEachDatabase) {
   EXPECT_EQ(-1, version[3]);
 }
 
+TEST_F(OpenDatabases, TruncatingWithoutATableNameAsksForTableMinusOne) {
+  ASSERT_TRUE(map.OpenTablespace("NOXKALAP", 21));
+  RdmTable cimek(map.GetDescriptor("NOXKALAP"), "CIMEK");
+  cimek["CIM_ID"] = "T1";
+  cimek.Append();
+  // The library refuses table -1 rather than emptying every table.
+  const auto r = Catch([&] { map["NOXKALAP"].TruncateTable(""); });
+  EXPECT_EQ(10012, r.code);
+  EXPECT_TRUE(r.args.empty());
+  EXPECT_EQ(1, cimek.GetRecCount());
+}
+
 }  // namespace

@@ -262,6 +262,7 @@ FAKE_EXPORT int32_t FreeDbHandler(int32_t c) {
 }
 
 FAKE_EXPORT int32_t OpenDbExA(int32_t c, int32_t db, const char* name, int32_t) {
+  FAKE_CALL("OpenDbExA");
   if (Conn(c) == nullptr) return kBadConnection;
   if (db != kDb || name == nullptr || std::string(name) != "QTEST") return 10003;
   if (Conn(c)->open) return 10020;
@@ -272,6 +273,7 @@ FAKE_EXPORT int32_t OpenDbExA(int32_t c, int32_t db, const char* name, int32_t) 
 FAKE_EXPORT int32_t OpenDbEx(int32_t c, int32_t db, const char* name) { return OpenDbExA(c, db, name, 0); }
 
 FAKE_EXPORT int32_t GetDbDescription(int32_t c, int32_t db, void** result, int32_t* size) {
+  FAKE_CALL("GetDbDescription");
   if (Conn(c) == nullptr || !Conn(c)->open || db != kDb) return 10004;
   const dbstest::DatabaseInfo* info = dbstest::FindDatabase("QTEST");
   size_t n = info->dictionarySize;

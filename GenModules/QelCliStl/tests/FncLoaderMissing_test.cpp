@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/PlvConn.h"
+#include "QelTest.h"
 #include "TestStation.h"
 
 using clitest::Catch;
@@ -73,4 +75,23 @@ TEST(MissingLibrary, EachFirstCallNamesItsPointer) {
   d.AppendBuffer("MINTA");
   EXPECT_TRUE(d.Step(0, "MINTA"));
   EXPECT_EQ("1", d.DoAggregate("MINTA", "*", 0));
+}
+
+TEST(MissingLibrary, TheLoginNamesTheFirstFunctionItNeeds) {
+  qeltest::TempDir dir;
+  qeltest::EnvGuard env;
+  const std::string clients = dir.Make("clients.ini", "[STAVELO]\nserver=station.db\n");
+  env.Set("STAVELO_CLIENTS", clients.c_str());
+  env.Set("STAVELO_SECURITY_CODE", nullptr);
+  env.Set("STAVELO_ACCESS_CODE", nullptr);
+  TPlvLogin login;
+  const clitest::Raised r = Catch([&] { login.Login("STAVELO", "ADMIN", "X", false, ""); });
+  EXPECT_EQ(10038, r.code);
+  EXPECT_EQ(StrVector("pfCreateDbHandler"), r.args);
+  EXPECT_FALSE(login.IsLoggedIn());
+  // Logging out without a login still asks for the release function.
+  const clitest::Raised out = Catch([&] { login.Destroy(); });
+  EXPECT_EQ(10038, out.code);
+  EXPECT_EQ(StrVector("pfFreeDbHandler"), out.args);
+  EXPECT_EQ("TPlvLogin::Destroy", out.function);
 }

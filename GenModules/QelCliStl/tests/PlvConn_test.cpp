@@ -264,4 +264,19 @@ TEST_F(PlvLogin, AnEmptyAccessCodeSettingIsRefusedByItsName) {
   EXPECT_EQ(10047, rc);
 }
 
+TEST_F(PlvLogin, AnEmptyCodeSendsNoneAndLoggingOutWithoutALoginIsHarmless) {
+  TPlvLogin idle;
+  EXPECT_NO_THROW(idle.Destroy());
+  EXPECT_EQ(TPlvLogin::kNoConnection, idle.GetConnection());
+
+  // No code sent: the library refuses the login itself, not the code.
+  station.Env().Set("STAVELO_ACCESS_CODE", "KOD-4711");
+  TPlvLogin login;
+  const auto r = Catch([&] { EXPECT_FALSE(login.Login("STAVELO", "ADMIN", clitest::kAdminPassword, false, "")); });
+  EXPECT_EQ(0, r.code);
+  ASSERT_EQ(1u, messages.shown.size());
+  EXPECT_NE(std::string::npos, messages.shown[0].second.find("A műveletet végrehajtásához nincs joga!"));
+  EXPECT_EQ(std::string::npos, messages.shown[0].second.find("SetCode"));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "QelCliStl/RdmSrvObject.h"
+#include "QelCliStl/RdmTable.h"
 #include "TestStation.h"
 
 using clitest::Catch;
@@ -49,6 +50,16 @@ TEST_F(SrvObject, CreatingAgainReleasesTheOldBookmarkFirst) {
   ASSERT_EQ(0, mark.Create(&d));
   EXPECT_EQ(2, FakeStation::BookmarkCount());
   EXPECT_EQ(first, copy.GetServerId());
+}
+
+TEST_F(SrvObject, ATablesSecondBookmarkOfOneNameIsRefused) {
+  RdmTable table(&d, "MINTA");
+  ASSERT_TRUE(table.CreateBookmark("jel"));
+  const clitest::Raised r = Catch([&] { table.CreateBookmark("jel"); });
+  EXPECT_EQ(2036, r.code);
+  EXPECT_EQ(StrVector("jel"), r.args);
+  EXPECT_EQ(1, FakeStation::BookmarkCount()) << "the first one stays and no second is made";
+  EXPECT_TRUE(table.CreateBookmark("másik"));
 }
 
 TEST_F(SrvObject, BookmarksWithoutServerObject) {
