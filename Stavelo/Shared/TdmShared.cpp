@@ -77,8 +77,8 @@ void TdmShared::SetConnection(int32_t connection) {
   map_.SetConnection(connection);
 }
 
-void TdmShared::BeginTransaction(const std::string& name) {
-  if (handler_) handler_->BeginTransaction(name);
+int TdmShared::BeginTransaction(const std::string& name) {
+  return handler_ ? handler_->BeginTransaction(name) : kDisconnected;
 }
 
 int TdmShared::EndTransaction(bool commit) { return handler_ ? handler_->EndTransaction(commit) : kDisconnected; }

@@ -26,8 +26,10 @@ class TStringGrid;
 class TdmShared : public QObject {
   Q_OBJECT
 public:
-  // The settings files of the run's data folder.
+  // The settings files of the run's data folder: the program's own, and the one its EDI and
+  // summary modules and the instrument library read for themselves.
   static constexpr const char* kSettingsFile = "Stavelo.ini";
+  static constexpr const char* kEdiSettingsFile = "Edi.ini";
   // The installation setting naming the EDI library whose version the about box shows.
   static constexpr const char* kEdiLibraryVariable = "STAVELO_EDI_LIBRARY";
   static constexpr const char* kEdiLibrarySetting = "EdiLibrary";
@@ -59,7 +61,9 @@ public:
   // Every open table space of the login's connection.
   DbDescMap& GetDbDescMap() { return map_; }
 
-  void BeginTransaction(const std::string& name);
+  // The handler's transaction levels; both report the handler's result, so a failed begin stops
+  // its operation.
+  int BeginTransaction(const std::string& name);
   int EndTransaction(bool commit);
 
   // A new record identifier of the counter `counterName` in database `kind`: 0 and `id`, or a

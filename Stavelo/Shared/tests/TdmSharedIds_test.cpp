@@ -142,12 +142,18 @@ TEST_F(Identifiers, AServerClockThatCannotBeReadGivesNoIdentifierAndKeepsTheCoun
 
 TEST_F(Identifiers, ADrawRolledBackByItsCallerIsHandedOutAgain) {
   DbHandler& h = *dm.GetDbHandler();
-  ASSERT_EQ(0, h.BeginTransaction("TRUGYFEL"));
+  ASSERT_EQ(0, dm.BeginTransaction("TRUGYFEL"));
   EXPECT_EQ("000000001", dm.NewId(22, "UGYFEL").substr(14));
   EXPECT_EQ("000000002", dm.NewId(22, "UGYFEL").substr(14));
   EXPECT_EQ(1, h.Depth());
-  EXPECT_EQ(0, h.EndTransaction(false));
+  EXPECT_EQ(0, dm.EndTransaction(false));
+  EXPECT_EQ(0, h.Depth());
   EXPECT_EQ("000000001", dm.NewId(22, "UGYFEL").substr(14));
+  // A draw inside a committed transaction stays drawn.
+  ASSERT_EQ(0, dm.BeginTransaction("TRUGYFEL"));
+  EXPECT_EQ("000000002", dm.NewId(22, "UGYFEL").substr(14));
+  EXPECT_EQ(0, dm.EndTransaction(true));
+  EXPECT_EQ(3, CounterValue(22, "UGYFEL"));
 }
 
 TEST_F(Identifiers, TheLastNineDigitValueIsTheLastHandedOut) {
