@@ -158,9 +158,13 @@ const char* DbDescError::GetText() const {
     socketText = system + "Hibakód: WSA-" + std::to_string(n) + ".";
     return socketText.c_str();
   }
-  if (code_ >= 10000 && code_ <= 10072) return kDatabaseTexts[code_ - 10000];
+  if (const char* text = DatabaseText(code_)) return text;
   if (code_ >= 2000 && code_ <= 2045) return kClientTexts[code_ - 2000];
   return kUnknownCode;
+}
+
+const char* DbDescError::DatabaseText(int code) {
+  return code >= 10000 && code <= 10072 ? kDatabaseTexts[code - 10000] : nullptr;
 }
 
 bool DbDescError::IsFatal() const {

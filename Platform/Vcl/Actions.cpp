@@ -235,6 +235,8 @@ public:
     Sync();
   }
 
+  TAction* Action() const { return action_; }
+
   void Sync() {
     if (!action_ || !button_) return;
     button_->setText(action_->text());
@@ -278,6 +280,13 @@ void LinkButton(QAbstractButton* button, TAction* action) {
   if (!button || !action) return;
   action->AddClient(button);
   new ButtonLink(button, action);
+}
+
+TAction* LinkedAction(const QAbstractButton* button) {
+  if (!button) return nullptr;
+  for (QObject* child : button->children())
+    if (auto* link = dynamic_cast<ButtonLink*>(child); link && link->Action()) return link->Action();
+  return nullptr;
 }
 
 void LinkMenu(QMenu* menu, TAction* action) {

@@ -185,6 +185,8 @@ private:
 // A push button, check box or stand-alone tool button that follows the action: caption, hint,
 // enabled, visible and checked state; a click executes the action.
 void LinkButton(QAbstractButton* button, TAction* action);
+// The action a button was linked to with LinkButton; nullptr when none.
+TAction* LinkedAction(const QAbstractButton* button);
 // A submenu whose item follows the action's caption, enabled and visible state.
 void LinkMenu(QMenu* menu, TAction* action);
 

@@ -14,6 +14,10 @@ public:
   // The text of the code. A socket error's text lives in a per-thread buffer that stays valid
   // until the next socket-error text is built on the same thread.
   const char* GetText() const override;
+
+  // The text of a client library result code 10000-10072; nullptr for any other code. The one
+  // table of these texts, shared with the station's database handler.
+  static const char* DatabaseText(int code);
 };
 
 // The result codes the layer raises or tests by name.

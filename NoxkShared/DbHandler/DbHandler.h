@@ -1,0 +1,197 @@
+// The station program's handle on the database client: databases by kind, fixed-size records as
+// the generated structs, nested transactions with lock items, record locks by identifier, the
+// server clock, and the turn of the client's result codes into texts, a fatal list and exceptions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "QelCliStl/FncLoader.h"
+#include "QelUtils/QelExcept.h"
+
+// One lock item of a transaction: 9 bytes, packed, as the client reads its lock block.
+#pragma pack(push, 1)
+struct Lockstruct {
+  int32_t db;     // database kind
+  int32_t recNo;  // record number of a table the transaction will write
+  char mode;      // 'w' in every use
+};
+#pragma pack(pop)
+static_assert(sizeof(Lockstruct) == 9);
+static_assert(offsetof(Lockstruct, recNo) == 4);
+static_assert(offsetof(Lockstruct, mode) == 8);
+
+// What a fatal result raises: the code's text, and the code itself so that a report can name it.
+class DbHandlerError : public QelExceptBase {
+public:
+  explicit DbHandlerError(int code);
+  ~DbHandlerError() override;
+  bool IsError() const override { return true; }
+  bool IsFatal() const override { return true; }
+};
+
+// Transaction states of one handler (the connection's server transaction is shared, X01):
+//   resting   depth 0, owns-server-transaction true, commit true;
+//   owning    depth >= 1 after a begin that opened the server transaction;
+//   riding    depth >= 1 after a begin that met an open one (10023); its owner ends it.
+// Invariants (CheckInvariants, debug builds):
+//   1. depth >= 0;
+//   2. depth 0 means owns-server-transaction;
+//   3. disabled means the resting state (a fatal result drops every level).
+class DbHandler {
+public:
+  // The kinds of the kind table (0-24); only these name a database.
+  static constexpr int kKindCount = 25;
+  // The database name of a kind; nullptr for a kind that names none.
+  static const char* KindName(int kind);
+
+  // The connection is the login's and is never owned.
+  explicit DbHandler(int32_t connection);
+  DbHandler(const DbHandler&) = delete;
+  DbHandler& operator=(const DbHandler&) = delete;
+
+  int32_t GetConnection() const { return connection_; }
+  // A later login: the handler goes on over the new connection from the resting state.
+  void SetConnection(int32_t connection);
+
+  int OpenDb(int kind);
+  int DefineKey(int kind, int recNo, int key);
+  // The server's clock in seconds since 1970; the client's code, so that no caller goes on with
+  // a time it never got.
+  int GetServerTime(uint32_t& seconds);
+
+  int BeginTransaction(const std::string& name = {}, const std::vector<Lockstruct>* locks = nullptr);
+  int EndTransaction(bool commit);
+  // Rolls back every open level; true when levels were open.
+  bool __EndAllTransaction();
+
+  // On 10005 `holder` gets the holder's name (at most 20 characters, "valaki" when unknown).
+  int LockRecord(int kind, int recNo, int32_t counter, std::string* holder = nullptr);
+  int UnlockRecord(int kind, int recNo, int32_t counter);
+  // The counter is the number in the identifier's last 9 characters.
+  int LockRecordById(int kind, int recNo, const std::string& id, std::string* holder = nullptr);
+  int UnlockRecordById(int kind, int recNo, const std::string& id);
+  // The holder's name as the callers show it: at most 20 characters, "valaki" when empty.
+  static std::string HolderName(const char* raw);
+  // The number of a record identifier's last 9 characters; -1 when they are not 9 digits.
+  static int32_t RecordCounter(const std::string& id);
+
+  void FreePtr(void* buffer);
+
+  // Keeps the verdict of the last checked result; a fatal one disables the handler and raises.
+  int CheckResult(int code);
+  static bool IsFatalError(int code);
+  static std::string GetErrorText(int code);
+
+  int Depth() const { return depth_; }
+  bool IsDisabled() const { return disabled_; }
+  bool OwnsServerTransaction() const { return ownsServerTransaction_; }
+
+  // Records: T is a generated record struct; the key argument 1 keeps the key last defined.
+  template <typename T>
+  int FindRec(int kind, T& rec, int recNo, int key = 1) {
+    Check<T>();
+    T copy = rec;
+    const int rc = RecordCall(kFind, kind, recNo, key, &copy, sizeof(T));
+    if (rc == 0) rec = copy;
+    return rc;
+  }
+  template <typename T>
+  int NewRec(int kind, T& rec, int recNo) {
+    Check<T>();
+    return RecordCall(kNew, kind, recNo, 1, &rec, sizeof(T));
+  }
+  template <typename T>
+  int ModRec(int kind, T& rec, int recNo, int key = 1) {
+    Check<T>();
+    return RecordCall(kMod, kind, recNo, key, &rec, sizeof(T));
+  }
+  template <typename T>
+  int DelRec(int kind, T& rec, int recNo, int key = 1) {
+    Check<T>();
+    return RecordCall(kDel, kind, recNo, key, &rec, sizeof(T));
+  }
+  template <typename T>
+  int FirstRec(int kind, T& rec, int recNo, int key = 1) {
+    Check<T>();
+    return StepCall(kFirst, kind, recNo, key, &rec, sizeof(T));
+  }
+  // A failure leaves the record all zero.
+  template <typename T>
+  int LastRec(int kind, T& rec, int recNo, int key = 1) {
+    Check<T>();
+    std::memset(static_cast<void*>(&rec), 0, sizeof(T));
+    return StepCall(kLast, kind, recNo, key, &rec, sizeof(T));
+  }
+  template <typename T>
+  int NextRec(int kind, T& rec, int recNo) {
+    Check<T>();
+    return StepCall(kNext, kind, recNo, 1, &rec, sizeof(T));
+  }
+  template <typename T>
+  int PrevRec(int kind, T& rec, int recNo) {
+    Check<T>();
+    return StepCall(kPrev, kind, recNo, 1, &rec, sizeof(T));
+  }
+  // Lists hand back whole rows only; a failure leaves the vector empty.
+  template <typename T>
+  int FindList(int kind, T& keyRec, std::vector<T>& rows, int recNo, int key) {
+    return List(kFindList, kind, &keyRec, rows, recNo, key);
+  }
+  template <typename T>
+  int FindGreater(int kind, T& keyRec, std::vector<T>& rows, int recNo, int key) {
+    return List(kFindGreater, kind, &keyRec, rows, recNo, key);
+  }
+  template <typename T>
+  int GetAllRec(int kind, std::vector<T>& rows, int recNo) {
+    return List(kGetAll, kind, static_cast<T*>(nullptr), rows, recNo, 0);
+  }
+
+  // Tests put a clock of their own in place of the server's, for every handler of the process;
+  // nullptr returns to the server.
+  using ServerClock = int (*)(int32_t connection, uint32_t* seconds);
+  static void SetServerClock(ServerClock clock);
+
+private:
+  enum RecordOpKind { kFind, kNew, kMod, kDel };
+  enum StepKind { kFirst, kLast, kNext, kPrev };
+  enum ListKind { kFindList, kFindGreater, kGetAll };
+  using RowSink = std::function<void(const char* data, size_t rows)>;
+
+  template <typename T>
+  static void Check() {
+    static_assert(std::is_trivially_copyable_v<T>, "records are plain bytes");
+  }
+
+  template <typename T>
+  int List(ListKind which, int kind, T* keyRec, std::vector<T>& rows, int recNo, int key) {
+    Check<T>();
+    rows.clear();
+    return ListCall(which, kind, keyRec, sizeof(T), recNo, key, [&rows](const char* data, size_t count) {
+      rows.resize(count);
+      std::memcpy(static_cast<void*>(rows.data()), data, count * sizeof(T));
+    });
+  }
+
+  int RecordCall(RecordOpKind which, int kind, int recNo, int key, void* rec, size_t size);
+  int StepCall(StepKind which, int kind, int recNo, int key, void* rec, size_t size);
+  int ListCall(ListKind which, int kind, void* keyRec, size_t size, int recNo, int key, const RowSink& sink);
+  // The gate and, for keyed calls, the key definition: 0 when the call may go on.
+  int Prepare(int kind, int recNo, int key, bool keyed);
+  // Raises 10038 naming the entry point and the operation.
+  [[noreturn]] void Missing(const char* pointerName, const char* operation, int line) const;
+  // Drops every level after a fatal result, rolling back a server transaction of our own.
+  void Rest();
+  void CheckInvariants() const;
+
+  int32_t connection_;
+  bool disabled_ = false;
+  bool ownsServerTransaction_ = true;
+  bool commit_ = true;
+  int32_t depth_ = 0;
+};
