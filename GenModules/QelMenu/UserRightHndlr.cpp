@@ -2,6 +2,7 @@
 // through roles.
 #include "UserRightHndlr.h"
 
+#include <cassert>
 #include <limits>
 
 #include "QelUtils/QelExcept.h"
@@ -24,6 +25,24 @@ UserRightHndlr::~UserRightHndlr() { UserRightHndlr::Clear(); }
 void UserRightHndlr::Clear() {
   roleRights.clear();
   rights.clear();
+  CheckInvariants();
+}
+
+void UserRightHndlr::CheckInvariants() const {
+#ifndef NDEBUG
+  size_t throughRoles = 0;
+  for (const auto& [cmdId, right] : rights) {
+    assert(right && right->CmdId == cmdId);
+    if (right->ApuId == right->UserId) continue;
+    ++throughRoles;
+    const auto [first, last] = roleRights.equal_range(right->ApuId);
+    size_t found = 0;
+    for (auto it = first; it != last; ++it) found += it->second == right.get() ? 1 : 0;
+    assert(found == 1);
+  }
+  assert(throughRoles == roleRights.size());
+  (void)throughRoles;
+#endif
 }
 
 void UserRightHndlr::AddRight(const _UserRight& right, bool throwIfPresent) {
@@ -37,6 +56,7 @@ void UserRightHndlr::AddRight(const _UserRight& right, bool throwIfPresent) {
   const _UserRight* kept = record.get();
   rights.emplace(right.CmdId, std::move(record));
   if (kept->ApuId != kept->UserId) roleRights.emplace(kept->ApuId, kept);
+  CheckInvariants();
 }
 
 bool UserRightHndlr::HasRight(long cmdId) const { return Fits(cmdId) && rights.count(static_cast<int32_t>(cmdId)) != 0; }

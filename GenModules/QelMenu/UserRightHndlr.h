@@ -36,6 +36,11 @@ public:
   long GetUserId() const { return userId; }
 
 protected:
+  // Invariants: (1) `rights` holds at most one record per command, keyed by its CmdId;
+  // (2) `roleRights` holds exactly the records of `rights` whose ApuId differs from their UserId,
+  // each once, under that ApuId. Debug builds assert them after every change.
+  void CheckInvariants() const;
+
   int32_t userId = -1;
   int32_t appId = 0;
   std::map<int32_t, std::unique_ptr<_UserRight>> rights;
