@@ -133,6 +133,8 @@ TEST_P(RightsStorage, GetLinksListsRolesOrMembersOfTheApplication) {
       {"a role in a cycle with itself", 205, 0, true, {103, 205, 206}, {103, 205, 206}},
       {"memberships of another application", 104, 0, false, {}, {204}},
       {"memberships of the application asked for", 104, 2, false, {204}, {204}},
+      {"members of a role in another application", 204, 0, true, {}, {104}},
+      {"members of a role in the application asked for", 204, 2, true, {104}, {104}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
