@@ -1,0 +1,179 @@
+// The rights tests' station in either layout, its connections and row counts, and the library
+// calls made to fail.
+#include "RightsStation.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "AppRightOld/Databases.h"
+#include "DbSchema/Databases.h"
+#include "Passwords.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
+#include "RunTool.h"
+#include "StationFile.h"
+#include "TestStation.h"
+#include "Users.h"
+
+namespace righttest {
+
+namespace {
+
+constexpr const char* kAdmin = "ADMIN";
+constexpr const char* kPassword = "JOGOK-123";
+constexpr const char* kStationName = "station.db";
+constexpr int kAppRightNumber = 43;
+
+std::string Seed(const std::string& name) { return std::string(RIGHTS_TEST_SEEDS) + "/" + name; }
+
+// The creation tool knows the current schema only, so a station of the older layout is made by
+// the same creation function with the older rights dictionary in place of the current one.
+void CreateOlder(const std::string& file) {
+  const arold::DatabaseInfo* old = arold::FindDatabase("APPRIGHT");
+  if (old == nullptr || old->dictionary == nullptr) throw std::runtime_error("no older rights schema");
+  std::vector<qeldb::DatabaseSource> sources;
+  for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
+    const dbs::DatabaseInfo& info = dbs::kDatabases[i];
+    if (!info.external && info.dictionary == nullptr) continue;
+    qeldb::DatabaseSource src;
+    src.name = info.name;
+    src.number = info.number;
+    std::copy(info.version, info.version + 4, src.version);
+    src.external = info.external;
+    const bool rights = src.name == "APPRIGHT";
+    const unsigned char* dict = rights ? old->dictionary : info.dictionary;
+    const uint32_t size = rights ? old->dictionarySize : info.dictionarySize;
+    if (dict != nullptr) src.dictionary.assign(dict, dict + size);
+    sources.push_back(std::move(src));
+  }
+  qeldb::FirstUser first;
+  first.name = kAdmin;
+  first.passwordHash = qeldb::HashPassword(kPassword);
+  first.securityKey = qeldb::SecurityKey();
+  const std::string failure = qeldb::CreateStationFile(file, sources, &first);
+  if (!failure.empty()) throw std::runtime_error("station of the older layout: " + failure);
+}
+
+}  // namespace
+
+std::string LayoutName(Layout layout) { return layout == Layout::WithAppId ? "WithAppId" : "Older"; }
+
+RightsStation::RightsStation(Layout layout, Fixtures fixtures)
+    : layout_(layout), dir_("qelright"), file_(dir_.Path(kStationName)) {
+  env_.Set(FncLoader::kLibraryVariable, RIGHTS_TEST_LIBRARY);
+  env_.Set("STAVELO_SECURITY_CODE", nullptr);
+  env_.Set("STAVELO_ACCESS_CODE", nullptr);
+  env_.Set("STAVELO_ADMIN_PASSWORD", kPassword);
+  env_.Set("STAVELO_CLIENTS", dir_.Path("plvdbclients.ini").c_str());
+  env_.Set("QELDB_SERVER_DIR", dir_.Dir().c_str());
+
+  const bool older = layout == Layout::Older;
+  std::vector<std::string> args;
+  if (older) {
+    CreateOlder(file_);
+    args.insert(args.end(), {"--seed", RIGHTS_TEST_SYSTEM_SEED});
+  }
+  args.insert(args.end(), {"--seed", Seed("SYSDB.rights.seed")});
+  args.insert(args.end(), {"--seed", Seed(older ? "APPRIGHT.rights-old.seed" : "APPRIGHT.rights.seed")});
+  if (fixtures == Fixtures::RightsAndPublic)
+    args.insert(args.end(), {"--seed", Seed(older ? "APPRIGHT.public-old.seed" : "APPRIGHT.public.seed")});
+  args.push_back(file_);
+  if (!qeltest::RunQuietly(RIGHTS_TEST_CREATE_TOOL, args)) throw std::runtime_error("the creation tool failed");
+
+  map_.SetConnection(Connect());
+  if (!map_.OpenTablespace("APPRIGHT", kAppRightNumber)) throw std::runtime_error("open APPRIGHT");
+}
+
+RightsStation::~RightsStation() {
+  const FncLoader& lib = FncLoader::Instance();
+  for (const int32_t c : connections_)
+    if (lib.pfFreeDbHandler) lib.pfFreeDbHandler(c);
+}
+
+int32_t RightsStation::Connect() {
+  int32_t connection = 0;
+  const int32_t rc = clitest::Connect(kStationName, kAdmin, DbDescMap::kSystemDatabaseNumber,
+                                      DbDescMap::kSystemDatabase, &connection, kPassword);
+  if (connection != 0) connections_.push_back(connection);
+  if (rc != 0) throw std::runtime_error("login: " + std::to_string(rc));
+  return connection;
+}
+
+void RightsStation::OpenSecond(DbDescMap& map) {
+  map.SetConnection(Connect());
+  if (!map.OpenTablespace("APPRIGHT", kAppRightNumber)) throw std::runtime_error("open APPRIGHT");
+}
+
+std::vector<RightsStation::Row> RightsStation::Rows(DbDescMap& map, const char* table) {
+  DbDescription desc(*map.GetDescriptor("APPRIGHT"));
+  RdmTable t(desc, table);
+  const bool links = std::string(table) == "USERLINK";
+  std::vector<Row> rows;
+  if (t.Select(""))
+    while (t.Fetch())
+      rows.push_back({static_cast<long>(t["APU_ID"]), static_cast<long>(t[links ? "ROLE_ID" : "CMD_ID"]),
+                      t.HasName("APP_ID", false) ? static_cast<long>(t["APP_ID"]) : -1L});
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+namespace {
+
+struct Fault {
+  int32_t table = -1;
+  size_t offset = 0;
+  int32_t value = 0;
+  int32_t code = 0;
+
+  bool Hits(int32_t t, const void* record) const {
+    if (t != table || record == nullptr) return false;
+    int32_t v = 0;
+    std::memcpy(&v, static_cast<const char*>(record) + offset, sizeof v);
+    return v == value;
+  }
+};
+
+Fault listFault, insertFault;
+qeldbfn::ListOp realFindList = nullptr;
+qeldbfn::RecordOp realNewRec = nullptr;
+
+int32_t FindListFailing(int32_t connection, int32_t* size, void** values, void** result, int32_t db, int32_t table,
+                        int32_t field) {
+  if (values != nullptr && listFault.Hits(table, *values)) return listFault.code;
+  return realFindList(connection, size, values, result, db, table, field);
+}
+
+int32_t NewRecFailing(int32_t connection, int32_t db, int32_t table, int32_t size, void** record) {
+  if (record != nullptr && insertFault.Hits(table, *record)) return insertFault.code;
+  return realNewRec(connection, db, table, size, record);
+}
+
+// The loader is made once per process and never const itself; the tests swap two pointers.
+FncLoader& Loader() { return const_cast<FncLoader&>(FncLoader::Instance()); }
+
+}  // namespace
+
+FailingCalls::FailingCalls() {
+  FncLoader& lib = Loader();
+  realFindList = lib.pfFindList;
+  realNewRec = lib.pfNewRec;
+  lib.pfFindList = &FindListFailing;
+  lib.pfNewRec = &NewRecFailing;
+}
+
+FailingCalls::~FailingCalls() {
+  FncLoader& lib = Loader();
+  lib.pfFindList = realFindList;
+  lib.pfNewRec = realNewRec;
+  listFault = Fault();
+  insertFault = Fault();
+}
+
+void FailingCalls::FailList(int32_t table, int32_t value, int32_t code) { listFault = Fault{table, 0, value, code}; }
+
+void FailingCalls::FailInsert(int32_t table, size_t offset, int32_t value, int32_t code) {
+  insertFault = Fault{table, offset, value, code};
+}
+
+}  // namespace righttest
