@@ -1,0 +1,16 @@
+// One lock item of a transaction as the database client takes it: 9 bytes, packed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct Lockstruct {
+  int32_t dbKind;    // database number
+  int32_t recordNo;  // record number of a table the transaction will write
+  char mode;         // "w" in every use
+};
+#pragma pack(pop)
+
+static_assert(sizeof(Lockstruct) == 9);
+static_assert(offsetof(Lockstruct, recordNo) == 4 && offsetof(Lockstruct, mode) == 8);

@@ -1,0 +1,11 @@
+// The hosting deliverable of the certificate model, one value per process.
+#include "ModelVariant.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<ModelDeliverable> g_deliverable{ModelDeliverable::Station};
+}
+
+void SetModelDeliverable(ModelDeliverable deliverable) { g_deliverable = deliverable; }
+ModelDeliverable GetModelDeliverable() { return g_deliverable; }
