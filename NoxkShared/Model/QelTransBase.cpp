@@ -6,9 +6,9 @@
 // transaction rollback-only so that its owner's commit fails).
 #include "QelTransBase.h"
 
+#include <algorithm>
 #include <cassert>
-#include <cstdio>
-#include <cstring>
+#include <charconv>
 
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
@@ -171,8 +171,9 @@ int QelTransBase::MakeId(int64_t counter, std::string* id) {
   std::string out = "ZZZVUD ";
   for (const int part : {y / 100, y % 100, int(mo), int(d), int(h), int(mi), int(s)}) out += static_cast<char>(32 + part);
   char digits[16];
-  std::snprintf(digits, sizeof digits, "%.9lld", static_cast<long long>(counter));
-  out += digits;
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, counter);
+  if (ec != std::errc()) return dbcode::kBadValue;
+  out.append(9 - std::min<size_t>(9, size_t(end - digits)), '0').append(digits, end);
   *id = out;
   return 0;
 }

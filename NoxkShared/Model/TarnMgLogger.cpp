@@ -3,7 +3,7 @@
 #include "TarnMgLogger.h"
 
 #include <algorithm>
-#include <cstring>
+#include <charconv>
 #include <string_view>
 #include <exception>
 
@@ -35,7 +35,9 @@ std::string TarnMgLogger::ParamLine(int32_t kind, const char* name, const char* 
   line += "][";
   AppendPadded(line, Cut(value, 30), 30);
   line += "][";
-  AppendPadded(line, std::to_string(number), 10);
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  AppendPadded(line, std::string_view(digits, size_t(end - digits)), 10);
   line += "] ";
   line += text ? text : "";
   line += "\r\n";

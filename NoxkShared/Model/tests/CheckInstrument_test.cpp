@@ -3,9 +3,13 @@
 // copy of the register data into the certificate.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "ModelBuilder.h"
 #include "QelMuszMap.h"
+#include "QelTest.h"
 #include "Win/Clock.h"
+#include "Win/DataFolder.h"
 
 using modeltest::Id;
 using modeltest::ModelBuilder;
@@ -123,8 +127,24 @@ TEST_F(CheckInstrumentTest, SuitabilityFlagsByKind) {
 }
 
 TEST_F(CheckInstrumentTest, CopiesTheRegisterDataInOrder) {
+  qeltest::TempDir dir("muszerlog");
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_DATA", dir.Dir().c_str());
+  win::ResetDataFolder();
+  map.SetLogLevel(4 | 8);
   map.instruments["SN-100"].erase("MUS_TIP");
   ASSERT_EQ(0, Check("SN-100", 1));
+  map.SetLogLevel(0);
+  win::ResetDataFolder();
+  // The order of the set lines in the parameter log is the order of the copies.
+  std::vector<std::string> order;
+  std::istringstream log(dir.Content(TarnMgLogger::kFileName));
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("[ SET_PARAM]", 0) != 0) continue;
+    const size_t start = line.find_first_not_of(' ', 13);
+    order.push_back(line.substr(start, line.find(']', start) - start));
+  }
+  EXPECT_EQ(std::vector<std::string>(std::begin(kCopied), std::end(kCopied)), order);
   const std::vector<std::pair<const char*, std::string>> expected = {
       {"MUSZER_GYARTO_VERZIO", "Gyártó/"}, {"MUSZER_GYARTO", "Gyártó"},
       {"MUSZER_VERZIO", ""},               {"MUSZER_CRC", "CRC1"},

@@ -39,6 +39,14 @@ TEST(QelMuszMap, StartsEmptyWithTheWholeCatalogue) {
       {{"AUTODATA", "B"}, 31}, {{"AUTODATA", "D"}, 15}, {{"AUDATA", "B"}, 31}, {{"AUDATA", "D"}, 17}};
   EXPECT_EQ(expected, rows);
   EXPECT_EQ("AUDATA", map.CarDataCodes.Categories().begin()->first);
+
+  std::vector<std::string> emptyCodes;
+  for (const auto& [source, groups] : map.CarDataCodes.Categories())
+    for (const auto& [group, fields] : groups)
+      for (const auto& [field, code] : fields)
+        if (code.empty()) emptyCodes.push_back(source + "/" + group + "/" + field);
+  EXPECT_EQ((std::vector<std::string>{"AUDATA/B/GY_GYORSITASOK_SZAMA_MIN", "AUTODATA/B/GY_GYORSITASOK_SZAMA_MIN"}),
+            emptyCodes);
 }
 
 TEST(QelMuszMap, MaxCodesLieAFixedStepAboveTheirMin) {
