@@ -6,11 +6,11 @@
 
 #pragma pack(push, 1)
 struct Lockstruct {
-  int32_t dbKind;    // database number
-  int32_t recordNo;  // record number of a table the transaction will write
-  char mode;         // "w" in every use
+  int32_t db;     // database kind
+  int32_t recNo;  // record number of a table the transaction will write
+  char mode;      // 'w' in every use
 };
 #pragma pack(pop)
 
 static_assert(sizeof(Lockstruct) == 9);
-static_assert(offsetof(Lockstruct, recordNo) == 4 && offsetof(Lockstruct, mode) == 8);
+static_assert(offsetof(Lockstruct, recNo) == 4 && offsetof(Lockstruct, mode) == 8);
