@@ -224,6 +224,18 @@ TEST_F(FieldsTest, HashMarkAndTypeOfAnUndefinedFieldCreateNothing) {
   EXPECT_TRUE(map.IsHashMarked("RENDSZAM"));
 }
 
+TEST_F(FieldsTest, FieldTypeIsTheLeadingNumberOfItsText) {
+  const std::vector<std::pair<std::string, int>> cases = {{"8", 8}, {"08", 8}, {"12abc", 12}, {"abc", 0}, {"", 0},
+                                                          {"-1", -1}, {"+3", 3}};
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE("'" + text + "'");
+    map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "RENDSZAM") = text;
+    int type = 99;
+    EXPECT_TRUE(map.GetFieldType("RENDSZAM", &type));
+    EXPECT_EQ(expected, type);
+  }
+}
+
 TEST_F(FieldsTest, LambdaModeOnAKindWithoutTheFieldChangesVisibilityAndFails) {
   ModelBuilder(map).MeasureType("1_2", 71, 2).MeasureType("2_2", 47, 2).Cell("2_2", "L1", 3, 1, 1, "N_LAMBDA");
   map.CreateValue("2_2", "CELLAMEZOK_ADATAI", "N_LAMBDA") = "0.98";
