@@ -1,4 +1,5 @@
-// One lock item of a transaction as the database client takes it: 9 bytes, packed.
+// One lock item of a transaction as the database client takes it: 9 bytes, packed. A list of
+// them is handed to the client as one contiguous block of 9-byte items.
 #pragma once
 
 #include <cstddef>

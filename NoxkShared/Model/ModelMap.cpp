@@ -1,4 +1,5 @@
-// Finding access of the certificate model map: look-ups that never insert.
+// Finding access of the certificate model map: look-ups that never insert, so that reads which
+// must not change the stored dump leave the map as it was.
 #include "ModelMap.h"
 
 

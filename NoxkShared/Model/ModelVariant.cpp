@@ -1,4 +1,5 @@
-// The hosting deliverable of the certificate model, one value per process.
+// The hosting deliverable of the certificate model, one value per process, set by the
+// deliverable's initialisation and read wherever the deliverables differ.
 #include "ModelVariant.h"
 
 #include <atomic>

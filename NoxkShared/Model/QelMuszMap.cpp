@@ -1,4 +1,5 @@
-// Construction, copying and the field and dictionary access of the measurement map.
+// Construction, copying and the field and dictionary access of the measurement map; the field
+// operations hand the map itself to its certificate model.
 #include "QelMuszMap.h"
 
 #include <charconv>
