@@ -309,14 +309,15 @@ auto MenuItemDbHandler::Guarded(Body body) {
 // Levels of a writer: `open` clear, it runs inside whatever its caller began. Otherwise it
 // either opened the transaction (owner: commits when the body succeeds, rolls back when anything
 // fails) or joined one already open (never ends it; a failure marks it rollback-only). Either
-// way the exception goes on.
+// way the exception goes on. True when it owned the transaction and committed it.
 template <typename Body>
-void MenuItemDbHandler::Write(const char* name, bool open, Body body) {
+bool MenuItemDbHandler::Write(const char* name, bool open, Body body) {
   DbDescription* desc = description.get();
   const bool owns = open && desc->TransactionBegin(name, false);
   try {
     body();
     if (owns) desc->TransactionEnd(true);
+    return owns;
   } catch (...) {
     try {
       if (owns)
@@ -380,8 +381,9 @@ void MenuItemDbHandler::Reposition(_MenuItem& item) {
     return;
   }
   Guarded([&] {
+    const size_t remembered = undo.size();
     commandTable.SetPrimaryIndex();
-    Write("CMD_POS", true, [&] {
+    const bool committed = Write("CMD_POS", true, [&] {
       long counter = 1;
       for (_MenuItem* sibling : siblings) {
         if (item.Order == counter) ++counter;
@@ -397,6 +399,8 @@ void MenuItemDbHandler::Reposition(_MenuItem& item) {
         ++counter;
       }
     });
+    // Committed on its own, the new positions stay whatever fails after them.
+    if (committed) undo.resize(remembered);
     return true;
   });
 }

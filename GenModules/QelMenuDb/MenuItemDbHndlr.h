@@ -78,7 +78,7 @@ private:
   IdList RightIds(const IdList& ids, bool grant, bool withChildren, bool allAncestors) const;
   bool FindLevels(const LevelList& entryLevels, bool rawNames, IdList& ids) const;
   template <typename Body>
-  void Write(const char* name, bool open, Body body);
+  bool Write(const char* name, bool open, Body body);
   template <typename Body>
   auto Guarded(Body body);
   void Remember(const _MenuItem& item);

@@ -429,6 +429,25 @@ TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
   station.Map().EndTrans(false);
 }
 
+TEST_P(MenuLoader, WithoutATransactionOfItsOwnAFailedReplaceKeepsWhatWasCommittedBeforeIt) {
+  MenuItemDbHandler h(station.Map(), 0, -1, "");
+  _MenuItem moved = *h.GetItem(10, true);
+  moved.ParentId = 1;
+  moved.Order = 2;
+  {
+    righttest::FailingCalls failing;
+    failing.FailUpdate(kCommands, 0, 10, 10006);
+    EXPECT_THROW(h.Replace(moved, true, true, true), DbDescError);
+  }
+  const auto rows = Commands(station.Map());
+  for (const auto& [id, order] : std::map<long, long>{{3, 1}, {2, 3}, {13, 4}}) {
+    EXPECT_EQ(order, rows.at(id).order) << "the renumbering committed on its own " << id;
+    EXPECT_EQ(order, h.GetItem(id, true)->Order) << "and the menu agrees " << id;
+  }
+  EXPECT_EQ(9, rows.at(10).parent);
+  EXPECT_EQ(9, h.GetItem(10, true)->ParentId);
+}
+
 TEST_P(MenuLoader, GrantsBringAncestorsNeedingARightAndRevokesTakeTheSubtree) {
   MenuItemDbHandler h(station.Map(), 0, -1, "");
   UserRightDbHndlr rights(h.GetDescription(), 0, 100);
