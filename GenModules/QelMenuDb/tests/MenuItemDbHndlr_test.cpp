@@ -259,6 +259,23 @@ TEST_P(MenuLoader, TwoStoredSiblingsOfOneShortNameFailTheLoadAndWhatWasStoredSta
   EXPECT_THROW(MenuItemDbHandler(station.Map(), 0, -1, ""), QelExceptBaseArg);
 }
 
+TEST_P(MenuLoader, ACommandOfIdZeroLoadsButStaysOutOfTheTree) {
+  {
+    DbDescription desc(station.Desc());
+    RdmTable t(desc, "COMMANDS");
+    t.ClearRecBuffer();
+    t["CMD_ID"] = 0L;
+    t["CMD_CMD_ID"] = 0L;
+    if (HasApp()) t["APP_ID"] = 0L;
+    t["CMD_SHORTNAME"] = "NULLA";
+    t["CMD_ENABLED"] = static_cast<short>(1);
+    t.Append();
+  }
+  MenuItemDbHandler h(station.Map(), 0, -1, "");
+  ASSERT_NE(nullptr, h.GetItem(0L, false));
+  EXPECT_EQ(HasApp() ? (Ids{1, 4, 8, 11}) : (Ids{50, 1, 4, 8, 11}), Children(h.GetTree()));
+}
+
 TEST_P(MenuLoader, WithoutTheRightsTableSpaceTheConstructorRaises2000) {
   DbDescMap other;
   other.SetConnection(station.Map().GetConnection());
