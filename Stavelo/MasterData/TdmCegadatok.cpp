@@ -21,6 +21,8 @@ TdmCegadatok* dmCegadatok = nullptr;
 namespace {
 
 constexpr int kNotFound = 10002;
+// What the module answers before the login gave it a connection.
+constexpr int kNoConnection = 10015;
 constexpr int kPartnerByType = Partner::Fld::PAT_ID;          // 23003
 constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004
@@ -56,7 +58,17 @@ TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), 
   SetEditMode(false);
 }
 
+TdmCegadatok::~TdmCegadatok() {
+  if (dmCegadatok == this) dmCegadatok = nullptr;
+}
+
 DbHandler& TdmCegadatok::Db() const { return *shared_->GetDbHandler(); }
+
+bool TdmCegadatok::Ready(const char* where) const {
+  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
+  qWarning("TdmCegadatok::%s: no database handler before the login; refused", where);
+  return false;
+}
 
 void TdmCegadatok::ShowText(const std::string& text) {
   shared_->ShowMessagePlain(vcl::Application::Instance().Title(), text, vcl::MB_OK);
@@ -100,6 +112,7 @@ void TdmCegadatok::SetEditMode(bool on) {
 }
 
 int TdmCegadatok::LoadPartner(const std::string& partnerType) {
+  if (!Ready(__func__)) return kNoConnection;
   partnerType_ = partnerType;
   partner_ = Partner{};
   address_ = Cimek{};
@@ -129,6 +142,7 @@ int TdmCegadatok::LoadPartner(const std::string& partnerType) {
 void TdmCegadatok::LoadInspectionStation() { LoadPartner(kStationPartnerType); }
 
 void TdmCegadatok::LoadSite() {
+  if (!Ready(__func__)) return;
   LoadPartner(kSitePartnerType);
   rights_.clear();
   std::vector<Telephely_Jog_Kat> categories;
@@ -148,6 +162,7 @@ void TdmCegadatok::LoadSite() {
 }
 
 void TdmCegadatok::LoadPrintInfo() {
+  if (!Ready(__func__)) return;
   PrintInfo rec{};
   SetText(rec.PRI_ID, kPrintInfoId);
   const int rc = Db().FindRec(kAlap, rec, PrintInfo::kRecNo, kPrintInfoById);
@@ -181,6 +196,7 @@ void TdmCegadatok::DataSetPost1Execute() {
 
 // Rewrites the print option keeping the stored number of copies; a new row gets 3 copies.
 int TdmCegadatok::SavePrintInfo() {
+  if (!Ready(__func__)) return kNoConnection;
   PrintInfo rec{};
   SetText(rec.PRI_ID, kPrintInfoId);
   rec.PRI_DIFF_PAGE = printState_ == psChecked ? 1 : 0;

@@ -39,6 +39,7 @@ public:
   static constexpr int16_t kNewPrintCount = 3;
 
   explicit TdmCegadatok(TdmShared* shared, QObject* owner = nullptr);
+  ~TdmCegadatok() override;
 
   // Opens the page: viewing, the first tab, the inspection station loaded.
   void Refresh();
@@ -89,6 +90,8 @@ signals:
 
 private:
   DbHandler& Db() const;
+  // False, logged, while there is no database handler (before the login).
+  bool Ready(const char* where) const;
   void ShowText(const std::string& text);
   int SavePrintInfo();
 

@@ -20,6 +20,8 @@ TdmDolgozo* dmDolgozo = nullptr;
 namespace {
 
 constexpr int kNotFound = 10002;
+// What a module answers before the login gave it a connection.
+constexpr int kNoConnection = 10015;
 
 QIcon Square(const QColor& color) {
   QPixmap pixmap(16, 16);
@@ -84,6 +86,12 @@ vcl::TAction* TdmDolgozo::MakeAction(const char* name, const char* caption, cons
 
 DbHandler& TdmDolgozo::Db() const { return *shared_->GetDbHandler(); }
 
+bool TdmDolgozo::Ready(const char* where) const {
+  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
+  qWarning("TdmDolgozo::%s: no database handler before the login; refused", where);
+  return false;
+}
+
 void TdmDolgozo::Report(const char* caption, int code) {
   shared_->ShowMessage(caption, DbHandler::GetErrorText(code), vcl::MB_OK | vcl::MB_ICONERROR);
 }
@@ -91,6 +99,7 @@ void TdmDolgozo::Report(const char* caption, int code) {
 // --- Refresh and mode ---
 
 int TdmDolgozo::Refresh(bool first) {
+  if (!Ready(__func__)) return kNoConnection;
   int rc = 0;
   if (first) {
     HideEditActions();
@@ -156,6 +165,7 @@ int TdmDolgozo::Become(const Dolgozo& rec) {
 }
 
 void TdmDolgozo::ShowEnd(bool last) {
+  if (!Ready(__func__)) return;
   DbHandler& db = Db();
   Dolgozo rec{};
   // The current key belongs to the connection: name order is defined again before each browse.
@@ -170,6 +180,7 @@ void TdmDolgozo::ShowEnd(bool last) {
 }
 
 void TdmDolgozo::Step(bool next) {
+  if (!Ready(__func__)) return;
   DbHandler& db = Db();
   Dolgozo rec{};
   int rc = db.DefineKey(kAlap, kDolgozoRec, kNameKey);
@@ -189,6 +200,7 @@ void TdmDolgozo::ShowPrior() { Step(false); }
 void TdmDolgozo::ShowNext() { Step(true); }
 
 int TdmDolgozo::LoadDetails() {
+  if (!Ready(__func__)) return kNoConnection;
   address_ = Cimek{};
   const std::string addressId = Text(current_.CIM_ID);
   if (!addressId.empty()) {
@@ -204,6 +216,7 @@ int TdmDolgozo::LoadDetails() {
 
 int TdmDolgozo::LoadContacts(const std::string& employeeId) {
   contacts_.clear();
+  if (!Ready(__func__)) return 0;
   DbHandler& db = Db();
   Dolg_eler key{};
   SetText(key.DOL_ID, employeeId);
@@ -222,6 +235,7 @@ int TdmDolgozo::LoadContacts(const std::string& employeeId) {
 // --- Code lists, withdrawals, rights ---
 
 int TdmDolgozo::LoadCodeLists() {
+  if (!Ready(__func__)) return kNoConnection;
   if (const int rc = LoadEmployeeTypes()) return rc;
   if (const int rc = LoadContactTypes()) return rc;
   LoadWithdrawalTypes();
@@ -239,6 +253,7 @@ int TdmDolgozo::LoadCodeLists() {
 
 int TdmDolgozo::LoadEmployeeTypes() {
   employeeTypes_.clear();
+  if (!Ready(__func__)) return kNoConnection;
   if (const int rc = Db().GetAllRec(kAlap, employeeTypes_, Dolgozo_tipus::kRecNo)) return rc;
   std::erase_if(employeeTypes_, [](const Dolgozo_tipus& t) {
     const std::string id = Text(t.DGT_ID);
@@ -249,6 +264,7 @@ int TdmDolgozo::LoadEmployeeTypes() {
 
 int TdmDolgozo::LoadContactTypes() {
   contactTypes_.clear();
+  if (!Ready(__func__)) return kNoConnection;
   std::vector<Eler_tipus> rows;
   const int rc = Db().GetAllRec(kAlap, rows, Eler_tipus::kRecNo);
   for (const Eler_tipus& row : rows) contactTypes_.emplace(Text(row.ELT_ID), row);
@@ -257,6 +273,7 @@ int TdmDolgozo::LoadContactTypes() {
 
 int TdmDolgozo::LoadWithdrawalTypes() {
   withdrawalTypes_.clear();
+  if (!Ready(__func__)) return 0;
   std::vector<Dolgozo_mv_tipus> rows;
   if (Db().GetAllRec(kAlap, rows, Dolgozo_mv_tipus::kRecNo) == 0)
     for (const Dolgozo_mv_tipus& row : rows) withdrawalTypes_.emplace(Text(row.DMT_ID), row);
@@ -265,6 +282,7 @@ int TdmDolgozo::LoadWithdrawalTypes() {
 
 int TdmDolgozo::LoadWithdrawals(const std::string& employeeId) {
   withdrawals_.clear();
+  if (!Ready(__func__)) return 0;
   Dolgozo_megvonas key{};
   SetText(key.DOL_ID, employeeId);
   Db().FindList(kAlap, key, withdrawals_, Dolgozo_megvonas::kRecNo, Dolgozo_megvonas::Fld::DOL_ID);
@@ -289,6 +307,7 @@ std::string TdmDolgozo::ReasonCode(const Dolgozo_megvonas& withdrawal) const {
 
 std::vector<TdmDolgozo::RightItem> TdmDolgozo::FillRights(const Dolgozo& employee) {
   std::vector<RightItem> items;
+  if (!Ready(__func__)) return items;
   std::vector<Oklev_erv_kat> categories;
   if (Db().GetAllRec(kAlap, categories, Oklev_erv_kat::kRecNo) != 0) return items;
   for (const Oklev_erv_kat& category : categories) {

@@ -123,6 +123,8 @@ signals:
 
 private:
   DbHandler& Db() const;
+  // False, logged, while there is no database handler (before the login).
+  bool Ready(const char* where) const;
   void Report(const char* caption, int code);
   // Makes a read record the current employee and loads its details; the details' code.
   int Become(const Dolgozo& rec);

@@ -28,6 +28,10 @@ TfrmDolgozoKereses::TfrmDolgozoKereses(QWidget* owner, TdmShared* shared) : QDia
   gGrid->OnDblClick = [this] { accept(); };
 }
 
+TfrmDolgozoKereses::~TfrmDolgozoKereses() {
+  if (frmDolgozoKereses == this) frmDolgozoKereses = nullptr;
+}
+
 void TfrmDolgozoKereses::BuildControls() {
   auto* main = new QVBoxLayout(this);
   Panel1 = new QWidget(this);

@@ -27,6 +27,7 @@ public:
   static constexpr int kTypeDeletedNameKey = masterdata::Dolgozo::Fld::DGT_TOROLT_NEV;  // 24016
 
   TfrmDolgozoKereses(QWidget* owner, TdmShared* shared);
+  ~TfrmDolgozoKereses() override;
 
   // Starts a use for the employee type; false (and nothing changed) for a key other than 24016.
   bool Prepare(int key, const std::string& employeeType);

@@ -13,8 +13,11 @@
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
+TfrmIglapSearch* frmIglapSearch = nullptr;
+
 TfrmIglapSearch::TfrmIglapSearch(QWidget* owner, IglapLookup* lookup) : QDialog(owner), lookup_(lookup) {
   setObjectName("frmIglapSearch");
+  if (frmIglapSearch == nullptr) frmIglapSearch = this;
   setWindowTitle(vcl::ToQt("Igazolólap keresés"));
   BuildControls();
   FormCreate();
@@ -22,6 +25,10 @@ TfrmIglapSearch::TfrmIglapSearch(QWidget* owner, IglapLookup* lookup) : QDialog(
   connect(bbtnOk, &QPushButton::clicked, this, [this] { SelectRow(true); });
   connect(bbtnCancel, &QPushButton::clicked, this, [this] { SelectRow(false); });
   gList->OnDblClick = [this] { SelectRow(true); };
+}
+
+TfrmIglapSearch::~TfrmIglapSearch() {
+  if (frmIglapSearch == this) frmIglapSearch = nullptr;
 }
 
 void TfrmIglapSearch::BuildControls() {

@@ -22,6 +22,7 @@ class TfrmIglapSearch : public QDialog {
   Q_OBJECT
 public:
   TfrmIglapSearch(QWidget* owner, IglapLookup* lookup);
+  ~TfrmIglapSearch() override;
 
   void FormCreate();
   void eFilterChange();
@@ -54,3 +55,6 @@ private:
   std::vector<StoreItem> found_;
   StoreItem selected_;
 };
+
+// The program-wide instance, made by the marking frame at its first use.
+extern TfrmIglapSearch* frmIglapSearch;

@@ -1,7 +1,7 @@
 // The employee data module without a window, on a station seeded with employees: browsing past
 // deleted rows in both directions and at both ends, empty tables, addresses and contacts that are
 // missing, the browse order after another module's key, the code lists, the withdrawals' pairs of
-// lists and the rights list.
+// lists and the rights list; and the pages before the login.
 #include "TdmDolgozo.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "MasterStation.h"
+#include "TdmCegadatok.h"
 #include "Vcl/Actions.h"
 
 using masterdata::Text;
@@ -225,6 +226,28 @@ TEST_F(CodeLists, WithoutTheTwoTypesTheTypeListIsEmptyAndAnEmptyListFailsTheRefr
   EXPECT_EQ("adatbázis hiba", Boxes()[0].caption);
   EXPECT_EQ(DbHandler::GetErrorText(rc), Boxes()[0].text);
   EXPECT_EQ(vcl::MB_ICONERROR, Boxes()[0].flags & vcl::MB_ICONMASK);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BeforeTheLogin, ThePagesRefuseEveryReadWithoutACrashOrABox) {
+  vcl::MessageBoxService::Instance().Reset();
+  TdmShared shared;
+  TdmDolgozo employees(&shared);
+  EXPECT_EQ(10015, employees.Refresh(true));
+  EXPECT_EQ(10015, employees.Refresh(false));
+  employees.ShowNext();
+  employees.ShowLast();
+  EXPECT_FALSE(employees.HasCurrent());
+  EXPECT_TRUE(employees.FillRights(employees.Current()).empty());
+
+  TdmCegadatok company(&shared);
+  company.Refresh();
+  company.SelectTab(TdmCegadatok::tabSite);
+  EXPECT_TRUE(company.Rights().empty());
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
 }
 
 }  // namespace
