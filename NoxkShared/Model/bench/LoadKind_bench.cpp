@@ -152,6 +152,55 @@ void BM_InitAndLoadKind(benchmark::State& state) {
   }
 }
 
+// The two halves apart: the binding alone, and loading into a map bound once.
+void BM_InitOnly(benchmark::State& state) {
+  Station& station = TheStation();
+  for (auto _ : state) {
+    QelMuszMap map;
+    if (map.Init(station.Connection()) != 0) {
+      state.SkipWithError("Init");
+      break;
+    }
+  }
+}
+
+void BM_LoadKindOnly(benchmark::State& state) {
+  Station& station = TheStation();
+  QelMuszMap map;
+  if (map.Init(station.Connection()) != 0) {
+    state.SkipWithError("Init");
+    return;
+  }
+  for (auto _ : state) {
+    std::string err;
+    if (map.LoadCertificateKind(kKind, &err) != 0) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+}
+
+// The same loading inside one server transaction: what the per-call read transactions of the
+// database stand-in cost.
+void BM_LoadKindInOneTransaction(benchmark::State& state) {
+  Station& station = TheStation();
+  QelMuszMap map;
+  if (map.Init(station.Connection()) != 0) {
+    state.SkipWithError("Init");
+    return;
+  }
+  for (auto _ : state) {
+    std::string err;
+    const bool own = map.dbMap.BeginTrans("BENCH");
+    const int rc = map.LoadCertificateKind(kKind, &err);
+    if (own) map.dbMap.EndTrans(true);
+    if (rc != 0) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+}
+
 int ByBytes(void*, int na, const void* a, int nb, const void* b) {
   const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
   return c != 0 ? c : na - nb;
@@ -217,6 +266,9 @@ void BM_RawJoins(benchmark::State& state) {
 }
 
 BENCHMARK(BM_InitAndLoadKind)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKindOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadKindInOneTransaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawJoins)->Unit(benchmark::kMillisecond);
 
 }  // namespace
