@@ -8,11 +8,14 @@
 #include <string>
 
 #include "DbSchema/NOXKALAP.h"
+#include "DbSchema/NOXKNAPLO.h"
 
 namespace masterdata {
 
 // The master-data database's kind in the database handler.
 inline constexpr int kAlap = 21;
+// The log database's kind: clients and their contact links live there.
+inline constexpr int kNaplo = 22;
 
 using Dolgozo = dbs::noxkalap::DOLGOZO;
 using Cimek = dbs::noxkalap::CIMEK;
@@ -29,6 +32,9 @@ using Partner = dbs::noxkalap::PARTNER;
 using Telephely_Jog_Kat = dbs::noxkalap::TELEPHELY_JOG_KAT;
 using Telephely_Jog = dbs::noxkalap::TELEPHELY_JOG;
 using PrintInfo = dbs::noxkalap::PRINTINFO;
+using UgyfBefizTip = dbs::noxkalap::UGYFBEFIZTIP;
+using Ugyfel = dbs::noxknaplo::UGYFEL;
+using Ugyf_eler = dbs::noxknaplo::UGYF_ELER;
 // The reason ("Oka") and time ("Ido") rows share one layout each; the lists differ by record.
 using Oka = dbs::noxkalap::OKA_MASTIP_MASMV;
 using Ido = dbs::noxkalap::IDO_MASTIP_MASMV;

@@ -1,0 +1,297 @@
+// The client page: every control built in one place; the fields follow the module's editable
+// state and report each change to it; the contact buttons run the contact dialog.
+#include "TfrUgyfel.h"
+
+#include <QColor>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "QelCliStl/Iranyitoszam.h"
+#include "TfrmElerhetoseg.h"
+#include "TfrmUgyfelkeres.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Help.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+using masterdata::Text;
+
+TfrUgyfel* frUgyfel = nullptr;
+
+namespace {
+
+const QColor kMoneyGreen(192, 220, 192);
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  edit->setMaxLength(maxLength);
+  edit->setReadOnly(true);
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, kMoneyGreen);
+  edit->setPalette(palette);
+  return edit;
+}
+
+// The leading digits as a number, as atol reads them; none gives 0.
+int32_t LeadingNumber(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < 100000000; ++i) value = value * 10 + (text[i] - '0');
+  return static_cast<int32_t>(negative ? -value : value);
+}
+
+}  // namespace
+
+TfrUgyfel::TfrUgyfel(QWidget* owner, TdmShared* shared) : QWidget(owner), shared_(shared) {
+  setObjectName("frUgyfel");
+  if (frUgyfel == nullptr) frUgyfel = this;
+  dm_ = new TdmUgyfel(shared, owner);
+  BuildControls();
+  gElerhetoseg->SetCells(0, 0, "Elérhetőség módja");
+  gElerhetoseg->SetCells(1, 0, "Adat");
+
+  connect(dm_.data(), &TdmUgyfel::clientShown, this, &TfrUgyfel::ShowClient);
+  connect(dm_.data(), &TdmUgyfel::newClientStarted, this, [this] {
+    ClearFrame();
+    eName->setFocus();
+  });
+  connect(dm_.data(), &TdmUgyfel::editStarted, this, [this] { eName->setFocus(); });
+  connect(dm_.data(), &TdmUgyfel::editableChanged, this, &TfrUgyfel::SetEditable);
+  connect(dm_.data(), &TdmUgyfel::payerTypesLoaded, this, &TfrUgyfel::FillPayerTypes);
+  connect(dm_.data(), &TdmUgyfel::contactButtonsChanged, this, [this](bool canNew, bool canChange) {
+    bNew->setEnabled(canNew);
+    bMod->setEnabled(canChange);
+    bDel->setEnabled(canChange);
+  });
+  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
+    connect(edit, &QLineEdit::textChanged, this, &TfrUgyfel::PushInput);
+  connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrUgyfel::eIranyitoszamChange);
+  cdBefTip->OnChange = [this] { cdBefTipChange(); };
+  connect(bNew, &QPushButton::clicked, this, &TfrUgyfel::bNewClick);
+  connect(bMod, &QPushButton::clicked, this, &TfrUgyfel::bModClick);
+  connect(bDel, &QPushButton::clicked, this, &TfrUgyfel::bDelClick);
+
+  // The search is a dialog of this frame; the module only asks for its answer.
+  dm_->SetSearchOpener([this](std::string& selectedId) {
+    TfrmUgyfelkeres dialog(this, shared_);
+    dialog.aNew->SetVisible(false);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    dialog.aNew->SetVisible(true);
+    if (ok) selectedId = dialog.SelectedId;
+    return ok;
+  });
+}
+
+TfrUgyfel::~TfrUgyfel() {
+  if (frUgyfel == this) frUgyfel = nullptr;
+  delete dm_.data();
+}
+
+void TfrUgyfel::BuildControls() {
+  setMinimumSize(580, 400);
+  vcl::SetHelpContext(this, 2100);
+  vcl::SetHelpKeyword(this, "html\\Ugyfelek.htm");
+  auto* main = new QVBoxLayout(this);
+
+  ToolBar1 = Named(new QWidget(this), "ToolBar1");
+  auto* bar = new QVBoxLayout(ToolBar1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  auto* row1 = new QHBoxLayout;
+  auto* row2 = new QHBoxLayout;
+  bar->addLayout(row1);
+  bar->addLayout(row2);
+  const auto button = [this](QHBoxLayout* row, vcl::TAction* action) {
+    auto* b = Named(new QToolButton(ToolBar1), ("tb" + action->Name()).c_str());
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(78);
+    row->addWidget(b);
+    vcl::LinkButton(b, action);
+  };
+  TdmUgyfel* dm = dm_.data();
+  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(row1, a);
+  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
+    button(row2, a);
+  row2->addSpacing(12);
+  button(row2, dm->FindUgyfel1);
+  row1->addStretch();
+  row2->addStretch();
+  main->addWidget(ToolBar1);
+
+  Panel1 = Named(new QWidget(this), "Panel1");
+  auto* fields = new QFormLayout(Panel1);
+  eName = Field(Panel1, "eName", 80);
+  eIranyitoszam = Field(Panel1, "eIranyitoszam", 30);
+  eTelepules = Field(Panel1, "eTelepules", 30);
+  eKozter = Field(Panel1, "eKozter", 80);
+  eHazszam = Field(Panel1, "eHazszam", 30);
+  cdBefTip = new vcl::TComboBox(Panel1, "cdBefTip");
+  cdBefTip->SetStyle(vcl::csDropDownList);
+  cdBefTip->setEnabled(false);
+  QPalette palette = cdBefTip->palette();
+  palette.setColor(QPalette::Base, kMoneyGreen);
+  cdBefTip->setPalette(palette);
+  fields->addRow(new QLabel(vcl::ToQt("Név:"), Panel1), eName);
+  fields->addRow(new QLabel(vcl::ToQt("Irányítószám:"), Panel1), eIranyitoszam);
+  fields->addRow(new QLabel(vcl::ToQt("Település:"), Panel1), eTelepules);
+  fields->addRow(new QLabel(vcl::ToQt("Út/utca/tér:"), Panel1), eKozter);
+  fields->addRow(new QLabel(vcl::ToQt("Házszám/helyrajzi szám:"), Panel1), eHazszam);
+  fields->addRow(new QLabel(vcl::ToQt("Ügyfél státusza:"), Panel1), cdBefTip);
+  main->addWidget(Panel1);
+
+  auto* lower = new QHBoxLayout;
+  gElerhetoseg = new vcl::TStringGrid(this, "gElerhetoseg");
+  gElerhetoseg->SetColCount(2);
+  gElerhetoseg->SetRowCount(2);
+  gElerhetoseg->SetFixedRows(1);
+  gElerhetoseg->SetFixedCols(0);
+  gElerhetoseg->SetColWidths(0, 158);
+  gElerhetoseg->SetColWidths(1, 294);
+  gElerhetoseg->SetDefaultRowHeight(21);
+  gElerhetoseg->SetOptions(gElerhetoseg->Options() | vcl::goRowSelect);
+  lower->addWidget(gElerhetoseg, 1);
+  Panel2 = Named(new QWidget(this), "Panel2");
+  auto* buttons = new QVBoxLayout(Panel2);
+  bNew = Named(new QPushButton(vcl::ToQt("Új"), Panel2), "bNew");
+  bMod = Named(new QPushButton(vcl::ToQt("Módosít"), Panel2), "bMod");
+  bDel = Named(new QPushButton(vcl::ToQt("Töröl"), Panel2), "bDel");
+  for (QPushButton* b : {bNew, bMod, bDel}) {
+    b->setEnabled(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  lower->addWidget(Panel2);
+  main->addLayout(lower, 1);
+}
+
+void TfrUgyfel::SetEditable(bool on) {
+  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->setReadOnly(!on);
+  cdBefTip->setEnabled(on);
+}
+
+void TfrUgyfel::PushInput() {
+  if (dm_ == nullptr) return;
+  TdmUgyfel::FrameInput input;
+  input.name = vcl::FromQt(eName->text());
+  input.postalCode = vcl::FromQt(eIranyitoszam->text());
+  input.settlement = vcl::FromQt(eTelepules->text());
+  input.street = vcl::FromQt(eKozter->text());
+  input.houseNumber = vcl::FromQt(eHazszam->text());
+  input.payerItem = cdBefTip->ItemIndex();
+  dm_->SetInput(input);
+}
+
+void TfrUgyfel::FillPayerTypes() {
+  cdBefTip->ClearItems();
+  // Each item carries its place in the module's list, which holds the whole identifier.
+  int item = 0;
+  for (const TdmUgyfel::PayerType& type : dm_->PayerTypes()) cdBefTip->AddItem(type.name, item++);
+  cdBefTip->SetItemIndex(-1);
+  PushInput();
+}
+
+void TfrUgyfel::ClearFrame() {
+  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->clear();
+  for (int row = 1; row < gElerhetoseg->RowCount(); ++row)
+    for (int col = 0; col < 2; ++col) gElerhetoseg->SetCells(col, row, "");
+  gElerhetoseg->SetRowCount(2);
+  cdBefTip->SetItemIndex(-1);
+  PushInput();
+}
+
+void TfrUgyfel::ShowClient() {
+  if (dm_ == nullptr) return;
+  ClearFrame();
+  const TdmUgyfel::Ugyfel& client = dm_->Client();
+  const TdmUgyfel::Cimek& address = dm_->Address();
+  eName->setText(vcl::ToQt(Text(client.UF_NEV)));
+  // The postal code first: its change fills the settlement, which the stored one then replaces.
+  eIranyitoszam->setText(vcl::ToQt(Text(address.CIM_IRSZAM)));
+  eTelepules->setText(vcl::ToQt(Text(address.CIM_TELEPULES)));
+  eKozter->setText(vcl::ToQt(Text(address.CIM_KOZTER)));
+  eHazszam->setText(vcl::ToQt(Text(address.CIM_HAZSZAM)));
+  const auto& contacts = dm_->Contacts();
+  if (!contacts.empty()) gElerhetoseg->SetRowCount(1 + static_cast<int>(contacts.size()));
+  const auto& types = dm_->ContactTypes();
+  for (size_t i = 0; i < contacts.size(); ++i) {
+    const int row = 1 + static_cast<int>(i);
+    // A contact of an unknown type leaves its row empty.
+    const auto it = types.find(Text(contacts[i].ELT_ID));
+    if (it == types.end()) continue;
+    gElerhetoseg->SetCells(0, row, Text(it->second.ELT_NEV));
+    gElerhetoseg->SetCells(1, row, Text(contacts[i].ELE_ADAT));
+  }
+  cdBefTip->SetItemIndex(dm_->PayerItemOf(client));
+  PushInput();
+}
+
+void TfrUgyfel::eIranyitoszamChange() {
+  const std::string text = vcl::FromQt(eIranyitoszam->text());
+  if (text.empty() || postalCodes_ == nullptr) return;
+  StrVector names;
+  postalCodes_->GetSettlements(LeadingNumber(text), names);
+  if (!names.empty()) eTelepules->setText(vcl::ToQt(names[0]));
+}
+
+void TfrUgyfel::cdBefTipChange() {
+  if (dm_ == nullptr) return;
+  const int index = cdBefTip->ItemIndex();
+  if (index >= 0) dm_->ChoosePayerType(cdBefTip->ItemObject(index));
+  PushInput();
+}
+
+int TfrUgyfel::SelectedContact() const {
+  const int index = gElerhetoseg->Row() - 1;
+  if (dm_ == nullptr || index < 0 || index >= static_cast<int>(dm_->Contacts().size())) return -1;
+  return index;
+}
+
+void TfrUgyfel::bNewClick() {
+  if (dm_ == nullptr || !dm_->CanNewContact()) {
+    qWarning("TfrUgyfel::bNewClick: no new contact now; refused");
+    return;
+  }
+  TfrmElerhetoseg dialog(this, shared_);
+  dialog.LoadContactTypes();
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (dm_->NewElerhetoseg(Text(dialog.Contact.ELT_ID), Text(dialog.Contact.ELE_ADAT))) ShowClient();
+}
+
+void TfrUgyfel::bModClick() {
+  const int index = SelectedContact();
+  if (index < 0 || !dm_->CanChangeContact()) {
+    qWarning("TfrUgyfel::bModClick: no contact to change now; refused");
+    return;
+  }
+  TfrmElerhetoseg dialog(this, shared_);
+  // The dialog selects the contact's type by its identifier.
+  dialog.Contact = dm_->Contacts()[static_cast<size_t>(index)];
+  dialog.LoadContactTypes();
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (dm_->ModElerhetoseg(Text(dialog.Contact.ELT_ID), Text(dialog.Contact.ELE_ADAT), index)) ShowClient();
+}
+
+void TfrUgyfel::bDelClick() {
+  const int index = SelectedContact();
+  if (index < 0 || !dm_->CanChangeContact()) {
+    qWarning("TfrUgyfel::bDelClick: no contact to delete now; refused");
+    return;
+  }
+  if (dm_->DelElerhetoseg(index)) ShowClient();
+}

@@ -1,0 +1,258 @@
+// The client search and the client entry form: a find-greater request on the name key with the
+// typed text as the key's value, one address read per row, and the lending of the client frame.
+#include "TfrmUgyfelkeres.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "DbHandler/DbHandler.h"
+#include "TdmShared.h"
+#include "TdmUgyfel.h"
+#include "TfrUgyfel.h"
+#include "Vcl/Actions.h"
+#include "Vcl/FrameHost.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+using namespace masterdata;
+
+TfrmUgyfelkeres* frmUgyfelkeres = nullptr;
+
+TfrmUgyfelkeres::TfrmUgyfelkeres(QWidget* owner, TdmShared* shared) : QDialog(owner), shared_(shared) {
+  setObjectName("frmUgyfelkeres");
+  if (frmUgyfelkeres == nullptr) frmUgyfelkeres = this;
+  BuildControls();
+  connect(eName, &QLineEdit::textChanged, this, &TfrmUgyfelkeres::eNameChange);
+  sgNames->OnDblClick = [this] { aOk->Execute(); };
+  sgNames->OnKeyPress = [this](char& key) {
+    if (key == '\r') {
+      key = 0;
+      aOk->Execute();
+    } else if (key == 27) {
+      key = 0;
+      aCancel->Execute();
+    }
+  };
+  aOk->Update();
+}
+
+TfrmUgyfelkeres::~TfrmUgyfelkeres() {
+  if (frmUgyfelkeres == this) frmUgyfelkeres = nullptr;
+}
+
+void TfrmUgyfelkeres::BuildControls() {
+  setWindowTitle(vcl::ToQt("Ügyfél keresés"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  resize(650, 363);
+  auto* main = new QVBoxLayout(this);
+
+  ActionList1 = new vcl::TActionList("ActionList1", this);
+  aNew = new vcl::TAction(ActionList1, "aNew");
+  aNew->SetCaption("Új ügyfél");
+  aNew->SetHint("Új ügyfél rögzítés");
+  aNew->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  aCancel = new vcl::TAction(ActionList1, "aCancel");
+  aCancel->SetCaption("Mégsem");
+  aCancel->SetHint("Kilépés a keresésből");
+  aOk = new vcl::TAction(ActionList1, "aOk");
+  aOk->SetCaption("Rendben");
+  aOk->SetHint("Kijelölt elem választása");
+  aNew->OnExecute = [this](vcl::TAction*) { aNewExecute(); };
+  aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
+  aOk->OnExecute = [this](vcl::TAction*) { aOkExecute(); };
+  aOk->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(!sgNames->Cells(0, 1).empty()); };
+  addAction(aNew);
+
+  ToolBar1 = new QWidget(this);
+  ToolBar1->setObjectName("ToolBar1");
+  auto* bar = new QHBoxLayout(ToolBar1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  for (vcl::TAction* a : {aCancel, aOk, aNew}) {
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(QString::fromLatin1("tb") + a->objectName());
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(71);
+    vcl::LinkButton(b, a);
+    bar->addWidget(b);
+  }
+  bar->addStretch();
+  main->addWidget(ToolBar1);
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  auto* head = new QHBoxLayout(Panel1);
+  head->addWidget(new QLabel(vcl::ToQt("Név:"), Panel1));
+  eName = new QLineEdit(Panel1);
+  eName->setObjectName("eName");
+  eName->setMaxLength(80);
+  head->addWidget(eName, 1);
+  main->addWidget(Panel1);
+
+  sgNames = new vcl::TStringGrid(this, "sgNames");
+  sgNames->SetColCount(2);
+  sgNames->SetRowCount(2);
+  sgNames->SetFixedRows(1);
+  sgNames->SetFixedCols(0);
+  sgNames->SetColWidths(0, 287);
+  sgNames->SetColWidths(1, 318);
+  sgNames->SetDefaultRowHeight(17);
+  sgNames->SetOptions(sgNames->Options() | vcl::goColSizing | vcl::goRowSelect);
+  main->addWidget(sgNames, 1);
+}
+
+void TfrmUgyfelkeres::keyPressEvent(QKeyEvent* event) {
+  // Enter takes the selected row and Esc leaves, from the name field as from the grid.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    aOk->Execute();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    aCancel->Execute();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TfrmUgyfelkeres::eNameChange() {
+  const std::string text = vcl::FromQt(eName->text());
+  if (!text.empty()) Search(text);
+  else ClearResults();
+  TakeSelection();
+  aOk->Update();
+}
+
+void TfrmUgyfelkeres::Search(const std::string& name) {
+  sgNames->SetColCount(5);
+  const struct {
+    const char* title;
+    int width;
+  } columns[] = {{"Név", 160}, {"Irsz", 30}, {"Település", 160}, {"Köztér", 160}, {"Hsz", 80}};
+  for (int col = 0; col < 5; ++col) {
+    sgNames->SetCells(col, 0, columns[col].title);
+    sgNames->SetColWidths(col, columns[col].width);
+  }
+  ClearResults();
+  if (shared_ == nullptr || shared_->GetDbHandler() == nullptr) {
+    qWarning("TfrmUgyfelkeres::Search: no database handler; nothing listed");
+    return;
+  }
+  DbHandler& db = *shared_->GetDbHandler();
+  // The typed text is only ever the value of the name key.
+  Ugyfel key{};
+  SetText(key.UF_NEV, name);
+  std::vector<Ugyfel> clients;
+  if (db.FindGreater(kNaplo, key, clients, Ugyfel::kRecNo, Ugyfel::Fld::UF_NEV) != 0) return;
+  const bool keyed = db.DefineKey(kAlap, Cimek::kRecNo, Cimek::Fld::CIM_ID) == 0;
+  int row = 1;
+  for (const Ugyfel& client : clients) {
+    Ids.push_back(Text(client.UF_ID));
+    sgNames->SetRowCount(std::max(2, row + 1));
+    sgNames->SetCells(0, row, Text(client.UF_NEV));
+    Cimek address{};
+    SetText(address.CIM_ID, Text(client.CIM_ID));
+    if (keyed && db.FindRec(kAlap, address, Cimek::kRecNo) == 0) {
+      sgNames->SetCells(1, row, Text(address.CIM_IRSZAM));
+      sgNames->SetCells(2, row, Text(address.CIM_TELEPULES));
+      sgNames->SetCells(3, row, Text(address.CIM_KOZTER));
+      sgNames->SetCells(4, row, Text(address.CIM_HAZSZAM));
+    }
+    ++row;
+  }
+  sgNames->SetRowCount(std::max(2, static_cast<int>(clients.size()) + 1));
+}
+
+void TfrmUgyfelkeres::ClearResults() {
+  Ids.clear();
+  sgNames->SetColWidths(0, 180);
+  ClearGrid();
+}
+
+void TfrmUgyfelkeres::ClearGrid() {
+  for (int row = 1; row < sgNames->RowCount(); ++row)
+    for (int col = 0; col < sgNames->ColCount(); ++col) sgNames->SetCells(col, row, "");
+  sgNames->SetRowCount(2);
+}
+
+void TfrmUgyfelkeres::TakeSelection() {
+  // "-1" when nothing is listed; empty when the selected row holds no client.
+  const int row = sgNames->Row();
+  if (Ids.empty()) SelectedId = "-1";
+  else if (row >= 1 && row <= static_cast<int>(Ids.size())) SelectedId = Ids[static_cast<size_t>(row - 1)];
+  else SelectedId.clear();
+}
+
+void TfrmUgyfelkeres::aOkExecute() {
+  TakeSelection();
+  accept();
+}
+
+void TfrmUgyfelkeres::aCancelExecute() { reject(); }
+
+void TfrmUgyfelkeres::aNewExecute() {
+  if (frUgyfel == nullptr || dmUgyfel == nullptr) {
+    qWarning("TfrmUgyfelkeres::aNewExecute: no client frame; refused");
+    return;
+  }
+  auto* entry = new TfrmUgyfel(this);
+  entry->exec();
+  entry->GiveBack();
+  eName->setText(vcl::ToQt(entry->TypedName));
+  delete entry;
+}
+
+// --- The entry form ---
+
+TfrmUgyfel::TfrmUgyfel(QWidget* owner) : QDialog(owner) {
+  setObjectName("frmUgyfel");
+  setWindowTitle(vcl::ToQt("Ügyfél rögzítés"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  resize(687, 491);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (dmUgyfel == nullptr || frUgyfel == nullptr) {
+    qWarning("TfrmUgyfel: no client frame to borrow");
+    return;
+  }
+  dmUgyfel->Refresh(false);
+  home_ = frUgyfel->parentWidget();
+  if (auto* host = qobject_cast<vcl::FrameHost*>(home_)) {
+    host->LendFrame(frUgyfel, this);
+    frUgyfel->hide();
+  } else {
+    frUgyfel->hide();
+    frUgyfel->setParent(this);
+    layout->addWidget(frUgyfel);
+  }
+  lent_ = true;
+  dmUgyfel->FindUgyfel1->SetVisible(false);
+}
+
+TfrmUgyfel::~TfrmUgyfel() { GiveBack(); }
+
+void TfrmUgyfel::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!lent_ || frUgyfel == nullptr || dmUgyfel == nullptr) return;
+  frUgyfel->show();
+  dmUgyfel->DataSetInsert1->Execute();
+}
+
+void TfrmUgyfel::GiveBack() {
+  if (!lent_ || frUgyfel == nullptr) return;
+  lent_ = false;
+  frUgyfel->hide();
+  if (auto* host = qobject_cast<vcl::FrameHost*>(home_.data())) {
+    host->ReturnFrame(frUgyfel);
+  } else {
+    layout()->removeWidget(frUgyfel);
+    frUgyfel->setParent(home_);
+  }
+  TypedName = vcl::FromQt(frUgyfel->eName->text());
+  if (dmUgyfel != nullptr) dmUgyfel->FindUgyfel1->SetVisible(true);
+}
