@@ -188,6 +188,7 @@ int DbDescription::Init(const char* description, int size, const std::string& na
   for (int i = 0; i < count; ++i) {
     const int n = DataSize(dbStruct->GetRecEntry(10000 + i));
     recBuffers.emplace_back(static_cast<size_t>(n), '\0');
+    recBuffers.back().reserve(1);  // a zero-size table's buffer still has an address for its empty copies
     tRbf empty;
     empty.recSize = n;
     selections.push_back(empty);
@@ -304,6 +305,7 @@ void DbDescription::ClearBuf(int idx) {
 
 void DbDescription::LoadRecord(int idx, int pos) {
   const tRbf& sel = Current(idx);
+  if (sel.recSize <= 0) return;
   std::memcpy(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
               static_cast<size_t>(sel.recSize));
 }

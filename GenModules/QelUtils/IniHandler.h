@@ -80,7 +80,8 @@ public:
   bool HasKey(const std::string& section, const std::string& key) const override;
   // A file that cannot be read whole raises (701) and leaves the content as it was.
   void Load() override;
-  // Writes "<name up to its last '.'>.tmp", forces it to disk and renames it over the file.
+  // Writes a new private file "<name up to its last '.'>.tmp" and six random characters, forces
+  // it to disk and renames it over the file.
   void Save() override;
   void Clear() override;
   std::string GetFileName() const override { return fileName_; }

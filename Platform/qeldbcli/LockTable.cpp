@@ -6,7 +6,11 @@
 #include "LockTable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include <unordered_map>
 #include <vector>
@@ -28,10 +32,27 @@ constexpr const char* kSchema =
     " owner INTEGER NOT NULL, PRIMARY KEY (db, tab, num)) WITHOUT ROWID;\n"
     "CREATE INDEX IF NOT EXISTS qeldb_lock_owner ON qeldb_lock (owner);";
 
+std::string Octal(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777u);
+  return text;
+}
+
 // A file this library creates next to the station: private, and never through a symbolic link.
+// One found there is used only when it is a regular file of the running account with mode
+// 0600; another account that can write the folder could have planted it.
 int OpenPrivate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) throw StoreError(kWriteError, "cannot open " + path);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 07777) != 0600) {
+    ::close(fd);
+    const std::string why = path + " is not a private file of this account (owner " + std::to_string(st.st_uid) +
+                            ", mode " + Octal(st.st_mode & 07777) + "); remove it";
+    // The caller sees only the code; the one who must remove the file needs its name.
+    std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
+    throw StoreError(kWriteError, why);
+  }
   return fd;
 }
 

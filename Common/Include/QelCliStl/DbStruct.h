@@ -86,8 +86,9 @@ public:
 
   // Empties every entry table and both name lists; no name, database number -1.
   void Clear();
-  // Reads a dictionary buffer. A buffer too short for its counts or names raises DbDescError
-  // 10070 and leaves the dictionary as it was.
+  // Reads a dictionary buffer. A buffer too short for its counts or names, or a value field
+  // whose width does not fit its type, that lies outside its record or overlaps another, raises
+  // DbDescError 10070 and leaves the dictionary as it was.
   void Parse(const char* buffer, unsigned size);
 
   RECORD_ENTRY_S GetRecEntry(short index) const;
