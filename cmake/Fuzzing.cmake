@@ -9,6 +9,8 @@
 set(QEL_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
     -O1 -gline-tables-only)
 
+option(QEL_FUZZ_TESTS "Build the fuzz targets in a sub-build and run each over its seeds as a test" ON)
+
 if(QEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QEL_FUZZ needs clang (scripts/install-deps installs it): cmake --preset fuzz")
@@ -17,7 +19,7 @@ if(QEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link ${QEL_FUZZ_FLAGS})
   add_link_options(-fsanitize=address,undefined)
   add_custom_target(qel_fuzzers ALL)
-elseif(BUILD_TESTING)
+elseif(BUILD_TESTING AND QEL_FUZZ_TESTS)
   find_program(QEL_CLANG_CXX NAMES clang++ clang++-14)
   find_program(QEL_CLANG_C NAMES clang clang-14)
   set(QEL_FUZZ_AVAILABLE OFF)
