@@ -1,6 +1,6 @@
-// Settings files. The whole file is read under a lock and must arrive whole; saving writes a
-// temporary file beside it, forces it to disk and renames it over the old one, so a crash leaves
-// either the old or the new file.
+// Settings files. The whole file is read under a lock and must arrive whole; saving writes a new
+// private temporary file of an unguessable name beside it, forces it to disk and renames it over
+// the old one, so a crash leaves either the old or the new file.
 #include "QelUtils/IniHandler.h"
 
 #include <memory>

@@ -96,6 +96,7 @@ public:
   // of section [Installation] of the client configuration file; 26 characters a-z or blank.
   // Missing: QelIniExcept 553; malformed: 554.
   static std::string InstallationKey();
+  // "<name up to its last '.'>.tmp": the start of a save's temporary name, six random characters follow.
   static std::string TempName(const std::string& fileName);
   // Parses a settings text into the sections map (which it replaces).
   static void ParseText(const std::string& text, bool upperCase, IniSections& sections);

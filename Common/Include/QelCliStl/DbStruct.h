@@ -109,7 +109,9 @@ public:
   void GetFldNames(int recNo, StrVector& names, bool withGroups) const;
   int GetFldSize(const std::string& table, const std::string& field, bool textSize) const;
 
-  // Structure files: folder + database name + ".dbd", or one block of the same bytes.
+  // Structure files: folder + database name + ".dbd", or one block of the same bytes. The file
+  // is saved as settings are: a new private file renamed over the old one (10006 on failure or
+  // when the name is a symbolic link).
   int SaveToFile(const char* folder) const;
   // Hands over a block allocated with std::malloc; the caller releases it with std::free.
   int SaveToBuffer(void** buffer, int* size) const;
