@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -39,6 +40,7 @@ std::vector<uint8_t> Compile(const char* path, const char* name) {
 }
 
 struct Station {
+  std::string dir;
   std::string path;
   std::vector<uint8_t> dictionary;
   std::vector<int32_t> sizes;  // data size of each test table, by index
@@ -48,9 +50,10 @@ struct Station {
     ::unsetenv("STAVELO_SECURITY_CODE");
     ::unsetenv("STAVELO_ACCESS_CODE");
     ::unsetenv("STAVELO_COMPANY_DATA_KEY");
-    char dir[] = "/tmp/qelfuzzXXXXXX";
-    if (::mkdtemp(dir) == nullptr) throw std::runtime_error("mkdtemp");
-    path = std::string(dir) + "/f.db";
+    char tmpl[] = "/tmp/qelfuzzXXXXXX";
+    if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
+    dir = tmpl;
+    path = dir + "/f.db";
     dictionary = Compile(QELDB_FUZZ_DDL, "QDBTEST.ddl");
     std::string why;
     const auto dict = qeldb::Dictionary::Parse(dictionary.data(), dictionary.size(), &why);
@@ -67,6 +70,12 @@ struct Station {
     const std::string failure = qeldb::CreateStationFile(path, {sys, test}, &first);
     if (!failure.empty()) throw std::runtime_error(failure);
   }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  Station(const Station&) = delete;
+  Station& operator=(const Station&) = delete;
 };
 
 const Station& S() {
