@@ -188,7 +188,6 @@ int DbDescription::Init(const char* description, int size, const std::string& na
   for (int i = 0; i < count; ++i) {
     const int n = DataSize(dbStruct->GetRecEntry(10000 + i));
     recBuffers.emplace_back(static_cast<size_t>(n), '\0');
-    recBuffers.back().reserve(1);  // a zero-size table's buffer still has an address for its empty copies
     tRbf empty;
     empty.recSize = n;
     selections.push_back(empty);
@@ -305,8 +304,7 @@ void DbDescription::ClearBuf(int idx) {
 
 void DbDescription::LoadRecord(int idx, int pos) {
   const tRbf& sel = Current(idx);
-  if (sel.recSize <= 0) return;
-  std::memcpy(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
+  CopyBytes(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
               static_cast<size_t>(sel.recSize));
 }
 
@@ -358,7 +356,7 @@ void DbDescription::AppendSelection(int idx, const void* data, int n) {
 bool DbDescription::SetRecBuffer(const void* data, const std::string& table) {
   const int idx = TableIndex(table);
   if (idx < 0) return false;
-  std::memcpy(Buffer(idx), data, static_cast<size_t>(RecSize(idx)));
+  CopyBytes(Buffer(idx), data, static_cast<size_t>(RecSize(idx)));
   return true;
 }
 
@@ -366,7 +364,7 @@ bool DbDescription::CopyRecBuffer(void** out, const std::string& table) const {
   const int idx = TableIndex(table);
   if (idx < 0) return false;
   char* copy = new char[static_cast<size_t>(RecSize(idx))];
-  std::memcpy(copy, Buffer(idx), static_cast<size_t>(RecSize(idx)));
+  CopyBytes(copy, Buffer(idx), static_cast<size_t>(RecSize(idx)));
   *out = copy;
   return true;
 }

@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int recSize = desc.GetRecSize(table);
       const std::vector<char> zeros(static_cast<size_t>(recSize) * 2, '\x7f');
       desc.AddToBuffer(table, zeros.data(), static_cast<int>(zeros.size()));
+      desc.SetRecBuffer(zeros.data(), table);
+      void* copy = nullptr;
+      if (desc.CopyRecBuffer(&copy, table)) delete[] static_cast<char*>(copy);
     } catch (const QelExceptBase&) {
     }
     for (size_t f = 0; f < fields.size() && f < 64; ++f) {
