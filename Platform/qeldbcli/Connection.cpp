@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Passwords.h"
+#include "QelDbApi/UserBlock.h"
 #include "Win/Registry.h"
 #include "Win/ScrambleCode.h"
 
@@ -24,14 +25,8 @@ namespace qeldb {
 
 namespace {
 
-constexpr uint32_t kUserBlockVersion = 3;
 constexpr int kDefaultBusyMs = 30000;
 constexpr int kMaxBusySeconds = 3600;
-
-uint32_t Load32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::string Field32(const uint8_t* p) {
   const void* zero = std::memchr(p, 0, 32);
@@ -104,10 +99,13 @@ private:
 
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
-  if (Load32(block) != kUserBlockSize || Load32(block + 4) != kUserBlockVersion) return kBadVersion;
+  qeldbapi::UserBlock b;
+  std::memcpy(&b, block, sizeof b);
+  if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
+  const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
   // A scrambler key or access code that cannot work would only show later as an unknown user.
-  if (!win::UnusableInstallationCode().empty()) return kBadSetting;
-  std::string server = Field32(block + 72);
+  if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
+  std::string server = Field32(bytes(b.server));
   if (server.empty()) return kBadConnection;
   // The block leaves 31 bytes for the server; a relative name is taken from the server folder.
   if (server[0] != '/') {
@@ -117,24 +115,24 @@ int32_t Connection::InitUser(const uint8_t* block) {
   }
   StoreSettings settings;
   settings.path = server;
-  const uint32_t timeout = Load32(block + 207);
+  const uint32_t timeout = b.timeout;
   settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
 
-  const std::string user = Field32(block + 8);
+  const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
   std::vector<Database> databases;
   for (CatalogueEntry& e : backend->ReadCatalogue()) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
-  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(block + 40));
+  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(bytes(b.computer)));
   backend_ = std::move(backend);
   locks_ = std::move(locks);
   databases_ = std::move(databases);
   userName_ = user;
   // Without an access code setting any code is accepted, and none is needed.
   codeAccepted_ = !AccessCode().has_value();
-  loginResult_ = Login(user, Field32Strict(block + 211));
+  loginResult_ = Login(user, Field32Strict(bytes(b.password)));
   CheckInvariants();
   return kOk;
 }

@@ -26,9 +26,9 @@ enum class ListKind { Equal, AnyOf, AtLeast, AtMost };
 
 class Connection {
 public:
-  static constexpr size_t kUserBlockSize = 251;
   static constexpr size_t kHolderSize = 32;
 
+  // block: the user block of QelDbApi/UserBlock.h, at any alignment.
   int32_t InitUser(const uint8_t* block);
   int32_t SetCode(int32_t length, const char* code);
   int32_t CheckLogin() const;

@@ -31,7 +31,7 @@ constexpr const char* kSchema =
 // A file this library creates next to the station: private, and never through a symbolic link.
 int OpenPrivate(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw StoreError(kWriteError, "cannot open " + path);
+  if (fd < 0) throw StoreError(kFileWriteError, "cannot open " + path);
   return fd;
 }
 

@@ -84,7 +84,7 @@ TEST_F(Fake, AJoinedBeginLeavesTheEndToTheOpener) {
     EXPECT_EQ(commit ? 2 : 0, d.GetRecCount("MINTA"));
   }
   const clitest::Raised none = Catch([&] { d.TransactionEnd(true); });
-  EXPECT_EQ(10001, none.code);
+  EXPECT_EQ(10060, none.code);
   EXPECT_TRUE(none.args.empty());
   FakeStation::FailNext("BeginTransaction", 10042);
   EXPECT_EQ(StrVector("T"), Catch([&] { d.TransactionBegin("T", false); }).args);

@@ -22,6 +22,7 @@
 #include "DbTestSchema/QTEST.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbStruct.h"
+#include "QelDbApi/RecordNo.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,7 @@ TEST_F(DbStructTest, NumbersTablesByPositionAndFieldsByTable) {
 TEST_F(DbStructTest, OutOfRangeNumbersRaise) {
   EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(3)); }));
   EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(-1)); }));
-  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(10000 + 65536 + 1); }));  // must not wrap onto 10001
+  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }));  // must not wrap onto 10001
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(3000); }));
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(2003); }));  // index 18, past the field table
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(-1); }));
@@ -321,13 +322,13 @@ void ExpectLayoutsMatch(const unsigned char* dictionary, uint32_t size, const db
     std::vector<FIELD_ENTRY_S> data;
     dict.GetFldEntries(r.recNo, data, false);
     size_t described = 0;
-    for (const dbs::FieldLayout& f : fields) described += f.fieldNo / 1000 == r.recNo - 10000 ? 1 : 0;
+    for (const dbs::FieldLayout& f : fields) described += f.fieldNo / 1000 == r.recNo - qeldbapi::kFirstRecordNo ? 1 : 0;
     EXPECT_EQ(data.size(), described);
   }
   for (const dbs::FieldLayout& f : fields) {
     SCOPED_TRACE(f.fieldNo);
     const FIELD_ENTRY_S fld = dict.GetFldEntry(f.fieldNo);
-    const RECORD_ENTRY_S rec = dict.GetRecEntry(10000 + f.fieldNo / 1000);
+    const RECORD_ENTRY_S rec = dict.GetRecEntry(qeldbapi::kFirstRecordNo + f.fieldNo / 1000);
     EXPECT_EQ(f.offset, static_cast<uint32_t>(fld.offset - rec.dataOffset));
     EXPECT_EQ(f.size, static_cast<uint32_t>(fld.length));
   }

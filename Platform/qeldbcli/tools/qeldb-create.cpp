@@ -24,6 +24,7 @@
 
 #include "DbSchema/Databases.h"
 #include "Passwords.h"
+#include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
 #include "StationFile.h"
 #include "SystemSeeds.h"
@@ -35,7 +36,7 @@
 namespace {
 
 constexpr size_t kMadeUpLength = 12;
-constexpr size_t kServerLength = 31;  // the user block's room for the station file's name
+constexpr size_t kServerLength = qeldbapi::UserBlock::kTextMax;  // the user block's room for the station file's name
 constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
@@ -109,22 +110,18 @@ std::optional<std::string> ServerName(const std::string& station) {
   return name;
 }
 
-void Put32(std::vector<uint8_t>& block, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) block[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Logs the user in through the library, as every program does; 0 or the failing code.
 int32_t Login(const std::string& server, const std::string& user, const std::string& password, int32_t* connection) {
   if (const int32_t rc = CreateDbHandler(connection); rc != 0) return rc;
-  std::vector<uint8_t> block(251, 0);
-  Put32(block, 0, 251);
-  Put32(block, 4, 3);
-  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
-  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), kServerLength));
-  Put32(block, 203, static_cast<uint32_t>(::getpid()));
-  Put32(block, 207, kBusySeconds);
-  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
-  if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
+  qeldbapi::UserBlock block{};
+  block.size = qeldbapi::UserBlock::kSize;
+  block.version = qeldbapi::UserBlock::kVersion;
+  std::memcpy(block.user, user.data(), std::min(user.size(), qeldbapi::UserBlock::kTextMax));
+  std::memcpy(block.server, server.data(), std::min(server.size(), kServerLength));
+  block.processId = static_cast<uint32_t>(::getpid());
+  block.timeout = kBusySeconds;
+  std::memcpy(block.password, password.data(), std::min(password.size(), qeldbapi::UserBlock::kTextMax));
+  if (const int32_t rc = InitUserEx(*connection, &block); rc != 0) return rc;
   if (const std::optional<std::string> code = win::AccessCodeSetting())
     SetCode(*connection, static_cast<int32_t>(code->size()), code->data());
   return CheckLogin(*connection);
