@@ -186,8 +186,24 @@ int32_t Connection::MayWrite() {
     rollbackOnly_ = true;
     return kSaveFailed;
   }
+  return InjectedFailure();
+}
+
+int32_t Connection::InjectedFailure() {
+#ifdef QELDB_FAILURE_SWITCH
+  if (failCountdown_ > 0 && --failCountdown_ == 0) return failCode_;
+#endif
   return kOk;
 }
+
+#ifdef QELDB_FAILURE_SWITCH
+int32_t Connection::FailNthWrite(int32_t nth, int32_t code) {
+  if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
+  failCountdown_ = nth;
+  failCode_ = code;
+  return kOk;
+}
+#endif
 
 void Connection::CheckInvariants() const {
 #ifndef NDEBUG
@@ -208,6 +224,7 @@ int32_t Connection::OpenDb(int32_t db, const char* name, int32_t mode) {
     if (d.open) return kAlreadyOpen;
     // Before the login is checked only the system database opens, to read the user table.
     if (!LoggedIn() && UpperAz(d.entry.name) != kSystemDatabase) return kDatabaseClosed;
+    if (const int32_t rc = InjectedFailure(); rc != kOk) return rc;
     if (const int32_t rc = Load(d); rc != kOk) return rc;
     d.tables.assign(d.dict->Tables().size(), TableState{});
     d.open = true;
@@ -518,6 +535,11 @@ int32_t Connection::EndTransaction(bool commit) {
     backend_->Rollback();
     CheckInvariants();
     return commit ? kSaveFailed : kOk;
+  }
+  if (const int32_t rc = InjectedFailure(); rc != kOk) {
+    backend_->Rollback();
+    CheckInvariants();
+    return rc;
   }
   try {
     backend_->Commit();

@@ -83,6 +83,11 @@ QELDBCLI_EXPORT QelDbFn_GetCompanyDataFile GetCompanyDataFile;
 // 10066 access code missing or wrong.
 QELDBCLI_EXPORT QelDbFn_CheckLogin CheckLogin;
 
+#ifdef QELDB_FAILURE_SWITCH
+// Test builds only, never in a release build: see QelDbFn_FailNthWrite.
+QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
+#endif
+
 #ifdef __cplusplus
 }
 #endif

@@ -81,6 +81,11 @@ typedef int32_t QelDbFn_GetCompanyDataFile(int32_t connection, int32_t* size, vo
 /* 0 when the connection's user exists, is enabled and gave the right password. */
 typedef int32_t QelDbFn_CheckLogin(int32_t connection);
 
+/* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write or
+   database open of the connection from now answers `code` instead of happening, a commit so
+   failed rolls back; nth 0 switches it off. Never bound by the system itself. */
+typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t code);
+
 /* Bound by name but called by nothing in the system; typed when a caller appears. */
 typedef int32_t QelDbFn_Uncalled(void);
 
