@@ -2,11 +2,13 @@
 // database with its dictionary and tables, the first user, the built-in seed files of db/seed/),
 // or loads further seed files into an existing station.
 //   qeldb-create [--admin NAME] [--seed FILE]... STATION
+//   qeldb-create --check STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
 // takes --seed files. The password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when
 // the input is a terminal; for a new station it is else made up and printed once. Arguments,
-// environment, terminal and seed files are UTF-8; the station keeps Windows-1250.
+// environment, terminal and seed files are UTF-8; the station keeps Windows-1250. --check runs
+// SQLite's integrity check over the whole file, text indexes included, and changes nothing.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -26,6 +29,7 @@
 #include "Passwords.h"
 #include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
+#include "SqliteBackend_p.h"
 #include "StationFile.h"
 #include "SystemSeeds.h"
 #include "Users.h"
@@ -42,9 +46,11 @@ constexpr uint32_t kBusySeconds = 30;
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n"
+               "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
-               "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n");
+               "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
+               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n");
   return 2;
 }
 
@@ -169,9 +175,46 @@ std::vector<qeldb::DatabaseSource> Sources() {
   return sources;
 }
 
+// SQLite's integrity check of an existing file with the station's collation registered, so the
+// text indexes are checked too; prints what it finds. 0 when sound.
+int Check(const std::string& station) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(station.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "qeldb-create: cannot open %s: %s\n", station.c_str(), db ? sqlite3_errmsg(db) : "no memory");
+    sqlite3_close(db);
+    return 1;
+  }
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, sqlite3_close);
+  sqlite3_busy_timeout(db, static_cast<int>(kBusySeconds) * 1000);
+  qeldb::sqlite::RegisterCollation(db);
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "qeldb-create: %s: %s\n", station.c_str(), sqlite3_errmsg(db));
+    return 1;
+  }
+  std::vector<std::string> findings;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) findings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "qeldb-create: %s: %s\n", station.c_str(), sqlite3_errmsg(db));
+    return 1;
+  }
+  for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  return findings.size() == 1 && findings.front() == "ok" ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check") {
+    try {
+      return Check(argv[2]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "qeldb-create: %s: %s\n", argv[2], e.what());
+      return 1;
+    }
+  }
   std::string admin = "ADMIN";
   std::string station;
   std::vector<SeedSource> seeds;
