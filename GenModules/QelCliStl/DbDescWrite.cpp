@@ -69,12 +69,14 @@ bool DbDescription::WriteRecord(const std::string& table, WriteKind kind, bool n
         try {
           TransactionEnd(false);
         } catch (...) {
+          // The write's own failure goes on; a rollback that fails too adds nothing to it.
         }
       } else if (!written) {
         for (int32_t id : stored) {
           try {
             DropLob(id);
           } catch (...) {
+            // An object that cannot be dropped is only unreferenced; the write's own failure goes on.
           }
         }
       }
@@ -146,6 +148,7 @@ bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool 
       try {
         SetIndex(name, previousKey);
       } catch (...) {
+        // The write's own failure goes on; a key that cannot be put back is no second error.
       }
     }
     throw;
@@ -176,6 +179,7 @@ bool DbDescription::WriteLob(int32_t& lobId, const char* data, int size, bool re
       try {
         DropLob(fresh);
       } catch (...) {
+        // An object that cannot be dropped is only unreferenced; the first failure goes on.
       }
       throw;
     }

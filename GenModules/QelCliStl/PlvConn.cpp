@@ -146,6 +146,7 @@ TPlvLogin::~TPlvLogin() {
   try {
     Destroy();
   } catch (...) {
+    // A destructor must not throw; the library releases the connection with the process.
   }
 }
 
@@ -198,6 +199,7 @@ bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, 
     try {
       Destroy();
     } catch (...) {
+      // The login's own failure goes on; a logout that fails too adds nothing to it.
     }
     throw;
   }

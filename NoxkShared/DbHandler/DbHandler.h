@@ -35,7 +35,8 @@ public:
   bool IsFatal() const override { return true; }
 };
 
-// Transaction states of one handler (the connection's server transaction is shared, X01):
+// Transaction states of one handler (all handlers of a connection share its one server
+// transaction, which any of them may mark rollback-only):
 //   resting   depth 0, owns-server-transaction true, commit true;
 //   owning    depth >= 1 after a begin that opened the server transaction;
 //   riding    depth >= 1 after a begin that met an open one (10023); its owner ends it.
