@@ -73,12 +73,12 @@ void IniHandler::Destroy(IniHandler* handler) { delete handler; }
 
 IniHandlerEx::IniHandlerEx(const std::string& fileName, const IniOptions& options, BaseTextCoder* coder, bool flag)
     : options_(options), upperCase_(options.Has(ihUpperCase)), flag_(flag), fileName_(fileName) {
-  if (coder == nullptr) {
-    coder_ = new xTextCoder(InstallationKey());
-    ownsCoder_ = true;
-  } else {
+  // The handler's own coder needs the installation's key, which a plain file must not ask for:
+  // it is made when the text first passes through it.
+  if (coder == nullptr)
+    ownCoderPending_ = true;
+  else
     coder_ = coder;
-  }
   try {
     Load();
   } catch (...) {
@@ -161,9 +161,19 @@ std::string IniHandlerEx::ReadFile() {
   return buffer;
 }
 
+BaseTextCoder* IniHandlerEx::ActiveCoder() {
+  if (!flag_) return nullptr;
+  if (coder_ == nullptr && ownCoderPending_) {
+    coder_ = new xTextCoder(InstallationKey());
+    ownsCoder_ = true;
+    ownCoderPending_ = false;
+  }
+  return coder_;
+}
+
 void IniHandlerEx::Load() {
   std::string text = ReadFile();
-  if (coder_ && flag_) text = coder_->Decode(text);
+  if (BaseTextCoder* coder = ActiveCoder()) text = coder->Decode(text);
   ParseText(text, upperCase_, sections_);
 }
 
@@ -188,7 +198,7 @@ void IniHandlerEx::WriteFile(const std::string& text) {
 void IniHandlerEx::Save() {
   std::string text;
   ToText(text);
-  if (coder_ && flag_) text = coder_->Encode(text);
+  if (BaseTextCoder* coder = ActiveCoder()) text = coder->Encode(text);
   WriteFile(text);
 }
 
@@ -262,6 +272,7 @@ bool IniHandlerEx::HasKey(const std::string& section, const std::string& key) co
 void IniHandlerEx::Clear() { sections_.clear(); }
 
 void IniHandlerEx::SetCoder(BaseTextCoder* coder) {
+  ownCoderPending_ = false;
   if (coder == coder_) return;
   if (ownsCoder_) delete coder_;
   coder_ = coder;

@@ -103,10 +103,14 @@ private:
   std::string ReadFile();
   void WriteFile(const std::string& text);
   std::string Name(const std::string& name) const;
+  // The coder the text passes through now: none without the coding flag; the handler's own coder
+  // is made here on first use.
+  BaseTextCoder* ActiveCoder();
 
   BaseTextCoder* coder_ = nullptr;
   IniOptions options_;
   bool ownsCoder_ = false;
+  bool ownCoderPending_ = false;  // no coder was given and none was made yet
   bool upperCase_ = false;
   bool flag_ = false;
   std::string fileName_;

@@ -380,12 +380,12 @@ QelDateTime::QelDateTime() { LoadZoneOnce(); }
 
 QelDateTime::QelDateTime(short year, short month, short day, short hour, short minute, short second, bool local) {
   LoadZoneOnce();
-  const Fields f{year, month, day, hour, minute, second};
-  if (!ValidateDate(year, month, day) || !ValidateTime(hour, minute, second))
+  // The range rule of Set: a local time whose UTC form leaves years 1-9999 is refused as well.
+  if (!Set(year, month, day, hour, minute, second, local)) {
+    const Fields f{year, month, day, hour, minute, second};
     throw QelExceptDateTime(651, QelErrPos(kUnit, "QelDateTime::QelDateTime", __LINE__),
                             StrVector() << StrFTime(f, "%Y.%m.%d. %H:%M:%S"));
-  value_ = Make(f);
-  if (local) value_ = WithLeap(LocalToUtc(value_));
+  }
 }
 
 QelDateTime::QelDateTime(const QelDateTime& other) {

@@ -161,6 +161,25 @@ TEST_F(IniTest, CoderKeyComesFromTheInstallationAndMustBeWellFormed) {
   }
 }
 
+TEST_F(IniTest, APlainFileNeedsNoKeyUntilCodingIsTurnedOn) {
+  env_.Set("STAVELO_SETTINGS_KEY", nullptr);
+  WriteRaw("plain.ini", std::string("[S]\r\nK=v\r\n") + '\0');
+  Handler h(IniHandler::Create(Path("plain.ini"), IniHandler::DefaultOptions(), nullptr, false));
+  EXPECT_EQ("v", h->GetValue("S", "K", ""));
+  h->SetValue("S", "L", "w");
+  EXPECT_EQ(std::string("[S]\r\nK=v\r\nL=w\r\n") + '\0', Raw("plain.ini"));
+  // Coding on: the handler's own coder now needs the key.
+  h->SetFlag(true);
+  EXPECT_EQ(553, CodeOf([&] { h->Save(); }));
+  env_.Set("STAVELO_SETTINGS_KEY", kKey.c_str());
+  h->Save();
+  EXPECT_EQ(xTextCoder(kKey).Encode("[S]\r\nK=v\r\nL=w\r\n") + '\0', Raw("plain.ini"));
+  // A coder taken away leaves the text plain whatever the flag says.
+  h->SetCoder(nullptr);
+  h->Save();
+  EXPECT_EQ(std::string("[S]\r\nK=v\r\nL=w\r\n") + '\0', Raw("plain.ini"));
+}
+
 TEST_F(IniTest, MissingAndEmptyFiles) {
   struct Case {
     const char* name;

@@ -160,6 +160,35 @@ TEST_F(DateTimeTest, FieldConstructorsRaise651WithTheFields) {
   EXPECT_EQ("2005.03.15. 12:30:00", QelDateTime(2005, 3, 15, 12, 30, 0, false).ToString());
 }
 
+TEST_F(DateTimeTest, ConstructorAndSetShareOneRangeForLocalTimes) {
+  struct Case {
+    const char* name;
+    short year, month, day, hour, minute;
+    bool local;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"local half past midnight of year 1 is year 0 in UTC", 1, 1, 1, 0, 30, true, false},
+      {"local two in the morning of year 1 stays in year 1", 1, 1, 1, 2, 0, true, true},
+      {"the same time as UTC", 1, 1, 1, 0, 30, false, true},
+      {"an ordinary local time", 2024, 7, 1, 12, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QelDateTime set;
+    EXPECT_EQ(c.valid, set.Set(c.year, c.month, c.day, c.hour, c.minute, 0, c.local));
+    bool constructed = true;
+    try {
+      const QelDateTime made(c.year, c.month, c.day, c.hour, c.minute, 0, c.local);
+      if (c.valid) EXPECT_EQ(set.ToString(), made.ToString());
+    } catch (const QelExceptDateTime& e) {
+      constructed = false;
+      EXPECT_EQ(651, e.GetCode());
+    }
+    EXPECT_EQ(c.valid, constructed);
+  }
+}
+
 TEST_F(DateTimeTest, CalendarArithmeticCrossesMonthAndYearEnds) {
   struct Case {
     const char* name;
