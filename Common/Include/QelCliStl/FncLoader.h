@@ -8,15 +8,6 @@
 
 #include "QelDbApi/QelDbFunctions.h"
 
-// Pointers of the types the library declares its exports with (QelDbApi/QelDbFunctions.h).
-namespace qeldbfn {
-using FreePtr = QelDbFn_FreePtr*;
-using RecordOp = QelDbFn_RecordOp*;
-using ListOp = QelDbFn_ListOp*;
-using LockOp = QelDbFn_LockOp*;
-using GetAllRec = QelDbFn_GetAllRec*;
-}  // namespace qeldbfn
-
 // X(exported name, Typed or Uncalled), in the order of binding; the pointer is pf<name>. A typed
 // pointer has the type QelDbFn_<name>, the one the library declares that export with. The
 // library's two Reindex entry points differ by their argument count; the one of the connection
@@ -113,6 +104,19 @@ using GetAllRec = QelDbFn_GetAllRec*;
 #define QELDB_EXTRA_FUNCTIONS(X)             \
   X(CheckLogin, Typed)                       \
   X(SetRollbackOnly, Typed)
+
+// Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
+// declares its exports with (QelDbApi/QelDbFunctions.h).
+namespace qeldbfn {
+#define QELDB_ALIAS(name, kind) using name = QELDB_FN_TYPE_##kind(name)*;
+QELDB_FUNCTIONS(QELDB_ALIAS)
+QELDB_EXTRA_FUNCTIONS(QELDB_ALIAS)
+#undef QELDB_ALIAS
+using RecordOp = QelDbFn_RecordOp*;
+using ListOp = QelDbFn_ListOp*;
+using LockOp = QelDbFn_LockOp*;
+using Uncalled = QelDbFn_Uncalled*;
+}  // namespace qeldbfn
 
 class FncLoader {
 public:
