@@ -21,7 +21,7 @@ using clitest::Catch;
 
 namespace {
 
-class Contract : public ::testing::Test {
+class LibraryContract : public ::testing::Test {
 protected:
   void SetRow(DbDescription& e, const std::string& id, const std::string& lob = "-1") {
     e.ClearRecBuffer("MINTA");
@@ -56,7 +56,7 @@ protected:
   DbDescription& d = station.Desc();
 };
 
-TEST_F(Contract, AJoinedBeginLeavesTheEndToTheOpener) {
+TEST_F(LibraryContract, AJoinedBeginLeavesTheEndToTheOpener) {
   for (bool commit : {false, true}) {
     SCOPED_TRACE(commit ? "commit" : "rollback");
     d.TruncateTable("MINTA");
@@ -79,7 +79,7 @@ TEST_F(Contract, AJoinedBeginLeavesTheEndToTheOpener) {
   EXPECT_TRUE(none.args.empty());
 }
 
-TEST_F(Contract, LargeObjectsByIdentifier) {
+TEST_F(LibraryContract, LargeObjectsByIdentifier) {
   int32_t id = -1;
   ASSERT_TRUE(d.WriteLob(id, "abc", 3, false));
   EXPECT_NE(-1, id);
@@ -101,7 +101,7 @@ TEST_F(Contract, LargeObjectsByIdentifier) {
   EXPECT_EQ("-", Read(-1));
 }
 
-TEST_F(Contract, LargeObjectsOfAFieldAreWrittenAtOnceWithoutTheCache) {
+TEST_F(LibraryContract, LargeObjectsOfAFieldAreWrittenAtOnceWithoutTheCache) {
   SetRow("A");
   ASSERT_TRUE(d.WriteLob("minta", "M_EGESZ", "abc", 3, false));
   const int32_t first = Lob();
@@ -116,7 +116,7 @@ TEST_F(Contract, LargeObjectsOfAFieldAreWrittenAtOnceWithoutTheCache) {
   EXPECT_EQ("-", Read(second));
 }
 
-TEST_F(Contract, ARolledBackWriteLeavesNoObjectBehindWithTheCacheOnOrOff) {
+TEST_F(LibraryContract, ARolledBackWriteLeavesNoObjectBehindWithTheCacheOnOrOff) {
   for (bool cached : {false, true}) {
     SCOPED_TRACE(cached ? "cache on" : "cache off");
     Station fresh;
@@ -155,7 +155,7 @@ TEST_F(Contract, ARolledBackWriteLeavesNoObjectBehindWithTheCacheOnOrOff) {
   }
 }
 
-TEST_F(Contract, DeletingARecordDropsItsQueuedObjectsAndStoresNone) {
+TEST_F(LibraryContract, DeletingARecordDropsItsQueuedObjectsAndStoresNone) {
   d.AddTableOption("MINTA", rtoDeferLobs);
   SetRow("A");
   d.WriteLob("MINTA", "M_EGESZ", "regi", 4, false);
@@ -172,7 +172,7 @@ TEST_F(Contract, DeletingARecordDropsItsQueuedObjectsAndStoresNone) {
   EXPECT_EQ(0, d.GetRecCount("MINTA"));
 }
 
-TEST_F(Contract, AnOrListGathersApartFromTheSelection) {
+TEST_F(LibraryContract, AnOrListGathersApartFromTheSelection) {
   AddRow("A");
   AddRow("B");
   AddRow("C");
@@ -189,7 +189,7 @@ TEST_F(Contract, AnOrListGathersApartFromTheSelection) {
   EXPECT_TRUE(DbDescription::HasFindListOr());
 }
 
-TEST_F(Contract, AWriteOfAKeyInUseIsRefusedAndLeavesTheStoredRecord) {
+TEST_F(LibraryContract, AWriteOfAKeyInUseIsRefusedAndLeavesTheStoredRecord) {
   AddRow("A", "5");
   SetRow("A", "6");
   const clitest::Raised r = Catch([&] { d.Append("MINTA"); });
@@ -198,7 +198,7 @@ TEST_F(Contract, AWriteOfAKeyInUseIsRefusedAndLeavesTheStoredRecord) {
   EXPECT_EQ(1, d.GetRecCount("MINTA"));
 }
 
-TEST_F(Contract, TheDescriptionIsTheDictionaryOfTheLibrary) {
+TEST_F(LibraryContract, TheDescriptionIsTheDictionaryOfTheLibrary) {
   DbDescMap map;
   map.SetConnection(station.Connection());
   ASSERT_TRUE(map.AddDescriptor(99, "QTEST"));
