@@ -14,8 +14,8 @@
 
 #include "DbDesc_p.h"
 #include "QelCliStl/CliNotifier.h"
+#include "QelCliStl/LoginDialogIface.h"
 #include "QelUtils/QelUtils.h"
-#include "Vcl/LoginDialogIface.h"
 #include "Win/ScrambleCode.h"
 
 namespace {
@@ -42,8 +42,8 @@ Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
 
 // The login dialog of the process, shared by every login object, alive from the first login that
 // needs it until a login succeeds or is destroyed.
-std::unique_ptr<vcl::LoginDialogIface>& Dialog() {
-  static std::unique_ptr<vcl::LoginDialogIface> dialog;
+std::unique_ptr<LoginDialogIface>& Dialog() {
+  static std::unique_ptr<LoginDialogIface> dialog;
   return dialog;
 }
 
@@ -175,8 +175,8 @@ bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, 
     settings.reset();
 
   if (interactive) {
-    if (!Dialog()) Dialog() = vcl::CreateLoginDialog();
-    if (vcl::LoginDialogIface* dialog = Dialog().get()) {
+    if (!Dialog()) Dialog() = CreateLoginDialog();
+    if (LoginDialogIface* dialog = Dialog().get()) {
       const win::ClientConfig config = settings ? *settings : ReadConfig("TPlvLogin::Login", __LINE__);
       dialog->SetDatabases(ClientNames(config));
       dialog->SetDatabase(database);
@@ -246,7 +246,7 @@ bool TPlvLogin::Connect(bool interactive) {
   const char* function = "TPlvLogin::Connect";
   interactive = Interactive(interactive);
   if (interactive) {
-    vcl::LoginDialogIface* dialog = Dialog().get();
+    LoginDialogIface* dialog = Dialog().get();
     if (!dialog->Execute()) return false;
     userName = qelutils::ToUpper(dialog->GetUserName());
     password = qelutils::ToUpper(dialog->GetPassword());

@@ -27,7 +27,7 @@ DialogScript& CurrentScript() {
   return script;
 }
 
-class FakeDialog : public vcl::LoginDialogIface {
+class FakeDialog : public LoginDialogIface {
 public:
   FakeDialog() { ++CurrentScript().made; }
   void SetUserName(const std::string& v) override { CurrentScript().presetUser = v; }
@@ -122,10 +122,10 @@ Messages::~Messages() { SetCliNotifier(nullptr); }
 
 ScriptedDialog::ScriptedDialog() {
   CurrentScript() = DialogScript();
-  vcl::SetLoginDialogFactory([]() -> std::unique_ptr<vcl::LoginDialogIface> { return std::make_unique<FakeDialog>(); });
+  SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<FakeDialog>(); });
 }
 
-ScriptedDialog::~ScriptedDialog() { vcl::SetLoginDialogFactory(nullptr); }
+ScriptedDialog::~ScriptedDialog() { SetLoginDialogFactory(nullptr); }
 
 DialogScript& ScriptedDialog::Script() { return CurrentScript(); }
 
