@@ -18,6 +18,7 @@
 
 #include "Passwords.h"
 #include "QelDbApi/UserBlock.h"
+#include "StationFile.h"
 #include "Win/Registry.h"
 #include "Win/ScrambleCode.h"
 
@@ -32,6 +33,8 @@ std::string Field32(const uint8_t* p) {
   const void* zero = std::memchr(p, 0, 32);
   return std::string(reinterpret_cast<const char*>(p), zero ? static_cast<const uint8_t*>(zero) - p : 31);
 }
+
+bool HasTerminator(const uint8_t* p) { return std::memchr(p, 0, 32) != nullptr; }
 
 // A field of the block that must hold its terminator; a full field gives all 32 bytes, which
 // match no stored password.
@@ -103,6 +106,8 @@ int32_t Connection::InitUser(const uint8_t* block) {
   std::memcpy(&b, block, sizeof b);
   if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
   const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
+  // Cut to 31 bytes, a full server or user name would name another station or user.
+  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) return kTooLong;
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
@@ -121,7 +126,9 @@ int32_t Connection::InitUser(const uint8_t* block) {
   const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
   std::vector<Database> databases;
-  for (CatalogueEntry& e : backend->ReadCatalogue()) {
+  std::vector<CatalogueEntry> catalogue = backend->ReadCatalogue();
+  CheckCatalogue(catalogue);
+  for (CatalogueEntry& e : catalogue) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
@@ -342,7 +349,7 @@ int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind,
   if (!backend_->FindEqual(t.ref, key, forward ? Direction::Forward : Direction::Backward, keyValues_, beyond,
                            &rowid, buffer_.data()))
     return kNotFound;
-  std::memcpy(record, buffer_.data(), buffer_.size());
+  if (!buffer_.empty()) std::memcpy(record, buffer_.data(), buffer_.size());
   Position(st, rowid, buffer_.data(), buffer_.size());
   return kOk;
 }
