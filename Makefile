@@ -1,8 +1,9 @@
 # make       installs missing packages, configures and builds everything
-# make test  the same, then runs every test through ctest
+# make test  the same, then runs every test through ctest (debug assertions on)
+# make release  builds the release preset in build-release/ (NDEBUG, no tests)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test clean
+.PHONY: all deps configure build test release clean
 
 all: build
 
@@ -18,5 +19,9 @@ build: configure
 test: build
 	@ctest --preset default -j $(JOBS)
 
+release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
 clean:
-	rm -rf build
+	rm -rf build build-release

@@ -33,6 +33,7 @@ void IsAcceptableClient(void*, int stringSize, char* variables, StackItem** stac
     const dorvent::WindowsRating rating = dorvent::ClassifyWindows();
     PushVerdict(rating.client, rating.name);
   } catch (...) {
+    // Nothing may escape into the installer; no verdict on the stack reads as a refusal.
   }
 }
 
@@ -42,6 +43,7 @@ void IsAcceptableServer(void*, int stringSize, char* variables, StackItem** stac
     const dorvent::WindowsRating rating = dorvent::ClassifyWindows();
     PushVerdict(rating.server, rating.name);
   } catch (...) {
+    // Nothing may escape into the installer; no verdict on the stack reads as a refusal.
   }
 }
 
@@ -67,6 +69,7 @@ void IsInString(void*, int stringSize, char* variables, StackItem** stackTop) {
       found = searchIn.find(toFind) != std::string::npos;
     dorvent::PushString(found ? "1" : "0");
   } catch (...) {
+    // Nothing may escape into the installer; no answer on the stack reads as not found.
   }
 }
 

@@ -32,6 +32,8 @@ inline std::map<std::string, ChildRole>& Roles() {
 
 // The child's ends of the pipes, at fixed numbers.
 inline constexpr int kIn = 3, kOut = 4;
+// Where the parent keeps its descriptors for the child, clear of kIn, kOut and the standard three.
+inline constexpr int kFirstFree = 10;
 inline constexpr char kArgSeparator = '\x1f';
 
 }  // namespace child_detail
@@ -117,7 +119,15 @@ inline ChildProcess::ChildProcess(const std::string& role, const std::vector<std
   signal(SIGPIPE, SIG_IGN);
   int toChild[2], toParent[2];
   if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(toParent, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  // Every end moves above the child's fixed numbers: a dup2 onto its own number would do nothing
+  // and leave it close-on-exec, and one end on the other's target would be closed by the first dup2.
+  for (int* fd : {&toChild[0], &toChild[1], &toParent[0], &toParent[1], &quiet}) {
+    const int high = fcntl(*fd, F_DUPFD_CLOEXEC, child_detail::kFirstFree);
+    if (high < 0) throw std::runtime_error("fcntl");
+    close(*fd);
+    *fd = high;
+  }
   // Everything the child needs is made before the fork: after it only exec-safe calls run.
   std::string joined;
   for (size_t i = 0; i < args.size(); ++i) joined += (i ? std::string(1, child_detail::kArgSeparator) : "") + args[i];
@@ -138,8 +148,6 @@ inline ChildProcess::ChildProcess(const std::string& role, const std::vector<std
     // The child's test banner goes nowhere; its failures show in its exit status.
     if (dup2(toChild[0], child_detail::kIn) < 0 || dup2(toParent[1], child_detail::kOut) < 0 || dup2(quiet, 1) < 0)
       _exit(98);
-    // dup2 onto the same number keeps close-on-exec, so clear it for the child's two ends.
-    if (fcntl(child_detail::kIn, F_SETFD, 0) < 0 || fcntl(child_detail::kOut, F_SETFD, 0) < 0) _exit(98);
     execve(self, argv, envp.data());
     _exit(97);
   }

@@ -1,5 +1,5 @@
-// Runs one of the project's command-line tools for a test or benchmark, directly (no shell), with
-// its standard output discarded.
+// Runs one of the project's command-line tools (or a standard one) for a test or benchmark,
+// directly (no shell), with its standard output discarded or captured.
 #pragma once
 
 #include <fcntl.h>
@@ -28,6 +28,38 @@ inline bool RunQuietly(const std::string& tool, std::vector<std::string> args) {
   int status = 0;
   if (::waitpid(pid, &status, 0) < 0) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The exit status of the tool (-1 when it did not run or did not exit), its standard output and
+// error output together in `output`.
+inline int RunCapturing(const std::string& tool, std::vector<std::string> args, std::string& output) {
+  output.clear();
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
+  std::string program = tool;
+  std::vector<char*> argv{program.data()};
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  if (spawned != 0) {
+    ::close(pipeFds[0]);
+    return -1;
+  }
+  char buffer[4096];
+  ssize_t n = 0;
+  while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace qeltest

@@ -40,5 +40,6 @@ void CliNotify(const std::string& caption, const std::string& text) {
     else
       ToStandardError(caption, text);
   } catch (...) {
+    // A message that cannot be shown must not become a failure of the call that reports it.
   }
 }

@@ -16,6 +16,7 @@
 
 #include "DbDesc_p.h"
 #include "QelUtils/QelUtils.h"
+#include "QelDbApi/RecordNo.h"
 
 namespace dbdesc {
 
@@ -183,10 +184,10 @@ int DbDescription::Init(const char* description, int size, const std::string& na
   for (int i = 0; i < count; ++i) {
     _RecInfoType info;
     info.options = DefaultTableOptions();
-    recInfo.insert({dbStruct->GetRecName(10000 + i), info});
+    recInfo.insert({dbStruct->GetRecName(qeldbapi::kFirstRecordNo + i), info});
   }
   for (int i = 0; i < count; ++i) {
-    const int n = DataSize(dbStruct->GetRecEntry(10000 + i));
+    const int n = DataSize(dbStruct->GetRecEntry(qeldbapi::kFirstRecordNo + i));
     recBuffers.emplace_back(static_cast<size_t>(n), '\0');
     tRbf empty;
     empty.recSize = n;
@@ -271,8 +272,8 @@ int DbDescription::LoadStructFile(const char* path, const char* name, int dbHand
 
 int DbDescription::TableIndex(const std::string& table) const {
   const int recNo = dbStruct->GetRecNo(table);
-  if (recNo < 10000) return -1;
-  const int idx = recNo - 10000;
+  if (recNo < qeldbapi::kFirstRecordNo) return -1;
+  const int idx = recNo - qeldbapi::kFirstRecordNo;
   return idx < static_cast<int>(recBuffers.size()) ? idx : -1;
 }
 
@@ -332,7 +333,7 @@ void DbDescription::ClearSelection(int idx) {
   std::vector<char>().swap(sel.data);
   sel.size = 0;
   sel.cursor = -1;
-  auto it = recInfo.find(dbStruct->GetRecName(10000 + idx));
+  auto it = recInfo.find(dbStruct->GetRecName(qeldbapi::kFirstRecordNo + idx));
   if (it != recInfo.end()) it->second.orderField.clear();
 }
 
@@ -393,7 +394,7 @@ namespace {
 // Where a value field lies in its table's record buffer; a damaged dictionary that places it
 // outside the buffer reports the field as unavailable.
 size_t FieldOffset(const DbStruct& dict, int fieldNo, const FIELD_ENTRY_S& e, const char* function, int line) {
-  const RECORD_ENTRY_S rec = dict.GetRecEntry(10000 + fieldNo / 1000);
+  const RECORD_ENTRY_S rec = dict.GetRecEntry(qeldbapi::kFirstRecordNo + fieldNo / 1000);
   if (e.recIndex != fieldNo / 1000) Raise(kNoField, function, line);
   const int offset = int(e.offset) - int(rec.dataOffset);
   if (offset < 0 || e.length <= 0 || offset + int(e.length) > DataSize(rec)) Raise(kNoField, function, line);

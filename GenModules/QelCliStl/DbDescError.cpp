@@ -82,6 +82,8 @@ const char* const kDatabaseTexts[] = {
     "Adatbázis átalakítás hiba történt - szintaktikai hiba az utasításban!",  // 10071
     "Adatbázis átalakítási hiba történt - az adatok nem tölthetőek át az új szerkezetbe!",  // 10072
 };
+static_assert(sizeof(kDatabaseTexts) / sizeof(kDatabaseTexts[0]) == dbcode::kLastLibraryCode - dbcode::kFirstLibraryCode + 1,
+              "one text per library result code");
 
 const char* const kClientTexts[] = {
     "Táblatér nem elérhető!",  // 2000
@@ -164,14 +166,16 @@ const char* DbDescError::GetText() const {
 }
 
 const char* DbDescError::DatabaseText(int code) {
-  return code >= 10000 && code <= 10072 ? kDatabaseTexts[code - 10000] : nullptr;
+  return code >= dbcode::kFirstLibraryCode && code <= dbcode::kLastLibraryCode
+             ? kDatabaseTexts[code - dbcode::kFirstLibraryCode]
+             : nullptr;
 }
 
 bool DbDescError::IsFatal() const { return IsFatalCode(code_); }
 
 bool DbDescError::IsFatalCode(int code) {
   if (code == 0) return false;
-  if (code < 10000 || code > 10072) return true;
+  if (code < dbcode::kFirstLibraryCode || code > dbcode::kLastLibraryCode) return true;
   switch (code) {
     case 10000: case 10002: case 10005: case 10019: case 10020: case 10038: case 10040:
     case 10041: case 10054: case 10056: case 10058: case 10059: case 10060: case 10061:

@@ -7,6 +7,7 @@
 #include "DbDesc_p.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelUtils/QelUtils.h"
+#include "QelDbApi/RecordNo.h"
 
 using namespace dbdesc;
 
@@ -34,7 +35,7 @@ bool DbDescription::Go(char type, const std::string& table) {
   const qeldbfn::RecordOp fns[] = {lib.pfFirstRec, lib.pfPrevRec, lib.pfNextRec, lib.pfLastRec, lib.pfReadCurrentRec};
   const qeldbfn::RecordOp fn = Need(fns[code], kNames[code], "DbDescription::Go", __LINE__);
   LibBuffer record(DBDESC_NEED(pfFreePtr, "DbDescription::Go"));
-  const int rc = fn(connection, GetDbNumber(), 10000 + idx, RecSize(idx), &record.ptr);
+  const int rc = fn(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, RecSize(idx), &record.ptr);
   if (rc == kNotFound) {
     if (code == 0 || code == 3) {
       ClearBuf(idx);
@@ -63,14 +64,14 @@ void DbDescription::SetIndex(const std::string& table, const std::string& field)
       Raise(kNotIndex, "DbDescription::SetIndex", __LINE__, StrVector() << table << field);
   }
   const auto defineKey = DBDESC_NEED(pfDefineKey, "DbDescription::SetIndex");
-  const int rc = defineKey(connection, GetDbNumber(), 10000 + idx, key);
+  const int rc = defineKey(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, key);
   if (rc != 0) Raise(rc, "DbDescription::SetIndex", __LINE__);
-  Info(dbStruct->GetRecName(10000 + idx)).keyField = key;
+  Info(dbStruct->GetRecName(qeldbapi::kFirstRecordNo + idx)).keyField = key;
 }
 
 std::string DbDescription::GetIndex(const std::string& table) const {
   const int idx = RequireTable(table, "DbDescription::GetIndex", __LINE__);
-  const int key = Info(dbStruct->GetRecName(10000 + idx)).keyField;
+  const int key = Info(dbStruct->GetRecName(qeldbapi::kFirstRecordNo + idx)).keyField;
   return key == 1 ? std::string() : dbStruct->GetFldName(key);
 }
 
@@ -86,7 +87,7 @@ bool DbDescription::FindCore(const std::string& table, bool replace, int which) 
   const qeldbfn::RecordOp fn = Need(fns[which], kNames[which], function, __LINE__);
   std::vector<char> copy(Buffer(idx), Buffer(idx) + RecSize(idx));
   void* ref = copy.data();
-  const int rc = fn(connection, GetDbNumber(), 10000 + idx, RecSize(idx), &ref);
+  const int rc = fn(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, RecSize(idx), &ref);
   altSelected.Remove(idx);
   if (rc != 0) {
     if (replace) {
@@ -190,7 +191,7 @@ bool DbDescription::ReRead(const std::string& table, bool notFoundIsError) {
   const int idx = RequireTable(table, "DbDescription::ReRead", __LINE__);
   const auto read = DBDESC_NEED(pfReadCurrentRec, "DbDescription::ReRead");
   LibBuffer record(DBDESC_NEED(pfFreePtr, "DbDescription::ReRead"));
-  const int rc = read(connection, GetDbNumber(), 10000 + idx, RecSize(idx), &record.ptr);
+  const int rc = read(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, RecSize(idx), &record.ptr);
   if (rc != 0) {
     record.ptr = nullptr;
     if (rc == kNotFound && !notFoundIsError) return false;
@@ -260,7 +261,7 @@ bool DbDescription::ListSelect(const std::string& table, const std::string& fiel
   }
   // A replacing range selection starts from nothing; an adding one keeps what it adds to.
   if (ranged && replace) ClearSelection(idx);
-  const int recNo = 10000 + idx;
+  const int recNo = qeldbapi::kFirstRecordNo + idx;
   int32_t size = RecSize(idx);
   int rc = 0;
   if (fieldNo < 0) {
@@ -303,7 +304,7 @@ bool DbDescription::_SelectNe(const std::string& table, const std::string& field
   LibBuffer result(DBDESC_NEED(pfFreePtr, function));
   const std::string value = GetFieldValue(fieldNo);
   int32_t size = RecSize(idx);
-  int rc = all(connection, GetDbNumber(), 10000 + idx, &size, &result.ptr);
+  int rc = all(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, &size, &result.ptr);
   altSelected.Remove(idx);
   if (rc != 0) {
     result.ptr = nullptr;
@@ -338,7 +339,7 @@ bool DbDescription::_SelectBetween(const std::string& table, const std::string& 
   const std::vector<char> lower(bounds.data.begin(), bounds.data.begin() + bounds.recSize);
   const std::vector<char> upper(bounds.data.begin() + bounds.recSize, bounds.data.begin() + 2 * bounds.recSize);
   int32_t size = RecSize(idx);
-  const int rc = between(connection, GetDbNumber(), 10000 + idx, lower.data(), upper.data(), &result.ptr, fieldNo,
+  const int rc = between(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, lower.data(), upper.data(), &result.ptr, fieldNo,
                          &size);
   altSelected.Remove(idx);
   if (rc != 0) result.ptr = nullptr;

@@ -7,6 +7,7 @@
 #include "DbDesc_p.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelUtils/QelUtils.h"
+#include "QelDbApi/RecordNo.h"
 
 using namespace dbdesc;
 
@@ -52,7 +53,7 @@ void DbDescription::OrderBy(const std::string& table, const std::string& field, 
     LoadRecord(idx, sel.cursor);
   else
     ClearBuf(idx);
-  Info(dbStruct->GetRecName(10000 + idx)).orderField = name;
+  Info(dbStruct->GetRecName(qeldbapi::kFirstRecordNo + idx)).orderField = name;
 }
 
 std::string DbDescription::Order(const std::string& table) const {

@@ -15,11 +15,12 @@
 #include "DbDesc_p.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelUtils/QelUtils.h"
+#include "QelDbApi/RecordNo.h"
 
 using namespace dbdesc;
 
 namespace {
-using dbcode::kLockHeld;
+using dbcode::kDuplicate;
 constexpr size_t kHolderBuffer = 32;
 }  // namespace
 
@@ -30,7 +31,7 @@ int DbDescription::CallWrite(int idx, WriteKind kind, const char* function) {
                                                            : Need(lib.pfDelRec, "pfDelRec", function, __LINE__);
   std::vector<char> copy(Buffer(idx), Buffer(idx) + RecSize(idx));
   void* ref = copy.data();
-  const int rc = fn(connection, GetDbNumber(), 10000 + idx, RecSize(idx), &ref);
+  const int rc = fn(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, RecSize(idx), &ref);
   if (rc == 0 && kind != WriteKind::Delete) CopyBytes(Buffer(idx), copy.data(), copy.size());
   return rc;
 }
@@ -68,12 +69,14 @@ bool DbDescription::WriteRecord(const std::string& table, WriteKind kind, bool n
         try {
           TransactionEnd(false);
         } catch (...) {
+          // The write's own failure goes on; a rollback that fails too adds nothing to it.
         }
       } else if (!written) {
         for (int32_t id : stored) {
           try {
             DropLob(id);
           } catch (...) {
+            // An object that cannot be dropped is only unreferenced; the write's own failure goes on.
           }
         }
       }
@@ -145,6 +148,7 @@ bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool 
       try {
         SetIndex(name, previousKey);
       } catch (...) {
+        // The write's own failure goes on; a key that cannot be put back is no second error.
       }
     }
     throw;
@@ -155,7 +159,7 @@ bool DbDescription::WriteByOption(const std::string& name, WriteKind kind, bool 
 
 void DbDescription::TruncateTable(const std::string& table) {
   int recNo = -1;
-  if (!table.empty()) recNo = 10000 + RequireTable(qelutils::ToUpper(table), "DbDescription::TruncateTable", __LINE__);
+  if (!table.empty()) recNo = qeldbapi::kFirstRecordNo + RequireTable(qelutils::ToUpper(table), "DbDescription::TruncateTable", __LINE__);
   const auto truncate = DBDESC_NEED(pfTruncateFile, "DbDescription::TruncateTable");
   const int rc = truncate(connection, GetDbNumber(), recNo);
   if (rc != 0) Raise(rc, "DbDescription::TruncateTable", __LINE__);
@@ -175,6 +179,7 @@ bool DbDescription::WriteLob(int32_t& lobId, const char* data, int size, bool re
       try {
         DropLob(fresh);
       } catch (...) {
+        // An object that cannot be dropped is only unreferenced; the first failure goes on.
       }
       throw;
     }
@@ -339,7 +344,7 @@ bool DbDescription::LockRecord(const std::string& table, int32_t lockNo, std::st
   const auto lock = DBDESC_NEED(pfLockRecord, "DbDescription::LockRecord");
   const int rc = lock(connection, GetDbNumber(), GetRecNo(table), lockNo);
   if (rc == 0) return true;
-  if (rc == kLockHeld) {
+  if (rc == kDuplicate) {
     WhoMadeLock(table, lockNo, holder);
     return false;
   }
@@ -364,7 +369,7 @@ int DbDescription::CreateBookmark(int* id, const std::string& table) {
   const int idx = RequireTable(table, "DbDescription::CreateBookmark", __LINE__);
   const auto create = DBDESC_NEED(pfBookmarkCreate, "DbDescription::CreateBookmark");
   int32_t value = -1;
-  const int rc = create(connection, GetDbNumber(), 10000 + idx, &value);
+  const int rc = create(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, &value);
   *id = value;
   return rc;
 }
@@ -392,7 +397,7 @@ int DbDescription::GetRecCount(const std::string& table) const {
   const auto count = DBDESC_NEED(pfGetCount, "DbDescription::GetRecCount");
   DBDESC_NEED(pfFreePtr, "DbDescription::GetRecCount");
   int32_t n = 0;
-  const int rc = count(connection, GetDbNumber(), 10000 + idx, &n);
+  const int rc = count(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, &n);
   if (rc == 0) return n;
   if (rc == kNotFound) return 0;
   Raise(rc, "DbDescription::GetRecCount", __LINE__);

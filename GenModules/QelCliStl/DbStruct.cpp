@@ -17,6 +17,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelUtils/Files.h"
 #include "QelUtils/QelUtils.h"
+#include "QelDbApi/RecordNo.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const char* const kUnit = "GenModules/QelCliStl/DbStruct";
 using dbcode::kFileWriteError;
 using dbcode::kFileReadError;
 using dbcode::kNoMemory;
-using dbcode::kDamagedDictionary;
+using dbcode::kStructureDamaged;
 using dbcode::kNoTable;
 using dbcode::kNoField;
 
@@ -146,7 +147,7 @@ void DbStruct::Parse(const char* buffer, unsigned size) {
   for (size_t i = 0; ok && i < parsed.recNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.recNames_[i]);
   for (size_t i = 0; ok && i < parsed.fldNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.fldNames_[i]);
   ok = ok && FieldsFitTheirRecords(parsed.recEntries_, parsed.fldEntries_);
-  if (!ok) throw DbDescError(kDamagedDictionary, QelErrPos(kUnit, "DbStruct::Parse", __LINE__), StrVector());
+  if (!ok) throw DbDescError(kStructureDamaged, QelErrPos(kUnit, "DbStruct::Parse", __LINE__), StrVector());
   for (size_t i = 0; i < parsed.recNames_.size(); ++i) parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
   *this = std::move(parsed);
 }
@@ -158,7 +159,7 @@ RECORD_ENTRY_S DbStruct::GetRecEntry(short index) const {
 }
 
 RECORD_ENTRY_S DbStruct::GetRecEntry(int recNo) const {
-  const int index = recNo - 10000;
+  const int index = recNo - qeldbapi::kFirstRecordNo;
   // Checked before narrowing, so a far-off number cannot wrap onto a table.
   if (index < 0 || index >= GetRecCount())
     throw DbDescError(kNoTable, QelErrPos(kUnit, "DbStruct::GetRecEntry", __LINE__), StrVector());
@@ -177,11 +178,11 @@ RECORD_ENTRY_S DbStruct::GetRecEntry(const std::string& table) const {
 
 int DbStruct::GetRecNo(const std::string& name) const {
   const auto it = recIndex_.find(qelutils::ToUpper(name));
-  return it == recIndex_.end() ? -1 : 10000 + it->second;
+  return it == recIndex_.end() ? -1 : qeldbapi::kFirstRecordNo + it->second;
 }
 
 std::string DbStruct::GetRecName(int recNo) const {
-  const int index = recNo - 10000;
+  const int index = recNo - qeldbapi::kFirstRecordNo;
   if (index < 0 || index >= static_cast<int>(recNames_.size())) return {};
   return recNames_[static_cast<size_t>(index)];
 }
@@ -211,7 +212,7 @@ FIELD_ENTRY_S DbStruct::GetFldEntry(const std::string& table, const std::string&
 int DbStruct::GetFldNo(const std::string& table, const std::string& field) const {
   const int recNo = GetRecNo(table);
   if (recNo < 0) return -1;
-  const int rec = recNo - 10000;
+  const int rec = recNo - qeldbapi::kFirstRecordNo;
   const std::string upper = qelutils::ToUpper(field);
   int index = recEntries_[static_cast<size_t>(rec)].firstField;
   if (index < 0) return -1;
@@ -250,7 +251,7 @@ void DbStruct::GetCompoundKeyFldNames(const std::string& table, const std::strin
 }
 
 int DbStruct::GetPrimaryIndex(int recNo) const {
-  const int rec = recNo - 10000;
+  const int rec = recNo - qeldbapi::kFirstRecordNo;
   if (rec < 0 || rec >= GetRecCount()) return -1;
   int index = recEntries_[static_cast<size_t>(rec)].firstField;
   if (index < 0) return -1;
@@ -269,7 +270,7 @@ bool DbStruct::IsUniqueIndex(const std::string& table, const std::string& field)
 
 template <typename Fn>
 void DbStruct::ForEachField(int recNo, bool withGroups, Fn&& fn) const {
-  const int rec = recNo - 10000;
+  const int rec = recNo - qeldbapi::kFirstRecordNo;
   if (rec < 0 || rec >= GetRecCount()) return;
   for (int index = recEntries_[static_cast<size_t>(rec)].firstField;
        index >= 0 && static_cast<size_t>(index) < fldEntries_.size(); ++index) {
@@ -358,7 +359,7 @@ int DbStruct::LoadFromFile(const char* path, const char* name, int dbHandle) {
   if (::fstat(fd, &st) != 0) {
     result = kFileReadError;
   } else if (st.st_size > 0x7fffffff) {
-    result = kDamagedDictionary;  // no dictionary is this large; its counts are 16-bit
+    result = kStructureDamaged;  // no dictionary is this large; its counts are 16-bit
   } else {
     try {
       bytes.resize(static_cast<size_t>(st.st_size));
@@ -388,7 +389,7 @@ int DbStruct::LoadFromFile(const char* path, const char* name, int dbHandle) {
 }
 
 int DbStruct::SetDescription(const char* buffer, int size, const std::string& name, int dbHandle) {
-  if (size < 0) return kDamagedDictionary;
+  if (size < 0) return kStructureDamaged;
   try {
     Parse(buffer, static_cast<unsigned>(size));
   } catch (const DbDescError& e) {

@@ -23,7 +23,7 @@ void* Open(const std::string& file) { return ::dlopen(file.c_str(), RTLD_NOW | R
 
 }  // namespace
 
-#define QELDB_BINDING(name, symbol, type) {"pf" #name, symbol},
+#define QELDB_BINDING(name, kind) {"pf" #name, #name},
 const FncLoader::Binding FncLoader::kBindings[] = {QELDB_FUNCTIONS(QELDB_BINDING)};
 #undef QELDB_BINDING
 const size_t FncLoader::kBindingCount = sizeof(FncLoader::kBindings) / sizeof(FncLoader::kBindings[0]);
@@ -66,14 +66,14 @@ void FncLoader::Load() {
 
 void FncLoader::Bind() {
   if (module == nullptr) return;
-#define QELDB_LOOKUP(name, symbol, type) pf##name = reinterpret_cast<qeldbfn::type>(::dlsym(module, symbol));
+#define QELDB_LOOKUP(name, kind) pf##name = reinterpret_cast<QELDB_FN_TYPE_##kind(name)*>(::dlsym(module, #name));
   QELDB_FUNCTIONS(QELDB_LOOKUP)
   QELDB_EXTRA_FUNCTIONS(QELDB_LOOKUP)
 #undef QELDB_LOOKUP
 }
 
 void FncLoader::Clear() {
-#define QELDB_RESET(name, symbol, type) pf##name = nullptr;
+#define QELDB_RESET(name, kind) pf##name = nullptr;
   QELDB_FUNCTIONS(QELDB_RESET)
   QELDB_EXTRA_FUNCTIONS(QELDB_RESET)
 #undef QELDB_RESET
@@ -82,7 +82,7 @@ void FncLoader::Clear() {
 
 size_t FncLoader::BoundCount() const {
   size_t n = 0;
-#define QELDB_COUNT(name, symbol, type) n += pf##name != nullptr ? 1 : 0;
+#define QELDB_COUNT(name, kind) n += pf##name != nullptr ? 1 : 0;
   QELDB_FUNCTIONS(QELDB_COUNT)
 #undef QELDB_COUNT
   return n;

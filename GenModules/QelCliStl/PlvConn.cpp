@@ -14,8 +14,8 @@
 
 #include "DbDesc_p.h"
 #include "QelCliStl/CliNotifier.h"
+#include "QelCliStl/LoginDialogIface.h"
 #include "QelUtils/QelUtils.h"
-#include "Vcl/LoginDialogIface.h"
 #include "Win/ScrambleCode.h"
 
 namespace {
@@ -27,8 +27,9 @@ using dbcode::kNoService;
 using dbcode::kRegistryReadError;
 using dbcode::kUserDisabled;
 using dbcode::kWrongPassword;
+using Block = qeldbapi::UserBlock;
 // The user block's text fields hold 31 characters and a terminator.
-constexpr size_t kTextField = 32;
+constexpr size_t kTextField = Block::kTextMax + 1;
 
 [[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
   throw DbDescError(code, QelErrPos(kUnit, function, line), args);
@@ -41,8 +42,8 @@ Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
 
 // The login dialog of the process, shared by every login object, alive from the first login that
 // needs it until a login succeeds or is destroyed.
-std::unique_ptr<vcl::LoginDialogIface>& Dialog() {
-  static std::unique_ptr<vcl::LoginDialogIface> dialog;
+std::unique_ptr<LoginDialogIface>& Dialog() {
+  static std::unique_ptr<LoginDialogIface> dialog;
   return dialog;
 }
 
@@ -145,6 +146,7 @@ TPlvLogin::~TPlvLogin() {
   try {
     Destroy();
   } catch (...) {
+    // A destructor must not throw; the library releases the connection with the process.
   }
 }
 
@@ -173,8 +175,8 @@ bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, 
     settings.reset();
 
   if (interactive) {
-    if (!Dialog()) Dialog() = vcl::CreateLoginDialog();
-    if (vcl::LoginDialogIface* dialog = Dialog().get()) {
+    if (!Dialog()) Dialog() = CreateLoginDialog();
+    if (LoginDialogIface* dialog = Dialog().get()) {
       const win::ClientConfig config = settings ? *settings : ReadConfig("TPlvLogin::Login", __LINE__);
       dialog->SetDatabases(ClientNames(config));
       dialog->SetDatabase(database);
@@ -197,6 +199,7 @@ bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, 
     try {
       Destroy();
     } catch (...) {
+      // The login's own failure goes on; a logout that fails too adds nothing to it.
     }
     throw;
   }
@@ -222,28 +225,28 @@ void TPlvLogin::BuildUserBlock() {
     const std::optional<std::string> value = config.Value(database, name);
     return value ? NumberOf(*value) : 0;
   };
-  text("defaultuser", 8);
+  text("defaultuser", offsetof(Block, user));
   char host[16] = {};
-  if (::gethostname(host, sizeof host - 1) == 0) PutText(userBlock, 40, std::string(host, strnlen(host, 15)));
-  text("server", 72);
-  service = text("service", 104);
-  text("openmode", 168);
-  userBlock[200] = static_cast<uint8_t>(number("useblob"));
-  userBlock[201] = static_cast<uint8_t>(number("uselock"));
-  userBlock[202] = static_cast<uint8_t>(number("enableevents"));
-  PutNumber(userBlock, 207, number("timeout"));
-  PutNumber(userBlock, 243, number("regdbpages") & 0xFF);
-  PutNumber(userBlock, 247, number("regowlpages") & 0xFF);
-  PutNumber(userBlock, 0, static_cast<uint32_t>(kUserBlockSize));
-  PutNumber(userBlock, 4, 3);
-  PutNumber(userBlock, 203, static_cast<uint32_t>(::getpid()));
+  if (::gethostname(host, sizeof host - 1) == 0) PutText(userBlock, offsetof(Block, computer), std::string(host, strnlen(host, 15)));
+  text("server", offsetof(Block, server));
+  service = text("service", offsetof(Block, service));
+  text("openmode", offsetof(Block, openMode));
+  userBlock[offsetof(Block, useBlob)] = static_cast<uint8_t>(number("useblob"));
+  userBlock[offsetof(Block, useLock)] = static_cast<uint8_t>(number("uselock"));
+  userBlock[offsetof(Block, enableEvents)] = static_cast<uint8_t>(number("enableevents"));
+  PutNumber(userBlock, offsetof(Block, timeout), number("timeout"));
+  PutNumber(userBlock, offsetof(Block, regDbPages), number("regdbpages") & 0xFF);
+  PutNumber(userBlock, offsetof(Block, regOwlPages), number("regowlpages") & 0xFF);
+  PutNumber(userBlock, offsetof(Block, size), Block::kSize);
+  PutNumber(userBlock, offsetof(Block, version), Block::kVersion);
+  PutNumber(userBlock, offsetof(Block, processId), static_cast<uint32_t>(::getpid()));
 }
 
 bool TPlvLogin::Connect(bool interactive) {
   const char* function = "TPlvLogin::Connect";
   interactive = Interactive(interactive);
   if (interactive) {
-    vcl::LoginDialogIface* dialog = Dialog().get();
+    LoginDialogIface* dialog = Dialog().get();
     if (!dialog->Execute()) return false;
     userName = qelutils::ToUpper(dialog->GetUserName());
     password = qelutils::ToUpper(dialog->GetPassword());
@@ -261,9 +264,9 @@ bool TPlvLogin::Connect(bool interactive) {
     database.clear();
     return interactive;
   }
-  std::memset(userBlock.data() + 8, 0, kTextField);
-  PutText(userBlock, 8, userName);
-  PutText(userBlock, 211, password);
+  std::memset(userBlock.data() + offsetof(Block, user), 0, kTextField);
+  PutText(userBlock, offsetof(Block, user), userName);
+  PutText(userBlock, offsetof(Block, password), password);
 
   CheckInstallationCodes(function, __LINE__);
   const FncLoader& lib = dbdesc::Lib();

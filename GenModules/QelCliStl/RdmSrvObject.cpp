@@ -31,6 +31,7 @@ void RdmSrvObject::ReleaseQuietly() noexcept {
   try {
     Release();
   } catch (...) {
+    // Quiet by contract: it runs in teardown, where nothing can be reported.
   }
 }
 
@@ -94,6 +95,7 @@ int RdmCursor::Go(char direction) {
     try {
       desc->SetIndex(tableName, previous);
     } catch (...) {
+      // The step's own failure goes on; a key that cannot be put back is no second error.
     }
     throw;
   }

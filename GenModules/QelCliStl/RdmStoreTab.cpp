@@ -24,7 +24,7 @@ constexpr const char* kUnit = "GenModules/QelCliStl/RdmStoreTab";
 using dbcode::kBadDirection;
 using dbcode::kNotAllowed;
 using dbcode::kBadName;
-using dbcode::kDuplicate;
+using dbcode::kDuplicateName;
 
 void FreeRow(_RecItemType* row) {
   delete[] static_cast<char*>(row->data);
@@ -168,7 +168,7 @@ bool RdmStoreTab::HasOption(tagRdmTableOption option) { return GetTableOptions()
 void RdmStoreTab::AddDetail(RdmStoreTab* detail, const std::string& name) {
   const std::string key = name.empty() ? detail->alias : name;
   if (details.find(key) != details.end())
-    throw DbDescError(kDuplicate, QelErrPos(kUnit, "RdmStoreTab::AddDetail", __LINE__), StrVector(key));
+    throw DbDescError(kDuplicateName, QelErrPos(kUnit, "RdmStoreTab::AddDetail", __LINE__), StrVector(key));
   details.emplace(key, detail);
 }
 

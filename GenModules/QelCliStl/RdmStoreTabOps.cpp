@@ -67,6 +67,7 @@ bool RdmStoreTab::WriteByPrimaryKey(Write write) {
     try {
       SetIndex(previous);
     } catch (...) {
+      // The write's own failure goes on; a key that cannot be put back is no second error.
     }
     throw;
   }
@@ -385,6 +386,7 @@ RecSentry::~RecSentry() noexcept(false) {
     try {
       Restore();
     } catch (...) {
+      // Already unwinding: a second exception here would end the program.
     }
     return;
   }

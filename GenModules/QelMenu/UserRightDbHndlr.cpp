@@ -113,6 +113,7 @@ bool UserRightDbHndlr::Write(const char* name, Body body) {
       else
         desc->SetRollbackOnly();
     } catch (...) {
+      // The save's own failure goes on; an end that fails too adds nothing to it.
     }
     throw;
   }

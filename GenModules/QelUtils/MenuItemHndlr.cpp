@@ -119,9 +119,10 @@ bool MenuItemHandler::erase(long id, bool raise) {
   _MenuItem* stored = it->second.get();
   // No node may point at the freed command: its node leaves the tree with its subtree.
   if (MenuTree* node = FindNode(&tree, stored)) node->GetParent()->DetachChild(node);
+  // Its parameters first, while the command is still in every index: that erase checks them.
+  eraseItemParams(id);
   EraseEntry(byParent, stored->ParentId, stored);
   EraseEntry(byName, stored->ShortName, stored);
-  eraseItemParams(id);
   byId.erase(it);
   CheckInvariants();
   return true;

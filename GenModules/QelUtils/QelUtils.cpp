@@ -1,7 +1,7 @@
 // The qelutils free functions: number texts without exponent notation, number reading, splitting,
 // upper-casing, comparing, replacing, placeholder filling, wildcards and character classes.
-// Number texts never depend on the process locale (DECISIONS X18): digits are produced by
-// std::to_chars and read by strtod_l under the "C" locale.
+// Number texts never depend on the process locale, which Qt sets from the environment: digits
+// are produced by std::to_chars and read by strtod_l under the "C" locale.
 #include "QelUtils/QelUtils.h"
 
 #include <dlfcn.h>

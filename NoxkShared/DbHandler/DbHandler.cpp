@@ -13,13 +13,13 @@ namespace {
 
 const char* const kUnit = "DbHandler.cpp";
 
-constexpr int kBadPointer = 10050;
-constexpr int kLockError = 10000;
-constexpr int kLockHeld = 10005;
-constexpr int kDisconnected = 10015;
-constexpr int kAlreadyOpen = 10020;
-constexpr int kTransactionActive = 10023;
-constexpr int kNoDatabaseName = 10003;
+using dbcode::kAlreadyOpen;
+using dbcode::kBadPointer;
+using dbcode::kDuplicate;
+using dbcode::kLockError;
+using dbcode::kTransactionActive;
+constexpr int kDisconnected = dbcode::kBadConnection;
+constexpr int kNoDatabaseName = dbcode::kBadDatabaseName;
 // Room the handler keeps for the holder's name, and the client's answer buffer.
 constexpr size_t kHolderLength = 20;
 constexpr size_t kHolderBuffer = 32;
@@ -208,7 +208,7 @@ int DbHandler::LockRecord(int kind, int recNo, int32_t counter, std::string* hol
   const auto lock = Lib().pfLockRecord;
   if (lock == nullptr) Missing("pfLockRecord", "DbHandler::LockRecord", __LINE__);
   const int rc = CheckResult(lock(connection_, kind, recNo, counter));
-  if (rc == kLockHeld && holder != nullptr) {
+  if (rc == kDuplicate && holder != nullptr) {
     char name[kHolderBuffer] = {};
     const auto who = Lib().pfWhoMadeLock;
     if (who == nullptr || who(connection_, kind, recNo, counter, name) != 0) name[0] = '\0';

@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QLayout>
 
+#include "Vcl/SoftCheck.h"
+
 namespace vcl {
 
 FrameHost::FrameHost(QWidget* parent) : QWidget(parent) {
@@ -12,7 +14,7 @@ FrameHost::FrameHost(QWidget* parent) : QWidget(parent) {
 }
 
 void FrameHost::AddFrame(QWidget* frame) {
-  if (!frame) return;
+  VCL_SOFT_CHECK(frame, return);
   frame->hide();
   frame->setParent(this);
   // All frames share the one cell; hidden ones take no room.
@@ -37,7 +39,7 @@ void FrameHost::HideCurrent() {
 }
 
 void FrameHost::LendFrame(QWidget* frame, QWidget* container) {
-  if (!frame || !container) return;
+  VCL_SOFT_CHECK(frame && container, return);
   if (current_ == frame) current_ = nullptr;
   layout_->removeWidget(frame);
   frame->hide();
@@ -47,7 +49,7 @@ void FrameHost::LendFrame(QWidget* frame, QWidget* container) {
 }
 
 void FrameHost::ReturnFrame(QWidget* frame) {
-  if (!frame) return;
+  VCL_SOFT_CHECK(frame, return);
   frame->hide();
   if (QWidget* holder = frame->parentWidget(); holder && holder != this && holder->layout()) {
     holder->layout()->removeWidget(frame);

@@ -16,6 +16,7 @@
 #include <QStyledItemDelegate>
 
 #include "Vcl/MaskEdit.h"
+#include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
 
 namespace vcl {
@@ -229,7 +230,7 @@ const std::string& TStringGrid::Cells(int col, int row) const {
 }
 
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
-  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  VCL_SOFT_CHECK(col >= 0 && row >= 0 && col < colCount_ && row < rowCount_, return);
   cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = text;
   model_->CellChanged(col, row);
   if (col < fixedCols_ && row < fixedRows_) {
@@ -242,7 +243,7 @@ int TStringGrid::ColWidths(int col) const {
 }
 
 void TStringGrid::SetColWidths(int col, int width) {
-  if (col < 0 || col >= colCount_) return;
+  VCL_SOFT_CHECK(col >= 0 && col < colCount_, return);
   colWidths_[static_cast<size_t>(col)] = width;
   ApplySizes();
 }
@@ -252,7 +253,7 @@ int TStringGrid::RowHeights(int row) const {
 }
 
 void TStringGrid::SetRowHeights(int row, int height) {
-  if (row < 0 || row >= rowCount_) return;
+  VCL_SOFT_CHECK(row >= 0 && row < rowCount_, return);
   rowHeights_[static_cast<size_t>(row)] = height;
   ApplySizes();
 }
@@ -332,7 +333,7 @@ bool TStringGrid::SetCol(int col) { return FocusCell(col, Row()); }
 bool TStringGrid::SetRow(int row) { return FocusCell(Col(), row); }
 
 void TStringGrid::DisableCell(int col, int row, bool disabled) {
-  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  VCL_SOFT_CHECK(col >= 0 && row >= 0 && col < colCount_ && row < rowCount_, return);
   disabled_[static_cast<size_t>(row)][static_cast<size_t>(col)] = disabled;
   model_->CellChanged(col, row);
 }
@@ -343,7 +344,7 @@ bool TStringGrid::DisabledCell(int col, int row) const {
 }
 
 void TStringGrid::SetCellMask(int col, int row, const std::string& mask) {
-  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return;
+  VCL_SOFT_CHECK(col >= 0 && row >= 0 && col < colCount_ && row < rowCount_, return);
   masks_[static_cast<size_t>(row)][static_cast<size_t>(col)] = mask;
 }
 

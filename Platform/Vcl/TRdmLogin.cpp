@@ -141,5 +141,5 @@ bool TRdmLogin::Execute() {
 }
 
 void TRdmLogin::Register() {
-  vcl::SetLoginDialogFactory([]() -> std::unique_ptr<vcl::LoginDialogIface> { return std::make_unique<TRdmLogin>(); });
+  SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<TRdmLogin>(); });
 }

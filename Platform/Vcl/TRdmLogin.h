@@ -8,7 +8,7 @@
 
 #include <QDialog>
 
-#include "Vcl/LoginDialogIface.h"
+#include "QelCliStl/LoginDialogIface.h"
 
 class QLabel;
 class QPushButton;
@@ -18,7 +18,7 @@ class TComboBox;
 class TEdit;
 }  // namespace vcl
 
-class TRdmLogin : public QDialog, public vcl::LoginDialogIface {
+class TRdmLogin : public QDialog, public LoginDialogIface {
   Q_OBJECT
 public:
   explicit TRdmLogin(QWidget* parent = nullptr);

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Passwords.h"
+#include "QelDbApi/UserBlock.h"
 #include "StationFile.h"
 #include "Win/Registry.h"
 #include "Win/ScrambleCode.h"
@@ -25,14 +26,8 @@ namespace qeldb {
 
 namespace {
 
-constexpr uint32_t kUserBlockVersion = 3;
 constexpr int kDefaultBusyMs = 30000;
 constexpr int kMaxBusySeconds = 3600;
-
-uint32_t Load32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
 
 std::string Field32(const uint8_t* p) {
   const void* zero = std::memchr(p, 0, 32);
@@ -107,12 +102,15 @@ private:
 
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
-  if (Load32(block) != kUserBlockSize || Load32(block + 4) != kUserBlockVersion) return kBadVersion;
+  qeldbapi::UserBlock b;
+  std::memcpy(&b, block, sizeof b);
+  if (b.size != qeldbapi::UserBlock::kSize || b.version != qeldbapi::UserBlock::kVersion) return kBadVersion;
+  const auto bytes = [](const char* field) { return reinterpret_cast<const uint8_t*>(field); };
   // Cut to 31 bytes, a full server or user name would name another station or user.
-  if (!HasTerminator(block + 72) || !HasTerminator(block + 8)) return kTooLong;
+  if (!HasTerminator(bytes(b.server)) || !HasTerminator(bytes(b.user))) return kTooLong;
   // A scrambler key or access code that cannot work would only show later as an unknown user.
-  if (!win::UnusableInstallationCode().empty()) return kBadSetting;
-  std::string server = Field32(block + 72);
+  if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
+  std::string server = Field32(bytes(b.server));
   if (server.empty()) return kBadConnection;
   // The block leaves 31 bytes for the server; a relative name is taken from the server folder.
   if (server[0] != '/') {
@@ -122,10 +120,10 @@ int32_t Connection::InitUser(const uint8_t* block) {
   }
   StoreSettings settings;
   settings.path = server;
-  const uint32_t timeout = Load32(block + 207);
+  const uint32_t timeout = b.timeout;
   settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
 
-  const std::string user = Field32(block + 8);
+  const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
   std::vector<Database> databases;
   std::vector<CatalogueEntry> catalogue = backend->ReadCatalogue();
@@ -134,14 +132,14 @@ int32_t Connection::InitUser(const uint8_t* block) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
-  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(block + 40));
+  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(bytes(b.computer)));
   backend_ = std::move(backend);
   locks_ = std::move(locks);
   databases_ = std::move(databases);
   userName_ = user;
   // Without an access code setting any code is accepted, and none is needed.
   codeAccepted_ = !AccessCode().has_value();
-  loginResult_ = Login(user, Field32Strict(block + 211));
+  loginResult_ = Login(user, Field32Strict(bytes(b.password)));
   CheckInvariants();
   return kOk;
 }
@@ -195,8 +193,24 @@ int32_t Connection::MayWrite() {
     rollbackOnly_ = true;
     return kSaveFailed;
   }
+  return InjectedFailure();
+}
+
+int32_t Connection::InjectedFailure() {
+#ifdef QELDB_FAILURE_SWITCH
+  if (failCountdown_ > 0 && --failCountdown_ == 0) return failCode_;
+#endif
   return kOk;
 }
+
+#ifdef QELDB_FAILURE_SWITCH
+int32_t Connection::FailNthWrite(int32_t nth, int32_t code) {
+  if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
+  failCountdown_ = nth;
+  failCode_ = code;
+  return kOk;
+}
+#endif
 
 void Connection::CheckInvariants() const {
 #ifndef NDEBUG
@@ -217,6 +231,7 @@ int32_t Connection::OpenDb(int32_t db, const char* name, int32_t mode) {
     if (d.open) return kAlreadyOpen;
     // Before the login is checked only the system database opens, to read the user table.
     if (!LoggedIn() && UpperAz(d.entry.name) != kSystemDatabase) return kDatabaseClosed;
+    if (const int32_t rc = InjectedFailure(); rc != kOk) return rc;
     if (const int32_t rc = Load(d); rc != kOk) return rc;
     d.tables.assign(d.dict->Tables().size(), TableState{});
     d.open = true;
@@ -527,6 +542,11 @@ int32_t Connection::EndTransaction(bool commit) {
     backend_->Rollback();
     CheckInvariants();
     return commit ? kSaveFailed : kOk;
+  }
+  if (const int32_t rc = InjectedFailure(); rc != kOk) {
+    backend_->Rollback();
+    CheckInvariants();
+    return rc;
   }
   try {
     backend_->Commit();

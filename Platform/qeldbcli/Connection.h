@@ -26,9 +26,9 @@ enum class ListKind { Equal, AnyOf, AtLeast, AtMost };
 
 class Connection {
 public:
-  static constexpr size_t kUserBlockSize = 251;
   static constexpr size_t kHolderSize = 32;
 
+  // block: the user block of QelDbApi/UserBlock.h, at any alignment.
   int32_t InitUser(const uint8_t* block);
   int32_t SetCode(int32_t length, const char* code);
   int32_t CheckLogin() const;
@@ -76,6 +76,12 @@ public:
   int32_t BookmarkDrop(int32_t id);
   int32_t BookmarkOperation(int32_t id, char operation);
 
+#ifdef QELDB_FAILURE_SWITCH
+  // Test builds only: the nth store write or database open from now answers `code` instead of
+  // happening (a commit that fails rolls back); nth 0 switches it off.
+  int32_t FailNthWrite(int32_t nth, int32_t code);
+#endif
+
 private:
   struct TableState {
     int32_t key = kNoKey;
@@ -110,6 +116,8 @@ private:
   void Position(TableState& state, int64_t rowid, const uint8_t* record, size_t size);
   // kOk when the connection may change data: logged in, and no transaction the store dropped.
   int32_t MayWrite();
+  // kOk, or the code of a failure the test switch chose for this write or open.
+  int32_t InjectedFailure();
   bool LoggedIn() const { return loginResult_ == 0 && codeAccepted_; }
   // Parses a database's dictionary once and checks its tables against it.
   int32_t Load(Database& d);
@@ -124,6 +132,10 @@ private:
   bool codeAccepted_ = true;
   bool transaction_ = false;
   bool rollbackOnly_ = false;
+#ifdef QELDB_FAILURE_SWITCH
+  int32_t failCountdown_ = 0;
+  int32_t failCode_ = 0;
+#endif
   std::map<int32_t, Bookmark> bookmarks_;
   int32_t nextBookmark_ = 1;
   std::vector<uint8_t> buffer_;

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "QelDbApi/RecordNo.h"
+
 namespace qeldb {
 
-inline constexpr int32_t kFirstTableNo = 10000;
+inline constexpr int32_t kFirstTableNo = qeldbapi::kFirstRecordNo;
 inline constexpr int32_t kNoKey = 1;
 inline constexpr int kUnsignedFlag = 4;
 

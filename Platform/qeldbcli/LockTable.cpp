@@ -62,9 +62,9 @@ int OpenPrivate(const std::string& path) {
                             ", mode " + Octal(st.st_mode & 07777) + "); remove it";
     // The caller sees only the code; whoever must remove the file needs its name.
     std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
-    throw StoreError(kWriteError, why);
+    throw StoreError(kFileWriteError, why);
   }
-  throw StoreError(kWriteError, "cannot open " + path);
+  throw StoreError(kFileWriteError, "cannot open " + path);
 }
 
 struct flock Byte(int16_t type, int64_t owner) {

@@ -71,7 +71,7 @@ void Throw(sqlite3* db, int rc, bool writing) {
     case SQLITE_READONLY:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-      throw StoreError(writing ? kWriteError : kReadError, text);
+      throw StoreError(writing ? kFileWriteError : kFileReadError, text);
     default:
       throw StoreError(kServerError, text);
   }

@@ -335,6 +335,12 @@ int32_t SetRollbackOnly(int32_t c) {
   return OnConnection(c, [](Connection& conn) { return conn.SetRollbackOnly(); });
 }
 
+#ifdef QELDB_FAILURE_SWITCH
+int32_t QelDbFailNthWrite(int32_t c, int32_t nth, int32_t code) {
+  return OnConnection(c, [&](Connection& conn) { return conn.FailNthWrite(nth, code); });
+}
+#endif
+
 int32_t LockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {
   return OnConnection(c, [&](Connection& conn) { return conn.LockRecord(db, table, lockNo); });
 }

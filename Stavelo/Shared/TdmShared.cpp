@@ -30,6 +30,7 @@
 #include "Vcl/StringGrid.h"
 #include "Win/DataFolder.h"
 #include "Win/Registry.h"
+#include "QelDbApi/RecordNo.h"
 
 TdmShared* dmShared = nullptr;
 
@@ -88,7 +89,7 @@ int TdmShared::EndTransaction(bool commit) { return handler_ ? handler_->EndTran
 int TdmShared::GenerateId(int kind, const char* counterName, std::string& id) {
   // Counter names are compared upper-cased everywhere.
   const std::string name = qelutils::ToUpper(counterName != nullptr ? counterName : "");
-  int recNo = 10000;
+  int recNo = qeldbapi::kFirstRecordNo;
   int key = 0;
   if (kind == 41 && name.rfind("S_", 0) == 0) {
     recNo = 10001;

@@ -1,6 +1,7 @@
 // Reader, checker and emitter of the counter list. A counter row is found by its upper-cased name,
 // so "Naplo_inc" and "NAPLO_INC" are one counter and must agree on their convention.
 #include "CounterList.h"
+#include "QelDbApi/RecordNo.h"
 
 #include <charconv>
 #include <map>
@@ -174,7 +175,7 @@ std::string CountersHeader(const std::vector<Counter>& counters, const std::vect
   for (const Counter& c : counters) {
     int recNo = 0;
     if (const Database* db = FindDb(described, c.database); db != nullptr && !c.store.empty())
-      recNo = 10000 + RecordIndex(*db, c.store);
+      recNo = qeldbapi::kFirstRecordNo + RecordIndex(*db, c.store);
     std::string tables;
     for (const NumberedTable& n : c.numbers) tables += (tables.empty() ? "" : ",") + n.database + "." + n.table;
     out += "    {\"" + c.name + "\", \"" + c.database + "\", " + Quoted(c.store) + ", " + std::to_string(recNo) +

@@ -7,6 +7,7 @@
 // Numbers and offsets written in the file are checks: the position decides, the text confirms.
 // "invented" marks a name no source gives; the generated header says so beside it.
 #include "Ddl.h"
+#include "QelDbApi/RecordNo.h"
 
 #include <algorithm>
 #include <charconv>
@@ -195,9 +196,9 @@ void Parser::RecordLine(const std::vector<std::string>& t, int line) {
     rec.name = t.size() >= 3 ? t[2] : "?";
   } else {
     rec.name = t[2];
-    if (number != 10000 + position)
+    if (number != qeldbapi::kFirstRecordNo + position)
       Fail(line, "number", "record " + rec.name + " stands at position " + std::to_string(position) +
-                               ", so its number is " + std::to_string(10000 + position) + ", not " + t[1]);
+                               ", so its number is " + std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
   }
   for (size_t k = 3; k < t.size(); ++k) {
     if (t[k] == "placeholder") {
@@ -222,8 +223,8 @@ void Parser::PlaceholderLine(const std::vector<std::string>& t, int line) {
   }
   if (t.size() == 2) last = first;
   const int position = static_cast<int>(db_.records.size());
-  if (first != 10000 + position) {
-    Fail(line, "number", "the next record position is " + std::to_string(10000 + position) + ", not " + t[1]);
+  if (first != qeldbapi::kFirstRecordNo + position) {
+    Fail(line, "number", "the next record position is " + std::to_string(qeldbapi::kFirstRecordNo + position) + ", not " + t[1]);
     return;
   }
   if (last < first || last - first >= kMaxCount) {

@@ -1,6 +1,7 @@
 // Text generators. Placeholder records keep their place in the dictionary, but get no struct:
 // code must never bind a record whose layout nobody specified.
 #include "SchemaEmit.h"
+#include "QelDbApi/RecordNo.h"
 
 #include <cstdio>
 
@@ -44,7 +45,7 @@ std::string RecordHeader(const Database& db, const EmitNames& names) {
   out += "#pragma pack(push, 1)\n\n";
   for (size_t r = 0; r < db.records.size(); ++r) {
     const Record& rec = db.records[r];
-    const int recNo = 10000 + static_cast<int>(r);
+    const int recNo = qeldbapi::kFirstRecordNo + static_cast<int>(r);
     if (rec.placeholder) {
       out += "// " + std::to_string(recNo) + " " + rec.name + ": placeholder, no layout.\n\n";
       continue;

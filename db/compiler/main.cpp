@@ -4,6 +4,7 @@
 //   qeldbc --list databases.txt [--counters counters.txt] --out DIR --module NAME --namespace NS FILE.ddl...
 // Every fault is printed as "file:line: error [rule]: message"; any fault fails the build.
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -30,7 +31,12 @@ bool ReadFile(const std::string& path, std::string& text) {
   return true;
 }
 
+// An output whose bytes are already there is left alone, so its time stamp stays and nothing
+// built from it is rebuilt.
 bool WriteFile(const fs::path& path, const void* data, size_t size) {
+  std::string existing;
+  if (ReadFile(path, existing) && existing.size() == size && std::memcmp(existing.data(), data, size) == 0)
+    return true;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   return static_cast<bool>(out);

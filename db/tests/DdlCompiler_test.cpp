@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +214,38 @@ int RunCompiler(const std::string& arguments, std::string& output) {
   std::error_code ec;
   std::filesystem::remove_all(out, ec);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DdlCompiler, AnOutputWhoseBytesAreUnchangedIsNotRewritten) {
+  namespace fs = std::filesystem;
+  const fs::path out = fs::temp_directory_path() / ("qeldbc-keep-" + std::to_string(::getpid()));
+  const std::string fixtures = QEL_TEST_SOURCE_DIR "/fixtures/";
+  const auto compile = [&](const std::string& ddl) {
+    const std::string command = std::string("'") + QEL_DDL_COMPILER + "' --list '" + fixtures + "databases.txt' --out '" +
+                                out.string() + "' --module Q --namespace q '" + ddl + "' >/dev/null 2>&1";
+    return std::system(command.c_str());
+  };
+  ASSERT_EQ(0, compile(fixtures + "QFIX.ddl"));
+  const fs::path header = out / "include" / "Q" / "QFIX.h";
+  ASSERT_TRUE(fs::exists(header));
+  const fs::file_time_type old = fs::last_write_time(header) - std::chrono::hours(1);
+  fs::last_write_time(header, old);
+
+  // The same schema once more: the header keeps its time, so nothing built from it rebuilds.
+  ASSERT_EQ(0, compile(fixtures + "QFIX.ddl"));
+  EXPECT_EQ(old, fs::last_write_time(header));
+
+  // Another schema under the same name rewrites it.
+  const fs::path changed = out / "QFIX.ddl";
+  {
+    std::ifstream in(fixtures + "QFIX.ddl");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(changed) << text << "\nrecord 10002 MASIK\n  2000  M_ID  l  primary\nend\n";
+  }
+  ASSERT_EQ(0, compile(changed.string()));
+  EXPECT_NE(old, fs::last_write_time(header));
+  std::error_code ec;
+  fs::remove_all(out, ec);
 }
 
 TEST(DdlCompiler, BuildRefusesFixturesNamingFileAndLine) {

@@ -2,6 +2,7 @@
 // of the layer itself (2000-2045) or a socket error (below -20000), with its Hungarian text.
 #pragma once
 
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/plvString.h"
 
@@ -22,24 +23,9 @@ public:
   static bool IsFatalCode(int code);
 };
 
-// The result codes the layer raises or tests by name.
+// The layer's own result codes it raises or tests by name; the library's codes are named in
+// QelDbApi/ResultCodes.h, in the same namespace.
 namespace dbcode {
-inline constexpr int kNotFound = 10002;
-inline constexpr int kDatabaseClosed = 10004;
-inline constexpr int kLockHeld = 10005;
-inline constexpr int kFileWriteError = 10006;
-inline constexpr int kFileReadError = 10011;
-inline constexpr int kNoMemory = 10016;
-inline constexpr int kAlreadyOpen = 10020;
-inline constexpr int kTransactionActive = 10023;
-inline constexpr int kNoUniqueKey = 10028;
-inline constexpr int kMissingFunction = 10038;
-inline constexpr int kNoService = 10039;
-inline constexpr int kRegistryReadError = 10047;
-inline constexpr int kBadPointer = 10050;
-inline constexpr int kUserDisabled = 10067;
-inline constexpr int kWrongPassword = 10068;
-inline constexpr int kDamagedDictionary = 10070;
 inline constexpr int kNoTablespace = 2000;
 inline constexpr int kNoTable = 2002;
 inline constexpr int kNoField = 2003;
@@ -53,7 +39,7 @@ inline constexpr int kNotInitialised = 2011;
 inline constexpr int kNotAllowed = 2012;
 inline constexpr int kNoMasterRow = 2013;
 inline constexpr int kBadName = 2015;
-inline constexpr int kDuplicate = 2017;
+inline constexpr int kDuplicateName = 2017;
 inline constexpr int kNoBookmark = 2034;
 inline constexpr int kBookmarkExists = 2036;
 inline constexpr int kNoCursor = 2037;

@@ -6,145 +6,117 @@
 #include <cstddef>
 #include <cstdint>
 
-// Signatures of the functions the system calls; every integer argument is 32 bits wide.
-namespace qeldbfn {
-using FreePtr = int32_t (*)(void* buffer);
-using CreateDbHandler = int32_t (*)(int32_t* connection);
-using InitUserEx = int32_t (*)(int32_t connection, const void* userBlock);
-using SetCode = int32_t (*)(int32_t connection, int32_t length, const char* code);
-using FreeDbHandler = int32_t (*)(int32_t connection);
-using OpenDbEx = int32_t (*)(int32_t connection, int32_t db, const char* name);
-using OpenDbExA = int32_t (*)(int32_t connection, int32_t db, const char* name, int32_t openMode);
-using GetDbDescription = int32_t (*)(int32_t connection, int32_t db, void** result, int32_t* size);
-using DefineKey = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t field);
-// First/Prev/Next/Last/ReadCurrentRec hand out a library buffer; the finds and writes work on the
-// caller's copy of the record, passed by the address of its pointer.
-using RecordOp = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t size, void** record);
-using TruncateFile = int32_t (*)(int32_t connection, int32_t db, int32_t table);
-using ListOp = int32_t (*)(int32_t connection, int32_t* size, void** values, void** result, int32_t db, int32_t table,
-                           int32_t field);
-using FindBetween = int32_t (*)(int32_t connection, int32_t db, int32_t table, const void* lower, const void* upper,
-                                void** result, int32_t field, int32_t* size);
-using GetAllRec = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t* size, void** result);
-using GetCount = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t* count);
-using GetNextId = int32_t (*)(int32_t connection, const char* counter, int32_t* value);
-using BeginTransaction = int32_t (*)(int32_t connection, const char* name, int32_t lockBytes, const void* lockItems);
-using AddToTransaction = int32_t (*)(int32_t connection, int32_t lockBytes, void** lockItems);
-using EndTransaction = int32_t (*)(int32_t connection, int32_t commit);
-using LockOp = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t lockNo);
-using NewBlob = int32_t (*)(int32_t connection, int32_t* lobId, int32_t size, const void* data);
-using DelBlob = int32_t (*)(int32_t connection, int32_t lobId);
-using FindBlob = int32_t (*)(int32_t connection, int32_t lobId, int32_t* size, void** result);
-using FindData = int32_t (*)(int32_t connection, int32_t* size, void** result, int32_t requested, int32_t address,
-                             int32_t kind, int32_t mode);
-using WriteData = int32_t (*)(int32_t connection, int32_t size, const void** data, int32_t* address, int32_t kind,
-                              int32_t mode);
-using BookmarkCreate = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t* bookmark);
-using BookmarkDrop = int32_t (*)(int32_t connection, int32_t bookmark);
-using BookmarkOperation = int32_t (*)(int32_t connection, int32_t bookmark, char operation);
-using GetServerTime = int32_t (*)(int32_t connection, uint32_t* seconds);
-using WhoMadeLock = int32_t (*)(int32_t connection, int32_t db, int32_t table, int32_t lockNo, char* holder);
-using GetCompanyDataFile = int32_t (*)(int32_t connection, int32_t* size, void** result);
-// 0 when the connection's user exists, is enabled and gave the right password.
-using CheckLogin = int32_t (*)(int32_t connection);
-// Marks the connection's open transaction so that its commit rolls back and fails (10009).
-using SetRollbackOnly = int32_t (*)(int32_t connection);
-// Bound but called by nothing in the system; typed when a caller appears.
-using Uncalled = int32_t (*)();
-}  // namespace qeldbfn
+#include "QelDbApi/QelDbFunctions.h"
 
-// X(pointer name without "pf", exported name, type), in the order of binding. The library's
-// two Reindex entry points differ by their argument count; the one of the connection alone is
-// exported as ReindexAll.
-#define QELDB_FUNCTIONS(X)                                           \
-  X(FreePtr, "FreePtr", FreePtr)                                     \
-  X(CreateDbHandler, "CreateDbHandler", CreateDbHandler)             \
-  X(InitUserEx, "InitUserEx", InitUserEx)                            \
-  X(SetCode, "SetCode", SetCode)                                     \
-  X(FreeDbHandler, "FreeDbHandler", FreeDbHandler)                   \
-  X(ArchiveDb, "ArchiveDb", Uncalled)                                \
-  X(RestoreArchive, "RestoreArchive", Uncalled)                      \
-  X(CreateDatabase, "CreateDatabase", Uncalled)                      \
-  X(Connect, "Connect", Uncalled)                                    \
-  X(DropDatabase, "DropDatabase", Uncalled)                          \
-  X(CreateTablespace, "CreateTablespace", Uncalled)                  \
-  X(Reindex, "Reindex", Uncalled)                                    \
-  X(ReindexAll, "ReindexAll", Uncalled)                              \
-  X(GetServiceNames, "GetServiceNames", Uncalled)                    \
-  X(FindRecNext, "FindRecNext", RecordOp)                            \
-  X(FindRecPrev, "FindRecPrev", RecordOp)                            \
-  X(StepToRelative, "StepToRelative", Uncalled)                      \
-  X(ReadCurrentRec, "ReadCurrentRec", RecordOp)                      \
-  X(SetEventPtr, "SetEventPtr", Uncalled)                            \
-  X(SetEventCookie, "SetEventCookie", Uncalled)                      \
-  X(SqlGetResult, "SqlGetResult", Uncalled)                          \
-  X(SqlGetResultText, "SqlGetResultText", Uncalled)                  \
-  X(GetServerParam, "GetServerParam", Uncalled)                      \
-  X(OpenExtPackage, "OpenExtPackage", Uncalled)                      \
-  X(CloseExtPackage, "CloseExtPackage", Uncalled)                    \
-  X(CallExtFnc, "CallExtFnc", Uncalled)                              \
-  X(CloseDb, "CloseDb", Uncalled)                                    \
-  X(OpenDbEx, "OpenDbEx", OpenDbEx)                                  \
-  X(OpenDbExA, "OpenDbExA", OpenDbExA)                               \
-  X(GetQelVersion, "GetQelVersion", Uncalled)                        \
-  X(GetDbDescription, "GetDbDescription", GetDbDescription)          \
-  X(BeginTransaction, "BeginTransaction", BeginTransaction)          \
-  X(AddToTransaction, "AddToTransaction", AddToTransaction)          \
-  X(EndTransaction, "EndTransaction", EndTransaction)                \
-  X(FindBlob, "FindBlob", FindBlob)                                  \
-  X(NewBlob, "NewBlob", NewBlob)                                     \
-  X(DelBlob, "DelBlob", DelBlob)                                     \
-  X(FirstRec, "FirstRec", RecordOp)                                  \
-  X(PrevRec, "PrevRec", RecordOp)                                    \
-  X(NextRec, "NextRec", RecordOp)                                    \
-  X(LastRec, "LastRec", RecordOp)                                    \
-  X(DefineKey, "DefineKey", DefineKey)                               \
-  X(FindRec, "FindRec", RecordOp)                                    \
-  X(NewRec, "NewRec", RecordOp)                                      \
-  X(ModRec, "ModRec", RecordOp)                                      \
-  X(DelRec, "DelRec", RecordOp)                                      \
-  X(FindData, "FindData", FindData)                                  \
-  X(WriteData, "WriteData", WriteData)                               \
-  X(LockRecord, "LockRecord", LockOp)                                \
-  X(UnlockRecord, "UnlockRecord", LockOp)                            \
-  X(WhoMadeLock, "WhoMadeLock", WhoMadeLock)                         \
-  X(GetNextId, "GetNextId", GetNextId)                               \
-  X(GetServerTime, "GetServerTime", GetServerTime)                   \
-  X(GetStatuses, "GetStatuses", Uncalled)                            \
-  X(RaimaStatistic, "RaimaStatistic", Uncalled)                      \
-  X(KillUser, "KillUser", Uncalled)                                  \
-  X(GetMaxuser, "GetMaxuser", Uncalled)                              \
-  X(GetCompanyDataFile, "GetCompanyDataFile", GetCompanyDataFile)    \
-  X(CursorCreate, "CursorCreate", Uncalled)                          \
-  X(CursorDrop, "CursorDrop", Uncalled)                              \
-  X(CursorOperation, "CursorOperation", Uncalled)                    \
-  X(BookmarkCreate, "BookmarkCreate", BookmarkCreate)                \
-  X(BookmarkDrop, "BookmarkDrop", BookmarkDrop)                      \
-  X(BookmarkOperation, "BookmarkOperation", BookmarkOperation)       \
-  X(GetCount, "GetCount", GetCount)                                  \
-  X(GetConditionedCount, "GetConditionedCount", Uncalled)            \
-  X(FindList, "FindList", ListOp)                                    \
-  X(FindGreater, "FindGreater", ListOp)                              \
-  X(FindLess, "FindLess", ListOp)                                    \
-  X(GetAllRec, "GetAllRec", GetAllRec)                               \
-  X(SqlOperation, "SqlOperation", Uncalled)                          \
-  X(FindListOr, "FindListOr", ListOp)                                \
-  X(GetRecLocks, "GetRecLocks", Uncalled)                            \
-  X(RestoreTimestamps, "RestoreTimestamps", Uncalled)                \
-  X(GetV3FileInfo, "GetV3FileInfo", Uncalled)                        \
-  X(GetAllBinaryDescriptor, "GetAllBinaryDescriptor", Uncalled)      \
-  X(Restructure, "Restructure", Uncalled)                            \
-  X(SetServerParam, "SetServerParam", Uncalled)                      \
-  X(LockRecords, "LockRecords", Uncalled)                            \
-  X(SetUserInfo, "SetUserInfo", Uncalled)                            \
-  X(FindBetween, "FindBetween", FindBetween)                         \
-  X(TruncateFile, "TruncateFile", TruncateFile)                      \
-  X(ServerLog, "ServerLog", Uncalled)
+// X(exported name, Typed or Uncalled), in the order of binding; the pointer is pf<name>. A typed
+// pointer has the type QelDbFn_<name>, the one the library declares that export with. The
+// library's two Reindex entry points differ by their argument count; the one of the connection
+// alone is exported as ReindexAll.
+#define QELDB_FUNCTIONS(X)                   \
+  X(FreePtr, Typed)                          \
+  X(CreateDbHandler, Typed)                  \
+  X(InitUserEx, Typed)                       \
+  X(SetCode, Typed)                          \
+  X(FreeDbHandler, Typed)                    \
+  X(ArchiveDb, Uncalled)                     \
+  X(RestoreArchive, Uncalled)                \
+  X(CreateDatabase, Uncalled)                \
+  X(Connect, Uncalled)                       \
+  X(DropDatabase, Uncalled)                  \
+  X(CreateTablespace, Uncalled)              \
+  X(Reindex, Uncalled)                       \
+  X(ReindexAll, Uncalled)                    \
+  X(GetServiceNames, Uncalled)               \
+  X(FindRecNext, Typed)                      \
+  X(FindRecPrev, Typed)                      \
+  X(StepToRelative, Uncalled)                \
+  X(ReadCurrentRec, Typed)                   \
+  X(SetEventPtr, Uncalled)                   \
+  X(SetEventCookie, Uncalled)                \
+  X(SqlGetResult, Uncalled)                  \
+  X(SqlGetResultText, Uncalled)              \
+  X(GetServerParam, Uncalled)                \
+  X(OpenExtPackage, Uncalled)                \
+  X(CloseExtPackage, Uncalled)               \
+  X(CallExtFnc, Uncalled)                    \
+  X(CloseDb, Uncalled)                       \
+  X(OpenDbEx, Typed)                         \
+  X(OpenDbExA, Typed)                        \
+  X(GetQelVersion, Uncalled)                 \
+  X(GetDbDescription, Typed)                 \
+  X(BeginTransaction, Typed)                 \
+  X(AddToTransaction, Typed)                 \
+  X(EndTransaction, Typed)                   \
+  X(FindBlob, Typed)                         \
+  X(NewBlob, Typed)                          \
+  X(DelBlob, Typed)                          \
+  X(FirstRec, Typed)                         \
+  X(PrevRec, Typed)                          \
+  X(NextRec, Typed)                          \
+  X(LastRec, Typed)                          \
+  X(DefineKey, Typed)                        \
+  X(FindRec, Typed)                          \
+  X(NewRec, Typed)                           \
+  X(ModRec, Typed)                           \
+  X(DelRec, Typed)                           \
+  X(FindData, Typed)                         \
+  X(WriteData, Typed)                        \
+  X(LockRecord, Typed)                       \
+  X(UnlockRecord, Typed)                     \
+  X(WhoMadeLock, Typed)                      \
+  X(GetNextId, Typed)                        \
+  X(GetServerTime, Typed)                    \
+  X(GetStatuses, Uncalled)                   \
+  X(RaimaStatistic, Uncalled)                \
+  X(KillUser, Uncalled)                      \
+  X(GetMaxuser, Uncalled)                    \
+  X(GetCompanyDataFile, Typed)               \
+  X(CursorCreate, Uncalled)                  \
+  X(CursorDrop, Uncalled)                    \
+  X(CursorOperation, Uncalled)               \
+  X(BookmarkCreate, Typed)                   \
+  X(BookmarkDrop, Typed)                     \
+  X(BookmarkOperation, Typed)                \
+  X(GetCount, Typed)                         \
+  X(GetConditionedCount, Uncalled)           \
+  X(FindList, Typed)                         \
+  X(FindGreater, Typed)                      \
+  X(FindLess, Typed)                         \
+  X(GetAllRec, Typed)                        \
+  X(SqlOperation, Uncalled)                  \
+  X(FindListOr, Typed)                       \
+  X(GetRecLocks, Uncalled)                   \
+  X(RestoreTimestamps, Uncalled)             \
+  X(GetV3FileInfo, Uncalled)                 \
+  X(GetAllBinaryDescriptor, Uncalled)        \
+  X(Restructure, Uncalled)                   \
+  X(SetServerParam, Uncalled)                \
+  X(LockRecords, Uncalled)                   \
+  X(SetUserInfo, Uncalled)                   \
+  X(FindBetween, Typed)                      \
+  X(TruncateFile, Typed)                     \
+  X(ServerLog, Uncalled)
+
+#define QELDB_FN_TYPE_Typed(name) QelDbFn_##name
+#define QELDB_FN_TYPE_Uncalled(name) QelDbFn_Uncalled
 
 // Functions of our own library beyond the bound names above, bound the same way.
-#define QELDB_EXTRA_FUNCTIONS(X)          \
-  X(CheckLogin, "CheckLogin", CheckLogin) \
-  X(SetRollbackOnly, "SetRollbackOnly", SetRollbackOnly)
+#define QELDB_EXTRA_FUNCTIONS(X)             \
+  X(CheckLogin, Typed)                       \
+  X(SetRollbackOnly, Typed)
+
+// Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
+// declares its exports with (QelDbApi/QelDbFunctions.h).
+namespace qeldbfn {
+#define QELDB_ALIAS(name, kind) using name = QELDB_FN_TYPE_##kind(name)*;
+QELDB_FUNCTIONS(QELDB_ALIAS)
+QELDB_EXTRA_FUNCTIONS(QELDB_ALIAS)
+#undef QELDB_ALIAS
+using RecordOp = QelDbFn_RecordOp*;
+using ListOp = QelDbFn_ListOp*;
+using LockOp = QelDbFn_LockOp*;
+using Uncalled = QelDbFn_Uncalled*;
+}  // namespace qeldbfn
 
 class FncLoader {
 public:
@@ -176,7 +148,7 @@ public:
   // How many of the bound names' pointers the library filled (the extra functions not counted).
   size_t BoundCount() const;
 
-#define QELDB_POINTER(name, symbol, type) qeldbfn::type pf##name = nullptr;
+#define QELDB_POINTER(name, kind) QELDB_FN_TYPE_##kind(name)* pf##name = nullptr;
   QELDB_FUNCTIONS(QELDB_POINTER)
   QELDB_EXTRA_FUNCTIONS(QELDB_POINTER)
 #undef QELDB_POINTER

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,6 +19,7 @@
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelDbApi/UserBlock.h"
 #include "Win/Registry.h"
 
 // Scrambles bytes in place by a key of digits: byte i is rotated right (Encode) or left
@@ -62,7 +64,7 @@ public:
   };
 
   static constexpr int32_t kNoConnection = 10014;
-  static constexpr size_t kUserBlockSize = 251;
+  static constexpr size_t kUserBlockSize = qeldbapi::UserBlock::kSize;
   using UserBlock = std::array<uint8_t, kUserBlockSize>;
 
   TPlvLogin();
@@ -89,7 +91,9 @@ public:
   bool CheckUser(const char* userName, const char* password, bool interactive);
 
   int32_t GetConnection() const { return connection; }
-  const char* GetUserName() const { return reinterpret_cast<const char*>(userBlock.data() + 8); }
+  const char* GetUserName() const {
+    return reinterpret_cast<const char*>(userBlock.data() + offsetof(qeldbapi::UserBlock, user));
+  }
   int GetUserId() const { return userId; }
   bool IsLoggedIn() const { return loggedIn; }
   const UserBlock& GetUserBlock() const { return userBlock; }

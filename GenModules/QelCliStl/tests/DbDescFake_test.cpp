@@ -1,7 +1,6 @@
-// The description over the in-memory fake library, for the calls the real one does not offer
-// yet: transactions and their nesting, record locks, large objects with the deferred-change
-// cache on and off (also inside rolled-back transactions and under injected failures),
-// counters, and writes by primary key that put another current key back.
+// The description over the in-memory fake library, for what only the fake can do: failing a
+// chosen call, counting calls and stored objects. The contract both libraries keep is in
+// DbDescContract_test.cpp, run against each.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -63,29 +62,13 @@ TEST_F(Fake, EveryExportedNameIsBound) {
   EXPECT_EQ(83u, symbols.size());
 }
 
-TEST_F(Fake, AJoinedBeginLeavesTheEndToTheOpener) {
-  for (bool commit : {false, true}) {
-    SCOPED_TRACE(commit ? "commit" : "rollback");
-    d.TruncateTable("MINTA");
-    const int begins = FakeStation::Calls("BeginTransaction");
-    ASSERT_TRUE(d.TransactionBegin("KULSO", false));
-    AddRow("A");
-    DbDescription inner(d);
-    EXPECT_FALSE(inner.TransactionBegin("BELSO", false));
-    EXPECT_EQ(begins + 2, FakeStation::Calls("BeginTransaction"));
-    inner.ClearRecBuffer("MINTA");
-    inner.SetFieldValue("B", inner.GetFldNo("MINTA", "M_ID"));
-    inner.Append("MINTA");
-    const clitest::Raised strict = Catch([&] { inner.TransactionBegin("SZIGORU", true); });
-    EXPECT_EQ(10023, strict.code);
-    EXPECT_EQ(StrVector("SZIGORU"), strict.args);
-    EXPECT_EQ("DbDescription::TransactionBegin", strict.function);
-    d.TransactionEnd(commit);
-    EXPECT_EQ(commit ? 2 : 0, d.GetRecCount("MINTA"));
-  }
-  const clitest::Raised none = Catch([&] { d.TransactionEnd(true); });
-  EXPECT_EQ(10001, none.code);
-  EXPECT_TRUE(none.args.empty());
+TEST_F(Fake, AJoinedBeginCallsTheLibraryAndAFailedBeginNamesItsTransaction) {
+  const int begins = FakeStation::Calls("BeginTransaction");
+  ASSERT_TRUE(d.TransactionBegin("KULSO", false));
+  DbDescription inner(d);
+  EXPECT_FALSE(inner.TransactionBegin("BELSO", false));
+  EXPECT_EQ(begins + 2, FakeStation::Calls("BeginTransaction"));
+  d.TransactionEnd(false);
   FakeStation::FailNext("BeginTransaction", 10042);
   EXPECT_EQ(StrVector("T"), Catch([&] { d.TransactionBegin("T", false); }).args);
 }
@@ -116,27 +99,15 @@ TEST_F(Fake, LocksRefuseOtherWorkplacesAndNameTheHolder) {
   FncLoader::Instance().pfFreeDbHandler(conn);
 }
 
-TEST_F(Fake, LargeObjectsByIdentifier) {
+TEST_F(Fake, LargeObjectsAreReplacedInPlaceAndAFailedStoreKeepsTheIdentifier) {
   int32_t id = -1;
   ASSERT_TRUE(d.WriteLob(id, "abc", 3, false));
-  EXPECT_NE(-1, id);
-  EXPECT_EQ("abc", Read(id));
-  const int32_t first = id;
   ASSERT_TRUE(d.WriteLob(id, "defg", 4, true));
-  EXPECT_EQ("-", Read(first));
-  EXPECT_EQ("defg", Read(id));
   EXPECT_EQ(1, FakeStation::BlobCount());
-
   int32_t none = -1;
   const int drops = FakeStation::Calls("DelBlob");
   EXPECT_TRUE(d.DropLob(none));
   EXPECT_EQ(drops, FakeStation::Calls("DelBlob"));
-  int32_t gone = first;
-  EXPECT_FALSE(d.DropLob(gone));
-  EXPECT_EQ(first, gone);
-  EXPECT_TRUE(d.DropLob(id));
-  EXPECT_EQ(-1, id);
-  EXPECT_EQ("-", Read(-1));
 
   FakeStation::FailNext("NewBlob", 10016);
   int32_t kept = 7;
@@ -144,20 +115,6 @@ TEST_F(Fake, LargeObjectsByIdentifier) {
   EXPECT_EQ(10016, r.code);
   EXPECT_EQ("DbDescription::WriteLob", r.function);
   EXPECT_EQ(7, kept);
-}
-
-TEST_F(Fake, LargeObjectsOfAFieldAreWrittenAtOnceWithoutTheCache) {
-  SetRow("A");
-  ASSERT_TRUE(d.WriteLob("minta", "M_EGESZ", "abc", 3, false));
-  const int32_t first = Lob();
-  EXPECT_EQ("abc", Read(first));
-  ASSERT_TRUE(d.WriteLob("MINTA", "M_EGESZ", "xyz", 3, true));
-  EXPECT_NE(first, Lob());
-  EXPECT_EQ("xyz", Read(Lob()));
-  EXPECT_EQ(1, FakeStation::BlobCount());
-  EXPECT_TRUE(d.DropLob("MINTA", "M_EGESZ"));
-  EXPECT_EQ(-1, Lob());
-  EXPECT_EQ(0, FakeStation::BlobCount());
 }
 
 TEST_F(Fake, QueuedChangesMergeAndGoWithTheNextWriteOfTheirTable) {
@@ -205,47 +162,6 @@ TEST_F(Fake, QueuedChangesMergeAndGoWithTheNextWriteOfTheirTable) {
       d.Append("QTESTSYS");
       EXPECT_EQ("mas", Read(static_cast<int32_t>(std::stol(d.GetFieldValue("QTESTSYS", "NEXTID")))));
     }
-  }
-}
-
-TEST_F(Fake, ARolledBackWriteLeavesNoObjectBehindWithTheCacheOnOrOff) {
-  for (bool cached : {false, true}) {
-    SCOPED_TRACE(cached ? "cache on" : "cache off");
-    FakeStation fresh;
-    DbDescription& e = fresh.Desc();
-    if (cached) e.AddTableOption("MINTA", rtoDeferLobs);
-    auto setRow = [&](const char* id) {
-      e.ClearRecBuffer("MINTA");
-      e.SetFieldValue(id, e.GetFldNo("MINTA", "M_ID"));
-      e.SetFieldValue("-1", e.GetFldNo("MINTA", "M_EGESZ"));
-    };
-    setRow("A");
-    e.WriteLob("MINTA", "M_EGESZ", "regi", 4, false);
-    e.Append("MINTA");
-    const int32_t old = static_cast<int32_t>(std::stol(e.GetFieldValue("MINTA", "M_EGESZ")));
-    ASSERT_EQ(1, FakeStation::BlobCount());
-
-    ASSERT_TRUE(e.TransactionBegin("T", false));
-    setRow("B");
-    e.WriteLob("MINTA", "M_EGESZ", "uj", 2, false);
-    e.Append("MINTA");
-    setRow("A");
-    e.SetFieldValue(std::to_string(old), e.GetFldNo("MINTA", "M_EGESZ"));
-    e.WriteLob("MINTA", "M_EGESZ", "csere", 5, true);
-    e.Update("MINTA", true);
-    EXPECT_EQ(2, FakeStation::BlobCount());
-    e.TransactionEnd(false);
-
-    EXPECT_EQ(1, e.GetRecCount("MINTA"));
-    EXPECT_EQ(1, FakeStation::BlobCount());
-    setRow("A");
-    ASSERT_TRUE(e.Find("MINTA", "M_ID"));
-    EXPECT_EQ(std::to_string(old), e.GetFieldValue("MINTA", "M_EGESZ"));
-    char* data = nullptr;
-    int size = 0;
-    ASSERT_TRUE(e.ReadLob(old, data, size));
-    EXPECT_EQ("regi", std::string(data, static_cast<size_t>(size)));
-    delete[] data;
   }
 }
 
@@ -314,22 +230,6 @@ TEST_F(Fake, AFailedFlushKeepsTheTableDeferring) {
   EXPECT_TRUE(d.GetTableOptions("MINTA").Has(rtoDeferLobs));
 }
 
-TEST_F(Fake, DeletingARecordDropsItsQueuedObjectsAndStoresNone) {
-  d.AddTableOption("MINTA", rtoDeferLobs);
-  SetRow("A");
-  d.WriteLob("MINTA", "M_EGESZ", "regi", 4, false);
-  d.Append("MINTA");
-  ASSERT_EQ(1, FakeStation::BlobCount());
-  d.DropLob("MINTA", "M_EGESZ");
-  ASSERT_TRUE(d.Delete("MINTA", true));
-  EXPECT_EQ(0, FakeStation::BlobCount());
-  AddRow("B");
-  d.WriteLob("MINTA", "M_EGESZ", "felesleges", 10, true);
-  ASSERT_TRUE(d.Delete("MINTA", true));
-  EXPECT_EQ(0, FakeStation::BlobCount());
-  EXPECT_EQ(0, d.GetRecCount("MINTA"));
-}
-
 TEST_F(Fake, WritesByPrimaryKeyPutAnotherKeyBackAlsoAfterAFailure) {
   AddRow("A");
   d.AddTableOption("MINTA", rtoPrimaryKeyWrite);
@@ -350,23 +250,6 @@ TEST_F(Fake, CountersAreNamedInCapitals) {
   EXPECT_EQ(1, d.GetNextId("QtestSys_Minta"));
   EXPECT_EQ(2, d.GetNextId("QTESTSYS_MINTA"));
   EXPECT_EQ(1, d.GetNextId("MASIK"));
-}
-
-TEST_F(Fake, AnOrListGathersApartFromTheSelection) {
-  AddRow("A");
-  AddRow("B");
-  AddRow("C");
-  ASSERT_TRUE(d.Select("MINTA", "", 0));
-  d.SelectOr_Begin("MINTA");
-  for (const char* id : {"A", "C"}) {
-    d.SetFieldValue(id, d.GetFldNo("MINTA", "M_ID"));
-    d.AppendBuffer("MINTA");
-  }
-  EXPECT_EQ(2, d.Size("MINTA"));
-  ASSERT_TRUE(d.SelectOr("MINTA", "M_ID", 0));
-  EXPECT_EQ(2, d.Size("MINTA"));
-  EXPECT_EQ("A", d.GetFieldValue("MINTA", "M_ID"));
-  EXPECT_TRUE(DbDescription::HasFindListOr());
 }
 
 TEST(FakeMap, ARefusedDescriptionLeavesEveryCopyWithItsDictionary) {

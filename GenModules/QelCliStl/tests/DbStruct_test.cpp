@@ -22,6 +22,7 @@
 #include "DbTestSchema/QTEST.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbStruct.h"
+#include "QelDbApi/RecordNo.h"
 #include "QelTest.h"
 
 namespace fs = std::filesystem;
@@ -89,7 +90,7 @@ TEST_F(DbStructTest, NumbersTablesByPositionAndFieldsByTable) {
 TEST_F(DbStructTest, OutOfRangeNumbersRaise) {
   EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(3)); }));
   EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(-1)); }));
-  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(10000 + 65536 + 1); }));  // must not wrap onto 10001
+  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }));  // must not wrap onto 10001
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(3000); }));
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(2003); }));  // index 18, past the field table
   EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(-1); }));
@@ -252,7 +253,7 @@ TEST_F(DbStructTest, CopiesAndClear) {
 size_t FieldEntryAt(const std::string& bytes, const DbStruct& dict, const std::string& table, const std::string& field) {
   const DB_HEADER_S h = dict.GetHeader();
   const int fieldNo = dict.GetFldNo(table, field);
-  const RECORD_ENTRY_S rec = dict.GetRecEntry(10000 + fieldNo / 1000);
+  const RECORD_ENTRY_S rec = dict.GetRecEntry(qeldbapi::kFirstRecordNo + fieldNo / 1000);
   const size_t at = sizeof(DB_HEADER_S) + size_t(h.fileCount) * sizeof(V3_FILE_ENTRY_S) +
                     size_t(h.recCount) * sizeof(RECORD_ENTRY_S) +
                     size_t(rec.firstField + fieldNo % 1000) * sizeof(FIELD_ENTRY_S);
@@ -301,7 +302,7 @@ TEST(DbStructChecks, FieldsThatCouldOverrunTheirRecordAreRefused) {
   with("a field of a table that is not there", [&](std::string& b) { Put16(b, enabled + 16, 999); });
   with("a record shorter than its data offset", [&](std::string& b) {
     const size_t rec = sizeof(DB_HEADER_S) + size_t(dict.GetHeader().fileCount) * sizeof(V3_FILE_ENTRY_S) +
-                       size_t(dict.GetRecNo("DBUSER") - 10000) * sizeof(RECORD_ENTRY_S);
+                       size_t(dict.GetRecNo("DBUSER") - qeldbapi::kFirstRecordNo) * sizeof(RECORD_ENTRY_S);
     Put16(b, rec + 4, users.length + 1);
   });
 
@@ -427,13 +428,13 @@ void ExpectLayoutsMatch(const unsigned char* dictionary, uint32_t size, const db
     std::vector<FIELD_ENTRY_S> data;
     dict.GetFldEntries(r.recNo, data, false);
     size_t described = 0;
-    for (const dbs::FieldLayout& f : fields) described += f.fieldNo / 1000 == r.recNo - 10000 ? 1 : 0;
+    for (const dbs::FieldLayout& f : fields) described += f.fieldNo / 1000 == r.recNo - qeldbapi::kFirstRecordNo ? 1 : 0;
     EXPECT_EQ(data.size(), described);
   }
   for (const dbs::FieldLayout& f : fields) {
     SCOPED_TRACE(f.fieldNo);
     const FIELD_ENTRY_S fld = dict.GetFldEntry(f.fieldNo);
-    const RECORD_ENTRY_S rec = dict.GetRecEntry(10000 + f.fieldNo / 1000);
+    const RECORD_ENTRY_S rec = dict.GetRecEntry(qeldbapi::kFirstRecordNo + f.fieldNo / 1000);
     EXPECT_EQ(f.offset, static_cast<uint32_t>(fld.offset - rec.dataOffset));
     EXPECT_EQ(f.size, static_cast<uint32_t>(fld.length));
   }

@@ -18,14 +18,30 @@
 #include "DbTestSchema/Databases.h"
 #include "QelCliStl/DbStruct.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "QelDbApi/ResultCodes.h"
+#include "QelDbApi/RecordNo.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Every bound name declared with the library's type, so each definition below must match it.
+#define FAKE_DECLARE(name, kind) FAKE_EXPORT QELDB_FN_TYPE_##kind(name) name;
+QELDB_FUNCTIONS(FAKE_DECLARE)
+QELDB_EXTRA_FUNCTIONS(FAKE_DECLARE)
+#undef FAKE_DECLARE
 
 namespace {
 
 constexpr int32_t kDb = 99;
-constexpr int32_t kOk = 0, kNotFound = 10002, kDuplicate = 10005, kNoTransaction = 10001, kTableError = 10012,
-                  kBadConnection = 10015, kActive = 10023, kBadSize = 10036, kNoService = 10039, kBadPointer = 10050;
+using dbcode::kBadConnection;
+using dbcode::kBadPointer;
+using dbcode::kDuplicate;
+using dbcode::kNoService;
+using dbcode::kNoTransaction;
+using dbcode::kNotFound;
+using dbcode::kOk;
+constexpr int32_t kTableError = dbcode::kBadTable, kActive = dbcode::kTransactionActive,
+                  kBadSize = dbcode::kBadRecordSize;
 
 struct Store {
   std::map<int32_t, std::vector<std::vector<char>>> tables;
@@ -89,7 +105,7 @@ Connection* Conn(int32_t handle) {
 }
 
 int RecSize(int32_t table) {
-  const int idx = table - 10000;
+  const int idx = table - qeldbapi::kFirstRecordNo;
   if (idx < 0 || idx >= S().dict.GetRecCount()) return -1;
   const RECORD_ENTRY_S r = S().dict.GetRecEntry(table);
   return r.length - r.dataOffset;
@@ -111,10 +127,10 @@ std::string KeyBytes(int32_t field, const char* record) {
     S().dict.GetCompoundKeyFldNames(field, members);
     std::string out;
     for (const std::string& m : members)
-      out += KeyBytes(S().dict.GetFldNo(S().dict.GetRecName(10000 + table), m), record);
+      out += KeyBytes(S().dict.GetFldNo(S().dict.GetRecName(qeldbapi::kFirstRecordNo + table), m), record);
     return out;
   }
-  const RECORD_ENTRY_S r = S().dict.GetRecEntry(10000 + table);
+  const RECORD_ENTRY_S r = S().dict.GetRecEntry(qeldbapi::kFirstRecordNo + table);
   std::string bytes(record + e.offset - r.dataOffset, static_cast<size_t>(e.length));
   if (e.type == 'c' && e.length > 1) bytes.resize(strnlen(bytes.c_str(), bytes.size()));
   return bytes;
@@ -186,7 +202,7 @@ bool Duplicate(int32_t table, const char* record, int except) {
   auto& rows = S().store.tables[table];
   for (size_t k = 0; k < entries.size(); ++k) {
     if (entries[k].keyKind != 'u') continue;
-    const int32_t field = (table - 10000) * 1000 + static_cast<int32_t>(k);
+    const int32_t field = (table - qeldbapi::kFirstRecordNo) * 1000 + static_cast<int32_t>(k);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
       if (i != except && KeyBytes(field, rows[static_cast<size_t>(i)].data()) == KeyBytes(field, record)) return true;
   }
@@ -489,38 +505,8 @@ FAKE_EXPORT int32_t BookmarkOperation(int32_t, int32_t id, char) {
 }
 
 // Every other exported name answers "no such service".
-#define FAKE_UNCALLED(name, symbol, type) FAKE_UNCALLED_##type(name)
+#define FAKE_UNCALLED(name, kind) FAKE_UNCALLED_##kind(name)
 #define FAKE_UNCALLED_Uncalled(name) \
   FAKE_EXPORT int32_t name() { return kNoService; }
-#define FAKE_UNCALLED_FreePtr(name)
-#define FAKE_UNCALLED_CreateDbHandler(name)
-#define FAKE_UNCALLED_InitUserEx(name)
-#define FAKE_UNCALLED_SetCode(name)
-#define FAKE_UNCALLED_FreeDbHandler(name)
-#define FAKE_UNCALLED_OpenDbEx(name)
-#define FAKE_UNCALLED_OpenDbExA(name)
-#define FAKE_UNCALLED_GetDbDescription(name)
-#define FAKE_UNCALLED_DefineKey(name)
-#define FAKE_UNCALLED_RecordOp(name)
-#define FAKE_UNCALLED_TruncateFile(name)
-#define FAKE_UNCALLED_ListOp(name)
-#define FAKE_UNCALLED_FindBetween(name)
-#define FAKE_UNCALLED_GetAllRec(name)
-#define FAKE_UNCALLED_GetCount(name)
-#define FAKE_UNCALLED_GetNextId(name)
-#define FAKE_UNCALLED_BeginTransaction(name)
-#define FAKE_UNCALLED_AddToTransaction(name)
-#define FAKE_UNCALLED_EndTransaction(name)
-#define FAKE_UNCALLED_LockOp(name)
-#define FAKE_UNCALLED_NewBlob(name)
-#define FAKE_UNCALLED_DelBlob(name)
-#define FAKE_UNCALLED_FindBlob(name)
-#define FAKE_UNCALLED_FindData(name)
-#define FAKE_UNCALLED_WriteData(name)
-#define FAKE_UNCALLED_BookmarkCreate(name)
-#define FAKE_UNCALLED_BookmarkDrop(name)
-#define FAKE_UNCALLED_BookmarkOperation(name)
-#define FAKE_UNCALLED_GetServerTime(name)
-#define FAKE_UNCALLED_WhoMadeLock(name)
-#define FAKE_UNCALLED_GetCompanyDataFile(name)
+#define FAKE_UNCALLED_Typed(name)
 QELDB_FUNCTIONS(FAKE_UNCALLED)

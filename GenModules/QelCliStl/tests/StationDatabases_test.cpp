@@ -15,6 +15,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "UserStation.h"
+#include "QelDbApi/RecordNo.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(StationDatabases, EveryTableStoresARecordOfItsSizeAndFindsItAgain) {
     const DbDescription& desc = map[db.name];
     const DbStruct& dict = desc.GetDbStruct();
     for (int r = 0; r < dict.GetRecCount(); ++r, ++tables) {
-      const int recNo = 10000 + r;
+      const int recNo = qeldbapi::kFirstRecordNo + r;
       const std::string table = dict.GetRecName(recNo);
       SCOPED_TRACE(std::string(db.name) + "." + table);
       const RECORD_ENTRY_S rec = dict.GetRecEntry(recNo);

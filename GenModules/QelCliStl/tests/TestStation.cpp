@@ -14,6 +14,7 @@
 
 #include "DbTestSchema/Databases.h"
 #include "QelCliStl/FncLoader.h"
+#include "UserBlock.h"
 
 extern char** environ;
 
@@ -67,15 +68,7 @@ Raised Catch(const std::function<void()>& f) {
 }
 
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {
-  std::vector<uint8_t> block(251, 0);
-  block[0] = 251;
-  block[4] = 3;
-  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
-  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 31));
-  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
-  const auto pid = static_cast<uint32_t>(::getpid());
-  std::memcpy(block.data() + 203, &pid, sizeof pid);
-  return block;
+  return qeltest::UserBlockBytes(server, user, password);
 }
 
 int32_t Connect(const std::string& server, const std::string& user, int32_t number, const std::string& name,

@@ -14,6 +14,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelUtils/QelUtils.h"
 #include "RunTool.h"
+#include "UserBlock.h"
 
 extern char** environ;
 
@@ -26,7 +27,7 @@ DialogScript& CurrentScript() {
   return script;
 }
 
-class FakeDialog : public vcl::LoginDialogIface {
+class FakeDialog : public LoginDialogIface {
 public:
   FakeDialog() { ++CurrentScript().made; }
   void SetUserName(const std::string& v) override { CurrentScript().presetUser = v; }
@@ -96,15 +97,8 @@ int32_t UserStation::Connect(const std::string& user, const std::string& passwor
   int32_t connection = 0;
   if (lib.pfCreateDbHandler && lib.pfInitUserEx && (result = lib.pfCreateDbHandler(&connection)) == 0) {
     connections_.push_back(connection);
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    const std::string u = qelutils::ToUpper(user), p = qelutils::ToUpper(password);
-    std::memcpy(block.data() + 8, u.data(), std::min<size_t>(u.size(), 31));
-    std::memcpy(block.data() + 72, kStationFile, std::strlen(kStationFile));
-    std::memcpy(block.data() + 211, p.data(), std::min<size_t>(p.size(), 31));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block =
+        qeltest::UserBlockBytes(kStationFile, qelutils::ToUpper(user), qelutils::ToUpper(password));
     result = lib.pfInitUserEx(connection, block.data());
   }
   if (rc) *rc = result;
@@ -128,10 +122,10 @@ Messages::~Messages() { SetCliNotifier(nullptr); }
 
 ScriptedDialog::ScriptedDialog() {
   CurrentScript() = DialogScript();
-  vcl::SetLoginDialogFactory([]() -> std::unique_ptr<vcl::LoginDialogIface> { return std::make_unique<FakeDialog>(); });
+  SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<FakeDialog>(); });
 }
 
-ScriptedDialog::~ScriptedDialog() { vcl::SetLoginDialogFactory(nullptr); }
+ScriptedDialog::~ScriptedDialog() { SetLoginDialogFactory(nullptr); }
 
 DialogScript& ScriptedDialog::Script() { return CurrentScript(); }
 

@@ -12,8 +12,8 @@
 
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/LoginDialogIface.h"
 #include "QelTest.h"
-#include "Vcl/LoginDialogIface.h"
 
 namespace clitest {
 

@@ -17,6 +17,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "RunTool.h"
+#include "UserBlock.h"
 
 namespace {
 
@@ -70,14 +71,7 @@ private:
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     map_.SetConnection(connection);
   }

@@ -16,6 +16,7 @@
 #include "QelMuszMap.h"
 #include "QelTransBase.h"
 #include "QelUtils/QelUtils.h"
+#include "UserBlock.h"
 #include "UserStation.h"
 
 namespace {
@@ -205,15 +206,8 @@ int32_t ConnectAgain() {
   const FncLoader& lib = FncLoader::Instance();
   int32_t connection = 0;
   if (lib.pfCreateDbHandler(&connection) != 0) return 0;
-  std::vector<uint8_t> block(251, 0);
-  block[0] = 251;
-  block[4] = 3;
-  const std::string user = clitest::kAdminName, password = qelutils::ToUpper(clitest::kAdminPassword);
-  std::memcpy(block.data() + 8, user.data(), user.size());
-  std::memcpy(block.data() + 72, clitest::kStationFile, std::strlen(clitest::kStationFile));
-  std::memcpy(block.data() + 211, password.data(), password.size());
-  const auto pid = static_cast<uint32_t>(::getpid());
-  std::memcpy(block.data() + 203, &pid, sizeof pid);
+  const std::vector<uint8_t> block = qeltest::UserBlockBytes(clitest::kStationFile, clitest::kAdminName,
+                                                              qelutils::ToUpper(clitest::kAdminPassword));
   return lib.pfInitUserEx(connection, block.data()) == 0 ? connection : 0;
 }
 

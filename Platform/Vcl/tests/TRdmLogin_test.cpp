@@ -109,9 +109,9 @@ TEST_F(LoginDialogTest, EnterDoesNothingWhileOkIsDisabled) {
 }
 
 TEST_F(LoginDialogTest, TheClientLayerCreatesTheDialogThroughTheFactory) {
-  EXPECT_EQ(nullptr, vcl::CreateLoginDialog());
+  EXPECT_EQ(nullptr, CreateLoginDialog());
   TRdmLogin::Register();
-  std::unique_ptr<vcl::LoginDialogIface> created = vcl::CreateLoginDialog();
+  std::unique_ptr<LoginDialogIface> created = CreateLoginDialog();
   ASSERT_NE(nullptr, created);
   created->SetTexts("Név:", nullptr, nullptr, "OK", nullptr, "Belépés", true);
   auto* login = dynamic_cast<TRdmLogin*>(created.get());
@@ -119,7 +119,7 @@ TEST_F(LoginDialogTest, TheClientLayerCreatesTheDialogThroughTheFactory) {
   EXPECT_EQ("Név:", login->userLabel);
   EXPECT_EQ("Jelszó:", login->passwordLabel);
   EXPECT_EQ("Belépés", login->caption);
-  vcl::SetLoginDialogFactory(nullptr);
+  SetLoginDialogFactory(nullptr);
 }
 
 TEST_F(LoginDialogTest, ScreenshotOfTheDialog) {

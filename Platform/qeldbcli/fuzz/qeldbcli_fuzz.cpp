@@ -20,6 +20,7 @@
 #include "Ddl.h"
 #include "DbdWriter.h"
 #include "Dictionary.h"
+#include "QelDbApi/UserBlock.h"
 #include "StationFile.h"
 #include "qeldbcli.h"
 
@@ -208,15 +209,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Station& station = S();
   int32_t c = 0;
   if (CreateDbHandler(&c) != 0) return 0;
-  std::vector<uint8_t> block(251, 0);
-  block[0] = 251;
-  block[4] = 3;
-  std::memcpy(block.data() + 8, kUser, std::strlen(kUser));
-  std::memcpy(block.data() + 72, station.path.data(), std::min<size_t>(station.path.size(), 31));
-  std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-  const uint32_t pid = static_cast<uint32_t>(::getpid());
-  std::memcpy(block.data() + 203, &pid, 4);
-  if (InitUserEx(c, block.data()) == 0 && CheckLogin(c) == 0 && OpenDbEx(c, kDb, "QDBTEST") == 0 &&
+  qeldbapi::UserBlock block{};
+  block.size = qeldbapi::UserBlock::kSize;
+  block.version = qeldbapi::UserBlock::kVersion;
+  std::memcpy(block.user, kUser, std::strlen(kUser));
+  std::memcpy(block.server, station.path.data(), std::min(station.path.size(), qeldbapi::UserBlock::kTextMax));
+  std::memcpy(block.password, kPassword, std::strlen(kPassword));
+  block.processId = static_cast<uint32_t>(::getpid());
+  if (InitUserEx(c, &block) == 0 && CheckLogin(c) == 0 && OpenDbEx(c, kDb, "QDBTEST") == 0 &&
       BeginTransaction(c, "FUZZ", 0, nullptr) == 0) {
     Input in(data, size);
     Run(c, in);

@@ -19,6 +19,7 @@
 #include "StationFile.h"
 #include "Win/ScrambleCode.h"
 #include "qeldbcli.h"
+#include "UserBlock.h"
 
 namespace qeldbtest {
 
@@ -103,15 +104,7 @@ TempStation::~TempStation() {
 }
 
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {
-  std::vector<uint8_t> block(251, 0);
-  block[0] = 251;
-  block[4] = 3;
-  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
-  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 31));
-  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 32));
-  const uint32_t pid = static_cast<uint32_t>(getpid());
-  std::memcpy(block.data() + 203, &pid, 4);
-  return block;
+  return qeltest::UserBlockBytes(server, user, password);
 }
 
 int32_t Connect(const std::string& path, int32_t* connection) {

@@ -2,11 +2,13 @@
 // database with its dictionary and tables, the first user, the built-in seed files of db/seed/),
 // or loads further seed files into an existing station.
 //   qeldb-create [--admin NAME] [--seed FILE]... STATION
+//   qeldb-create --check STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
 // takes --seed files. The password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when
 // the input is a terminal; for a new station it is else made up and printed once. Arguments,
-// environment, terminal and seed files are UTF-8; the station keeps Windows-1250.
+// environment, terminal and seed files are UTF-8; the station keeps Windows-1250. --check runs
+// SQLite's integrity check over the whole file, text indexes included, and changes nothing.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -24,7 +27,9 @@
 
 #include "DbSchema/Databases.h"
 #include "Passwords.h"
+#include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
+#include "SqliteBackend_p.h"
 #include "StationFile.h"
 #include "SystemSeeds.h"
 #include "Users.h"
@@ -35,15 +40,17 @@
 namespace {
 
 constexpr size_t kMadeUpLength = 12;
-constexpr size_t kServerLength = 31;  // the user block's room for the station file's name
+constexpr size_t kServerLength = qeldbapi::UserBlock::kTextMax;  // the user block's room for the station file's name
 constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n"
+               "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
-               "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n");
+               "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
+               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n");
   return 2;
 }
 
@@ -109,22 +116,18 @@ std::optional<std::string> ServerName(const std::string& station) {
   return name;
 }
 
-void Put32(std::vector<uint8_t>& block, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) block[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Logs the user in through the library, as every program does; 0 or the failing code.
 int32_t Login(const std::string& server, const std::string& user, const std::string& password, int32_t* connection) {
   if (const int32_t rc = CreateDbHandler(connection); rc != 0) return rc;
-  std::vector<uint8_t> block(251, 0);
-  Put32(block, 0, 251);
-  Put32(block, 4, 3);
-  std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 31));
-  std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), kServerLength));
-  Put32(block, 203, static_cast<uint32_t>(::getpid()));
-  Put32(block, 207, kBusySeconds);
-  std::memcpy(block.data() + 211, password.data(), std::min<size_t>(password.size(), 31));
-  if (const int32_t rc = InitUserEx(*connection, block.data()); rc != 0) return rc;
+  qeldbapi::UserBlock block{};
+  block.size = qeldbapi::UserBlock::kSize;
+  block.version = qeldbapi::UserBlock::kVersion;
+  std::memcpy(block.user, user.data(), std::min(user.size(), qeldbapi::UserBlock::kTextMax));
+  std::memcpy(block.server, server.data(), std::min(server.size(), kServerLength));
+  block.processId = static_cast<uint32_t>(::getpid());
+  block.timeout = kBusySeconds;
+  std::memcpy(block.password, password.data(), std::min(password.size(), qeldbapi::UserBlock::kTextMax));
+  if (const int32_t rc = InitUserEx(*connection, &block); rc != 0) return rc;
   if (const std::optional<std::string> code = win::AccessCodeSetting())
     SetCode(*connection, static_cast<int32_t>(code->size()), code->data());
   return CheckLogin(*connection);
@@ -172,9 +175,46 @@ std::vector<qeldb::DatabaseSource> Sources() {
   return sources;
 }
 
+// SQLite's integrity check of an existing file with the station's collation registered, so the
+// text indexes are checked too; prints what it finds. 0 when sound.
+int Check(const std::string& station) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(station.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "qeldb-create: cannot open %s: %s\n", station.c_str(), db ? sqlite3_errmsg(db) : "no memory");
+    sqlite3_close(db);
+    return 1;
+  }
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> guard(db, sqlite3_close);
+  sqlite3_busy_timeout(db, static_cast<int>(kBusySeconds) * 1000);
+  qeldb::sqlite::RegisterCollation(db);
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "qeldb-create: %s: %s\n", station.c_str(), sqlite3_errmsg(db));
+    return 1;
+  }
+  std::vector<std::string> findings;
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) findings.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  if (rc != SQLITE_DONE) {
+    std::fprintf(stderr, "qeldb-create: %s: %s\n", station.c_str(), sqlite3_errmsg(db));
+    return 1;
+  }
+  for (const std::string& f : findings) std::printf("%s\n", f.c_str());
+  return findings.size() == 1 && findings.front() == "ok" ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--check") {
+    try {
+      return Check(argv[2]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "qeldb-create: %s: %s\n", argv[2], e.what());
+      return 1;
+    }
+  }
   std::string admin = "ADMIN";
   std::string station;
   std::vector<SeedSource> seeds;

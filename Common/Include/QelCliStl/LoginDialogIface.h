@@ -1,13 +1,12 @@
 // What the login of the database client layer asks of its dialog, without any window library:
-// the client layer includes only this header. The application registers a factory of its window
-// dialog at start-up; a deliverable without windows registers none and logs in without a dialog.
+// the interface belongs to the client layer, its consumer, and the window layer implements it.
+// The application registers a factory of its window dialog at start-up; a deliverable without
+// windows registers none and logs in without a dialog.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace vcl {
 
 // One login dialog: values set before it is shown stay in it between two showings.
 class LoginDialogIface {
@@ -50,5 +49,3 @@ inline std::unique_ptr<LoginDialogIface> CreateLoginDialog() {
   const LoginDialogFactory factory = LoginDialogFactorySlot();
   return factory ? factory() : nullptr;
 }
-
-}  // namespace vcl

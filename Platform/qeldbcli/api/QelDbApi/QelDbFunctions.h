@@ -1,0 +1,94 @@
+/* The function types of the database client library, one per name the client layer binds.
+   The library declares each export with its type and the client layer's pointers have the
+   same types, so the compiler proves that both sides agree. C types only. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int32_t QelDbFn_FreePtr(void* buffer);
+
+typedef int32_t QelDbFn_CreateDbHandler(int32_t* connection);
+typedef int32_t QelDbFn_InitUserEx(int32_t connection, const void* userBlock);
+typedef int32_t QelDbFn_SetCode(int32_t connection, int32_t length, const char* code);
+typedef int32_t QelDbFn_FreeDbHandler(int32_t connection);
+
+typedef int32_t QelDbFn_OpenDbEx(int32_t connection, int32_t db, const char* name);
+typedef int32_t QelDbFn_OpenDbExA(int32_t connection, int32_t db, const char* name, int32_t openMode);
+typedef int32_t QelDbFn_GetDbDescription(int32_t connection, int32_t db, void** result, int32_t* size);
+
+typedef int32_t QelDbFn_DefineKey(int32_t connection, int32_t db, int32_t table, int32_t field);
+/* First/Prev/Next/Last/ReadCurrentRec hand out a library buffer; the finds and writes work on
+   the caller's copy of the record, passed by the address of its pointer. */
+typedef int32_t QelDbFn_RecordOp(int32_t connection, int32_t db, int32_t table, int32_t size, void** record);
+typedef QelDbFn_RecordOp QelDbFn_FirstRec;
+typedef QelDbFn_RecordOp QelDbFn_PrevRec;
+typedef QelDbFn_RecordOp QelDbFn_NextRec;
+typedef QelDbFn_RecordOp QelDbFn_LastRec;
+typedef QelDbFn_RecordOp QelDbFn_ReadCurrentRec;
+typedef QelDbFn_RecordOp QelDbFn_FindRec;
+typedef QelDbFn_RecordOp QelDbFn_FindRecNext;
+typedef QelDbFn_RecordOp QelDbFn_FindRecPrev;
+typedef QelDbFn_RecordOp QelDbFn_NewRec;
+typedef QelDbFn_RecordOp QelDbFn_ModRec;
+typedef QelDbFn_RecordOp QelDbFn_DelRec;
+typedef int32_t QelDbFn_TruncateFile(int32_t connection, int32_t db, int32_t table);
+
+typedef int32_t QelDbFn_ListOp(int32_t connection, int32_t* size, void** values, void** result, int32_t db,
+                               int32_t table, int32_t field);
+typedef QelDbFn_ListOp QelDbFn_FindList;
+typedef QelDbFn_ListOp QelDbFn_FindListOr;
+typedef QelDbFn_ListOp QelDbFn_FindGreater;
+typedef QelDbFn_ListOp QelDbFn_FindLess;
+typedef int32_t QelDbFn_FindBetween(int32_t connection, int32_t db, int32_t table, const void* lower,
+                                    const void* upper, void** result, int32_t field, int32_t* size);
+typedef int32_t QelDbFn_GetAllRec(int32_t connection, int32_t db, int32_t table, int32_t* size, void** result);
+typedef int32_t QelDbFn_GetCount(int32_t connection, int32_t db, int32_t table, int32_t* count);
+
+typedef int32_t QelDbFn_GetServerTime(int32_t connection, uint32_t* seconds);
+
+typedef int32_t QelDbFn_BeginTransaction(int32_t connection, const char* name, int32_t lockBytes,
+                                         const void* lockItems);
+typedef int32_t QelDbFn_AddToTransaction(int32_t connection, int32_t lockBytes, void** lockItems);
+typedef int32_t QelDbFn_EndTransaction(int32_t connection, int32_t commit);
+typedef int32_t QelDbFn_SetRollbackOnly(int32_t connection);
+
+typedef int32_t QelDbFn_LockOp(int32_t connection, int32_t db, int32_t table, int32_t lockNo);
+typedef QelDbFn_LockOp QelDbFn_LockRecord;
+typedef QelDbFn_LockOp QelDbFn_UnlockRecord;
+/* `holder` has room for 32 bytes: the holder's user name, zero-terminated. */
+typedef int32_t QelDbFn_WhoMadeLock(int32_t connection, int32_t db, int32_t table, int32_t lockNo, char* holder);
+
+typedef int32_t QelDbFn_GetNextId(int32_t connection, const char* counter, int32_t* value);
+
+typedef int32_t QelDbFn_NewBlob(int32_t connection, int32_t* lobId, int32_t size, const void* data);
+typedef int32_t QelDbFn_DelBlob(int32_t connection, int32_t lobId);
+typedef int32_t QelDbFn_FindBlob(int32_t connection, int32_t lobId, int32_t* size, void** result);
+typedef int32_t QelDbFn_WriteData(int32_t connection, int32_t size, const void** data, int32_t* address,
+                                  int32_t kind, int32_t mode);
+typedef int32_t QelDbFn_FindData(int32_t connection, int32_t* size, void** result, int32_t requested,
+                                 int32_t address, int32_t kind, int32_t mode);
+
+typedef int32_t QelDbFn_BookmarkCreate(int32_t connection, int32_t db, int32_t table, int32_t* bookmark);
+typedef int32_t QelDbFn_BookmarkDrop(int32_t connection, int32_t bookmark);
+typedef int32_t QelDbFn_BookmarkOperation(int32_t connection, int32_t bookmark, char operation);
+
+typedef int32_t QelDbFn_GetCompanyDataFile(int32_t connection, int32_t* size, void** result);
+
+/* 0 when the connection's user exists, is enabled and gave the right password. */
+typedef int32_t QelDbFn_CheckLogin(int32_t connection);
+
+/* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write or
+   database open of the connection from now answers `code` instead of happening, a commit so
+   failed rolls back; nth 0 switches it off. Never bound by the system itself. */
+typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t code);
+
+/* Bound by name but called by nothing in the system; typed when a caller appears. */
+typedef int32_t QelDbFn_Uncalled(void);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,59 @@
+# The layering of the build: each library exposes its own header folder only, and a map of every
+# target (folder, links, header folders) is written for the layering check that `make test` runs
+# (scripts/check-layers).
+
+# qel_expose_headers(<target> <folder> <name>): `#include "<name>/X.h"` reaches <folder>/X.h for
+# <target> and whatever links it, and nothing else of <folder>'s parent. The headers stay where
+# they are; a folder of the build holds one link named <name> per target.
+function(qel_expose_headers target folder name)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  if(NOT IS_SYMLINK ${root}/${name})
+    file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY QEL_HEADER_ROOTS ${folder})
+endfunction()
+
+function(qel_collect_targets dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    qel_collect_targets(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# One line per target: name|type|source folder|build folder|links|header folders|source root|
+# targets whose headers it includes without linking them (QEL_HEADERS_OF: a host of a library
+# it loads at run time).
+function(qel_write_layer_map file)
+  qel_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(text "")
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(src ${t} SOURCE_DIR)
+    get_target_property(bin ${t} BINARY_DIR)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${t} LINK_LIBRARIES)
+      list(APPEND links ${direct})
+    endif()
+    get_target_property(public ${t} INTERFACE_LINK_LIBRARIES)
+    list(APPEND links ${public})
+    get_target_property(roots ${t} QEL_HEADER_ROOTS)
+    get_target_property(headersOf ${t} QEL_HEADERS_OF)
+    string(REPLACE "|" "" links "${links}")
+    string(APPEND text "${t}|${type}|${src}|${bin}|${links}|${roots}|${PROJECT_SOURCE_DIR}|${headersOf}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()
