@@ -11,6 +11,7 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
+#include "Vcl/SoftCheck.h"
 #include "Vcl/MessageBox.h"
 
 using namespace masterdata;
@@ -263,10 +264,7 @@ int TdmUgyfel::LoadPayerTypes() {
 }
 
 void TdmUgyfel::ChoosePayerType(int item) {
-  if (item < 0 || item >= static_cast<int>(payerTypes_.size())) {
-    qWarning("TdmUgyfel::ChoosePayerType: no item %d; refused", item);
-    return;
-  }
+  VCL_SOFT_CHECK(item >= 0 && item < static_cast<int>(payerTypes_.size()), return);
   input_.payerItem = item;
   SetText(client_.UBFT_ID, payerTypes_[static_cast<size_t>(item)].id);
 }
@@ -282,10 +280,7 @@ int TdmUgyfel::PayerItemOf(const Ugyfel& client) const {
 // --- New, edit, cancel ---
 
 void TdmUgyfel::DataSetInsert1Execute() {
-  if (!CanInsert()) {
-    qWarning("TdmUgyfel::DataSetInsert1Execute: not allowed now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(CanInsert(), return);
   SetMode(mdNew);
   SetEditable(true);
   ClearRecords();
@@ -293,20 +288,14 @@ void TdmUgyfel::DataSetInsert1Execute() {
 }
 
 void TdmUgyfel::DataSetEdit1Execute() {
-  if (!CanEdit()) {
-    qWarning("TdmUgyfel::DataSetEdit1Execute: not allowed now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(CanEdit(), return);
   SetMode(mdEdit);
   SetEditable(true);
   emit editStarted();
 }
 
 void TdmUgyfel::DataSetCancel1Execute() {
-  if (!CanCancel()) {
-    qWarning("TdmUgyfel::DataSetCancel1Execute: not allowed now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(CanCancel(), return);
   SetEditable(false);
   // An edited client is shown as stored; a new one gives way to the client before the position.
   if (mode_ == mdEdit) ShowStored(Text(client_.UF_ID));
@@ -358,10 +347,7 @@ int TdmUgyfel::SaveNew() {
 }
 
 void TdmUgyfel::DataSetPost1Execute() {
-  if (!CanPost()) {
-    qWarning("TdmUgyfel::DataSetPost1Execute: not allowed now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(CanPost(), return);
   if (!Ready(__func__)) return;
   const int mode = mode_;
   ReadFrame();
@@ -396,10 +382,7 @@ void TdmUgyfel::DataSetPost1Execute() {
 // --- Contacts ---
 
 bool TdmUgyfel::NewElerhetoseg(const std::string& typeId, const std::string& data) {
-  if (!CanNewContact()) {
-    qWarning("TdmUgyfel::NewElerhetoseg: not allowed now; refused");
-    return false;
-  }
+  VCL_SOFT_CHECK(CanNewContact(), return false);
   if (!Ready(__func__)) return false;
   Elerhetoseg contact{};
   int rc = shared_->BeginTransaction(kTransaction);
@@ -429,10 +412,7 @@ bool TdmUgyfel::NewElerhetoseg(const std::string& typeId, const std::string& dat
 }
 
 bool TdmUgyfel::ModElerhetoseg(const std::string& typeId, const std::string& data, int index) {
-  if (!CanChangeContact() || index < 0 || index >= static_cast<int>(contacts_.size())) {
-    qWarning("TdmUgyfel::ModElerhetoseg: not allowed now or no contact %d; refused", index);
-    return false;
-  }
+  VCL_SOFT_CHECK(CanChangeContact() && index >= 0 && index < static_cast<int>(contacts_.size()), return false);
   if (!Ready(__func__)) return false;
   Elerhetoseg& entry = contacts_[static_cast<size_t>(index)];
   Elerhetoseg contact{};
@@ -450,10 +430,7 @@ bool TdmUgyfel::ModElerhetoseg(const std::string& typeId, const std::string& dat
 }
 
 bool TdmUgyfel::DelElerhetoseg(int index) {
-  if (!CanChangeContact() || index < 0 || index >= static_cast<int>(contacts_.size())) {
-    qWarning("TdmUgyfel::DelElerhetoseg: not allowed now or no contact %d; refused", index);
-    return false;
-  }
+  VCL_SOFT_CHECK(CanChangeContact() && index >= 0 && index < static_cast<int>(contacts_.size()), return false);
   if (!Ready(__func__)) return false;
   Elerhetoseg contact{};
   SetText(contact.ELE_ID, Text(contacts_[static_cast<size_t>(index)].ELE_ID));
@@ -477,10 +454,7 @@ bool TdmUgyfel::DelElerhetoseg(int index) {
 // --- Search ---
 
 void TdmUgyfel::FindUgyfel1Execute() {
-  if (!CanFind()) {
-    qWarning("TdmUgyfel::FindUgyfel1Execute: not allowed now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(CanFind(), return);
   if (!Ready(__func__) || !searchOpener_) return;
   std::string id;
   if (!searchOpener_(id)) return;

@@ -16,6 +16,7 @@
 #include "TfrmElerhetoseg.h"
 #include "TfrmUgyfelkeres.h"
 #include "Vcl/Actions.h"
+#include "Vcl/SoftCheck.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
@@ -263,10 +264,7 @@ int TfrUgyfel::SelectedContact() const {
 }
 
 void TfrUgyfel::bNewClick() {
-  if (dm_ == nullptr || !dm_->CanNewContact()) {
-    qWarning("TfrUgyfel::bNewClick: no new contact now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(dm_ != nullptr && dm_->CanNewContact(), return);
   TfrmElerhetoseg dialog(this, shared_);
   dialog.LoadContactTypes();
   if (dialog.exec() != QDialog::Accepted) return;
@@ -275,10 +273,7 @@ void TfrUgyfel::bNewClick() {
 
 void TfrUgyfel::bModClick() {
   const int index = SelectedContact();
-  if (index < 0 || !dm_->CanChangeContact()) {
-    qWarning("TfrUgyfel::bModClick: no contact to change now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(index >= 0 && dm_->CanChangeContact(), return);
   TfrmElerhetoseg dialog(this, shared_);
   // The dialog selects the contact's type by its identifier.
   dialog.Contact = dm_->Contacts()[static_cast<size_t>(index)];
@@ -289,9 +284,6 @@ void TfrUgyfel::bModClick() {
 
 void TfrUgyfel::bDelClick() {
   const int index = SelectedContact();
-  if (index < 0 || !dm_->CanChangeContact()) {
-    qWarning("TfrUgyfel::bDelClick: no contact to delete now; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(index >= 0 && dm_->CanChangeContact(), return);
   if (dm_->DelElerhetoseg(index)) ShowClient();
 }

@@ -17,6 +17,7 @@
 #include "TdmUgyfel.h"
 #include "TfrUgyfel.h"
 #include "Vcl/Actions.h"
+#include "Vcl/SoftCheck.h"
 #include "Vcl/FrameHost.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
@@ -139,10 +140,7 @@ void TfrmUgyfelkeres::Search(const std::string& name) {
     sgNames->SetColWidths(col, columns[col].width);
   }
   ClearResults();
-  if (shared_ == nullptr || shared_->GetDbHandler() == nullptr) {
-    qWarning("TfrmUgyfelkeres::Search: no database handler; nothing listed");
-    return;
-  }
+  VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
   DbHandler& db = *shared_->GetDbHandler();
   // The typed text is only ever the value of the name key.
   Ugyfel key{};
@@ -196,10 +194,7 @@ void TfrmUgyfelkeres::aOkExecute() {
 void TfrmUgyfelkeres::aCancelExecute() { reject(); }
 
 void TfrmUgyfelkeres::aNewExecute() {
-  if (frUgyfel == nullptr || dmUgyfel == nullptr) {
-    qWarning("TfrmUgyfelkeres::aNewExecute: no client frame; refused");
-    return;
-  }
+  VCL_SOFT_CHECK(frUgyfel != nullptr && dmUgyfel != nullptr, return);
   auto* entry = new TfrmUgyfel(this);
   entry->exec();
   entry->GiveBack();
@@ -216,10 +211,7 @@ TfrmUgyfel::TfrmUgyfel(QWidget* owner) : QDialog(owner) {
   resize(687, 491);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (dmUgyfel == nullptr || frUgyfel == nullptr) {
-    qWarning("TfrmUgyfel: no client frame to borrow");
-    return;
-  }
+  VCL_SOFT_CHECK(dmUgyfel != nullptr && frUgyfel != nullptr, return);
   dmUgyfel->Refresh(false);
   home_ = frUgyfel->parentWidget();
   if (auto* host = qobject_cast<vcl::FrameHost*>(home_)) {

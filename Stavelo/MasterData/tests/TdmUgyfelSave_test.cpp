@@ -1,16 +1,23 @@
 // The client save under faults: a workplace killed in the middle of a save leaves the station at
-// its last commit, and the station goes on saving.
+// its last commit, and the station goes on saving; every write of a new or edited client's save
+// failing in turn leaves all of it or none, in a sound file.
 #include "TdmUgyfel.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
-
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "ClientStation.h"
+#include "FailureLoop.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "RunTool.h"
 #include "TestStation.h"
 #include "UserStation.h"
 
@@ -90,6 +97,80 @@ TEST_F(ClientSaveFaults, AWorkplaceKilledInTheMiddleOfASaveLeavesTheLastCommit) 
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(5u, StoredClients().size());
   EXPECT_EQ(4u, StoredAddresses().size());
+}
+
+// The library's failure switch of the test's connection: the nth write from now answers that the
+// database is busy, which the save reports and rolls back.
+constexpr int32_t kInjected = 10054;
+
+std::function<void(int)> SwitchOf(int32_t connection) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
+  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
+}
+
+TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
+  HoldAll();
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "an edited client" : "a new client");
+    TdmUgyfel dm(shared.get());
+    dm.SetRightCheck(Rights());
+    dm.Refresh(true);
+    const size_t clientsBefore = StoredClients().size();
+    const size_t addressesBefore = StoredAddresses().size();
+    qeltest::FailureLoop loop;
+    loop.failNth = SwitchOf(connection);
+    loop.operation = [&] {
+      vcl::MessageBoxService::Instance().Reset();
+      if (edit) {
+        dm.GoFirst();
+        dm.GoNext();  // Béta Bt., U02
+        TdmUgyfel::FrameInput in;
+        in.name = "Béta és Fiai";
+        in.postalCode = "9021";
+        in.settlement = "Győr";
+        in.street = "Új utca";
+        in.houseNumber = "9";
+        in.payerItem = 1;
+        dm.SetInput(in);
+        dm.DataSetEdit1Execute();
+      } else {
+        dm.DataSetInsert1Execute();
+        TdmUgyfel::FrameInput in;
+        in.name = "Gamma Kft.";
+        in.postalCode = in.settlement = in.street = in.houseNumber = "g";
+        in.payerItem = 0;
+        dm.SetInput(in);
+      }
+      dm.DataSetPost1Execute();
+      return Boxes().empty();
+    };
+    loop.check = [&](bool completed, int failed) {
+      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
+      EXPECT_EQ(0, Db().Depth());
+      if (!completed) {
+        ASSERT_EQ(1u, Boxes().size());
+        EXPECT_NE(std::string::npos, Boxes()[0].caption.find(" Ugyfél mentés..."));
+      }
+      const auto clients = StoredClients();
+      const auto addresses = StoredAddresses();
+      if (edit) {
+        masterdata::Ugyfel u{};
+        for (const auto& c : clients)
+          if (Text(c.UF_ID) == "U02") u = c;
+        masterdata::Cimek a{};
+        for (const auto& c : addresses)
+          if (Text(c.CIM_ID) == "C02") a = c;
+        EXPECT_EQ(completed ? "Béta és Fiai" : "Béta Bt.", Text(u.UF_NEV)) << "write " << failed;
+        EXPECT_EQ(completed ? "Új utca" : "Baross út", Text(a.CIM_KOZTER)) << "write " << failed;
+      } else {
+        EXPECT_EQ(clientsBefore + (completed ? 1 : 0), clients.size()) << "write " << failed;
+        EXPECT_EQ(addressesBefore + (completed ? 1 : 0), addresses.size()) << "write " << failed;
+      }
+    };
+    // New: two counters (each read and rewritten or made), the address, the client, the commit.
+    EXPECT_LE(edit ? 2 : 4, loop.Run());
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ClientStation.h"
 #include "Vcl/Actions.h"
+#include "Vcl/SoftCheck.h"
 
 using masterdata::Text;
 
@@ -347,6 +348,9 @@ TEST_F(Clients, ContactChangesAreRefusedOutsideEditModeOrWithoutTheRights) {
     GoTo("U02");
     if (c.edit) Edit();
     held.erase(c.dropped);
+    std::vector<std::string> logged;
+    const vcl::SoftCheckSink previous =
+        vcl::SetSoftCheckSink([&logged](const std::string& line) { logged.push_back(line); });
     EXPECT_FALSE(dm->CanNewContact());
     EXPECT_FALSE(dm->CanChangeContact());
     EXPECT_FALSE(dm->NewElerhetoseg("00000000000000000000001", "x"));
@@ -355,6 +359,8 @@ TEST_F(Clients, ContactChangesAreRefusedOutsideEditModeOrWithoutTheRights) {
     EXPECT_EQ(4u, StoredContacts().size());
     EXPECT_EQ(5u, StoredLinks().size());
     EXPECT_EQ("beta@pelda.hu", Text(dm->Contacts()[0].ELE_ADAT));
+    vcl::SetSoftCheckSink(previous);
+    EXPECT_EQ(3u, logged.size()) << "each refusal is logged";
     if (c.edit) {
       held.insert(46);
       dm->DataSetCancel1Execute();
