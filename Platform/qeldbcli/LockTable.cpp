@@ -120,7 +120,14 @@ LockTable::LockTable(const std::string& stationPath, int busyTimeoutMs, const st
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Locks need no durability past a crash: every owner of a crashed machine is gone with it.
-    Exec("PRAGMA journal_mode=WAL");
+    // Two workplaces switching a new file to WAL at once: SQLite answers one of them "busy" at
+    // once instead of waiting (its lock upgrade would deadlock), so that one tries again.
+    for (int waited = 0;; waited += 10) {
+      const int jrc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (jrc == SQLITE_OK) break;
+      if ((jrc & 0xFF) != SQLITE_BUSY || waited >= busyTimeoutMs) sqlite::Throw(db_, jrc, true);
+      ::usleep(10000);
+    }
     Exec("PRAGMA synchronous=NORMAL");
     {
       WriteTx tx(db_);
