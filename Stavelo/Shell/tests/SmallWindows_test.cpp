@@ -74,6 +74,15 @@ TEST_F(SmallWindows, TheAboutBoxShowsBothVersionsAndAnEmptyOneForAMissingEdiLibr
   }
 }
 
+TEST_F(SmallWindows, StartingTheSharedModuleHidesTheClerkAndIssuerViewsUntilTheRightsShowThem) {
+  env.Set(TdmShared::kEdiLibraryVariable, dir.Path("missing/libhalcor.so").c_str());
+  TdmShared dm;
+  EXPECT_TRUE(dm.Action("aTanado")->Visible());
+  ASSERT_TRUE(dm.Init());
+  EXPECT_FALSE(dm.Action("aTanado")->Visible());
+  EXPECT_FALSE(dm.Action("aUgyintezoNezet")->Visible());
+}
+
 TEST_F(SmallWindows, TheWebPageAndOwnerLineAreInstallationSettingsAndTheLinkOpensThePage) {
   env.Set(TdmShared::kWebPageVariable, "https://allomas.example/");
   env.Set(TdmShared::kOwnerLineVariable, "Teszt Kft.");
