@@ -138,6 +138,8 @@ inline ChildProcess::ChildProcess(const std::string& role, const std::vector<std
     // The child's test banner goes nowhere; its failures show in its exit status.
     if (dup2(toChild[0], child_detail::kIn) < 0 || dup2(toParent[1], child_detail::kOut) < 0 || dup2(quiet, 1) < 0)
       _exit(98);
+    // dup2 onto the same number keeps close-on-exec, so clear it for the child's two ends.
+    if (fcntl(child_detail::kIn, F_SETFD, 0) < 0 || fcntl(child_detail::kOut, F_SETFD, 0) < 0) _exit(98);
     execve(self, argv, envp.data());
     _exit(97);
   }

@@ -167,10 +167,12 @@ const char* DbDescError::DatabaseText(int code) {
   return code >= 10000 && code <= 10072 ? kDatabaseTexts[code - 10000] : nullptr;
 }
 
-bool DbDescError::IsFatal() const {
-  if (code_ == 0) return false;
-  if (code_ < 10000 || code_ > 10072) return true;
-  switch (code_) {
+bool DbDescError::IsFatal() const { return IsFatalCode(code_); }
+
+bool DbDescError::IsFatalCode(int code) {
+  if (code == 0) return false;
+  if (code < 10000 || code > 10072) return true;
+  switch (code) {
     case 10000: case 10002: case 10005: case 10019: case 10020: case 10038: case 10040:
     case 10041: case 10054: case 10056: case 10058: case 10059: case 10060: case 10061:
     case 10062: case 10063: case 10064: case 10066: case 10067: case 10068: case 10069:

@@ -4,13 +4,12 @@
 #include "QelUtils/QelExcept.h"
 
 plvULonglong& plvULonglong::operator+=(const plvULonglong& other) {
+  const QelErrPos pos("GenModules/QelUtils/plvLongLong", "plvULonglong::operator +=", __LINE__);
+  if (wordMax_ - high_ < other.high_) throw QelExceptBaseArg(12, pos, StrVector() << high_ << other.high_);
+  // A carry into a full high word names the high words' sum; the value stays as it was.
   const bool carry = wordMax_ - low_ < other.low_;
-  const bool highOverflows = wordMax_ - high_ < other.high_ ||
-                             (carry && high_ + other.high_ == wordMax_);
-  if (highOverflows) {
-    throw QelExceptBaseArg(12, QelErrPos("GenModules/QelUtils/plvLongLong", "plvULonglong::operator +=", __LINE__),
-                           StrVector() << high_ << other.high_);
-  }
+  if (carry && high_ + other.high_ == wordMax_)
+    throw QelExceptBaseArg(12, pos, StrVector() << high_ + other.high_ << other.high_);
   high_ += other.high_ + (carry ? 1 : 0);
   low_ += other.low_;  // wraps modulo 2^32 exactly when a carry went up
   return *this;

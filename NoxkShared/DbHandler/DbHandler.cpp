@@ -57,19 +57,7 @@ void DbHandler::Missing(const char* pointerName, const char* operation, int line
   throw DbDescError(dbcode::kMissingFunction, QelErrPos(kUnit, operation, line), StrVector(pointerName));
 }
 
-bool DbHandler::IsFatalError(int code) {
-  if (code == 0) return false;
-  if (code < 10000 || code > 10072) return true;
-  switch (code) {
-    case 10000: case 10002: case 10005: case 10019: case 10020: case 10038: case 10040:
-    case 10041: case 10054: case 10056: case 10058: case 10059: case 10060: case 10061:
-    case 10062: case 10063: case 10064: case 10066: case 10067: case 10068: case 10069:
-    case 10071: case 10072:
-      return false;
-    default:
-      return true;
-  }
-}
+bool DbHandler::IsFatalError(int code) { return DbDescError::IsFatalCode(code); }
 
 std::string DbHandler::GetErrorText(int code) {
   if (const char* text = DbDescError::DatabaseText(code)) return text;

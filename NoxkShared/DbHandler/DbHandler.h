@@ -12,19 +12,8 @@
 #include <vector>
 
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/Lockstruct.h"
 #include "QelUtils/QelExcept.h"
-
-// One lock item of a transaction: 9 bytes, packed, as the client reads its lock block.
-#pragma pack(push, 1)
-struct Lockstruct {
-  int32_t db;     // database kind
-  int32_t recNo;  // record number of a table the transaction will write
-  char mode;      // 'w' in every use
-};
-#pragma pack(pop)
-static_assert(sizeof(Lockstruct) == 9);
-static_assert(offsetof(Lockstruct, recNo) == 4);
-static_assert(offsetof(Lockstruct, mode) == 8);
 
 // What a fatal result raises: the code's text, and the code itself so that a report can name it.
 class DbHandlerError : public QelExceptBase {
@@ -35,7 +24,8 @@ public:
   bool IsFatal() const override { return true; }
 };
 
-// Transaction states of one handler (the connection's server transaction is shared, X01):
+// Transaction states of one handler; the connection's one server transaction is shared
+// with every other layer that begins on it:
 //   resting   depth 0, owns-server-transaction true, commit true;
 //   owning    depth >= 1 after a begin that opened the server transaction;
 //   riding    depth >= 1 after a begin that met an open one (10023); its owner ends it.

@@ -45,38 +45,40 @@ void TQelActionList::UpdateActions(const std::string& category) {
   }
 }
 
+// When the guard ran the platform's chain itself, the action has been dealt with: going on to the
+// application and the action's own handler would run them a second time, outside the guard.
 bool TQelActionList::ExecuteAction(vcl::TAction* action) {
   bool handled = false;
-  QelActionExecute(action, handled);
-  return handled;
+  return Guard(action, handled, Stage::Execute) || handled;
 }
 
 bool TQelActionList::UpdateAction(vcl::TAction* action) {
   bool handled = false;
-  QelActionUpdate(action, handled);
-  return handled;
+  return Guard(action, handled, Stage::Update) || handled;
 }
 
 void TQelActionList::QelActionExecute(vcl::TAction* action, bool& handled) { Guard(action, handled, Stage::Execute); }
 
 void TQelActionList::QelActionUpdate(vcl::TAction* action, bool& handled) { Guard(action, handled, Stage::Update); }
 
-void TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
+bool TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
   const std::string title = GetExceptTitle(action);
   const std::string list = Name();
   const std::string name = action->Name();
   vcl::Application& app = vcl::Application::Instance();
   const bool execute = stage == Stage::Execute;
+  const ActionEvent& own = execute ? OnExecute : OnUpdate;
+  const bool chain = !own;
   try {
-    const ActionEvent& own = execute ? OnExecute : OnUpdate;
     if (own) {
       own(action, handled);
     } else {
-      // The platform's chain, run here so that it runs inside the guard.
-      const bool appHandled = execute ? app.ExecuteAction(action) : app.UpdateAction(action);
+      // The platform's chain, run here so that it runs inside the guard: the application's handler
+      // when there is one (it alone decides), else the platform's dispatch, else the action's own.
+      const auto& appHandler = execute ? app.OnActionExecute : app.OnActionUpdate;
       const auto& ownHandler = execute ? action->OnExecute : action->OnUpdate;
-      if (appHandled) {
-        handled = true;
+      if (!handled && appHandler) {
+        appHandler(action, handled);
       } else if (handled || !ownHandler) {
         handled = execute ? app.DispatchActionExecute(action) : app.DispatchActionUpdate(action);
       } else {
@@ -93,8 +95,8 @@ void TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
            [&] { OnException(e, title); }, static_cast<bool>(OnException));
   } catch (const std::exception& e) {
     // The update guard reports the system's own exceptions without a caption.
-    const bool own = dynamic_cast<const QelExceptBase*>(&e) != nullptr;
-    const std::string caption = execute || !own ? "Unhandled STL-exception" : "";
+    const bool ours = dynamic_cast<const QelExceptBase*>(&e) != nullptr;
+    const std::string caption = execute || !ours ? "Unhandled STL-exception" : "";
     Report(action, stage, ReportText(list, name, e.what()), caption, [&] { OnStdException(e, title); },
            static_cast<bool>(OnStdException));
   } catch (...) {
@@ -102,6 +104,7 @@ void TQelActionList::Guard(vcl::TAction* action, bool& handled, Stage stage) {
     Report(action, stage, ReportText(list, name, e.what()), "", [&] { OnStdException(e, title); },
            static_cast<bool>(OnStdException));
   }
+  return chain;
 }
 
 void TQelActionList::Report(vcl::TAction* action, Stage stage, const std::string& text, const std::string& caption,

@@ -39,7 +39,9 @@ private:
   void QelActionUpdate(vcl::TAction* action, bool& handled);
   enum class Stage { Execute, Update };
   // Runs one handler chain inside the guard.
-  void Guard(vcl::TAction* action, bool& handled, Stage stage);
+  // Runs the list's own event, or else the platform's chain, inside the guard; true when it ran
+  // the chain.
+  bool Guard(vcl::TAction* action, bool& handled, Stage stage);
   void Report(vcl::TAction* action, Stage stage, const std::string& text, const std::string& caption,
               const std::function<void()>& toEvent, bool hasEvent);
 

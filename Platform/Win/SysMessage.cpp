@@ -8,7 +8,8 @@
 namespace win {
 
 std::optional<std::string> SystemMessage(int code) {
-  if (code <= 0) return std::nullopt;
+  // Code 0 has its own text ("Success"), as the message table has one for success.
+  if (code < 0) return std::nullopt;
   char buf[256];
   // The GNU form returns a pointer that may or may not be buf.
   const char* text = strerror_r(code, buf, sizeof buf);

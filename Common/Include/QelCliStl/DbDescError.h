@@ -18,6 +18,8 @@ public:
   // The text of a client library result code 10000-10072; nullptr for any other code. The one
   // table of these texts, shared with the station's database handler.
   static const char* DatabaseText(int code);
+  // Whether a code stops the work: every code outside the library's table, and the table's fatal ones.
+  static bool IsFatalCode(int code);
 };
 
 // The result codes the layer raises or tests by name.

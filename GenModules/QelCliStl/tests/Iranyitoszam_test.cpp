@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "QelCliStl/RdmTable.h"
 #include "TestStation.h"
 #include "UserStation.h"
@@ -71,8 +74,32 @@ TEST_F(PostCodes, AnEmptyCountyTableLoadsTheSettlementsWithoutCounties) {
   EXPECT_EQ((StrVector() << "ALAG" << "DUNAKESZI"), Settlements(directory, 2120));
 }
 
+TEST_F(PostCodes, ADatabaseWithoutTheCountyTableLoadsTheSettlementsWithoutCounties) {
+  AddCounty(13, "Pest");
+  // The same database described without its county table: its name no longer in the dictionary.
+  void* block = nullptr;
+  int size = 0;
+  ASSERT_EQ(0, alap.GetStructBuffer(&block, &size));
+  std::string bytes(static_cast<const char*>(block), static_cast<size_t>(size));
+  std::free(block);
+  const size_t at = bytes.find("\nMEGYE\n");
+  ASSERT_NE(std::string::npos, at);
+  bytes[at + 5] = 'X';
+  DbDescription withoutCounties;
+  withoutCounties.SetConnection(alap.GetConnection());
+  withoutCounties.Init(bytes.data(), static_cast<int>(bytes.size()), "NOXKALAP", 21);
+  ASSERT_FALSE(withoutCounties.HasTable("MEGYE"));
+
+  Iranyitoszam directory;
+  directory.Load(withoutCounties);
+  EXPECT_TRUE(directory.IsLoaded());
+  EXPECT_FALSE(directory.HasCounties());
+  EXPECT_EQ(nullptr, directory.GetCounty(13));
+  EXPECT_EQ((StrVector() << "ALAG" << "DUNAKESZI"), Settlements(directory, 2120));
+}
+
 TEST_F(PostCodes, ADatabaseWithoutThePostcodeTableLeavesTheDirectoryEmpty) {
-  DbDescription other = clitest::QtestDescription();
+  DbDescription other = clitest::StationDescription("SYSDB");
   Iranyitoszam directory;
   directory.Load(other);
   EXPECT_FALSE(directory.IsLoaded());

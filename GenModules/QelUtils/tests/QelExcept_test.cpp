@@ -123,6 +123,11 @@ TEST(QelExcept, SystemErrorTakesTheSystemText) {
   EXPECT_EQ(ENOENT, e.GetCode());
   EXPECT_EQ("", e.GetExtraText());
 
+  // Code 0 is no failure of the look-up: the system's text for it, the arguments as passed.
+  const QelExceptSys none(0, QelErrPos(), StrVector() << "x");
+  EXPECT_STREQ("Success\n (x)", none.what());
+  EXPECT_EQ(StrVector("x"), none.GetArgs());
+
   // A code the system has no text for: the text of the failed look-up stands in, with the code.
   const QelExceptSys unknown(99999, QelErrPos(), StrVector() << "ignored");
   EXPECT_EQ(1u, unknown.GetArgs().size());

@@ -95,11 +95,15 @@ TEST(plvULonglong, AddsWithCarryAndRefusesOverflow) {
     const char* name;
     plvULonglong start;
     plvULonglong add;
+    StrVector args;  // the high word (after adding the other's, when a carry overflows) and the other's
   };
   const Case overflowing[] = {
-      {"high words pass the maximum", plvULonglong(4294967295u, 0), plvULonglong(1, 0)},
-      {"carry into a full high word", plvULonglong(4294967295u, 4294967295u), plvULonglong(0, 1)},
-      {"carry after adding high words", plvULonglong(4294967294u, 4294967295u), plvULonglong(1, 1)},
+      {"high words pass the maximum", plvULonglong(4294967295u, 0), plvULonglong(1, 0),
+       StrVector() << "4294967295" << "1"},
+      {"carry into a full high word", plvULonglong(4294967295u, 4294967295u), plvULonglong(0, 1),
+       StrVector() << "4294967295" << "0"},
+      {"carry after adding high words", plvULonglong(4294967294u, 4294967295u), plvULonglong(1, 1),
+       StrVector() << "4294967295" << "1"},
   };
   for (const Case& c : overflowing) {
     SCOPED_TRACE(c.name);
@@ -109,6 +113,7 @@ TEST(plvULonglong, AddsWithCarryAndRefusesOverflow) {
       ADD_FAILURE() << "no overflow raised";
     } catch (const QelExceptBaseArg& e) {
       EXPECT_EQ(12, e.GetCode());
+      EXPECT_EQ(c.args, e.GetArgs());
     }
     EXPECT_EQ(c.start.Value(), v.Value());  // unchanged
   }

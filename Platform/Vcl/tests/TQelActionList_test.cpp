@@ -147,6 +147,37 @@ TEST_F(QelActionListTest, HandledKeepsItsValueAndTheHandlerRunsOnce) {
   EXPECT_EQ(1, runs);
 }
 
+TEST_F(QelActionListTest, TheApplicationsHandlerAloneDecidesWhenThereIsOne) {
+  auto* a = new vcl::TAction(&list, "aChain");
+  std::vector<std::string> calls;
+  a->OnExecute = [&](vcl::TAction*) { calls.push_back("action"); };
+  struct Case {
+    const char* name;
+    bool appHandlerSet;
+    bool appHandles;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"the application leaves it unhandled", true, false, {"application"}},
+      {"the application handles it", true, true, {"application"}},
+      {"no application handler", false, false, {"action"}},
+  };
+  vcl::Application& app = vcl::Application::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    app.OnActionExecute = nullptr;
+    if (c.appHandlerSet)
+      app.OnActionExecute = [&](vcl::TAction*, bool& handled) {
+        calls.push_back("application");
+        handled = c.appHandles;
+      };
+    a->Execute();
+    EXPECT_EQ(c.calls, calls);
+  }
+  app.OnActionExecute = nullptr;
+}
+
 TEST_F(QelActionListTest, UpdateActionsRunsOnlyTheCategoryAsked) {
   std::vector<std::string> updated;
   for (const char* name : {"aA", "aB", "aC"}) {

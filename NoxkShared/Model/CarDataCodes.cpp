@@ -1,0 +1,122 @@
+// The car-data code catalogue: for each outside vehicle-data source and fuel group, the code of
+// the technical data line that feeds each factory-limit field. Built once, read by every map.
+
+#include "QelMuszMap.h"
+
+namespace {
+
+struct CatalogueRow {
+  const char* source;
+  const char* group;
+  const char* field;
+  const char* code;
+};
+
+// In fill order; each combination once.
+const CatalogueRow kRows[] = {
+    {"AUTODATA", "B", "GY_KONDICIONALASI_IDO_MIN", "501"},
+    {"AUTODATA", "B", "GY_KONDICIONALASI_FORDULATSZAM_MIN", "1501"},
+    {"AUTODATA", "D", "GY_KONDICIONALASI_FORDULATSZAM_MIN", "1501"},
+    {"AUTODATA", "B", "GY_MOTORHOMERSEKLET", "64"},
+    {"AUTODATA", "D", "GY_MOTORHOMERSEKLET", "112"},
+    {"AUTODATA", "B", "GY_EMELT_URESJARATI_FORDULATSZAM_MIN", "138"},
+    {"AUTODATA", "B", "GY_EMELT_URESJARATI_FORDULATSZAM_MAX", "1138"},
+    {"AUTODATA", "B", "GY_ALAPELOGYUJTAS_MIN", "33"},
+    {"AUTODATA", "B", "GY_ALAPELOGYUJTAS_MAX", "1033"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_FORDULATSZAM_MIN", "55"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_FORDULATSZAM_MAX", "1055"},
+    {"AUTODATA", "D", "GY_ALAPJARATI_FORDULATSZAM_MIN", "22"},
+    {"AUTODATA", "D", "GY_ALAPJARATI_FORDULATSZAM_MAX", "1022"},
+    {"AUTODATA", "B", "GY_ZARASSZOG_MIN", "29"},
+    {"AUTODATA", "B", "GY_ZARASSZOG_MAX", "1029"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_CO_MIN", "57"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_CO_MAX", "1057"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_CH_MIN", "60"},
+    {"AUTODATA", "B", "GY_ALAPJARATI_CH_MAX", "1060"},
+    {"AUTODATA", "B", "GY_EMELT_URESJARATI_CO_MIN", "139"},
+    {"AUTODATA", "B", "GY_EMELT_URESJARATI_CO_MAX", "1139"},
+    {"AUTODATA", "B", "GY_GYORSITASOK_SZAMA_MIN", ""},
+    {"AUTODATA", "D", "GY_GYORSITASOK_SZAMA_MIN", "501"},
+    {"AUTODATA", "B", "GY_ALAPJARAT_MIN", "55"},
+    {"AUTODATA", "B", "GY_ALAPJARAT_MAX", "1055"},
+    {"AUTODATA", "D", "GY_ALAPJARAT_MIN", "22"},
+    {"AUTODATA", "D", "GY_ALAPJARAT_MAX", "1022"},
+    {"AUTODATA", "D", "GY_LESZABALYOZAS_MIN", "24"},
+    {"AUTODATA", "D", "GY_LESZABALYOZAS_MAX", "1024"},
+    {"AUTODATA", "D", "GY_N_MAX_MERESI_IDO_MIN", "502"},
+    {"AUTODATA", "D", "GY_FENYELNYELES_MIN", "115"},
+    {"AUTODATA", "D", "GY_FENYELNYELES_MAX", "1115"},
+    {"AUTODATA", "D", "GY_FORDULATONTARTAS", "139"},
+    {"AUTODATA", "D", "GY_MERESI_MODUSZ", "140"},
+    {"AUTODATA", "D", "GY_SZONDA_MERET", "141"},
+    {"AUTODATA", "B", "GY_LAMBDA_LEGVISZONY_MIN", "140"},
+    {"AUTODATA", "B", "GY_LAMBDA_LEGVISZONY_MAX", "1140"},
+    {"AUTODATA", "B", "GY_TESZT_FORDULATSZAM_1_MIN", "506"},
+    {"AUTODATA", "B", "GY_TESZT_FORDULATSZAM_1_MAX", "1506"},
+    {"AUTODATA", "B", "GY_SZONDA_FESZ_UGRAS_1_MIN", "502"},
+    {"AUTODATA", "B", "GY_SZAMITOTT_LAMBDA_1_MIN", "505"},
+    {"AUTODATA", "B", "GY_SZAMITOTT_LAMBDA_1_MAX", "1505"},
+    {"AUTODATA", "B", "GY_JEL_SZONDA_ARAM_1_MIN", "503"},
+    {"AUTODATA", "B", "GY_JEL_SZONDA_ARAM_1_MAX", "1503"},
+    {"AUTODATA", "B", "GY_SZONDA_FESZULTSEG_1_MIN", "504"},
+    {"AUTODATA", "B", "GY_SZONDA_FESZULTSEG_1_MAX", "1504"},
+    {"AUDATA", "B", "GY_KONDICIONALASI_IDO_MIN", "2021"},
+    {"AUDATA", "D", "GY_KONDICIONALASI_IDO_MIN", "3021"},
+    {"AUDATA", "B", "GY_KONDICIONALASI_FORDULATSZAM_MIN", "2521"},
+    {"AUDATA", "D", "GY_KONDICIONALASI_FORDULATSZAM_MIN", "3533"},
+    {"AUDATA", "B", "GY_MOTORHOMERSEKLET", "2014"},
+    {"AUDATA", "D", "GY_MOTORHOMERSEKLET", "3014"},
+    {"AUDATA", "B", "GY_EMELT_URESJARATI_FORDULATSZAM_MIN", "2023"},
+    {"AUDATA", "B", "GY_EMELT_URESJARATI_FORDULATSZAM_MAX", "2523"},
+    {"AUDATA", "B", "GY_ALAPELOGYUJTAS_MIN", "2018"},
+    {"AUDATA", "B", "GY_ALAPELOGYUJTAS_MAX", "2518"},
+    {"AUDATA", "B", "GY_ALAPJARATI_FORDULATSZAM_MIN", "2020"},
+    {"AUDATA", "B", "GY_ALAPJARATI_FORDULATSZAM_MAX", "2520"},
+    {"AUDATA", "D", "GY_ALAPJARATI_FORDULATSZAM_MIN", "3020"},
+    {"AUDATA", "D", "GY_ALAPJARATI_FORDULATSZAM_MAX", "3520"},
+    {"AUDATA", "B", "GY_ZARASSZOG_MIN", "2019"},
+    {"AUDATA", "B", "GY_ZARASSZOG_MAX", "2519"},
+    {"AUDATA", "B", "GY_ALAPJARATI_CO_MIN", "2022"},
+    {"AUDATA", "B", "GY_ALAPJARATI_CO_MAX", "2522"},
+    {"AUDATA", "B", "GY_ALAPJARATI_CH_MIN", "2044"},
+    {"AUDATA", "B", "GY_ALAPJARATI_CH_MAX", "2544"},
+    {"AUDATA", "B", "GY_EMELT_URESJARATI_CO_MIN", "2025"},
+    {"AUDATA", "B", "GY_EMELT_URESJARATI_CO_MAX", "2525"},
+    {"AUDATA", "B", "GY_GYORSITASOK_SZAMA_MIN", ""},
+    {"AUDATA", "D", "GY_GYORSITASOK_SZAMA_MIN", "3033"},
+    {"AUDATA", "B", "GY_ALAPJARAT_MIN", "2020"},
+    {"AUDATA", "B", "GY_ALAPJARAT_MAX", "2520"},
+    {"AUDATA", "D", "GY_ALAPJARAT_MIN", "3020"},
+    {"AUDATA", "D", "GY_ALAPJARAT_MAX", "3520"},
+    {"AUDATA", "D", "GY_LESZABALYOZAS_MIN", "3030"},
+    {"AUDATA", "D", "GY_LESZABALYOZAS_MAX", "3530"},
+    {"AUDATA", "D", "GY_N_MAX_MERESI_IDO_MIN", "3036"},
+    {"AUDATA", "D", "GY_N_MAX_MERESI_IDO_MAX", "3536"},
+    {"AUDATA", "D", "GY_FENYELNYELES_MIN", "3035"},
+    {"AUDATA", "D", "GY_FENYELNYELES_MAX", "3535"},
+    {"AUDATA", "D", "GY_FORDULATONTARTAS", "3031"},
+    {"AUDATA", "D", "GY_MERESI_MODUSZ", "3032"},
+    {"AUDATA", "D", "GY_SZONDA_MERET", "3029"},
+    {"AUDATA", "B", "GY_LAMBDA_LEGVISZONY_MIN", "2024"},
+    {"AUDATA", "B", "GY_LAMBDA_LEGVISZONY_MAX", "2524"},
+    {"AUDATA", "B", "GY_TESZT_FORDULATSZAM_1_MIN", "2026"},
+    {"AUDATA", "B", "GY_TESZT_FORDULATSZAM_1_MAX", "2526"},
+    {"AUDATA", "B", "GY_SZONDA_FESZ_UGRAS_1_MIN", "2039"},
+    {"AUDATA", "B", "GY_SZAMITOTT_LAMBDA_1_MIN", "2040"},
+    {"AUDATA", "B", "GY_SZAMITOTT_LAMBDA_1_MAX", "2540"},
+    {"AUDATA", "B", "GY_JEL_SZONDA_ARAM_1_MIN", "2041"},
+    {"AUDATA", "B", "GY_JEL_SZONDA_ARAM_1_MAX", "2541"},
+    {"AUDATA", "B", "GY_SZONDA_FESZULTSEG_1_MIN", "2042"},
+    {"AUDATA", "B", "GY_SZONDA_FESZULTSEG_1_MAX", "2542"},
+};
+
+}  // namespace
+
+const ModelMap& CarDataCatalogue() {
+  static const ModelMap catalogue = [] {
+    ModelMap m;
+    for (const CatalogueRow& row : kRows) m.CreateValue(row.source, row.group, row.field) = row.code;
+    return m;
+  }();
+  return catalogue;
+}

@@ -1,0 +1,253 @@
+// Setting and reading the model's fields by name, their types and hash marks, the line-break and
+// trimming helpers, the refusal state of the instrument and the log level.
+#include "QelTanusBase.h"
+
+#include <charconv>
+#include <cstring>
+#include <vector>
+
+#include "ModelVariant.h"
+#include "QelMuszMap.h"
+
+namespace {
+
+const char* const kSetBanner = "--- QelTanusBase::SetData --------------------------------------";
+const char* const kSetDone = "--- QelTanusBase::SetData Sikeres ------------------------------";
+const char* const kSetFailed = "--- QelTanusBase::SetData Sikertelen ---------------------------";
+const char* const kGetBanner = "--- QelTanusBase::GetData --------------------------------------";
+const char* const kGetDone = "--- QelTanusBase::GetData Sikeres ------------------------------";
+const char* const kGetFailed = "--- QelTanusBase::GetData Sikertelen ---------------------------";
+
+const char* const kReserved[] = {"TANUSITVANY_TIPUSA", "OSZLOPOK", "CSOPORT_OSZLOP", "SZUBJEKTIV", "ELLENORIZENDO",
+                                 "ADATOK", "CELLAK", "NYOMTATASI_TABLAZAT", "SZOTARAK"};
+
+// The ten data-source codes whose ADATBAZIS value needs no hash mark.
+const char* const kDataSources[] = {"AUTODATAC", "AUTODATAP", "_EUROTAXC", "_EUROTAXP", "TESTWERTC",
+                                    "TESTWERTP", "DIESESLDP", "JAVITASIP", "___EGYEBC", "___EGYEBP"};
+
+const char kLineEnd = '\xFF';
+
+std::vector<std::string> Pieces(const std::string& text, bool (*isBreak)(char)) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (const char c : text) {
+    if (isBreak(c)) {
+      if (!piece.empty()) pieces.push_back(piece);
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  if (!piece.empty()) pieces.push_back(piece);
+  return pieces;
+}
+
+void Trim(std::string* text) {
+  const size_t last = text->find_last_not_of(' ');
+  if (last == std::string::npos) {
+    text->clear();
+    return;
+  }
+  text->erase(last + 1);
+  text->erase(0, text->find_first_not_of(' '));
+}
+
+}  // namespace
+
+bool QelTanusBase::IsCategory(const std::string& name) {
+  for (const char* reserved : kReserved)
+    if (name == reserved) return true;
+  return false;
+}
+
+void QelTanusBase::EncodeLineBreaks(std::string* value) {
+  if (value->empty()) return;
+  std::string out;
+  for (const std::string& p : Pieces(*value, [](char c) { return c == '\r' || c == '\n'; })) out += p + kLineEnd;
+  *value = out;
+}
+
+void QelTanusBase::DecodeLineBreaks(std::string* value) {
+  if (value->empty()) return;
+  std::string out;
+  for (const std::string& p : Pieces(*value, [](char c) { return c == kLineEnd; })) out += p + "\r\n";
+  *value = out;
+}
+
+char* QelTanusBase::TrimRight(char* text) {
+  for (size_t n = std::strlen(text); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = '\0';
+  return text;
+}
+
+char* QelTanusBase::TrimLeft(char* text) {
+  while (*text == ' ') ++text;
+  return text;
+}
+
+bool QelTanusBase::IsInstrumentUnregistered(std::string* text) const {
+  *text = instrumentText;
+  return instrumentFailed;
+}
+
+int QelTanusBase::SetLogLevel(int level) {
+  logger.SetLevel(level);
+  return level;
+}
+
+int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
+
+bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
+  *type = -1;
+  ModelSubkeys& types = map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK");
+  const std::string* text = FindSubkey(types, name);
+  if (text == nullptr) return false;
+  // Leading digits (an optional sign first); 0 when there are none.
+  const char* first = text->data();
+  const char* last = first + text->size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  std::from_chars(first, last, value);
+  *type = value;
+  return true;
+}
+
+bool QelTanusBase::SetHashMark(QelMuszMap& map, std::string name, bool mark) {
+  std::string* value = map.FindValue("ELLENORIZENDO", "HASHMARK", name);
+  if (value == nullptr) return false;
+  *value = mark ? "1" : "0";
+  return true;
+}
+
+void QelTanusBase::LogFailure(const char* line, const std::string* err) {
+  if (err != nullptr) logger.LogText(err->c_str());
+  logger.LogText(line);
+}
+
+bool QelTanusBase::Fail(std::string* err, const char* text) {
+  *err = text;
+  LogFailure(kSetFailed, err);
+  return false;
+}
+
+bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value, std::string* err) {
+  std::string spare;
+  if (err == nullptr) err = &spare;
+  const std::string field = name ? name : "";
+  logger.LogText(kSetBanner);
+  logger.LogParam(4, field.c_str(), value.c_str(), 8, 0, "");
+
+  const bool library = GetModelDeliverable() == ModelDeliverable::InstrumentLibrary;
+  if (field == "LAMBDA_SZONDA_MERESI_MOD_ID") {
+    ApplyVisibilityCodes(map, value);
+  } else if (field == "HAJTOANYAG_ID") {
+    ApplyColumnVisibility(map, value);
+  } else if (field == "MUSZER_GYARISZAM") {
+    if (CheckInstrument(map, value, err) != 0) {
+      instrumentFailed = true;
+      instrumentText = *err;
+      LogFailure(kSetFailed, err);
+      return false;
+    }
+    instrumentFailed = false;
+    instrumentText.clear();
+  } else if (field == "ADATBAZIS") {
+    bool known = false;
+    for (const char* code : kDataSources) known = known || value == code;
+    SetHashMark(map, field, !library && !known);
+  } else if (field == "VERZIOSZAM" || field == "GK_AZONOSITO_SZAM") {
+    SetHashMark(map, field, !library && value.empty());
+  } else {
+    std::string textField;
+    if (map.IsDictionaryField(field) && map.GetDictionaryEid(field, &textField)) {
+      std::string text;
+      if (!map.GetDictionaryValue(value, &text)) return Fail(err, "Nem létező szótárazonosító");
+      if (!map.SetValue(textField.c_str(), text, err)) {
+        LogFailure(kSetFailed, err);
+        return false;
+      }
+    }
+  }
+  if (!StoreValue(map, field, value, err)) return false;
+  logger.LogText(kSetDone);
+  return true;
+}
+
+// Writes the value into every place that holds the field, so that what GetData reads is what was
+// set: the subjective result, the cell field of every measurement type, the certificate data.
+bool QelTanusBase::StoreValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
+  QelMuszMap& map = static_cast<QelMuszMap&>(m);
+  const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
+  std::vector<std::string*> typed;
+  for (auto& [category, keys] : m.Categories()) {
+    if (IsCategory(category)) continue;
+    if (std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name)) typed.push_back(cell);
+  }
+  // The certificate data are looked at by index only when no other place holds the field.
+  ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey("ADATOK", "ERTEKEK")
+                                                          : m.FindKey("ADATOK", "ERTEKEK");
+  if (data != nullptr)
+    if (std::string* v = FindSubkey(*data, name)) typed.push_back(v);
+  if (svtId == nullptr && typed.empty()) return Fail(err, "Ismeretlen virtuális mezőnév!");
+
+  std::string encoded = value;
+  if (!typed.empty()) {
+    int type = -1;
+    if (!GetFieldType(map, name, &type)) return Fail(err, "Nem létező adattípus!");
+    if (type == 8) EncodeLineBreaks(&encoded);
+  }
+  if (svtId != nullptr) m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId) = value;
+  for (std::string* place : typed) *place = encoded;
+  return true;
+}
+
+bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) {
+  logger.LogText(kGetBanner);
+  logger.LogParam(2, name.c_str(), "", 8, 0, "");
+  out->clear();
+  ModelMap& m = map;
+  bool found = false;
+  int type = -1;
+  auto typeOrFail = [&]() {
+    if (GetFieldType(map, name, &type)) return true;
+    logger.LogText("A mező típusa nem meghatározható!");
+    logger.LogText(kGetFailed);
+    out->clear();
+    return false;
+  };
+  // Every measurement type is walked; the last one in map order that holds the field gives it.
+  for (auto& [category, keys] : m.Categories()) {
+    if (IsCategory(category)) continue;
+    const std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name);
+    if (cell == nullptr) continue;
+    if (!typeOrFail()) return false;
+    *out = *cell;
+    if (type == 8) DecodeLineBreaks(out);
+    found = true;
+  }
+  if (!found) {
+    if (const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name)) {
+      if (!typeOrFail()) return false;
+      *out = m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId);
+      if (type == 8) DecodeLineBreaks(out);
+      found = true;
+    }
+  }
+  if (!found) {
+    if (const std::string* v = FindSubkey(m.CreateKey("ADATOK", "ERTEKEK"), name)) {
+      if (!typeOrFail()) return false;
+      *out = *v;
+      if (type == 8) DecodeLineBreaks(out);
+      if (*out == "-") out->clear();
+      found = true;
+    }
+  }
+  Trim(out);
+  if (!found) {
+    logger.LogText(kGetFailed);
+    return false;
+  }
+  logger.LogText("Visszatérés:");
+  logger.LogText(out->c_str());
+  logger.LogText(kGetDone);
+  return true;
+}

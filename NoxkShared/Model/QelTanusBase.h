@@ -1,0 +1,98 @@
+// The certificate model: the operations on one certificate's named fields and on its kind's
+// configuration, which live in the model map of the measurement map handed to every operation.
+// Here: construction, setting and reading fields, visibility, kind identity, the instrument check,
+// date-time parts, the dump text and its lines, and the model's ids.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ModelMap.h"
+#include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmFileBlobFld.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelTransBase.h"
+#include "TarnMgLogger.h"
+
+class QelMuszMap;
+
+class QelTanusBase {
+public:
+  // Serial number -> (MUSZER column name -> value).
+  using InstrumentTable = std::map<std::string, std::map<std::string, std::string>>;
+  using DateTimeParts = std::map<std::string, std::string>;
+
+  // Every member empty and unbound; the logger writes nothing.
+  QelTanusBase() = default;
+  ~QelTanusBase() = default;
+
+  // Reserved categories; every other top-level category counts as a measurement type.
+  static bool IsCategory(const std::string& name);
+
+  // Fields by name.
+  bool SetData(QelMuszMap& map, const char* name, std::string value, std::string* err);
+  bool GetData(QelMuszMap& map, std::string name, std::string* out);
+  bool GetFieldType(QelMuszMap& map, std::string name, int* type);
+  bool SetHashMark(QelMuszMap& map, std::string name, bool mark);
+
+  // Visibility of measurement types and of the measured-value columns.
+  bool SetMeasureTypeVisible(QelMuszMap& map, std::string mtipId, bool hide);
+  void ApplyVisibilityCodes(QelMuszMap& map, std::string mode);
+  void ApplyColumnVisibility(QelMuszMap& map, std::string fuelId);
+  bool SetColumnVisible(QelMuszMap& map, std::string columnId, bool hide);
+
+  // The loaded kind; empty, and nothing created, when none is loaded.
+  std::string GetTanusitvanyTipus(QelMuszMap& map);
+  std::string GetTanusitvanyTipusCaption(QelMuszMap& map);
+
+  // 0 when the instrument may serve the loaded kind (its data copied into the model), else 10002
+  // with the reason in *err, or the code of a database error raised meanwhile.
+  int CheckInstrument(QelMuszMap& map, std::string serial, std::string* err);
+
+  static void SplitDateTime(std::string text, DateTimeParts& parts, bool dateOnly);
+
+  // The dump text of a model map and its reader.
+  static std::string DumpMap(const ModelMap& map);
+  static void LoadFromText(ModelMap& map, const char* text);
+  static int GetDumpLineLevel(const std::string& line);
+  static std::string GetDumpLineName(const std::string& line);
+  static bool SplitDumpLine(std::string line, std::string* name, std::string* value);
+
+  // Ids of the model's records.
+  int GetNextId(std::string database, std::string table, std::string* id);
+  int GenerateId(std::string database, std::string counter, std::string* id);
+  bool GetSubjMeresId(QelMuszMap& map, long* id, std::string* err);
+
+  // Multi-line values: stored as non-empty lines each followed by 0xFF, read with CR LF.
+  static void EncodeLineBreaks(std::string* value);
+  static void DecodeLineBreaks(std::string* value);
+  static char* TrimRight(char* text);
+  static char* TrimLeft(char* text);
+
+  bool IsInstrumentUnregistered(std::string* text) const;
+  int SetLogLevel(int level);
+  int GetLogLevel() const;
+
+  // Members, in this order.
+  DbDescMap dbMap;
+  DbDescription dbAlap;
+  DbDescription dbNaplo;
+  DbDescription dbMuszer;
+  DbDescription dbRakt;
+  RdmTable fieldValueTable;
+  RdmFileBlobFld fieldValueBlob;
+  // The refusal state of the last setting of MUSZER_GYARISZAM, with its message.
+  bool instrumentFailed = false;
+  std::string instrumentText;
+  QelTransBase trans;
+  std::string openMttId;
+  InstrumentTable instruments;
+  TarnMgLogger logger;
+
+private:
+  bool StoreValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  bool Fail(std::string* err, const char* text);
+  void LogFailure(const char* line, const std::string* err);
+};
