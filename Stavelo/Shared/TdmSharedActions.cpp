@@ -281,14 +281,17 @@ void TdmShared::Execute(const std::string& name) {
   };
   LeaveCallback leave;
   if (s->leave != nullptr) leave = table.Row(s->leave).leave;
+  // A page whose frame is not made yet (before the first show) is not switched to.
+  QWidget* frame = s->frame != nullptr ? frameOf(s->frame) : nullptr;
+  if (s->frame != nullptr && frame == nullptr) return;
   switch (s->runs) {
     case Runs::ClerkView:
     case Runs::Switch:
-      if (ShowFrame(frameOf(s->frame), s->title, leave)) init(s->module);
+      if (ShowFrame(frame, s->title, leave)) init(s->module);
       break;
     case Runs::FirstSwitch:
       init(s->module);
-      ShowFrame(frameOf(s->frame), s->title, leave);
+      ShowFrame(frame, s->title, leave);
       break;
     case Runs::Header:
       for (int header = 0; header < 4; ++header)

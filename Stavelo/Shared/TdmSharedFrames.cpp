@@ -30,7 +30,6 @@ void TdmShared::SetMainWindow(QWidget* main, QLabel* title, vcl::TmxOutlookBar* 
 
 void TdmShared::CreateFrames(QWidget* owner) {
   auto place = [this, owner](QWidget* frame) {
-    frame->hide();
     if (area_) area_->AddFrame(frame);
     else frame->setParent(owner);
     frame->hide();
