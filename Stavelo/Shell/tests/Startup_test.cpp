@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,63 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_EQ(std::vector<std::string>({"made before the main window", "released while logged in"}), order);
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
+}
+
+TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenTheSender) {
+  struct Case {
+    const char* name;
+    std::set<int> rights;
+    bool libraryStarts;
+    std::vector<std::string> calls;
+    bool closes;
+  };
+  const std::vector<Case> cases = {
+      {"without 91 only the rights editor", {3}, true, {"TfraAppRights made", "TfraAppRights first"}, false},
+      {"with 91 the library, then the sender",
+       {3, 91},
+       true,
+       {"TfraAppRights made", "TfraAppRights first", "Ormidex Start", "QelMuszMap2Xml Start"},
+       false},
+      {"a library that cannot share the connection stops the program",
+       {3, 91},
+       false,
+       {"TfraAppRights made", "TfraAppRights first", "Ormidex Start"},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main.reset();
+    dm.reset();
+    ResetModuleTable();
+    std::vector<std::string> calls;
+    ModuleTable& table = ModuleTable::Instance();
+    table.Row("TfraAppRights").create = [&calls](QWidget* owner) -> QObject* {
+      calls.push_back("TfraAppRights made");
+      return new QWidget(owner);
+    };
+    table.Row("TfraAppRights").init = [&calls](bool first) {
+      calls.push_back(std::string("TfraAppRights") + (first ? " first" : ""));
+    };
+    const bool starts = c.libraryStarts;
+    table.Row("Ormidex").run = [&calls, starts](const std::string& op) {
+      calls.push_back("Ormidex " + op);
+      return starts;
+    };
+    table.Row("QelMuszMap2Xml").run = [&calls](const std::string& op) {
+      calls.push_back("QelMuszMap2Xml " + op);
+      return true;
+    };
+    station.reset();
+    station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(c.rights), PartnerSeed()});
+    station->ScriptLogin();
+    Create();
+    ASSERT_TRUE(Completed());
+    main->show();
+    EXPECT_EQ(c.calls, calls);
+    EXPECT_EQ(c.closes, main->ClosePosted());
+    // The issue page opens only when the start went through.
+    EXPECT_EQ(c.closes ? nullptr : dm->HeaderFrame(0), dm->CurrentFrame());
+  }
 }
 
 TEST_F(StartUp, AFailingInstallationDialogEndsTheStartUp) {
