@@ -49,7 +49,12 @@ void StaveloEntry::Run() {
   TfrmStaveloM* main = frmStaveloM;
   if (main == nullptr || main->Terminated()) return;
   main->showMaximized();
+  // The first show processes pending events; a close handled there leaves no loop to run.
+  if (!main->isVisible()) return;
   QApplication::exec();
+  // The last window's close posts a quit of its own after ours ended the loop; it is dropped
+  // so that no later event processing closes windows.
+  QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
 }
 
 void StaveloEntry::Finish() {

@@ -13,6 +13,7 @@
 #include <QMetaObject>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "DbHandler/SchemaVersion.h"
@@ -308,16 +309,20 @@ void TfrmStaveloM::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!shown_) {
     shown_ = true;
-    FormShow();
+    // Nothing may unwind through Qt's event handling.
+    vcl::GuardedRun([this] { FormShow(); });
   }
 }
 
 void TfrmStaveloM::closeEvent(QCloseEvent* event) {
-  if (!FormCloseQuery()) {
+  bool canClose = false;
+  vcl::GuardedRun([this, &canClose] { canClose = FormCloseQuery(); });
+  if (!canClose) {
     event->ignore();
     return;
   }
   event->accept();
-  // Closing the main window ends the message loop.
-  QCoreApplication::quit();
+  // Closing the main window ends the message loop; outside the loop there is none to end (a quit
+  // posted then would close the windows of a later loop).
+  if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::quit();
 }

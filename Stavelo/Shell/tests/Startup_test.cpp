@@ -366,6 +366,7 @@ TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenT
     Create();
     ASSERT_TRUE(Completed());
     main->show();
+    EXPECT_EQ(Boxed(), Boxes());
     EXPECT_EQ(c.calls, calls);
     EXPECT_EQ(c.closes, main->ClosePosted());
     // The issue page opens only when the start went through.
