@@ -421,6 +421,30 @@ std::string ToUpper(const std::string& text, const std::locale* locale) {
   return out;
 }
 
+std::string ToUpper1250(const std::string& text) {
+  std::string out = text;
+  for (char& ch : out) {
+    const auto c = static_cast<unsigned char>(ch);
+    unsigned char u = c;
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+      u = static_cast<unsigned char>(c - 0x20);
+    else if (c == 0x9A || c == 0x9C || c == 0x9D || c == 0x9E || c == 0x9F)
+      u = static_cast<unsigned char>(c - 0x10);
+    else if (c == 0xB3)
+      u = 0xA3;
+    else if (c == 0xB9)
+      u = 0xA5;
+    else if (c == 0xBA)
+      u = 0xAA;
+    else if (c == 0xBE)
+      u = 0xBC;
+    else if (c == 0xBF)
+      u = 0xAF;
+    ch = static_cast<char>(u);
+  }
+  return out;
+}
+
 std::string Replace(const std::string& text, const std::string& search, const std::string& replacement,
                     size_t position, size_t length) {
   const size_t end = position + CheckRange(text, position, length);

@@ -75,6 +75,8 @@ void Split(const std::string& text, StrVector& pieces, char separator, bool uppe
 std::string ToUpper(const std::string& text);
 // Copy upper-cased through the locale's ctype facet (a-z only when the locale has none).
 std::string ToUpper(const std::string& text, const std::locale* locale);
+// Copy with a-z and the accented Windows-1250 letters upper-cased, whatever the process locale.
+std::string ToUpper1250(const std::string& text);
 
 // Replaces every occurrence of `search` that lies wholly inside [position, position + length).
 std::string Replace(const std::string& text, const std::string& search, const std::string& replacement,

@@ -16,6 +16,24 @@ QelMuszMap& QelMuszMap::operator=(const QelMuszMap& other) {
   return *this;
 }
 
+void QelMuszMap::Clear() {
+  ModelMap::Clear();
+  openMttId.clear();
+}
+
+int QelMuszMap::LoadCertificateKind(std::string tafId, std::string* err) {
+  return QelTanusBase::LoadCertificateKind(*this, tafId, err);
+}
+
+bool QelMuszMap::GetCellFieldData(std::string name) {
+  for (auto& [category, keys] : Categories()) {
+    if (IsCategory(category)) continue;
+    auto cells = keys.find("CELLAMEZOK_ADATAI");
+    if (cells != keys.end() && cells->second.count(name) != 0) return true;
+  }
+  return false;
+}
+
 bool QelMuszMap::SetValue(const char* name, std::string value, std::string* err) {
   return SetData(*this, name, value, err);
 }

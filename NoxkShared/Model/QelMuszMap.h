@@ -20,6 +20,12 @@ public:
 
   void SetVehicleId(const std::string& id) { VehicleId = id; }
 
+  // Empties the model map and forgets the instrument certificate under way.
+  void Clear();
+  int LoadCertificateKind(std::string tafId, std::string* err);
+  // Whether the name is a cell field of one of the loaded kind's measurement types.
+  bool GetCellFieldData(std::string name);
+
   // Field access through the certificate model on this map.
   bool SetValue(const char* name, std::string value, std::string* err);
   bool GetValue(std::string name, std::string* out);

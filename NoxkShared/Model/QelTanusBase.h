@@ -1,7 +1,8 @@
 // The certificate model: the operations on one certificate's named fields and on its kind's
 // configuration, which live in the model map of the measurement map handed to every operation.
-// Here: construction, setting and reading fields, visibility, kind identity, the instrument check,
-// date-time parts, the dump text and its lines, and the model's ids.
+// Here: construction, the binding to the station databases, loading a kind's configuration, the
+// allowed kinds, the station and the instrument register, setting and reading fields, visibility,
+// kind identity, the instrument check, date-time parts, the dump text and its lines, the model's ids.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +24,29 @@ public:
   // Serial number -> (MUSZER column name -> value).
   using InstrumentTable = std::map<std::string, std::map<std::string, std::string>>;
   using DateTimeParts = std::map<std::string, std::string>;
+  // Category (FELULVIZSGALOHELY, TELEPHELY) -> (column name -> value).
+  using StationData = std::map<std::string, std::map<std::string, std::string>>;
+  // Position "0", "1", ... -> (TAN_FAJTA column name -> value).
+  using KindList = std::map<std::string, std::map<std::string, std::string>>;
 
   // Every member empty and unbound; the logger writes nothing.
   QelTanusBase() = default;
   ~QelTanusBase() = default;
+
+  // Binds the model to the host's connection: its own map of every database of the connection,
+  // copies of the four station databases, the stored field values with their file blob and the
+  // transaction base. 0, or 10015 with the failure's text in *err (when given); never raises.
+  int Init(int32_t connection, std::string* err = nullptr);
+
+  // Loads the configuration of the kind into the map. 0; 10002 with the message of the missing
+  // row; the code of a database error with its text. A failing step leaves what it loaded so far.
+  int LoadCertificateKind(QelMuszMap& map, std::string tafId, std::string* err);
+  // The kinds of the type letter allowed for the fuel and the environmental class.
+  int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter, KindList& kinds);
+  // The inspection station and its site with their counties and addresses; 0, 10002 or a code.
+  int LoadStationData(StationData& data);
+  // The whole instrument register by serial; 0 or a code.
+  int LoadInstruments(InstrumentTable& table);
 
   // Reserved categories; every other top-level category counts as a measurement type.
   static bool IsCategory(const std::string& name);
@@ -55,7 +75,9 @@ public:
 
   // The dump text of a model map and its reader.
   static std::string DumpMap(const ModelMap& map);
-  static void LoadFromText(ModelMap& map, const char* text);
+  // Reads a dump text back into the map, then reloads the instrument register; false when the
+  // register could not be read.
+  bool LoadFromText(ModelMap& map, std::string text);
   static int GetDumpLineLevel(const std::string& line);
   static std::string GetDumpLineName(const std::string& line);
   static bool SplitDumpLine(std::string line, std::string* name, std::string* value);

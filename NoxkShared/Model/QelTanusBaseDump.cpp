@@ -35,16 +35,17 @@ std::string QelTanusBase::DumpMap(const ModelMap& map) {
   return text;
 }
 
-// A marker counts only at the start of a line.
-void QelTanusBase::LoadFromText(ModelMap& map, const char* text) {
+// A marker counts only at the start of a line. Leading blanks of names and values are lost, and a
+// subkey line without "=" is passed over.
+bool QelTanusBase::LoadFromText(ModelMap& map, std::string text) {
   map.Clear();
   std::string category, key;
-  const std::string all = text ? text : "";
+  text.resize(std::strlen(text.c_str()));
   size_t start = 0;
-  while (start < all.size()) {
-    size_t end = all.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = all.size();
-    const std::string line = all.substr(start, end - start);
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
     start = end + 1;
     if (line.empty()) continue;
     switch (GetDumpLineLevel(line)) {
@@ -57,6 +58,7 @@ void QelTanusBase::LoadFromText(ModelMap& map, const char* text) {
       default: category = GetDumpLineName(line); break;
     }
   }
+  return LoadInstruments(instruments) == 0;
 }
 
 int QelTanusBase::GetDumpLineLevel(const std::string& line) {

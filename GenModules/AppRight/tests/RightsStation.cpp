@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "AppRightNoOpt/Databases.h"
 #include "AppRightOld/Databases.h"
 #include "DbSchema/Databases.h"
 #include "Passwords.h"
@@ -27,11 +28,10 @@ constexpr int kAppRightNumber = 43;
 
 std::string Seed(const std::string& name) { return std::string(RIGHTS_TEST_SEEDS) + "/" + name; }
 
-// The creation tool knows the current schema only, so a station of the older layout is made by
-// the same creation function with the older rights dictionary in place of the current one.
-void CreateOlder(const std::string& file) {
-  const arold::DatabaseInfo* old = arold::FindDatabase("APPRIGHT");
-  if (old == nullptr || old->dictionary == nullptr) throw std::runtime_error("no older rights schema");
+// The creation tool knows the current schema only, so a station of another layout is made by
+// the same creation function with that rights dictionary in place of the current one.
+void CreateWithRights(const std::string& file, const unsigned char* rightsDict, uint32_t rightsSize) {
+  if (rightsDict == nullptr) throw std::runtime_error("no rights schema of that layout");
   std::vector<qeldb::DatabaseSource> sources;
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
     const dbs::DatabaseInfo& info = dbs::kDatabases[i];
@@ -42,8 +42,8 @@ void CreateOlder(const std::string& file) {
     std::copy(info.version, info.version + 4, src.version);
     src.external = info.external;
     const bool rights = src.name == "APPRIGHT";
-    const unsigned char* dict = rights ? old->dictionary : info.dictionary;
-    const uint32_t size = rights ? old->dictionarySize : info.dictionarySize;
+    const unsigned char* dict = rights ? rightsDict : info.dictionary;
+    const uint32_t size = rights ? rightsSize : info.dictionarySize;
     if (dict != nullptr) src.dictionary.assign(dict, dict + size);
     sources.push_back(std::move(src));
   }
@@ -52,14 +52,33 @@ void CreateOlder(const std::string& file) {
   first.passwordHash = qeldb::HashPassword(kPassword);
   first.securityKey = qeldb::SecurityKey();
   const std::string failure = qeldb::CreateStationFile(file, sources, &first);
-  if (!failure.empty()) throw std::runtime_error("station of the older layout: " + failure);
+  if (!failure.empty()) throw std::runtime_error("station of another rights layout: " + failure);
+}
+
+void CreateLayout(Layout layout, const std::string& file) {
+  if (layout == Layout::Older) {
+    const arold::DatabaseInfo* info = arold::FindDatabase("APPRIGHT");
+    if (info == nullptr) throw std::runtime_error("no older rights schema");
+    CreateWithRights(file, info->dictionary, info->dictionarySize);
+  } else {
+    const arnoopt::DatabaseInfo* info = arnoopt::FindDatabase("APPRIGHT");
+    if (info == nullptr) throw std::runtime_error("no rights schema without the optional parts");
+    CreateWithRights(file, info->dictionary, info->dictionarySize);
+  }
 }
 
 }  // namespace
 
-std::string LayoutName(Layout layout) { return layout == Layout::WithAppId ? "WithAppId" : "Older"; }
+std::string LayoutName(Layout layout) {
+  switch (layout) {
+    case Layout::WithAppId: return "WithAppId";
+    case Layout::Older: return "Older";
+    case Layout::NoOptional: return "NoOptional";
+  }
+  return {};
+}
 
-RightsStation::RightsStation(Layout layout, Fixtures fixtures)
+RightsStation::RightsStation(Layout layout, Fixtures fixtures, const std::vector<std::string>& seeds)
     : layout_(layout), dir_("qelright"), file_(dir_.Path(kStationName)) {
   env_.Set(FncLoader::kLibraryVariable, RIGHTS_TEST_LIBRARY);
   env_.Set("STAVELO_SECURITY_CODE", nullptr);
@@ -70,14 +89,16 @@ RightsStation::RightsStation(Layout layout, Fixtures fixtures)
 
   const bool older = layout == Layout::Older;
   std::vector<std::string> args;
-  if (older) {
-    CreateOlder(file_);
+  if (layout != Layout::WithAppId) {
+    CreateLayout(layout, file_);
     args.insert(args.end(), {"--seed", RIGHTS_TEST_SYSTEM_SEED});
   }
   args.insert(args.end(), {"--seed", Seed("SYSDB.rights.seed")});
-  args.insert(args.end(), {"--seed", Seed(older ? "APPRIGHT.rights-old.seed" : "APPRIGHT.rights.seed")});
+  if (fixtures != Fixtures::AccountsOnly)
+    args.insert(args.end(), {"--seed", Seed(older ? "APPRIGHT.rights-old.seed" : "APPRIGHT.rights.seed")});
   if (fixtures == Fixtures::RightsAndPublic)
     args.insert(args.end(), {"--seed", Seed(older ? "APPRIGHT.public-old.seed" : "APPRIGHT.public.seed")});
+  for (const std::string& seed : seeds) args.insert(args.end(), {"--seed", seed});
   args.push_back(file_);
   if (!qeltest::RunQuietly(RIGHTS_TEST_CREATE_TOOL, args)) throw std::runtime_error("the creation tool failed");
 
@@ -134,9 +155,10 @@ struct Fault {
   }
 };
 
-Fault listFault, insertFault;
+Fault listFault, insertFault, updateFault;
 qeldbfn::ListOp realFindList = nullptr;
 qeldbfn::RecordOp realNewRec = nullptr;
+qeldbfn::RecordOp realModRec = nullptr;
 
 int32_t FindListFailing(int32_t connection, int32_t* size, void** values, void** result, int32_t db, int32_t table,
                         int32_t field) {
@@ -149,6 +171,11 @@ int32_t NewRecFailing(int32_t connection, int32_t db, int32_t table, int32_t siz
   return realNewRec(connection, db, table, size, record);
 }
 
+int32_t ModRecFailing(int32_t connection, int32_t db, int32_t table, int32_t size, void** record) {
+  if (record != nullptr && updateFault.Hits(table, *record)) return updateFault.code;
+  return realModRec(connection, db, table, size, record);
+}
+
 // The loader is made once per process and never const itself; the tests swap two pointers.
 FncLoader& Loader() { return const_cast<FncLoader&>(FncLoader::Instance()); }
 
@@ -158,22 +185,30 @@ FailingCalls::FailingCalls() {
   FncLoader& lib = Loader();
   realFindList = lib.pfFindList;
   realNewRec = lib.pfNewRec;
+  realModRec = lib.pfModRec;
   lib.pfFindList = &FindListFailing;
   lib.pfNewRec = &NewRecFailing;
+  lib.pfModRec = &ModRecFailing;
 }
 
 FailingCalls::~FailingCalls() {
   FncLoader& lib = Loader();
   lib.pfFindList = realFindList;
   lib.pfNewRec = realNewRec;
+  lib.pfModRec = realModRec;
   listFault = Fault();
   insertFault = Fault();
+  updateFault = Fault();
 }
 
 void FailingCalls::FailList(int32_t table, int32_t value, int32_t code) { listFault = Fault{table, 0, value, code}; }
 
 void FailingCalls::FailInsert(int32_t table, size_t offset, int32_t value, int32_t code) {
   insertFault = Fault{table, offset, value, code};
+}
+
+void FailingCalls::FailUpdate(int32_t table, size_t offset, int32_t value, int32_t code) {
+  updateFault = Fault{table, offset, value, code};
 }
 
 }  // namespace righttest

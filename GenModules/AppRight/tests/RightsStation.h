@@ -1,7 +1,7 @@
-// Helpers of the rights tests: a fresh station in either layout of the rights table space with
-// the seed fixtures of seeds/ loaded by the creation tool, logged-in connections with the
-// database map, row counts read apart from the code under test, and chosen library calls made
-// to fail (the calls themselves still go to the real library).
+// Helpers of the rights tests: a fresh station in any layout of the rights table space with
+// the seed fixtures of seeds/ (and any others) loaded by the creation tool, logged-in
+// connections with the database map, row counts read apart from the code under test, and chosen
+// library calls made to fail (the calls themselves still go to the real library).
 #pragma once
 
 #include <cstdint>
@@ -14,15 +14,19 @@
 
 namespace righttest {
 
-enum class Layout { WithAppId, Older };
+// Older: no APP_ID columns; NoOptional: APP_ID columns, but no MODULENAMES, PARAMETERS or
+// CMD_SHORTCUT.
+enum class Layout { WithAppId, Older, NoOptional };
 std::string LayoutName(Layout layout);
 
 // Which fixture files to load besides the accounts and roles.
-enum class Fixtures { Rights, RightsAndPublic };
+enum class Fixtures { Rights, RightsAndPublic, AccountsOnly };
 
 class RightsStation {
 public:
-  explicit RightsStation(Layout layout, Fixtures fixtures = Fixtures::Rights);
+  // `seeds`: further seed files, loaded after the fixtures.
+  explicit RightsStation(Layout layout, Fixtures fixtures = Fixtures::Rights,
+                         const std::vector<std::string>& seeds = {});
   ~RightsStation();
   RightsStation(const RightsStation&) = delete;
   RightsStation& operator=(const RightsStation&) = delete;
@@ -62,6 +66,8 @@ public:
   FailingCalls& operator=(const FailingCalls&) = delete;
   void FailList(int32_t table, int32_t value, int32_t code);
   void FailInsert(int32_t table, size_t offset, int32_t value, int32_t code);
+  // The record update on one table fails when the 32-bit value at `offset` is `value`.
+  void FailUpdate(int32_t table, size_t offset, int32_t value, int32_t code);
 };
 
 }  // namespace righttest

@@ -180,7 +180,9 @@ TEST_F(DateTimeTest, ConstructorAndSetShareOneRangeForLocalTimes) {
     bool constructed = true;
     try {
       const QelDateTime made(c.year, c.month, c.day, c.hour, c.minute, 0, c.local);
-      if (c.valid) EXPECT_EQ(set.ToString(), made.ToString());
+      if (c.valid) {
+        EXPECT_EQ(set.ToString(), made.ToString());
+      }
     } catch (const QelExceptDateTime& e) {
       constructed = false;
       EXPECT_EQ(651, e.GetCode());

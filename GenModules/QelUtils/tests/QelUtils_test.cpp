@@ -463,6 +463,24 @@ TEST(QelUtilsToUpper, OnlyAtoZ) {
   EXPECT_EQ("\xE9", qelutils::ToUpper("\xE9"));
 }
 
+TEST(QelUtilsToUpper1250, AccentedLettersOfTheCodePageToo) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"árvíztűrő tükörfúrógép", "ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"},
+      {"šśťžź łąşľż ăâîđňřůţ", "ŠŚŤŽŹ ŁĄŞĽŻ ĂÂÎĐŇŘŮŢ"},
+      {"ß ÷ 1a_", "ß ÷ 1A_"},  // no capital of its own; the division sign stays
+      {"ÁRVÍZ", "ÁRVÍZ"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    EXPECT_EQ(c.expected, qelutils::ToUpper1250(c.text));
+  }
+}
+
 TEST(QelUtilsCompare, CollationAndCase) {
   EXPECT_LT(qelutils::Compare("a", "b", nullptr, false), 0);
   EXPECT_GT(qelutils::Compare("b", "a", nullptr, false), 0);

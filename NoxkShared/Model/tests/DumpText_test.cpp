@@ -35,7 +35,7 @@ TEST(DumpMap, LineBreaksInNamesAndValuesBecomeTheModelLineEnd) {
   m.CreateValue("ADATOK", "ERTEK\nEK", "X") = "1";
   const std::string text = QelTanusBase::DumpMap(m);
   ModelMap back;
-  QelTanusBase::LoadFromText(back, text.c_str());
+  QelTanusBase().LoadFromText(back, text.c_str());
   EXPECT_EQ("első\xFF\xFF..>RENDSZAM = HAMIS\xFF\xFF>BETOLAKODO", *back.FindValue("ADATOK", "ERTEKEK", "MEGJEGYZES"));
   EXPECT_EQ("ABC123", *back.FindValue("ADATOK", "ERTEKEK", "RENDSZAM"));
   EXPECT_EQ("1", *back.FindValue("ADATOK", "ERTEK\xFF" "EK", "X"));
@@ -55,14 +55,14 @@ TEST(LoadFromText, ReadsWhatTheWriterWroteAndToleratesOtherLineEnds) {
   for (const char* text : texts) {
     ModelMap m;
     m.CreateValue("REGI", "K", "S") = "törlendő";
-    QelTanusBase::LoadFromText(m, text);
+    QelTanusBase().LoadFromText(m, text);
     EXPECT_EQ(QelTanusBase::DumpMap(expected), QelTanusBase::DumpMap(m));
   }
 }
 
 TEST(LoadFromText, StrayLinesAndLinesWithoutEquals) {
   ModelMap m;
-  QelTanusBase::LoadFromText(m, "szo\r\n.>K\r\n..>nincs egyenlo\r\n..>A = 1\r\n>C\r\n.>K.>X\r\n..>B = 2\r\n");
+  QelTanusBase().LoadFromText(m, "szo\r\n.>K\r\n..>nincs egyenlo\r\n..>A = 1\r\n>C\r\n.>K.>X\r\n..>B = 2\r\n");
   EXPECT_EQ("1", *m.FindValue("szo", "K", "A"));
   // A marker counts only at the start of a line: the key keeps its ".>".
   EXPECT_EQ("2", *m.FindValue("C", "K.>X", "B"));
@@ -101,7 +101,7 @@ TEST(DumpMap, GeneratedMapsRoundTrip) {
     }
     const std::string text = QelTanusBase::DumpMap(m);
     ModelMap back;
-    QelTanusBase::LoadFromText(back, text.c_str());
+    QelTanusBase().LoadFromText(back, text.c_str());
     ASSERT_TRUE(m == back) << "round " << round << "\n" << text;
   }
 }

@@ -1,0 +1,188 @@
+// Start-up cost of the rights editor's menu: a menu loader built over 400 commands, 100 icons and
+// names in two languages, against the same rows read straight from the station's SQLite file.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelMenuDb/MenuItemDbHndlr.h"
+#include "RunTool.h"
+
+namespace {
+
+constexpr int kCommands = 400;
+constexpr int kIcons = 100;
+constexpr int kPerParent = 8;  // commands under each command of the level above
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+constexpr int kAppRight = 43;
+
+// A station made by the creation tool in a folder of its own, logged in, APPRIGHT open, with
+// the menu of application 0 and a few rows of application 2 beside it.
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/qelmenubenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, MENU_BENCH_LIBRARY, 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!qeltest::RunQuietly(MENU_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+    Login();
+    if (!map_.OpenTablespace("APPRIGHT", kAppRight)) throw std::runtime_error("open APPRIGHT");
+    Fill();
+  }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  DbDescMap& Map() { return map_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+
+private:
+  void Login() {
+    const FncLoader& lib = FncLoader::Instance();
+    int32_t connection = 0;
+    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
+    std::vector<uint8_t> block(251, 0);
+    block[0] = 251;
+    block[4] = 3;
+    std::memcpy(block.data() + 8, "ADMIN", 5);
+    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
+    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
+    const auto pid = static_cast<uint32_t>(::getpid());
+    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    map_.SetConnection(connection);
+  }
+
+  void Fill() {
+    DbDescription& desc = *map_.GetDescriptor("APPRIGHT");
+    RdmTable commands(desc, "COMMANDS"), names(desc, "COMMANDNAMES"), icons(desc, "ICONS");
+    const bool own = map_.BeginTrans("BENCH");
+    for (int app : {0, 2}) {
+      const int count = app == 0 ? kCommands : kCommands / 10;
+      for (int i = 1; i <= count; ++i) {
+        const long id = app * 10000 + i;
+        commands.ClearRecBuffer();
+        commands["CMD_ID"] = id;
+        commands["CMD_CMD_ID"] = i <= kPerParent ? 0L : app * 10000L + (i - 1) / kPerParent;
+        commands["APP_ID"] = static_cast<long>(app);
+        commands["MON_ID"] = -1L;
+        commands["ICO_ID"] = static_cast<long>(app * 10000 + i % kIcons + 1);
+        commands["CMD_ORDER"] = static_cast<long>(kCommands - i);
+        commands["CMD_SHORTNAME"] = "PARANCS" + std::to_string(i);
+        commands["CMD_NAME"] = "Parancs neve " + std::to_string(i);
+        commands["CMD_ENABLED"] = static_cast<short>(1);
+        commands.Append();
+        for (const char* language : {"EN", "DE"}) {
+          names.ClearRecBuffer();
+          names["NYV_ID"] = language;
+          names["APP_ID"] = static_cast<long>(app);
+          names["CMN_CMD_ID"] = id;
+          names["CMN_NAME"] = std::string(language) + " command " + std::to_string(i);
+          names.Append();
+        }
+      }
+      for (int i = 1; i <= (app == 0 ? kIcons : kIcons / 10); ++i) {
+        icons.ClearRecBuffer();
+        icons["APP_ID"] = static_cast<long>(app);
+        icons["ICO_ID"] = static_cast<long>(app * 10000 + i);
+        icons["ICO_NAME"] = "ikon" + std::to_string(i);
+        void* copy = nullptr;
+        desc.CopyRecBuffer(&copy, "ICONS");
+        std::unique_ptr<char[]> record(static_cast<char*>(copy));
+        const FIELD_ENTRY_S f = desc.GetFldEntry("ICONS", "ICO_ICON");
+        for (int b = 0; b < 1500; ++b) record[f.offset + b] = static_cast<char>((b * 7 + i) & 0xFF);
+        desc.SetRecBuffer(record.get(), "ICONS");
+        icons.Append();
+      }
+    }
+    if (own) map_.EndTrans(true);
+  }
+
+  std::string dir_;
+  DbDescMap map_;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+void BM_MenuLoaderConstructAndLoad(benchmark::State& state) {
+  Station& station = TheStation();
+  for (auto _ : state) {
+    MenuItemDbHandler menu(station.Map(), 0, -1, "EN");
+    if (menu.GetItem(1, false) == nullptr || menu.GetIcon(1, false) == nullptr || !menu.IsBuilt())
+      state.SkipWithError("menu not loaded");
+    benchmark::DoNotOptimize(menu);
+  }
+}
+
+// The collation the station's text columns name; the reads compare for equality only.
+int ByBytes(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+// The rows the loader reads: icons, commands, names of the language, each of application 0.
+void BM_RawSqliteSameRows(benchmark::State& state) {
+  Station& station = TheStation();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("open");
+    return;
+  }
+  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
+  const char* sql[] = {
+      "SELECT * FROM \"APPRIGHT$ICONS\" WHERE \"APP_ID\" = ?",
+      "SELECT * FROM \"APPRIGHT$COMMANDS\" WHERE \"APP_ID\" = ?",
+      "SELECT * FROM \"APPRIGHT$COMMANDNAMES\" WHERE \"APP_ID\" = ? AND \"NYV_ID\" = 'EN'",
+  };
+  std::vector<sqlite3_stmt*> statements;
+  for (const char* text : sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, text, -1, &stmt, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      break;
+    }
+    statements.push_back(stmt);
+  }
+  for (auto _ : state) {
+    size_t rows = 0, bytes = 0;
+    for (sqlite3_stmt* stmt : statements) {
+      sqlite3_reset(stmt);
+      sqlite3_bind_int64(stmt, 1, 0);
+      const int columns = sqlite3_column_count(stmt);
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+        ++rows;
+      }
+    }
+    if (rows != static_cast<size_t>(kIcons + 2 * kCommands)) state.SkipWithError("wrong number of rows");
+    benchmark::DoNotOptimize(bytes);
+  }
+  for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+BENCHMARK(BM_MenuLoaderConstructAndLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,89 @@
+// A fresh station file whose configuration tables hold the kind fixture of tests/seed, the first
+// administrator connected, and the row changes that make the fixture's variants.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "ModelBuilder.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelMuszMap.h"
+#include "RunTool.h"
+#include "UserStation.h"
+
+namespace kindtest {
+
+using modeltest::Id;
+using Fields = std::initializer_list<std::pair<const char*, std::string>>;
+
+class KindStation : public clitest::UserStation {
+public:
+  explicit KindStation(bool seeded = true) {
+    if (seeded) {
+      std::vector<std::string> args;
+      for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"}) {
+        args.push_back("--seed");
+        args.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
+      }
+      args.push_back(File());
+      if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
+    }
+    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (connection == 0) throw std::runtime_error("login failed");
+  }
+  int32_t connection = 0;
+};
+
+// A new row of the table, the named fields set, the rest empty.
+inline void Add(DbDescription& db, const char* table, Fields fields) {
+  RdmTable t(db, table);
+  t.ClearRecBuffer();
+  for (const auto& [name, value] : fields) t[name] = value;
+  t.Append();
+}
+
+// Deletes every row whose key holds the values; answers how many went.
+inline int Remove(DbDescription& db, const char* table, const char* key, Fields keyValues) {
+  RdmTable t(db, table);
+  int removed = 0;
+  for (;;) {
+    for (const auto& [name, value] : keyValues) t[name] = value;
+    if (!t.Find(key)) return removed;
+    t.Delete(true);
+    ++removed;
+  }
+}
+
+// Sets one field of the first row whose key holds the values.
+inline void Change(DbDescription& db, const char* table, const char* key, Fields keyValues, const char* field,
+                   const std::string& value) {
+  RdmTable t(db, table);
+  for (const auto& [name, v] : keyValues) t[name] = v;
+  if (!t.Find(key)) throw std::runtime_error(std::string("no row to change in ") + table);
+  t[field] = value;
+  t.Update(true);
+}
+
+// The station with a measurement map bound to it.
+class KindTest : public ::testing::Test {
+protected:
+  void SetUp() override { ASSERT_EQ(0, map.Init(station.connection)); }
+  std::string Load(const std::string& kind, int expected) {
+    std::string err = "elozo";
+    EXPECT_EQ(expected, map.LoadCertificateKind(kind, &err)) << err;
+    return err;
+  }
+  std::string Val(const std::string& c, const std::string& k, const std::string& s) const {
+    const std::string* v = map.FindValue(c, k, s);
+    return v ? *v : "<nincs>";
+  }
+
+  KindStation station;
+  QelMuszMap map;
+};
+
+}  // namespace kindtest

@@ -1,0 +1,236 @@
+// The company-data page: controls built in one place; tab changes refused while editing.
+#include "TfrCegadatok.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPalette>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Vcl/Actions.h"
+#include "Vcl/Help.h"
+#include "Vcl/Text.h"
+
+using masterdata::Text;
+
+TfrCegadatok* frCegadatok = nullptr;
+
+namespace {
+
+template <class W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QLineEdit* ShowEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = Named(new QLineEdit(parent), name);
+  if (maxLength > 0) edit->setMaxLength(maxLength);
+  edit->setReadOnly(true);
+  edit->setEnabled(false);
+  edit->setBackgroundRole(QPalette::Button);
+  return edit;
+}
+
+QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
+
+}  // namespace
+
+TfrCegadatok::TfrCegadatok(QWidget* owner, TdmShared* shared)
+    : QWidget(owner), dm_(new TdmCegadatok(shared, this)) {
+  setObjectName("frCegadatok");
+  if (frCegadatok == nullptr) frCegadatok = this;
+  BuildControls();
+  connect(dm_.data(), &TdmCegadatok::partnerShown, this, [this] {
+    ShowPartnerFields();
+    ShowAddressFields();
+  });
+  connect(dm_.data(), &TdmCegadatok::rightsLoaded, this, &TfrCegadatok::ShowRights);
+  connect(dm_.data(), &TdmCegadatok::printInfoLoaded, this, &TfrCegadatok::ShowPrintInfo);
+  connect(dm_.data(), &TdmCegadatok::editModeChanged, this, [this](bool on) {
+    SwitchPanel(shownTab_ == TdmCegadatok::tabPrint ? pnlPrinter : pnlCegadatok, on);
+  });
+  connect(dm_.data(), &TdmCegadatok::pageReset, this, &TfrCegadatok::ResetTabs);
+  connect(tcCegadatok, &QTabBar::currentChanged, this, [this](int index) {
+    if (index < 0 || index == shownTab_) return;
+    if (!tcCegadatokChanging()) {
+      const QSignalBlocker block(tcCegadatok);
+      tcCegadatok->setCurrentIndex(shownTab_);
+      return;
+    }
+    tcCegadatokChange();
+  });
+  connect(cbPrintDiffPage, &QCheckBox::clicked, this, [this](bool checked) {
+    // The grayed state only shows that nothing is stored; the user chooses yes or no.
+    cbPrintDiffPage->setTristate(false);
+    cbPrintDiffPage->setChecked(checked);
+    dm_->SetPrintState(checked ? TdmCegadatok::psChecked : TdmCegadatok::psUnchecked);
+  });
+  SwitchPanel(pnlPrinter, false);
+}
+
+TfrCegadatok::~TfrCegadatok() {
+  if (frCegadatok == this) frCegadatok = nullptr;
+}
+
+void TfrCegadatok::BuildControls() {
+  vcl::SetHelpContext(this, 1800);
+  vcl::SetHelpKeyword(this, "html\\Cegadat.htm");
+  auto* main = new QVBoxLayout(this);
+
+  tcCegadatok = Named(new QTabBar(this), "tcCegadatok");
+  main->addWidget(tcCegadatok);
+
+  ToolBar1 = Named(new QWidget(this), "ToolBar1");
+  auto* bar = new QHBoxLayout(ToolBar1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  const auto button = [this, bar](const char* name, vcl::TAction* action) {
+    auto* b = Named(new QToolButton(ToolBar1), name);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->addWidget(b);
+    vcl::LinkButton(b, action);
+    return b;
+  };
+  tobEdit = button("tobEdit", dm_->DataSetEdit1);
+  tobCancel = button("tobCancel", dm_->DataSetCancel1);
+  tobPost = button("tobPost", dm_->DataSetPost1);
+  bar->addStretch();
+  main->addWidget(ToolBar1);
+
+  pnlCegadatok = Named(new QWidget(this), "pnlCegadatok");
+  auto* partner = new QVBoxLayout(pnlCegadatok);
+  gbAdatok = Named(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
+  auto* data = new QFormLayout(gbAdatok);
+  eNev = ShowEdit(gbAdatok, "eNev", 80);
+  eAzonosito = ShowEdit(gbAdatok, "eAzonosito", 15);
+  ePFSZam = ShowEdit(gbAdatok, "ePFSZam", 30);
+  eAdoszam = ShowEdit(gbAdatok, "eAdoszam", 30);
+  data->addRow(Caption("Név", gbAdatok), eNev);
+  data->addRow(Caption("Azonosító", gbAdatok), eAzonosito);
+  data->addRow(Caption("Pénzforgalmi szám", gbAdatok), ePFSZam);
+  data->addRow(Caption("Adószám", gbAdatok), eAdoszam);
+  partner->addWidget(gbAdatok);
+  gbElerhetoseg = Named(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
+  auto* address = new QFormLayout(gbElerhetoseg);
+  eIrszam = ShowEdit(gbElerhetoseg, "eIrszam", 0);
+  eTelepules = ShowEdit(gbElerhetoseg, "eTelepules", 0);
+  eKozter = ShowEdit(gbElerhetoseg, "eKozter", 0);
+  eHazszam = ShowEdit(gbElerhetoseg, "eHazszam", 0);
+  address->addRow(Caption("Ir.szám", gbElerhetoseg), eIrszam);
+  address->addRow(Caption("Település", gbElerhetoseg), eTelepules);
+  address->addRow(Caption("Közterület", gbElerhetoseg), eKozter);
+  address->addRow(Caption("Házszám", gbElerhetoseg), eHazszam);
+  partner->addWidget(gbElerhetoseg);
+  frJogok = Named(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
+  auto* rights = new QVBoxLayout(frJogok);
+  sgrJogok = Named(new QListWidget(frJogok), "sgrJogok");
+  sgrJogok->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sgrJogok->setSelectionBehavior(QAbstractItemView::SelectRows);
+  rights->addWidget(sgrJogok);
+  partner->addWidget(frJogok);
+  lblFigyelem = Named(Caption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
+                      "lblFigyelem");
+  partner->addWidget(lblFigyelem);
+  main->addWidget(pnlCegadatok, 1);
+
+  pnlPrinter = Named(new QWidget(this), "pnlPrinter");
+  auto* print = new QVBoxLayout(pnlPrinter);
+  gbBizPrint = Named(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
+  auto* receipt = new QVBoxLayout(gbBizPrint);
+  cbPrintDiffPage = Named(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
+  receipt->addWidget(cbPrintDiffPage);
+  print->addWidget(gbBizPrint);
+  print->addStretch();
+  main->addWidget(pnlPrinter, 1);
+}
+
+void TfrCegadatok::ResetTabs() {
+  {
+    const QSignalBlocker block(tcCegadatok);
+    while (tcCegadatok->count() > 0) tcCegadatok->removeTab(0);
+    for (const char* title : {"Felülvizsgálóhely", "Telephely", "Nyomtatások"}) tcCegadatok->addTab(vcl::ToQt(title));
+    tcCegadatok->setCurrentIndex(0);
+  }
+  SetUpTab(0);
+}
+
+void TfrCegadatok::SetUpTab(int tab) {
+  shownTab_ = tab;
+  pnlCegadatok->setVisible(tab != TdmCegadatok::tabPrint);
+  pnlPrinter->setVisible(tab == TdmCegadatok::tabPrint);
+  UpdateActionVisibility();
+  frJogok->setVisible(tab == TdmCegadatok::tabSite);
+}
+
+bool TfrCegadatok::tcCegadatokChanging() const { return dm_->CanChangeTab(); }
+
+void TfrCegadatok::tcCegadatokChange() {
+  const int tab = tcCegadatok->currentIndex();
+  SetUpTab(tab);
+  dm_->SelectTab(tab);
+}
+
+void TfrCegadatok::UpdateActionVisibility() {
+  const bool print = shownTab_ == TdmCegadatok::tabPrint;
+  for (vcl::TAction* a : {dm_->DataSetEdit1, dm_->DataSetCancel1, dm_->DataSetPost1}) a->SetVisible(print);
+}
+
+void TfrCegadatok::ShowPartnerFields() {
+  const masterdata::Partner& p = dm_->PartnerBuffer();
+  eNev->setText(vcl::ToQt(Text(p.PAR_NEV)));
+  eAzonosito->setText(vcl::ToQt(Text(p.PAR_AZONOSITO)));
+  ePFSZam->setText(vcl::ToQt(Text(p.PAR_PENZFORGSZ)));
+  eAdoszam->setText(vcl::ToQt(Text(p.PAR_ADOSZAM)));
+}
+
+void TfrCegadatok::ShowAddressFields() {
+  const masterdata::Cimek& a = dm_->AddressBuffer();
+  eIrszam->setText(vcl::ToQt(Text(a.CIM_IRSZAM)));
+  eTelepules->setText(vcl::ToQt(Text(a.CIM_TELEPULES)));
+  eKozter->setText(vcl::ToQt(Text(a.CIM_KOZTER)));
+  eHazszam->setText(vcl::ToQt(Text(a.CIM_HAZSZAM)));
+}
+
+void TfrCegadatok::ShowRights() {
+  sgrJogok->clear();
+  for (const TdmCegadatok::RightItem& item : dm_->Rights()) {
+    auto* row = new QListWidgetItem(dm_->imlJogok->GetIcon(item.image), vcl::ToQt(item.caption), sgrJogok);
+    row->setData(Qt::UserRole, item.image);
+  }
+}
+
+void TfrCegadatok::ShowPrintInfo() {
+  switch (dm_->GetPrintState()) {
+    case TdmCegadatok::psGrayed:
+      cbPrintDiffPage->setTristate(true);
+      cbPrintDiffPage->setCheckState(Qt::PartiallyChecked);
+      break;
+    case TdmCegadatok::psChecked:
+      cbPrintDiffPage->setTristate(false);
+      cbPrintDiffPage->setCheckState(Qt::Checked);
+      break;
+    case TdmCegadatok::psUnchecked:
+      cbPrintDiffPage->setTristate(false);
+      cbPrintDiffPage->setCheckState(Qt::Unchecked);
+      break;
+  }
+}
+
+void TfrCegadatok::SwitchPanel(QWidget* panel, bool on) {
+  for (QWidget* w : panel->findChildren<QWidget*>()) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->setReadOnly(!on);
+      edit->setBackgroundRole(on ? QPalette::Base : QPalette::Button);
+    } else if (qobject_cast<QGroupBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QListWidget*>(w)) {
+      w->setEnabled(on);
+    }
+  }
+}

@@ -1,0 +1,136 @@
+// The clerk and issuer pick list: a search on every change of the filter, by the compound key of
+// type, deleted flag and name, the typed text only ever a key value.
+#include "TfrmDolgozoKereses.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "DbHandler/DbHandler.h"
+#include "TdmShared.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+using namespace masterdata;
+
+TfrmDolgozoKereses* frmDolgozoKereses = nullptr;
+
+TfrmDolgozoKereses::TfrmDolgozoKereses(QWidget* owner, TdmShared* shared) : QDialog(owner), shared_(shared) {
+  setObjectName("frmDolgozoKereses");
+  if (frmDolgozoKereses == nullptr) frmDolgozoKereses = this;
+  BuildControls();
+  connect(eFilter, &QLineEdit::textChanged, this, [this] { Search(); });
+  connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  gGrid->OnDblClick = [this] { accept(); };
+}
+
+TfrmDolgozoKereses::~TfrmDolgozoKereses() {
+  if (frmDolgozoKereses == this) frmDolgozoKereses = nullptr;
+}
+
+void TfrmDolgozoKereses::BuildControls() {
+  auto* main = new QVBoxLayout(this);
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  auto* head = new QHBoxLayout(Panel1);
+  lbFilterName = new QLabel(Panel1);
+  lbFilterName->setObjectName("lbFilterName");
+  eFilter = new QLineEdit(Panel1);
+  eFilter->setObjectName("eFilter");
+  head->addWidget(lbFilterName);
+  head->addWidget(eFilter, 1);
+  main->addWidget(Panel1);
+
+  gGrid = new vcl::TStringGrid(this, "gGrid");
+  gGrid->SetColCount(2);
+  gGrid->SetRowCount(2);
+  gGrid->SetFixedRows(1);
+  gGrid->SetFixedCols(0);
+  gGrid->SetDefaultRowHeight(17);
+  gGrid->SetOptions(gGrid->Options() | vcl::goRowSelect | vcl::goColSizing);
+  main->addWidget(gGrid, 1);
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  auto* buttons = new QHBoxLayout(Panel2);
+  buttons->addStretch();
+  bOk = new QPushButton(vcl::ToQt("Rendben"), Panel2);
+  bOk->setObjectName("bOk");
+  bOk->setDefault(true);
+  bOk->setEnabled(false);
+  bCancel = new QPushButton(vcl::ToQt("Mégse"), Panel2);
+  bCancel->setObjectName("bCancel");
+  buttons->addWidget(bOk);
+  buttons->addWidget(bCancel);
+  main->addWidget(Panel2);
+}
+
+bool TfrmDolgozoKereses::Prepare(int key, const std::string& employeeType) {
+  if (key != kTypeDeletedNameKey) {
+    qWarning("TfrmDolgozoKereses::Prepare: key %d is not searched here; refused", key);
+    return false;
+  }
+  type_ = employeeType;
+  gGrid->SetCells(0, 0, "Név");
+  gGrid->SetCells(1, 0, "Azonosító");
+  lbFilterName->setText(vcl::ToQt("Név"));
+  setWindowTitle(vcl::ToQt("Keresés név szerint"));
+  ClearGrid();
+  eFilter->clear();
+  return true;
+}
+
+void TfrmDolgozoKereses::ClearGrid() {
+  gGrid->SetRowCount(2);
+  for (int col = 0; col < gGrid->ColCount(); ++col) gGrid->SetCells(col, 1, "");
+  found_.clear();
+  selected_.clear();
+}
+
+void TfrmDolgozoKereses::Search() {
+  ClearGrid();
+  if (shared_ == nullptr || shared_->GetDbHandler() == nullptr) {
+    qWarning("TfrmDolgozoKereses::Search: no database handler; nothing listed");
+    return;
+  }
+  DbHandler& db = *shared_->GetDbHandler();
+  const std::string text = vcl::FromQt(eFilter->text());
+  std::vector<Dolgozo> rows;
+  int rc = 0;
+  if (!text.empty()) {
+    // The typed text is the name part of a key record, never a pattern.
+    Dolgozo key{};
+    SetText(key.DOL_NEV, text);
+    SetText(key.DGT_ID, type_);
+    key.DOL_TOROLT = 0;
+    rc = db.FindGreater(kAlap, key, rows, Dolgozo::kRecNo, kTypeDeletedNameKey);
+  } else {
+    rc = db.GetAllRec(kAlap, rows, Dolgozo::kRecNo);
+  }
+  if (rc != 0) return;
+  std::erase_if(rows, [this](const Dolgozo& r) { return Text(r.DGT_ID) != type_ || r.DOL_TOROLT == 1; });
+  found_ = std::move(rows);
+  if (!found_.empty()) gGrid->SetRowCount(1 + static_cast<int>(found_.size()));
+  for (size_t i = 0; i < found_.size(); ++i) {
+    gGrid->SetCells(0, 1 + static_cast<int>(i), Text(found_[i].DOL_NEV));
+    gGrid->SetCells(1, 1 + static_cast<int>(i), Text(found_[i].DOL_AZONOSITO));
+  }
+  bOk->setEnabled(!found_.empty());
+}
+
+std::string TfrmDolgozoKereses::GetSelectedId() {
+  const int row = gGrid->Row();
+  if (found_.empty() || row < 1 || row > static_cast<int>(found_.size())) selected_ = "-1";
+  else selected_ = Text(found_[static_cast<size_t>(row - 1)].DOL_ID);
+  return selected_;
+}
+
+void TfrmDolgozoKereses::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Search();
+  eFilter->setFocus();
+}

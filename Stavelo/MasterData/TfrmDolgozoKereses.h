@@ -1,0 +1,64 @@
+// The pick list of employees of one type (clerks or certificate issuers): the user types the
+// beginning of a name, the dialog lists the employees of the type who are not deleted, and the
+// caller reads the chosen one's identifier after OK.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "MasterData.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class TdmShared;
+
+namespace vcl {
+class TStringGrid;
+}
+
+class TfrmDolgozoKereses : public QDialog {
+  Q_OBJECT
+public:
+  // The one key the search runs on: employee type, deleted flag, name.
+  static constexpr int kTypeDeletedNameKey = masterdata::Dolgozo::Fld::DGT_TOROLT_NEV;  // 24016
+
+  TfrmDolgozoKereses(QWidget* owner, TdmShared* shared);
+  ~TfrmDolgozoKereses() override;
+
+  // Starts a use for the employee type; false (and nothing changed) for a key other than 24016.
+  bool Prepare(int key, const std::string& employeeType);
+  void Search();
+  void ClearGrid();
+  // DOL_ID of the grid's row, "-1" when nothing is listed or no row is chosen.
+  std::string GetSelectedId();
+
+  const std::vector<masterdata::Dolgozo>& Found() const { return found_; }
+  const std::string& SelectedId() const { return selected_; }
+  const std::string& EmployeeType() const { return type_; }
+
+  QWidget* Panel1;
+  QLabel* lbFilterName;
+  QLineEdit* eFilter;
+  vcl::TStringGrid* gGrid;
+  QWidget* Panel2;
+  QPushButton* bOk;
+  QPushButton* bCancel;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void BuildControls();
+
+  TdmShared* shared_;
+  std::string type_;
+  std::vector<masterdata::Dolgozo> found_;
+  std::string selected_;
+};
+
+// The program-wide instance.
+extern TfrmDolgozoKereses* frmDolgozoKereses;

@@ -1,0 +1,46 @@
+// The master-data tests' station: seeds loaded by the creation tool, then the login.
+#include "MasterStation.h"
+
+#include <stdexcept>
+
+#include "RunTool.h"
+#include "Vcl/Text.h"
+
+namespace mdtest {
+
+namespace {
+
+bool RunSeed(const std::string& seedPath, const std::string& stationFile) {
+  return qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--seed", seedPath, stationFile});
+}
+
+}  // namespace
+
+void MasterStation::Open(std::initializer_list<const char*> seedFiles) {
+  for (const char* name : seedFiles)
+    ASSERT_TRUE(RunSeed(std::string(MASTERDATA_TEST_SEEDS) + "/" + name, station.File())) << name;
+  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  ASSERT_NE(0, connection);
+  shared = std::make_unique<TdmShared>();
+  shared->SetConnection(connection);
+  for (int kind : {21, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+}
+
+bool MasterStation::SeedText(const std::string& text) {
+  static int count = 0;
+  // Seed files are UTF-8; the test's literals are the system's bytes.
+  const std::string path = seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
+  return RunSeed(path, station.File());
+}
+
+void MasterStation::MarkDeleted(std::initializer_list<const char*> ids) {
+  for (const char* id : ids) {
+    masterdata::Dolgozo rec{};
+    masterdata::SetText(rec.DOL_ID, id);
+    ASSERT_EQ(0, Db().FindRec(masterdata::kAlap, rec, rec.kRecNo, masterdata::Dolgozo::Fld::DOL_ID)) << id;
+    rec.DOL_TOROLT = 1;
+    ASSERT_EQ(0, Db().ModRec(masterdata::kAlap, rec, rec.kRecNo, masterdata::Dolgozo::Fld::DOL_ID)) << id;
+  }
+}
+
+}  // namespace mdtest
