@@ -131,10 +131,10 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   dm->ApplyRights();
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
-                           "aHelp", "aNevjegy", "FileExit1"})
+                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
-  for (const char* name : {"aDolgozo", "aUgyfel", "aGepjarmu", "aCegadatok", "aTanusitvany", "aBetoltes", "aETan",
+  for (const char* name : {"aUgyfel", "aGepjarmu", "aTanusitvany", "aBetoltes", "aETan",
                            "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aJogosultsag", "aUgyiRont", "aNyomtat",
                            "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -280,7 +282,9 @@ TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {
 }
 
 TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModulesLetGo) {
-  MakeStation();
+  // The employees of the master-data tests, so that the employee page opens on data.
+  std::ifstream employees(std::string(MASTER_TEST_SEEDS) + "/NOXKALAP.employees.seed", std::ios::binary);
+  MakeStation({std::string(std::istreambuf_iterator<char>(employees), {})});
   std::vector<std::string> order;
   ModuleRow& stock = ModuleTable::Instance().Row("TdmIglap");
   stock.create = [&order](QWidget*) -> QObject* {
