@@ -16,6 +16,8 @@
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "TdmShared.h"
+#include "TfrCegadatok.h"
+#include "TfrDolgozo.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Help.h"
 #include "Vcl/OutlookBar.h"
@@ -37,7 +39,7 @@ protected:
     main.reset();
     dm.reset();
     station.reset();
-    station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(rights), PartnerSeed()});
+    station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(rights), PartnerSeed(), EmployeesSeed()});
     station->ScriptLogin();
     dm = std::make_unique<TdmShared>();
     main = std::make_unique<TfrmStaveloM>();
@@ -199,6 +201,18 @@ TEST_F(Rights, OperationsWithoutAFrameLeaveTheFrameShown) {
   EXPECT_TRUE(dm->Action("aUgyiRont")->Execute());
   EXPECT_EQ(std::vector<std::string>({"aBetoltes", "aUgyiRont"}), calls);
   EXPECT_EQ(before, dm->CurrentFrame());
+}
+
+TEST_F(Rights, TheEmployeeAndCompanyPagesOpenFromTheirActions) {
+  Start({9, 12});
+  EXPECT_TRUE(dm->Action("aDolgozo")->Execute());
+  ASSERT_NE(nullptr, frDolgozo);
+  EXPECT_EQ(frDolgozo, dm->CurrentFrame());
+  EXPECT_EQ(" Dolgozók adatai", vcl::FromQt(main->pTitle->text()));
+  EXPECT_TRUE(dm->Action("aCegadatok")->Execute());
+  ASSERT_NE(nullptr, frCegadatok);
+  EXPECT_EQ(frCegadatok, dm->CurrentFrame());
+  EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
 }
 
 TEST_F(Rights, FirstShowRunsTheIssueActionOnlyWhenItIsVisible) {

@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "DbHandler/DbHandler.h"
@@ -62,6 +63,11 @@ std::string RightsSeed(const std::set<int>& rights) {
   text += "\ntable RIGHTS APU_ID CMD_ID APP_ID\n";
   for (int r : rights) text += "row 1 " + std::to_string(r) + " 0\n";
   return text;
+}
+
+std::string EmployeesSeed() {
+  std::ifstream in(std::string(MASTER_TEST_SEEDS) + "/NOXKALAP.employees.seed", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string PartnerSeed() {

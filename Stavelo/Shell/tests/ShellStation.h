@@ -23,6 +23,8 @@ void WriteSettings(const qeltest::TempDir& dir);
 
 // Seed rows of APPRIGHT: every command of `rights`, granted to the first user (USERID 1).
 std::string RightsSeed(const std::set<int>& rights);
+// The employees of the master-data tests, so that the employee page opens on data.
+std::string EmployeesSeed();
 // A PARTNER row of the station itself.
 std::string PartnerSeed();
 // The schema-version row holding `data` as it stands.

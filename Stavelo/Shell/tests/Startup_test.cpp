@@ -46,6 +46,7 @@ protected:
   // A station with the first user's rights and the partner rows (unless left out).
   void MakeStation(std::vector<std::string> seeds = {}, bool partner = true) {
     seeds.push_back(RightsSeed({3}));
+    seeds.push_back(EmployeesSeed());
     if (partner) seeds.push_back(PartnerSeed());
     // The old station restores the environment it changed before the new one sets it.
     station.reset();
@@ -282,9 +283,7 @@ TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {
 }
 
 TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModulesLetGo) {
-  // The employees of the master-data tests, so that the employee page opens on data.
-  std::ifstream employees(std::string(MASTER_TEST_SEEDS) + "/NOXKALAP.employees.seed", std::ios::binary);
-  MakeStation({std::string(std::istreambuf_iterator<char>(employees), {})});
+  MakeStation();
   std::vector<std::string> order;
   ModuleRow& stock = ModuleTable::Instance().Row("TdmIglap");
   stock.create = [&order](QWidget*) -> QObject* {
@@ -365,7 +364,8 @@ TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenT
       return true;
     };
     station.reset();
-    station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(c.rights), PartnerSeed()});
+    station = std::make_unique<ShellStation>(
+        std::vector<std::string>{RightsSeed(c.rights), PartnerSeed(), EmployeesSeed()});
     station->ScriptLogin();
     Create();
     ASSERT_TRUE(Completed());
