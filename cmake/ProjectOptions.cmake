@@ -6,8 +6,10 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
-add_compile_options(-Wall -Wextra $<$<COMPILE_LANGUAGE:CXX>:-fexec-charset=CP1250>)
-add_compile_options($<$<COMPILE_LANGUAGE:C>:-fexec-charset=CP1250>)
+add_compile_options(-Wall -Wextra)
+# clang knows no execution character set but UTF-8; only the fuzz build (cmake/Fuzzing.cmake) uses
+# it, and there literals stay UTF-8.
+add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fexec-charset=CP1250>)
 
 # Shared libraries export only what they mark and resolve every symbol at link time.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)

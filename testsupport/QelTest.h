@@ -1,9 +1,11 @@
-// Helpers every test folder shares: a temporary folder removed after the test, and environment
-// variables set for one test and restored afterwards.
+// Helpers every test folder shares: a temporary folder removed after the test, environment
+// variables set for one test and restored afterwards, and files planted as another account.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +53,27 @@ public:
 private:
   std::string dir_;
 };
+
+// A file as another account that can write a shared folder would plant it: world-writable and,
+// when the test runs as root, owned by "nobody" (65534). The owner it got, or -1.
+inline long PlantForeignFile(const std::string& path, const std::string& content = "planted") {
+  std::ofstream(path, std::ios::binary) << content;
+  if (::chmod(path.c_str(), 0666) != 0) return -1;
+  if (::geteuid() == 0 && ::chown(path.c_str(), 65534, 65534) != 0) return -1;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<long>(st.st_uid) : -1;
+}
+
+// True when the file at `path` is the running account's own, mode 0600 and no symbolic link.
+inline ::testing::AssertionResult IsPrivateFile(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return ::testing::AssertionFailure() << path << " is missing";
+  if (!S_ISREG(st.st_mode)) return ::testing::AssertionFailure() << path << " is no regular file";
+  if (st.st_uid != ::geteuid()) return ::testing::AssertionFailure() << path << " belongs to " << st.st_uid;
+  if ((st.st_mode & 07777) != 0600)
+    return ::testing::AssertionFailure() << path << " has mode " << std::oct << (st.st_mode & 07777);
+  return ::testing::AssertionSuccess();
+}
 
 // Sets or clears environment variables for one test and restores them afterwards.
 class EnvGuard {

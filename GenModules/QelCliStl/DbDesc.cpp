@@ -304,7 +304,7 @@ void DbDescription::ClearBuf(int idx) {
 
 void DbDescription::LoadRecord(int idx, int pos) {
   const tRbf& sel = Current(idx);
-  std::memcpy(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
+  CopyBytes(Buffer(idx), sel.data.data() + static_cast<size_t>(pos) * static_cast<size_t>(sel.recSize),
               static_cast<size_t>(sel.recSize));
 }
 
@@ -356,7 +356,7 @@ void DbDescription::AppendSelection(int idx, const void* data, int n) {
 bool DbDescription::SetRecBuffer(const void* data, const std::string& table) {
   const int idx = TableIndex(table);
   if (idx < 0) return false;
-  std::memcpy(Buffer(idx), data, static_cast<size_t>(RecSize(idx)));
+  CopyBytes(Buffer(idx), data, static_cast<size_t>(RecSize(idx)));
   return true;
 }
 
@@ -364,7 +364,7 @@ bool DbDescription::CopyRecBuffer(void** out, const std::string& table) const {
   const int idx = TableIndex(table);
   if (idx < 0) return false;
   char* copy = new char[static_cast<size_t>(RecSize(idx))];
-  std::memcpy(copy, Buffer(idx), static_cast<size_t>(RecSize(idx)));
+  CopyBytes(copy, Buffer(idx), static_cast<size_t>(RecSize(idx)));
   *out = copy;
   return true;
 }

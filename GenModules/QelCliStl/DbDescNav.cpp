@@ -197,7 +197,7 @@ bool DbDescription::ReRead(const std::string& table, bool notFoundIsError) {
     Raise(rc, "DbDescription::ReRead", __LINE__, StrVector(table));
   }
   if (record.ptr == nullptr) Raise(kBadPointer, "DbDescription::ReRead", __LINE__);
-  std::memcpy(Buffer(idx), record.ptr, static_cast<size_t>(RecSize(idx)));
+  CopyBytes(Buffer(idx), record.ptr, static_cast<size_t>(RecSize(idx)));
   return true;
 }
 

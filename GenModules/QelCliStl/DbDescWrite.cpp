@@ -31,7 +31,7 @@ int DbDescription::CallWrite(int idx, WriteKind kind, const char* function) {
   std::vector<char> copy(Buffer(idx), Buffer(idx) + RecSize(idx));
   void* ref = copy.data();
   const int rc = fn(connection, GetDbNumber(), 10000 + idx, RecSize(idx), &ref);
-  if (rc == 0 && kind != WriteKind::Delete) std::memcpy(Buffer(idx), copy.data(), copy.size());
+  if (rc == 0 && kind != WriteKind::Delete) CopyBytes(Buffer(idx), copy.data(), copy.size());
   return rc;
 }
 
@@ -77,7 +77,7 @@ bool DbDescription::WriteRecord(const std::string& table, WriteKind kind, bool n
           }
         }
       }
-      std::memcpy(Buffer(idx), before.data(), before.size());
+      CopyBytes(Buffer(idx), before.data(), before.size());
     };
     try {
       for (const _DbBlobCacheData& e : blobCache) {

@@ -3,7 +3,9 @@
 // of field value texts that the ordering, locating and aggregates rely on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "QelCliStl/DbDescError.h"
@@ -46,6 +48,12 @@ template <typename Fn>
 Fn Need(Fn fn, const char* pointerName, const char* unit, const char* function, int line) {
   if (fn == nullptr) throw DbDescError(kMissingFunction, QelErrPos(unit, function, line), StrVector(pointerName));
   return fn;
+}
+
+// A table without data bytes has a record buffer without an address: copies of nothing skip the
+// copy, as memcpy wants valid pointers even for zero bytes.
+inline void CopyBytes(void* to, const void* from, size_t n) {
+  if (n > 0) std::memcpy(to, from, n);
 }
 
 inline const FncLoader& Lib() { return FncLoader::Instance(); }

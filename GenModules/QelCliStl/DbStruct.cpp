@@ -7,12 +7,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "QelCliStl/DbDescError.h"
+#include "QelUtils/Files.h"
 #include "QelUtils/QelUtils.h"
 
 namespace {
@@ -54,13 +57,46 @@ void Append(std::vector<char>& out, const std::vector<Entry>& entries) {
   out.insert(out.end(), p, p + entries.size() * sizeof(Entry));
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
+// The width a value field of this type must have; 0 for a text (any width from 1), -1 for a
+// letter that is no value type.
+int TypeWidth(char type) {
+  switch (type) {
+    case 'F':
+      return 8;
+    case 'f':
+    case 'i':
+    case 'l':
+    case 'd':
+      return 4;
+    case 's':
+      return 2;
+    case 'c':
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// The accessors copy a type's full width at a field's place in its record buffer, so every
+// value field must have its type's width, lie inside its record's data part and share no byte
+// with another value field of the record.
+bool FieldsFitTheirRecords(const std::vector<RECORD_ENTRY_S>& records, const std::vector<FIELD_ENTRY_S>& fields) {
+  for (const RECORD_ENTRY_S& r : records)
+    if (r.dataOffset < 0 || r.length < r.dataOffset) return false;
+  std::vector<std::vector<std::pair<int, int>>> spans(records.size());
+  for (const FIELD_ENTRY_S& f : fields) {
+    if (f.recIndex < 0 || static_cast<size_t>(f.recIndex) >= records.size()) return false;
+    if (f.type == 'g' || f.type == 'k') continue;
+    const int width = TypeWidth(f.type);
+    if (width < 0 || f.length <= 0 || (width > 0 && f.length != width)) return false;
+    const RECORD_ENTRY_S& r = records[static_cast<size_t>(f.recIndex)];
+    if (f.offset < r.dataOffset || int(f.offset) + int(f.length) > int(r.length)) return false;
+    spans[static_cast<size_t>(f.recIndex)].emplace_back(f.offset, int(f.offset) + int(f.length));
+  }
+  for (auto& s : spans) {
+    std::sort(s.begin(), s.end());
+    for (size_t i = 1; i < s.size(); ++i)
+      if (s[i].first < s[i - 1].second) return false;
   }
   return true;
 }
@@ -109,6 +145,7 @@ void DbStruct::Parse(const char* buffer, unsigned size) {
   parsed.fldNames_.resize(parsed.fldEntries_.size());
   for (size_t i = 0; ok && i < parsed.recNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.recNames_[i]);
   for (size_t i = 0; ok && i < parsed.fldNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.fldNames_[i]);
+  ok = ok && FieldsFitTheirRecords(parsed.recEntries_, parsed.fldEntries_);
   if (!ok) throw DbDescError(kDamagedDictionary, QelErrPos(kUnit, "DbStruct::Parse", __LINE__), StrVector());
   for (size_t i = 0; i < parsed.recNames_.size(); ++i) parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
   *this = std::move(parsed);
@@ -291,13 +328,10 @@ int DbStruct::SaveToFile(const char* folder) const {
   } catch (const std::bad_alloc&) {
     return kNoMemory;
   }
-  // A file of the run's data: private to the user, never written through a symbolic link.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return kFileWriteError;
-  const bool written = WriteAll(fd, bytes.data(), bytes.size());
-  if (::close(fd) != 0)
-    throw QelExceptSys(errno, QelErrPos(kUnit, "DbStruct::SaveToFile", __LINE__), StrVector(path));
-  return written ? 0 : kFileWriteError;
+  // Saved like the settings: a new private file renamed over the old one, so a file another
+  // account planted is never written into; a symbolic link is refused.
+  const std::string base = std::string(folder ? folder : "") + name_;
+  return Files::WriteReplacing(path, base + ".tmp", bytes.data(), bytes.size()) == 0 ? 0 : kFileWriteError;
 }
 
 int DbStruct::SaveToBuffer(void** buffer, int* size) const {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmStoreTab";
 using dbcode::kNoAggregate;
 using dbcode::kNotAllowed;
 using dbcode::kNoMasterRow;

@@ -2,6 +2,10 @@
 // with a raise flag a QelExceptSys (system error) or QelFileExcept (700-714).
 #include "QelUtils/Files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -478,6 +482,36 @@ bool Files::_RenameFile(const std::string& src, const std::string& dst, uint8_t 
   if (win::MoveFileExA(src.c_str(), dst.c_str(), flags)) return true;
   if (raise) RaiseSys(win::GetLastError(), "Files::_RenameFile", __LINE__, StrVector() << src << dst);
   return false;
+}
+
+int Files::WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return ELOOP;
+  std::string temp = tempPrefix + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+  for (const char* p = static_cast<const char*>(data); error == 0 && size > 0;) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) error = n < 0 ? errno : EIO;
+    else p += n, size -= static_cast<size_t>(n);
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return error;
+  }
+  // The rename itself reaches the disk with its folder.
+  const std::string dir = ExtractFilePath(path, false, false);
+  const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return 0;
 }
 
 bool Files::CreateDirs(const std::string& path, bool raise) {

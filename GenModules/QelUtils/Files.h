@@ -95,6 +95,12 @@ public:
   static bool MoveFile(const std::string& src, const std::string& dst, uint8_t mode, bool raise);
   // Modes 2 and 3 replace an existing target in one step (3 also a read-only one); others refuse.
   static bool _RenameFile(const std::string& src, const std::string& dst, uint8_t mode, bool raise);
+  // Writes the bytes to a new file beside `path`, named `tempPrefix` and six random characters,
+  // created exclusively with mode 0600, forces it to disk and renames it over `path`. A file
+  // another account planted under any name is never written into, and the result is ours and
+  // private. A symbolic link at `path` is refused (ELOOP). The system error code, 0 on success;
+  // no temporary file stays behind.
+  static int WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size);
   static bool CreateDirs(const std::string& path, bool raise);
   static bool __CreateDir(const std::string& path, bool raise);
   static uint32_t SetAttributes(const std::string& path, uint32_t flags, bool set);

@@ -1,6 +1,6 @@
-// Settings files. The whole file is read under a lock and must arrive whole; saving writes a
-// temporary file beside it, forces it to disk and renames it over the old one, so a crash leaves
-// either the old or the new file.
+// Settings files. The whole file is read under a lock and must arrive whole; saving writes a new
+// private temporary file of an unguessable name beside it, forces it to disk and renames it over
+// the old one, so a crash leaves either the old or the new file.
 #include "QelUtils/IniHandler.h"
 
 #include <memory>
@@ -178,21 +178,15 @@ void IniHandlerEx::Load() {
 }
 
 void IniHandlerEx::WriteFile(const std::string& text) {
-  const std::string tempName = TempName(fileName_);
-  // Not shared: a second saver of the same file fails here instead of truncating our copy.
-  Files file;
-  if (!file.Open(tempName.c_str(), "W+", options_.Has(ihCreateDirs), false))
-    throw QelFileExcept(702, StrVector(fileName_));
+  if (options_.Has(ihCreateDirs)) {
+    const std::string dir = Files::ExtractFilePath(fileName_, false, false);
+    if (!dir.empty() && !Files::DirExists(dir, false)) Files::CreateDirs(dir, false);
+  }
+  // A temporary file of our own under a name nobody can guess, never one found in the folder.
   std::string bytes = text;
   bytes.push_back('\0');
-  if (file.AppendLocked(bytes.data(), uint32_t(bytes.size())) == -1 || !file.Flush(false)) {
-    file.CloseFile(false);
-    throw QelFileExcept(702, StrVector(tempName));
-  }
-  // Renamed while still open, so nobody can open the temporary name in between.
-  const bool renamed = Files::_RenameFile(tempName, fileName_, 3, false);
-  file.CloseFile(false);
-  if (!renamed) throw QelFileExcept(702, StrVector(fileName_));
+  if (Files::WriteReplacing(fileName_, TempName(fileName_), bytes.data(), bytes.size()) != 0)
+    throw QelFileExcept(702, StrVector(fileName_));
 }
 
 void IniHandlerEx::Save() {

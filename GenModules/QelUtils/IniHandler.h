@@ -80,7 +80,8 @@ public:
   bool HasKey(const std::string& section, const std::string& key) const override;
   // A file that cannot be read whole raises (701) and leaves the content as it was.
   void Load() override;
-  // Writes "<name up to its last '.'>.tmp", forces it to disk and renames it over the file.
+  // Writes a new private file "<name up to its last '.'>.tmp" and six random characters, forces
+  // it to disk and renames it over the file.
   void Save() override;
   void Clear() override;
   std::string GetFileName() const override { return fileName_; }
@@ -95,6 +96,7 @@ public:
   // of section [Installation] of the client configuration file; 26 characters a-z or blank.
   // Missing: QelIniExcept 553; malformed: 554.
   static std::string InstallationKey();
+  // "<name up to its last '.'>.tmp": the start of a save's temporary name, six random characters follow.
   static std::string TempName(const std::string& fileName);
   // Parses a settings text into the sections map (which it replaces).
   static void ParseText(const std::string& text, bool upperCase, IniSections& sections);

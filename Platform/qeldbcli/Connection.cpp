@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Passwords.h"
+#include "StationFile.h"
 #include "Win/Registry.h"
 #include "Win/ScrambleCode.h"
 
@@ -37,6 +38,8 @@ std::string Field32(const uint8_t* p) {
   const void* zero = std::memchr(p, 0, 32);
   return std::string(reinterpret_cast<const char*>(p), zero ? static_cast<const uint8_t*>(zero) - p : 31);
 }
+
+bool HasTerminator(const uint8_t* p) { return std::memchr(p, 0, 32) != nullptr; }
 
 // A field of the block that must hold its terminator; a full field gives all 32 bytes, which
 // match no stored password.
@@ -105,6 +108,8 @@ private:
 int32_t Connection::InitUser(const uint8_t* block) {
   if (backend_) return kParameterFixed;
   if (Load32(block) != kUserBlockSize || Load32(block + 4) != kUserBlockVersion) return kBadVersion;
+  // Cut to 31 bytes, a full server or user name would name another station or user.
+  if (!HasTerminator(block + 72) || !HasTerminator(block + 8)) return kTooLong;
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kBadSetting;
   std::string server = Field32(block + 72);
@@ -123,7 +128,9 @@ int32_t Connection::InitUser(const uint8_t* block) {
   const std::string user = Field32(block + 8);
   std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
   std::vector<Database> databases;
-  for (CatalogueEntry& e : backend->ReadCatalogue()) {
+  std::vector<CatalogueEntry> catalogue = backend->ReadCatalogue();
+  CheckCatalogue(catalogue);
+  for (CatalogueEntry& e : catalogue) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
@@ -327,7 +334,7 @@ int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind,
   if (!backend_->FindEqual(t.ref, key, forward ? Direction::Forward : Direction::Backward, keyValues_, beyond,
                            &rowid, buffer_.data()))
     return kNotFound;
-  std::memcpy(record, buffer_.data(), buffer_.size());
+  if (!buffer_.empty()) std::memcpy(record, buffer_.data(), buffer_.size());
   Position(st, rowid, buffer_.data(), buffer_.size());
   return kOk;
 }

@@ -3,7 +3,9 @@
 // refused instead of guessed at.
 #include "Dictionary.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace qeldb {
 
@@ -131,6 +133,16 @@ std::optional<Dictionary> Dictionary::Parse(const uint8_t* bytes, size_t size, s
       for (size_t b = 0; b < a; ++b)
         if (t.fields[a].name == t.fields[b].name)
           return Fail(error, "field " + t.name + "." + t.fields[a].name + " twice");
+    // Two data fields on the same bytes would let one value's write change another's.
+    std::vector<std::pair<int, int>> spans;
+    for (int c : t.dataFields) spans.emplace_back(t.fields[static_cast<size_t>(c)].offset, c);
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i) {
+      const FieldDesc& before = t.fields[static_cast<size_t>(spans[i - 1].second)];
+      if (spans[i].first < before.offset + before.length)
+        return Fail(error, "field " + t.name + "." + t.fields[static_cast<size_t>(spans[i].second)].name +
+                               " overlaps " + before.name);
+    }
   }
   for (size_t a = 0; a < dict.tables_.size(); ++a)
     for (size_t b = 0; b < a; ++b)

@@ -6,8 +6,12 @@
 #include "LockTable.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +32,39 @@ constexpr const char* kSchema =
     " owner INTEGER NOT NULL, PRIMARY KEY (db, tab, num)) WITHOUT ROWID;\n"
     "CREATE INDEX IF NOT EXISTS qeldb_lock_owner ON qeldb_lock (owner);";
 
+std::string Octal(unsigned mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", mode & 07777u);
+  return text;
+}
+
 // A file this library creates next to the station: private, and never through a symbolic link.
+// One found there is used only when it is a regular file of the running account with mode
+// 0600; another account that can write the folder could have planted it.
 int OpenPrivate(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw StoreError(kWriteError, "cannot open " + path);
-  return fd;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::fchmod(fd, 0600);  // whatever the umask took away
+      return fd;
+    }
+    if (errno != EEXIST) break;
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+      if (errno == ENOENT) continue;  // removed in between: create it after all
+      break;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600)
+      return fd;
+    ::close(fd);
+    const std::string why = path + " is not a private file of this account (owner " + std::to_string(st.st_uid) +
+                            ", mode " + Octal(st.st_mode & 07777) + "); remove it";
+    // The caller sees only the code; whoever must remove the file needs its name.
+    std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
+    throw StoreError(kWriteError, why);
+  }
+  throw StoreError(kWriteError, "cannot open " + path);
 }
 
 struct flock Byte(int16_t type, int64_t owner) {
@@ -88,7 +120,14 @@ LockTable::LockTable(const std::string& stationPath, int busyTimeoutMs, const st
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, busyTimeoutMs);
     // Locks need no durability past a crash: every owner of a crashed machine is gone with it.
-    Exec("PRAGMA journal_mode=WAL");
+    // Two workplaces switching a new file to WAL at once: SQLite answers one of them "busy" at
+    // once instead of waiting (its lock upgrade would deadlock), so that one tries again.
+    for (int waited = 0;; waited += 10) {
+      const int jrc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+      if (jrc == SQLITE_OK) break;
+      if ((jrc & 0xFF) != SQLITE_BUSY || waited >= busyTimeoutMs) sqlite::Throw(db_, jrc, true);
+      ::usleep(10000);
+    }
     Exec("PRAGMA synchronous=NORMAL");
     {
       WriteTx tx(db_);

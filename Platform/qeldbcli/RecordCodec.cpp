@@ -161,7 +161,8 @@ void EncodeRecord(const TableDesc& table, const uint8_t* record, std::vector<Val
 }
 
 void DecodeRecord(const TableDesc& table, const RowReader& row, uint8_t* record) {
-  std::memset(record, 0, static_cast<size_t>(table.dataSize));
+  // A table without data bytes may come with no buffer at all.
+  if (table.dataSize > 0) std::memset(record, 0, static_cast<size_t>(table.dataSize));
   for (size_t c = 0; c < table.dataFields.size(); ++c)
     DecodeField(table.Column(static_cast<int>(c)), row, static_cast<int>(c), record);
 }

@@ -168,4 +168,12 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
   return failure;
 }
 
+void CheckCatalogue(const std::vector<CatalogueEntry>& catalogue) {
+  for (const CatalogueEntry& e : catalogue) {
+    if (!IsPlainName(e.name)) throw StoreError(kStructureDamaged, "bad database name in the catalogue");
+    for (const CatalogueEntry& other : catalogue)
+      if (&other != &e && other.name == e.name) throw StoreError(kStructureDamaged, "database " + e.name + " twice");
+  }
+}
+
 }  // namespace qeldb

@@ -9,6 +9,8 @@
 
 namespace qeldb {
 
+struct CatalogueEntry;
+
 struct DatabaseSource {
   std::string name;
   int32_t number = -1;
@@ -29,5 +31,9 @@ struct FirstUser {
 // on failure nothing is left at `path`.
 std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
                               const FirstUser* firstUser = nullptr);
+
+// Holds an opened file's catalogue to the rule its creation applies: plain names (they reach
+// SQL as table names), none twice. Throws StoreError 10070, as for a file that is no station file.
+void CheckCatalogue(const std::vector<CatalogueEntry>& catalogue);
 
 }  // namespace qeldb

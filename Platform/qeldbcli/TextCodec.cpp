@@ -1,5 +1,6 @@
 // Tables built once from the code page of Platform/Win. Comparison walks the common prefix as
-// bytes and decodes only the first differing characters, so ASCII keys cost a memcmp.
+// bytes and decodes only from the last character start before the difference, so ASCII keys
+// cost a memcmp.
 #include "TextCodec.h"
 
 #include <array>
@@ -100,23 +101,40 @@ size_t ToCp1250(const char* utf8, size_t n, char* out, size_t capacity) {
   return written;
 }
 
+// The order is that of the texts' characters by rank, read from the start (a broken sequence is
+// a character of its own, its one byte), then of the raw bytes: the pair is a function of the
+// text alone, so the order is total on any bytes, also on UTF-8 written by outside tools.
 int CompareCp1250(const void* a, int na, const void* b, int nb) {
   const auto* pa = static_cast<const unsigned char*>(a);
   const auto* pb = static_cast<const unsigned char*>(b);
-  const size_t la = static_cast<size_t>(na), lb = static_cast<size_t>(nb);
+  const size_t la = na > 0 ? static_cast<size_t>(na) : 0, lb = nb > 0 ? static_cast<size_t>(nb) : 0;
   const size_t common = la < lb ? la : lb;
   size_t i = 0;
   while (i < common && pa[i] == pb[i]) ++i;
-  if (i == common) return la < lb ? -1 : la > lb ? 1 : 0;
-  if (pa[i] < 0x80 && pb[i] < 0x80) return pa[i] < pb[i] ? -1 : 1;
-  // Step back to the start of the character both texts differ in (the prefix is shared).
-  while (i > 0 && (pa[i] & 0xC0) == 0x80) --i;
-  size_t ca = 0, cb = 0;
-  const uint64_t ra = Rank(Decode(pa + i, pa + la, ca));
-  const uint64_t rb = Rank(Decode(pb + i, pb + lb, cb));
-  if (ra != rb) return ra < rb ? -1 : 1;
-  const int byBytes = std::memcmp(pa + i, pb + i, ca < cb ? ca : cb);
-  return byBytes != 0 ? byBytes : ca < cb ? -1 : ca > cb ? 1 : 0;
+  if (i == la && i == lb) return 0;
+  // An ASCII byte is never part of another character, so where both differ in one the order is
+  // theirs.
+  if (i < common && pa[i] < 0x80 && pb[i] < 0x80) return pa[i] < pb[i] ? -1 : 1;
+  // A byte after an ASCII byte always starts a character, and the characters before it are the
+  // same in both texts: decoding starts there.
+  size_t start = i;
+  while (start > 0 && pa[start - 1] >= 0x80) --start;
+  // One text ends where a character of the other starts: the shorter comes first.
+  if (start == i && (i == la || i == lb)) return i == la ? -1 : 1;
+  size_t ia = start, ib = start;
+  while (ia < la && ib < lb) {
+    size_t ca = 0, cb = 0;
+    const uint64_t ra = Rank(Decode(pa + ia, pa + la, ca));
+    const uint64_t rb = Rank(Decode(pb + ib, pb + lb, cb));
+    if (ra != rb) return ra < rb ? -1 : 1;
+    ia += ca;
+    ib += cb;
+  }
+  if (ia < la) return 1;
+  if (ib < lb) return -1;
+  // Equal characters written differently (overlong forms): the bytes decide.
+  const int byBytes = std::memcmp(pa + start, pb + start, common - start);
+  return byBytes != 0 ? (byBytes < 0 ? -1 : 1) : la < lb ? -1 : la > lb ? 1 : 0;
 }
 
 }  // namespace qeldb

@@ -86,8 +86,9 @@ public:
 
   // Empties every entry table and both name lists; no name, database number -1.
   void Clear();
-  // Reads a dictionary buffer. A buffer too short for its counts or names raises DbDescError
-  // 10070 and leaves the dictionary as it was.
+  // Reads a dictionary buffer. A buffer too short for its counts or names, or a value field
+  // whose width does not fit its type, that lies outside its record or overlaps another, raises
+  // DbDescError 10070 and leaves the dictionary as it was.
   void Parse(const char* buffer, unsigned size);
 
   RECORD_ENTRY_S GetRecEntry(short index) const;
@@ -108,7 +109,9 @@ public:
   void GetFldNames(int recNo, StrVector& names, bool withGroups) const;
   int GetFldSize(const std::string& table, const std::string& field, bool textSize) const;
 
-  // Structure files: folder + database name + ".dbd", or one block of the same bytes.
+  // Structure files: folder + database name + ".dbd", or one block of the same bytes. The file
+  // is saved as settings are: a new private file renamed over the old one (10006 on failure or
+  // when the name is a symbolic link).
   int SaveToFile(const char* folder) const;
   // Hands over a block allocated with std::malloc; the caller releases it with std::free.
   int SaveToBuffer(void** buffer, int* size) const;

@@ -22,6 +22,7 @@
 #include "DbTestSchema/QTEST.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbStruct.h"
+#include "QelTest.h"
 
 namespace fs = std::filesystem;
 
@@ -247,6 +248,98 @@ TEST_F(DbStructTest, CopiesAndClear) {
   EXPECT_EQ(std::string(22, '\0'), SavedBytes(copy));
 }
 
+// Where the field entry of a field sits in the dictionary bytes.
+size_t FieldEntryAt(const std::string& bytes, const DbStruct& dict, const std::string& table, const std::string& field) {
+  const DB_HEADER_S h = dict.GetHeader();
+  const int fieldNo = dict.GetFldNo(table, field);
+  const RECORD_ENTRY_S rec = dict.GetRecEntry(10000 + fieldNo / 1000);
+  const size_t at = sizeof(DB_HEADER_S) + size_t(h.fileCount) * sizeof(V3_FILE_ENTRY_S) +
+                    size_t(h.recCount) * sizeof(RECORD_ENTRY_S) +
+                    size_t(rec.firstField + fieldNo % 1000) * sizeof(FIELD_ENTRY_S);
+  EXPECT_LE(at + sizeof(FIELD_ENTRY_S), bytes.size());
+  return at;
+}
+
+void Put16(std::string& bytes, size_t at, int v) {
+  bytes[at] = char(v & 0xFF);
+  bytes[at + 1] = char((v >> 8) & 0xFF);
+}
+
+// The field accessors copy a type's full width at the field's place: a dictionary whose fields
+// would let them run past a record buffer is refused as damaged, and the old one stays.
+TEST(DbStructChecks, FieldsThatCouldOverrunTheirRecordAreRefused) {
+  const dbs::DatabaseInfo* sysdb = dbs::FindDatabase("SYSDB");
+  ASSERT_NE(nullptr, sysdb);
+  const std::string good(reinterpret_cast<const char*>(sysdb->dictionary), sysdb->dictionarySize);
+  DbStruct dict;
+  dict.Parse(good.data(), static_cast<unsigned>(good.size()));
+  const size_t enabled = FieldEntryAt(good, dict, "DBUSER", "ENABLED");
+  const size_t name = FieldEntryAt(good, dict, "DBUSER", "NAME");
+  const RECORD_ENTRY_S users = dict.GetRecEntry(std::string("DBUSER"));
+  const FIELD_ENTRY_S nameEntry = dict.GetFldEntry("DBUSER", "NAME");
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases;
+  auto with = [&](const char* what, auto change) {
+    std::string b = good;
+    change(b);
+    cases.push_back({what, b});
+  };
+  with("a one-byte field retyped to a double", [&](std::string& b) { b[enabled + 1] = 'F'; });
+  with("a one-byte field retyped to a long", [&](std::string& b) { b[enabled + 1] = 'l'; });
+  with("a one-byte field retyped to a short", [&](std::string& b) { b[enabled + 1] = 's'; });
+  with("a text of width 0", [&](std::string& b) { Put16(b, enabled + 2, 0); });
+  with("an unknown type letter", [&](std::string& b) { b[enabled + 1] = 'x'; });
+  with("a field past the record's end", [&](std::string& b) { Put16(b, enabled + 14, users.length); });
+  with("a field before the data part", [&](std::string& b) { Put16(b, enabled + 14, users.dataOffset - 1); });
+  with("a text running past the record's end",
+       [&](std::string& b) { Put16(b, name + 2, users.length - nameEntry.offset + 1); });
+  with("two fields sharing bytes", [&](std::string& b) { Put16(b, enabled + 14, nameEntry.offset + 1); });
+  with("a field of a table that is not there", [&](std::string& b) { Put16(b, enabled + 16, 999); });
+  with("a record shorter than its data offset", [&](std::string& b) {
+    const size_t rec = sizeof(DB_HEADER_S) + size_t(dict.GetHeader().fileCount) * sizeof(V3_FILE_ENTRY_S) +
+                       size_t(dict.GetRecNo("DBUSER") - 10000) * sizeof(RECORD_ENTRY_S);
+    Put16(b, rec + 4, users.length + 1);
+  });
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(10070, RaisedCode([&] { dict.Parse(c.bytes.data(), static_cast<unsigned>(c.bytes.size())); }));
+    EXPECT_EQ(1, dict.GetFldEntry("DBUSER", "ENABLED").length);
+    EXPECT_EQ('c', dict.GetFldEntry("DBUSER", "ENABLED").type);
+    EXPECT_EQ(10070, dict.SetDescription(c.bytes.data(), static_cast<int>(c.bytes.size()), "SYSDB", 19));
+  }
+
+  // The same as a structure file.
+  const fs::path dir = fs::path(testing::TempDir()) / ("dbstruct_retyped_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "SYSDB.dbd", std::ios::binary) << cases[0].bytes;
+  DbStruct loaded;
+  EXPECT_EQ(10070, loaded.LoadFromFile((dir / "SYSDB.dbd").c_str(), "SYSDB", 19));
+  EXPECT_EQ(0, loaded.GetRecCount());
+  fs::remove_all(dir);
+}
+
+TEST(DbStructChecks, EveryCompiledDictionaryPasses) {
+  for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
+    const dbs::DatabaseInfo& db = dbs::kDatabases[i];
+    if (db.dictionary == nullptr) continue;
+    SCOPED_TRACE(db.name);
+    DbStruct dict;
+    EXPECT_EQ(0, RaisedCode([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }));
+  }
+  for (size_t i = 0; i < dbstest::kDatabaseCount; ++i) {
+    const dbstest::DatabaseInfo& db = dbstest::kDatabases[i];
+    if (db.dictionary == nullptr) continue;
+    SCOPED_TRACE(db.name);
+    DbStruct dict;
+    EXPECT_EQ(0, RaisedCode([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }));
+  }
+}
+
 class DbStructFileTest : public DbStructTest {
 protected:
   void SetUp() override {
@@ -284,6 +377,19 @@ TEST_F(DbStructFileTest, SaveLoadRoundTripAndBufferEqualsFile) {
   struct stat st {};  // a file it creates is the user's alone
   ASSERT_EQ(0, ::stat((dir_ / "outQTEST.dbd").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777u);
+}
+
+// Structure files lie in folders other accounts may write: a structure file or temporary name
+// planted there is never written into, and the saved file is ours and private.
+TEST_F(DbStructFileTest, PlantedFilesAreReplacedNotReused) {
+  const std::string folder = dir_.string() + "/";
+  ASSERT_NE(-1, qeltest::PlantForeignFile((dir_ / "QTEST.dbd").string()));
+  ASSERT_NE(-1, qeltest::PlantForeignFile((dir_ / "QTEST.tmp").string()));
+  ASSERT_EQ(0, dict_.SaveToFile(folder.c_str()));
+  EXPECT_TRUE(qeltest::IsPrivateFile((dir_ / "QTEST.dbd").string()));
+  EXPECT_EQ(bytes_, ReadAll(dir_ / "QTEST.dbd"));
+  EXPECT_EQ("planted", ReadAll(dir_ / "QTEST.tmp"));
+  EXPECT_EQ(2, std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
 }
 
 TEST_F(DbStructFileTest, FileFaultsGiveCodesAndKeepTheDictionary) {

@@ -310,26 +310,27 @@ TEST_F(IniTest, SaveReplacesTheFileAtomicallyAndPrivately) {
   struct stat st {};
   ASSERT_EQ(0, stat(Path("Stavelo.ini").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
-  const std::string saved = Raw("Stavelo.ini");
 
-  // Another saver holds the temporary file: this save fails and the old file stays as it was.
-  {
-    Files other(Path("Stavelo.tmp").c_str(), "W+", false, true);
-    h->SetValue("s", "k", "second");
-    try {
-      h->Save();
-      FAIL();
-    } catch (const QelFileExcept& e) {
-      EXPECT_EQ(702, e.GetCode());
-      EXPECT_EQ(StrVector(Path("Stavelo.ini")), e.GetArgs());
-    }
-    EXPECT_EQ(saved, Raw("Stavelo.ini"));
-  }
+  // Another account that can write the folder planted the temporary name, and the settings file
+  // itself: neither is written into, and the saved file is ours and private.
+  ASSERT_NE(-1, qeltest::PlantForeignFile(Path("Stavelo.tmp")));
+  h->SetValue("s", "k", "second");
+  h->Save();
+  EXPECT_EQ("planted", Raw("Stavelo.tmp"));
+  EXPECT_TRUE(qeltest::IsPrivateFile(Path("Stavelo.ini")));
+  EXPECT_EQ("second", Coded("Stavelo.ini", IniHandler::DefaultOptions())->GetValue("s", "k", ""));
+  fs::remove(Path("Stavelo.tmp"));
+  ASSERT_NE(-1, qeltest::PlantForeignFile(Path("Stavelo.ini")));
+  h->Save();
+  EXPECT_TRUE(qeltest::IsPrivateFile(Path("Stavelo.ini")));
+  EXPECT_EQ("second", Coded("Stavelo.ini", IniHandler::DefaultOptions())->GetValue("s", "k", ""));
   // A read-only settings file is replaced all the same.
   ASSERT_TRUE(win::SetFileAttributesA(Path("Stavelo.ini").c_str(), win::FILE_ATTRIBUTE_READONLY));
   h->Save();
   EXPECT_EQ("second", Coded("Stavelo.ini", IniHandler::DefaultOptions())->GetValue("s", "k", ""));
-  EXPECT_FALSE(fs::exists(Path("Stavelo.tmp")));
+  // No temporary file stays behind.
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 }
 
 TEST_F(IniTest, SymbolicLinksAreNotFollowed) {
@@ -339,8 +340,14 @@ TEST_F(IniTest, SymbolicLinksAreNotFollowed) {
   Handler h = Plain("fresh.ini", IniOptions() << ihAllowMissingFile);
   fs::create_symlink(Path("elsewhere2"), Path("fresh.tmp"));
   h->SetValue("s", "k", "v");
-  EXPECT_EQ(702, CodeOf([&] { h->Save(); }));
+  h->Save();  // the temporary file is a new one of its own
   EXPECT_FALSE(fs::exists(Path("elsewhere2")));
+  EXPECT_TRUE(qeltest::IsPrivateFile(Path("fresh.ini")));
+  Handler linked = Plain("saved-link.ini", IniOptions() << ihAllowMissingFile);
+  fs::create_symlink(Path("elsewhere3"), Path("saved-link.ini"));
+  linked->SetValue("s", "k", "v");
+  EXPECT_EQ(702, CodeOf([&] { linked->Save(); }));
+  EXPECT_FALSE(fs::exists(Path("elsewhere3")));
 }
 
 // A process killed in the middle of saving leaves the old or the new file, never none.

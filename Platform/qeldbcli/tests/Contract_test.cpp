@@ -10,9 +10,12 @@
 
 #include <ctime>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "SqliteBackend_p.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
@@ -149,6 +152,42 @@ TEST(ForeignFiles, AFileThatIsNoStationFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(before.size(), after.size());
     EXPECT_TRUE(before == after) << "the file's bytes changed";
     EXPECT_EQ(files, listing());
+  }
+}
+
+// A database name of the catalogue reaches SQL as part of table names: a file whose catalogue
+// holds a name the creation tool would refuse is no station file, and names are quoted whole.
+TEST(Catalogue, NamesTheCreationToolWouldRefuseAreRefusedAtOpen) {
+  EXPECT_EQ("\"A$B\"", qeldb::sqlite::Quote("A$B"));
+  EXPECT_EQ("\"A\"\" UNION SELECT 1 --\"", qeldb::sqlite::Quote("A\" UNION SELECT 1 --"));
+  struct Case {
+    const char* name;
+    std::string dbName;
+    int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"the name as created", "QDBTEST", 0},
+      {"a quote that would end the table name", "QDBTEST\" UNION SELECT 1,hash,'',0 FROM qeldb_password --", 10070},
+      {"a space", "QDB TEST", 10070},
+      {"a separator of table names", "QDB$TEST", 10070},
+      {"an empty name", "", 10070},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempStation station;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(station.Path().c_str(), &db));
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE qeldb_database SET name = ?1 WHERE name = 'QDBTEST'", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, c.dbName.c_str(), -1, SQLITE_TRANSIENT);
+    EXPECT_EQ(SQLITE_DONE, sqlite3_step(s));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    int32_t conn = 0;
+    CreateDbHandler(&conn);
+    const std::vector<uint8_t> block = UserBlock(station.Path());
+    EXPECT_EQ(c.expected, InitUserEx(conn, block.data()));
+    FreeDbHandler(conn);
   }
 }
 

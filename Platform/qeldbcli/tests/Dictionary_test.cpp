@@ -43,6 +43,11 @@ TEST(Dictionary, RefusesMalformedDictionaries) {
   auto badType = good;
   badType[kFirstField + 1] = 'x';
   cases.push_back({"an unknown type letter", badType});
+  // The second field of QDBTESTSYS (NEXTID at 30) moved onto the first (TABLE_NAME, 30 bytes).
+  auto overlap = good;
+  overlap[kFirstField + 20 + 14] = 29;
+  overlap[kFirstField + 20 + 15] = 0;
+  cases.push_back({"two data fields sharing bytes", overlap});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string why;

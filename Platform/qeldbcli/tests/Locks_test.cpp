@@ -1,12 +1,20 @@
 // Record locks: held by a connection, refused to every other connection and process with the
 // holder's name, kept past the end of a transaction, released when the holder disconnects and
 // taken over from a holder whose process was killed.
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 #include <functional>
 
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "QelTest.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
@@ -62,6 +70,46 @@ protected:
 };
 
 }  // namespace
+
+// The lock side files lie beside the station file in a folder other accounts may write. One
+// planted there (another owner, or any mode but 0600) is refused, never used: otherwise locks
+// could be granted twice.
+TEST(LockFiles, SideFilesNotPrivateToTheAccountAreRefused) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+    bool foreign;  // planted by another account; else ours with a wider mode
+    int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"the lock table planted", "-locks", true, 10006},
+      {"the owners file planted", "-lockowners", true, 10006},
+      {"the lock table readable by others", "-locks", false, 10006},
+      {"the owners file readable by others", "-lockowners", false, 10006},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempStation station;
+    const std::string side = station.Path() + c.suffix;
+    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"}) std::remove((station.Path() + s).c_str());
+    if (c.foreign) {
+      ASSERT_NE(-1, qeltest::PlantForeignFile(side, ""));
+    } else {
+      std::ofstream(side).flush();
+      ASSERT_EQ(0, ::chmod(side.c_str(), 0644));
+    }
+    int32_t conn = 0;
+    EXPECT_EQ(c.expected, Connect(station.Path(), &conn));
+    FreeDbHandler(conn);
+    EXPECT_EQ(0, std::filesystem::file_size(side));  // left as it was
+    // Once the file is gone, the library makes its own.
+    std::remove(side.c_str());
+    ASSERT_EQ(0, Connect(station.Path(), &conn));
+    EXPECT_TRUE(qeltest::IsPrivateFile(station.Path() + "-locks"));
+    EXPECT_TRUE(qeltest::IsPrivateFile(station.Path() + "-lockowners"));
+    FreeDbHandler(conn);
+  }
+}
 
 TEST_F(Locks, AConnectionHoldsItsLocksAgainstEveryOther) {
   const int32_t other = Other();

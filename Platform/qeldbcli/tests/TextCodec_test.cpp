@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace qeldb;
 
 namespace {
@@ -59,5 +63,40 @@ TEST(TextCodec, OrdersByWindows1250Bytes) {
     const std::string a = Utf8(c.a), b = Utf8(c.b);
     EXPECT_EQ(c.expected, Sign(CompareCp1250(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()))));
     EXPECT_EQ(-c.expected, Sign(CompareCp1250(b.data(), static_cast<int>(b.size()), a.data(), static_cast<int>(a.size()))));
+  }
+}
+
+// Text written by outside tools may hold any bytes; the store's index order needs a total order
+// on all of them, or its index order is undefined.
+TEST(TextCodec, OrderIsTotalOnAnyBytes) {
+  auto cmp = [](const std::string& a, const std::string& b) {
+    return Sign(CompareCp1250(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size())));
+  };
+  EXPECT_EQ(-cmp("AB", "A\xB5"), cmp("A\xB5", "AB"));
+  EXPECT_NE(0, cmp("A\xB5", "AB"));
+  EXPECT_NE(0, cmp("A", "\xC1\x81"));  // an overlong 'A' is not the same text
+
+  // Bytes that make valid, broken, overlong and cut sequences next to ASCII.
+  const std::string alphabet = std::string("AB\x7F", 3) + "\xB5\xC3\xA9\xC5\x90\xE2\x82\xAC\x80\xF0\x9F\xC1\x81\xFF";
+  std::mt19937 random(20261217);
+  auto text = [&] {
+    std::string s(random() % 7, '\0');
+    for (char& c : s) c = alphabet[random() % alphabet.size()];
+    return s;
+  };
+  for (int round = 0; round < 5000; ++round) {
+    const std::string t[3] = {text(), text(), text()};
+    for (int x = 0; x < 3; ++x) {
+      for (int y = 0; y < 3; ++y) {
+        ASSERT_EQ(-cmp(t[x], t[y]), cmp(t[y], t[x])) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
+        ASSERT_EQ(t[x] == t[y], cmp(t[x], t[y]) == 0) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y]);
+        for (int z = 0; z < 3; ++z) {
+          if (cmp(t[x], t[y]) <= 0 && cmp(t[y], t[z]) <= 0) {
+            ASSERT_LE(cmp(t[x], t[z]), 0) << testing::PrintToString(t[x]) << " " << testing::PrintToString(t[y])
+                                          << " " << testing::PrintToString(t[z]);
+          }
+        }
+      }
+    }
   }
 }

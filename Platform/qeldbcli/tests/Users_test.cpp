@@ -3,7 +3,10 @@
 // application access code of the installation.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,38 @@ TEST_F(Users, NamesAndPasswordsOver31BytesAreRefused) {
       {"a name of 32 bytes", 10049, [&] { return NewRec(admin, kSysDb, kUsers, 70, &b); }},
       {"31 bytes each", 0, [&] { return NewRec(admin, kSysDb, kUsers, 70, &c); }},
       {"its login", 0, [&] { return LoginOf(std::string(31, 'N'), std::string(31, 'P')); }},
+  });
+}
+
+// A block field of 32 bytes has no terminator; cut to 31 it would name another station file or
+// user, so the block is refused before anything is opened.
+TEST_F(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
+  const std::string user31(31, 'N'), password = "Jelszo-1";
+  std::vector<uint8_t> rec = UserRecord(13, user31, password, true);
+  void* p = rec.data();
+  ASSERT_EQ(0, NewRec(admin, kSysDb, kUsers, 70, &p));
+  // A second station file whose name has 31 bytes, in the server folder.
+  const std::string station31(31, 's');
+  std::filesystem::copy_file(station.Path(), station.Dir() + "/" + station31);
+  qeltest::EnvGuard env;
+  env.Set("QELDB_SERVER_DIR", station.Dir().c_str());
+
+  auto initWith = [&](const std::string& server, const std::string& user, const std::string& pass) {
+    std::vector<uint8_t> block = UserBlock(station.Path(), user, pass);
+    std::memset(block.data() + 72, 0, 32);
+    std::memcpy(block.data() + 72, server.data(), std::min<size_t>(server.size(), 32));
+    std::memcpy(block.data() + 8, user.data(), std::min<size_t>(user.size(), 32));
+    int32_t c = 0;
+    CreateDbHandler(&c);
+    opened.push_back(c);
+    const int32_t rc = InitUserEx(c, block.data());
+    return rc != 0 ? rc : CheckLogin(c);
+  };
+  RunCases({
+      {"a server name of 31 bytes", 0, [&] { return initWith(station31, kUser, kPassword); }},
+      {"a server name of 32 bytes", 10049, [&] { return initWith(station31 + "x", kUser, kPassword); }},
+      {"a user name of 31 bytes", 0, [&] { return initWith(station.Path(), user31, password); }},
+      {"a user name of 32 bytes", 10049, [&] { return initWith(station.Path(), user31 + "x", password); }},
   });
 }
 

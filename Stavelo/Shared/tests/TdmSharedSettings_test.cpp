@@ -144,8 +144,9 @@ TEST_F(Settings, AFailedSaveShowsABoxAndKeepsTheOldFile) {
   ASSERT_TRUE(dm.Init());
   vcl::MessageBoxService::Instance().Reset();
   const std::string before = dir.Content(TdmShared::kSettingsFile);
-  // The temporary file cannot be made where a folder of its name stands.
-  std::filesystem::create_directory(dir.Path("Stavelo.tmp"));
+  // A settings file that became a symbolic link is never written through.
+  std::filesystem::rename(dir.Path(TdmShared::kSettingsFile), dir.Path("Stavelo.real"));
+  std::filesystem::create_symlink(dir.Path("Stavelo.real"), dir.Path(TdmShared::kSettingsFile));
   dm.WriteSetting("XML", "PROXY_PSW", "uj-titok");
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ("Inicializációs hiba", Boxes()[0].caption);
