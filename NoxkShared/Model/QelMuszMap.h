@@ -25,6 +25,7 @@ public:
   // Binds the certificate model to the connection: the binding's code, 10015 for anything that
   // escapes it.
   int Init(int32_t connection);
+  using QelTanusBase::Init;
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
   int LoadCertificateKind(std::string tafId, std::string* err);
