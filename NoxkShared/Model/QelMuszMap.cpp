@@ -3,6 +3,7 @@
 #include "QelMuszMap.h"
 
 #include <charconv>
+#include <cmath>
 
 QelMuszMap::QelMuszMap() : CarDataCodes(CarDataCatalogue()) {}
 
@@ -16,6 +17,14 @@ QelMuszMap& QelMuszMap::operator=(const QelMuszMap& other) {
   return *this;
 }
 
+int QelMuszMap::Init(int32_t connection) {
+  try {
+    return QelTanusBase::Init(connection);
+  } catch (...) {
+    return 10015;
+  }
+}
+
 void QelMuszMap::Clear() {
   ModelMap::Clear();
   openMttId.clear();
@@ -25,17 +34,8 @@ int QelMuszMap::LoadCertificateKind(std::string tafId, std::string* err) {
   return QelTanusBase::LoadCertificateKind(*this, tafId, err);
 }
 
-bool QelMuszMap::GetCellFieldData(std::string name) {
-  for (auto& [category, keys] : Categories()) {
-    if (IsCategory(category)) continue;
-    auto cells = keys.find("CELLAMEZOK_ADATAI");
-    if (cells != keys.end() && cells->second.count(name) != 0) return true;
-  }
-  return false;
-}
-
 bool QelMuszMap::SetValue(const char* name, std::string value, std::string* err) {
-  return SetData(*this, name, value, err);
+  return QelTanusBase::SetData(*this, name, value, err);
 }
 
 bool QelMuszMap::GetValue(std::string name, std::string* out) { return GetData(*this, name, out); }
@@ -55,32 +55,133 @@ bool QelMuszMap::IsHashMarked(std::string name) const {
 
 std::string QelMuszMap::GetTanusitvanyTipus() { return QelTanusBase::GetTanusitvanyTipus(*this); }
 
-bool QelMuszMap::IsDictionaryField(std::string name) {
+std::string QelMuszMap::GetTanusitvanyTipusCaption() { return QelTanusBase::GetTanusitvanyTipusCaption(*this); }
+
+long double QelMuszMap::StrToDouble(std::string text) {
+  const size_t comma = text.find(',');
+  if (comma != std::string::npos) text[comma] = '.';
+  const char* first = text.c_str();
+  const char* last = first + text.size();
+  while (first != last && (*first == ' ' || (*first >= '\t' && *first <= '\r'))) ++first;
+  bool negative = false;
+  if (first != last && (*first == '+' || *first == '-')) {
+    negative = *first == '-';
+    ++first;
+    // A second sign is no number.
+    if (first != last && (*first == '+' || *first == '-')) return 0;
+  }
+  double value = 0;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (end == first) return 0;
+  if (ec == std::errc::result_out_of_range) {
+    // Beyond the range: infinity for a large number, 0 for a tiny one.
+    const std::string number(first, end);
+    const size_t e = number.find_first_of("eE");
+    value = e != std::string::npos && e + 1 < number.size() && number[e + 1] == '-' ? 0.0 : HUGE_VAL;
+  }
+  return negative ? -static_cast<long double>(value) : static_cast<long double>(value);
+}
+
+bool QelMuszMap::CheckLimitIntervals(std::string& message) {
+  const std::string interval = "00000000000000000000003";
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["LATHATO"]["ERTEK"] != "1") continue;
+    for (const auto& [cell, cellType] : keys["CELLAK"]) {
+      if (cellType != interval) continue;
+      // Every interval cell starts without bounds, so a missing one reads as 0, never as the
+      // previous cell's.
+      std::string low, high;
+      for (const auto& [field, owner] : keys["CELLAMEZOK"]) {
+        if (owner != cell) continue;
+        const std::string& fieldType = keys["CELLAMEZO_TIPUSOK"][field];
+        if (fieldType == "00000000000000000000001") {
+          low = keys["CELLAMEZOK_ADATAI"][field];
+        } else if (fieldType == "00000000000000000000002") {
+          high = keys["CELLAMEZOK_ADATAI"][field];
+        } else {
+          message = "Hibás alap adatbázis!(" + field + ")";
+          return false;
+        }
+      }
+      if (StrToDouble(low) > StrToDouble(high)) {
+        message = "Hibás intervallum megadás a (" + keys["CAPTION"]["ERTEK"] + ") adatsorban!";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int QelMuszMap::GetSubjCount() { return static_cast<int>(CreateKey("SZUBJEKTIV", "AZONOSITOK").size()); }
+
+int QelMuszMap::GetSubjCaption(std::string svtId, std::string& caption) {
+  caption.clear();
+  const std::string* found = FindSubkey(CreateKey("SZUBJEKTIV", "AZONOSITOK"), svtId);
+  if (found == nullptr) return 10002;
+  caption = *found;
+  return 0;
+}
+
+std::string QelMuszMap::SetSubjResultIndex(std::string svtId, std::string index) {
+  std::string& code = CreateValue("SZUBJEKTIV", "ERTEKEK", svtId);
+  const std::string previous = code;
+  for (const auto& [item, itemIndex] : CreateKey("SZUBJEKTIV", "SZOTARELEM_INDEXEK"))
+    if (itemIndex == index) {
+      code = item;
+      break;
+    }
+  if (previous.empty()) return std::string();
+  return CreateValue("SZUBJEKTIV", "SZOTARELEM_INDEXEK", previous);
+}
+
+bool QelMuszMap::GetSubjResultIndex(std::string svtId, std::string& index) {
+  return QelTanusBase::GetSubjResultIndex(*this, svtId, &index);
+}
+
+bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
+  const std::string svtId = CreateValue("SZUBJEKTIV", "MEZONEVEK", field);
+  code = CreateValue("SZUBJEKTIV", "ERTEKEK", svtId);
+  return !code.empty();
+}
+
+bool QelMuszMap::IsDictionaryEidField(std::string field) {
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
-  for (const auto& [textField, codeField] : (*dictionaries)["EIDK"])
-    if (codeField == name) return true;
+  for (const auto& [textField, eidField] : (*dictionaries)["EIDK"])
+    if (eidField == field) return true;
   return false;
 }
 
-bool QelMuszMap::GetDictionaryEid(std::string name, std::string* textField) {
-  const ModelSubkeys* pairs = FindKey("SZOTARAK", "EIDK");
-  if (pairs == nullptr) return false;
-  for (const auto& [text, code] : *pairs)
-    if (code == name) {
-      *textField = text;
+bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
+  textField.clear();
+  ModelKeys* dictionaries = FindCategory("SZOTARAK");
+  if (dictionaries == nullptr) return false;
+  for (const auto& [text, eid] : (*dictionaries)["EIDK"])
+    if (eid == eidField) {
+      textField = text;
       return true;
     }
   return false;
 }
 
-bool QelMuszMap::GetDictionaryValue(std::string code, std::string* text) {
-  text->clear();
-  if (code.empty()) return true;
-  const std::string* value = FindValue("SZOTARAK", "ERTEKEK", code);
+bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
+  text.clear();
+  if (itemId.empty()) return true;
+  ModelKeys* dictionaries = FindCategory("SZOTARAK");
+  if (dictionaries == nullptr) return false;
+  const std::string* value = FindSubkey((*dictionaries)["ERTEKEK"], itemId);
   if (value == nullptr) return false;
-  *text = *value;
+  text = *value;
   return true;
+}
+
+bool QelMuszMap::IsCellField(std::string name) {
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (FindSubkey(keys["CELLAMEZOK_ADATAI"], name) != nullptr) return true;
+  }
+  return false;
 }
 
 int QelMuszMap::CarDataCode(const std::string& source, const std::string& group, const std::string& field) const {

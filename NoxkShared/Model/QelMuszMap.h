@@ -3,7 +3,9 @@
 // id of the vehicle under test.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ModelMap.h"
 #include "QelTanusBase.h"
@@ -20,13 +22,20 @@ public:
 
   void SetVehicleId(const std::string& id) { VehicleId = id; }
 
+  // Binds the certificate model to the connection: the binding's code, 10015 for anything that
+  // escapes it.
+  int Init(int32_t connection);
+  using QelTanusBase::Init;
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
   int LoadCertificateKind(std::string tafId, std::string* err);
-  // Whether the name is a cell field of one of the loaded kind's measurement types.
-  bool GetCellFieldData(std::string name);
+  std::string GetMeresId() const { return openMttId; }
+  bool IsMeresIdEmpty() const { return openMttId.empty(); }
+  // The refusal state of the last instrument check.
+  unsigned char GetStateFlag() const { return instrumentFailed ? 1 : 0; }
 
   // Field access through the certificate model on this map.
+  using QelTanusBase::SetData;
   bool SetValue(const char* name, std::string value, std::string* err);
   bool GetValue(std::string name, std::string* out);
   bool GetFieldType(std::string name, int* type);
@@ -34,11 +43,60 @@ public:
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
   std::string GetTanusitvanyTipus();
+  std::string GetTanusitvanyTipusCaption();
+  using QelTanusBase::GetTanusitvanyTipus;
+  using QelTanusBase::GetTanusitvanyTipusCaption;
+  using QelTanusBase::DumpMap;
+  std::string DumpMap() const { return QelTanusBase::DumpMap(*this); }
+  // A decimal typed with a comma: the first comma is the point, then the longest leading number
+  // (0 when there is none), read without the process locale.
+  static long double StrToDouble(std::string text);
 
-  // The evaluation dictionary: code fields, their text fields and the texts of the codes.
-  bool IsDictionaryField(std::string name);
-  bool GetDictionaryEid(std::string name, std::string* textField);
-  bool GetDictionaryValue(std::string code, std::string* text);
+  using QelTanusBase::FindCell;
+  using QelTanusBase::GetCellFields;
+  using QelTanusBase::GetGroupColCount;
+  using QelTanusBase::GetGroupColumnAt;
+  using QelTanusBase::GetGroupRowCount;
+  using QelTanusBase::GetSubjResultIndex;
+  // Grid layout; every grid position is (column, row) with the captions in column and row 0.
+  int GetGroupRowCount(std::string group);
+  int GetGroupColCount(std::string group);
+  std::string GetGroupColumnAt(std::string group, int position);
+  std::string GetCellData(std::string group, int column, int row);
+  bool GetCellFields(std::string group, int column, int row, std::vector<std::string>& fields);
+  bool FindCell(std::string group, std::string mtipId, std::string columnId, std::vector<std::string>& fields);
+  std::string GetColumnCaption(std::string group, int position);
+  // Hidden also when no cell of the column decides.
+  bool IsColumnHidden(std::string group, std::string columnId);
+  bool FindFieldColumn(std::string field, std::string& columnId);
+  std::string GetRowCaption(std::string group, int row);
+  // True unless some entry of the measurement type is shown.
+  bool IsMeasureTypeHidden(std::string mtipId);
+  std::string GetCellEditMask(std::string group, int column, int row);
+  bool IsCellEditable(std::string group, int column, int row);
+  bool IsClassDependentEditable(std::string group, int column, int row);
+  // Writes a typed cell text into the fields behind the cell; editability is not asked here.
+  bool SetData(std::string group, int column, int row, std::string text);
+  void SetCellHashMark(std::string group, int column, int row, bool mark);
+  bool HasCell(std::string group, std::string mtipId, std::string columnId);
+  bool CheckLimitIntervals(std::string& message);
+  bool FindFieldGroup(std::string field, std::string& group);
+  bool FindFieldRow(std::string field, int& row);
+  bool FindFieldColumnIndex(std::string field, int& column);
+
+  // Subjective checks: results are stored as item ids and shown as indexes.
+  int GetSubjCount();
+  int GetSubjCaption(std::string svtId, std::string& caption);
+  std::string SetSubjResultIndex(std::string svtId, std::string index);
+  bool GetSubjResultIndex(std::string svtId, std::string& index);
+  bool GetSubjResultCode(std::string field, std::string& code);
+
+  // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
+  bool IsDictionaryEidField(std::string field);
+  bool GetDictionaryTextField(std::string eidField, std::string& textField);
+  bool GetDictionaryValue(std::string itemId, std::string& text);
+  // Whether the name is a cell field of some measurement type, shown or not.
+  bool IsCellField(std::string name);
 
   // The car-data code of a factory-limit field under a source ("AUTODATA", "AUDATA") and a fuel
   // group ("B", "D"): its leading digits, 0 when the catalogue has no code for it.

@@ -158,9 +158,9 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
     SetHashMark(map, field, !library && value.empty());
   } else {
     std::string textField;
-    if (map.IsDictionaryField(field) && map.GetDictionaryEid(field, &textField)) {
+    if (map.IsDictionaryEidField(field) && map.GetDictionaryTextField(field, textField)) {
       std::string text;
-      if (!map.GetDictionaryValue(value, &text)) return Fail(err, "Nem létező szótárazonosító");
+      if (!map.GetDictionaryValue(value, text)) return Fail(err, "Nem létező szótárazonosító");
       if (!map.SetValue(textField.c_str(), text, err)) {
         LogFailure(kSetFailed, err);
         return false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ModelMap.h"
 #include "QelCliStl/DbDesc.h"
@@ -62,6 +63,23 @@ public:
   void ApplyVisibilityCodes(QelMuszMap& map, std::string mode);
   void ApplyColumnVisibility(QelMuszMap& map, std::string fuelId);
   bool SetColumnVisible(QelMuszMap& map, std::string columnId, bool hide);
+
+  // Grid layout of a measurement-type group: rows are its shown types in row-position order (a
+  // hidden type closes up the rows after it), columns its positions in CSOPORT_OSZLOP_SORREND.
+  // Every read creates what it misses, as the stored dump expects.
+  int GetGroupRowCount(QelMuszMap& map, std::string group);
+  std::string GetRowMeasureType(QelMuszMap& map, std::string group, int row);
+  bool GetGroupMeasureTypes(QelMuszMap& map, std::string group, std::vector<std::string>& types);
+  int GetGroupColCount(QelMuszMap& map, std::string group);
+  std::string GetGroupColumnAt(QelMuszMap& map, std::string group, int position);
+  std::string GetGroupColumnKey(QelMuszMap& map, std::string group, int position, std::string preferred);
+  bool GetCellFields(QelMuszMap& map, std::string group, int column, int row, std::vector<std::string>& fields);
+  bool FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
+                std::vector<std::string>& fields);
+  // The text a grid cell shows.
+  std::string GetData(QelMuszMap& map, std::string group, int column, int row);
+  // The index of the check's result in the result list; false when it has none.
+  bool GetSubjResultIndex(QelMuszMap& map, std::string svtId, std::string* index);
 
   // The loaded kind; empty, and nothing created, when none is loaded.
   std::string GetTanusitvanyTipus(QelMuszMap& map);

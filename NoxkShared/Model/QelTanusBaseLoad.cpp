@@ -306,7 +306,7 @@ void KindLoader::Evaluations() {
   ertekelesMezo.Select("", 5);
   while (ertekelesMezo.Fetch()) {
     const std::string cellField = Str(ertekelesMezo["MTM_NAME"]);
-    if (!map.GetCellFieldData(cellField)) continue;
+    if (!map.IsCellField(cellField)) continue;
     const std::string field = Str(ertekelesMezo["MTM_NAME_EID"]);
     map.CreateValue("SZOTARAK", "EIDK", cellField) = field;
     map.CreateValue("ADATOK", "AZONOSITOK", field) = field;

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -65,10 +66,14 @@ const char* const TdmShared::kXmlKeys[xmlCount] = {
 TdmShared::TdmShared(QObject* owner) : QObject(owner) {
   setObjectName("dmShared");
   if (dmShared == nullptr) dmShared = this;
+  BuildActions();
 }
 
 TdmShared::~TdmShared() {
   if (dmShared == this) dmShared = nullptr;
+  // A menu no window took over is still ours.
+  if (MainMenu1 && MainMenu1->parent() == nullptr) delete MainMenu1.data();
+  handler_.reset();
   IniHandler::Destroy(ini_);
 }
 
@@ -162,6 +167,9 @@ bool TdmShared::Init() {
     programVersion_ = std::make_unique<QelVersionControl>();
     ediVersion_ = std::make_unique<QelVersionControl>(std::string());
     ediVersion_->Load(win::InstallationSetting(kEdiLibraryVariable, kEdiLibrarySetting).value_or(kEdiLibraryDefault));
+    // Shown only by the rights after the login.
+    Action("aUgyintezoNezet")->SetVisible(false);
+    Action("aTanado")->SetVisible(false);
     for (int i = 0; i < xmlCount; ++i) ReadSetting("XML", kXmlKeys[i], xml_[i], "");
   } catch (const vcl::Exception& e) {
     ShowMessage(kInitCaption, e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);

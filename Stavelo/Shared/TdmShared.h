@@ -1,6 +1,7 @@
 // The station program's shared data module: the one database handler and table-space map of the
 // login, record identifiers, the settings file with its [XML] values and the version readers,
-// message and error boxes, date conversions and the server clock, and helpers for frames.
+// message and error boxes, date conversions and the server clock, the user's rights with the main
+// actions and menu, the frame switch of the main window with busy mode, and the validity rule.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include <QLabel>
+#include <QMenuBar>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "AppRight/AppRightClass.h"
+#include "QelCliStl/Iranyitoszam.h"
+#include "Vcl/Actions.h"
+#include "Vcl/FrameHost.h"
+#include "Vcl/OutlookBar.h"
 
 #include "DbHandler/DbHandler.h"
 #include "QelCliStl/DbDescMap.h"
@@ -18,10 +30,17 @@
 #include "QelUtils/Qelversionnumber.h"
 #include "Win/TDateTime.h"
 
+
 namespace vcl {
 class Exception;
 class TStringGrid;
 }  // namespace vcl
+
+// What the validity rule gives a vehicle: the years of validity and the plaque colour.
+struct ValidityResult {
+  int32_t years = 0;
+  std::string plaqueColour;
+};
 
 class TdmShared : public QObject {
   Q_OBJECT
@@ -34,6 +53,19 @@ public:
   static constexpr const char* kEdiLibraryVariable = "STAVELO_EDI_LIBRARY";
   static constexpr const char* kEdiLibrarySetting = "EdiLibrary";
   static constexpr const char* kEdiLibraryDefault = "libhalcor.so";
+
+  // Installation settings of the browse action and the about box (no maker's name by default).
+  static constexpr const char* kWebPageVariable = "STAVELO_WEB_PAGE";
+  static constexpr const char* kWebPageSetting = "WebPage";
+  static constexpr const char* kWebCaptionVariable = "STAVELO_WEB_CAPTION";
+  static constexpr const char* kWebCaptionSetting = "WebCaption";
+  static constexpr const char* kWebHintVariable = "STAVELO_WEB_HINT";
+  static constexpr const char* kWebHintSetting = "WebHint";
+  static constexpr const char* kOwnerLineVariable = "STAVELO_OWNER_LINE";
+  static constexpr const char* kOwnerLineSetting = "OwnerLine";
+
+  // The program's schema version of the station databases.
+  static constexpr int kSchemaVersion = 18;
 
   // The ten [XML] values, in the order they are read.
   enum XmlSetting {
@@ -111,6 +143,74 @@ public:
   // One empty data row under the fixed rows.
   static void ClearGrid(vcl::TStringGrid* grid);
 
+  // --- Login, databases and rights ---
+  std::string UserName;
+  void SetUserName(const std::string& name) { UserName = name; }
+  // Binds the handler and the table-space map to the login's connection, makes the EDI handler
+  // when its module exists, opens every table space and loads the postal codes.
+  void InitDatabase(int32_t connection);
+  int32_t GetConnection() const { return connection_; }
+  bool InitRights(long userId);
+  AppRightClass& Rights() { return rights_; }
+  const Iranyitoszam& PostalCodes() const { return postalCodes_; }
+  // Opens the three station databases: 0, or the first code other than "already open".
+  int OpenDatabases();
+  // False when the newest certificate was stamped later than the server's clock.
+  bool CheckClock();
+  // The validity years and plaque colour of a vehicle group, from the rule tables of the log
+  // database; false with an empty result when no rule applies.
+  bool CheckValidity(int yearOfManufacture, const std::string& haId, const std::string& kvoId,
+                     const std::string& szhId, const std::string& igtId, const std::string& mkkId,
+                     ValidityResult& result);
+
+  // --- Actions, menu and rights ---
+  vcl::TActionList* mainActions;
+  vcl::TImageList* ilOutlookBar;
+  vcl::TImageList* ilSharedToolbar;
+  vcl::TImageList* ilLogicalButtons;
+  // The main menu; the main window shows (and then owns) it.
+  QMenuBar* MainMenu() const;
+  vcl::TAction* Action(const std::string& name) const;
+  // The actions of navigation header 0-3, in button order.
+  std::vector<vcl::TAction*> HeaderActions(int header) const;
+  // Shows the actions and headers the user's rights and the built modules allow.
+  void ApplyRights();
+  // Whether every module an action reaches is built; the others stay hidden.
+  bool ActionReady(const std::string& name) const;
+  std::string OwnerLine() const;
+  std::string WebPage() const;
+  void SetHelpFile(const std::string& path) { helpFile_ = path; }
+  const std::string& HelpFile() const { return helpFile_; }
+
+  // --- Main window and frames ---
+  // Called as callback(sender) with the left frame's parent when its frame is left.
+  using LeaveCallback = std::function<void(QObject* sender)>;
+  // The main window's title line, navigation bar (with its four headers) and frame area.
+  void SetMainWindow(QWidget* main, QLabel* title, vcl::TmxOutlookBar* bar, vcl::FrameHost* area);
+  // Makes the header frames and every built frame hidden, initialises the built modules and
+  // starts the services of the first show.
+  void CreateFrames(QWidget* owner);
+  bool ShowHeaderFrame(int index, const std::string& title, LeaveCallback callback = {});
+  // Leaves the current frame and shows `frame`; a null frame only leaves.
+  bool ShowFrame(QWidget* frame, const std::string& title, LeaveCallback callback = {});
+  QWidget* CurrentFrame() const { return current_; }
+  int HeaderFrameCount() const { return static_cast<int>(headerFrames_.size()); }
+  QWidget* HeaderFrame(int index) const;
+  // Set by data modules while the user changes data; the frame switch asks before dropping it.
+  bool UnsavedData = false;
+  // The library's stop of the start-up at first show (a failed instrument-library start).
+  bool StartStopped() const { return startStopped_; }
+
+  // --- Busy mode ---
+  bool SetBusy(bool busy, bool lockBar);
+  bool IsBusy() const { return busy_; }
+  bool ShowBusy(bool show);
+  static void SaveActionStates(const vcl::TActionList& actions, vcl::ActionStateMap& states);
+  static void DisableActions(const vcl::ActionStateMap& states);
+  static void RestoreActionStates(const vcl::ActionStateMap& states);
+  // The first window among the frame's parents; null when there is none.
+  static QWidget* GetParentForm(QWidget* frame);
+
 private:
   int DrawId(int kind, int recNo, int key, const std::string& name, std::string& id);
 
@@ -120,6 +220,28 @@ private:
   std::unique_ptr<QelVersionControl> programVersion_;
   std::unique_ptr<QelVersionControl> ediVersion_;
   std::string xml_[xmlCount];
+
+  void BuildActions();
+  void BuildMenu();
+  void Execute(const std::string& name);
+  bool LeaveCurrent();
+  void ActivateHeader(int index, const std::string& title);
+
+  int32_t connection_ = 0;
+  AppRightClass rights_;
+  Iranyitoszam postalCodes_;
+  QPointer<QMenuBar> MainMenu1;
+  std::string helpFile_;
+  QPointer<QWidget> mainWindow_;
+  QPointer<QLabel> title_;
+  QPointer<vcl::TmxOutlookBar> bar_;
+  QPointer<vcl::FrameHost> area_;
+  std::vector<QPointer<QWidget>> headerFrames_;
+  QPointer<QWidget> current_;
+  LeaveCallback leave_;
+  bool busy_ = false;
+  bool startStopped_ = false;
+  vcl::ActionStateMap actionStates_;
 };
 
 // The program-wide instance.

@@ -1,0 +1,313 @@
+// The measurement map's grid: captions, hidden columns and types, edit masks and editability,
+// writing a typed cell into its fields, change marks of a cell, and finding where a field is shown.
+// Every call reads the model afresh (creating what it misses) and keeps nothing.
+#include <algorithm>
+#include <vector>
+
+#include "GridLookup_p.h"
+#include "QelMuszMap.h"
+
+namespace {
+
+const std::string kMinField = "00000000000000000000001";
+const std::string kMaxField = "00000000000000000000002";
+
+std::string Id(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
+
+struct CaptionSlot {
+  std::string shown;
+  std::string caption;
+};
+
+struct MaskSlot {
+  std::string shown;
+  std::string factory, fu, value;
+};
+
+struct TypeRow {
+  std::string shown;
+  std::string mtipId;
+};
+
+struct EditSlot {
+  std::string shown;
+  std::string editable;
+  std::string cellShown;
+};
+
+// One member's cell in a column with the fields behind it; a member that claims a row position
+// takes it whole, so fields are only ever written under the type that holds them.
+struct WriteSlot {
+  std::string shown;
+  std::string cell;
+  std::string cellType;
+  std::string key;
+  std::map<std::string, std::string> fields;  // field -> field type
+};
+
+std::map<int, WriteSlot> WriteSlots(ModelMap& m, const std::string& group, int column) {
+  std::map<int, WriteSlot> slots;
+  grid::ForEachMember(m, group, [&](const std::string& key, ModelKeys& keys, int position) {
+    WriteSlot slot;
+    ModelSubkeys& columns = keys["CELLA_OSZLOP_POZICIOK"];
+    slot.shown = keys["LATHATO"]["ERTEK"];
+    for (const auto& [cell, at] : columns) {
+      if (grid::ReadInt(at) != column) continue;
+      slot.cell = cell;
+      slot.cellType = keys["CELLAK"][cell];
+      slot.key = key;
+      for (const auto& [field, owner] : keys["CELLAMEZOK"])
+        if (owner == cell) slot.fields[field] = keys["CELLAMEZO_TIPUSOK"][field];
+    }
+    slots[position] = std::move(slot);
+  });
+  return slots;
+}
+
+std::string Trimmed(const std::string& text) {
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.push_back('\0');
+  return QelTanusBase::TrimRight(QelTanusBase::TrimLeft(buffer.data()));
+}
+
+}  // namespace
+
+int QelMuszMap::GetGroupRowCount(std::string group) { return QelTanusBase::GetGroupRowCount(*this, group); }
+
+int QelMuszMap::GetGroupColCount(std::string group) { return QelTanusBase::GetGroupColCount(*this, group); }
+
+std::string QelMuszMap::GetGroupColumnAt(std::string group, int position) {
+  return QelTanusBase::GetGroupColumnAt(*this, group, position);
+}
+
+std::string QelMuszMap::GetCellData(std::string group, int column, int row) {
+  return QelTanusBase::GetData(*this, group, column, row);
+}
+
+bool QelMuszMap::GetCellFields(std::string group, int column, int row, std::vector<std::string>& fields) {
+  return QelTanusBase::GetCellFields(*this, group, column, row, fields);
+}
+
+bool QelMuszMap::FindCell(std::string group, std::string mtipId, std::string columnId,
+                          std::vector<std::string>& fields) {
+  return QelTanusBase::FindCell(*this, group, mtipId, columnId, fields);
+}
+
+std::string QelMuszMap::GetColumnCaption(std::string group, int position) {
+  if (position == 0) return CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
+  const std::string column = QelTanusBase::GetGroupColumnAt(*this, group, position);
+  if (column.empty()) return std::string();
+  return CreateValue("CSOPORT_OSZLOP", group, column);
+}
+
+bool QelMuszMap::IsColumnHidden(std::string group, std::string columnId) {
+  const std::string at = CreateValue("CSOPORT_OSZLOP_SORREND", group, columnId);
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
+    for (const auto& [cell, position] : keys["CELLA_OSZLOP_POZICIOK"]) {
+      if (position != at) continue;
+      const std::string* shown = FindSubkey(keys["CELLA_OSZLOP_LATHATO"], cell);
+      if (shown == nullptr) continue;
+      return *shown == "0";
+    }
+  }
+  return true;
+}
+
+bool QelMuszMap::FindFieldColumn(std::string field, std::string& columnId) {
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    const std::string* cell = FindSubkey(keys["CELLAMEZOK"], field);
+    if (cell == nullptr) continue;
+    const std::string at = keys["CELLA_OSZLOP_POZICIOK"][*cell];
+    const std::string group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
+    for (const auto& [column, position] : CreateKey("CSOPORT_OSZLOP_SORREND", group))
+      if (position == at) {
+        columnId = column;
+        return true;
+      }
+  }
+  return false;
+}
+
+std::string QelMuszMap::GetRowCaption(std::string group, int row) {
+  if (row == 0) return CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
+  std::map<int, CaptionSlot> slots;
+  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+    slots[position] = {keys["LATHATO"]["ERTEK"], keys["CAPTION"]["ERTEK"]};
+  });
+  const CaptionSlot* slot = grid::FindRow(slots, row);
+  return slot ? slot->caption : std::string();
+}
+
+bool QelMuszMap::IsMeasureTypeHidden(std::string mtipId) {
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["MTIP_ID"]["ERTEK"] == mtipId && keys["LATHATO"]["ERTEK"] == "1") return false;
+  }
+  return true;
+}
+
+std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) {
+  std::map<int, MaskSlot> slots;
+  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+    slots[position] = {keys["LATHATO"]["ERTEK"], keys["GYARI_MASZK"]["ERTEK"], keys["FU_MASZK"]["ERTEK"],
+                       keys["ERTEK_MASZK"]["ERTEK"]};
+  });
+  const MaskSlot* slot = grid::FindRow(slots, row);
+  if (slot == nullptr) return std::string();
+  const std::string columnId = QelTanusBase::GetGroupColumnAt(*this, group, column);
+  if (columnId == Id(1)) return slot->factory;
+  if (columnId == Id(2)) return slot->fu;
+  if (columnId == Id(3) || columnId == Id(4)) return slot->value;
+  return std::string();
+}
+
+bool QelMuszMap::IsCellEditable(std::string group, int column, int row) {
+  if (column == 0 || row == 0) return false;
+  std::map<int, EditSlot> slots;
+  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+    // A later member at the same position keeps the earlier one's cell texts unless it has a cell.
+    EditSlot& slot = slots[position];
+    slot.shown = keys["LATHATO"]["ERTEK"];
+    for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) {
+      if (grid::ReadInt(at) != column) continue;
+      slot.editable = keys["CELLAK_SZERKESZTHETOSEGE"][cell];
+      slot.cellShown = keys["CELLA_OSZLOP_LATHATO"][cell];
+    }
+  });
+  const EditSlot* slot = grid::FindRow(slots, row);
+  if (slot == nullptr) return false;
+  if (slot->cellShown != "1" || slot->editable != "1") return false;
+  return IsClassDependentEditable(group, column, row);
+}
+
+bool QelMuszMap::IsClassDependentEditable(std::string group, int, int row) {
+  if (group != Id(5) && group != Id(6) && group != Id(7) && group != Id(11)) return true;
+  const std::string mtipId = QelTanusBase::GetRowMeasureType(*this, group, row);
+  std::string envClass, usage;
+  GetValue("KORNYEZETVEDELMI_OSZTALY_ID", &envClass);
+  GetValue("UZEMBESOROLAS_ID", &usage);
+  const bool cleanClass = envClass == Id(10) || envClass == Id(13);
+  if (mtipId == Id(9)) return envClass != Id(1);
+  if (mtipId == Id(5)) return !cleanClass;
+  if (mtipId == Id(6)) return !cleanClass && usage != Id(1);
+  return true;
+}
+
+bool QelMuszMap::SetData(std::string group, int column, int row, std::string text) {
+  logger.LogText("--- QelMuszMap::SetData ----------------------------------------");
+  const std::string params =
+      "Paraméterek: MTCS_ID=" + group + " Col=" + std::to_string(column) + " Row=" + std::to_string(row);
+  logger.LogParam(4, "", text.c_str(), 8, 0, params.c_str());
+
+  bool written = false;
+  std::map<int, WriteSlot> slots = WriteSlots(*this, group, column);
+  if (const WriteSlot* slot = grid::FindRow(slots, row)) {
+    std::string low, high, plain;
+    const std::string& type = slot->cellType;
+    if (type == Id(3)) {
+      // A leading "-" is the sign of the lower bound; the bounds part at the next dash.
+      size_t dash = text.find('-');
+      if (dash == 0 && text.size() > 1) dash = text.find('-', 1);
+      if (dash == std::string::npos) {
+        low = high = text;
+      } else {
+        low = text.substr(0, dash);
+        high = text.substr(dash + 1);
+      }
+    } else if (type == Id(1)) {
+      low = text;
+    } else if (type == Id(2)) {
+      high = text;
+    } else if (type == Id(4) || type == Id(7)) {
+      plain = text;
+    } else if (type == Id(5)) {
+      plain = "Fejlesztendő";
+    }
+    low = Trimmed(low);
+    high = Trimmed(high);
+    for (const auto& [field, fieldType] : slot->fields) {
+      CreateValue(slot->key, "CELLAMEZOK_ADATAI", field) =
+          fieldType == kMinField ? low : fieldType == kMaxField ? high : plain;
+      written = true;
+    }
+  }
+  logger.LogText(written ? "--- QelMuszMap::SetData Sikeres --------------------------------"
+                         : "--- QelMuszMap::SetData Sikertelen -----------------------------");
+  return written;
+}
+
+void QelMuszMap::SetCellHashMark(std::string group, int column, int row, bool mark) {
+  std::map<int, WriteSlot> slots = WriteSlots(*this, group, column);
+  if (const WriteSlot* slot = grid::FindRow(slots, row))
+    for (const auto& [field, fieldType] : slot->fields) SetHashMark(field, mark);
+}
+
+bool QelMuszMap::HasCell(std::string group, std::string mtipId, std::string columnId) {
+  const std::string wanted = group + "_" + mtipId + "_" + columnId;
+  for (const auto& [cell, text] : CreateKey("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK"))
+    if (text == wanted) return true;
+  return false;
+}
+
+bool QelMuszMap::FindFieldGroup(std::string field, std::string& group) {
+  group.clear();
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (FindSubkey(keys["CELLAMEZOK"], field) == nullptr) continue;
+    group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
+    return true;
+  }
+  return false;
+}
+
+bool QelMuszMap::FindFieldRow(std::string field, int& row) {
+  row = 0;
+  std::string group;
+  if (!FindFieldGroup(field, group)) return false;
+  std::map<int, TypeRow> slots;
+  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
+  });
+  std::string columnId;
+  FindFieldColumn(field, columnId);
+  // Hidden rows are decided by each member's own visibility, as the grid numbers its rows.
+  long long hidden = 0;
+  for (const auto& [position, slot] : slots) {
+    if (slot.shown != "1") {
+      ++hidden;
+      continue;
+    }
+    std::vector<std::string> fields;
+    FindCell(group, slot.mtipId, columnId, fields);
+    if (std::find(fields.begin(), fields.end(), field) != fields.end()) {
+      row = static_cast<int>(position - hidden);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool QelMuszMap::FindFieldColumnIndex(std::string field, int& column) {
+  column = -1;
+  int hidden = 0;
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    for (const auto& [name, cell] : keys["CELLAMEZOK"]) {
+      if (name != field) continue;
+      const int position = grid::ReadInt(keys["CELLA_OSZLOP_POZICIOK"][cell]);
+      for (const auto& [other, shown] : keys["CELLA_OSZLOP_LATHATO"]) {
+        if (other != cell) {
+          if (shown == "0") ++hidden;
+          continue;
+        }
+        if (shown == "0") return false;
+        column = position - hidden;
+        return true;
+      }
+    }
+  }
+  return false;
+}

@@ -1,0 +1,230 @@
+// The layout of a measurement-type group's grid as the model holds it (rows, columns, the fields
+// behind a cell), the text each grid cell shows, and a subjective check's result index.
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "GridLookup_p.h"
+#include "QelMuszMap.h"
+#include "QelTanusBase.h"
+
+namespace {
+
+const std::string kMinField = "00000000000000000000001";
+const std::string kMaxField = "00000000000000000000002";
+
+std::string CellType(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
+
+struct TypeSlot {
+  std::string shown;
+  std::string mtipId;
+};
+
+struct CellSlot {
+  std::string shown;
+  std::string cell;
+  std::string cellType;
+  std::string key;
+  std::map<std::string, std::string> fields;  // field -> field type; merged over members
+};
+
+// The slots of the group with the cell (and its fields) in `column` of every member; a later member
+// at the same row position overwrites what it has and adds its fields.
+std::map<int, CellSlot> CellSlots(ModelMap& m, const std::string& group, int column, bool withTypes) {
+  std::map<int, CellSlot> slots;
+  grid::ForEachMember(m, group, [&](const std::string& key, ModelKeys& keys, int position) {
+    CellSlot& slot = slots[position];
+    slot.shown = keys["LATHATO"]["ERTEK"];
+    for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) {
+      if (grid::ReadInt(at) != column) continue;
+      if (withTypes) {
+        slot.cell = cell;
+        slot.cellType = keys["CELLAK"][cell];
+        slot.key = key;
+      }
+      for (const auto& [field, owner] : keys["CELLAMEZOK"])
+        if (owner == cell) slot.fields[field] = withTypes ? keys["CELLAMEZO_TIPUSOK"][field] : std::string();
+    }
+  });
+  return slots;
+}
+
+// Cuts an interval bound to a number as a numeric mask shows it.
+void NormaliseBound(std::string& bound, const std::string& mask) {
+  if (!mask.empty() && mask[0] != 'c' && mask[0] != '#') {
+    size_t n = 0;
+    while (n < bound.size() && bound[n] != '\0' && std::strchr("0123456789,.+-", bound[n]) != nullptr) ++n;
+    bound.erase(n);
+  }
+  for (char& c : bound)
+    if (c == '.') c = ',';
+  if (mask.find(',') != std::string::npos && !bound.empty() && bound.find(',') == std::string::npos) bound += ",0";
+}
+
+bool NumericMask(const std::string& mask) { return !mask.empty() && mask[0] != 'c' && mask[0] != '#'; }
+
+const char* const kListLines[] = {"0:", "n-2:", "n-1:", "n:"};
+
+}  // namespace
+
+int QelTanusBase::GetGroupRowCount(QelMuszMap& map, std::string group) {
+  ModelMap& m = map;
+  int count = 0;
+  for (auto& [key, keys] : m.Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
+    if (keys["LATHATO"]["ERTEK"] == "1") ++count;
+  }
+  return count;
+}
+
+std::string QelTanusBase::GetRowMeasureType(QelMuszMap& map, std::string group, int row) {
+  std::map<int, TypeSlot> slots;
+  grid::ForEachMember(map, group, [&](const std::string&, ModelKeys& keys, int position) {
+    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
+  });
+  const TypeSlot* slot = grid::FindRow(slots, row);
+  return slot ? slot->mtipId : std::string();
+}
+
+bool QelTanusBase::GetGroupMeasureTypes(QelMuszMap& map, std::string group, std::vector<std::string>& types) {
+  const int rows = GetGroupRowCount(map, group);
+  types.clear();
+  for (int row = 1; row <= rows; ++row) types.push_back(GetRowMeasureType(map, group, row));
+  return true;
+}
+
+int QelTanusBase::GetGroupColCount(QelMuszMap& map, std::string group) {
+  ModelMap& m = map;
+  int count = 0;
+  for (auto& [key, keys] : m.Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
+    for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) count = std::max(count, grid::ReadInt(at));
+  }
+  return count;
+}
+
+std::string QelTanusBase::GetGroupColumnAt(QelMuszMap& map, std::string group, int position) {
+  if (position == 0) return map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
+  for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group))
+    if (grid::ReadInt(at) == position) return column;
+  return std::string();
+}
+
+std::string QelTanusBase::GetGroupColumnKey(QelMuszMap& map, std::string group, int position, std::string preferred) {
+  if (position == 0) return map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
+  std::string first;
+  for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group)) {
+    if (grid::ReadInt(at) != position) continue;
+    if (column == preferred) return column;
+    if (first.empty()) first = column;
+  }
+  return first;
+}
+
+bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column, int row,
+                                 std::vector<std::string>& fields) {
+  fields.clear();
+  std::map<int, CellSlot> slots = CellSlots(map, group, column, false);
+  if (const CellSlot* slot = grid::FindRow(slots, row))
+    for (const auto& [field, type] : slot->fields) fields.push_back(field);
+  return !fields.empty();
+}
+
+bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
+                            std::vector<std::string>& fields) {
+  const int columns = GetGroupColCount(map, group);
+  const int rows = GetGroupRowCount(map, group);
+  fields.clear();
+  std::vector<std::string> types;
+  GetGroupMeasureTypes(map, group, types);
+  int column = 0;
+  for (int i = 1; i <= columns && column == 0; ++i)
+    if (GetGroupColumnAt(map, group, i) == columnId) column = i;
+  int row = 0;
+  for (int j = 1; j <= rows && row == 0; ++j)
+    if (types[j - 1] == mtipId) row = j;
+  if (column == 0 || row == 0) return false;
+  return GetCellFields(map, group, column, row, fields);
+}
+
+std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column, int row) {
+  logger.LogText("--- QelTanusBase::GetData --------------------------------------");
+  const std::string params =
+      "Paraméterek: MTCS_ID=" + group + " Col=" + std::to_string(column) + " Row=" + std::to_string(row);
+  logger.LogParam(2, "", "", 16, 0, params.c_str());
+
+  std::string result, mask;
+  bool maskRead = false;
+  try {
+    std::map<int, CellSlot> slots = CellSlots(map, group, column, true);
+    if (CellSlot* slot = grid::FindRow(slots, row)) {
+      std::string low, high, other;
+      std::map<int, std::string> lines;
+      for (const auto& [field, fieldType] : slot->fields) {
+        const std::string value = map.CreateValue(slot->key, "CELLAMEZOK_ADATAI", field);
+        if (fieldType == kMinField) {
+          low = value;
+        } else if (fieldType == kMaxField) {
+          high = value;
+        } else if (slot->cellType == CellType(5)) {
+          if (!value.empty()) lines[grid::ReadInt(map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", field))] = value;
+        } else {
+          other = value;
+        }
+
+        const std::string& type = slot->cellType;
+        if (type == CellType(1)) {
+          result = low;
+        } else if (type == CellType(2)) {
+          result = high;
+        } else if (type == CellType(4) || type == CellType(7)) {
+          result = other;
+        } else if (type == CellType(6)) {
+          result.clear();
+        } else if (type == CellType(8)) {
+          QelTanusBase::GetData(map, field, &result);
+        } else if (type == CellType(5)) {
+          result.clear();
+          for (const auto& [dataType, text] : lines) {
+            if (dataType < 9 || dataType > 16) continue;
+            const int line = (dataType - 9) % 4;
+            result += std::string(kListLines[line]) + text + (line == 3 ? " " : " \r\n");
+          }
+        } else if (type == CellType(3)) {
+          if (!maskRead) {
+            mask = map.GetCellEditMask(group, column, row);
+            maskRead = true;
+          }
+          NormaliseBound(low, mask);
+          NormaliseBound(high, mask);
+          result = low + "-" + high;
+        }
+      }
+    }
+  } catch (...) {
+    // A failure keeps the text composed so far.
+  }
+
+  if (result == "-") result.clear();
+  if (!result.empty() && result[0] == '-' && NumericMask(mask)) {
+    std::vector<char> buffer(result.begin(), result.end());
+    buffer.push_back('\0');
+    result = TrimLeft(TrimRight(buffer.data()));
+    result = (result.find(',') != std::string::npos ? "0,0" : "0") + result;
+  }
+  logger.LogText("Visszatérés:");
+  logger.LogText(result.c_str());
+  logger.LogText("--- QelTanusBase::GetData Sikeres ------------------------------");
+  return result;
+}
+
+bool QelTanusBase::GetSubjResultIndex(QelMuszMap& map, std::string svtId, std::string* index) {
+  const std::string code = map.CreateValue("SZUBJEKTIV", "ERTEKEK", svtId);
+  if (code.empty()) return false;
+  const std::string* found = map.FindValue("SZUBJEKTIV", "SZOTARELEM_INDEXEK", code);
+  if (found == nullptr) return false;
+  *index = *found;
+  return true;
+}

@@ -1,0 +1,56 @@
+// The information window's layout: heading across the top, the read-only text in the middle and
+// the buttons at the bottom right; only yes and no are shown unless the caller changes them.
+#include "TfrmInfoWin.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Vcl/Text.h"
+
+TfrmInfoWin* frmInfoWin = nullptr;
+
+TfrmInfoWin::TfrmInfoWin(QWidget* owner) : QDialog(owner) {
+  setObjectName("frmInfoWin");
+  resize(520, 263);
+  auto* layout = new QVBoxLayout(this);
+  InfoCaption = new QLabel(this);
+  InfoCaption->setObjectName("InfoCaption");
+  InfoCaption->setFrameShape(QFrame::Panel);
+  QFont headingFont = InfoCaption->font();
+  headingFont.setBold(true);
+  headingFont.setItalic(true);
+  InfoCaption->setFont(headingFont);
+  Text = new QPlainTextEdit(this);
+  Text->setObjectName("Text");
+  Text->setReadOnly(true);
+  Text->setFrameShape(QFrame::NoFrame);
+  Text->setBackgroundRole(QPalette::Window);
+  QFont textFont = Text->font();
+  textFont.setBold(true);
+  textFont.setPointSize(textFont.pointSize() + 4);
+  Text->setFont(textFont);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch(1);
+  bbYes = new QPushButton(vcl::ToQt("&Igen"), this);
+  bbYes->setObjectName("bbYes");
+  bbCancel = new QPushButton(vcl::ToQt("&Nem"), this);
+  bbCancel->setObjectName("bbCancel");
+  bbOk = new QPushButton(vcl::ToQt("&Rendben"), this);
+  bbOk->setObjectName("bbOk");
+  bbOk->setVisible(false);
+  for (QPushButton* b : {bbYes, bbCancel, bbOk}) bottom->addWidget(b);
+  layout->addWidget(InfoCaption);
+  layout->addWidget(Text, 1);
+  layout->addLayout(bottom);
+  connect(bbYes, &QPushButton::clicked, this, [this] { done(mrYes); });
+  connect(bbCancel, &QPushButton::clicked, this, [this] { done(mrNo); });
+  connect(bbOk, &QPushButton::clicked, this, [this] { done(mrOk); });
+  if (frmInfoWin == nullptr) frmInfoWin = this;
+  connect(this, &QObject::destroyed, [this] {
+    if (frmInfoWin == this) frmInfoWin = nullptr;
+  });
+}

@@ -1,0 +1,49 @@
+// The filled rows of the module table: the shared module, the main window and the small windows
+// and frames of the shell, and the master-data pages. Every other row stays empty until its unit
+// is built.
+#include "ModuleRows.h"
+
+#include "ModuleTable.h"
+#include "TdmShared.h"
+#include "TfrMain.h"
+#include "TfrmInfoWin.h"
+#include "TfrmNevjegy.h"
+#include "TdmCegadatok.h"
+#include "TdmDolgozo.h"
+#include "TfrCegadatok.h"
+#include "TfrDolgozo.h"
+#include "TfrmDolgozoKereses.h"
+#include "TfrmStaveloM.h"
+#include "Vcl/Application.h"
+
+void FillModuleTable() {
+  ModuleTable& table = ModuleTable::Instance();
+  table.Row("TdmShared").create = [](QWidget*) -> QObject* { return new TdmShared(); };
+  table.Row("TfrmStaveloM").create = [](QWidget*) -> QObject* {
+    auto* main = new TfrmStaveloM();
+    // The first form made is the application's main form.
+    vcl::Application::Instance().SetMainForm(main);
+    main->FormCreate();
+    return main;
+  };
+  table.Row("TfrmInfoWin").create = [](QWidget*) -> QObject* { return new TfrmInfoWin(); };
+  table.Row("TfrmNevjegy").create = [](QWidget*) -> QObject* { return new TfrmNevjegy(frmStaveloM); };
+  table.Row("TfrUgyintezoNezet").create = [](QWidget* owner) -> QObject* { return new TfrUgyintezoNezet(owner); };
+
+  // Employees: the module is made by the entry, its frame (which then owns it) at first show.
+  table.Row("TdmDolgozo").create = [](QWidget*) -> QObject* { return new TdmDolgozo(dmShared); };
+  table.Row("TdmDolgozo").init = [](bool first) {
+    if (dmDolgozo != nullptr) dmDolgozo->Refresh(first);
+  };
+  table.Row("TfrDolgozo").create = [](QWidget* owner) -> QObject* {
+    return new TfrDolgozo(owner, dmDolgozo != nullptr ? dmDolgozo : new TdmDolgozo(dmShared));
+  };
+  // Company data: the frame makes its module; the page's action refreshes it.
+  table.Row("TfrCegadatok").create = [](QWidget* owner) -> QObject* { return new TfrCegadatok(owner, dmShared); };
+  table.Row("TdmCegadatok").init = [](bool) {
+    if (dmCegadatok != nullptr) dmCegadatok->Refresh();
+  };
+  table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
+    return new TfrmDolgozoKereses(frmStaveloM, dmShared);
+  };
+}
