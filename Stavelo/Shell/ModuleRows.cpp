@@ -1,5 +1,5 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, and the master-data pages. Every other row stays empty until its unit
+// and frames of the shell, and the master-data pages (employees, company data, clients). Every other row stays empty until its unit
 // is built.
 #include "ModuleRows.h"
 
@@ -10,8 +10,10 @@
 #include "TfrmNevjegy.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
+#include "TdmUgyfel.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
@@ -42,6 +44,17 @@ void FillModuleTable() {
   table.Row("TfrCegadatok").create = [](QWidget* owner) -> QObject* { return new TfrCegadatok(owner, dmShared); };
   table.Row("TdmCegadatok").init = [](bool) {
     if (dmCegadatok != nullptr) dmCegadatok->Refresh();
+  };
+  // Clients: the frame makes its module and hands it the page's rights and unsaved-data state.
+  table.Row("TfrUgyfel").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfrUgyfel(owner, dmShared);
+    frame->SetPostalCodes(&dmShared->PostalCodes());
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    QObject::connect(frame->Module(), &TdmUgyfel::unsavedDataChanged, [](bool on) { dmShared->UnsavedData = on; });
+    return frame;
+  };
+  table.Row("TdmUgyfel").init = [](bool first) {
+    if (dmUgyfel != nullptr) dmUgyfel->Refresh(first);
   };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);

@@ -18,6 +18,7 @@
 #include "TdmShared.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrUgyfel.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Help.h"
 #include "Vcl/OutlookBar.h"
@@ -133,10 +134,10 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   dm->ApplyRights();
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
-                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok"})
+                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
-  for (const char* name : {"aUgyfel", "aGepjarmu", "aTanusitvany", "aBetoltes", "aETan",
+  for (const char* name : {"aGepjarmu", "aTanusitvany", "aBetoltes", "aETan",
                            "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aJogosultsag", "aUgyiRont", "aNyomtat",
                            "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;
@@ -203,8 +204,12 @@ TEST_F(Rights, OperationsWithoutAFrameLeaveTheFrameShown) {
   EXPECT_EQ(before, dm->CurrentFrame());
 }
 
-TEST_F(Rights, TheEmployeeAndCompanyPagesOpenFromTheirActions) {
-  Start({9, 12});
+TEST_F(Rights, TheEmployeeCompanyAndClientPagesOpenFromTheirActions) {
+  Start({9, 10, 12});
+  EXPECT_TRUE(dm->Action("aUgyfel")->Execute());
+  ASSERT_NE(nullptr, frUgyfel);
+  EXPECT_EQ(frUgyfel, dm->CurrentFrame());
+  EXPECT_EQ(" Ügyfelek adatai", vcl::FromQt(main->pTitle->text()));
   EXPECT_TRUE(dm->Action("aDolgozo")->Execute());
   ASSERT_NE(nullptr, frDolgozo);
   EXPECT_EQ(frDolgozo, dm->CurrentFrame());
