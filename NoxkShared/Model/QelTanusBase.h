@@ -85,6 +85,10 @@ public:
   std::string GetTanusitvanyTipus(QelMuszMap& map);
   std::string GetTanusitvanyTipusCaption(QelMuszMap& map);
 
+  // The fields the loaded kind registers under ELLENORIZENDO / MEZONEVEK, in name order, whatever
+  // their flag; the category and key are created empty when missing. Always true.
+  bool GetCheckedFieldNames(QelMuszMap& map, std::vector<std::string>* names);
+
   // 0 when the instrument may serve the loaded kind (its data copied into the model), else 10002
   // with the reason in *err, or the code of a database error raised meanwhile.
   int CheckInstrument(QelMuszMap& map, std::string serial, std::string* err);
