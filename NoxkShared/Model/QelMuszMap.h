@@ -112,9 +112,11 @@ public:
   // when one was set and every field behind the cell has a type.
   bool SetCellEid(std::string group, std::string mtipId, std::string columnId, std::string itemId);
   bool GetSubjMeresId(long* id, std::string* err);
+  using QelTanusBase::GetSubjMeresId;
   // The registered fields whatever their flag, and whether a field's flag is exactly "1"; both
   // create an empty ELLENORIZENDO / MEZONEVEK when it is missing.
   bool GetCheckedFieldNames(std::vector<std::string>& names);
+  using QelTanusBase::GetCheckedFieldNames;
   bool IsCheckedField(std::string field);
 
   // Evaluation checks: each appends its reasons (CR LF ended) to the caller's text and answers

@@ -37,6 +37,9 @@ TEST_F(KindTest, TheLoadedKindsTypesGroupsAndCheckedFields) {
 
 TEST_F(KindTest, AResultCellWritesItsCompanionAndTheDictionaryText) {
   Load(Id(1), 0);
+  // The fixture puts the dictionary cell at position 2, where the group shows no column; the
+  // measured-value column is moved there so the cell is on the grid.
+  map.CreateValue("CSOPORT_OSZLOP_SORREND", Id(1), Id(2)) = "2";
   std::vector<std::string> fields;
   ASSERT_TRUE(map.FindCell(Id(1), Id(1), Id(2), fields));
   ASSERT_NE(fields.end(), std::find(fields.begin(), fields.end(), "N_CO_ERT"));

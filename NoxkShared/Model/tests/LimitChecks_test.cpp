@@ -41,6 +41,7 @@ TEST_F(GovernedSpeed, SpeedsOutOfTheirBoundsFailTheirModeAndPassingModesAreSetPa
     std::string added, normalEid, gasEid;
   };
   const std::vector<Case> cases = {
+      {"every field empty", {}, true, "", Id(3), Id(3)},
       {"all speeds empty: nothing measured, nothing written", bounds, true, "", Id(3), Id(3)},
       {"equal to either bound", with({{"N_LESZABALYOZAS_0", "1000"}, {"G_LESZABALYOZAS_N2", "2000"}}), true, "",
        Id(1), Id(1)},
