@@ -458,7 +458,7 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
   layoutKind_ = FieldText(t.IGT_ID);
   for (const nap::MERESI_EREDMENY& row : results) {
     std::string normal, gas;
-    (row.MEE_GAZ[0] == 1 ? gas : normal) = FieldText(row.MEE_EREDMENY);
+    (row.MEE_GAZ == 1 ? gas : normal) = FieldText(row.MEE_EREDMENY);
 
     nap::GYARI_ADAT factoryKey{};
     std::memcpy(factoryKey.MEE_ID, row.MEE_ID, sizeof factoryKey.MEE_ID);

@@ -81,7 +81,9 @@ void PrintStation::MakeModule() {
 void PrintStation::FailNthRead(int nth, int code) {
   auto* fail = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
   ASSERT_NE(nullptr, fail);
-  if (connection != 0) ASSERT_EQ(0, fail(connection, nth, code));
+  if (connection != 0) {
+    ASSERT_EQ(0, fail(connection, nth, code));
+  }
 }
 
 Tanusitvany PrintStation::Petrol(const std::string& id) {
@@ -147,7 +149,7 @@ void PrintStation::AddResult(const std::string& tanId, const std::string& meeId,
   Set(r.MTIP_ID, Id(mtip));
   Set(r.TAN_ID, tanId);
   Set(r.MEE_EREDMENY, value);
-  r.MEE_GAZ[0] = gas ? 1 : 0;
+  r.MEE_GAZ = gas ? 1 : 0;
   ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, r, r.kRecNo));
 }
 

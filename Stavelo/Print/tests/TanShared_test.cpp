@@ -49,9 +49,13 @@ TEST_F(TanSharedTest, FindsTheFirstQualifyingItemOfEachKind) {
     KeszletLeiro sheet{}, plaque{};
     EXPECT_EQ(c.found, Find(tan, c.wantSheet ? &sheet : nullptr, c.wantPlaque ? &plaque : nullptr));
     EXPECT_EQ(c.sheetNumber, print::FieldText(sheet.KEL_EGYAZON));
-    if (c.sheetNumber.empty()) EXPECT_TRUE(Cleared(sheet));
+    if (c.sheetNumber.empty()) {
+      EXPECT_TRUE(Cleared(sheet));
+    }
     EXPECT_EQ(c.plaqueNumber, print::FieldText(plaque.KEL_EGYAZON));
-    if (c.plaqueNumber.empty()) EXPECT_TRUE(Cleared(plaque));
+    if (c.plaqueNumber.empty()) {
+      EXPECT_TRUE(Cleared(plaque));
+    }
   }
 }
 

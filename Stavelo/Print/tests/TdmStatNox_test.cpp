@@ -3,8 +3,6 @@
 // the temporary form, and both layouts saved as PDF and PNG.
 #include "TdmStatNox.h"
 
-#include <QPointer>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -180,7 +178,9 @@ TEST_F(StatNoxTest, MeasuredAndLimitValuesGoToTheirColumns) {
   EXPECT_EQ("1234567890", data["cOM_ALAPJ_CO"]);
   EXPECT_EQ("0.5-1.0-1.", data["cOG_ALAPJ_CO"]);
   for (const auto& [field, value] : data)
-    if (field.rfind("cO", 0) == 0) EXPECT_NE("77", value) << field;
+    if (field.rfind("cO", 0) == 0) {
+      EXPECT_NE("77", value) << field;
+    }
 
   // Types 11 and 12 are the diesel layout's engine temperature and idle speed.
   const std::string diesel = Stocked(131, true);
@@ -395,8 +395,6 @@ TEST_F(StatNoxTest, PrintWithoutFormMakesAndFreesATemporaryOne) {
   const std::string id = Stocked(230);
   form.reset();
   ASSERT_EQ(nullptr, frmTanPrintView);
-  QPointer<QObject> made;
-  QObject::connect(module.get(), &QObject::objectNameChanged, [] {});
   module->PrintCertificate(id, false);
   EXPECT_EQ(nullptr, frmTanPrintView);
   EXPECT_TRUE(Boxes().empty());
@@ -408,29 +406,22 @@ TEST_F(StatNoxTest, PrintWithoutFormMakesAndFreesATemporaryOne) {
   EXPECT_EQ(nullptr, frmTanPrintView);
 }
 
-TEST(StatNoxInit, FailingCodeTableLeavesTheLaterOnesEmpty) {
-  struct Station : PrintStation {
-    void TestBody() override {}
-    void Run() {
-      SetUp();
-      ASSERT_FALSE(HasFatalFailure());
-      form = std::make_unique<TfrmTanPrintView>();
-      module = std::make_unique<TdmStatNox>();
-      FailNthRead(3, 10054);
-      module->Init(connection);
-      FailNthRead(0, 0);
-      ASSERT_EQ(1u, Boxes().size());
-      EXPECT_EQ("Tanúsítvány nyomtatás inicializáció", Boxes()[0].caption);
-      EXPECT_EQ(DbHandler::GetErrorText(10054), Boxes()[0].text);
-      EXPECT_EQ(2u, module->minosites.size());
-      EXPECT_EQ(2u, module->plakettSzin.size());
-      EXPECT_TRUE(module->hajtoanyag.empty());
-      EXPECT_TRUE(module->meresTipus.empty());
-      EXPECT_TRUE(module->plaPotlasOk.empty());
-      TearDown();
-    }
-  } station;
-  station.Run();
+class StatNoxInitTest : public PrintStation {};
+
+TEST_F(StatNoxInitTest, FailingCodeTableLeavesTheLaterOnesEmpty) {
+  form = std::make_unique<TfrmTanPrintView>();
+  module = std::make_unique<TdmStatNox>();
+  FailNthRead(3, 10054);
+  module->Init(connection);
+  FailNthRead(0, 0);
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("Tanúsítvány nyomtatás inicializáció", Boxes()[0].caption);
+  EXPECT_EQ(DbHandler::GetErrorText(10054), Boxes()[0].text);
+  EXPECT_EQ(2u, module->minosites.size());
+  EXPECT_EQ(2u, module->plakettSzin.size());
+  EXPECT_TRUE(module->hajtoanyag.empty());
+  EXPECT_TRUE(module->meresTipus.empty());
+  EXPECT_TRUE(module->plaPotlasOk.empty());
 }
 
 TEST_F(StatNoxTest, InitLoadsEveryCodeTableOnce) {
@@ -462,12 +453,13 @@ TEST_F(StatNoxTest, LayoutsSaveAsPdfAndPng) {
     text << in.rdbuf();
     // pdftotext writes UTF-8; the literals here are the system's bytes, so compare in UTF-8.
     const std::string utf8 = text.str();
-    for (const char* expected :
-         {u8"TANÚSÍTVÁNY", u8"Gépkocsi azonosítása", u8"Szemrevételezéses ellenőrzés", u8"Kovács Árpád",
-          u8"Felülvizsgálat minősítése:", u8"Győr"}) {
-      EXPECT_NE(std::string::npos, utf8.find(reinterpret_cast<const char*>(expected))) << reinterpret_cast<const char*>(expected);
+    const std::initializer_list<const char8_t*> expectedTexts = {
+        u8"TANÚSÍTVÁNY", u8"Gépkocsi azonosítása", u8"Szemrevételezéses ellenőrzés", u8"Kovács Árpád",
+        u8"Felülvizsgálat minősítése:", u8"Győr", diesel ? u8"Diesel - motoros" : u8"Ottó - motoros"};
+    for (const char8_t* expected : expectedTexts) {
+      const std::string wanted(reinterpret_cast<const char*>(expected));
+      EXPECT_NE(std::string::npos, utf8.find(wanted)) << wanted;
     }
-    EXPECT_NE(std::string::npos, utf8.find(diesel ? "Diesel - motoros" : reinterpret_cast<const char*>(u8"Ottó - motoros")));
     EXPECT_TRUE(report::SavePng(printed->Pages().pages[0],
                                 std::string(PRINT_TEST_OUTPUT) + (diesel ? "/certificate-diesel.png" : "/certificate-petrol.png")));
   }
