@@ -1,4 +1,5 @@
-// Fixed-width text fields of the generated records as strings, and back, bounded by the field.
+// Fixed-width text fields of the generated records as strings, and back, bounded by the field:
+// what the print modules read and write of the records they copy.
 #pragma once
 
 #include <cstring>
