@@ -1,6 +1,6 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, and the master-data pages (employees, company data, clients). Every other row stays empty until its unit
-// is built.
+// and frames of the shell, the master-data pages (employees, company data, clients) and the
+// certificate print. Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -16,6 +16,8 @@
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
+#include "TdmStatNox.h"
+#include "TfrmTanPrintView.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -59,4 +61,13 @@ void FillModuleTable() {
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };
+
+  // The certificate print: module and form live for the whole run; the module binds to the
+  // shared handler's connection while the frames are made.
+  table.Row("TdmStatNox").create = [](QWidget*) -> QObject* { return new TdmStatNox(); };
+  table.Row("TdmStatNox").init = [](bool) {
+    if (dmStatNox != nullptr && dmShared != nullptr && dmShared->GetDbHandler() != nullptr)
+      dmStatNox->Init(dmShared->GetDbHandler()->GetConnection());
+  };
+  table.Row("TfrmTanPrintView").create = [](QWidget*) -> QObject* { return new TfrmTanPrintView(); };
 }
