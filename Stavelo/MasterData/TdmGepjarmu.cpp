@@ -190,8 +190,8 @@ void TdmGepjarmu::DataModuleCreate() {
   LoadCodeTables();
   try {
     kdbMap_ = std::make_unique<DbDescMap>();
-    kdbMap_->SetConnection(shared_->GetConnection());
-    if (!kdbMap_->OpenTablespace("kdb", kKdb, 0, true)) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");
+    kdbMap_->SetConnection(shared_->GetDbDescMap().GetConnection());
+    if (!kdbMap_->OpenTablespace("kdb", kKdb)) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");
     kdb_ = kdbMap_->GetDescriptor("kdb");
     if (kdb_ == nullptr) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");
     company_ = std::make_unique<RdmTable>(*kdb_, "company");
