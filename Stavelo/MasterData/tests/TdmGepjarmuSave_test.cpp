@@ -65,6 +65,13 @@ const bool kSaveVehicleAndHang = qeltest::RegisterChildRole("save-vehicle-and-ha
 
 class VehicleSaveFaults : public mdtest::VehicleStation {
 protected:
+  static std::vector<vcl::MessageBoxRecord> FailureBoxes() {
+    std::vector<vcl::MessageBoxRecord> failures;
+    for (const auto& box : Boxes())
+      if (box.text == "Hiba történt" && box.caption.find(" Gépjármű mentés...") != std::string::npos)
+        failures.push_back(box);
+    return failures;
+  }
   void SetUp() override {
     VehicleStation::SetUp();
     OpenVehicles();
@@ -130,6 +137,8 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       return true;
     });
     const size_t vehiclesBefore = StoredVehicles().size();
+    std::vector<masterdata::Gepj_ugyfel> linksBefore;
+    Db().GetAllRec(masterdata::kNaplo, linksBefore, masterdata::Gepj_ugyfel::kRecNo);
     qeltest::FailureLoop loop;
     loop.failNth = SwitchOf(connection);
     loop.operation = [&] {
@@ -138,6 +147,8 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
         dm.GoFirst();
         dm.DataSetEdit1Execute();
       } else {
+        // The first vehicle's lists, as the clerk would choose them again after a failed save.
+        dm.GoFirst();
         dm.DataSetInsert1Execute();
       }
       dm.PickOwner();
@@ -146,15 +157,14 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       if (!edit) in.plate = "UJ0001";
       dm.SetInput(in);
       dm.DataSetPost1Execute();
-      return Boxes().empty();
+      return FailureBoxes().empty();
     };
     loop.check = [&](bool completed, int failed) {
       EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
       EXPECT_EQ(0, Db().Depth());
-      if (!completed) {
-        ASSERT_EQ(1u, Boxes().size());
-        EXPECT_NE(std::string::npos, Boxes()[0].caption.find(" Gépjármű mentés...")) << Boxes()[0].caption;
-      }
+      // A new vehicle has no catalogue model: that message comes first, the failure after it.
+      EXPECT_EQ(completed ? 0u : 1u, FailureBoxes().size());
+      EXPECT_EQ((edit ? 0u : 1u) + (completed ? 0u : 1u), Boxes().size());
       if (edit) {
         EXPECT_EQ(completed ? "Hibatűrő" : "Kombi", Text(StoredVehicle("G1").GJ_MODELL)) << "write " << failed;
         EXPECT_EQ(completed ? 3u : 2u, StoredLinks("G1").size()) << "write " << failed;
@@ -169,7 +179,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
         // No link of a vehicle that was not saved.
         std::vector<masterdata::Gepj_ugyfel> all;
         Db().GetAllRec(masterdata::kNaplo, all, masterdata::Gepj_ugyfel::kRecNo);
-        EXPECT_EQ(completed ? 4u : 3u, all.size()) << "write " << failed;
+        EXPECT_EQ(linksBefore.size() + (completed ? 1 : 0), all.size()) << "write " << failed;
       }
     };
     // Edit: the counter, the vehicle, the old link closed, the new link, the commit.
