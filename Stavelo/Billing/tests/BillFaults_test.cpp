@@ -19,6 +19,7 @@
 
 using namespace billing;
 using billtest::BillStation;
+using billtest::Written;
 
 namespace {
 

@@ -12,6 +12,7 @@
 
 using namespace billing;
 using billtest::BillStation;
+using billtest::Written;
 
 namespace {
 
