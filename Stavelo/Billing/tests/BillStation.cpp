@@ -44,6 +44,11 @@ void BillStation::Open(const std::vector<std::string>& extraSeeds) {
   for (const char* name : {"NOXKALAP.bill.seed", "NOXKNAPLO.bill.seed", "NOXKRAKT.bill.seed"})
     ASSERT_TRUE(RunSeed(std::string(BILL_TEST_SEEDS) + "/" + name, station->File())) << name;
   for (const std::string& text : extraSeeds) ASSERT_TRUE(SeedText(text)) << text;
+  OpenFiles({});
+}
+
+void BillStation::OpenFiles(const std::vector<std::string>& seedPaths) {
+  for (const std::string& path : seedPaths) ASSERT_TRUE(RunSeed(path, station->File())) << path;
   connection = station->Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();

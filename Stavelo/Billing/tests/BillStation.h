@@ -43,6 +43,8 @@ protected:
   // Seeds the station from the seed files of this folder (and extra seed texts), logs in and
   // opens the three databases.
   void Open(const std::vector<std::string>& extraSeeds = {});
+  // The same with seed files given by path instead of this folder's.
+  void OpenFiles(const std::vector<std::string>& seedPaths);
   // Drops the station and opens a fresh one (tests whose cases each break something for good).
   void Reopen();
   bool SeedText(const std::string& text);
