@@ -22,6 +22,7 @@
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
+#include "TdmBill.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
@@ -295,6 +296,8 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   };
   StaveloEntry entry;
   entry.Start();
+  // Billing is made by the entry, for the issuing flows to call.
+  EXPECT_NE(nullptr, dmBill);
   bool visible = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
@@ -317,6 +320,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_EQ(std::vector<std::string>({"made before the main window", "released while logged in"}), order);
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
+  EXPECT_EQ(nullptr, dmBill) << "gone with the shared module that owns it";
 }
 
 TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenTheSender) {
