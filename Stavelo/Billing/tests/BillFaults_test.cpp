@@ -131,4 +131,30 @@ TEST_F(BillFaults, EveryFailingWriteLeavesTheWholeInvoiceOrNothing) {
   }
 }
 
+// A write answering a fatal code drops every level of the handler: the code comes back, nothing
+// of the invoice stays, and the handler refuses until the next login.
+TEST_F(BillFaults, AFatalCodeReturnsItsCodeAndLeavesNothing) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail) << "the library has no failure switch";
+  constexpr int32_t kFatal = 10006;
+  ASSERT_TRUE(DbHandler::IsFatalError(kFatal));
+  int nth = 1;
+  for (; nth <= 50; ++nth) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+    ASSERT_EQ(0, fail(connection, nth, kFatal));
+    const int rc = bill->RecordInvoice("TAN-1", false, nullptr);
+    ASSERT_EQ(0, fail(connection, 0, 0));
+    if (rc == 0) break;
+    EXPECT_EQ(kFatal, rc);
+    EXPECT_TRUE(Db().IsDisabled());
+    EXPECT_EQ(10015, bill->RecordInvoice("TAN-1", false, nullptr)) << "refused until the next login";
+    Db().SetConnection(connection);
+    EXPECT_EQ(0u, Stored().Rows());
+    EXPECT_EQ(1208, Counter());
+  }
+  EXPECT_GT(nth, 5);
+  EXPECT_EQ(1u, Stored().headers.size());
+  EXPECT_EQ(1308, Counter());
+}
+
 }  // namespace
