@@ -1,9 +1,10 @@
 // Recording and cancelling invoices. Both read everything first and write only inside one level
 // of the database handler's transaction ("Számla rögzítése", "Számla Sztornó"), where the site's
 // invoice counter is read and advanced too: the level nests in the caller's transaction or joins
-// one another layer opened, so an invoice and its number commit or vanish with the caller's save.
+// one that another layer opened, so an invoice and its number commit or vanish with the caller's save.
 #include "TdmBill.h"
 
+#include <cassert>
 #include <climits>
 #include <functional>
 
@@ -40,8 +41,16 @@ int CodeOf(const QelExceptBase& e) { return e.GetCode() > 0 ? e.GetCode() : kDis
 // Level states: none -> open (begin succeeded) -> ended (commit or rollback). A failed begin
 // leaves none; a fatal result inside has already dropped every level of the handler, so the
 // level is ended only while the handler lives.
+// Invariants (debug builds):
+//   1. a level that began is ended before the return;
+//   2. so the handler's depth is the caller's again, unless a fatal result disabled it.
 int RunLevel(DbHandler& db, const char* name, const std::function<void()>& body) {
-  if (const int rc = db.BeginTransaction(name)) return rc;
+  [[maybe_unused]] const int depth = db.Depth();
+  const auto checkInvariants = [&] { assert(db.IsDisabled() || db.Depth() == depth); };
+  if (const int rc = db.BeginTransaction(name)) {
+    checkInvariants();
+    return rc;
+  }
   try {
     body();
   } catch (const QelExceptBase& e) {
@@ -52,12 +61,15 @@ int RunLevel(DbHandler& db, const char* name, const std::function<void()>& body)
         // The body's code is the one to report.
       }
     }
+    checkInvariants();
     return CodeOf(e);
   } catch (...) {
     if (!db.IsDisabled()) db.EndTransaction(false);
     throw;
   }
-  return db.EndTransaction(true);
+  const int rc = db.EndTransaction(true);
+  checkInvariants();
+  return rc;
 }
 
 // The local calendar date (yyyymmdd) of a count of seconds since 1970.

@@ -127,7 +127,15 @@ TEST_F(BillFaults, EveryFailingWriteLeavesTheWholeInvoiceOrNothing) {
         EXPECT_EQ(counter, Counter());
       }
     };
+    int lastFailedCode = 0;
+    const auto check = loop.check;
+    loop.check = [&](bool completed, int failed) {
+      check(completed, failed);
+      if (!completed) lastFailedCode = code;
+    };
     EXPECT_GT(loop.Run(), 5);
+    // The last write of a run is the outermost commit: its failure comes back as the result.
+    EXPECT_EQ(kInjected, lastFailedCode);
   }
 }
 
