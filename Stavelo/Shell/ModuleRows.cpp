@@ -1,6 +1,6 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, the master-data pages (employees, company data, clients, vehicles)
-// and the certificate print. Every other row stays empty until its unit is built.
+// and frames of the shell, the master-data pages (employees, company data, clients, vehicles),
+// the certificate print and billing. Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -8,6 +8,7 @@
 #include "TfrMain.h"
 #include "TfrmInfoWin.h"
 #include "TfrmNevjegy.h"
+#include "TdmBill.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -71,6 +72,8 @@ void FillModuleTable() {
   table.Row("TdmGepjarmu").init = [](bool first) {
     if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
   };
+  // Billing: made by the entry, owned by the shared module, for the life of the process.
+  table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };

@@ -22,6 +22,7 @@
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
+#include "TdmBill.h"
 #include "TdmShared.h"
 #include "TdmStatNox.h"
 #include "TfrmTanPrintView.h"
@@ -299,6 +300,8 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   };
   StaveloEntry entry;
   entry.Start();
+  // Billing is made by the entry, for the issuing flows to call.
+  EXPECT_NE(nullptr, dmBill);
   bool visible = false;
   bool printReady = false;
   std::string title;
@@ -325,6 +328,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_EQ(std::vector<std::string>({"made before the main window", "released while logged in"}), order);
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
+  EXPECT_EQ(nullptr, dmBill) << "gone with the shared module that owns it";
 }
 
 TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenTheSender) {
