@@ -1,0 +1,116 @@
+// The station program in process on a fresh demo folder: the first start, the real login dialog
+// answered with keys, the main window with its caption, title and headers, and the master-data
+// pages on their first records. Pictures of the window and the pages go to the build folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "DemoFolder.h"
+#include "ModuleTable.h"
+#include "ShellStation.h"
+#include "StaveloEntry.h"
+#include "TdmShared.h"
+#include "TfrCegadatok.h"
+#include "TfrDolgozo.h"
+#include "TfrUgyfel.h"
+#include "TfrmStaveloM.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/OutlookBar.h"
+#include "Vcl/TRdmLogin.h"
+#include "Vcl/Text.h"
+
+using demotest::DemoFolder;
+using demotest::kPassword;
+
+namespace {
+
+// Types the user and password into the login dialog once it is shown and presses OK.
+class DialogTyper : public QObject {
+public:
+  DialogTyper(const std::string& user, const std::string& password) : user_(user), password_(password) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Type(); });
+    timer_.start();
+  }
+  int typed = 0;
+
+private:
+  void Type() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog->objectName() != "RdmLogin") return;
+    auto* user = dialog->findChild<QLineEdit*>("edUserName");
+    auto* password = dialog->findChild<QLineEdit*>("edPassword");
+    auto* ok = dialog->findChild<QPushButton*>("btOk");
+    if (user == nullptr || password == nullptr || ok == nullptr) return;
+    user->setFocus();
+    QTest::keyClicks(user, vcl::ToQt(user_));
+    QTest::keyClicks(password, vcl::ToQt(password_));
+    ++typed;
+    timer_.stop();
+    QTest::mouseClick(ok, Qt::LeftButton);
+  }
+  std::string user_, password_;
+  QTimer timer_;
+};
+
+void Picture(QWidget* widget, const char* name) {
+  widget->grab().save(QString::fromUtf8(TEST_OUTPUT_DIR) + "/" + name + ".png");
+}
+
+std::string Text(QWidget* page, const char* edit) {
+  auto* e = page ? page->findChild<QLineEdit*>(edit) : nullptr;
+  return e ? vcl::FromQt(e->text()) : std::string("(no ") + edit + ")";
+}
+
+TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDataPages) {
+  vcl::MessageBoxService::Instance().Reset();
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  shelltest::ResetModuleTable();
+  TRdmLogin::Register();
+  DialogTyper typer("admin", kPassword);
+  StaveloEntry entry;
+  entry.Start();
+  TfrmStaveloM* main = entry.MainWindow();
+  ASSERT_NE(nullptr, main);
+  EXPECT_EQ(1, typer.typed);
+  ASSERT_FALSE(main->Terminated());
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  main->showMaximized();
+  QApplication::processEvents();
+
+  EXPECT_EQ("Környezetvédelmi nyilvántartás - 18.5.0.7", vcl::FromQt(main->windowTitle()));
+  EXPECT_EQ(" Igazolólap és plakett kiadás", vcl::FromQt(main->pTitle->text()));
+  for (vcl::TmxOutlookHeader* header : {main->hdKiadas, main->hdTorzsadat, main->hdNaplokezeles, main->hdStatisztika})
+    EXPECT_TRUE(header->Visible()) << header->Caption();
+  Picture(main, "demo-main");
+
+  ASSERT_TRUE(dmShared->Action("aDolgozo")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Dolgozók adatai", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Kovács Anna", Text(frDolgozo, "ed_Nev"));
+  Picture(main, "demo-dolgozok");
+
+  ASSERT_TRUE(dmShared->Action("aUgyfel")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Ügyfelek adatai", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Fehér Ilona", Text(frUgyfel, "eName"));
+  Picture(main, "demo-ugyfelek");
+
+  ASSERT_TRUE(dmShared->Action("aCegadatok")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Próba Vizsgálóállomás", Text(frCegadatok, "eNev"));
+  Picture(main, "demo-cegadatok");
+
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  entry.Finish();
+  ModuleTable::Instance().ClearAll();
+}
+
+}  // namespace
