@@ -1,6 +1,7 @@
 // The built `stavelo` on the offscreen platform: on a fresh data folder it makes the station,
-// prints the generated password once and waits in its windows; a later start makes and prints
-// nothing and waits at the login; a termination signal ends either cleanly.
+// prints the generated password once and waits in its windows (the box, then the login dialog);
+// a later start makes and prints nothing and waits at the login; a termination signal ends either
+// cleanly.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,14 +76,29 @@ public:
     }
     return output_.find(text) != std::string::npos;
   }
-  // Waits until the program has loaded the database library: it has come to the login.
-  bool WaitForLogin() {
+  // Waits until the program handles termination signals and sits idle in a window's loop: its
+  // processor time stays the same over half a second.
+  bool WaitUntilIdle() {
     const auto end = Clock::now() + kPatience;
-    while (Clock::now() < end) {
-      std::ifstream maps("/proc/" + std::to_string(pid_) + "/maps");
-      const std::string text((std::istreambuf_iterator<char>(maps)), {});
-      if (text.find("libqeldbcli.so") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::string last;
+    int still = 0;
+    while (Clock::now() < end && Running()) {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      const std::string text((std::istreambuf_iterator<char>(status)), {});
+      const size_t caught = text.find("SigCgt:\t");
+      const bool handles = caught != std::string::npos &&
+                           (std::stoull(text.substr(caught + 8, 16), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
+      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+      std::string fields((std::istreambuf_iterator<char>(stat)), {});
+      fields = fields.substr(fields.rfind(')') + 2);
+      std::istringstream in(fields);
+      std::string field, times;
+      for (int i = 0; i < 13 && in >> field; ++i)
+        if (i >= 11) times += field + " ";
+      still = handles && times == last ? still + 1 : 0;
+      last = times;
+      if (still >= 5) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
@@ -126,7 +143,7 @@ TEST_F(StaveloBinary, AFirstStartMakesTheStationPrintsThePasswordOnceAndEndsClea
     const size_t at = first.Output().find(kPasswordLine);
     ASSERT_NE(std::string::npos, at) << first.Output();
     password = first.Output().substr(at + std::strlen(kPasswordLine), 15);
-    EXPECT_TRUE(first.Running());
+    EXPECT_TRUE(first.WaitUntilIdle());
     EXPECT_EQ(0, first.Terminate());
     EXPECT_EQ(first.Output().find(password), first.Output().rfind(password));
   }
@@ -147,7 +164,7 @@ TEST_F(StaveloBinary, AFirstStartMakesTheStationPrintsThePasswordOnceAndEndsClea
   // A later start creates and prints nothing and comes to the login.
   Program second(Env());
   ASSERT_TRUE(second.Started());
-  EXPECT_TRUE(second.WaitForLogin());
+  EXPECT_TRUE(second.WaitUntilIdle());
   EXPECT_TRUE(second.Running());
   EXPECT_EQ(0, second.Terminate());
   EXPECT_EQ("", second.Output());
