@@ -1,6 +1,7 @@
 // The demo station the first start makes: every seed file loaded into a sound file, the kind A1
 // and the station data the model loads, the kinds a demo petrol vehicle may get, a validity rule
-// for every demo vehicle, and the administrator holding every right the shell asks.
+// for every demo vehicle, and the administrator holding, through the one role, every right the
+// shell asks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "DbSchema/NOXKNAPLO.h"
 #include "DemoFolder.h"
+#include "QelCliStl/RdmUsers.h"
 #include "QelMuszMap.h"
 #include "ModuleTable.h"
 #include "RunTool.h"
@@ -120,6 +122,14 @@ TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEver
   for (const int right : {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 44, 53, 72, 85, 87, 91,
                           95, 96, 97, 98, 99, 102, 103, 104, 105, 106})
     EXPECT_TRUE(dm.Rights().HasRight(right)) << right;
+  // The role's name was stored scrambled with the installation's key, as the administrator's.
+  RdmUsers users;
+  ASSERT_TRUE(users.Open(dm.GetDbDescMap(), true, false));
+  std::map<int32_t, std::string> roles, accounts;
+  users.GetRoles(roles, true, false);
+  users.GetUsers(accounts, true, false, false);
+  EXPECT_EQ((std::map<int32_t, std::string>{{900, "TELJES"}}), roles);
+  EXPECT_EQ((std::map<int32_t, std::string>{{1, "ADMIN"}}), accounts);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The station program in process on a fresh demo folder: the first start, the real login dialog
-// answered with keys, the main window with its caption, title and headers, and the master-data
-// pages on their first records. Pictures of the window and the pages go to the build folder.
+// answered with keys, the schema version written, the main window with its caption, title and
+// headers, and the master-data pages on their first records. Pictures of the window and the pages go to the build folder.
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <QApplication>
 #include <QComboBox>
@@ -10,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "DbHandler/SchemaVersion.h"
+#include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
@@ -84,6 +88,14 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   main->showMaximized();
   QApplication::processEvents();
 
+  // The start-up wrote the schema version the demo seed leaves out.
+  dbs::noxkalap::INFORMATION row{};
+  std::strcpy(row.INF_ID, "00000000000000000000001");
+  ASSERT_EQ(0, dmShared->GetDbHandler()->FindRec(21, row, dbs::noxkalap::INFORMATION::kRecNo, 41000));
+  char digits[4] = {};
+  ASSERT_EQ(0, DecodeSchemaVersion(row.INF_DATA, digits, 3));
+  EXPECT_STREQ("018", digits);
+
   EXPECT_EQ("Környezetvédelmi nyilvántartás - 18.5.0.7", vcl::FromQt(main->windowTitle()));
   EXPECT_EQ(" Igazolólap és plakett kiadás", vcl::FromQt(main->pTitle->text()));
   for (vcl::TmxOutlookHeader* header : {main->hdKiadas, main->hdTorzsadat, main->hdNaplokezeles, main->hdStatisztika})
@@ -111,6 +123,8 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   entry.Finish();
   ModuleTable::Instance().ClearAll();
+  // What the run made beside the database (journal, locks) is private too.
+  for (const auto& [path, content] : demo.Files()) EXPECT_TRUE(qeltest::IsPrivateFile(path)) << path;
 }
 
 }  // namespace
