@@ -1,7 +1,7 @@
-// The demo station the first start makes: every seed file loaded into a sound file, the kind A1
-// and the station data the model loads, the kinds a demo petrol vehicle may get, a validity rule
-// for every demo vehicle, and the administrator holding, through the one role, every right the
-// shell asks.
+// The demo station the first start makes: every seed file loaded into a sound file, the kind A1,
+// the station data and the instrument register the model loads, the kinds a demo petrol vehicle
+// may get, a validity rule for every demo vehicle, and the administrator holding, through the one
+// role, every right the shell asks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -77,6 +77,12 @@ TEST_F(DemoStation, TheModelLoadsKindA1AndTheStationDataAndAPetrolVehicleMayGetI
   ASSERT_EQ(0, map.LoadStationData(data));
   EXPECT_EQ("D0001", data["FELULVIZSGALOHELY"]["PAR_AZONOSITO"]);
   EXPECT_EQ("T0001", data["TELEPHELY"]["PAR_AZONOSITO"]);
+  // The one instrument of the register is active and fit for the measured kinds A1-A4 and B1.
+  QelTanusBase::InstrumentTable instruments;
+  ASSERT_EQ(0, map.LoadInstruments(instruments));
+  ASSERT_EQ(1u, instruments.size());
+  EXPECT_EQ("1", instruments["GA-1001"]["MUS_AKTIV"]);
+  EXPECT_EQ("11110100", instruments["GA-1001"]["MUS_ALK"]);
   QelTanusBase::KindList kinds;
   ASSERT_EQ(0, map.GetAllowedCertificateKinds("00000000000000000000001", "00000000000000000000004", "N", kinds));
   std::vector<std::string> ids;
