@@ -21,10 +21,12 @@
 #include "TdmShared.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
+#include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 
@@ -113,6 +115,15 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_EQ(" Ügyfelek adatai", vcl::FromQt(main->pTitle->text()));
   EXPECT_EQ("Fehér Ilona", Text(frUgyfel, "eName"));
   Picture(main, "demo-ugyfelek");
+
+  ASSERT_TRUE(dmShared->Action("aGepjarmu")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Gépjármű adatok", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, frGepjarmu);
+  // The plate's mask has room for seven characters; the unfilled one reads as a blank.
+  EXPECT_EQ("ABC123 ", frGepjarmu->meRendszam->Text());
+  EXPECT_EQ("Fekete Zoltán", Text(frGepjarmu, "eTulaj"));
+  Picture(main, "demo-gepjarmu");
 
   ASSERT_TRUE(dmShared->Action("aCegadatok")->Execute());
   QApplication::processEvents();
