@@ -1,9 +1,10 @@
 # make       installs missing packages, configures and builds everything
+# make run   the same, then starts the station program (the first start makes the demo station)
 # make test  the same, then runs every test through ctest (debug assertions on)
 # make release  builds the release preset in build-release/ (NDEBUG, no tests)
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test release clean
+.PHONY: all deps configure build run test release clean
 
 all: build
 
@@ -15,6 +16,9 @@ configure: deps
 
 build: configure
 	@cmake --build --preset default -j $(JOBS)
+
+run: build
+	@build/Stavelo/App/stavelo
 
 test: build
 	@ctest --preset default -j $(JOBS)
