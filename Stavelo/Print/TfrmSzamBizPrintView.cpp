@@ -130,6 +130,8 @@ void TfrmSzamBizPrintView::Build() {
                         Alignment::Right);
   credit->GetFont().color = report::clGray;
   b->AddHLine(0, 78.0, kWidth, 1, "qrsDetailSep");
+  for (const auto& element : b->Elements())
+    if (auto* text = dynamic_cast<DBText*>(element.get())) text->SetDataSet(&cdsCertif);
 }
 
 report::Element* TfrmSzamBizPrintView::Item(const std::string& name) const {

@@ -80,7 +80,10 @@ bool NaploStation::PrintLog(const std::string& logId, bool preview) {
   header.clear();
   report::Report* rep = frmNaploPrint->qrNaplo;
   const auto kept = rep->BeforePrint;
+  // The last layout counts: a preview lays the report out again after it closes.
   rep->BeforePrint = [this](report::Report&, bool&) {
+    lines.clear();
+    header.clear();
     const report::RecordTable& h = naplo->cdsNaploFej;
     for (int i = 0; i < h.FieldCount(); ++i) header[h.Field(i).name] = h.FieldText(h.Field(i).name);
     report::RecordTable& l = naplo->cdsNaploSor;

@@ -48,7 +48,10 @@ protected:
     made_.clear();
     links_.clear();
   }
-  void Put(char (&field)[24], const std::string& text) { print::SetFieldText(field, text); }
+  template <size_t N>
+  void Put(char (&field)[N], const std::string& text) {
+    print::SetFieldText(field, text);
+  }
 
   std::deque<Tanusitvany> made_;
   std::vector<std::vector<std::string>> links_;
