@@ -94,12 +94,13 @@ void Build(report::Report& rep) {
   title->SetHeight(54.0);
   Centred(title, 2.0, "Vizsgálati napló", "qrlCim", 16, true);
   Centred(title, 11.0, "", "qrlAlcim", 11, false);
+  // Long names get whole lines of their own; the numbers stand on the right.
   Caption(title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa");
   Value(title, 58.0, 22.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus");
-  Caption(title, 0, 30.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
-  Value(title, 58.0, 30.0, 62.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
-  Caption(title, 0, 38.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
-  Value(title, 58.0, 38.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
+  Caption(title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
+  Value(title, 58.0, 38.0, 132.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
+  Caption(title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
+  Value(title, 58.0, 46.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
   Caption(title, 124.0, 22.0, "Naplószám:", "qrlNaploszam");
   Value(title, 148.0, 22.0, 42.0, "NAPLOSZAM", "qrdbNaploszam");
   Caption(title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam");
@@ -115,9 +116,9 @@ void Build(report::Report& rep) {
   lines->GetFrame() = report::Frame{false, true, true, true, 1, report::clBlack};
   static_cast<report::SubDetailBand*>(lines)->SetPrintIfEmpty(false);
   for (const ColumnDef& c : kColumns) {
-    Label* h = Caption(head, 0, 1.8, c.caption, c.heading, 8, true);
+    Label* h = Caption(head, 0, 1.8, c.caption, c.heading, 7, true);
     h->SetAutoSize(false);
-    h->SetHeight(4.5);
+    h->SetHeight(6.8);
     h->SetAlignment(Alignment::Center);
     DBText* v = lines->AddDBText(0, 0.6, nullptr, c.field, c.value);
     v->GetFont().size = 9;
@@ -225,6 +226,11 @@ void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTab
       value->SetEnabled(true);
       heading->SetLeft(k * w + 4.0);
       heading->SetWidth(w - 8.0);
+      // A heading wider than its column takes two lines.
+      auto* label = static_cast<Label*>(heading);
+      const bool wrap = report::TextWidthMm(label->GetFont(), label->Caption()) > w - 8.0;
+      label->SetWordWrap(wrap);
+      label->SetTop(wrap ? 0.5 : 1.8);
       value->SetLeft(k * w + 4.0);
       value->SetWidth(w - 8.0);
       ++k;
