@@ -39,7 +39,8 @@ std::string Id(int n) {
 }
 
 // A station made by the creation tool with one log of 1 000 certificates, their sheets and
-// plaques linked in stock, loaded as seed files; logged in, the three databases open.
+// plaques linked in stock, loaded as seed files (plain ASCII: seeds are UTF-8, literals here are
+// not); logged in, the three databases open.
 class Station {
 public:
   Station() {
@@ -58,12 +59,12 @@ public:
       n << "database NOXKNAPLO\n"
            "table NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM NAP_IKTATOSZAM\nrow " << kLog << " " << Id(1) << " " << Id(2)
         << " B2026/000001 IK-1\n"
-           "table NAPLO_TIPUS NAT_ID NAT_NEV\nrow " << Id(1) << " \"Benzines napló\"\n"
+           "table NAPLO_TIPUS NAT_ID NAT_NEV\nrow " << Id(1) << " \"Benzines naplo\"\n"
            "table MEGYEKOD MEK_ID MEK_NEV\nrow " << Id(7) << " Megye\n"
-           "table PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\nrow " << Id(3) << " Zöld " << Id(3) << "\nrow " << Id(4)
-        << " Sárga " << Id(4) << "\n"
+           "table PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\nrow " << Id(3) << " Zold " << Id(3) << "\nrow " << Id(4)
+        << " Sarga " << Id(4) << "\n"
            "table IGAZOLOLAP_TIPUS IGT_ID IGT_NEV CIK_ID\nrow " << Id(1) << " Benzines " << Id(1) << "\nrow " << Id(2)
-        << " Dízel " << Id(2) << "\n"
+        << " Dizel " << Id(2) << "\n"
            "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\nrow " << Id(1) << " " << Id(1) << " " << kLog
         << " 1768001400\nrow " << Id(2) << " " << Id(2) << " " << kLog << " 1768901400\n"
            "table TANUSITVANY TAN_ID NAP_ID PLASZ_ID MIN_ID TAN_RENDSZAM TAN_KIALLITAS TAN_ERVENYES\n";
@@ -155,15 +156,16 @@ void BM_JoinAndLayout(benchmark::State& state) {
     state.SkipWithError("open");
     return;
   }
+  // Keys compare as bytes: the station's own text collation lives in the library only.
   const char* sql =
       "SELECT s.KEL_EGYAZON, t.TAN_RENDSZAM, t.TAN_KIALLITAS, t.TAN_ERVENYES, c.PLASZ_NEV, r.RAK_NEV "
       "FROM \"NOXKNAPLO$TANUSITVANY\" t "
-      "JOIN \"NOXKNAPLO$PLAKETT_SZIN\" c ON c.PLASZ_ID = t.PLASZ_ID "
-      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" l ON l.TAN_ID = t.TAN_ID "
-      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" s ON s.KEL_ID = l.KEL_ID AND s.CIK_ID IN "
-      "  (SELECT CIK_ID FROM \"NOXKNAPLO$IGAZOLOLAP_TIPUS\") AND s.KEL_MENNYI > 0 "
-      "LEFT JOIN \"NOXKRAKT$RAKTAR\" r ON r.RAK_ID = s.RAK_ID "
-      "WHERE t.NAP_ID = ?";
+      "JOIN \"NOXKNAPLO$PLAKETT_SZIN\" c ON c.PLASZ_ID = t.PLASZ_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" l ON l.TAN_ID = t.TAN_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" s ON s.KEL_ID = l.KEL_ID COLLATE BINARY AND s.CIK_ID COLLATE BINARY IN "
+      "  (SELECT CIK_ID COLLATE BINARY FROM \"NOXKNAPLO$IGAZOLOLAP_TIPUS\") AND s.KEL_MENNYI > 0 "
+      "LEFT JOIN \"NOXKRAKT$RAKTAR\" r ON r.RAK_ID = s.RAK_ID COLLATE BINARY "
+      "WHERE t.NAP_ID = ? COLLATE BINARY";
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
