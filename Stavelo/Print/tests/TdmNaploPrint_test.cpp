@@ -315,6 +315,20 @@ TEST_F(NaploPrintTest, StoreTableIsReadOnceAtInit) {
   EXPECT_EQ("0", header["IGAZOLOLAPOK_SZAMA"]);
 }
 
+// A failing store read at Init: the box with the handler's text; the table stays empty and
+// usage texts taken from it come out empty.
+TEST_F(NaploPrintTest, FailingStoreReadAtInitIsReportedAndLeavesTheTableEmpty) {
+  TdmNaploPrint other;
+  FailNthRead(1, 10054);
+  other.Init(connection);
+  FailNthRead(0, 0);
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("Napló-nyomtatás inicializáció", Boxes()[0].caption);
+  EXPECT_EQ(DbHandler::GetErrorText(10054), Boxes()[0].text);
+  EXPECT_TRUE(other.Stores().empty());
+  EXPECT_EQ(3u, naplo->Stores().size());
+}
+
 // The printed log as PDF (its Hungarian texts read back intact) and as PNG in the build folder.
 TEST_F(NaploPrintTest, LogSavesAsPdfAndPng) {
   const std::string log = Id(44);
