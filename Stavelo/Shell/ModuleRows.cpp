@@ -1,6 +1,5 @@
-// The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, the master-data pages (employees, company data, clients, vehicles),
-// the certificate print and billing. Every other row stays empty until its unit is built.
+// The filled rows of the module table, one block per built area (the shell's own windows, master
+// data, printing, billing, ...). Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -20,6 +19,9 @@
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
 #include "TdmStatNox.h"
+#include "TdmNaploPrint.h"
+#include "TfrmNaploPrint.h"
+#include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "Vcl/Application.h"
 
@@ -86,4 +88,14 @@ void FillModuleTable() {
       dmStatNox->Init(dmShared->GetDbHandler()->GetConnection());
   };
   table.Row("TfrmTanPrintView").create = [](QWidget*) -> QObject* { return new TfrmTanPrintView(); };
+
+  // The log print the same way; settlement and the print centre call it after their commit. The
+  // voucher form's instance prints nothing: billing makes its own receipt form for every print.
+  table.Row("TdmNaploPrint").create = [](QWidget*) -> QObject* { return new TdmNaploPrint(); };
+  table.Row("TdmNaploPrint").init = [](bool) {
+    if (dmNaploPrint != nullptr && dmShared != nullptr && dmShared->GetDbHandler() != nullptr)
+      dmNaploPrint->Init(dmShared->GetDbHandler()->GetConnection());
+  };
+  table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
+  table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
 }

@@ -50,7 +50,9 @@ void PrintStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();
   report::Printers::Instance().SetTestPrinters({"Irodai nyomtató"}, 0);
   report::Printers::Instance().ClearJobs();
-  for (const char* name : {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"})
+  std::vector<std::string> seeds = {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"};
+  for (const std::string& extra : ExtraSeeds()) seeds.push_back(extra);
+  for (const std::string& name : seeds)
     ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
                                     {"--seed", std::string(PRINT_TEST_SEEDS) + "/" + name, station.File()}))
         << name;

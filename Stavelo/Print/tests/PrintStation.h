@@ -62,6 +62,8 @@ class PrintStation : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // Seed files of this folder loaded after the common ones, before the login.
+  virtual std::vector<std::string> ExtraSeeds() const { return {}; }
 
   DbHandler& Db() { return *db; }
   static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }

@@ -25,6 +25,9 @@
 #include "TdmBill.h"
 #include "TdmShared.h"
 #include "TdmStatNox.h"
+#include "TdmNaploPrint.h"
+#include "TfrmNaploPrint.h"
+#include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
@@ -93,6 +96,9 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   EXPECT_EQ(nullptr, dmShared);
   EXPECT_EQ(nullptr, dmStatNox);
   EXPECT_EQ(nullptr, frmTanPrintView);
+  EXPECT_EQ(nullptr, dmNaploPrint);
+  EXPECT_EQ(nullptr, frmNaploPrint);
+  EXPECT_EQ(nullptr, frmSzamBizPrintView);
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
@@ -288,7 +294,7 @@ TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {
 }
 
 TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModulesLetGo) {
-  MakeStation({PrintCodesSeed()});
+  MakeStation({PrintCodesSeed(), StoresSeed()});
   std::vector<std::string> order;
   ModuleRow& stock = ModuleTable::Instance().Row("TdmIglap");
   stock.create = [&order](QWidget*) -> QObject* {
@@ -304,6 +310,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_NE(nullptr, dmBill);
   bool visible = false;
   bool printReady = false;
+  bool logPrintReady = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
   // before the loop runs).
@@ -315,6 +322,9 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
     visible = entry.MainWindow()->isVisible();
     // The certificate print's module and form, the module bound and its code tables loaded.
     printReady = dmStatNox != nullptr && frmTanPrintView != nullptr && dmStatNox->meresTipus.size() == 1;
+    // The log print's module (bound, its store table read) and form, and the voucher form.
+    logPrintReady = dmNaploPrint != nullptr && frmNaploPrint != nullptr && frmSzamBizPrintView != nullptr &&
+                    dmNaploPrint->Stores().size() == 1;
     title = vcl::FromQt(entry.MainWindow()->pTitle->text());
     entry.MainWindow()->close();
   };
@@ -322,6 +332,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   entry.Run();
   EXPECT_TRUE(visible);
   EXPECT_TRUE(printReady);
+  EXPECT_TRUE(logPrintReady);
   EXPECT_EQ(" Igazolólap és plakett kiadás", title);
   EXPECT_EQ(Boxed(), Boxes());
   entry.Finish();
