@@ -209,10 +209,14 @@ TEST_F(ReadSnapshot, AWriteOrAWriteTransactionEndsItEarly) {
     ASSERT_EQ(0, BeginReadTransaction(conn));
     EXPECT_EQ(10002, FindName(conn, "MASIK" + tag));
     ASSERT_EQ(0, AddName(other, "MASIK" + tag));
-    if (transaction) ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+    if (transaction) {
+      ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+    }
     EXPECT_EQ(0, AddName(conn, "SAJAT" + tag)) << "the write starts from the newest state";
     EXPECT_EQ(0, FindName(conn, "MASIK" + tag));
-    if (transaction) ASSERT_EQ(0, EndTransaction(conn, 1));
+    if (transaction) {
+      ASSERT_EQ(0, EndTransaction(conn, 1));
+    }
     EXPECT_EQ(0, EndReadTransaction(conn));
     EXPECT_EQ(0, FindName(other, "SAJAT" + tag));
   }
