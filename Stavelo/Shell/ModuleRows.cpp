@@ -1,5 +1,5 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, and the master-data pages (employees, company data, clients). Every other row stays empty until its unit
+// and frames of the shell, and the master-data pages (employees, company data, clients, vehicles). Every other row stays empty until its unit
 // is built.
 #include "ModuleRows.h"
 
@@ -10,9 +10,11 @@
 #include "TfrmNevjegy.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
+#include "TdmGepjarmu.h"
 #include "TdmUgyfel.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
@@ -55,6 +57,17 @@ void FillModuleTable() {
   };
   table.Row("TdmUgyfel").init = [](bool first) {
     if (dmUgyfel != nullptr) dmUgyfel->Refresh(first);
+  };
+  // Vehicles: the frame makes its module and hands it the page's rights and unsaved-data state;
+  // the catalogue's picker comes with the catalogue.
+  table.Row("TfrGepjarmu").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfrGepjarmu(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    QObject::connect(frame->Module(), &TdmGepjarmu::unsavedDataChanged, [](bool on) { dmShared->UnsavedData = on; });
+    return frame;
+  };
+  table.Row("TdmGepjarmu").init = [](bool first) {
+    if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
   };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
