@@ -1,6 +1,6 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, and the master-data pages (employees, company data, clients, vehicles). Every other row stays empty until its unit
-// is built.
+// and frames of the shell, the master-data pages (employees, company data, clients, vehicles) and
+// the stock module. Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -18,6 +18,7 @@
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
+#include "Raktardatamodule.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -69,6 +70,8 @@ void FillModuleTable() {
   table.Row("TdmGepjarmu").init = [](bool first) {
     if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
   };
+  // Stock: one module for every flow that gives out or looks up stock, made after the main window.
+  table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };

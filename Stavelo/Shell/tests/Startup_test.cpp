@@ -20,6 +20,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/SchemaVersion.h"
 #include "ModuleTable.h"
+#include "Raktardatamodule.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TdmShared.h"
@@ -88,6 +89,7 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   entry.Finish();
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
+  EXPECT_EQ(nullptr, dmRaktar);
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
@@ -296,6 +298,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   StaveloEntry entry;
   entry.Start();
   bool visible = false;
+  bool stockModule = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
   // before the loop runs).
@@ -305,12 +308,14 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
       return;
     }
     visible = entry.MainWindow()->isVisible();
+    stockModule = dmRaktar != nullptr;
     title = vcl::FromQt(entry.MainWindow()->pTitle->text());
     entry.MainWindow()->close();
   };
   QTimer::singleShot(0, closer);
   entry.Run();
   EXPECT_TRUE(visible);
+  EXPECT_TRUE(stockModule) << "the stock module runs beside the main window";
   EXPECT_EQ(" Igazolólap és plakett kiadás", title);
   EXPECT_EQ(Boxed(), Boxes());
   entry.Finish();

@@ -1,0 +1,322 @@
+// The certificate context against seeded vehicles, owners, code rows, partners and employees:
+// loads with their buffers, the vehicle choice through a scripted search, the person checks,
+// the site partner, the measurement items and the normalisation of a grid cell.
+#include "Utanusitvanybase.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbHandler/DbHandler.h"
+#include "QelTest.h"
+#include "QelUtils/QelExcept.h"
+#include "RunTool.h"
+#include "TdmShared.h"
+#include "UserStation.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/StringGrid.h"
+
+namespace {
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  const void* end = std::memchr(field, 0, N);
+  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+}
+
+std::string Code(int n) {
+  std::string id(23, '0');
+  const std::string digits = std::to_string(n);
+  id.replace(id.size() - digits.size(), digits.size(), digits);
+  return id;
+}
+
+// Counts the hook's calls.
+class CountingContext : public TTanusitvanyBase {
+public:
+  using TTanusitvanyBase::TTanusitvanyBase;
+  void AfterRecordsLoaded() override { ++hooks; }
+  int hooks = 0;
+};
+
+class Context : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    for (const char* name : {"NOXKNAPLO.context.seed", "NOXKALAP.context.seed"})
+      ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
+                                      {"--seed", std::string(ISSUING_TEST_SEEDS) + "/" + name, station.File()}))
+          << name;
+    const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    ASSERT_NE(0, connection);
+    shared = std::make_unique<TdmShared>();
+    shared->SetConnection(connection);
+    for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+    DbHandler& db = *shared->GetDbHandler();
+    for (const char* id : {"D3", "D4"}) {
+      TTanusitvanyBase::Dolgozo rec{};
+      std::strcpy(rec.DOL_ID, id);
+      ASSERT_EQ(0, db.FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Dolgozo::Fld::DOL_ID));
+      rec.DOL_TOROLT = 1;
+      ASSERT_EQ(0, db.ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Dolgozo::Fld::DOL_ID));
+    }
+    MarkPartnerDeleted("P0");
+    context = std::make_unique<CountingContext>(shared.get());
+  }
+  void MarkPartnerDeleted(const char* id) {
+    TTanusitvanyBase::Partner rec{};
+    std::strcpy(rec.PAR_ID, id);
+    DbHandler& db = *shared->GetDbHandler();
+    ASSERT_EQ(0, db.FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+    rec.PAR_TOROLT = 1;
+    ASSERT_EQ(0, db.ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+  }
+  void TearDown() override {
+    TTanusitvanyBase::SetVehiclePicker(nullptr);
+    context.reset();
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
+
+  clitest::UserStation station;
+  std::unique_ptr<TdmShared> shared;
+  std::unique_ptr<CountingContext> context;
+};
+
+TEST_F(Context, VehicleLoadsGiveTheirResultRegistrationNumberAndBuffers) {
+  struct Case {
+    const char* name;
+    const char* vehicle;
+    int rc;
+    const char* plate;
+    const char* owner;      // UF_NEV after the load
+    const char* ownerId;    // UF_ID after the load
+    const char* address;    // CIM_KOZTER after the load
+    bool hook;
+  };
+  const std::vector<Case> cases = {
+      {"a complete vehicle", "V1", 0, "ABC123", "Első Ügyfél", "U1", "Fő utca", true},
+      {"no vehicle of that id", "V9", 10002, "V9-keeps", "Első Ügyfél", "U1", "Fő utca", false},
+      {"no open owner link", "V2", 10002, "NOL001", "Első Ügyfél", "U1", "Fő utca", false},
+      {"the owner row is missing: emptied, the id stays", "V3", 0, "NOU003", "", "U9", "", true},
+      {"the owner's address is missing: emptied", "V4", 0, "NOC004", "Cím nélküli", "U4", "", true},
+      {"the usage row is missing", "V5", 10002, "NOS005", "Első Ügyfél", "U1", "Fő utca", false},
+      {"the fuel has no proof-sheet type", "V6", 10002, "NOF006", "Első Ügyfél", "U1", "Fő utca", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Every case starts from the complete vehicle, so what a failed load leaves is visible.
+    ASSERT_EQ(0, context->LoadVehicle("V1"));
+    context->hooks = 0;
+    vcl::MessageBoxService::Instance().Reset();
+    EXPECT_EQ(c.rc, context->LoadVehicle(c.vehicle));
+    // A vehicle that is not there leaves the previous plate.
+    EXPECT_EQ(std::string(c.plate) == "V9-keeps" ? "ABC123" : c.plate, context->Rendszam);
+    EXPECT_EQ(c.owner, Text(context->Ugyfel_.UF_NEV));
+    EXPECT_EQ(c.ownerId, Text(context->Ugyfel_.UF_ID));
+    EXPECT_EQ(c.address, Text(context->UgyfelCim.CIM_KOZTER));
+    EXPECT_EQ(c.hook ? 1 : 0, context->hooks);
+    EXPECT_EQ(std::string(c.vehicle) == "V6" ? 1u : 0u, Boxes().size());
+  }
+  ASSERT_EQ(0, context->LoadVehicle("V1"));
+  EXPECT_EQ(Code(1), context->IglapTipus);
+  EXPECT_EQ("Benzin", Text(context->Hajtoanyag_.HA_NEV));
+  EXPECT_EQ("Injektoros", Text(context->MotorkivKeverek.MKK_NEV));
+  EXPECT_EQ("EURO 4", Text(context->Osztaly_.KVO_NEV));
+  EXPECT_EQ("Magán", Text(context->SzolgHasz.SZH_NEV));
+  EXPECT_EQ("Személygépkocsi", Text(context->GepjFajta.GJF_NEV));
+  EXPECT_EQ("L1", Text(context->GepjUgyfel.GJUF_ID));
+}
+
+TEST_F(Context, AFuelWithoutProofSheetTypeShowsItsMessage) {
+  EXPECT_EQ(10002, context->LoadVehicle("V6"));
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("Üzemanyag kiválasztás", Boxes()[0].caption);
+  EXPECT_EQ("Üzemanyag típusa nem meghatározható!", Boxes()[0].text);
+  EXPECT_EQ(vcl::MB_ICONERROR, Boxes()[0].flags & vcl::MB_ICONMASK);
+}
+
+TEST_F(Context, ChoosingAVehicleLoadsItAndChecksItsClassification) {
+  struct Case {
+    const char* name;
+    int dialog;
+    const char* picked;
+    int result;
+    size_t boxes;
+    const char* plate;
+  };
+  const std::vector<Case> cases = {
+      {"cancelled", 2, "V1", 2, 0, ""},
+      {"accepted", 1, "V1", 1, 0, "ABC123"},
+      {"refused: no validity connection for its class", 1, "V7", 2, 1, "NOK007"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    context = std::make_unique<CountingContext>(shared.get());
+    int askedKey = 0;
+    TTanusitvanyBase::SetVehiclePicker([&](int key, std::string& id) {
+      askedKey = key;
+      if (c.dialog == 1) id = c.picked;
+      return c.dialog;
+    });
+    EXPECT_EQ(c.result, context->ChooseVehicle(28014));
+    EXPECT_EQ(28014, askedKey);
+    EXPECT_EQ(c.plate, context->Rendszam);
+    EXPECT_EQ(c.dialog == 1 ? c.picked : "", context->KivalasztottGepjarmu);
+    ASSERT_EQ(c.boxes, Boxes().size());
+    if (c.boxes == 1) {
+      EXPECT_EQ("Hiba!", Boxes()[0].caption);
+      EXPECT_EQ("A gépjármű adatai nincsenek megfelelően kitöltve!", Boxes()[0].text);
+    }
+    EXPECT_EQ(c.result == 1 ? "Zárt rendszerű" : "", context->BesorolasNev);
+  }
+}
+
+TEST_F(Context, ClerkAndIssuerChecksFollowTypeAndDeletion) {
+  struct Case {
+    const char* employee;
+    bool clerkUnfit, issuerUnfit;
+  };
+  const std::vector<Case> cases = {
+      {"D1", true, false},  // issuer
+      {"D2", false, true},  // clerk
+      {"D3", true, true},   // deleted clerk
+      {"D4", true, true},   // deleted issuer
+      {"D9", true, true},   // nobody
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.employee);
+    EXPECT_EQ(c.clerkUnfit, context->CheckClerk(c.employee));
+    EXPECT_EQ(c.issuerUnfit, context->CheckIssuer(c.employee));
+  }
+  EXPECT_EQ(0, context->hooks) << "the checks run without the hook";
+
+  ASSERT_EQ(0, context->LoadClerk("D2"));
+  ASSERT_EQ(0, context->LoadIssuer("D1"));
+  EXPECT_EQ(2, context->hooks);
+  EXPECT_EQ(10002, context->LoadClerk("D9"));
+  EXPECT_EQ(2, context->hooks);
+  ASSERT_EQ(0, context->LoadClerk("D2"));
+  context->CheckPersons();
+  EXPECT_EQ("D2", Text(context->Ugyintezo.DOL_ID));
+  EXPECT_EQ("D1", Text(context->Tanusitvanyado.DOL_ID));
+  ASSERT_EQ(0, context->LoadIssuer("D4"));
+  context->CheckPersons();
+  EXPECT_EQ("D2", Text(context->Ugyintezo.DOL_ID));
+  EXPECT_EQ("", Text(context->Tanusitvanyado.DOL_ID));
+  EXPECT_EQ("", Text(context->Tanusitvanyado.DOL_NEV)) << "the whole buffer is cleared";
+}
+
+TEST_F(Context, TheSitePartnerIsTheFirstNotDeleted) {
+  TTanusitvanyBase::Partner site{};
+  std::strcpy(site.PAR_NEV, "old");
+  ASSERT_EQ(0, context->LoadPartners(site));
+  EXPECT_EQ("P1", Text(site.PAR_ID));
+  EXPECT_EQ("Új telephely", Text(site.PAR_NEV));
+
+  // With every site partner deleted only the type stays.
+  MarkPartnerDeleted("P1");
+  ASSERT_EQ(0, context->LoadPartners(site));
+  EXPECT_EQ("", Text(site.PAR_ID));
+  EXPECT_EQ(Code(1), Text(site.PAT_ID));
+
+  ASSERT_EQ(0, context->LoadStationPartners());
+  EXPECT_EQ("Vizsgáló állomás", Text(context->Allomas.PAR_NEV));
+  EXPECT_EQ("Állomás tér", Text(context->AllomasCim.CIM_KOZTER));
+  EXPECT_EQ("P0", Text(context->Telephely.PAR_ID));
+  EXPECT_EQ("Telep utca", Text(context->TelephelyCim.CIM_KOZTER));
+}
+
+TEST_F(Context, ALogNumberThatIsNotThereEmptiesTheLogBuffer) {
+  ASSERT_EQ(0, context->FindLogByNumber("2024/00001"));
+  EXPECT_EQ("N1", Text(context->Naplo_.NAP_ID));
+  ASSERT_EQ(0, context->FindLogByNumber("2024/99999"));
+  EXPECT_EQ("", Text(context->Naplo_.NAP_ID));
+  EXPECT_EQ("", Text(context->Naplo_.NAA_ID));
+  EXPECT_EQ("2024/99999", Text(context->Naplo_.NAP_SZAM));
+}
+
+TEST(ContextItems, TheNineteenItemsWithTheirMasksAndFlags) {
+  TTanusitvanyBase context(nullptr);
+  ASSERT_EQ(19u, context.MeresItems.size());
+  for (int n = 1; n <= 19; ++n) EXPECT_EQ(Code(n), context.MeresItems[n - 1].id);
+  EXPECT_EQ("a0;1;_", context.GetItemMask(Code(2), 2));
+  EXPECT_EQ("0,000-0,000;1;_", context.GetItemMask(Code(9), 0));
+  EXPECT_EQ("0,0;1;_", context.GetItemMask(Code(14), 1));
+  EXPECT_EQ(">L<;1;_", context.GetItemMask(Code(17), 2));
+  EXPECT_EQ("", context.GetItemMask(Code(9), 3));
+  EXPECT_EQ("", context.GetItemMask(Code(20), 0));
+  EXPECT_FALSE(context.GetItemFlag(Code(2)));
+  EXPECT_FALSE(context.GetItemFlag(Code(3)));
+  EXPECT_TRUE(context.GetItemFlag(Code(19)));
+  EXPECT_FALSE(context.GetItemFlag(Code(20)));
+  EXPECT_EQ("0000;1;_", context.FindMeasurementItem(Code(6)).valueMask);
+  try {
+    context.FindMeasurementItem("x");
+    FAIL() << "an unknown item was found";
+  } catch (const QelExceptBase& e) {
+    EXPECT_EQ(8, e.GetCode());
+  }
+}
+
+TEST(ContextCells, NormalizingACellClosesDigitsUpToTheComma) {
+  struct Case {
+    const char* name;
+    std::string text, mask, want;
+  };
+  const std::vector<Case> cases = {
+      {"a blank after the comma", "1, 5", "0,00;1;_", "1,5 "},
+      {"nothing before the comma", " ,5 ", "0,00;1;_", "0,5 "},
+      {"both halves of a range", "0,1 2-0, 5 ", "0,000-0,000;1;_", "0,12 -0,5  "},
+      {"two blanks before a digit", "1,  56", "0,000;1;_", "1,5 6 "},
+      {"nothing after the comma", "1,", "0,00;1;_", "1,"},
+      {"a letter after the comma", "1,x", "0,00;1;_", "1,0"},
+      {"a mask without a comma", " 12 ", "0000;1;_", " 12 "},
+      {"a text shorter than the comma's place", "1", "0,00;1;_", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, NormalizeCellText(c.text, c.mask));
+  }
+}
+
+TEST(ContextCells, OnTheGridTheColumnChoosesTheMask) {
+  TTanusitvanyBase context(nullptr);
+  vcl::TStringGrid grid;
+  grid.SetColCount(4);
+  grid.SetRowCount(3);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  grid.SetCells(1, 1, "0,1 2-0, 5 ");
+  grid.SetCells(3, 1, "1,  56");
+  grid.SetCells(2, 2, "---");
+  ASSERT_TRUE(grid.SetCol(1));
+  ASSERT_TRUE(grid.SetRow(1));
+  EXPECT_EQ("0,12 -0,5  ", NormalizeGridCell(context, grid, Code(9)));
+  ASSERT_TRUE(grid.SetCol(3));
+  EXPECT_EQ("1,5 6 ", NormalizeGridCell(context, grid, Code(9)));
+  ASSERT_TRUE(grid.SetCol(2));
+  ASSERT_TRUE(grid.SetRow(2));
+  EXPECT_EQ("---", NormalizeGridCell(context, grid, Code(9)));
+
+  // Column or row 0 is the fixed cell of the grids, whatever the grid calls fixed.
+  vcl::TStringGrid open;
+  open.SetColCount(3);
+  open.SetRowCount(3);
+  open.SetFixedCols(0);
+  open.SetFixedRows(0);
+  open.SetCells(0, 1, "1, 5");
+  open.SetCells(1, 0, "1, 5");
+  ASSERT_TRUE(open.SetRow(1));
+  ASSERT_TRUE(open.SetCol(0));
+  EXPECT_EQ("", NormalizeGridCell(context, open, Code(5)));
+  ASSERT_TRUE(open.SetCol(1));
+  ASSERT_TRUE(open.SetRow(0));
+  EXPECT_EQ("", NormalizeGridCell(context, open, Code(5)));
+}
+
+}  // namespace
