@@ -13,6 +13,7 @@
 
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
 
 class TdmShared;
 
@@ -56,9 +57,15 @@ public:
   using Motkev_ervkap = dbs::noxknaplo::MOTKEV_ERVKAP;
   using Oszt_Besor = dbs::noxknaplo::OSZT_BESOR;
   using Besorolas = dbs::noxknaplo::BESOROLAS;
+  using Naplo_inc = dbs::noxknaplo::NAPLO_INC;
+  using Megyekod = dbs::noxknaplo::MEGYEKOD;
+  using Pla_potlas_ok = dbs::noxknaplo::PLA_POTLAS_OK;
+  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
+  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
 
   static constexpr int kAlap = 21;
   static constexpr int kNaplo = 22;
+  static constexpr int kRakt = 23;
 
   // The vehicle search: shows it for a key (28007 plate, 28014 chassis number) and gives its
   // modal result and, on OK, the chosen vehicle id. Tests put a scripted choice in its place;
@@ -89,6 +96,30 @@ public:
   virtual int LoadPartners(Partner& site);
   int LoadStationPartners();
   void CheckPersons();
+
+  // Logs, proof sheets, counters and certificates.
+  virtual int ListLogStockItems(std::vector<Keszlet_Leiro>& items);
+  virtual int ListCertificatesOfLog(std::vector<Tanusitvany>& certificates);
+  virtual int ListCertificateStockLinks(std::vector<Tanus_Keszlei>& links, const std::string& certificateId);
+  virtual int LoadStockItem(Keszlet_Leiro& item, const std::string& descriptorId);
+  virtual int ListReplacementReasons(std::vector<Pla_potlas_ok>& reasons);
+  virtual int LoadReplacementReasons(std::vector<Pla_potlas_ok>& reasons);
+  virtual int NextLogCounter(const std::string& logType, int32_t& sequence);
+  virtual int IncrementLogCounter(const std::string& logType);
+  virtual int EnsureReplacementLog(Naplo& log);
+  virtual int FindCertificateBySheet(Keszlet_Leiro descriptor);
+  virtual int FillCertificateRecord(const std::string& plaqueColour, const std::string& logId,
+                                    const std::string& qualification, const std::string& odometer,
+                                    const std::string& workSheet, const std::string& sheetType, int32_t validUntil,
+                                    const std::string& replacementReason, char firstRegistration);
+  virtual int BuildLogNumber(const std::string& letter, int32_t sequence, std::string& text);
+  virtual int FindRecord10001(Megyekod& county, int key);
+  virtual int CreateCertificate();
+  virtual int ListFuelSheetTypes(std::vector<std::string>& types, Gepjarmu vehicle);
+  virtual int GetLatestLogYear(const std::string& logType, int32_t& year);
+  // 10005 and the holder's name when another workplace holds the sheet.
+  virtual int LockSheetCertificate(const std::string& sheetNumber, std::string& holder);
+  virtual int UnlockSheetCertificate(const std::string& sheetNumber);
 
   // The item's mask: 0 factory limit, 1 limit, otherwise the measured value; empty for an
   // unknown item.
@@ -142,6 +173,9 @@ protected:
   TdmShared* shared_;
 
 private:
+  // The descriptor in store 4 of a proof-sheet number and its certificate link.
+  int SheetLink(const std::string& sheetNumber, Tanus_Keszlei& link);
+  int ServerYear(int32_t& year);
   bool IsUnfit(Dolgozo& buffer, const std::string& employeeId, const char* type);
 };
 

@@ -46,7 +46,7 @@ class Context : public ::testing::Test {
 protected:
   void SetUp() override {
     vcl::MessageBoxService::Instance().Reset();
-    for (const char* name : {"NOXKNAPLO.context.seed", "NOXKALAP.context.seed"})
+    for (const char* name : {"NOXKNAPLO.context.seed", "NOXKALAP.context.seed", "NOXKRAKT.context.seed"})
       ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
                                       {"--seed", std::string(ISSUING_TEST_SEEDS) + "/" + name, station.File()}))
           << name;
@@ -75,11 +75,28 @@ protected:
     ASSERT_EQ(0, db.ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
   }
   void TearDown() override {
+    DbHandler::SetServerClock(nullptr);
     TTanusitvanyBase::SetVehiclePicker(nullptr);
     context.reset();
     vcl::MessageBoxService::Instance().Reset();
   }
   static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
+  DbHandler& Db() { return *shared->GetDbHandler(); }
+  template <typename T>
+  std::vector<T> All(int kind) {
+    std::vector<T> rows;
+    const int rc = Db().GetAllRec(kind, rows, T::kRecNo);
+    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
+    return rows;
+  }
+  void SetPartnerText(const char* id, char (TTanusitvanyBase::Partner::*field)[24], const char* value) {
+    TTanusitvanyBase::Partner rec{};
+    std::strcpy(rec.PAR_ID, id);
+    ASSERT_EQ(0, Db().FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+    std::memset(rec.*field, 0, sizeof(rec.*field));
+    std::strcpy(rec.*field, value);
+    ASSERT_EQ(0, Db().ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+  }
 
   clitest::UserStation station;
   std::unique_ptr<TdmShared> shared;
@@ -238,6 +255,223 @@ TEST_F(Context, ALogNumberThatIsNotThereEmptiesTheLogBuffer) {
   EXPECT_EQ("", Text(context->Naplo_.NAP_ID));
   EXPECT_EQ("", Text(context->Naplo_.NAA_ID));
   EXPECT_EQ("2024/99999", Text(context->Naplo_.NAP_SZAM));
+}
+
+// 2008-06-15 12:00:00 UTC.
+constexpr uint32_t k2008 = 1213531200;
+int Clock2008(int32_t, uint32_t* seconds) {
+  *seconds = k2008;
+  return 0;
+}
+
+TEST_F(Context, ReplacementLogsAreNumberedFromTheCounterAndTheStation) {
+  using Naplo = TTanusitvanyBase::Naplo;
+  using Inc = TTanusitvanyBase::Naplo_inc;
+  DbHandler::SetServerClock(Clock2008);
+  struct Case {
+    const char* name;
+    int32_t counter;        // 0: no counter row
+    const char* lastLog;    // a settled replacement log already there, or ""
+    const char* siteNumber;
+    const char* county;     // MEK_ID of the station
+    int rc;
+    const char* number;
+    int32_t counterAfter;   // 0: no counter row
+    size_t boxes;
+  };
+  const std::vector<Case> cases = {
+      {"the first replacement log ever", 0, "", "1", "M5", 0, "P0501231000108", 2, 0},
+      {"sequence 7 in 2008", 7, "P0501231000608", "1", "M5", 0, "P0501231000708", 8, 0},
+      {"a new year starts again from 1", 7, "P0501231000607", "1", "M5", 0, "P0501231000108", 2, 0},
+      {"a two-digit site is refused, not cut", 7, "P0501231000608", "12", "M5", 2040, "", 7, 1},
+      {"a station without county", 0, "", "1", "M9", 10002, "", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    // Each case runs in a level of its own that the test rolls back.
+    ASSERT_EQ(0, Db().BeginTransaction("Case"));
+    SetPartnerText("P0", &TTanusitvanyBase::Partner::MEK_ID, "");
+    {
+      TTanusitvanyBase::Partner rec{};
+      std::strcpy(rec.PAR_ID, "P0");
+      ASSERT_EQ(0, Db().FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+      std::memset(rec.PAR_AZONOSITO, 0, sizeof rec.PAR_AZONOSITO);
+      std::strcpy(rec.PAR_AZONOSITO, c.siteNumber);
+      ASSERT_EQ(0, Db().ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+    }
+    SetPartnerText("P2", &TTanusitvanyBase::Partner::MEK_ID, c.county);
+    if (c.counter != 0) {
+      Inc inc{};
+      std::strcpy(inc.NAI_ID, "I3");
+      std::strcpy(inc.NAT_ID, Code(3).c_str());
+      inc.NAI_ERTEK = c.counter;
+      ASSERT_EQ(0, Db().NewRec(22, inc, inc.kRecNo));
+    }
+    if (*c.lastLog != 0) {
+      Naplo old{};
+      std::strcpy(old.NAP_ID, "OLD");
+      std::strcpy(old.NAT_ID, Code(3).c_str());
+      std::strcpy(old.NAA_ID, Code(2).c_str());
+      std::strcpy(old.NAP_SZAM, c.lastLog);
+      ASSERT_EQ(0, Db().NewRec(22, old, old.kRecNo));
+    }
+    const size_t logsBefore = All<Naplo>(22).size();
+    Naplo log{};
+    EXPECT_EQ(c.rc, context->EnsureReplacementLog(log));
+    EXPECT_EQ(1, Db().Depth());
+    const auto logs = All<Naplo>(22);
+    if (c.rc == 0) {
+      EXPECT_EQ(c.number, Text(log.NAP_SZAM));
+      EXPECT_EQ(Code(3), Text(log.NAT_ID));
+      EXPECT_EQ(Code(1), Text(log.NAA_ID));
+      EXPECT_EQ(23u, Text(log.NAP_ID).size());
+      EXPECT_EQ(logsBefore + 1, logs.size());
+    }
+    int32_t counterAfter = 0;
+    for (const Inc& i : All<Inc>(22))
+      if (Text(i.NAT_ID) == Code(3)) counterAfter = i.NAI_ERTEK;
+    // The boxes wait for the end of the case's level.
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(0, Db().EndTransaction(false));
+    ASSERT_EQ(c.boxes, Boxes().size());
+    if (c.rc == 2040) {
+      EXPECT_EQ("Pótló napló", Boxes()[0].caption);
+      EXPECT_EQ("Hibás mezőméret!", Boxes()[0].text);
+      EXPECT_EQ(vcl::MB_OK | vcl::MB_ICONERROR, Boxes()[0].flags);
+    }
+    if (c.rc == 10002) {
+      EXPECT_EQ("Felülvizsgálóhelyhez megyekód nincs megadva!", Boxes()[0].text);
+    }
+    if (c.rc == 0) {
+      EXPECT_EQ(c.counterAfter, counterAfter);
+    }
+  }
+}
+
+// Outside any other level: a refused log leaves no log, counter row or increment.
+TEST_F(Context, ARefusedReplacementLogLeavesNoLogCounterRowOrIncrement) {
+  DbHandler::SetServerClock(Clock2008);
+  for (const bool twoDigitSite : {true, false}) {
+    SCOPED_TRACE(twoDigitSite ? "a two-digit site" : "a station without county");
+    vcl::MessageBoxService::Instance().Reset();
+    if (twoDigitSite) {
+      TTanusitvanyBase::Partner rec{};
+      std::strcpy(rec.PAR_ID, "P0");
+      ASSERT_EQ(0, Db().FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+      std::strcpy(rec.PAR_AZONOSITO, "12");
+      ASSERT_EQ(0, Db().ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+    } else {
+      TTanusitvanyBase::Partner rec{};
+      std::strcpy(rec.PAR_ID, "P0");
+      ASSERT_EQ(0, Db().FindRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+      std::strcpy(rec.PAR_AZONOSITO, "1");
+      ASSERT_EQ(0, Db().ModRec(21, rec, rec.kRecNo, TTanusitvanyBase::Partner::Fld::PAR_ID));
+      SetPartnerText("P2", &TTanusitvanyBase::Partner::MEK_ID, "M9");
+    }
+    const size_t logs = All<TTanusitvanyBase::Naplo>(22).size();
+    TTanusitvanyBase::Naplo log{};
+    EXPECT_EQ(twoDigitSite ? 2040 : 10002, context->EnsureReplacementLog(log));
+    EXPECT_EQ(0, Db().Depth());
+    EXPECT_EQ(logs, All<TTanusitvanyBase::Naplo>(22).size());
+    EXPECT_TRUE(All<TTanusitvanyBase::Naplo_inc>(22).empty());
+    EXPECT_EQ(1u, Boxes().size());
+  }
+}
+
+TEST_F(Context, AnOpenReplacementLogIsReturnedAndNothingWritten) {
+  DbHandler::SetServerClock(Clock2008);
+  TTanusitvanyBase::Naplo first{};
+  ASSERT_EQ(0, context->EnsureReplacementLog(first));
+  const auto logs = All<TTanusitvanyBase::Naplo>(22).size();
+  TTanusitvanyBase::Naplo again{};
+  ASSERT_EQ(0, context->EnsureReplacementLog(again));
+  EXPECT_EQ(Text(first.NAP_ID), Text(again.NAP_ID));
+  EXPECT_EQ(logs, All<TTanusitvanyBase::Naplo>(22).size());
+  EXPECT_EQ(2, All<TTanusitvanyBase::Naplo_inc>(22)[0].NAI_ERTEK);
+}
+
+TEST_F(Context, TheLogsStockIsItsProofSheetsOnHandInStoreFour) {
+  ASSERT_EQ(0, context->FindLogByNumber("2024/00001"));
+  std::vector<TTanusitvanyBase::Keszlet_Leiro> items;
+  ASSERT_EQ(0, context->ListLogStockItems(items));
+  std::vector<std::string> ids;
+  for (const auto& i : items) ids.push_back(Text(i.KEL_ID));
+  EXPECT_EQ((std::vector<std::string>{"K1", "K5", "K6"}), ids);
+
+  TTanusitvanyBase::Keszlet_Leiro sheet{};
+  std::strcpy(sheet.KEL_ID, "K5");
+  ASSERT_EQ(0, context->FindCertificateBySheet(sheet));
+  EXPECT_EQ("ZZZVUD00000000000000002", Text(context->Tanusitvany_.TAN_ID));
+  EXPECT_EQ("N1", Text(context->Tanusitvany_.NAP_ID));
+}
+
+TEST_F(Context, ASheetsCertificateIsLockedAgainstAnotherWorkplaceUntilUnlocked) {
+  const int32_t other = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  ASSERT_NE(0, other);
+  TdmShared second;
+  second.SetConnection(other);
+  for (int kind : {21, 22, 23}) ASSERT_EQ(0, second.GetDbHandler()->OpenDb(kind));
+  TTanusitvanyBase there(&second);
+  std::string holder;
+  ASSERT_EQ(0, context->LockSheetCertificate("B100", holder));
+  EXPECT_EQ(10005, there.LockSheetCertificate("B100", holder));
+  EXPECT_EQ(clitest::kAdminName, holder);
+  EXPECT_EQ(0, there.LockSheetCertificate("D200", holder)) << "another sheet's certificate is free";
+  // "b300" is a petrol sheet as a capital B would be; its certificate is the one D200 locked.
+  holder.clear();
+  EXPECT_EQ(10005, context->LockSheetCertificate("b300", holder));
+  EXPECT_EQ(clitest::kAdminName, holder);
+  EXPECT_EQ(10002, there.LockSheetCertificate("B999", holder));
+  ASSERT_EQ(0, context->UnlockSheetCertificate("B100"));
+  EXPECT_EQ(0, there.LockSheetCertificate("B100", holder));
+}
+
+TEST_F(Context, ACertificateIsCreatedFromTheStationAndFilledFromTheContext) {
+  DbHandler::SetServerClock(Clock2008);
+  ASSERT_EQ(0, context->LoadStationPartners());
+  ASSERT_EQ(0, context->CreateCertificate());
+  const std::string id = context->UjTanusitvanyId;
+  ASSERT_EQ(23u, id.size());
+  ASSERT_EQ(0, context->LoadVehicle("V1"));
+  ASSERT_EQ(0, context->LoadClerk("D2"));
+  ASSERT_EQ(0, context->LoadIssuer("D1"));
+  ASSERT_EQ(0, context->FillCertificateRecord(Code(1), "N1", Code(3), "123456km", "77", Code(1), 20100615, "", 1));
+  TTanusitvanyBase::Tanusitvany row{};
+  std::strcpy(row.TAN_ID, id.c_str());
+  ASSERT_EQ(0, Db().FindRec(22, row, row.kRecNo, TTanusitvanyBase::Tanusitvany::Fld::TAN_ID));
+  EXPECT_EQ("Vizsgáló állomás", Text(row.TAN_FU_NEV));
+  EXPECT_EQ("Állomás tér 2", Text(row.TAN_FU_KOZTERHSZ));
+  EXPECT_EQ("Új telephely", Text(row.TAN_FH_NEV)) << "the first site partner not deleted";
+  EXPECT_EQ("ABC123", Text(row.TAN_RENDSZAM));
+  EXPECT_EQ("Modell1", Text(row.TAN_TIPUSKIVITEL));
+  EXPECT_EQ("Első Ügyfél", Text(row.TAN_UF_NEV));
+  EXPECT_EQ("Fő utca 1", Text(row.TAN_UF_KUZTERHSZ));
+  EXPECT_EQ("U-2", Text(row.TAN_UGYINTEZO)) << "the clerk's identifier";
+  EXPECT_EQ("Tanúsító Tamás", Text(row.TAN_TANADONEV));
+  EXPECT_EQ(123456, row.TAN_KILOMETER);
+  EXPECT_EQ(77, row.TAN_MUNKALAPSZAM);
+  EXPECT_EQ(20080615, row.TAN_KIALLITAS);
+  EXPECT_EQ(20100615, row.TAN_ERVENYES);
+  EXPECT_EQ(k2008, row.TAN_LETREHOZAS);
+  EXPECT_EQ(1, row.TAN_NYOMTATHATO);
+  EXPECT_EQ(1, row.TAN_ELSOFORG);
+  EXPECT_EQ("N1", Text(row.NAP_ID));
+  EXPECT_EQ(Code(3), Text(row.MIN_ID));
+
+  // A server clock before the newest certificate refuses with the box and writes nothing.
+  DbHandler::SetServerClock([](int32_t, uint32_t* seconds) {
+    *seconds = k2008 - 60;
+    return 0;
+  });
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_EQ(10002, context->FillCertificateRecord(Code(2), "N1", Code(3), "1", "1", Code(1), 1, "", 0));
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("Rendszeridő hiba", Boxes()[0].caption);
+  TTanusitvanyBase::Tanusitvany after{};
+  std::strcpy(after.TAN_ID, id.c_str());
+  ASSERT_EQ(0, Db().FindRec(22, after, after.kRecNo, TTanusitvanyBase::Tanusitvany::Fld::TAN_ID));
+  EXPECT_EQ(0, std::memcmp(&row, &after, sizeof row)) << "nothing written";
 }
 
 TEST(ContextItems, TheNineteenItemsWithTheirMasksAndFlags) {
