@@ -6,18 +6,28 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
 #include "TdmShared.h"
+#include "TestStation.h"
+#include "TfrmInfoWin.h"
 #include "UserStation.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
 
 namespace {
 
@@ -425,6 +435,64 @@ TEST_F(Context, ASheetsCertificateIsLockedAgainstAnotherWorkplaceUntilUnlocked) 
   EXPECT_EQ(10002, there.LockSheetCertificate("B999", holder));
   ASSERT_EQ(0, context->UnlockSheetCertificate("B100"));
   EXPECT_EQ(0, there.LockSheetCertificate("B100", holder));
+}
+
+// Another workplace: locks the certificate of sheet B100, says so and waits to be killed.
+int LockAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  int32_t connection = 0;
+  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
+    return 2;
+  TdmShared shared;
+  shared.SetConnection(connection);
+  for (int kind : {21, 22, 23})
+    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  TTanusitvanyBase context(&shared);
+  std::string holder;
+  if (context.LockSheetCertificate("B100", holder) != 0) return 4;
+  self.Send('L');
+  self.Receive();
+  return 0;
+}
+const bool kLockAndHang = qeltest::RegisterChildRole("lock-sheet-and-hang", LockAndHang);
+
+TEST_F(Context, ASheetLockOfAWorkplaceThatDiedIsReclaimed) {
+  std::string holder;
+  {
+    qeltest::ChildProcess child("lock-sheet-and-hang", {station.File()});
+    ASSERT_EQ('L', child.Receive()) << "the child's exit status: " << child.Wait();
+    EXPECT_EQ(10005, context->LockSheetCertificate("B100", holder));
+    EXPECT_EQ(clitest::kAdminName, holder);
+    child.Kill();
+    child.Wait();
+  }
+  EXPECT_EQ(0, context->LockSheetCertificate("B100", holder));
+}
+
+// The information window asked for inside a level shows after its end, committed or not.
+TEST_F(Context, TheInformationWindowWaitsForTheEndOfTheTransaction) {
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "after commit" : "after rollback");
+    std::vector<std::string> shown;
+    ASSERT_EQ(0, Db().BeginTransaction("Pótlónapló"));
+    shared->ShowInfo("Tanúsítvány kiadás", "Hiba", "Nincs készleten.");
+    // Closes the window once it is up, noting what it showed.
+    std::function<void()> closer = [&] {
+      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) {
+        QTimer::singleShot(10, closer);
+        return;
+      }
+      shown.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
+                      "|" + std::to_string(frmInfoWin->bbOk->isVisible()) +
+                      std::to_string(frmInfoWin->bbYes->isVisible()));
+      frmInfoWin->bbOk->click();
+    };
+    QTimer::singleShot(0, closer);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown.empty()) << "nothing shows while the level is open";
+    ASSERT_EQ(0, Db().EndTransaction(commit));
+    EXPECT_EQ((std::vector<std::string>{"Tanúsítvány kiadás|Hiba|10"}), shown);
+  }
+  delete frmInfoWin;
 }
 
 TEST_F(Context, ACertificateIsCreatedFromTheStationAndFilledFromTheContext) {
