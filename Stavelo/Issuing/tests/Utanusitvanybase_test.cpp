@@ -468,6 +468,46 @@ TEST_F(Context, ASheetLockOfAWorkplaceThatDiedIsReclaimed) {
   EXPECT_EQ(0, context->LockSheetCertificate("B100", holder));
 }
 
+// Another workplace: makes the replacement log inside a transaction of its own and commits when
+// told; exits 0 when it made one.
+int EnsureLogAndWait(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  int32_t connection = 0;
+  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
+    return 2;
+  DbHandler::SetServerClock(Clock2008);
+  TdmShared shared;
+  shared.SetConnection(connection);
+  for (int kind : {21, 22, 23})
+    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  TTanusitvanyBase context(&shared);
+  if (shared.GetDbHandler()->BeginTransaction("Mentés") != 0) return 4;
+  TTanusitvanyBase::Naplo log{};
+  if (context.EnsureReplacementLog(log) != 0) return 5;
+  self.Send('E');
+  self.Receive();
+  return shared.GetDbHandler()->EndTransaction(true) == 0 ? 0 : 6;
+}
+const bool kEnsureLogAndWait = qeltest::RegisterChildRole("ensure-log-and-wait", EnsureLogAndWait);
+
+TEST_F(Context, TwoWorkplacesEnsuringTheReplacementLogAtOnceGetOneLog) {
+  DbHandler::SetServerClock(Clock2008);
+  qeltest::ChildProcess child("ensure-log-and-wait", {station.File()});
+  ASSERT_EQ('E', child.Receive()) << "the child's exit status: " << child.Wait();
+  // Ours waits for the other workplace's transaction, then finds its open log.
+  child.Send('C');
+  TTanusitvanyBase::Naplo log{};
+  const int rc = context->EnsureReplacementLog(log);
+  EXPECT_EQ(0, child.Wait());
+  EXPECT_EQ(0, rc);
+  int replacementLogs = 0;
+  for (const auto& l : All<TTanusitvanyBase::Naplo>(22))
+    if (Text(l.NAT_ID) == Code(3)) ++replacementLogs;
+  EXPECT_EQ(1, replacementLogs);
+  EXPECT_EQ("P0501231000108", Text(log.NAP_SZAM));
+  ASSERT_EQ(1u, All<TTanusitvanyBase::Naplo_inc>(22).size());
+  EXPECT_EQ(2, All<TTanusitvanyBase::Naplo_inc>(22)[0].NAI_ERTEK);
+}
+
 // The information window asked for inside a level shows after its end, committed or not.
 TEST_F(Context, TheInformationWindowWaitsForTheEndOfTheTransaction) {
   for (const bool commit : {true, false}) {
