@@ -541,6 +541,9 @@ TEST_F(Context, ACertificateIsCreatedFromTheStationAndFilledFromTheContext) {
   ASSERT_EQ(0, context->CreateCertificate());
   const std::string id = context->UjTanusitvanyId;
   ASSERT_EQ(23u, id.size());
+  TTanusitvanyBase::Tanusitvany created{};
+  std::strcpy(created.TAN_ID, id.c_str());
+  ASSERT_EQ(0, Db().FindRec(22, created, created.kRecNo, TTanusitvanyBase::Tanusitvany::Fld::TAN_ID));
   ASSERT_EQ(0, context->LoadVehicle("V1"));
   ASSERT_EQ(0, context->LoadClerk("D2"));
   ASSERT_EQ(0, context->LoadIssuer("D1"));
@@ -566,6 +569,53 @@ TEST_F(Context, ACertificateIsCreatedFromTheStationAndFilledFromTheContext) {
   EXPECT_EQ(1, row.TAN_ELSOFORG);
   EXPECT_EQ("N1", Text(row.NAP_ID));
   EXPECT_EQ(Code(3), Text(row.MIN_ID));
+
+  // The whole row, byte for byte: the created row with exactly these fields written.
+  TTanusitvanyBase::Tanusitvany want = created;
+  auto put = [](auto& field, const std::string& text) {
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, text.data(), text.size());
+  };
+  want.TAN_ELSOFORG = 1;
+  put(want.IGT_ID, Code(1));
+  put(want.PLASZ_ID, Code(1));
+  put(want.NAP_ID, "N1");
+  put(want.BES_ID, Code(3));
+  put(want.MIN_ID, Code(3));
+  put(want.KVO_ID, Code(4));
+  put(want.HA_ID, Code(1));
+  put(want.MKK_ID, Code(1));
+  put(want.GJF_ID, Code(1));
+  put(want.SZH_ID, Code(1));
+  put(want.TAN_RENDSZAM, "ABC123");
+  put(want.TAN_GYARTMANY, "");
+  put(want.TAN_TIPUSKOD, "");
+  put(want.TAN_GYARTMANYKOD, "");
+  put(want.TAN_TIPUSKIVITEL, "Modell1");
+  put(want.TAN_ALVAZSZAM, "");
+  put(want.TAN_MOTORSZAM, "");
+  put(want.TAN_MOTORKOD, "");
+  put(want.TAN_UF_NEV, "Első Ügyfél");
+  put(want.TAN_UF_IRSZAM, "1111");
+  put(want.TAN_UF_TELEPUL, "Budapest");
+  put(want.TAN_UF_KUZTERHSZ, "Fő utca 1");
+  want.TAN_KILOMETER = 123456;
+  want.TAN_KIALLITAS = 20080615;
+  want.TAN_ERVENYES = 20100615;
+  want.TAN_LETREHOZAS = k2008;
+  put(want.TAN_FH_NEV, "Új telephely");
+  put(want.TAN_FH_IRSZ, "9022");
+  put(want.TAN_FH_TELEPUL, "Győr");
+  put(want.TAN_FH_KOZTERHSZ, "Telep utca 3");
+  put(want.TAN_UGYINTEZO, "U-2");
+  put(want.TAN_UGYINTEZONEV, "Ügyintéző Ügyes");
+  put(want.TAN_TANADO, "T-1");
+  put(want.TAN_TANADONEV, "Tanúsító Tamás");
+  want.TAN_NYOMTATHATO = 1;
+  want.TAN_MUNKALAPSZAM = 77;
+  put(want.PPO_ID, "");
+  static_assert(sizeof want == 1911);
+  EXPECT_EQ(0, std::memcmp(&want, &row, sizeof row)) << "the row differs from the golden bytes";
 
   // A server clock before the newest certificate refuses with the box and writes nothing.
   DbHandler::SetServerClock([](int32_t, uint32_t* seconds) {
