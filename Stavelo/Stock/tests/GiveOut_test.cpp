@@ -224,12 +224,25 @@ TEST_F(GiveOut, AnEmptyListStillWritesTheTwoDocuments) {
   EXPECT_EQ(201, NextDocument(2));
 }
 
-TEST_F(GiveOut, AFailureOfTheSecondItemTakesTheFirstBackToo) {
-  const Snapshot before = Take();
-  std::vector<StoreItem> items = {Item(1, "AB0001", 1), Item(2, "0", 3)};
-  EXPECT_FALSE(raktar->GiveOut(Code(5), items));
-  EXPECT_EQ("Nincs tétel elég készleten.", raktar->ErrorText);
-  EXPECT_EQ(before, Take());
+TEST_F(GiveOut, AFailureOfALaterItemTakesEverythingBack) {
+  struct Case {
+    const char* name;
+    std::vector<StoreItem> items;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"short descriptors", {Item(1, "AB0001", 1), Item(2, "0", 3)}, "Nincs tétel elég készleten."},
+      {"one more than on hand", {Item(1, "AB0001", 1), Item(3, "0", 11)}, "Nincs készleten."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Snapshot before = Take();
+    std::vector<StoreItem> items = c.items;
+    EXPECT_FALSE(raktar->GiveOut(Code(5), items));
+    EXPECT_EQ(c.error, raktar->ErrorText);
+    EXPECT_EQ(0, Db().Depth());
+    EXPECT_EQ(before, Take());
+  }
 }
 
 TEST_F(GiveOut, InsideAnOuterLevelThatRollsBackNothingStays) {
