@@ -1,5 +1,5 @@
 // The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, printing, billing, ...). Every other row stays empty until its unit is built.
+// data, printing, billing, stock, ...). Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -23,6 +23,7 @@
 #include "TfrmNaploPrint.h"
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
+#include "Raktardatamodule.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -76,6 +77,8 @@ void FillModuleTable() {
   };
   // Billing: made by the entry, owned by the shared module, for the life of the process.
   table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
+  // Stock: one module for every flow that gives out or looks up stock, made after the main window.
+  table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };
