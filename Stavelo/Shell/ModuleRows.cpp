@@ -1,6 +1,6 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, the master-data pages (employees, company data, clients, vehicles)
-// and the certificate print. Every other row stays empty until its unit is built.
+// and frames of the shell, the master-data pages (employees, company data, clients, vehicles),
+// the vehicle catalogue with its picker and the certificate print. Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -18,6 +18,9 @@
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
+#include "TdmKdb.h"
+#include "TfraKdb.h"
+#include "TfrmGepjarmuKivitel.h"
 #include "TdmStatNox.h"
 #include "TfrmTanPrintView.h"
 #include "Vcl/Application.h"
@@ -61,15 +64,29 @@ void FillModuleTable() {
     if (dmUgyfel != nullptr) dmUgyfel->Refresh(first);
   };
   // Vehicles: the frame makes its module and hands it the page's rights and unsaved-data state;
-  // the catalogue's picker comes with the catalogue.
+  // "Kivitelek" borrows the catalogue frame through the picker.
   table.Row("TfrGepjarmu").create = [](QWidget* owner) -> QObject* {
     auto* frame = new TfrGepjarmu(owner, dmShared);
     frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    frame->Module()->SetModelPicker([](std::string& modelId) {
+      return TfrmGepjarmuKivitel::Pick(fraKdb, dmShared->FrameArea(), frmStaveloM, modelId);
+    });
     QObject::connect(frame->Module(), &TdmGepjarmu::unsavedDataChanged, [](bool on) { dmShared->UnsavedData = on; });
     return frame;
   };
   table.Row("TdmGepjarmu").init = [](bool first) {
     if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
+  };
+  // The catalogue: the frame makes its module; Init(true) at first show, Init(false) when the
+  // page's action opens it.
+  table.Row("TfraKdb").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraKdb(owner, dmShared);
+    fraKdb = frame;
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TdmKdb").init = [](bool first) {
+    if (dmKdb != nullptr) dmKdb->Init(first);
   };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
