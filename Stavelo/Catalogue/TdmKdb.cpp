@@ -264,7 +264,7 @@ void TdmKdb::FillGridRows() {
     auto count = [&](RdmTable& table) {
       table["mo_co_id"] = makeId;
       if (!table.Select("mo_co_id")) return 0;
-      return static_cast<int>(qelutils::StrToInt(table.DoAggregate("mo_id", 0)));
+      return static_cast<int>(StrToInt(table.DoAggregate("MO_ID", 0)));
     };
     const int factory = count(*model_);
     const int station = count(*sModel_);

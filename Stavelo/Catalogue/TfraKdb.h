@@ -29,7 +29,7 @@ public:
   void sgModelClick(QObject* sender = nullptr);
   void sgModelDblClick(QObject* sender = nullptr);
   void sgModelKeyPress(QObject* sender, char& key);
-  void sgModelMouseUp(QObject* sender = nullptr) {}
+  void sgModelMouseUp(QObject* = nullptr) {}
 
   QTreeWidget* trGyartok;
   QSplitter* Splitter1;

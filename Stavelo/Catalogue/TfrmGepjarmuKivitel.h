@@ -3,6 +3,8 @@
 // "Rendben" was pressed in this showing. The choice stays in the catalogue's selection.
 #pragma once
 
+#include <string>
+
 #include <QDialog>
 #include <QPointer>
 

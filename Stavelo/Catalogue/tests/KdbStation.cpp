@@ -93,9 +93,10 @@ void KdbStation::TearDown() {
 void KdbStation::SetWorkplaceNow(int64_t seconds) { gWorkplaceNow = seconds; }
 
 void KdbStation::Open(bool seeded) {
-  if (seeded)
+  if (seeded) {
     ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
                                     {"--seed", std::string(CATALOGUE_TEST_SEEDS) + "/" + kCatalogue, station.File()}));
+  }
   connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();

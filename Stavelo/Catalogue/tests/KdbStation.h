@@ -21,6 +21,7 @@
 #include "UserStation.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
 
 namespace kdbtest {
 

@@ -181,8 +181,11 @@ TEST_F(NewRows, ANewModelIsSelectedAtTheTopWithAnEmptyDataGrid) {
     ++n;
     const auto stored = StationModels();
     ASSERT_EQ(4u + n, stored.size());
-    const StationModel& m = stored.back();
-    EXPECT_EQ(c.makeId, m.makeId);
+    const StationModel* found = nullptr;
+    for (const StationModel& s : stored)
+      if (s.makeId == c.makeId && s.name1 == "Zzz új") found = &s;
+    ASSERT_NE(nullptr, found);
+    const StationModel& m = *found;
     EXPECT_EQ("Zzz új", m.name1);
     EXPECT_EQ("NEW1", m.engineCode);
     EXPECT_EQ("    ", m.modelYear);
@@ -204,6 +207,7 @@ TEST_F(NewRows, AFailingNewModelLeavesNeitherRowNorCounterStep) {
     SCOPED_TRACE(reads ? "failing reads" : "failing writes");
     const size_t rows = StationModels().size();
     const int counter = Counter("S_MODEL");
+    const Texts column = ModelColumn();
     qeltest::FailureLoop loop;
     loop.failNth = reads ? FailNthRead(connection) : FailNthWrite(connection);
     loop.operation = [&] {
@@ -215,7 +219,7 @@ TEST_F(NewRows, AFailingNewModelLeavesNeitherRowNorCounterStep) {
       const auto stored = StationModels();
       EXPECT_EQ(rows + (completed ? 1 : 0), stored.size());
       EXPECT_EQ(completed ? (counter == 0 ? 2 : counter + 1) : counter, Counter("S_MODEL"));
-      if (!completed) EXPECT_EQ((Texts{"Astra", "Corsa", "Zafira"}), ModelColumn());
+      if (!completed) EXPECT_EQ(column, ModelColumn());
     };
     EXPECT_GE(loop.Run(), 1);
   }

@@ -12,6 +12,7 @@
 #include "KdbStation.h"
 #include "TestStation.h"
 #include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
 #include "Vcl/Actions.h"
 
 namespace kdbtest {
