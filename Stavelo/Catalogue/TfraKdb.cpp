@@ -3,7 +3,6 @@
 
 #include <QHBoxLayout>
 #include <QSplitter>
-#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -53,9 +52,11 @@ TfraKdb::TfraKdb(QWidget* owner, TdmShared* shared) : QWidget(owner) {
   auto* right = new QWidget(Splitter1);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  ToolBar1 = new QToolBar(right);
+  // A row of buttons rather than a Qt tool bar: the linked actions show and hide the buttons.
+  ToolBar1 = new QWidget(right);
   ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* toolLayout = new QHBoxLayout(ToolBar1);
+  toolLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->addWidget(ToolBar1);
   Panel1 = new QWidget(right);
   Panel1->setObjectName("Panel1");
@@ -76,13 +77,13 @@ TfraKdb::TfraKdb(QWidget* owner, TdmShared* shared) : QWidget(owner) {
   dmKdb = dm_;
   dm_->SetControls(this, trGyartok, sgModel, sgData);
 
-  auto button = [this](const char* name, vcl::TAction* action) {
+  auto button = [this, toolLayout](const char* name, vcl::TAction* action) {
     auto* b = new QToolButton(ToolBar1);
     b->setObjectName(name);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumWidth(153);
     vcl::LinkButton(b, action);
-    ToolBar1->addWidget(b);
+    toolLayout->addWidget(b);
     return b;
   };
   tbUjGyartmany = button("tbUjGyartmany", dm_->aNewCompany);
@@ -90,6 +91,7 @@ TfraKdb::TfraKdb(QWidget* owner, TdmShared* shared) : QWidget(owner) {
   tbExit = button("tbExit", dm_->aExit);
   tbOk = button("tbOk", dm_->aOk);
   ToolButton1 = button("ToolButton1", dm_->aMotorkodkereso);
+  toolLayout->addStretch();
 
   connect(trGyartok, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* node, QTreeWidgetItem*) { trGyartokChange(trGyartok, node); });

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QSplitter;
-class QToolBar;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,7 +32,7 @@ public:
 
   QTreeWidget* trGyartok;
   QSplitter* Splitter1;
-  QToolBar* ToolBar1;
+  QWidget* ToolBar1;
   QToolButton* tbUjGyartmany;
   QToolButton* tbUjKivitel;
   QToolButton* tbExit;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include "QelCliStl/FncLoader.h"
@@ -55,6 +56,10 @@ std::shared_ptr<bool> OnModal(std::function<void(QWidget*)> act) {
     }
     if (QWidget* modal = QApplication::activeModalWidget()) {
       *armed = false;
+      // A window the act failed to end is closed, so a failing test cannot hang.
+      QTimer::singleShot(5000, modal, [guarded = QPointer<QWidget>(modal)] {
+        if (guarded && guarded->isVisible()) guarded->close();
+      });
       act(modal);
       *poll = nullptr;  // breaks the cycle
       return;

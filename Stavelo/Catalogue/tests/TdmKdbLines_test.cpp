@@ -104,7 +104,9 @@ TEST_F(DataLines, WritesOnlyWhatDiffersFromWhatIsStored) {
     EXPECT_EQ(s.stored, line->value);
     EXPECT_EQ(kAstra, line->modelId);
     EXPECT_EQ(23u, line->dcode.size());
-    if (s.sameDCode) EXPECT_EQ(dcode, line->dcode);
+    if (s.sameDCode) {
+      EXPECT_EQ(dcode, line->dcode);
+    }
     dcode = line->dcode;
   }
   EXPECT_TRUE(Boxes().empty());

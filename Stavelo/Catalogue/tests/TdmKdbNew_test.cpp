@@ -21,6 +21,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// A clerk entering a masked edit has its whole text selected, then types.
+void TypeMasked(QelCustomMaskEdit* edit, const char* text) {
+  edit->selectAll();
+  QTest::keyClicks(edit, text);
+}
+
 class NewRows : public KdbStation {
 protected:
   void SetUp() override {
@@ -53,9 +59,9 @@ protected:
     d->eTipus->SetText(tipus);
     d->eModel->SetText("Új kivitel");
     d->eMotorkod->SetText("NEW1");
-    QTest::keyClicks(d->eHengerszam, "4");
-    QTest::keyClicks(d->eUrtartalom, "1598");
-    QTest::keyClicks(d->eTeljesitmeny, "85");
+    TypeMasked(d->eHengerszam, "4");
+    TypeMasked(d->eUrtartalom, "1598");
+    TypeMasked(d->eTeljesitmeny, "85");
   }
   void NewModel(const std::string& tipus) {
     auto armed = OnModal([tipus](QWidget* w) {
@@ -100,8 +106,11 @@ TEST_F(NewRows, NewMakeTakesItsCategoryFromTheNodeAndStandsLastUnderThePlainNode
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.make != nullptr) SelectMake(c.root, c.make);
-    else frame->trGyartok->setCurrentItem(Root(c.root));
+    if (c.make != nullptr) {
+      SelectMake(c.root, c.make);
+    } else {
+      frame->trGyartok->setCurrentItem(Root(c.root));
+    }
     EXPECT_EQ(c.shown, NewCompany(c.newName));
     const Texts children = Children(c.plain);
     ASSERT_FALSE(children.empty());
@@ -142,9 +151,9 @@ TEST_F(NewRows, NewModelDialogOffersSaveWhenTheLastRequiredFieldIsFilled) {
       {"eTipus", [](TfrmUjModel& d) { QTest::keyClicks(d.eTipus, "T"); }},
       {"eModel", [](TfrmUjModel& d) { QTest::keyClicks(d.eModel, "M"); }},
       {"eMotorkod", [](TfrmUjModel& d) { QTest::keyClicks(d.eMotorkod, "k"); }},
-      {"eHengerszam", [](TfrmUjModel& d) { QTest::keyClicks(d.eHengerszam, "4"); }},
-      {"eUrtartalom", [](TfrmUjModel& d) { QTest::keyClicks(d.eUrtartalom, "1200"); }},
-      {"eTeljesitmeny", [](TfrmUjModel& d) { QTest::keyClicks(d.eTeljesitmeny, "55"); }},
+      {"eHengerszam", [](TfrmUjModel& d) { TypeMasked(d.eHengerszam, "4"); }},
+      {"eUrtartalom", [](TfrmUjModel& d) { TypeMasked(d.eUrtartalom, "1200"); }},
+      {"eTeljesitmeny", [](TfrmUjModel& d) { TypeMasked(d.eTeljesitmeny, "55"); }},
   };
   for (size_t last = 0; last < fields.size(); ++last) {
     SCOPED_TRACE(fields[last].first);
@@ -219,9 +228,12 @@ TEST_F(NewRows, AFailingNewModelLeavesNeitherRowNorCounterStep) {
       const auto stored = StationModels();
       EXPECT_EQ(rows + (completed ? 1 : 0), stored.size());
       EXPECT_EQ(completed ? (counter == 0 ? 2 : counter + 1) : counter, Counter("S_MODEL"));
-      if (!completed) EXPECT_EQ(column, ModelColumn());
+      if (!completed) {
+        EXPECT_EQ(column, ModelColumn());
+      }
     };
-    EXPECT_GE(loop.Run(), 1);
+    // Reads and writes happen before and after the append: several runs fail before one completes.
+    EXPECT_GE(loop.Run(), 3);
   }
 }
 

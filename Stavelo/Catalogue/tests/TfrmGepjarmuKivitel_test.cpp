@@ -5,6 +5,7 @@
 #include <string>
 
 #include <QTest>
+#include <QToolButton>
 
 #include "KdbStation.h"
 #include "TdmGepjarmu.h"
@@ -12,6 +13,7 @@
 #include "TfrmGepjarmuKivitel.h"
 #include "VehicleStation.h"
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/FrameHost.h"
 #include "Vcl/Text.h"
 
@@ -42,9 +44,11 @@ protected:
     });
     return TfrmGepjarmuKivitel::Pick(frame.get(), &host, nullptr, id);
   }
+  // The clerk's choice; the idle moment then updates the tool bar's actions.
   void ChooseCorsa() {
     SelectMake("Ottó motor", "Opelka");
     frame->sgModel->SetRow(2);
+    vcl::Application::Instance().Idle();
   }
   vcl::FrameHost host;
 };

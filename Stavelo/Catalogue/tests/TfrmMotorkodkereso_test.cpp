@@ -60,7 +60,7 @@ TEST_F(EngineSearch, ListsEveryCodeFromTheTypedTextOnStationRowsFirst) {
       {"before every code", "0", {"AB", "AB", "AB1", "ABC", "AC", "D20", "K1", "K2", "M1"},
        {"Sajátgyártó", "Alfa", "Opelka", "Opelka", "Opelka", "Dieselwerk", "Közös", "Közös", "Vegyes"}, true},
       {"between codes", "AB10", {"ABC", "AC", "D20", "K1", "K2", "M1"},
-       {"Opelka", "Opelka", "Opelka", "Dieselwerk", "Közös", "Közös"}, true},
+       {"Opelka", "Opelka", "Dieselwerk", "Közös", "Közös", "Vegyes"}, true},
       {"past every code", "ZZ", {""}, {""}, false},
   };
   for (const Case& c : cases) {
@@ -105,7 +105,9 @@ TEST_F(EngineSearch, EndsWithOkDoubleClickOrEsc) {
       c.end(d);
     });
     EXPECT_EQ(c.result, d.exec());
-    if (c.result == QDialog::Accepted) EXPECT_EQ("FACTORY-ZAFIR000000013", d.GetSelectedModelId());
+    if (c.result == QDialog::Accepted) {
+      EXPECT_EQ("FACTORY-ZAFIR000000013", d.GetSelectedModelId());
+    }
   }
   // A double click on an empty grid does nothing.
   TfrmMotorkodkereso d(dm);
