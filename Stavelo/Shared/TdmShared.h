@@ -201,6 +201,8 @@ public:
   // Leaves the current frame and shows `frame`; a null frame only leaves.
   bool ShowFrame(QWidget* frame, const std::string& title, LeaveCallback callback = {});
   QWidget* CurrentFrame() const { return current_; }
+  // The main window's frame area; null before the main window is set.
+  vcl::FrameHost* FrameArea() const { return area_; }
   int HeaderFrameCount() const { return static_cast<int>(headerFrames_.size()); }
   QWidget* HeaderFrame(int index) const;
   // Set by data modules while the user changes data; the frame switch asks before dropping it.
