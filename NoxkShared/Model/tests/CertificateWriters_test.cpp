@@ -16,7 +16,8 @@
 #include "QelUtils/QelDateTime.h"
 #include "Win/Clock.h"
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace certificate_writers_test {
 
 using kindtest::Add;
 using kindtest::Change;
