@@ -38,6 +38,7 @@ inline void LimitType(QelMuszMap& m, const std::string& key, int mtip, const std
   }
   b.DataField("N_" + stem + "_EID").DataField("G_" + stem + "_EID");
   b.Dictionary("N_" + stem + "_ERT", "N_" + stem + "_EID").Dictionary("G_" + stem + "_ERT", "G_" + stem + "_EID");
+  b.Code(Id(1), "Megfelelt").Code(Id(3), "Nem felelt meg");
 }
 
 // Cell values of the type under `key`.
