@@ -36,6 +36,31 @@ CarDataFrame ReadFrame(QelMuszMap& map) {
   return frame;
 }
 
+// The text the map holds for a field, blanks included, found the way the field read finds it:
+// the last measurement type holding it, else its subjective result, else the certificate data.
+std::string HeldValue(QelMuszMap& map, const std::string& field, std::string read) {
+  const std::string* held = nullptr;
+  for (auto& [category, keys] : map.Categories()) {
+    if (QelTanusBase::IsCategory(category)) continue;
+    const auto cells = keys.find("CELLAMEZOK_ADATAI");
+    if (cells == keys.end()) continue;
+    const auto cell = cells->second.find(field);
+    if (cell != cells->second.end()) held = &cell->second;
+  }
+  if (held == nullptr)
+    if (const std::string* svtId = map.FindValue("SZUBJEKTIV", "MEZONEVEK", field))
+      held = map.FindValue("SZUBJEKTIV", "ERTEKEK", *svtId);
+  if (held == nullptr) held = map.FindValue("ADATOK", "ERTEKEK", field);
+  // Only the blanks that the read trimmed away are given back.
+  if (held != nullptr) {
+    const size_t first = held->find_first_not_of(' ');
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : held->substr(first, held->find_last_not_of(' ') - first + 1);
+    if (trimmed == read) return *held;
+  }
+  return read;
+}
+
 // The item code of a checked field that takes part: type 2 or 3 and a code other than 0.
 int TakingPartCode(QelMuszMap& map, const CarDataFrame& frame, const std::string& field) {
   const int code = map.CarDataCode(frame.source, frame.group, field);
@@ -58,7 +83,7 @@ void QelMuszMap::SaveCarDataLimits() {
     for (const AutoDataSt& line : frame.lines) {
       if (line.NameCode != code) continue;
       std::string value;
-      GetValue(field, &value);
+      if (GetValue(field, &value)) value = HeldValue(*this, field, value);
       if (value != line.OwnValue) queue.push_back({line.NameCode, value});
     }
   }
