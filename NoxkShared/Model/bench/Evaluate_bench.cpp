@@ -99,7 +99,9 @@ void BM_VerdictsOverAFieldIndex(benchmark::State& state) {
   std::map<std::string, std::string> index;
   for (const auto& [key, keys] : m.Categories()) {
     if (QelTanusBase::IsCategory(key)) continue;
-    for (const auto& [field, value] : keys.at("CELLAMEZOK_ADATAI")) index[field] = value;
+    const auto cells = keys.find("CELLAMEZOK_ADATAI");
+    if (cells == keys.end()) continue;
+    for (const auto& [field, value] : cells->second) index[field] = value;
   }
   const std::vector<TypeSpec> types = Types();
   for (auto _ : state) {
