@@ -1,25 +1,12 @@
-// The car-data records and the abstract car-database link through which a measurement map reads a
-// vehicle's factory limits and stores the station's own values. The workshop link and the vehicle
-// catalogue's link implement the link; the map only holds one and never owns it.
+// The abstract car-database link through which a measurement map reads a vehicle's factory limits
+// and stores the station's own values (its records in AutoDataSt.h). The workshop link and the
+// vehicle catalogue's link implement it; the map only holds one and never owns it.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// One car-data line of a vehicle's model.
-struct AutoDataSt {
-  int OrderNo = 0;
-  std::string Name;
-  int NameCode = 0;
-  std::string FactoryValue;
-  std::string OwnValue;
-};
-
-// One value to store as the station's own value of an item.
-struct SDataSt {
-  int NameCode = 0;
-  std::string Value;
-};
+#include "AutoDataSt.h"
 
 class Abs2kdb {
 public:

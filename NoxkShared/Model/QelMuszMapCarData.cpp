@@ -16,7 +16,7 @@ struct CarDataFrame {
 // The text a matching line gives a field: the own value, else the factory value, cut after its
 // first blank (which stays), with every point turned into a comma.
 std::string LineValue(const AutoDataSt& line) {
-  std::string value = line.OwnValue.empty() ? line.FactoryValue : line.OwnValue;
+  std::string value = line.SDataLine.empty() ? line.DataLine : line.SDataLine;
   const size_t blank = value.find(' ');
   if (blank != std::string::npos) value.resize(blank + 1);
   for (char& c : value)
@@ -84,7 +84,7 @@ void QelMuszMap::SaveCarDataLimits() {
       if (line.NameCode != code) continue;
       std::string value;
       if (GetValue(field, &value)) value = HeldValue(*this, field, value);
-      if (value != line.OwnValue) queue.push_back({line.NameCode, value});
+      if (value != line.SDataLine) queue.push_back({line.NameCode, value});
     }
   }
   CarDataLink->SetDataList(VehicleId, queue);

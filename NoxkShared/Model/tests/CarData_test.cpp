@@ -41,7 +41,7 @@ AutoDataSt Line(int code, const std::string& factory, const std::string& own) { 
 using Queue = std::vector<std::pair<int, std::string>>;
 Queue Stored(const FakeLink& link) {
   Queue q;
-  for (const SDataSt& s : link.stored) q.emplace_back(s.NameCode, s.Value);
+  for (const SDataSt& s : link.stored) q.emplace_back(s.NameCode, s.DataLine);
   return q;
 }
 
