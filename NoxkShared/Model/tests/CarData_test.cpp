@@ -11,7 +11,8 @@ using evaltest::Value;
 using modeltest::Id;
 using modeltest::ModelBuilder;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace car_data_test {
 
 class FakeLink : public Abs2kdb {
 public:

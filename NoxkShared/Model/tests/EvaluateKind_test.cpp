@@ -6,7 +6,8 @@
 #include "EvalModel.h"
 #include "KindStation.h"
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace evaluate_kind_test {
 
 using kindtest::Id;
 using kindtest::KindTest;

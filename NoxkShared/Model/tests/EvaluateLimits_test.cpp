@@ -10,7 +10,8 @@ using evaltest::Deliverable;
 using evaltest::SetData;
 using modeltest::HungarianNumeric;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace evaluate_limits_test {
 
 const std::string kCaption = "Mérés 7";
 std::string Line(const char* opening, const std::string& caption = kCaption) {

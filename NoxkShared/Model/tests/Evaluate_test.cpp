@@ -11,7 +11,8 @@ using evaltest::SetData;
 using evaltest::Value;
 using modeltest::HungarianNumeric;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace evaluate_test {
 
 const std::string kHeading = "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n";
 const std::string kRefused = "A mérés nem kaphat megfelelő minősítést.";

@@ -9,7 +9,8 @@ using evaltest::Value;
 using modeltest::Id;
 using modeltest::ModelBuilder;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace map_copy_test {
 
 // A type with one cell field of group 1 at row `row`.
 void Type(QelMuszMap& m, const std::string& key, int mtip, const std::string& field, const std::string& shown,

@@ -8,7 +8,8 @@
 using namespace limittest;
 using evaltest::SetData;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace missing_data_test {
 
 void Checked(QelMuszMap& m, const std::string& field, const std::string& value, int type = 1) {
   SetData(m, {{field, value}});
