@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 
+class QelMuszMap;
 class TdmShared;
 
 namespace vcl {
@@ -120,6 +122,21 @@ public:
   // 10005 and the holder's name when another workplace holds the sheet.
   virtual int LockSheetCertificate(const std::string& sheetNumber, std::string& holder);
   virtual int UnlockSheetCertificate(const std::string& sheetNumber);
+
+  // Vehicle identification: the vehicle, its open owner link and owner, read by field name; the
+  // information window reports what failed. True when all are found and complete.
+  bool FindVehicle(const std::string& vehicleId);
+  // 0, or 10002 when the vehicle, its open owner link or the owner is missing.
+  int CheckVehicleCompleteness(const std::string& vehicleId, bool& complete, std::string& reason);
+  // A petrol vehicle of one of the five engine-and-classification pairs.
+  bool IsVehicleInClassList(const std::string& vehicleId);
+  // The first instrument serial the map accepts, skipping the placeholder; the placeholder
+  // when none is accepted.
+  void SetInstrumentSerial(QelMuszMap& map);
+  static constexpr const char* kPlaceholderSerial = "1111111";
+  // The same walk over a serial set and a setter (the map's, or a test's).
+  static void ChooseInstrumentSerial(const std::set<std::string>& serials,
+                                     const std::function<bool(const std::string&)>& offer);
 
   // The item's mask: 0 factory limit, 1 limit, otherwise the measured value; empty for an
   // unknown item.

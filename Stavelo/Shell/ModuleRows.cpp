@@ -1,5 +1,5 @@
 // The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, the vehicle catalogue, printing, billing, stock, ...). Every other row stays empty until
+// data, the vehicle catalogue, printing, billing, stock, issuing, ...). Every other row stays empty until
 // its unit is built.
 #include "ModuleRows.h"
 
@@ -28,6 +28,8 @@
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "Raktardatamodule.h"
+#include "Dm_tanusitvanykiadas.h"
+#include "Fra_tanusitvanykiadas.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -119,4 +121,18 @@ void FillModuleTable() {
   };
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
+
+  // Issuing: the frame makes its module; made hidden at first show and refreshed once with true,
+  // then the page's action shows it and refreshes with false; leaving releases the sheet.
+  table.Row("TfraTanusitvanyKiadas").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraTanusitvanyKiadas(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TdmTanusitvanyKiadas").init = [](bool first) {
+    if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->Refresh(first);
+  };
+  table.Row("TdmTanusitvanyKiadas").leave = [](QObject* sender) {
+    if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->OnPageLeave(sender);
+  };
 }
