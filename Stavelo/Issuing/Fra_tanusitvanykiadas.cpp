@@ -297,6 +297,11 @@ void TfraTanusitvanyKiadas::BuildControls() {
 
 void TfraTanusitvanyKiadas::FrameEnter() { ToolBar1->setFocus(); }
 
+void TfraTanusitvanyKiadas::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  FrameEnter();
+}
+
 // --- The grid ---
 
 std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row) {

@@ -79,6 +79,10 @@ public:
   vcl::TEdit* ebUgyintezo;
   QPushButton* bUgyintKeres;
 
+protected:
+  // The frame's enter event.
+  void focusInEvent(QFocusEvent* event) override;
+
 private:
   void BuildControls();
   // The grid's current row while the OBD box holds rows 5 and 6.
