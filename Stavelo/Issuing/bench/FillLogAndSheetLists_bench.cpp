@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -126,9 +127,20 @@ private:
   std::unique_ptr<TfraTanusitvanyKiadas> frame_;
 };
 
-Station& TheStation() {
-  static Station station;
+std::unique_ptr<Station>& StationSlot() {
+  static std::unique_ptr<Station> station;
   return station;
+}
+
+Station& TheStation() {
+  if (!StationSlot()) StationSlot() = std::make_unique<Station>();
+  return *StationSlot();
+}
+
+// Windows-1250 texts are stored as UTF-8; a byte order suffices for the comparison here.
+int ByBytes(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
 }
 
 void BM_FillLogAndSheetLists(benchmark::State& state) {
@@ -147,6 +159,7 @@ void BM_RawSqliteQuery(benchmark::State& state) {
     state.SkipWithError("open");
     return;
   }
+  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
   sqlite3_stmt* stmt = nullptr;
   const char* sql =
       "SELECT n.\"NAP_SZAM\" FROM \"NOXKNAPLO$NAPLO\" n WHERE n.\"NAT_ID\" = ? AND n.\"NAA_ID\" = ? AND EXISTS ("
@@ -183,5 +196,8 @@ BENCHMARK(BM_RawSqliteQuery)->Unit(benchmark::kMillisecond)->Iterations(20);
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  return qeltest::RunWithRatios(argc, argv, {{"BM_FillLogAndSheetLists", "BM_RawSqliteQuery", 0}});
+  const int rc = qeltest::RunWithRatios(argc, argv, {{"BM_FillLogAndSheetLists", "BM_RawSqliteQuery", 0}});
+  // The page goes before the application.
+  StationSlot().reset();
+  return rc;
 }
