@@ -173,6 +173,7 @@ TdmRaktar* TdmTanusitvanyKiadas::Stock() const { return stock_ != nullptr ? stoc
 int TdmTanusitvanyKiadas::Refresh(bool initial) {
   TfraTanusitvanyKiadas* f = frame_;
   *FactoryData = TechnicalFactoryData{};
+  FactoryDataUsable = true;
   aAlvazszamKeres->SetEnabled(Has(rChassisSearch));
   aRendszamKeres->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSavePrint));

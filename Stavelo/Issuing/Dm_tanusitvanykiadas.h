@@ -116,6 +116,17 @@ public:
   // The technical-data grid.
   int BuildTechnicalGrid(const std::string& kind);
 
+  // Checks before a save: a passing qualification needs every visual-inspection item evaluated;
+  // the grid's rows against their limits. False after the window that says why.
+  bool CheckSubjectiveRule();
+  bool CheckTechnicalData();
+  // Reads a row's factory limit back into the block, with a decimal comma and no global state; a
+  // text that does not convert marks the block unusable.
+  void ParseGridValues(int row, const std::string& text, bool petrol);
+  bool ShowCheckMessage(const Meres_tipus& type, int code, int width, int height);
+  int ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text, bool ok,
+                     bool yes, bool cancel, int width, int height);
+
   // Controls' handlers the frame forwards.
   void cbNaploChange();
   void cbIgazololapSzamChange();
@@ -142,6 +153,9 @@ public:
   TTanusitvanyBase* Context;
   std::unique_ptr<TechnicalFactoryData> FactoryData;
   bool Benzines = false;
+  // False once a factory value of the grid did not convert: the block is then not stored as the
+  // station's own data. Set again with every empty block.
+  bool FactoryDataUsable = true;
 
   // What the build wrote into the two rows the OBD box takes over (columns 1-4), restored when
   // the box is cleared.

@@ -98,6 +98,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   // Another vehicle's values never survive into this one's grid.
   TechnicalFactoryData& d = *FactoryData;
   d = TechnicalFactoryData{};
+  FactoryDataUsable = true;
   BuiltRow5.clear();
   BuiltRow6.clear();
 

@@ -32,10 +32,29 @@ struct TMeresItem {
   bool required = false;
 };
 
-// The value checks of the flows; its operations come with the checks' own module.
+// The value checks every certificate flow shares: pure functions of their arguments. A check
+// answers a code (0 passes); a disabled item (its flag clear) always passes.
 class DataCheck {
 public:
+  // The code of a limit missing from both columns.
+  static constexpr int kNoLimit = 17;
+
   virtual ~DataCheck() = default;
+  // Kind 0 a number, 1 min-max (false when min > max), 2 a text (the mask has "c" or "L"); the
+  // first "," of each number becomes ".".
+  bool ParseInterval(const std::string& mask, const std::string& text, std::string& low, std::string& high,
+                     int& kind) const;
+  // 1 when the first text is no limit of the item's factory mask, 2 when the second is not.
+  int CheckIntervalPair(const std::string& first, const std::string& second, const TMeresItem& item) const;
+  // Type 0 the measured value, 1 the gas value, 2 both; relation 0 minimum, 1 equal, 2 maximum.
+  int CheckMeasuredValue(const std::string& limitText, const std::string& measured, const std::string& gas,
+                         TMeresItem item, int type, int relation, bool gasNotAbove, bool noLowerGas) const;
+  // The factory limit when it is given, else the limit; 17 when neither is.
+  int CheckMeasuredAndGasValue(const std::string& factory, const std::string& limit, const std::string& measured,
+                               const std::string& gas, TMeresItem item, int type, int relation, bool gasNotAbove,
+                               bool noLowerGas) const;
+  // The message of a code with "( %s )" for the measurement type's name; empty for 0 or unknown.
+  static const char* Message(int code);
 };
 
 class TTanusitvanyBase : public QObject {
