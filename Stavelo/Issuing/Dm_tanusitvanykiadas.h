@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "AutoDataSt.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "Utanusitvanybase.h"
@@ -124,6 +125,12 @@ public:
   // text that does not convert marks the block unusable.
   void ParseGridValues(int row, const std::string& text, bool petrol);
   bool ShowCheckMessage(const Meres_tipus& type, int code, int width, int height);
+
+  // The block as the station's own technical data lines of the vehicle's model, under the codes of
+  // the AUDATA source (au) or the AUTODATA one; stored after a save, nothing when the block is not
+  // usable.
+  std::vector<SDataSt> OwnTechnicalDataLines(bool au) const;
+  void StoreOwnTechnicalData();
   int ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text, bool ok,
                      bool yes, bool cancel, int width, int height);
 

@@ -222,4 +222,58 @@ TEST_F(Checks, TheGridsFactoryLimitsAreReadBackIntoTheBlock) {
   EXPECT_EQ(0, d.lambdaMax) << "diesel rows after 8 change nothing";
 }
 
+TEST_F(Checks, TheBlockBecomesOwnLinesUnderTheCodesOfTheModelsSource) {
+  using Lines = std::vector<std::pair<int, std::string>>;
+  auto lines = [this](bool au) {
+    Lines out;
+    for (const SDataSt& l : dm->OwnTechnicalDataLines(au)) out.emplace_back(l.NameCode, l.DataLine);
+    return out;
+  };
+  TechnicalFactoryData& d = *dm->FactoryData;
+  d = TechnicalFactoryData{};
+  dm->Benzines = true;
+  EXPECT_EQ((Lines{{33, ""}, {29, ""}}), lines(false)) << "an empty page: only the empty interval texts";
+  std::strcpy(d.ignitionAdvance, "10-12");
+  std::strcpy(d.dwellAngle, "-50");
+  d.engineTemperature = 80;
+  d.idleCoMax = 0.3;
+  d.lambdaMin = 0.97;
+  EXPECT_EQ((Lines{{64, "80"}, {33, "10"}, {1033, "12"}, {1029, "50"}, {1057, "0.30"}, {140, "0.970"}}), lines(false));
+  EXPECT_EQ((Lines{{2014, "80"}, {2018, "10"}, {2518, "12"}, {2519, "50"}, {2522, "0.30"}, {2024, "0.970"}}),
+            lines(true));
+  d = TechnicalFactoryData{};
+  dm->Benzines = false;
+  std::strcpy(d.ignitionAdvance, "10");
+  d.engineTemperature = 75;
+  d.idleSpeedMin = 800;
+  d.conditioningTime = 10;
+  d.opacityMax = 1.5;
+  d.measuringMode = 'A';
+  EXPECT_EQ((Lines{{112, "75"}, {22, "800"}, {33, "10"}, {29, ""}, {503, "10.00"}, {1115, "1.500"}, {140, "A"}}),
+            lines(false));
+  EXPECT_EQ((Lines{{3014, "75"}, {3020, "800"}, {2018, "10"}, {2019, ""}, {3021, "10.00"}, {3535, "1.500"}, {3032, "A"}}),
+            lines(true));
+}
+
+TEST_F(Checks, TheOwnLinesAreStoredForTheModelUnlessTheBlockIsUnusable) {
+  auto own = [this](int code) {
+    std::vector<AutoDataSt> rows;
+    catalogue->GetDataList("M1", rows, false);
+    for (const AutoDataSt& row : rows)
+      if (row.NameCode == code) return row.SDataLine;
+    return std::string("missing");
+  };
+  dm->Benzines = true;
+  dm->ParseGridValues(1, "85", true);
+  dm->ParseGridValues(4, "800", true);
+  EXPECT_FALSE(dm->FactoryDataUsable);
+  dm->StoreOwnTechnicalData();
+  EXPECT_EQ("", own(64)) << "a block with a value that did not convert stores nothing";
+  dm->FactoryDataUsable = true;
+  dm->StoreOwnTechnicalData();
+  EXPECT_EQ("85", own(64));
+  EXPECT_EQ("750", own(55)) << "the own line of the seed";
+  EXPECT_EQ("", own(1055)) << "a value equal to the factory line adds no own line";
+}
+
 }  // namespace issuing_page_check
