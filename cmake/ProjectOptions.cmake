@@ -34,6 +34,9 @@ function(qel_add_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS})
+  # The code under test keeps the build's optimisation; optimising the test bodies themselves
+  # buys nothing and costs half their compile time.
+  target_compile_options(${target} PRIVATE -O0)
   if(QEL_UNITY_TESTS)
     # In a unity unit every source but the first counts as included, and gcc then warns about
     # each test fixture of an anonymous namespace, which is right in a source of its own.
