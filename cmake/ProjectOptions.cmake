@@ -4,9 +4,12 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Paths inside the source tree are hashed relative to it, so a fresh clone in another folder
   # hits what an earlier clone left in the cache (builds with debug information also hash their
-  # build folder unless ccache's hash_dir is off).
-  set(CMAKE_C_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+  # build folder unless ccache's hash_dir is off). The sloppiness lets the cache serve sources
+  # compiled with a precompiled header (cmake/Precompile.cmake).
+  set(QEL_CCACHE env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${QEL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QEL_CCACHE})
 endif()
 
 # Test programs compile as a few large units: the test framework's headers, parsed once per unit,
