@@ -4,12 +4,17 @@
 #include "TdmNoxBizPrint.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "PrintPreview/Frm_qelpreview.h"
 
 #include "QelUtils/NumAsText.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
+#include "TfrmNoxBizPrintView.h"
+#include "Vcl/Application.h"
 
 TdmNoxBizPrint* dmNoxBizPrint = nullptr;
 
@@ -57,9 +62,10 @@ std::string Upper(std::string text) {
 
 bool IsStorno(RdmTable& header) { return !Str(header["SZF_ID_STORIG"]).empty(); }
 
-// The library's exception family as a code and a text.
+// The library's exception family as a code and a text; success leaves the text empty.
 template <typename F>
 int Guarded(std::string& errorText, F body) {
+  errorText.clear();
   try {
     body();
     return 0;
@@ -70,6 +76,15 @@ int Guarded(std::string& errorText, F body) {
 }
 
 }  // namespace
+
+TdmNoxBizPrint::TdmNoxBizPrint(QObject* owner) : QObject(owner) {
+  setObjectName("dmNoxBizPrint");
+  if (dmNoxBizPrint == nullptr) dmNoxBizPrint = this;
+}
+
+TdmNoxBizPrint::~TdmNoxBizPrint() {
+  if (dmNoxBizPrint == this) dmNoxBizPrint = nullptr;
+}
 
 void TdmNoxBizPrint::OpenTables(DbDescMap& map) {
   alap_ = *map.GetDescriptor("NoxkAlap");
@@ -147,7 +162,16 @@ int TdmNoxBizPrint::PrintByNumber(const std::string& number, std::string& errorT
 
 void TdmNoxBizPrint::PrintInvoice(RdmTable& header, bool original, bool storno) {
   GatherInvoice(header, original, storno);
-  if (showReceipt) showReceipt(certif_, noxBiz_);
+  // Nothing to print: no empty preview.
+  if (certif_.copies < 1) return;
+  QWidget* main = vcl::Application::Instance().MainForm();
+  std::unique_ptr<TfrmNoxBizPrintView> view =
+      main != nullptr ? std::make_unique<TfrmNoxBizPrintView>(main) : std::make_unique<TfrmNoxBizPrintView>(0u);
+  view->SetCertifData(certif_);
+  view->SetNoxBizData(noxBiz_);
+  view->FillDataSet();
+  const auto preview = std::make_unique<TfrmQelPreview>(nullptr);
+  preview->Preview(view->qrSzamBizPrint);
 }
 
 void TdmNoxBizPrint::ReadSettings() {

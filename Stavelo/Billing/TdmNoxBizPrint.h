@@ -1,20 +1,23 @@
 // Receipt printing: finds an invoice by its certificate, identifier or number, gathers the
 // receipt record from the invoice header, items, linked stock items, plaque colours and the
-// receipt settings row, and hands it to the receipt view. Reads only; opens no transaction.
+// receipt settings row, and shows the receipt form in the print preview. Reads only; opens no
+// transaction, so callers print after theirs ended.
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include <QObject>
 
 #include "NoxBizData.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "TfrmSzamBizPrintView.h"
 
-class TdmNoxBizPrint {
+class TdmNoxBizPrint : public QObject {
+  Q_OBJECT
 public:
-  TdmNoxBizPrint() = default;
-  virtual ~TdmNoxBizPrint() = default;
+  explicit TdmNoxBizPrint(QObject* owner = nullptr);
+  ~TdmNoxBizPrint() override;
 
   // Own copies of "NoxkAlap", "NoxkNaplo" and "NoxkRakt" and every plaque-colour row; an unknown
   // name raises the client layer's error.
@@ -27,16 +30,14 @@ public:
   // Opens the tables itself over the program's shared map first.
   int PrintByNumber(const std::string& number, std::string& errorText, bool original);
 
-  // Gathers the invoice the header stands on, then shows it; raises on failure.
+  // Gathers the invoice the header stands on, then previews its receipt; raises on failure. No
+  // copies to print: no preview.
   void PrintInvoice(RdmTable& header, bool original, bool storno);
   // The gathering alone: both records reset and refilled.
   void GatherInvoice(RdmTable& header, bool original, bool storno);
 
   const CertifData& GetCertifData() const { return certif_; }
   const NoxBizData& GetNoxBizData() const { return noxBiz_; }
-
-  // The step that shows the gathered receipt; nothing is shown while it is empty.
-  std::function<void(const CertifData&, const NoxBizData&)> showReceipt;
 
 private:
   void ReadSettings();

@@ -1,6 +1,7 @@
 // Gathering receipts against a real station with invoices recorded by the billing module: the
 // item name, the last item, sheet and plaque, the storno reference, the settings row, the
-// record reset, and every failure's text and code. Nothing is shown: the show step only counts.
+// record reset, and every failure's text and code; the receipt shows in the preview, which a
+// catcher closes at once, keeping the pages it showed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,12 +11,13 @@
 
 #include "BillStation.h"
 #include "DbSchema/NOXKALAP.h"
+#include "PreviewCatcher.h"
 #include "TdmNoxBizPrint.h"
 
 using namespace billing;
 using billtest::BillStation;
 
-namespace {
+namespace noxbizprint_test {
 
 constexpr const char* kSheetArticle = "00000000000000000000001";
 constexpr const char* kPlaqueArticle = "00000000000000000000003";
@@ -28,10 +30,6 @@ protected:
           "row PLASZ-3 Kék 00000000000000000000003\n"});
     for (auto [name, kind] : {std::pair{"NOXKALAP", kAlap}, {"NOXKNAPLO", kNaplo}, {"NOXKRAKT", kRakt}})
       ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
-    print.showReceipt = [this](const CertifData& c, const NoxBizData& n) {
-      shown.push_back(c);
-      shownBiz.push_back(n);
-    };
     print.OpenTables(shared->GetDbDescMap());
     ASSERT_EQ(0, bill->RecordInvoice("TAN-1", false, &invoice));
   }
@@ -62,8 +60,8 @@ protected:
   TdmNoxBizPrint print;
   std::string invoice;
   std::string text;
-  std::vector<CertifData> shown;
-  std::vector<NoxBizData> shownBiz;
+  billtest::PreviewCatcher catcher;
+  std::vector<report::Document>& shown = catcher.shown;
 };
 
 TEST_F(NoxBizPrint, GathersTheRecordedInvoice) {
@@ -163,24 +161,37 @@ TEST_F(NoxBizPrint, CopiesAndPageBreaksComeFromTheSettingsRow) {
     int16_t count;
     int copies;
     uint8_t newPage;
+    int pages;  // of the preview; 0: none shown
   };
   const std::vector<Case> cases = {
-      {"no row", false, 0, 0, 3, 0},
-      {"two, byte 1", true, 1, 2, 2, 1},
-      {"two, character 1", true, '1', 2, 2, 0},
-      {"none", true, 1, 0, 0, 1},
+      {"no row: three copies on one page", false, 0, 0, 3, 0, 1},
+      {"two, byte 1: a page each", true, 1, 2, 2, 1, 2},
+      {"two, character 1: one page", true, '1', 2, 2, 0, 1},
+      {"none: no preview", true, 1, 0, 0, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Reopen();
+    shown.clear();
     ASSERT_EQ(0, bill->RecordInvoice("TAN-1", false, &invoice));
     for (auto [name, kind] : {std::pair{"NOXKALAP", kAlap}, {"NOXKNAPLO", kNaplo}, {"NOXKRAKT", kRakt}})
       ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
     if (c.row) Settings(c.diffPage, c.count);
     print.OpenTables(shared->GetDbDescMap());
+    text = "earlier";
     ASSERT_EQ(0, ById(invoice)) << text;
     EXPECT_EQ(c.copies, print.GetCertifData().copies);
     EXPECT_EQ(c.newPage, print.GetCertifData().newPage);
+    if (c.pages == 0) {
+      EXPECT_TRUE(shown.empty());
+      EXPECT_EQ("", text);
+      continue;
+    }
+    ASSERT_EQ(1u, shown.size());
+    ASSERT_EQ(c.pages, shown[0].PageCount());
+    size_t copies = 0;
+    for (const report::Page& page : shown[0].pages) copies += page.ItemsOf("qrdbCopy").size();
+    EXPECT_EQ(static_cast<size_t>(c.copies), copies);
   }
 }
 
@@ -210,7 +221,31 @@ TEST_F(NoxBizPrint, StornoPrintsWithTheCancelledNumberAndTheRecordIsReset) {
   // By number, the cancelled one again as ordinary.
   ASSERT_EQ(0, print.PrintByNumber(cancelledNumber, text, false)) << text;
   EXPECT_EQ(0, print.GetCertifData().storno);
-  EXPECT_EQ(4u, shown.size());
+  ASSERT_EQ(4u, shown.size());
+
+  // What the previews showed: three copies on one page each time.
+  const auto texts = [this](size_t print, const char* element) {
+    std::vector<std::string> out;
+    for (const report::Item* item : shown.at(print).pages.at(0).ItemsOf(element)) out.push_back(item->text);
+    return out;
+  };
+  const std::vector<std::string> originals = {"1 példány", "2 példány", "3 példány"};
+  const std::vector<std::string> copies = {"1 példány másolat", "2 példány másolat", "3 példány másolat"};
+  EXPECT_EQ(std::vector<std::string>(3, "Számviteli bizonylat sztornó"), texts(0, "qrlTitle"));
+  EXPECT_EQ(std::vector<std::string>(3, cancelledNumber), texts(0, "qrdbCertifNumRef"));
+  EXPECT_EQ(std::vector<std::string>(3, "Hiv. szám:"), texts(0, "qrlCertifNumRef"));
+  EXPECT_EQ(originals, texts(0, "qrdbCopy"));
+  ASSERT_EQ(3u, texts(0, "qrdbItemBruttoText").size());
+  EXPECT_NE(std::string::npos, texts(0, "qrdbItemBruttoText")[0].find("megbízásából átadtam."));
+  // The cancelled invoice: ordinary, no reference line.
+  EXPECT_EQ(std::vector<std::string>(3, "Számviteli bizonylat"), texts(1, "qrlTitle"));
+  EXPECT_TRUE(texts(1, "qrlCertifNumRef").empty());
+  EXPECT_NE(std::string::npos, texts(1, "qrdbItemBruttoText")[0].find("megbízásából átvettem."));
+  // Reprints: the copy labels say so, the title never does.
+  EXPECT_EQ(copies, texts(2, "qrdbCopy"));
+  EXPECT_EQ(std::vector<std::string>(3, "Számviteli bizonylat sztornó"), texts(2, "qrlTitle"));
+  EXPECT_EQ(copies, texts(3, "qrdbCopy"));
+  EXPECT_EQ(std::vector<std::string>(3, "Számviteli bizonylat"), texts(3, "qrlTitle"));
 }
 
 TEST_F(NoxBizPrint, CertificateLookUps) {
@@ -314,4 +349,4 @@ TEST_F(NoxBizPrint, ClientLayerErrorsKeepTheirCode) {
   EXPECT_NE(-1, unopened.PrintById(invoice, text, true));
 }
 
-}  // namespace
+}  // namespace noxbizprint_test
