@@ -4,7 +4,9 @@
 // previewed and printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <ctime>
 #include <map>
@@ -18,6 +20,7 @@
 #include "PreviewCatcher.h"
 #include "QelUtils/QelDateTime.h"
 #include "Report/Printers.h"
+#include "TdmNoxBizPrint.h"
 #include "TfraBefizetoBontas.h"
 #include "TfrmFoglalt.h"
 #include "TfrmBefizPrint.h"
@@ -271,6 +274,45 @@ TEST_F(Breakdown, PreviewsAndPrintsTheReport) {
   ASSERT_EQ(1u, report::Printers::Instance().Jobs().size());
   EXPECT_EQ(1u, report::Printers::Instance().Jobs()[0].pages.size());
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
+// The demo station as the first start loads it: the breakdown counts its ordinary invoice (the
+// cancelled one and its storno count nowhere) under the station's header, and its receipt prints.
+TEST_F(Breakdown, TheDemoStationsInvoices) {
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(BILL_DEMO_SEEDS))
+    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_FALSE(seeds.empty());
+  OpenFiles(seeds);
+  for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo},
+                            {"NOXKRAKT", billing::kRakt}})
+    ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
+  module = std::make_unique<TdmBefizetoBontas>(shared.get());
+  frame = std::make_unique<TfraBefizetoBontas>(nullptr, module.get());
+  module->Init(true);
+  module->Init(false);
+  Period(Date(2026, 12, 1), Date(2026, 12, 3));
+  module->aSelect->Execute();
+  EXPECT_EQ((std::vector<std::string>{"Magánszemély", "Saját telephely", "Közület", "Megszűnt típus", "Cég"}),
+            Column(0));
+  EXPECT_EQ((std::vector<std::string>{"1", "0", "0", "0", "0"}), Column(1));
+  TfrmBefizPrint form;
+  module->FillReport(form);
+  EXPECT_EQ("BD0001T0001", form.qrlTARNazonosito->Caption());
+  EXPECT_EQ("Próba Telephely", form.qrlName->Caption());
+  EXPECT_EQ("1146, Budapest Próba utca 14.", form.qrlCim->Caption());
+
+  billtest::PreviewCatcher catcher;
+  TdmNoxBizPrint print;
+  print.OpenTables(shared->GetDbDescMap());
+  std::string text;
+  ASSERT_EQ(0, print.PrintByNumber("B D0001T000100001/26", text, false)) << text;
+  ASSERT_EQ(1u, catcher.shown.size());
+  std::vector<std::string> labels;
+  for (const report::Item* item : catcher.shown[0].pages.at(0).ItemsOf("qrdbCopy")) labels.push_back(item->text);
+  // The demo's settings row asks for one copy.
+  EXPECT_EQ((std::vector<std::string>{"1 példány másolat"}), labels);
 }
 
 }  // namespace breakdown_test
