@@ -19,6 +19,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "PreviewCatcher.h"
 #include "QelUtils/QelDateTime.h"
+#include "QelUtils/QelExcept.h"
 #include "Report/Printers.h"
 #include "TdmNoxBizPrint.h"
 #include "TfraBefizetoBontas.h"
@@ -274,6 +275,36 @@ TEST_F(Breakdown, PreviewsAndPrintsTheReport) {
   ASSERT_EQ(1u, report::Printers::Instance().Jobs().size());
   EXPECT_EQ(1u, report::Printers::Instance().Jobs()[0].pages.size());
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
+// Failures: print and preview show the client layer's error in the shared box with an empty
+// caption and the code, and free their forms; a failed selection hides the please-wait window
+// and passes the failure on.
+TEST_F(Breakdown, FailuresAreShownOrPassedOn) {
+  Start({kPayerTypes, kHeaders});
+  // A second module whose tables were never bound, over a page with a count filled in.
+  TdmBefizetoBontas unbound(shared.get());
+  TfraBefizetoBontas page(nullptr, &unbound);
+  page.sgResult->SetCells(0, 1, "Magánszemély");
+  page.sgResult->SetCells(1, 1, "4");
+  page.dtmBegin->SetDate(Date(2026, 1, 15));
+  page.dtmEnd->SetDate(Date(2026, 1, 15));
+  billtest::PreviewCatcher catcher;
+  vcl::MessageBoxService::Instance().Reset();
+  ASSERT_TRUE(Enabled(unbound.aPrint));
+  unbound.aPrint->Execute();
+  unbound.aPreview->Execute();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(2u, boxes.size());
+  for (const auto& box : boxes) {
+    EXPECT_EQ(" (2002)", box.caption);
+    EXPECT_FALSE(box.text.empty());
+  }
+  EXPECT_TRUE(report::Printers::Instance().Jobs().empty());
+  EXPECT_TRUE(catcher.shown.empty());
+  EXPECT_THROW(unbound.aSelectExecute(), QelExceptBase);
+  EXPECT_EQ(nullptr, frmFoglalt);
+  EXPECT_EQ("4", page.sgResult->Cells(1, 1));
 }
 
 // The demo station as the first start loads it: the breakdown counts its ordinary invoice (the
