@@ -240,6 +240,7 @@ TEST(NoxBizPrintView, ReceiptAsPdfReadsBack) {
     const std::string wanted(reinterpret_cast<const char*>(expected));
     EXPECT_NE(std::string::npos, utf8.find(wanted)) << wanted;
   }
+  EXPECT_TRUE(report::SavePng(view.qrSzamBizPrint->Pages().pages[0], std::string(BILL_TEST_OUTPUT) + "/receipt.png"));
 }
 
 }  // namespace receiptview_test
