@@ -16,9 +16,10 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...]): one gtest executable for a folder's tests/.
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PROPERTIES name value ...]): one gtest
+# executable for a folder's tests/; PROPERTIES go to every test it holds (ctest fixtures, say).
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -28,5 +29,6 @@ function(qel_add_tests target)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  list(APPEND props ${ARG_PROPERTIES})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()

@@ -16,7 +16,7 @@ namespace {
 // FILEBLOBS of SYSDB: FB_ALIAS c31, FB_ID l.
 constexpr int32_t kFileBlobs = 10002;
 
-class Transactions : public ::testing::Test {
+class Transactions : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &conn));
@@ -58,13 +58,14 @@ protected:
     return GetNextId(conn, counter, &v) == 0 ? v : -1;
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Transactions, CallsAndRefusals) {
+QELDB_ON_BOTH_STORES(Transactions);
+
+TEST_P(Transactions, CallsAndRefusals) {
   const char items[18] = {};
   const void* itemsPtr = items;
   RunCases({
@@ -87,7 +88,7 @@ TEST_F(Transactions, CallsAndRefusals) {
   });
 }
 
-TEST_F(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
+TEST_P(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
   for (const bool commit : {false, true}) {
     SCOPED_TRACE(commit ? "commit" : "rollback");
     const std::string tag = commit ? "KESZ" : "VISSZA";
@@ -107,7 +108,7 @@ TEST_F(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
   }
 }
 
-TEST_F(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
+TEST_P(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
   ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
   ASSERT_EQ(0, AddName(conn, "JELOLT"));
   ASSERT_EQ(0, SetRollbackOnly(conn));
@@ -124,7 +125,7 @@ TEST_F(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
   EXPECT_EQ(0, FindName(conn, "UJRA"));
 }
 
-TEST_F(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeOut) {
+TEST_P(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeOut) {
   int32_t other = 0;
   ASSERT_EQ(0, CreateDbHandler(&other));
   std::vector<uint8_t> block = UserBlock(station.Path());
@@ -145,7 +146,7 @@ TEST_F(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeO
   FreeDbHandler(other);
 }
 
-TEST_F(Transactions, ReleasingTheConnectionRollsBack) {
+TEST_P(Transactions, ReleasingTheConnectionRollsBack) {
   ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
   ASSERT_EQ(0, AddName(conn, "ELVESZ"));
   ASSERT_EQ(0, FreeDbHandler(conn));
