@@ -6,6 +6,7 @@
 // server drops with the session however the workplace ends; the station's write lock is a
 // transaction advisory lock of the two-number form, so the two never meet.
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +86,8 @@ public:
 
 private:
   static int64_t KeyOf(int32_t db, int32_t table, int32_t number);
+  static constexpr int kRetries = 5;
+  static constexpr useconds_t kRetryPauseUs = 20000;
   PgBackend& b_;
   std::set<int64_t> held_;
 };
@@ -154,8 +157,9 @@ private:
   void Command(const char* sql);
   const std::string& Statement(const TableRef& t, const KeyRef& key, Kind kind);
   std::string BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const;
-  // Runs the named statement with params_; prepares it first when new.
-  Result Execute(const std::string& name, const std::string* sql, bool writing);
+  // Runs the named statement with params_; prepares it first when new (`sql`: its text, or
+  // nullptr for a table statement, whose text waits in pendingSql_).
+  Result Execute(const std::string& name, const char* sql, bool writing);
   // Binds values; key values in the form their key expression compares.
   void Bind(const std::vector<Value>& values, bool asKey);
   bool ReadOne(const Result& r, const TableRef& t, int64_t* rowid, uint8_t* record);
@@ -369,10 +373,10 @@ const std::string& PgBackend::Statement(const TableRef& t, const KeyRef& key, Ki
   return cache_.emplace(k, name).first->second;
 }
 
-Result PgBackend::Execute(const std::string& name, const std::string* sql, bool writing) {
+Result PgBackend::Execute(const std::string& name, const char* sql, bool writing) {
   if (prepared_.count(name) == 0) {
-    const std::string& text = sql ? *sql : pendingSql_.at(name);
-    Result p(PQprepare(conn_.get(), name.c_str(), text.c_str(), static_cast<int>(params_.Size()),
+    const char* text = sql ? sql : pendingSql_.at(name).c_str();
+    Result p(PQprepare(conn_.get(), name.c_str(), text, static_cast<int>(params_.Size()),
                        params_.Types().data()));
     if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), writing);
     prepared_.insert(name);
@@ -391,8 +395,7 @@ Result PgBackend::Execute(const std::string& name, const std::string* sql, bool 
 Result PgBackend::Run(const char* sql, bool writing) {
   auto it = private_.find(sql);
   if (it == private_.end()) it = private_.emplace(sql, "p" + std::to_string(++next_)).first;
-  const std::string text = sql;
-  return Execute(it->second, &text, writing);
+  return Execute(it->second, sql, writing);
 }
 
 void PgBackend::Bind(const std::vector<Value>& values, bool asKey) {
@@ -672,6 +675,8 @@ PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string&
 
 PgLocks::~PgLocks() {
   try {
+    // The connection ends with a rollback anyway; the session's row goes outside it.
+    b_.Rollback();
     b_.P();
     b_.Run("SELECT pg_catalog.pg_advisory_unlock_all()", false);
     b_.P();
@@ -693,9 +698,15 @@ int64_t PgLocks::KeyOf(int32_t db, int32_t table, int32_t number) {
 int32_t PgLocks::Lock(int32_t db, int32_t table, int32_t number) {
   const int64_t key = KeyOf(db, table, number);
   if (held_.count(key) != 0) return kOk;
-  b_.P().Int(key);
-  Result r = b_.Run("SELECT pg_catalog.pg_try_advisory_lock($1)", false);
-  if (PQgetvalue(r.get(), 0, 0)[0] == 0) return kDuplicate;
+  // The server drops the locks of a workplace that died once it has read the end of its
+  // connection, a moment after the process ended: a refusal is asked again for that long.
+  for (int attempt = 0;; ++attempt) {
+    b_.P().Int(key);
+    Result r = b_.Run("SELECT pg_catalog.pg_try_advisory_lock($1)", false);
+    if (PQgetvalue(r.get(), 0, 0)[0] != 0) break;
+    if (attempt == kRetries) return kDuplicate;
+    ::usleep(kRetryPauseUs);
+  }
   held_.insert(key);
   return kOk;
 }

@@ -1,5 +1,6 @@
 // Names, key expressions, the connection and the error codes of the PostgreSQL backend, shared by
 // the backend and by the creation of stations on a server.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -149,8 +150,10 @@ Conn Connect(const std::string& address, int lockTimeoutMs) {
   // A password in the station's settings would stand there in the clear.
   if (secret) throw StoreError(kBadConnection, "the server address holds a password");
 
-  const char* keys[] = {"dbname", "client_encoding", "application_name", nullptr};
-  const char* values[] = {address.c_str(), "UTF8", "qeldbcli", nullptr};
+  // A server that does not answer is given up after the time-out, unless the address says otherwise.
+  const std::string wait = std::to_string(std::max(1, lockTimeoutMs / 1000));
+  const char* keys[] = {"connect_timeout", "dbname", "client_encoding", "application_name", nullptr};
+  const char* values[] = {wait.c_str(), address.c_str(), "UTF8", "qeldbcli", nullptr};
   Conn conn(PQconnectdbParams(keys, values, 1));
   if (!conn || PQstatus(conn.get()) != CONNECTION_OK)
     throw StoreError(kBadConnection, conn ? PQerrorMessage(conn.get()) : "out of memory");

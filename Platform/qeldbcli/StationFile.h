@@ -39,6 +39,9 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
 // on failure nothing is left behind.
 std::string CreateServerStation(const std::string& address, const std::vector<DatabaseSource>& databases,
                                 const FirstUser* firstUser = nullptr);
+// Whether the PostgreSQL database at `address` holds a station: 1 it does, 0 it does not, -1 it
+// cannot be reached (`why` says why).
+int ServerHoldsStation(const std::string& address, std::string* why);
 // Removes the station made by CreateServerStation (its schemas and everything in them).
 std::string DropServerStation(const std::string& address);
 

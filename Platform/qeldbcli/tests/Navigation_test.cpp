@@ -172,6 +172,24 @@ TEST_P(Navigation, TextKeysOrderByWindows1250BytesAndTiesByInsertion) {
   EXPECT_EQ((Names{"7", "1", "2", "6", "5", "4", "3"}), Walk(kSzoveg, LastRec, PrevRec, "SZ_ID"));
 }
 
+// Every byte of the code page, the five it leaves undefined too, orders by its number, also
+// where the store keeps the text as UTF-8 and orders through a key expression.
+TEST_P(Navigation, EveryByteOfTheCodePageOrdersByItsNumber) {
+  for (int i = 0; i < 255; ++i) {
+    const int b = 1 + (i * 97) % 255;  // scattered, so insertion order tells nothing
+    AddName(std::to_string(b), std::string("x") + static_cast<char>(b) + "y");
+  }
+  AddName("0", "x");
+  ASSERT_EQ(0, DefineKey(conn, kDb, kSzoveg, 1001));
+  Names expected{"0"};
+  for (int b = 1; b < 256; ++b) expected.push_back(std::to_string(b));
+  EXPECT_EQ(expected, Walk(kSzoveg, FirstRec, NextRec, "SZ_ID"));
+  Rec probe(kSzoveg);
+  probe.Text("SZ_NEV", "x\x81y");
+  ASSERT_EQ(0, FindRec(conn, kDb, kSzoveg, probe.Size(), probe.Ref())) << "an undefined byte is found by its value";
+  EXPECT_EQ("129", probe.Text("SZ_ID"));
+}
+
 TEST_P(Navigation, CompoundKeysOrderMemberByMember) {
   const std::vector<std::pair<int, std::string>> rows = {{2, "b"}, {1, "z"}, {2, "a"}, {1, "z"}, {10, "a"}, {-1, "x"}};
   for (size_t i = 0; i < rows.size(); ++i)

@@ -2,6 +2,7 @@
 // database with its dictionary and tables, the first user, the built-in seed files of db/seed/),
 // or loads further seed files into an existing station.
 //   qeldb-create [--admin NAME] [--seed FILE]... STATION
+//   qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS
 //   qeldb-create --check STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
@@ -9,6 +10,9 @@
 // the input is a terminal; for a new station it is else made up and printed once. Arguments,
 // environment, terminal and seed files are UTF-8; the station keeps Windows-1250. --check runs
 // SQLite's integrity check over the whole file, text indexes included, and changes nothing.
+// --server makes the station in an existing PostgreSQL database instead (a libpq address of at
+// most 31 bytes, as the user block holds it); a database that holds a station already is
+// refused, as an existing file is.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "DbSchema/Databases.h"
+#include "Backend.h"
 #include "Passwords.h"
 #include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
@@ -46,11 +51,15 @@ constexpr uint32_t kBusySeconds = 30;
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n"
+               "       qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
                "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
-               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n");
+               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
+               "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
+               "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
+               "  service file or PGPASSWORD, never from ADDRESS.\n");
   return 2;
 }
 
@@ -217,11 +226,15 @@ int main(int argc, char** argv) {
   }
   std::string admin = "ADMIN";
   std::string station;
+  bool onServer = false;
   std::vector<SeedSource> seeds;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
       admin = argv[++i];
+    } else if (arg == "--server" && i + 1 < argc && station.empty()) {
+      station = argv[++i];
+      onServer = true;
     } else if (arg == "--seed" && i + 1 < argc) {
       seeds.push_back(SeedSource{argv[++i], {}});
     } else if (!arg.empty() && arg[0] != '-' && station.empty()) {
@@ -238,7 +251,12 @@ int main(int argc, char** argv) {
                  qeldb::kMaxSecretLength);
     return 2;
   }
-  const std::optional<std::string> server = ServerName(station);
+  if (onServer && (!qeldb::IsServerAddress(station) || station.size() > kServerLength)) {
+    std::fprintf(stderr, "qeldb-create: the server address must start postgresql://, postgres:// or service= and"
+                         " have at most %zu bytes\n", kServerLength);
+    return 2;
+  }
+  const std::optional<std::string> server = onServer ? std::optional<std::string>(station) : ServerName(station);
   if (!server) {
     std::fprintf(stderr, "qeldb-create: the station's file name must have 1 to %zu bytes\n", kServerLength);
     return 2;
@@ -254,9 +272,21 @@ int main(int argc, char** argv) {
   }
 
   struct stat st {};
-  const bool exists = ::lstat(station.c_str(), &st) == 0;
+  bool exists = false;
+  if (onServer) {
+    std::string why;
+    const int holds = qeldb::ServerHoldsStation(station, &why);
+    if (holds < 0) {
+      std::fprintf(stderr, "qeldb-create: %s\n", why.c_str());
+      return 1;
+    }
+    exists = holds == 1;
+  } else {
+    exists = ::lstat(station.c_str(), &st) == 0;
+  }
   if (exists && seeds.empty()) {
-    std::fprintf(stderr, "qeldb-create: %s exists already\n", station.c_str());
+    std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(),
+                 onServer ? "holds a station" : "exists");
     return 1;
   }
   if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
@@ -279,7 +309,8 @@ int main(int argc, char** argv) {
     first.name = admin;
     first.passwordHash = qeldb::HashPassword(password);
     first.securityKey = qeldb::SecurityKey();
-    const std::string failure = qeldb::CreateStationFile(station, Sources(), &first);
+    const std::string failure = onServer ? qeldb::CreateServerStation(station, Sources(), &first)
+                                         : qeldb::CreateStationFile(station, Sources(), &first);
     if (!failure.empty()) {
       std::fprintf(stderr, "qeldb-create: %s\n", failure.c_str());
       return 1;
@@ -297,7 +328,8 @@ int main(int argc, char** argv) {
   if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
   FreeDbHandler(connection);
   if (!loaded) {
-    if (!exists) RemoveStation(station);
+    if (!exists && onServer) qeldb::DropServerStation(station);
+    if (!exists && !onServer) RemoveStation(station);
     return 1;
   }
   if (madeUp) std::printf("The password of %s: %s\n", adminUtf8.c_str(), password.c_str());
