@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,62 @@ public:
   bool GetDictionaryValue(std::string itemId, std::string& text);
   // Whether the name is a cell field of some measurement type, shown or not.
   bool IsCellField(std::string name);
+
+  // Evaluation: look-ups of measurement types, groups and EID companions; the first match in
+  // name order wins and an out text keeps its content on a miss unless said otherwise.
+  bool GetMeasureTypeCaption(std::string mtipId, std::string& caption);
+  bool GetFieldMeasureType(std::string field, std::string& mtipId);
+  bool GetMeasureTypeGroup(std::string mtipId, std::string& group);
+  bool HasEidCompanion(std::string field);
+  // Both empty the out text first.
+  bool GetEidCompanion(std::string field, std::string& companion);
+  bool GetDictionaryEid(std::string field, std::string& companion);
+  // Sets the EID companion of every field of type 6 or 18 behind the cell to the item id; true
+  // when one was set and every field behind the cell has a type.
+  bool SetCellEid(std::string group, std::string mtipId, std::string columnId, std::string itemId);
+  bool GetSubjMeresId(long* id, std::string* err);
+  using QelTanusBase::GetSubjMeresId;
+  // The registered fields whatever their flag, and whether a field's flag is exactly "1"; both
+  // create an empty ELLENORIZENDO / MEZONEVEK when it is missing.
+  bool GetCheckedFieldNames(std::vector<std::string>& names);
+  using QelTanusBase::GetCheckedFieldNames;
+  bool IsCheckedField(std::string field);
+
+  // Evaluation checks: each appends its reasons (CR LF ended) to the caller's text and answers
+  // whether it passed; the out flags belong to the caller.
+  int CheckFuelMatch(std::string& text);
+  bool CheckEngineTemperatureLimits(std::string& text, bool& evaluateLimits);
+  bool CheckIgnitionTiming(std::string& text, bool dataEntryOnly, bool& evaluateLimits, bool& gasMismatch,
+                           bool& normalMismatch);
+  bool CheckDwellAngleLimits(std::string& text, bool& evaluateLimits);
+  bool CheckMeasureTypeLimits(std::string mtipId, std::string fieldBase, bool dataEntryOnly, std::string& text,
+                              bool& evaluateLimits);
+  bool CheckLambdaProbeLimits(std::string mtipId, bool dataEntryOnly, std::string& text, bool& evaluateLimits);
+  // The flag is set on entry and cleared by a failing speed.
+  bool CheckGovernedSpeedLimits(std::string mtipId, bool dataEntryOnly, std::string& text, bool& evaluateLimits);
+  bool CheckRaisedIdleCo(bool& belowMinimum, bool& evaluateLimits);
+  bool CheckIdleCo(bool& belowMinimum, bool& evaluateLimits);
+  bool CheckMeasureType26(bool& evaluateLimits);
+  bool CheckFaultMemory(std::string& text);
+  bool CheckMeasuringMode(std::string& text, bool& modeChecked);
+  bool CheckProbeSize(std::string& text, bool& sizeChecked);
+  bool HasLambdaCheck();
+
+  // Which kind of limit field last filled a limit slot of the field-type check.
+  enum class LimitOrigin { None, Regulation, Factory };
+  struct LimitOrigins {
+    LimitOrigin firstMin = LimitOrigin::None;
+    LimitOrigin firstMax = LimitOrigin::None;
+    LimitOrigin secondMin = LimitOrigin::None;
+    LimitOrigin secondMax = LimitOrigin::None;
+  };
+  // Checks a cell field's cell-field type against its cell type and sorts a checked field's value
+  // into the slots of the limit evaluation; false with the reason in err on a wrong definition,
+  // the slots then untouched.
+  bool CheckFieldTypeDefinitions(const std::string& typeKey, const ModelSubkeys::value_type& entry,
+                                 std::string& firstMin, std::string& firstMax, std::string& secondMin,
+                                 std::string& secondMax, std::string& normalValue, std::string& gasValue,
+                                 std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
 
   // The car-data code of a factory-limit field under a source ("AUTODATA", "AUDATA") and a fuel
   // group ("B", "D"): its leading digits, 0 when the catalogue has no code for it.

@@ -85,6 +85,10 @@ public:
   std::string GetTanusitvanyTipus(QelMuszMap& map);
   std::string GetTanusitvanyTipusCaption(QelMuszMap& map);
 
+  // The fields the loaded kind registers under ELLENORIZENDO / MEZONEVEK, in name order, whatever
+  // their flag; the category and key are created empty when missing. Always true.
+  bool GetCheckedFieldNames(QelMuszMap& map, std::vector<std::string>* names);
+
   // 0 when the instrument may serve the loaded kind (its data copied into the model), else 10002
   // with the reason in *err, or the code of a database error raised meanwhile.
   int CheckInstrument(QelMuszMap& map, std::string serial, std::string* err);
@@ -110,6 +114,54 @@ public:
   static void DecodeLineBreaks(std::string* value);
   static char* TrimRight(char* text);
   static char* TrimLeft(char* text);
+
+  // Rows of a measured certificate, appended to the log database inside the caller's transaction.
+  struct MeresiEredmenyRow {
+    std::string MEE_ID, MUS_ID, MTIP_ID, TAN_ID, MEE_EREDMENY;
+    char MEE_SIKERES = 0;
+    char MEE_GAZ = 0;
+    std::string MO_ID;
+  };
+  struct GyariAdatRow {
+    std::string GYA_ID, ADF_ID, MEE_ID, GYA_ERTEK;
+  };
+  // Each draws a new id (counters "10035", "10041") and appends one row; 0 or a code.
+  int WriteMeresiEredmeny(MeresiEredmenyRow row, std::string* newId);
+  int WriteGyariAdat(GyariAdatRow row);
+  // The measured values of one measurement-type group as result, summary and factory rows.
+  int WriteMeasuredValues(QelMuszMap* map, std::string groupId, std::string tanId);
+
+  // The subjective check rows of the certificate's kind; 0 or the first failing row's code.
+  int WriteSubjResults(QelMuszMap& map, std::string tanId);
+  int WriteSubjResultsA1(QelMuszMap& map, std::string tanId);
+  int WriteSubjResultsA2(QelMuszMap& map, std::string tanId);
+  int WriteSubjResultsA3(QelMuszMap& map, std::string tanId);
+  int WriteSubjResultsA4(QelMuszMap& map, std::string tanId);
+  int WriteSubjResultsB1(QelMuszMap& map, std::string tanId);
+  int WriteSubjResult(const std::vector<std::string>& indexes, std::string tanId, std::string svtId);
+
+  // The validity of a certificate in years by the rule tables; 0, else 10002 or a code (*years 0).
+  int CalcValidity(int firstYear, std::string haId, std::string kvoId, std::string szhId, std::string igtId,
+                   std::string mkkId, int* years);
+  // Fuel family of a fuel id: 3, 4, 5 (both) or -1.
+  static int GetFuelGroup(const std::string& haId);
+
+  // The open replacement log, created when there is none.
+  int GetPotloNaplo(std::map<std::string, std::string>* row);
+  int BuildLogNumber(char prefix, int sequence, std::string* number);
+  int GetCountyCode(std::string mekId, std::map<std::string, std::string>* county);
+  int GetLogCounter(std::string natId, int* value);
+  int IncLogCounter(std::string natId);
+  int GetLastLogNumber(std::string natId, int* year);
+  int BeginTransaction(std::string name, const std::vector<Lockstruct>* locks = nullptr);
+  int EndTransaction(bool commit);
+
+  // The certificate's row with its station, vehicle, owner, clerk and issuer; "TAN_ID" set back.
+  int WriteCertificateParties(std::map<std::string, std::string>& params);
+  // Completes the certificate row from the model, then its measured values and subjective rows.
+  int WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven, std::string* err);
+  // The site's next certificate serial ("yyyy/nnnnnn") and counter; 0, 10002 or a code.
+  int TakeNextCertificateNumber(std::string* serial, int32_t* counter);
 
   bool IsInstrumentUnregistered(std::string* text) const;
   int SetLogLevel(int level);

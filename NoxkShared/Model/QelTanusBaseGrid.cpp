@@ -220,10 +220,14 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
   return result;
 }
 
+// Creates SZUBJEKTIV/ERTEKEK (and SZOTARELEM_INDEXEK) on the way, never the check's own entry.
 bool QelTanusBase::GetSubjResultIndex(QelMuszMap& map, std::string svtId, std::string* index) {
-  const std::string code = map.CreateValue("SZUBJEKTIV", "ERTEKEK", svtId);
-  if (code.empty()) return false;
-  const std::string* found = map.FindValue("SZUBJEKTIV", "SZOTARELEM_INDEXEK", code);
+  index->clear();
+  ModelSubkeys& values = map.CreateKey("SZUBJEKTIV", "ERTEKEK");
+  const std::string* code = FindSubkey(values, svtId);
+  if (code == nullptr) return false;
+  const std::string item = *code;
+  const std::string* found = FindSubkey(map.CreateKey("SZUBJEKTIV", "SZOTARELEM_INDEXEK"), item);
   if (found == nullptr) return false;
   *index = *found;
   return true;

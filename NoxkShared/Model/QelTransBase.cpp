@@ -154,16 +154,18 @@ int QelTransBase::DrawCounter(DbDescription& desc, const std::string& database, 
   return 0;
 }
 
+int QelTransBase::ServerSeconds(int64_t* seconds) {
+  *seconds = 0;
+  if (g_serverClock != nullptr) return g_serverClock(dbMap.GetConnection(), seconds);
+  RdmDateTimeFld now;
+  now.Now(&log);
+  *seconds = now.ToUnixTime();
+  return 0;
+}
+
 int QelTransBase::MakeId(int64_t counter, std::string* id) {
   int64_t seconds = 0;
-  if (g_serverClock != nullptr) {
-    const int rc = g_serverClock(dbMap.GetConnection(), &seconds);
-    if (rc != 0) return rc;
-  } else {
-    RdmDateTimeFld now;
-    now.Now(&log);
-    seconds = now.ToUnixTime();
-  }
+  if (const int rc = ServerSeconds(&seconds); rc != 0) return rc;
   qelDate::QelDateTime stamp;
   stamp.FromUnixTime(static_cast<time_t>(seconds));
   short y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;

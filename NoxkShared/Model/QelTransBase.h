@@ -34,6 +34,9 @@ public:
   // A new id of the counter `table` in `database` into `id` (empty on failure); 0 or a code.
   int GetNextId(std::string database, std::string table, std::string* id);
 
+  // Seconds since 1970 (UTC) of the server's clock (or the test's replacement); 0 or a code.
+  int ServerSeconds(int64_t* seconds);
+
   int Depth() const { return depth; }
   DbDescMap& Databases() { return dbMap; }
   DbDescription& Log() { return log; }

@@ -205,7 +205,21 @@ int32_t Connection::InjectedFailure() {
   return kOk;
 }
 
+int32_t Connection::InjectedReadFailure() {
 #ifdef QELDB_FAILURE_SWITCH
+  if (readCountdown_ > 0 && --readCountdown_ == 0) return readCode_;
+#endif
+  return kOk;
+}
+
+#ifdef QELDB_FAILURE_SWITCH
+int32_t Connection::FailNthRead(int32_t nth, int32_t code) {
+  if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
+  readCountdown_ = nth;
+  readCode_ = code;
+  return kOk;
+}
+
 int32_t Connection::FailNthWrite(int32_t nth, int32_t code) {
   if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
   failCountdown_ = nth;
@@ -301,6 +315,7 @@ int32_t Connection::DefineKey(int32_t db, int32_t table, int32_t field) {
 }
 
 int32_t Connection::Step(int32_t db, int32_t table, int32_t size, StepKind kind, const uint8_t** record) {
+  if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
   TableState& st = *t.state;
@@ -328,6 +343,7 @@ int32_t Connection::Step(int32_t db, int32_t table, int32_t size, StepKind kind,
 }
 
 int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind, uint8_t* record) {
+  if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
   TableState& st = *t.state;
@@ -449,6 +465,7 @@ int32_t Connection::Truncate(int32_t db, int32_t table) {
 
 int32_t Connection::List(int32_t db, int32_t table, int32_t field, ListKind kind, const uint8_t* values,
                          int32_t valuesSize, std::vector<uint8_t>& out) {
+  if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
   const FieldDesc* f = t.db->dict->Field(*t.table, field);
@@ -495,6 +512,7 @@ int32_t Connection::Between(int32_t db, int32_t table, int32_t field, int32_t si
 }
 
 int32_t Connection::All(int32_t db, int32_t table, std::vector<uint8_t>& out) {
+  if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
   backend_->List(t.ref, KeyOf(*t.table, kNoKey), ListOp::All, nullptr, nullptr, out);

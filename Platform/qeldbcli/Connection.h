@@ -79,6 +79,8 @@ public:
   // Test builds only: the nth store write or database open from now answers `code` instead of
   // happening (a commit that fails rolls back); nth 0 switches it off.
   int32_t FailNthWrite(int32_t nth, int32_t code);
+  // The same for record reads (finds, steps, lists): the nth read from now answers `code`.
+  int32_t FailNthRead(int32_t nth, int32_t code);
 #endif
 
 private:
@@ -117,6 +119,8 @@ private:
   int32_t MayWrite();
   // kOk, or the code of a failure the test switch chose for this write or open.
   int32_t InjectedFailure();
+  // The read switch: 0, or the code the nth read answers.
+  int32_t InjectedReadFailure();
   bool LoggedIn() const { return loginResult_ == 0 && codeAccepted_; }
   // Parses a database's dictionary once and checks its tables against it.
   int32_t Load(Database& d);
@@ -134,6 +138,8 @@ private:
 #ifdef QELDB_FAILURE_SWITCH
   int32_t failCountdown_ = 0;
   int32_t failCode_ = 0;
+  int32_t readCountdown_ = 0;
+  int32_t readCode_ = 0;
 #endif
   std::map<int32_t, Bookmark> bookmarks_;
   int32_t nextBookmark_ = 1;

@@ -86,6 +86,8 @@ QELDBCLI_EXPORT QelDbFn_CheckLogin CheckLogin;
 #ifdef QELDB_FAILURE_SWITCH
 // Test builds only, never in a release build: see QelDbFn_FailNthWrite.
 QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
+// The same for record reads: see QelDbFn_FailNthRead.
+QELDBCLI_EXPORT QelDbFn_FailNthRead QelDbFailNthRead;
 #endif
 
 #ifdef __cplusplus

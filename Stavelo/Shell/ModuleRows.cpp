@@ -1,6 +1,6 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, and the master-data pages (employees, company data, clients). Every other row stays empty until its unit
-// is built.
+// and frames of the shell, the master-data pages (employees, company data, clients, vehicles)
+// and the certificate print. Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include "ModuleTable.h"
@@ -10,12 +10,16 @@
 #include "TfrmNevjegy.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
+#include "TdmGepjarmu.h"
 #include "TdmUgyfel.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
+#include "TdmStatNox.h"
+#include "TfrmTanPrintView.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -56,7 +60,27 @@ void FillModuleTable() {
   table.Row("TdmUgyfel").init = [](bool first) {
     if (dmUgyfel != nullptr) dmUgyfel->Refresh(first);
   };
+  // Vehicles: the frame makes its module and hands it the page's rights and unsaved-data state;
+  // the catalogue's picker comes with the catalogue.
+  table.Row("TfrGepjarmu").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfrGepjarmu(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    QObject::connect(frame->Module(), &TdmGepjarmu::unsavedDataChanged, [](bool on) { dmShared->UnsavedData = on; });
+    return frame;
+  };
+  table.Row("TdmGepjarmu").init = [](bool first) {
+    if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
+  };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };
+
+  // The certificate print: module and form live for the whole run; the module binds to the
+  // shared handler's connection while the frames are made.
+  table.Row("TdmStatNox").create = [](QWidget*) -> QObject* { return new TdmStatNox(); };
+  table.Row("TdmStatNox").init = [](bool) {
+    if (dmStatNox != nullptr && dmShared != nullptr && dmShared->GetDbHandler() != nullptr)
+      dmStatNox->Init(dmShared->GetDbHandler()->GetConnection());
+  };
+  table.Row("TfrmTanPrintView").create = [](QWidget*) -> QObject* { return new TfrmTanPrintView(); };
 }

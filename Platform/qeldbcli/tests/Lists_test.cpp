@@ -121,3 +121,22 @@ TEST_P(Lists, CompoundKeysCompareMemberByMember) {
   EXPECT_EQ((Names{"1", "2", "4"}), List(FindLess, 3002, {pair(2, "a")}, kTetel, "T_MENNY"));
   EXPECT_EQ((Names{"1", "0", "3"}), List(FindListOr, 3002, {pair(10, "a"), pair(1, "z"), pair(2, "b")}, kTetel, "T_MENNY"));
 }
+
+#ifdef QELDB_FAILURE_SWITCH
+// The read switch of test builds: only the nth record read from then on answers the code, and
+// 0 switches it off; writes are not counted.
+TEST_F(Lists, TheReadSwitchFailsOnlyTheNthRead) {
+  ASSERT_EQ(0, QelDbFailNthRead(conn, 2, 10054));
+  EXPECT_EQ(Names({"1", "7"}), List(FindList, 1001, {Name("Öcsi")}));
+  Rec extra(kSzoveg);
+  extra.Text("SZ_ID", "8").Text("SZ_NEV", "Béla").Int("SZ_SZAM", 4);
+  ASSERT_EQ(0, NewRec(conn, kDb, kSzoveg, extra.Size(), extra.Ref()));
+  Rec key = Rec(kSzoveg).Text("SZ_ID", "8");
+  EXPECT_EQ(10054, FindRec(conn, kDb, kSzoveg, key.Size(), key.Ref()));
+  EXPECT_EQ(0, FindRec(conn, kDb, kSzoveg, key.Size(), key.Ref()));
+  ASSERT_EQ(0, QelDbFailNthRead(conn, 1, 10054));
+  ASSERT_EQ(0, QelDbFailNthRead(conn, 0, 0));
+  EXPECT_EQ(Names({"2", "6"}), List(FindList, 1002, {Rec(kSzoveg).Int("SZ_SZAM", 3)}));
+  EXPECT_NE(0, QelDbFailNthRead(conn, 1, 0));
+}
+#endif

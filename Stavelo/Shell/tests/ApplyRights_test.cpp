@@ -18,6 +18,7 @@
 #include "TdmShared.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
+#include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Help.h"
@@ -134,10 +135,10 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   dm->ApplyRights();
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
-                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel"})
+                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel", "aGepjarmu"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
-  for (const char* name : {"aGepjarmu", "aTanusitvany", "aBetoltes", "aETan",
+  for (const char* name : {"aTanusitvany", "aBetoltes", "aETan",
                            "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aJogosultsag", "aUgyiRont", "aNyomtat",
                            "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;
@@ -204,8 +205,13 @@ TEST_F(Rights, OperationsWithoutAFrameLeaveTheFrameShown) {
   EXPECT_EQ(before, dm->CurrentFrame());
 }
 
-TEST_F(Rights, TheEmployeeCompanyAndClientPagesOpenFromTheirActions) {
-  Start({9, 10, 12});
+TEST_F(Rights, TheEmployeeCompanyClientAndVehiclePagesOpenFromTheirActions) {
+  Start({9, 10, 11, 12});
+  EXPECT_TRUE(dm->Action("aGepjarmu")->Visible());
+  EXPECT_TRUE(dm->Action("aGepjarmu")->Execute());
+  ASSERT_NE(nullptr, frGepjarmu);
+  EXPECT_EQ(frGepjarmu, dm->CurrentFrame());
+  EXPECT_EQ(" Gépjármű adatok", vcl::FromQt(main->pTitle->text()));
   EXPECT_TRUE(dm->Action("aUgyfel")->Execute());
   ASSERT_NE(nullptr, frUgyfel);
   EXPECT_EQ(frUgyfel, dm->CurrentFrame());

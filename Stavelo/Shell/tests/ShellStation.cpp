@@ -84,6 +84,16 @@ std::string CertificateSeed(uint32_t seconds) {
          std::to_string(seconds) + "\n";
 }
 
+std::string PrintCodesSeed() {
+  std::string seed = "database NOXKNAPLO\n";
+  for (const char* table : {"MINOSITES MIN_ID MIN_NEV", "PLAKETT_SZIN PLASZ_ID PLASZ_NEV", "HAJTOANYAG HA_ID HA_NEV",
+                            "MOTORKIV_KEVEREK MKK_ID MKK_KOD", "BESOROLAS BES_ID BES_NEV", "GEPJ_FAJTAK GJF_ID GJF_NEV",
+                            "SZOLG_HASZ SZH_ID SZH_NEV", "OSZTALY KVO_ID KVO_NEV", "PLA_POTLAS_OK PPO_ID PPO_NEV",
+                            "MERES_TIPUS MTIP_ID MTIP_NEV"})
+    seed += std::string("\ntable ") + table + "\nrow 00000000000000000000001 X\n";
+  return seed;
+}
+
 std::string SchemaCode(const char* digits) {
   char code[21] = {};
   if (EncodeSchemaVersion(digits, code, 20) != 0) throw std::runtime_error("schema code");

@@ -31,6 +31,8 @@ std::string PartnerSeed();
 std::string SchemaSeed(const std::string& data);
 // A certificate of the log database stamped at `seconds`.
 std::string CertificateSeed(uint32_t seconds);
+// One row in each code table the certificate print loads at first show.
+std::string PrintCodesSeed();
 // The 20-character code of a three-digit version.
 std::string SchemaCode(const char* digits);
 

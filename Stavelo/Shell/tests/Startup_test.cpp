@@ -23,6 +23,8 @@
 #include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TdmShared.h"
+#include "TdmStatNox.h"
+#include "TfrmTanPrintView.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
 #include "Vcl/Text.h"
@@ -88,6 +90,8 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   entry.Finish();
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
+  EXPECT_EQ(nullptr, dmStatNox);
+  EXPECT_EQ(nullptr, frmTanPrintView);
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
@@ -283,7 +287,7 @@ TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {
 }
 
 TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModulesLetGo) {
-  MakeStation();
+  MakeStation({PrintCodesSeed()});
   std::vector<std::string> order;
   ModuleRow& stock = ModuleTable::Instance().Row("TdmIglap");
   stock.create = [&order](QWidget*) -> QObject* {
@@ -296,6 +300,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   StaveloEntry entry;
   entry.Start();
   bool visible = false;
+  bool printReady = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
   // before the loop runs).
@@ -305,12 +310,15 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
       return;
     }
     visible = entry.MainWindow()->isVisible();
+    // The certificate print's module and form, the module bound and its code tables loaded.
+    printReady = dmStatNox != nullptr && frmTanPrintView != nullptr && dmStatNox->meresTipus.size() == 1;
     title = vcl::FromQt(entry.MainWindow()->pTitle->text());
     entry.MainWindow()->close();
   };
   QTimer::singleShot(0, closer);
   entry.Run();
   EXPECT_TRUE(visible);
+  EXPECT_TRUE(printReady);
   EXPECT_EQ(" Igazolólap és plakett kiadás", title);
   EXPECT_EQ(Boxed(), Boxes());
   entry.Finish();

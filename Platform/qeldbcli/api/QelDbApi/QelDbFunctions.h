@@ -85,6 +85,9 @@ typedef int32_t QelDbFn_CheckLogin(int32_t connection);
    database open of the connection from now answers `code` instead of happening, a commit so
    failed rolls back; nth 0 switches it off. Never bound by the system itself. */
 typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t code);
+/* Test builds only (exported as QelDbFailNthRead): the nth record read (find, step, list) of the
+   connection from now answers `code` instead of reading; nth 0 switches it off. */
+typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t code);
 
 /* Bound by name but called by nothing in the system; typed when a caller appears. */
 typedef int32_t QelDbFn_Uncalled(void);

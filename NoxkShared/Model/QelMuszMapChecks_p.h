@@ -1,0 +1,33 @@
+// Helpers shared by the evaluation's source files of the measurement map: finding reads of a
+// measurement type's entries, the fixed ids and the field reads the checks make.
+#pragma once
+
+#include <string>
+
+#include "QelMuszMap.h"
+
+namespace evalcheck {
+
+// "00000000000000000000012" for 12.
+inline std::string Id(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// The entry, or the empty text; nothing is created.
+inline const std::string& Entry(const ModelKeys& keys, const std::string& key, const std::string& subkey) {
+  static const std::string empty;
+  const auto k = keys.find(key);
+  if (k == keys.end()) return empty;
+  const auto s = k->second.find(subkey);
+  return s == k->second.end() ? empty : s->second;
+}
+
+// A field's value as the checks read it: trimmed, empty when the map does not hold it.
+inline std::string Read(QelMuszMap& map, const std::string& field) {
+  std::string value;
+  map.GetValue(field, &value);
+  return value;
+}
+
+}  // namespace evalcheck

@@ -1,0 +1,191 @@
+// The evaluation's limit checks of the measurement map: governed speeds, idle and raised-idle CO
+// against their minimum, the empty check of measurement type 26, and the field-type definition
+// check that sorts a cell field's value into the slots of the limit evaluation.
+#include "QelMuszMap.h"
+#include "QelMuszMapChecks_p.h"
+
+using evalcheck::Entry;
+using evalcheck::Id;
+using evalcheck::Read;
+
+namespace {
+
+// Of a factory and a regulation limit of one bound, the factory limit counts when both are filled;
+// the two texts are never read as one number.
+std::string LimitInForce(QelMuszMap& map, const std::string& factory, const std::string& regulation) {
+  std::string limit = Read(map, factory);
+  return limit.empty() ? Read(map, regulation) : limit;
+}
+
+struct Speed {
+  const char* field;
+  const char* message;
+};
+
+// Minimum of the CO checks; a measured value counts only when its column is shown and the mode's
+// measurement carries an internal id.
+bool CheckCoMinimum(QelMuszMap& map, const char* factoryMin, const char* regulationMin, const char* factoryMax,
+                    const char* regulationMax, const char* normalField, const char* gasField, bool& belowMinimum,
+                    bool& evaluateLimits) {
+  belowMinimum = false;
+  evaluateLimits = false;
+  const std::string normal = Read(map, normalField);
+  const std::string gas = Read(map, gasField);
+  auto counts = [&map](const char* field, const char* idField) {
+    std::string column;
+    return map.FindFieldColumn(field, column) && !map.IsColumnHidden(Id(1), column) && !Read(map, idField).empty();
+  };
+  const bool normalCounts = counts(normalField, "BELSO_MERESAZON");
+  const bool gasCounts = counts(gasField, "BELSO_MERESAZON_GAZOS");
+  bool anyLimit = false;
+  for (const char* limit : {factoryMin, regulationMin, factoryMax, regulationMax})
+    if (limit != nullptr && !Read(map, limit).empty()) anyLimit = true;
+  if (!anyLimit) return true;
+  const long double minimum = QelMuszMap::StrToDouble(LimitInForce(map, factoryMin, regulationMin));
+  if ((normalCounts && QelMuszMap::StrToDouble(normal) < minimum) ||
+      (gasCounts && QelMuszMap::StrToDouble(gas) < minimum)) {
+    belowMinimum = true;
+    return true;
+  }
+  evaluateLimits = true;
+  return true;
+}
+
+}  // namespace
+
+// An empty bound is not tested. A mode whose measured speeds all pass, with one at least, is set
+// passed, so a corrected speed clears the failure a run before left behind.
+bool QelMuszMap::CheckGovernedSpeedLimits(std::string, bool, std::string& text, bool& evaluateLimits) {
+  static const Speed normalSpeeds[] = {
+      {"N_LESZABALYOZAS_0", "A Leszabályozás (min-1) 0-ás mért normál értéke nem felel meg a határértéknek.\r\n"},
+      {"N_LESZABALYOZAS_N", "A Leszabályozás (min-1) N-es mért normál értéke nem felel meg a határértéknek.\r\n"},
+      {"N_LESZABALYOZAS_N1", "A Leszabályozás (min-1) N-1-es mért normál értéke nem felel meg a határértéknek.\r\n"},
+      {"N_LESZABALYOZAS_N2", "A Leszabályozás (min-1) N-2-es mért normál értéke nem felel meg a határértéknek.\r\n"},
+  };
+  static const Speed gasSpeeds[] = {
+      {"G_LESZABALYOZAS_0", "A Leszabályozás (min-1) 0-ás mért gázos értéke nem felel meg a határértéknek.\r\n"},
+      {"G_LESZABALYOZAS_N", "A Leszabályozás (min-1) N-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
+      {"G_LESZABALYOZAS_N1", "A Leszabályozás (min-1) N-1-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
+      {"G_LESZABALYOZAS_N2", "A Leszabályozás (min-1) N-2-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
+  };
+  evaluateLimits = true;
+  const std::string lower = LimitInForce(*this, "GY_LESZABALYOZAS_MIN", "F_LESZABALYOZAS_MIN");
+  const std::string upper = LimitInForce(*this, "GY_LESZABALYOZAS_MAX", "F_LESZABALYOZAS_MAX");
+  bool failed = false;
+  auto checkMode = [&](const Speed (&speeds)[4], const char* resultField) {
+    bool measured = false;
+    bool modeFailed = false;
+    for (const Speed& speed : speeds) {
+      const std::string value = Read(*this, speed.field);
+      if (value.empty()) continue;
+      measured = true;
+      const long double number = StrToDouble(value);
+      const bool out =
+          (!lower.empty() && number < StrToDouble(lower)) || (!upper.empty() && number > StrToDouble(upper));
+      if (!out) continue;
+      modeFailed = true;
+      text += speed.message;
+      std::string err;
+      SetValue(resultField, Id(3), &err);
+      evaluateLimits = false;
+    }
+    if (measured && !modeFailed) {
+      std::string err;
+      SetValue(resultField, Id(1), &err);
+    }
+    failed = failed || modeFailed;
+  };
+  checkMode(normalSpeeds, "N_LESZABALYOZAS_EID");
+  checkMode(gasSpeeds, "G_LESZABALYOZAS_EID");
+  return !failed;
+}
+
+bool QelMuszMap::CheckRaisedIdleCo(bool& belowMinimum, bool& evaluateLimits) {
+  return CheckCoMinimum(*this, "GY_EMELT_URESJARATI_CO_MIN", "F_EMELT_URESJARATI_CO_MIN", "GY_EMELT_URESJARATI_CO_MAX",
+                        "F_EMELT_URESJARATI_CO_MAX", "N_EMELT_URESJARATI_CO", "G_EMELT_URESJARATI_CO", belowMinimum,
+                        evaluateLimits);
+}
+
+bool QelMuszMap::CheckIdleCo(bool& belowMinimum, bool& evaluateLimits) {
+  return CheckCoMinimum(*this, "GY_ALAPJARATI_CO_MIN", "F_ALAPJARATI_CO_MIN", nullptr, nullptr, "N_ALAPJARATI_CO",
+                        "G_ALAPJARATI_CO", belowMinimum, evaluateLimits);
+}
+
+bool QelMuszMap::CheckMeasureType26(bool& evaluateLimits) {
+  evaluateLimits = false;
+  return true;
+}
+
+bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const ModelSubkeys::value_type& entry,
+                                           std::string& firstMin, std::string& firstMax, std::string& secondMin,
+                                           std::string& secondMax, std::string& normalValue, std::string& gasValue,
+                                           std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                                           std::string& err) {
+  const std::string& field = entry.first;
+  if (!IsCheckedField(field)) return true;
+  static const ModelKeys none;
+  const ModelKeys* typeKeys = FindCategory(typeKey);
+  const ModelKeys& keys = typeKeys ? *typeKeys : none;
+  const std::string& cell = Entry(keys, "CELLAMEZOK", field);
+  const std::string cellType = Entry(keys, "CELLAK", cell);
+  const std::string fieldType = Entry(keys, "CELLAMEZO_TIPUSOK", field);
+  const std::string value = Entry(keys, "CELLAMEZOK_ADATAI", field);
+  const std::string* codeText = FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field);
+  const std::string code = codeText ? *codeText : std::string();
+  const bool regulation = code == "0" || code == "1";
+  const bool factory = code == "2" || code == "3";
+
+  auto put = [&value](std::string& slot, LimitOrigin& origin, LimitOrigin from) {
+    slot = value;
+    origin = from;
+  };
+  auto wrongDefinition = [&]() {
+    err = "Hibás mezőtípus (" + fieldType + ") definició a (" + cellType + ") cellatípushoz!";
+    return false;
+  };
+  if (cellType == Id(1) || cellType == Id(2)) {
+    const bool minimum = cellType == Id(1);
+    if (fieldType != Id(minimum ? 1 : 2)) return wrongDefinition();
+    if (regulation) put(minimum ? firstMin : firstMax, minimum ? origins.firstMin : origins.firstMax,
+                        LimitOrigin::Regulation);
+    if (factory) put(minimum ? secondMin : secondMax, minimum ? origins.secondMin : origins.secondMax,
+                     LimitOrigin::Factory);
+  } else if (cellType == Id(3)) {
+    // Here the factory limits take the first slots, the reverse of the one-bound cells.
+    if (fieldType == Id(1)) {
+      if (regulation) put(secondMin, origins.secondMin, LimitOrigin::Regulation);
+      if (factory) put(firstMin, origins.firstMin, LimitOrigin::Factory);
+    } else if (fieldType == Id(2)) {
+      if (regulation) put(secondMax, origins.secondMax, LimitOrigin::Regulation);
+      if (factory) put(firstMax, origins.firstMax, LimitOrigin::Factory);
+    } else {
+      return wrongDefinition();
+    }
+  } else if (cellType == Id(4)) {
+    if (fieldType != Id(3)) return wrongDefinition();
+    if (code == "0") put(secondMin, origins.secondMin, LimitOrigin::Regulation);
+    if (code == "2") put(firstMin, origins.firstMin, LimitOrigin::Factory);
+    if (code == "4") normalValue = value;
+    if (code == "5") gasValue = value;
+  } else if (cellType == Id(5)) {
+    if (!value.empty()) {
+      // Leading blanks, a sign, then the digits up to the first other character; none gives 0.
+      size_t at = code.find_first_not_of(' ');
+      if (at == std::string::npos) at = code.size();
+      bool negative = false;
+      if (at < code.size() && (code[at] == '+' || code[at] == '-')) negative = code[at++] == '-';
+      long long number = 0;
+      for (; at < code.size() && code[at] >= '0' && code[at] <= '9' && number < 1000000000LL; ++at)
+        number = number * 10 + (code[at] - '0');
+      valuesByType[static_cast<int>(negative ? -number : number)] = value;
+    }
+  } else if (cellType == Id(6)) {
+  } else if (cellType == Id(7)) {
+    if (code == "4" || code == "9") normalValue = value;
+    if (code == "5" || code == "13") gasValue = value;
+  } else {
+    err = "Hibás cellatípus (" + cellType + ")";
+    return false;
+  }
+  return true;
+}

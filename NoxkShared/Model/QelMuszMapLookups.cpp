@@ -1,0 +1,92 @@
+// The evaluation's look-ups on the measurement map: a measurement type's caption and group, the
+// type of a cell field, the EID companions and the result cells they carry, the checked fields,
+// and the subjective measurement id handed on from the certificate model.
+#include "QelMuszMap.h"
+#include "QelMuszMapChecks_p.h"
+
+using evalcheck::Entry;
+
+bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption) {
+  for (const auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (Entry(keys, "MTIP_ID", "ERTEK") != mtipId) continue;
+    caption = Entry(keys, "CAPTION", "ERTEK");
+    return true;
+  }
+  return false;
+}
+
+bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
+  for (const auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    const auto cells = keys.find("CELLAMEZOK");
+    if (cells == keys.end() || cells->second.count(field) == 0) continue;
+    mtipId = Entry(keys, "MTIP_ID", "ERTEK");
+    return true;
+  }
+  return false;
+}
+
+// Reads through the index, so a type missing either entry gains it empty (the dump expects it).
+bool QelMuszMap::GetMeasureTypeGroup(std::string mtipId, std::string& group) {
+  for (auto& [key, keys] : Categories()) {
+    if (IsCategory(key)) continue;
+    if (keys["MTIP_ID"]["ERTEK"] != mtipId) continue;
+    group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
+    return true;
+  }
+  return false;
+}
+
+bool QelMuszMap::HasEidCompanion(std::string field) { return FindValue("SZOTARAK", "EIDK", field) != nullptr; }
+
+bool QelMuszMap::GetEidCompanion(std::string field, std::string& companion) {
+  companion.clear();
+  const std::string* found = FindValue("SZOTARAK", "EIDK", field);
+  if (found == nullptr) return false;
+  companion = *found;
+  return true;
+}
+
+bool QelMuszMap::GetDictionaryEid(std::string field, std::string& companion) {
+  return GetEidCompanion(std::move(field), companion);
+}
+
+// A field without a type does not stop the walk, so the companions after it still get the result;
+// it only makes the answer false.
+bool QelMuszMap::SetCellEid(std::string group, std::string mtipId, std::string columnId, std::string itemId) {
+  std::vector<std::string> fields;
+  if (!FindCell(group, mtipId, columnId, fields)) return false;
+  bool set = false;
+  bool untyped = false;
+  for (const std::string& field : fields) {
+    int type = -1;
+    if (!GetFieldType(field, &type)) {
+      untyped = true;
+      continue;
+    }
+    if (type != 6 && type != 18) continue;
+    std::string companion;
+    if (!GetEidCompanion(field, companion)) continue;
+    std::string err;
+    if (SetValue(companion.c_str(), itemId, &err)) set = true;
+  }
+  return set && !untyped;
+}
+
+bool QelMuszMap::GetSubjMeresId(long* id, std::string* err) { return QelTanusBase::GetSubjMeresId(*this, id, err); }
+
+bool QelMuszMap::GetCheckedFieldNames(std::vector<std::string>& names) {
+  return QelTanusBase::GetCheckedFieldNames(*this, &names);
+}
+
+bool QelMuszMap::IsCheckedField(std::string field) {
+  const std::string* flag = FindSubkey(CreateKey("ELLENORIZENDO", "MEZONEVEK"), field);
+  return flag != nullptr && *flag == "1";
+}
+
+bool QelTanusBase::GetCheckedFieldNames(QelMuszMap& map, std::vector<std::string>* names) {
+  names->clear();
+  for (const auto& [field, flag] : map.CreateKey("ELLENORIZENDO", "MEZONEVEK")) names->push_back(field);
+  return true;
+}

@@ -1,0 +1,28 @@
+// Small text helpers of the certificate record writers: the fixed 23-character code of a number
+// and the atol rule, both without the process locale.
+#pragma once
+
+#include <string>
+
+namespace records {
+
+// "00000000000000000000012" for 12.
+inline std::string Code(int n) {
+  const std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// Leading blanks, an optional sign, then digits; a text without leading digits gives 0.
+inline long Atol(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                             text[i] == '\v' || text[i] == '\f'))
+    ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace records

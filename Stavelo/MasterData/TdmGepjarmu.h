@@ -1,0 +1,230 @@
+// The vehicle page's data module: browses the vehicles of the log database in plate order with
+// their open owner link, owner and address, keeps the code tables and the dependent class, engine
+// and classification lists, fills make and model from the vehicle catalogue, and saves a vehicle
+// with its owner history. Runs without a window: the frame hands it what its fields hold.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "MasterData.h"
+
+class DbDescMap;
+class DbDescription;
+class DbHandler;
+class RdmTable;
+class TdmShared;
+
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
+class TdmGepjarmu : public QObject {
+  Q_OBJECT
+public:
+  using Gepjarmu = masterdata::Gepjarmu;
+  using Gepj_ugyfel = masterdata::Gepj_ugyfel;
+  using Ugyfel = masterdata::Ugyfel;
+  using Cimek = masterdata::Cimek;
+
+  static constexpr int kVehicleRec = Gepjarmu::kRecNo;                // 10028
+  static constexpr int kVehicleById = Gepjarmu::Fld::GJ_ID;           // 28000
+  static constexpr int kVehicleByPlate = Gepjarmu::Fld::GJ_RENDSZAM;  // 28007
+  static constexpr int kVehicleByChassis = Gepjarmu::Fld::GJ_ALVAZSZAM;  // 28014
+  static constexpr int kLinkRec = Gepj_ugyfel::kRecNo;                // 10043
+  static constexpr int kLinkById = Gepj_ugyfel::Fld::GJUF_ID;         // 43000
+  static constexpr int kLinkByVehicle = Gepj_ugyfel::Fld::GJ_ID;      // 43001
+  static constexpr int kLinkOpen = Gepj_ugyfel::Fld::GJ_AKTIV;        // 43005
+
+  // Rights of the page.
+  enum Right {
+    rFirst = 48,
+    rPrior = 49,
+    rNext = 50,
+    rLast = 51,
+    rInsert = 52,
+    rEdit = 53,
+    rPost = 54,
+    rCancel = 55,
+    rFind = 56,
+    rOwner = 57,
+    rCatalogue = 58,
+    rEverything = -1
+  };
+  enum Mode { mdNone = 0, mdBrowse = 1, mdEdit = 2, mdNew = 3 };
+
+  // What the frame's fields hold. Combo positions index the module's lists; -1 is no selection.
+  struct FrameInput {
+    std::string plate, year, chassis, engineNumber, make, makeCode, type, typeCode, model;
+    // The first-registration value without separators: "yyyymmdd" (blanks where unfilled).
+    std::string firstRegistration;
+    std::string engineCode, mass, volume, power;
+    int fuel = -1, kind = -1, use = -1, cls = -1, engine = -1, classification = -1;
+  };
+
+  using RightCheck = std::function<bool(long right)>;
+  // The vehicle search for a key (28007 or 28014); true and the chosen id on OK.
+  using SearchOpener = std::function<bool(int key, std::string& selectedId)>;
+  // The client search; true and the chosen client id on OK.
+  using OwnerOpener = std::function<bool(std::string& clientId)>;
+  // The catalogue's make/version picker; true and the chosen model id on OK.
+  using ModelPicker = std::function<bool(std::string& modelId)>;
+
+  explicit TdmGepjarmu(TdmShared* shared, QObject* owner = nullptr);
+  ~TdmGepjarmu() override;
+
+  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
+  void SetSearchOpener(SearchOpener opener) { searchOpener_ = std::move(opener); }
+  void SetOwnerOpener(OwnerOpener opener) { ownerOpener_ = std::move(opener); }
+  // Without a picker the catalogue action stays hidden.
+  void SetModelPicker(ModelPicker picker);
+  void SetInput(const FrameInput& input) { input_ = input; }
+  const FrameInput& Input() const { return input_; }
+
+  // Keys, code tables and the catalogue; run by the first refresh.
+  void DataModuleCreate();
+  void Refresh(bool first);
+  int LoadCodeTables();
+  void ClearRecords();
+  int GoFirst();
+  int GoNext();
+  int GoPrior();
+  int GoLast();
+  int LoadOwnerLink();
+  int LoadOwner(const std::string& clientId);
+  void SearchVehicle(int keyNumber);
+  void PickOwner();
+  void CallKivitelFinder();
+  // The catalogue steps after the picker: the model (plain table first), its maker, the fill.
+  bool FillFromModel(const std::string& modelId);
+
+  int IndexOfCode(int recordNumber, const std::string& id) const;
+  std::string CodeIdAt(int recordNumber, int position) const;
+  // The texts of a combo box's items, in list order.
+  std::vector<std::string> ItemTexts(int recordNumber) const;
+
+  void ReadFrame();
+  void ShowRecord();
+  void FillClassList(int fuelPosition);
+  void FillEngineAndClassificationLists(int classPosition, int fuelPosition);
+  int SaveOwnerLink();
+  int DeleteOwnerLinks();
+  static bool IsValidDate(int year, int month, int day);
+  static bool IsLeapYear(int year);
+  void SetEditable(bool on);
+
+  void DataSetInsert1Execute();
+  void DataSetEdit1Execute();
+  void DataSetPost1Execute();
+  void DataSetCancel1Execute();
+  void DataSetDelete1Execute();
+
+  bool CanFirst() const { return mode_ <= mdBrowse && Has(rFirst); }
+  bool CanPrior() const { return mode_ <= mdBrowse && Has(rPrior); }
+  bool CanNext() const { return mode_ <= mdBrowse && Has(rNext); }
+  bool CanLast() const { return mode_ <= mdBrowse && Has(rLast); }
+  bool CanInsert() const { return mode_ <= mdBrowse && Has(rInsert); }
+  bool CanEdit() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEdit); }
+  bool CanPost() const;
+  bool CanCancel() const { return mode_ >= mdEdit && Has(rCancel); }
+  bool CanFind() const { return mode_ <= mdBrowse && Has(rFind); }
+  bool CanPickOwner() const { return mode_ >= mdEdit && Has(rOwner); }
+  bool CanPickModel() const { return mode_ >= mdEdit && Has(rCatalogue) && modelPicker_ != nullptr; }
+  bool CanDelete() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEverything); }
+
+  int GetMode() const { return mode_; }
+  int LastResult() const { return lastResult_; }
+  bool Editable() const { return editable_; }
+  bool OwnerChanged() const { return ownerChanged_; }
+  const Gepjarmu& Vehicle() const { return vehicle_; }
+  const Gepj_ugyfel& Link() const { return link_; }
+  const Ugyfel& Owner() const { return owner_; }
+  const Cimek& Address() const { return address_; }
+
+  vcl::TActionList* ActionList1;
+  vcl::TAction* DataSetFirst1;
+  vcl::TAction* DataSetPrior1;
+  vcl::TAction* DataSetNext1;
+  vcl::TAction* DataSetLast1;
+  vcl::TAction* DataSetInsert1;
+  vcl::TAction* DataSetDelete1;
+  vcl::TAction* DataSetEdit1;
+  vcl::TAction* DataSetPost1;
+  vcl::TAction* DataSetCancel1;
+  vcl::TAction* FindGepjarmu1;
+  vcl::TAction* aUgyfelkeres;
+  vcl::TAction* aJarmukeres;
+
+signals:
+  // The frame sets every field and selection from Input().
+  void inputShown();
+  // The class list (cbKVO) or the engine and classification lists (cbKivitel, cbUzem) were rebuilt.
+  void classListChanged();
+  void engineListsChanged();
+  // The kind, fuel and use lists were read (first refresh).
+  void codeListsLoaded();
+  // The owner fields show Owner() and Address().
+  void ownerShown();
+  void editableChanged(bool on);
+  // Focus requests: the owner button on new/edit, the plate after an owner pick, the date after
+  // a model fill.
+  void focusOwnerButton();
+  void focusPlate();
+  void focusFirstRegistration();
+  // Opens the search menu under the search button.
+  void searchMenuRequested();
+  void unsavedDataChanged(bool unsaved);
+
+private:
+  struct Code {
+    std::string id;
+    std::string text;
+  };
+
+  DbHandler& Db() const;
+  bool Ready(const char* where) const;
+  bool Has(long right) const { return rights_ && rights_(right); }
+  const std::vector<Code>* List(int recordNumber) const;
+  int GoEnd(bool last);
+  int Step(bool next);
+  void SetUnsaved(bool on);
+  void ShowOwnerFields();
+  // The save's checks before writing; false ends the save.
+  bool CheckBeforeWrite();
+  // The catalogue's model and maker of `modelId`: plain tables first, then the station's own.
+  bool FindModel(const std::string& modelId, RdmTable*& model);
+  bool FindMaker(const std::string& makerId, RdmTable*& maker);
+  void ShowCatalogueError(const char* function, const std::string& message, int code);
+  void ReportWrite(int code, const char* suffix);
+  vcl::TAction* MakeAction(const char* name, const char* caption, int helpContext);
+
+  TdmShared* shared_;
+  RightCheck rights_;
+  SearchOpener searchOpener_;
+  OwnerOpener ownerOpener_;
+  ModelPicker modelPicker_;
+  FrameInput input_;
+  bool created_ = false;
+  int mode_ = mdNone;
+  int lastResult_ = 0;
+  bool editable_ = false;
+  bool ownerChanged_ = false;
+  bool unsaved_ = false;
+  Gepjarmu vehicle_{};
+  Gepj_ugyfel link_{};
+  Ugyfel owner_{};
+  Cimek address_{};
+  std::vector<Code> engines_, kinds_, fuels_, uses_, classes_, classifications_;
+
+  std::unique_ptr<DbDescMap> kdbMap_;
+  DbDescription* kdb_ = nullptr;
+  std::unique_ptr<RdmTable> company_, model_, sCompany_, sModel_;
+};
+
+// The program-wide instance (made by the vehicle frame).
+extern TdmGepjarmu* dmGepjarmu;

@@ -1,0 +1,359 @@
+// The vehicle page: every control built in one place; the fields follow the module's editable
+// state and report each change to it; the fuel and class lists rebuild their dependants.
+#include "TfrGepjarmu.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <charconv>
+
+#include "Vcl/QelCustomMaskEdit.h"
+#include "TfrmGepjarmuKereses.h"
+#include "TfrmUgyfelkeres.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Help.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/Text.h"
+
+using masterdata::Text;
+
+TfrGepjarmu* frGepjarmu = nullptr;
+
+namespace {
+
+constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
+
+vcl::TEdit* Edit(QWidget* parent, const char* name, int maxLength, bool upper, bool enabled = true) {
+  auto* edit = new vcl::TEdit(parent, name);
+  edit->SetMaxLength(maxLength);
+  if (upper) edit->SetCharCase(vcl::ecUpperCase);
+  edit->setEnabled(enabled);
+  return edit;
+}
+
+QelCustomMaskEdit* Masked(QWidget* parent, const char* name, const char* mask) {
+  auto* edit = new QelCustomMaskEdit(parent, name);
+  edit->SetEditMask(mask);
+  edit->QelErrorText = kInvalidEdit;
+  return edit;
+}
+
+vcl::TComboBox* Combo(QWidget* parent, const char* name, int dropDown) {
+  auto* combo = new vcl::TComboBox(parent, name);
+  combo->SetStyle(vcl::csDropDownList);
+  if (dropDown > 0) combo->SetDropDownCount(dropDown);
+  return combo;
+}
+
+}  // namespace
+
+TfrGepjarmu::TfrGepjarmu(QWidget* owner, TdmShared* shared) : QWidget(owner), shared_(shared) {
+  setObjectName("frGepjarmu");
+  if (frGepjarmu == nullptr) frGepjarmu = this;
+  dm_ = new TdmGepjarmu(shared, this);
+  BuildControls();
+
+  TdmGepjarmu* dm = dm_.data();
+  connect(dm, &TdmGepjarmu::inputShown, this, &TfrGepjarmu::ShowInput);
+  connect(dm, &TdmGepjarmu::ownerShown, this, &TfrGepjarmu::ShowOwner);
+  connect(dm, &TdmGepjarmu::classListChanged, this, [this] { FillCombo(cbKVO, masterdata::Osztaly::kRecNo, true); });
+  connect(dm, &TdmGepjarmu::engineListsChanged, this, [this] {
+    FillCombo(cbKivitel, masterdata::Motorkiv_keverek::kRecNo, true);
+    FillCombo(cbUzem, masterdata::Besorolas::kRecNo, true);
+  });
+  // The kind, fuel and use lists are filled once a run, without being emptied first.
+  connect(dm, &TdmGepjarmu::codeListsLoaded, this, [this] {
+    FillCombo(cbJarmufajta, masterdata::Gepj_fajtak::kRecNo, false);
+    FillCombo(cbHajtoanyag, masterdata::Hajtoanyag::kRecNo, false);
+    FillCombo(cbHasznalat, masterdata::Szolg_hasz::kRecNo, false);
+  });
+  connect(dm, &TdmGepjarmu::editableChanged, this, &TfrGepjarmu::SetEditable);
+  connect(dm, &TdmGepjarmu::focusOwnerButton, this, [this] { bTulajkeres->setFocus(); });
+  connect(dm, &TdmGepjarmu::focusPlate, this, [this] { meRendszam->setFocus(); });
+  connect(dm, &TdmGepjarmu::focusFirstRegistration, this, [this] { eForgalombahelyez->setFocus(); });
+  connect(dm, &TdmGepjarmu::searchMenuRequested, this,
+          [this] { mnTool->popup(bFind->mapToGlobal(QPoint(0, bFind->height() + 1))); });
+
+  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod, eTipus,
+                           eTipuskod, eModel, static_cast<vcl::TEdit*>(eGyartEv), static_cast<vcl::TEdit*>(meLbbTomeg),
+                           static_cast<vcl::TEdit*>(eForgalombahelyez), static_cast<vcl::TEdit*>(meVol),
+                           static_cast<vcl::TEdit*>(mePower), eMotorkod})
+    edit->OnChange = [this] { PushInput(); };
+  cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
+  cbKVO->OnChange = [this] { cbKVOChange(); };
+  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem}) combo->OnChange = [this] { PushInput(); };
+  for (QelCustomMaskEdit* edit : {meLbbTomeg, meVol, mePower})
+    edit->QelOnValidate = [edit](const std::string&, int&) { return IsEmptyOrNonZero(edit); };
+
+  // The searches are dialogs of this frame; the module only asks for their answers.
+  dm->SetSearchOpener([this](int key, std::string& selectedId) {
+    TfrmGepjarmuKereses dialog(this, shared_);
+    if (!dialog.Prepare(key) || dialog.exec() != QDialog::Accepted) return false;
+    selectedId = dialog.GetSelectedId();
+    return true;
+  });
+  dm->SetOwnerOpener([this](std::string& clientId) {
+    TfrmUgyfelkeres dialog(this, shared_);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    clientId = dialog.SelectedId;
+    return true;
+  });
+}
+
+TfrGepjarmu::~TfrGepjarmu() {
+  if (frGepjarmu == this) frGepjarmu = nullptr;
+  delete dm_.data();
+}
+
+void TfrGepjarmu::BuildControls() {
+  vcl::SetHelpContext(this, 1900);
+  vcl::SetHelpKeyword(this, "html\\gepjarmuadatok.htm");
+  auto* main = new QVBoxLayout(this);
+  TdmGepjarmu* dm = dm_.data();
+
+  ToolBar1 = new QWidget(this);
+  ToolBar1->setObjectName("ToolBar1");
+  auto* bar = new QHBoxLayout(ToolBar1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  const auto button = [this, bar](vcl::TAction* action) {
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(vcl::ToQt("tb" + action->Name()));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(78);
+    bar->addWidget(b);
+    vcl::LinkButton(b, action);
+    return b;
+  };
+  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(a);
+  bar->addSpacing(8);
+  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
+    button(a);
+  bar->addSpacing(8);
+  bFind = button(dm->FindGepjarmu1);
+  mnTool = new QMenu(this);
+  mnTool->setObjectName("mnTool");
+  QAction* byPlate = mnTool->addAction(vcl::ToQt("Rendszám szerinti keresés"));
+  byPlate->setObjectName("Rendszmszerintikeress1");
+  QAction* byChassis = mnTool->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
+  byChassis->setObjectName("Alvzszmszerintikeress1");
+  connect(byPlate, &QAction::triggered, this, [this] { dm_->SearchVehicle(TdmGepjarmu::kVehicleByPlate); });
+  connect(byChassis, &QAction::triggered, this, [this] { dm_->SearchVehicle(TdmGepjarmu::kVehicleByChassis); });
+  bar->addStretch();
+  main->addWidget(ToolBar1);
+
+  gbTulaj = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
+  gbTulaj->setObjectName("gbTulaj");
+  auto* owner = new QFormLayout(gbTulaj);
+  eTulaj = Edit(gbTulaj, "eTulaj", 80, false, false);
+  eIranyitoszam = Edit(gbTulaj, "eIranyitoszam", 30, false, false);
+  eHelyseg = Edit(gbTulaj, "eHelyseg", 30, false, false);
+  eKozter = Edit(gbTulaj, "eKozter", 80, false, false);
+  eHazszam = Edit(gbTulaj, "eHazszam", 30, false, false);
+  bTulajkeres = new QPushButton(gbTulaj);
+  bTulajkeres->setObjectName("bTulajkeres");
+  vcl::LinkButton(bTulajkeres, dm->aUgyfelkeres);
+  owner->addRow(new QLabel(vcl::ToQt("Név:"), gbTulaj), eTulaj);
+  owner->addRow(new QLabel(vcl::ToQt("Irányítószám:"), gbTulaj), eIranyitoszam);
+  owner->addRow(new QLabel(vcl::ToQt("Helység:"), gbTulaj), eHelyseg);
+  owner->addRow(new QLabel(vcl::ToQt("Közterület:"), gbTulaj), eKozter);
+  owner->addRow(new QLabel(vcl::ToQt("Házszám/\r\nhelyrajzi szám:"), gbTulaj), eHazszam);
+  owner->addRow(bTulajkeres);
+  main->addWidget(gbTulaj);
+
+  gbAzonositas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
+  gbAzonositas->setObjectName("gbAzonositas");
+  auto* ident = new QGridLayout(gbAzonositas);
+  meRendszam = Masked(gbAzonositas, "meRendszam", "aaaaaaa;1;_");
+  meRendszam->SetMaxLength(7);
+  meRendszam->SetCharCase(vcl::ecUpperCase);
+  eAlvazszam = Edit(gbAzonositas, "eAlvazszam", 30, true);
+  eMotorszam = Edit(gbAzonositas, "eMotorszam", 30, true);
+  cbJarmufajta = Combo(gbAzonositas, "cbJarmufajta", 12);
+  eGyartmany = Edit(gbAzonositas, "eGyartmany", 15, false, false);
+  eGyartmanykod = Edit(gbAzonositas, "eGyartmanykod", 40, false, false);
+  eTipus = Edit(gbAzonositas, "eTipus", 30, false, false);
+  eTipuskod = Edit(gbAzonositas, "eTipuskod", 40, false, false);
+  eModel = Edit(gbAzonositas, "eModel", 30, false, false);
+  bKivitelKeres = new QPushButton(gbAzonositas);
+  bKivitelKeres->setObjectName("bKivitelKeres");
+  vcl::LinkButton(bKivitelKeres, dm->aJarmukeres);
+  eGyartEv = Masked(gbAzonositas, "eGyartEv", "0000;1;_");
+  meLbbTomeg = Masked(gbAzonositas, "meLbbTomeg", "99999;1;_");
+  cbHajtoanyag = Combo(gbAzonositas, "cbHajtoanyag", 10);
+  eForgalombahelyez = Masked(gbAzonositas, "eForgalombahelyez", "!0000.00.00;0;_");
+  cbKVO = Combo(gbAzonositas, "cbKVO", 0);
+  meVol = Masked(gbAzonositas, "meVol", "99999;1;_");
+  mePower = Masked(gbAzonositas, "mePower", "9999;1;_");
+  const struct {
+    const char* label;
+    QWidget* control;
+  } left[] = {{"Rendszám:", meRendszam},   {"Alvázszám:", eAlvazszam}, {"Motorszám:", eMotorszam},
+              {"Járműfajta:", cbJarmufajta}, {"Gyártmány:", eGyartmany}, {"Gyártmánykód:", eGyartmanykod},
+              {"Tipus:", eTipus},           {"Tipuskód:", eTipuskod},   {"Modell:", eModel}},
+    right[] = {{"Gyártási év:", eGyartEv},
+               {"Megeng. ö. tömeg (kg):", meLbbTomeg},
+               {"Hajtóanyag:", cbHajtoanyag},
+               {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
+               {"Környezetvédelmi\r\nosztály:", cbKVO},
+               {"Hengerűrtartalom (cm3):", meVol},
+               {"Motor teljesítmény (kW):", mePower}};
+  int row = 0;
+  for (const auto& item : left) {
+    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbAzonositas), row, 0);
+    ident->addWidget(item.control, row++, 1);
+  }
+  ident->addWidget(bKivitelKeres, row, 1);
+  row = 0;
+  for (const auto& item : right) {
+    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbAzonositas), row, 2);
+    ident->addWidget(item.control, row++, 3);
+  }
+  main->addWidget(gbAzonositas);
+
+  gbMuszaki = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), this);
+  gbMuszaki->setObjectName("gbMuszaki");
+  auto* tech = new QFormLayout(gbMuszaki);
+  cbHasznalat = Combo(gbMuszaki, "cbHasznalat", 5);
+  cbKivitel = Combo(gbMuszaki, "cbKivitel", 0);
+  eMotorkod = Edit(gbMuszaki, "eMotorkod", 30, true);
+  eMotorkod->setFocusPolicy(Qt::ClickFocus);
+  cbUzem = Combo(gbMuszaki, "cbUzem", 10);
+  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), gbMuszaki), cbHasznalat);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), gbMuszaki), cbKivitel);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), gbMuszaki), eMotorkod);
+  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), gbMuszaki), cbUzem);
+  main->addWidget(gbMuszaki);
+  main->addStretch();
+}
+
+bool TfrGepjarmu::IsEmptyOrNonZero(const QelCustomMaskEdit* edit) {
+  std::string text = edit->Text();
+  size_t b = text.find_first_not_of(" \t");
+  if (b == std::string::npos) return true;
+  size_t e = text.find_last_not_of(" \t");
+  text = text.substr(b, e - b + 1);
+  long value = 0;
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc()) value = 0;
+  return value != 0;
+}
+
+void TfrGepjarmu::SetEditable(bool on) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem,
+                                                    eMotorkod, meRendszam, eModel, eGyartEv, eAlvazszam, eMotorszam,
+                                                    eForgalombahelyez, meLbbTomeg, bTulajkeres, bKivitelKeres, meVol,
+                                                    mePower})
+    w->setEnabled(on);
+  // The buttons follow their actions as well.
+  if (on) {
+    dm_->aUgyfelkeres->Update();
+    dm_->aJarmukeres->Update();
+  }
+}
+
+void TfrGepjarmu::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty) {
+  showing_ = true;
+  if (empty) combo->ClearItems();
+  for (const std::string& text : dm_->ItemTexts(recordNumber)) combo->AddItem(text);
+  combo->SetItemIndex(-1);
+  showing_ = false;
+}
+
+void TfrGepjarmu::ClearForm() {
+  showing_ = true;
+  for (vcl::TComboBox* combo : {cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem}) combo->SetItemIndex(-1);
+  for (vcl::TEdit* edit : {eTulaj, eIranyitoszam, eHelyseg, eKozter, eHazszam, static_cast<vcl::TEdit*>(meRendszam),
+                           static_cast<vcl::TEdit*>(eGyartEv), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod, eTipus,
+                           eTipuskod, eModel, static_cast<vcl::TEdit*>(eForgalombahelyez), eMotorkod,
+                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(meVol),
+                           static_cast<vcl::TEdit*>(mePower)})
+    edit->SetText("");
+  showing_ = false;
+  PushInput();
+}
+
+void TfrGepjarmu::ShowOwner() {
+  if (dm_ == nullptr) return;
+  eTulaj->SetText(Text(dm_->Owner().UF_NEV));
+  eIranyitoszam->SetText(Text(dm_->Address().CIM_IRSZAM));
+  eHelyseg->SetText(Text(dm_->Address().CIM_TELEPULES));
+  eKozter->SetText(Text(dm_->Address().CIM_KOZTER));
+  eHazszam->SetText(Text(dm_->Address().CIM_HAZSZAM));
+}
+
+void TfrGepjarmu::ShowInput() {
+  if (dm_ == nullptr) return;
+  const TdmGepjarmu::FrameInput& in = dm_->Input();
+  showing_ = true;
+  cbHajtoanyag->SetItemIndex(in.fuel);
+  cbKVO->SetItemIndex(in.cls);
+  cbKivitel->SetItemIndex(in.engine);
+  cbJarmufajta->SetItemIndex(in.kind);
+  cbHasznalat->SetItemIndex(in.use);
+  cbUzem->SetItemIndex(in.classification);
+  meRendszam->SetText(in.plate);
+  eGyartEv->SetText(in.year);
+  eAlvazszam->SetText(in.chassis);
+  eMotorszam->SetText(in.engineNumber);
+  eGyartmany->SetText(in.make);
+  eGyartmanykod->SetText(in.makeCode);
+  eTipus->SetText(in.type);
+  eTipuskod->SetText(in.typeCode);
+  eModel->SetText(in.model);
+  eForgalombahelyez->SetText(in.firstRegistration);
+  eMotorkod->SetText(in.engineCode);
+  meLbbTomeg->SetText(in.mass);
+  meVol->SetText(in.volume);
+  mePower->SetText(in.power);
+  showing_ = false;
+}
+
+void TfrGepjarmu::PushInput() {
+  if (dm_ == nullptr || showing_) return;
+  TdmGepjarmu::FrameInput in;
+  in.plate = meRendszam->Text();
+  in.year = eGyartEv->Text();
+  in.chassis = eAlvazszam->Text();
+  in.engineNumber = eMotorszam->Text();
+  in.make = eGyartmany->Text();
+  in.makeCode = eGyartmanykod->Text();
+  in.type = eTipus->Text();
+  in.typeCode = eTipuskod->Text();
+  in.model = eModel->Text();
+  in.firstRegistration = eForgalombahelyez->Text();
+  in.engineCode = eMotorkod->Text();
+  in.mass = meLbbTomeg->Text();
+  in.volume = meVol->Text();
+  in.power = mePower->Text();
+  in.fuel = cbHajtoanyag->ItemIndex();
+  in.kind = cbJarmufajta->ItemIndex();
+  in.use = cbHasznalat->ItemIndex();
+  in.cls = cbKVO->ItemIndex();
+  in.engine = cbKivitel->ItemIndex();
+  in.classification = cbUzem->ItemIndex();
+  dm_->SetInput(in);
+}
+
+void TfrGepjarmu::cbHajtoanyagChange() {
+  if (dm_ == nullptr || showing_) return;
+  PushInput();
+  dm_->FillClassList(cbHajtoanyag->ItemIndex());
+  PushInput();
+}
+
+void TfrGepjarmu::cbKVOChange() {
+  if (dm_ == nullptr || showing_) return;
+  PushInput();
+  dm_->FillEngineAndClassificationLists(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex());
+  PushInput();
+}

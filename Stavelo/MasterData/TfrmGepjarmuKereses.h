@@ -1,0 +1,69 @@
+// The vehicle search: lists the vehicles whose plate or chassis number sorts at or after the typed
+// text with their current owner, or in the certificate modes their instrument certificates of
+// status 1, and gives the caller the chosen row's identifier.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "MasterData.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class TdmShared;
+
+namespace vcl {
+class TStringGrid;
+}  // namespace vcl
+
+class TfrmGepjarmuKereses : public QDialog {
+  Q_OBJECT
+public:
+  TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared);
+  ~TfrmGepjarmuKereses() override;
+
+  // 0 and 1: plate and chassis number with certificates; 28007 and 28014: plate and chassis
+  // number. Any other mode closes the dialog; false then.
+  bool Prepare(int mode);
+  // The listed row's identifier; "-1" when nothing is listed.
+  std::string GetSelectedId();
+  int exec() override;
+
+  void ClearGrid();
+  void Search();
+  void eFilterChange();
+  void gGepjarmuDblClick();
+
+  int Key() const { return key_; }
+  bool CertificateMode() const { return certificateMode_; }
+  // One identifier per listed row, row r holding entry r-1.
+  const std::vector<std::string>& Ids() const { return ids_; }
+  const std::string& SelectedId() const { return selectedId_; }
+
+  QWidget* Panel1;
+  QLabel* lbFilterName;
+  QLineEdit* eFilter;
+  vcl::TStringGrid* gGepjarmu;
+  QWidget* Panel2;
+  QPushButton* bOk;
+  QPushButton* bCancel;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void BuildControls();
+  // The open owner's name of a vehicle; empty when the link or the client cannot be read.
+  std::string OwnerName(const std::string& vehicleId);
+
+  TdmShared* shared_;
+  int key_ = masterdata::Gepjarmu::Fld::GJ_RENDSZAM;
+  bool certificateMode_ = false;
+  bool closed_ = false;
+  std::vector<std::string> ids_;
+  std::string selectedId_;
+};

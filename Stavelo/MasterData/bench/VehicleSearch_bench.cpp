@@ -1,0 +1,204 @@
+// One keystroke of the vehicle search in certificate mode over 100 000 vehicles: the find-greater
+// list on the plate key to its end, and per listed vehicle its open owner link, the owner, its
+// certificates of status 1 and the vehicle again by identifier, as the search dialog makes them,
+// against one SQL query with the same joins straight on the station's SQLite file.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DbHandler/DbHandler.h"
+#include "MasterData.h"
+#include "QelCliStl/FncLoader.h"
+#include "RunTool.h"
+
+namespace {
+
+using namespace masterdata;
+
+constexpr int kVehicles = 100000;
+constexpr int kClients = 20000;
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+// The typed text: about half of the plates sort at or after it.
+constexpr const char* kTyped = "M";
+constexpr char kLeftOut[] = "0000000000000000000000R";
+
+std::string PlateOf(int i) {
+  const int mixed = static_cast<int>((static_cast<long long>(i) * 7919) % kVehicles);
+  char plate[16];
+  std::snprintf(plate, sizeof plate, "%c%c%05d", 'A' + mixed % 26, 'A' + (mixed / 26) % 26, i);
+  return plate;
+}
+
+// A station made by the creation tool with 100 000 vehicles, each with an open owner link to one
+// of 20 000 clients and one certificate of status 1 (every tenth also one left out by its result).
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/vehiclebenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!qeltest::RunQuietly(VEHICLE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+    const std::string naplo = dir_ + "/naplo.seed";
+    {
+      std::ofstream n(naplo);
+      n << "database NOXKNAPLO\ntable UGYFEL UF_ID CIM_ID UF_NEV\n";
+      for (int i = 0; i < kClients; ++i) n << "row U" << i << " C" << i << " \"Ugyfel " << i << "\"\n";
+      n << "table GEPJARMU GJ_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_GYARTMANY\n";
+      for (int i = 0; i < kVehicles; ++i) n << "row G" << i << " " << PlateOf(i) << " VIN" << i << " Gyarto\n";
+      n << "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
+      for (int i = 0; i < kVehicles; ++i) n << "row L" << i << " G" << i << " U" << i % kClients << " 1000 0\n";
+      n << "table MUSZER_TANUSITVANY MTT_ID GJ_ID MTT_STATUS MTT_RESULT MTT_CREATED\n";
+      for (int i = 0; i < kVehicles; ++i) {
+        n << "row T" << i << " G" << i << " 1 00000000000000000000001 20240115103000\n";
+        if (i % 10 == 0) n << "row R" << i << " G" << i << " 1 " << kLeftOut << " 20240116103000\n";
+      }
+    }
+    if (!qeltest::RunQuietly(VEHICLE_BENCH_CREATE_TOOL, {"--seed", naplo, Path()})) throw std::runtime_error("seed");
+    Login();
+  }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  DbHandler& Db() { return *handler_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+
+private:
+  void Login() {
+    const FncLoader& lib = FncLoader::Instance();
+    int32_t connection = 0;
+    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
+    std::vector<uint8_t> block(251, 0);
+    block[0] = 251;
+    block[4] = 3;
+    std::memcpy(block.data() + 8, "ADMIN", 5);
+    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
+    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
+    const auto pid = static_cast<uint32_t>(::getpid());
+    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    handler_ = std::make_unique<DbHandler>(connection);
+    if (handler_->OpenDb(masterdata::kNaplo) != 0)
+      throw std::runtime_error("open");
+  }
+
+  std::string dir_;
+  std::unique_ptr<DbHandler> handler_;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+// The search dialog's database work for one change of the filter in the plate certificate mode.
+void BM_SearchKeystroke(benchmark::State& state) {
+  DbHandler& db = TheStation().Db();
+  size_t listed = 0;
+  for (auto _ : state) {
+    Gepjarmu key{};
+    SetText(key.GJ_RENDSZAM, kTyped);
+    std::vector<Gepjarmu> vehicles;
+    if (db.FindGreater(kNaplo, key, vehicles, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_RENDSZAM) != 0) {
+      state.SkipWithError("find greater");
+      break;
+    }
+    size_t rows = 0, named = 0;
+    for (const Gepjarmu& v : vehicles) {
+      Gepj_ugyfel link{};
+      std::memcpy(link.GJ_ID, v.GJ_ID, sizeof link.GJ_ID);
+      Ugyfel client{};
+      if (db.FindRec(kNaplo, link, Gepj_ugyfel::kRecNo, Gepj_ugyfel::Fld::GJ_AKTIV) == 0) {
+        std::memcpy(client.UF_ID, link.UF_ID, sizeof client.UF_ID);
+        if (db.FindRec(kNaplo, client, Ugyfel::kRecNo, Ugyfel::Fld::UF_ID) == 0) ++named;
+      }
+      Muszer_Tanusitvany certKey{};
+      std::memcpy(certKey.GJ_ID, v.GJ_ID, sizeof certKey.GJ_ID);
+      certKey.MTT_STATUS = 1;
+      std::vector<Muszer_Tanusitvany> certificates;
+      if (db.FindList(kNaplo, certKey, certificates, Muszer_Tanusitvany::kRecNo,
+                      Muszer_Tanusitvany::Fld::GJ_ID_MTT_STATUS) != 0)
+        continue;
+      for (const Muszer_Tanusitvany& c : certificates) {
+        if (SameId(c.MTT_RESULT, kLeftOut)) continue;
+        Gepjarmu again{};
+        std::memcpy(again.GJ_ID, v.GJ_ID, sizeof again.GJ_ID);
+        db.FindRec(kNaplo, again, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_ID);
+        ++rows;
+      }
+    }
+    if (named != vehicles.size()) state.SkipWithError("an owner missing");
+    listed = rows;
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(listed);
+}
+
+// Windows-1250 texts are stored as UTF-8; a byte order suffices for the comparison here.
+int ByBytes(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+void BM_RawSqliteJoin(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("open");
+    return;
+  }
+  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
+  sqlite3_stmt* stmt = nullptr;
+  const char* sql =
+      "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
+      "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
+      "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
+      "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
+      "AND m.\"MTT_RESULT\" <> ? "
+      "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"";
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  size_t listed = 0;
+  for (auto _ : state) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, kLeftOut, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, kTyped, -1, SQLITE_STATIC);
+    const int columns = sqlite3_column_count(stmt);
+    size_t rows = 0, bytes = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      for (int c = 0; c < columns; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
+      ++rows;
+    }
+    listed = rows;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["rows"] = static_cast<double>(listed);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+BENCHMARK_MAIN();
