@@ -16,10 +16,12 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PROPERTIES name value ...]): one gtest
-# executable for a folder's tests/; PROPERTIES go to every test it holds (ctest fixtures, say).
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX text] [PROPERTIES name value ...]):
+# one gtest executable for a folder's tests/; PROPERTIES go to every test it holds (ctest
+# fixtures, say); PREFIX keeps the names of a second build of the same tests apart, as ctest
+# fixtures and dependencies find tests by name.
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -30,5 +32,5 @@ function(qel_add_tests target)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   list(APPEND props ${ARG_PROPERTIES})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${props})
 endfunction()

@@ -125,7 +125,7 @@ TEST_P(Lists, CompoundKeysCompareMemberByMember) {
 #ifdef QELDB_FAILURE_SWITCH
 // The read switch of test builds: only the nth record read from then on answers the code, and
 // 0 switches it off; writes are not counted.
-TEST_F(Lists, TheReadSwitchFailsOnlyTheNthRead) {
+TEST_P(Lists, TheReadSwitchFailsOnlyTheNthRead) {
   ASSERT_EQ(0, QelDbFailNthRead(conn, 2, 10054));
   EXPECT_EQ(Names({"1", "7"}), List(FindList, 1001, {Name("Öcsi")}));
   Rec extra(kSzoveg);

@@ -124,7 +124,7 @@ std::unique_ptr<PGconn, ConnFree> AdminConnection(const std::string& dir, int po
   const std::string portText = std::to_string(port), passfile = dir + "/pgpass";
   const char* keys[] = {"host", "port", "user", "dbname", "passfile", "connect_timeout", nullptr};
   const char* values[] = {dir.c_str(), portText.c_str(), PgCluster::kAdminRole, database.c_str(), passfile.c_str(),
-                          "10", nullptr};
+                          "30", nullptr};
   std::unique_ptr<PGconn, ConnFree> c(PQconnectdbParams(keys, values, 0));
   if (!c || PQstatus(c.get()) != CONNECTION_OK)
     throw std::runtime_error("cannot reach the test server: " + std::string(c ? PQerrorMessage(c.get()) : ""));
@@ -200,17 +200,22 @@ void PgCluster::WriteState(const std::string& stateFile) const {
 }
 
 PgCluster& PgCluster::Shared() {
+  static bool own = false;
   static PgCluster cluster = [] {
     PgCluster c;
-    if (Attach(QELDB_TEST_PG_STATE, c)) return c;
+    // The run's cluster, when the fixture wrote its state; a busy server is given a few tries.
+    for (int attempt = 0; attempt < 3 && std::filesystem::exists(QELDB_TEST_PG_STATE); ++attempt) {
+      if (Attach(QELDB_TEST_PG_STATE, c)) return c;
+      sleep(1);
+    }
     c = Start();
+    own = true;
     return c;
   }();
   static const bool exported = [] {
     cluster.Export();
-    // A cluster this process started goes with it.
-    PgCluster probe;
-    if (!Attach(QELDB_TEST_PG_STATE, probe) || probe.dir_ != cluster.dir_) {
+    // Only a cluster this process started goes with it.
+    if (own) {
       shared = &cluster;
       std::atexit(StopShared);
     }
