@@ -1,16 +1,16 @@
 // Speed of the library on a PostgreSQL station against the same statements through raw libpq
 // (prepared, binary results, the same key expressions and indexes) on the same server: a find by
 // key, a keyed step to the next record, and inserts inside one transaction, on a table of
-// 100 000 address records. "writes/call" counts the process's write calls per iteration, each a
-// message batch sent to the server, so it shows the round trips a call costs. The server is the
-// tests' private cluster (PgCluster.h), started for the run.
+// 100 000 address records. Each library call here is one round trip, as each raw one: a prepared
+// statement executed (the first call of a kind also prepares it). The server is the tests'
+// private cluster (PgCluster.h), started for the run.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <set>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,35 +33,13 @@ std::string Key(const char* prefix, int i) {
   return buf;
 }
 
-// Write calls of this process so far (/proc/self/io "syscw").
-long WriteCalls() {
-  std::ifstream io("/proc/self/io");
-  std::string name;
-  long value = 0;
-  while (io >> name >> value)
-    if (name == "syscw:") return value;
-  return 0;
-}
-
-class CountWrites {
-public:
-  explicit CountWrites(benchmark::State& state) : state_(state), start_(WriteCalls()) {}
-  ~CountWrites() {
-    const auto n = static_cast<double>(state_.iterations());
-    if (n > 0) state_.counters["writes/call"] = static_cast<double>(WriteCalls() - start_) / n;
-  }
-
-private:
-  benchmark::State& state_;
-  long start_;
-};
-
 // The station with its filled table, a library connection and a raw libpq connection.
 struct World {
   TempStation station{Store::Server};
   int32_t conn = 0;
   PGconn* raw = nullptr;
   int newLib = 0, newRaw = 0;
+  std::set<std::string> prepared;
 
   World() {
     if (Connect(station.Path(), &conn) != 0) throw std::runtime_error("connect");
@@ -84,6 +62,8 @@ struct World {
     FreeDbHandler(conn);
   }
   void Prepare(const char* name, const std::string& sql, int params) {
+    // The benchmark runs a function more than once; its statements stay prepared.
+    if (!prepared.insert(name).second) return;
     std::vector<Oid> types(static_cast<size_t>(params), qeldb::pg::kText);
     if (params == 5) types[4] = qeldb::pg::kInt8;
     PGresult* r = PQprepare(raw, name, sql.c_str(), params, types.data());
@@ -148,7 +128,6 @@ void FindRecLibrary(benchmark::State& state) {
   DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
   Rec r(kCimtab);
   int i = 0;
-  CountWrites count(state);
   for (auto _ : state) {
     r.Text("C_ID", Key("K", (i++ * 104729) % kRows));
     if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
@@ -161,7 +140,6 @@ void FindRecRaw(benchmark::State& state) {
             1);
   uint8_t rec[191];
   int i = 0;
-  CountWrites count(state);
   for (auto _ : state) {
     PGresult* r = Exec(w.raw, "find", {Key("K", (i++ * 104729) % kRows)});
     if (PQntuples(r) != 1) state.SkipWithError("not found");
@@ -178,7 +156,6 @@ void NextRecLibrary(benchmark::State& state) {
   void* buf = nullptr;
   FirstRec(w.conn, kDb, kCimtab, size, &buf);
   FreePtr(buf);
-  CountWrites count(state);
   for (auto _ : state) {
     if (NextRec(w.conn, kDb, kCimtab, size, &buf) != 0) FirstRec(w.conn, kDb, kCimtab, size, &buf);
     FreePtr(buf);
@@ -202,7 +179,6 @@ void NextRecRaw(benchmark::State& state) {
     return row;
   };
   take(Exec(w.raw, "first", {}));
-  CountWrites count(state);
   for (auto _ : state) {
     if (!take(Exec(w.raw, "next", {last}))) take(Exec(w.raw, "first", {}));
     benchmark::DoNotOptimize(rec);
@@ -214,7 +190,6 @@ void NewRecLibrary(benchmark::State& state) {
   Rec r(kCimtab);
   r.Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest").Text("C_KOZTER", "Irinyi József utca");
   BeginTransaction(w.conn, "", 0, nullptr);
-  CountWrites count(state);
   for (auto _ : state) {
     r.Text("C_ID", Key("L", w.newLib)).Int("C_SZAM", w.newLib);
     ++w.newLib;
@@ -231,7 +206,6 @@ void NewRecRaw(benchmark::State& state) {
             5);
   const std::string street = "Irinyi J\xC3\xB3zsef utca";
   PQclear(PQexec(w.raw, "BEGIN"));
-  CountWrites count(state);
   for (auto _ : state) {
     const int64_t n = w.newRaw++;
     PGresult* r = Exec(w.raw, "insert", {Key("R", static_cast<int>(n)), "1117", "Budapest", street}, &n);
