@@ -2,9 +2,16 @@
 # (literals in the UTF-8 sources become the system's own single bytes), and ccache when present.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Paths inside the source tree are hashed relative to it, so a fresh clone in another folder
+  # hits what an earlier clone left in the cache (builds with debug information also hash their
+  # build folder unless ccache's hash_dir is off).
+  set(CMAKE_C_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
 endif()
+
+# Test programs compile as a few large units: the test framework's headers, parsed once per unit,
+# are most of their compile time. File-local helpers of one program's sources must not clash.
+option(QEL_UNITY_TESTS "Compile each test program as unity units" ON)
 
 add_compile_options(-Wall -Wextra)
 # clang knows no execution character set but UTF-8; only the fuzz build (cmake/Fuzzing.cmake) uses
@@ -16,10 +23,10 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX text] [PROPERTIES name value ...]):
-# one gtest executable for a folder's tests/; PROPERTIES go to every test it holds (ctest
-# fixtures, say); PREFIX keeps the names of a second build of the same tests apart, as ctest
-# fixtures and dependencies find tests by name.
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [PROPERTIES name value ...]):
+# one gtest executable for a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a
+# second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
+# per test name. PROPERTIES go to every test it holds (ctest fixtures, say).
 function(qel_add_tests target)
   cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
@@ -27,10 +34,20 @@ function(qel_add_tests target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS})
+  if(QEL_UNITY_TESTS)
+    # In a unity unit every source but the first counts as included, and gcc then warns about
+    # each test fixture of an anonymous namespace, which is right in a source of its own.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   set(props ENVIRONMENT "TZ=Europe/Budapest")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   list(APPEND props ${ARG_PROPERTIES})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${ARG_PREFIX}" PROPERTIES ${props})
+  set(prefix "")
+  if(ARG_PREFIX)
+    set(prefix TEST_PREFIX "${ARG_PREFIX}.")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
 endfunction()

@@ -100,10 +100,8 @@ public:
   std::vector<CatalogueEntry> ReadCatalogue() override;
   void CheckTables(const std::string& dbName, const Dictionary& dict) override;
 
-  bool InTransaction() const override {
-    const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
-    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
-  }
+  // A read snapshot is no write transaction.
+  bool InTransaction() const override { return !reading_ && ServerInTransaction(); }
   // Writers take turns, as on a station file: the station's write lock is held to the end of the
   // transaction, and waiting for it past the time-out answers 10054.
   void Begin() override { Command("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(0, 0)"); }
@@ -111,6 +109,13 @@ public:
   void Rollback() override {
     if (InTransaction()) Result(PQexec(conn_.get(), "ROLLBACK"));
   }
+  // The snapshot is taken at the first read inside; only reads run in it, and writers never
+  // wait for it (every change is a row version, a table is emptied by DELETE).
+  void BeginRead() override {
+    Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    reading_ = true;
+  }
+  void EndRead() override;
 
   bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
   bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
@@ -125,7 +130,7 @@ public:
   void Truncate(const TableRef& t) override;
   int64_t Count(const TableRef& t) override;
   void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-            const std::vector<Value>* b, std::vector<uint8_t>& out) override;
+            const std::vector<Value>* b, RecordBlock& out) override;
   uint32_t ServerTime() override;
 
   std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
@@ -153,6 +158,10 @@ public:
   }
 
 private:
+  bool ServerInTransaction() const {
+    const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+  }
   // A statement without parameters or result rows.
   void Command(const char* sql);
   const std::string& Statement(const TableRef& t, const KeyRef& key, Kind kind);
@@ -175,6 +184,7 @@ private:
   int next_ = 0;
   Params params_;
   std::vector<const char*> values_;
+  bool reading_ = false;  // a read snapshot is open (BeginRead)
 };
 
 PgBackend::PgBackend(const StoreSettings& settings) : conn_(Connect(settings.path, settings.busyTimeoutMs)) {
@@ -188,7 +198,7 @@ PgBackend::PgBackend(const StoreSettings& settings) : conn_(Connect(settings.pat
 }
 
 PgBackend::~PgBackend() {
-  if (conn_ && InTransaction()) Result(PQexec(conn_.get(), "ROLLBACK"));
+  if (conn_ && ServerInTransaction()) Result(PQexec(conn_.get(), "ROLLBACK"));
 }
 
 void PgBackend::Fail(const PGresult* r, bool writing) {
@@ -214,6 +224,18 @@ void PgBackend::Commit() {
     throw StoreError(kSaveFailed, "the transaction failed");
   }
   Command("COMMIT");
+}
+
+void PgBackend::EndRead() {
+  if (!reading_) return;
+  reading_ = false;
+  // A read that failed has rolled the snapshot back already.
+  const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
+  if (s == PQTRANS_INTRANS) {
+    Result(PQexec(conn_.get(), "COMMIT"));
+  } else if (s == PQTRANS_INERROR) {
+    Result(PQexec(conn_.get(), "ROLLBACK"));
+  }
 }
 
 std::vector<CatalogueEntry> PgBackend::ReadCatalogue() {
@@ -510,7 +532,7 @@ int64_t PgBackend::Count(const TableRef& t) {
 }
 
 void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-                     const std::vector<Value>* b, std::vector<uint8_t>& out) {
+                     const std::vector<Value>* b, RecordBlock& out) {
   Kind kind = Kind::ListAll;
   switch (op) {
     case ListOp::All: kind = Kind::ListAll; break;
@@ -527,11 +549,7 @@ void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std:
   Result r = Execute(s, nullptr, false);
   const size_t recSize = static_cast<size_t>(t.table->dataSize);
   const int rows = PQntuples(r.get());
-  out.reserve(out.size() + recSize * static_cast<size_t>(rows));
-  for (int i = 0; i < rows; ++i) {
-    out.resize(out.size() + recSize);
-    DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.data() + out.size() - recSize);
-  }
+  for (int i = 0; i < rows; ++i) DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.Grow(recSize));
 }
 
 uint32_t PgBackend::ServerTime() {
@@ -675,8 +693,10 @@ PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string&
 
 PgLocks::~PgLocks() {
   try {
-    // The connection ends with a rollback anyway; the session's row goes outside it.
+    // The connection ends with a rollback anyway; the session's row goes outside it and outside
+    // a read snapshot, which allows no writes.
     b_.Rollback();
+    b_.EndRead();
     b_.P();
     b_.Run("SELECT pg_catalog.pg_advisory_unlock_all()", false);
     b_.P();

@@ -1,0 +1,129 @@
+// The billing tests' station: seeds loaded by the creation tool, then the login and the modules.
+#include "BillStation.h"
+
+#include "QelTest.h"
+#include "RunTool.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
+
+namespace billtest {
+
+namespace {
+
+uint32_t gNow = k20080615At10;
+int gClockCode = 0;
+
+int TestClock(int32_t, uint32_t* seconds) {
+  if (gClockCode != 0) return gClockCode;
+  *seconds = gNow;
+  return 0;
+}
+
+bool RunSeed(const std::string& seedPath, const std::string& stationFile) {
+  return qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--seed", seedPath, stationFile});
+}
+
+}  // namespace
+
+void SetClock(uint32_t seconds) { gNow = seconds; }
+void FailClock(int code) { gClockCode = code; }
+
+void BillStation::SetUp() {
+  vcl::MessageBoxService::Instance().Reset();
+  SetClock(k20080615At10);
+  FailClock(0);
+  DbHandler::SetServerClock(TestClock);
+}
+
+void BillStation::TearDown() {
+  DbHandler::SetServerClock(nullptr);
+  vcl::MessageBoxService::Instance().Reset();
+}
+
+void BillStation::Open(const std::vector<std::string>& extraSeeds) {
+  for (const char* name : {"NOXKALAP.bill.seed", "NOXKNAPLO.bill.seed", "NOXKRAKT.bill.seed"})
+    ASSERT_TRUE(RunSeed(std::string(BILL_TEST_SEEDS) + "/" + name, station->File())) << name;
+  for (const std::string& text : extraSeeds) ASSERT_TRUE(SeedText(text)) << text;
+  OpenFiles({});
+}
+
+void BillStation::OpenFiles(const std::vector<std::string>& seedPaths) {
+  for (const std::string& path : seedPaths) ASSERT_TRUE(RunSeed(path, station->File())) << path;
+  connection = station->Connect(clitest::kAdminName, clitest::kAdminPassword);
+  ASSERT_NE(0, connection);
+  shared = std::make_unique<TdmShared>();
+  shared->SetConnection(connection);
+  for (int kind : {billing::kAlap, billing::kNaplo, billing::kRakt}) ASSERT_EQ(0, Db().OpenDb(kind));
+  bill = std::make_unique<TdmBill>(shared.get());
+}
+
+void BillStation::Reopen() {
+  bill.reset();
+  shared.reset();
+  station.reset();
+  station = std::make_unique<clitest::UserStation>();
+  SetClock(k20080615At10);
+  FailClock(0);
+  Open();
+}
+
+bool BillStation::SeedText(const std::string& text) {
+  static int count = 0;
+  static qeltest::TempDir seeds{"billseed"};
+  // Seed files are UTF-8; the test's literals are the system's bytes.
+  const std::string path =
+      seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
+  return RunSeed(path, station->File());
+}
+
+Written BillStation::Stored() {
+  Written w;
+  using namespace billing;
+  const auto all = [this](auto& rows) {
+    using T = typename std::decay_t<decltype(rows)>::value_type;
+    const int rc = Db().GetAllRec(kNaplo, rows, T::kRecNo);
+    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
+  };
+  all(w.headers);
+  all(w.items);
+  all(w.links);
+  all(w.stockLinks);
+  return w;
+}
+
+int32_t BillStation::Counter() {
+  billing::Partner site{};
+  billing::SetText(site.PAR_ID, "PAR-TELEP");
+  EXPECT_EQ(0, Db().FindRec(billing::kAlap, site, site.kRecNo, billing::Partner::Fld::PAR_ID));
+  return site.PAR_SZAMLASZAM;
+}
+
+void BillStation::SetCounter(int32_t value) {
+  Change<billing::Partner>(billing::kAlap, "PAR-TELEP", billing::Partner::Fld::PAR_ID,
+                           [value](billing::Partner& p) { p.PAR_SZAMLASZAM = value; });
+}
+
+billing::Szamla_Fej BillStation::Header(const std::string& id) {
+  billing::Szamla_Fej rec{};
+  billing::SetText(rec.SZF_ID, id);
+  EXPECT_EQ(0, Db().FindRec(billing::kNaplo, rec, rec.kRecNo, billing::Szamla_Fej::Fld::SZF_ID)) << id;
+  return rec;
+}
+
+std::vector<billing::Szamla_Tetel> BillStation::Items(const std::string& szfId) {
+  billing::Szamla_Tetel key{};
+  billing::SetText(key.SZF_ID, szfId);
+  std::vector<billing::Szamla_Tetel> rows;
+  Db().FindList(billing::kNaplo, key, rows, key.kRecNo, billing::Szamla_Tetel::Fld::SZF_ID);
+  return rows;
+}
+
+std::vector<billing::Keszlei_Szamlatet> BillStation::StockLinks(const std::string& szeId) {
+  billing::Keszlei_Szamlatet key{};
+  billing::SetText(key.SZE_ID, szeId);
+  std::vector<billing::Keszlei_Szamlatet> rows;
+  Db().FindList(billing::kNaplo, key, rows, key.kRecNo, billing::Keszlei_Szamlatet::Fld::SZE_ID);
+  return rows;
+}
+
+}  // namespace billtest
