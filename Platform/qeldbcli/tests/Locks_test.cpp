@@ -152,6 +152,27 @@ TEST_P(Locks, LocksOutliveTheTransactionAndEndWithTheConnection) {
   ASSERT_EQ(0, Connect(station.Path(), &conn));  // for TearDown
 }
 
+// A read snapshot allows no writes on a server; locks are no writes, and a connection released
+// inside one still leaves no trace of its session.
+TEST_P(Locks, LocksInsideAReadSnapshotWorkAndEndWithTheConnection) {
+  const int32_t other = Other();
+  ASSERT_EQ(0, BeginReadTransaction(conn));
+  EXPECT_EQ(0, LockRecord(conn, kDb, kSzoveg, 8));
+  EXPECT_EQ(10005, LockRecord(other, kDb, kSzoveg, 8));
+  EXPECT_EQ(kUser, Holder(other, 8));
+  EXPECT_EQ(0, UnlockRecord(conn, kDb, kSzoveg, 8));
+  EXPECT_EQ(0, LockRecord(conn, kDb, kSzoveg, 8));
+  FreeDbHandler(conn);
+  EXPECT_EQ("(10002)", Holder(other, 8));
+  EXPECT_EQ(0, LockRecord(other, kDb, kSzoveg, 8));
+  if (GetParam() == Store::Server) {
+    EXPECT_EQ("1", StoreSql(station, "SELECT count(*)::text FROM " + StorePrivate(station, "session")))
+        << "only the other connection's session is named";
+  }
+  FreeDbHandler(other);
+  ASSERT_EQ(0, Connect(station.Path(), &conn));  // for TearDown
+}
+
 TEST_P(Locks, AnotherProcessWaitsForTheHolderToLeaveOrDie) {
   (void)kHoldLock;
   ChildProcess leaving("HoldLock", {station.Path(), "1000"});
