@@ -1,0 +1,42 @@
+// The rights editor's key filter and save rule.
+#include "AppRightFrame/AppRightsEditor.h"
+
+#include "QelCliStl/RdmUsers.h"
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEscape = 27;
+
+}  // namespace
+
+void AppRightsEditor::NoteDataChange() {
+  if (!loading_) dataChanged_ = true;
+}
+
+void AppRightsEditor::ClearChanges() {
+  dataChanged_ = false;
+  passwordChanged_ = false;
+}
+
+AppRightsEditor::KeyResult AppRightsEditor::FilterKey(char key, Box box) {
+  KeyResult result;
+  if (key == kEscape) {
+    result.cancel = Pending();
+    return result;
+  }
+  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+  const bool accepted = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == '.' || key == kBackspace;
+  if (!accepted) return result;
+  result.key = key;
+  (box == Box::Name ? dataChanged_ : passwordChanged_) = true;
+  return result;
+}
+
+bool AppRightsEditor::CanSave(const Entry& entry, int32_t account) const {
+  if (!dataChanged_ && !passwordChanged_) return false;
+  if (entry.name.empty()) return false;
+  if ((mode_ == NewUser || passwordChanged_) && (entry.password.empty() || entry.password != entry.confirm))
+    return false;
+  return !users_.IsNameTaken(entry.name, mode_ == Browse ? account : -1);
+}

@@ -1,0 +1,57 @@
+// The logic of the rights editor without any window: the mode, the pending input, the key filter
+// of the name and password boxes and the rule that lets an account be saved. The frame drives it;
+// the tests call it directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class RdmUsers;
+
+class AppRightsEditor {
+public:
+  enum Mode : uint8_t { Browse = 0, NewUser = 1, NewRole = 2 };
+  enum class Box { Name, Password };
+
+  // What a key press comes to: the key to put into the box (0: dropped) and whether it cancels.
+  struct KeyResult {
+    char key = 0;
+    bool cancel = false;
+  };
+
+  // What the boxes hold, in clear.
+  struct Entry {
+    std::string name;
+    std::string password;
+    std::string confirm;
+  };
+
+  explicit AppRightsEditor(const RdmUsers& users) : users_(users) {}
+
+  Mode GetMode() const { return mode_; }
+  void SetMode(Mode mode) { mode_ = mode; }
+  bool DataChanged() const { return dataChanged_; }
+  bool PasswordChanged() const { return passwordChanged_; }
+  bool Pending() const { return dataChanged_ || passwordChanged_ || mode_ != Browse; }
+  // Control events while an account is displayed are no changes.
+  void SetLoading(bool loading) { loading_ = loading; }
+  // The name box changed or the disabled box was clicked.
+  void NoteDataChange();
+  void ClearChanges();
+
+  // Only [0-9A-Z.] and backspace pass, lower-case letters as capitals; Esc cancels only while
+  // something is pending, and is dropped either way.
+  KeyResult FilterKey(char key, Box box);
+
+  // Something changed; the name is not empty and no other account's (compared in clear, any
+  // case); a new user or a changed password needs a password equal to its confirmation.
+  // `account`: the displayed account in browse mode.
+  bool CanSave(const Entry& entry, int32_t account) const;
+
+private:
+  const RdmUsers& users_;
+  Mode mode_ = Browse;
+  bool dataChanged_ = false;
+  bool passwordChanged_ = false;
+  bool loading_ = false;
+};
