@@ -40,3 +40,25 @@ bool AppRightsEditor::CanSave(const Entry& entry, int32_t account) const {
     return false;
   return !users_.IsNameTaken(entry.name, mode_ == Browse ? account : -1);
 }
+
+int32_t AppRightsEditor::Store(const Entry& entry, bool disabled, int32_t account) {
+  if (!CanSave(entry, account)) return -1;
+  _RdmUserInfo info;
+  if (mode_ == Browse) info = users_.GetUser(account);
+  if (mode_ == NewRole) info.type |= 1;
+  const bool role = info.IsRole();
+  info.enabled = role || !disabled;
+  info.name = entry.name;
+  info.password = passwordChanged_ && !role ? entry.password : std::string();
+  int32_t id = -1;
+  if (mode_ == Browse) {
+    if (!users_.UpdateUser(info, false)) return -1;
+    id = account;
+  } else {
+    id = users_.AddUser(info, false);
+    if (id <= 0) return -1;
+  }
+  mode_ = Browse;
+  ClearChanges();
+  return id;
+}

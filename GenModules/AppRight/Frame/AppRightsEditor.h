@@ -26,7 +26,7 @@ public:
     std::string confirm;
   };
 
-  explicit AppRightsEditor(const RdmUsers& users) : users_(users) {}
+  explicit AppRightsEditor(RdmUsers& users) : users_(users) {}
 
   Mode GetMode() const { return mode_; }
   void SetMode(Mode mode) { mode_ = mode; }
@@ -44,12 +44,19 @@ public:
   KeyResult FilterKey(char key, Box box);
 
   // Something changed; the name is not empty and no other account's (compared in clear, any
-  // case); a new user or a changed password needs a password equal to its confirmation.
+  // case); a new user or a changed password need a password equal to its confirmation.
   // `account`: the displayed account in browse mode.
   bool CanSave(const Entry& entry, int32_t account) const;
 
+  // Adds the new account or rewrites the displayed one, then returns to browse mode with nothing
+  // pending; the account's id, or -1 when it may not be saved or the list refused it. The
+  // password goes in clear to the account list, which leaves only its hash to the database; the
+  // stars standing for a stored password never get here (no password change), and a role gets
+  // none, so it cannot log in. A role is always enabled.
+  int32_t Store(const Entry& entry, bool disabled, int32_t account);
+
 private:
-  const RdmUsers& users_;
+  RdmUsers& users_;
   Mode mode_ = Browse;
   bool dataChanged_ = false;
   bool passwordChanged_ = false;

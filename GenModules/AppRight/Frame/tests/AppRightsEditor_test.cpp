@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "RightsStation.h"
+#include "TestStation.h"
 
 using righttest::Fixtures;
 using righttest::Layout;
@@ -86,6 +90,67 @@ TEST_F(AppRightsEditorTest, EscapeCancelsOnlyWithPendingInputAndIsDroppedAlways)
   editor.SetLoading(true);
   editor.NoteDataChange();
   EXPECT_FALSE(esc().cancel) << "changes while loading do not count";
+}
+
+// A login of the account on the station's system database, as the login check makes it.
+bool LogsIn(const std::string& name, const std::string& password) {
+  int32_t connection = 0;
+  const int32_t rc = clitest::Connect("station.db", name, DbDescMap::kSystemDatabaseNumber, DbDescMap::kSystemDatabase,
+                                      &connection, password);
+  const FncLoader& lib = FncLoader::Instance();
+  const bool passed = rc == 0 && connection != 0 && lib.pfCheckLogin(connection) == 0;
+  if (connection != 0 && lib.pfFreeDbHandler) lib.pfFreeDbHandler(connection);
+  return passed;
+}
+
+// Stores what was typed in `mode`, as the frame does after the key filter.
+int32_t Save(AppRightsEditor& e, AppRightsEditor::Mode mode, const AppRightsEditor::Entry& entry, bool disabled,
+             int32_t account, bool passwordTyped) {
+  e.SetMode(mode);
+  e.NoteDataChange();
+  if (passwordTyped) e.FilterKey('A', AppRightsEditor::Box::Password);
+  return e.Store(entry, disabled, account);
+}
+
+TEST_F(AppRightsEditorTest, StoredAccountsLogInWithTheirPasswordOnly) {
+  const int32_t id = Save(editor, AppRightsEditor::NewUser, {"UJFELH", "TITOK1", "TITOK1"}, false, -1, true);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(AppRightsEditor::Browse, editor.GetMode());
+  EXPECT_FALSE(editor.Pending());
+  EXPECT_TRUE(LogsIn("UJFELH", "TITOK1"));
+  EXPECT_FALSE(LogsIn("UJFELH", "TITOK2"));
+
+  // A rename keeps the password; a changed one replaces it.
+  ASSERT_EQ(id, Save(editor, AppRightsEditor::Browse, {"MASNEV", "**************", "**************"}, false, id, false));
+  EXPECT_TRUE(LogsIn("MASNEV", "TITOK1"));
+  ASSERT_EQ(id, Save(editor, AppRightsEditor::Browse, {"MASNEV", "UJ2", "UJ2"}, false, id, true));
+  EXPECT_TRUE(LogsIn("MASNEV", "UJ2"));
+  EXPECT_FALSE(LogsIn("MASNEV", "TITOK1"));
+
+  // Disabled, it cannot log in.
+  ASSERT_EQ(id, Save(editor, AppRightsEditor::Browse, {"MASNEV", "", ""}, true, id, false));
+  EXPECT_FALSE(users.IsEnabled(id));
+  EXPECT_FALSE(LogsIn("MASNEV", "UJ2"));
+
+  // A role is stored enabled and without a password, even with the disabled box checked.
+  const int32_t role = Save(editor, AppRightsEditor::NewRole, {"UJSZEREP", "", ""}, true, -1, false);
+  ASSERT_GT(role, 0);
+  EXPECT_TRUE(users.IsRole(role));
+  EXPECT_TRUE(users.IsEnabled(role));
+  EXPECT_FALSE(LogsIn("UJSZEREP", ""));
+
+  // No row holds a password's bytes.
+  RdmTable rows(&users.GetDescription(), "DBUSER");
+  ASSERT_TRUE(rows.Select(""));
+  while (rows.Fetch()) {
+    for (const char* field : {"NAME", "PSW"}) {
+      const std::string value = rows[field];
+      for (const char* secret : {"TITOK1", "UJ2"}) EXPECT_EQ(std::string::npos, value.find(secret)) << field;
+    }
+  }
+
+  // Nothing to save: refused, nothing written.
+  EXPECT_EQ(-1, editor.Store({"MASNEV", "", ""}, false, id));
 }
 
 }  // namespace
