@@ -1,7 +1,10 @@
 // The rights editor's key filter and save rule.
 #include "AppRightFrame/AppRightsEditor.h"
 
+#include <set>
+
 #include "QelCliStl/RdmUsers.h"
+#include "QelMenuDb/MenuItemDbHndlr.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ AppRightsEditor::KeyResult AppRightsEditor::FilterKey(char key, Box box) {
 
 bool AppRightsEditor::CanSave(const Entry& entry, int32_t account) const {
   if (!dataChanged_ && !passwordChanged_) return false;
+  if (mode_ == Browse && !IsCovered()) return false;
   if (entry.name.empty()) return false;
   if ((mode_ == NewUser || passwordChanged_) && (entry.password.empty() || entry.password != entry.confirm))
     return false;
@@ -61,4 +65,92 @@ int32_t AppRightsEditor::Store(const Entry& entry, bool disabled, int32_t accoun
   mode_ = Browse;
   ClearChanges();
   return id;
+}
+
+void AppRightsEditor::OpenRights(MenuItemDbHandler& menu, long appId, long loggedIn, bool limit) {
+  menu_ = &menu;
+  loggedIn_ = loggedIn;
+  limit_ = limit;
+  rights_.Open(menu.GetDescription(), appId, loggedIn);
+  if (limit_) {
+    roleRights_.SetDescription(menu.GetDescription());
+    roleRights_.SetUser(appId, loggedIn);
+  }
+}
+
+void AppRightsEditor::SelectAccount(long id) {
+  if (id != rights_.GetUserId()) rights_.SetUser(id);
+}
+
+AppRightsEditor::NodeState AppRightsEditor::StateOf(long cmdId) const {
+  const _MenuItem* item = menu_->GetItem(cmdId, true);
+  if (item->Public) return Public;
+  if (mode_ != Browse) return NotHeld;
+  if (rights_.IsRoleRight(cmdId)) return ThroughRole;
+  if (rights_.HasRight(cmdId)) return Direct;
+  return NotHeld;
+}
+
+bool AppRightsEditor::IsOffered(const _MenuItem& item) const {
+  if (!item.Enabled) return false;
+  return !limit_ || item.Public || roleRights_.HasUserRight(item.Id);
+}
+
+bool AppRightsEditor::IsRoleOffered(long roleId) { return !limit_ || roleRights_.IsRoleCovered(roleId); }
+
+bool AppRightsEditor::IsCovered() const {
+  if (!limit_ || rights_.GetUserId() == loggedIn_) return true;
+  std::set<long> held;
+  rights_.GetRights(held, false);
+  for (long id : held) {
+    const _MenuItem* item = menu_ ? menu_->GetItem(id, false) : nullptr;
+    if (item && item->Public) continue;
+    if (!roleRights_.HasUserRight(id)) return false;
+  }
+  return true;
+}
+
+AppRightsEditor::IdList AppRightsEditor::Grantable(const IdList& selected) const {
+  IdList out;
+  for (long id : selected) {
+    const _MenuItem* item = menu_->GetItem(id, false);
+    if (item && !item->Public && !rights_.IsRoleRight(id)) out.push_back(id);
+  }
+  return out;
+}
+
+bool AppRightsEditor::Grant(long current, const IdList& selected) {
+  if (!menu_ || mode_ != Browse || !IsCovered()) return false;
+  const bool revoke = rights_.HasRight(current);
+  const IdList ids = Grantable(selected);
+  if (ids.empty()) return false;
+  if (!menu_->SetItemsRight(rights_, ids, !revoke, false)) return false;
+  if (limit_ && rights_.GetUserId() == loggedIn_) {
+    if (!users_.IsRole(static_cast<int32_t>(loggedIn_))) {
+      roleRights_.SetUser(rights_);
+    } else if (revoke) {
+      roleRights_.DropRole(loggedIn_);
+    } else {
+      roleRights_.SetRoleRights(rights_);
+    }
+  }
+  return true;
+}
+
+bool AppRightsEditor::ApplyRoleLinks(const IdList& ids, bool link) {
+  if (!menu_ || mode_ != Browse || !IsCovered() || ids.empty()) return false;
+  const bool asRole = users_.IsRole(static_cast<int32_t>(rights_.GetUserId()));
+  const bool done = link ? rights_.AddLinks(ids, asRole) : rights_.RemoveLinks(ids, asRole);
+  rights_.Load();
+  if (done) RefreshOwnRights(link, ids);
+  return done;
+}
+
+void AppRightsEditor::RefreshOwnRights(bool link, const IdList& ids) {
+  if (!limit_ || rights_.GetUserId() != loggedIn_) return;
+  if (users_.IsRole(static_cast<int32_t>(loggedIn_))) {
+    for (long id : ids) link ? roleRights_.LoadRole(id) : roleRights_.DropRole(id);
+  } else {
+    roleRights_.SetUser(rights_);
+  }
 }

@@ -5,13 +5,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "QelMenu/RoleRightDbHelper.h"
+#include "QelMenu/UserRightDbHndlr.h"
+
+class MenuItemDbHandler;
 class RdmUsers;
+struct _MenuItem;
 
 class AppRightsEditor {
 public:
   enum Mode : uint8_t { Browse = 0, NewUser = 1, NewRole = 2 };
   enum class Box { Name, Password };
+  // The state picture of a command's node.
+  enum NodeState { NotHeld = 1, Direct = 2, ThroughRole = 3, Public = 4 };
+  using IdList = std::vector<long>;
 
   // What a key press comes to: the key to put into the box (0: dropped) and whether it cancels.
   struct KeyResult {
@@ -55,8 +64,42 @@ public:
   // none, so it cannot log in. A role is always enabled.
   int32_t Store(const Entry& entry, bool disabled, int32_t account);
 
+  // Opens the rights of the logged-in account on the menu's database; with `limit`, the
+  // administrator's own rights in force bound what is offered and handed out.
+  void OpenRights(MenuItemDbHandler& menu, long appId, long loggedIn, bool limit);
+  // Switches the edited account, reloading its rights, when it differs.
+  void SelectAccount(long id);
+  long EditedAccount() const { return rights_.GetUserId(); }
+  UserRightDbHndlr& Rights() { return rights_; }
+  // While a new account is entered no rights are shown.
+  NodeState StateOf(long cmdId) const;
+  // Whether the tree shows the command (its branch goes with it): enabled and, with the limit,
+  // Public or held by the administrator.
+  bool IsOffered(const _MenuItem& item) const;
+  // With the limit, a role is offered to users only when the administrator holds all of it.
+  bool IsRoleOffered(long roleId);
+  // Without the limit, or for the administrator's own account, always; otherwise the edited
+  // account's rights in force, Public commands aside, must all be the administrator's. Saving,
+  // granting and linking are refused for an account that is not covered.
+  bool IsCovered() const;
+  // The selected commands that can be granted or revoked: present, not Public, not held through
+  // a role.
+  IdList Grantable(const IdList& selected) const;
+  // Revokes the grantable selection when the current command is held, grants it otherwise
+  // (ancestors that need a right come along; a revoke takes the subtree). False when refused.
+  bool Grant(long current, const IdList& selected);
+  // Links (or unlinks) the edited account with the ids: as role when it is one, else as member.
+  bool ApplyRoleLinks(const IdList& ids, bool link);
+
 private:
+  void RefreshOwnRights(bool link, const IdList& ids);
+
   RdmUsers& users_;
+  MenuItemDbHandler* menu_ = nullptr;
+  UserRightDbHndlr rights_;
+  RoleRightDbHelper roleRights_;
+  long loggedIn_ = -1;
+  bool limit_ = false;
   Mode mode_ = Browse;
   bool dataChanged_ = false;
   bool passwordChanged_ = false;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
+#include "QelMenuDb/MenuItemDbHndlr.h"
 #include "RightsStation.h"
 #include "TestStation.h"
 
@@ -151,6 +154,101 @@ TEST_F(AppRightsEditorTest, StoredAccountsLogInWithTheirPasswordOnly) {
 
   // Nothing to save: refused, nothing written.
   EXPECT_EQ(-1, editor.Store({"MASNEV", "", ""}, false, id));
+}
+
+// The editor over the seeded menu, opened for `loggedIn`.
+class EditorRights : public ::testing::Test {
+protected:
+  void Open(long loggedIn, bool limit) {
+    ASSERT_TRUE(users.Open(station.Map(), true, false));
+    editor.OpenRights(menu, 0, loggedIn, limit);
+  }
+  std::set<long> Granted(long account) {
+    std::set<long> out;
+    for (const RightsStation::Row& r : station.Rows("RIGHTS"))
+      if (r[0] == account) out.insert(r[1]);
+    return out;
+  }
+  std::set<long> Links(long member) {
+    std::set<long> out;
+    for (const RightsStation::Row& r : station.Rows("USERLINK"))
+      if (r[0] == member) out.insert(r[1]);
+    return out;
+  }
+
+  RightsStation station{Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
+  MenuItemDbHandler menu{station.Map(), 0, -1, ""};
+  RdmUsers users;
+  AppRightsEditor editor{users};
+};
+
+TEST_F(EditorRights, StatesShowDirectRoleAndDeeperRoleRightsPublicAndNone) {
+  Open(1, false);
+  editor.SelectAccount(100);
+  struct Case {
+    long id;
+    AppRightsEditor::NodeState state;
+  };
+  for (const Case c : {Case{2, AppRightsEditor::Direct}, Case{3, AppRightsEditor::ThroughRole},
+                       Case{4, AppRightsEditor::ThroughRole}, Case{5, AppRightsEditor::Public},
+                       Case{6, AppRightsEditor::NotHeld}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(c.state, editor.StateOf(c.id));
+  }
+  editor.SetMode(AppRightsEditor::NewUser);
+  EXPECT_EQ(AppRightsEditor::NotHeld, editor.StateOf(2)) << "no rights while a new account is entered";
+  EXPECT_EQ(AppRightsEditor::Public, editor.StateOf(5));
+  EXPECT_FALSE(editor.IsOffered(*menu.GetItem(7, true))) << "a disabled command";
+}
+
+TEST_F(EditorRights, GrantingWritesOnlyWhatNeedsARightAndRevokingTakesTheSubtree) {
+  Open(1, false);
+  editor.SelectAccount(101);
+  // 101 holds nothing; NINCS is granted with NYILT (Public) selected beside it.
+  ASSERT_TRUE(editor.Grant(6, {6, 5}));
+  EXPECT_EQ((std::set<long>{1, 6}), Granted(101)) << "the ancestor that needs a right comes along";
+  editor.SelectAccount(100);
+  ASSERT_TRUE(editor.Grant(6, {6, 3, 5}));
+  EXPECT_EQ((std::set<long>{1, 2, 6}), Granted(100)) << "role-held and Public left out";
+  ASSERT_TRUE(editor.Grant(1, {1}));
+  EXPECT_EQ((std::set<long>{}), Granted(100)) << "revoking takes the subtree";
+  EXPECT_FALSE(editor.Grant(5, {5})) << "nothing grantable";
+}
+
+TEST_F(EditorRights, ALimitedAdministratorSeesAndHandsOutOnlyWhatHeHolds) {
+  Open(102, true);
+  EXPECT_TRUE(editor.IsOffered(*menu.GetItem(6, true)));
+  EXPECT_TRUE(editor.IsOffered(*menu.GetItem(5, true))) << "Public";
+  EXPECT_FALSE(editor.IsOffered(*menu.GetItem(3, true)));
+  EXPECT_TRUE(editor.IsRoleOffered(203));
+  EXPECT_FALSE(editor.IsRoleOffered(201)) << "holds 3, and 4 through 202";
+
+  // 100 holds commands 102 lacks: shown, but nothing may be changed for it.
+  editor.SelectAccount(100);
+  EXPECT_FALSE(editor.IsCovered());
+  editor.NoteDataChange();
+  EXPECT_FALSE(editor.CanSave({"URES", "", ""}, 100));
+  EXPECT_FALSE(editor.Grant(6, {6}));
+  EXPECT_FALSE(editor.ApplyRoleLinks({203}, true));
+  EXPECT_EQ((std::set<long>{1, 2}), Granted(100));
+  EXPECT_EQ((std::set<long>{201}), Links(100));
+
+  // 101 holds nothing: covered.
+  editor.SelectAccount(101);
+  EXPECT_TRUE(editor.IsCovered());
+  ASSERT_TRUE(editor.ApplyRoleLinks({203}, true));
+  EXPECT_EQ((std::set<long>{203}), Links(101));
+  EXPECT_EQ(AppRightsEditor::ThroughRole, editor.StateOf(2));
+  ASSERT_TRUE(editor.ApplyRoleLinks({203}, false));
+  EXPECT_TRUE(Links(101).empty());
+}
+
+TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
+  Open(102, true);
+  editor.SelectAccount(102);
+  EXPECT_TRUE(editor.IsCovered()) << "his own account";
+  ASSERT_TRUE(editor.Grant(6, {6}));
+  EXPECT_FALSE(editor.IsOffered(*menu.GetItem(6, true))) << "revoked from himself";
 }
 
 }  // namespace
