@@ -46,7 +46,7 @@ bool AppRightsEditor::CanSave(const Entry& entry, int32_t account) const {
 }
 
 int32_t AppRightsEditor::Store(const Entry& entry, bool disabled, int32_t account) {
-  if (!CanSave(entry, account)) return -1;
+  if (!IsAllowed(GateSave) || !CanSave(entry, account)) return -1;
   _RdmUserInfo info;
   if (mode_ == Browse) info = users_.GetUser(account);
   if (mode_ == NewRole) info.type |= 1;
@@ -120,7 +120,7 @@ AppRightsEditor::IdList AppRightsEditor::Grantable(const IdList& selected) const
 }
 
 bool AppRightsEditor::Grant(long current, const IdList& selected) {
-  if (!menu_ || mode_ != Browse || !IsCovered()) return false;
+  if (!IsAllowed(GateGrant) || !menu_ || mode_ != Browse || !IsCovered()) return false;
   const bool revoke = rights_.HasRight(current);
   const IdList ids = Grantable(selected);
   if (ids.empty()) return false;
@@ -138,7 +138,7 @@ bool AppRightsEditor::Grant(long current, const IdList& selected) {
 }
 
 bool AppRightsEditor::ApplyRoleLinks(const IdList& ids, bool link) {
-  if (!menu_ || mode_ != Browse || !IsCovered() || ids.empty()) return false;
+  if (!IsAllowed(GateGrantRole) || !menu_ || mode_ != Browse || !IsCovered() || ids.empty()) return false;
   const bool asRole = users_.IsRole(static_cast<int32_t>(rights_.GetUserId()));
   const bool done = link ? rights_.AddLinks(ids, asRole) : rights_.RemoveLinks(ids, asRole);
   rights_.Load();
@@ -153,4 +153,13 @@ void AppRightsEditor::RefreshOwnRights(bool link, const IdList& ids) {
   } else {
     roleRights_.SetUser(rights_);
   }
+}
+
+void AppRightsEditor::SetActionRights(const std::array<long, 10>& numbers) {
+  gates_[GateCancel] = -1;
+  for (int gate = GateNewUser; gate < kGateCount; ++gate) gates_[gate] = numbers[static_cast<size_t>(gate + 4)];
+}
+
+bool AppRightsEditor::IsAllowed(Gate gate) const {
+  return !rightCheck_ || gates_[gate] == -1 || rightCheck_(gates_[gate]);
 }

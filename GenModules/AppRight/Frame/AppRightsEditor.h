@@ -3,7 +3,9 @@
 // the tests call it directly.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,10 @@ public:
   // The state picture of a command's node.
   enum NodeState { NotHeld = 1, Direct = 2, ThroughRole = 3, Public = 4 };
   using IdList = std::vector<long>;
+  // The actions a command number may gate, in the order of their gates.
+  enum Gate { GateCancel, GateNewUser, GateNewRole, GateSave, GateGrant, GateGrantRole, kGateCount };
+  // Whether the logged-in user holds a command, in force (roles included).
+  using RightCheck = std::function<bool(long cmdId)>;
 
   // What a key press comes to: the key to put into the box (0: dropped) and whether it cancels.
   struct KeyResult {
@@ -62,7 +68,16 @@ public:
   // password goes in clear to the account list, which leaves only its hash to the database; the
   // stars standing for a stored password never get here (no password change), and a role gets
   // none, so it cannot log in. A role is always enabled.
+  // Refused (-1) without the save gate.
   int32_t Store(const Entry& entry, bool disabled, int32_t account);
+
+  // The sixth to tenth numbers gate aNewUser, aNewRole, aSave, aGrant and aGrantRole; aCancel has
+  // no gate.
+  void SetActionRights(const std::array<long, 10>& numbers);
+  // With a check, a gated action is allowed only when the logged-in user holds its gate.
+  void SetRightCheck(RightCheck check) { rightCheck_ = std::move(check); }
+  bool IsAllowed(Gate gate) const;
+  long GetGate(Gate gate) const { return gates_[gate]; }
 
   // Opens the rights of the logged-in account on the menu's database; with `limit`, the
   // administrator's own rights in force bound what is offered and handed out.
@@ -100,6 +115,8 @@ private:
   RoleRightDbHelper roleRights_;
   long loggedIn_ = -1;
   bool limit_ = false;
+  std::array<long, kGateCount> gates_{-1, -1, -1, -1, -1, -1};
+  RightCheck rightCheck_;
   Mode mode_ = Browse;
   bool dataChanged_ = false;
   bool passwordChanged_ = false;

@@ -251,4 +251,26 @@ TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
   EXPECT_FALSE(editor.IsOffered(*menu.GetItem(6, true))) << "revoked from himself";
 }
 
+TEST_F(EditorRights, GatesOfTheShellsNumbersRefuseWhatTheUserLacks) {
+  Open(1, false);
+  editor.SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
+  EXPECT_EQ(-1, editor.GetGate(AppRightsEditor::GateCancel));
+  EXPECT_EQ(77, editor.GetGate(AppRightsEditor::GateNewUser));
+  EXPECT_EQ(81, editor.GetGate(AppRightsEditor::GateGrantRole));
+  EXPECT_TRUE(editor.IsAllowed(AppRightsEditor::GateSave)) << "no check set";
+  editor.SetRightCheck([](long id) { return id != 79 && id != 80 && id != 81; });
+  EXPECT_FALSE(editor.IsAllowed(AppRightsEditor::GateSave));
+  EXPECT_TRUE(editor.IsAllowed(AppRightsEditor::GateNewUser));
+  EXPECT_TRUE(editor.IsAllowed(AppRightsEditor::GateCancel));
+
+  editor.SelectAccount(101);
+  editor.NoteDataChange();
+  EXPECT_EQ(-1, editor.Store({"MASIKNEV", "", ""}, false, 101));
+  EXPECT_FALSE(users.IsNameTaken("MASIKNEV"));
+  EXPECT_FALSE(editor.Grant(6, {6}));
+  EXPECT_FALSE(editor.ApplyRoleLinks({203}, true));
+  EXPECT_TRUE(Granted(101).empty());
+  EXPECT_TRUE(Links(101).empty());
+}
+
 }  // namespace
