@@ -163,3 +163,19 @@ void AppRightsEditor::SetActionRights(const std::array<long, 10>& numbers) {
 bool AppRightsEditor::IsAllowed(Gate gate) const {
   return !rightCheck_ || gates_[gate] == -1 || rightCheck_(gates_[gate]);
 }
+
+std::vector<AppRightsEditor::TreeNode> AppRightsEditor::TreeNodes() const {
+  std::vector<TreeNode> nodes;
+  if (menu_) AddTreeNodes(0, 0, nodes);
+  return nodes;
+}
+
+void AppRightsEditor::AddTreeNodes(long parentId, int depth, std::vector<TreeNode>& nodes) const {
+  MenuItemHandler::ItemList children;
+  menu_->GetChildren(parentId, children, true, false);
+  for (const _MenuItem* item : children) {
+    if (!IsOffered(*item)) continue;
+    nodes.push_back({item->Id, depth, item->IconId});
+    AddTreeNodes(item->Id, depth + 1, nodes);
+  }
+}

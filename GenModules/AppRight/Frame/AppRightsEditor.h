@@ -91,6 +91,15 @@ public:
   // Whether the tree shows the command (its branch goes with it): enabled and, with the limit,
   // Public or held by the administrator.
   bool IsOffered(const _MenuItem& item) const;
+  struct TreeNode {
+    long id;
+    int depth;  // 0 on the top level
+    long iconId;
+    bool operator==(const TreeNode&) const = default;
+  };
+  // The tree's commands in display order, parents before their children, siblings by order; a
+  // command that is not offered is left out with its branch.
+  std::vector<TreeNode> TreeNodes() const;
   // With the limit, a role is offered to users only when the administrator holds all of it.
   bool IsRoleOffered(long roleId);
   // Without the limit, or for the administrator's own account, always; otherwise the edited
@@ -108,6 +117,7 @@ public:
 
 private:
   void RefreshOwnRights(bool link, const IdList& ids);
+  void AddTreeNodes(long parentId, int depth, std::vector<TreeNode>& nodes) const;
 
   RdmUsers& users_;
   MenuItemDbHandler* menu_ = nullptr;

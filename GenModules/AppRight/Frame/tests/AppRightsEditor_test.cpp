@@ -251,6 +251,16 @@ TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
   EXPECT_FALSE(editor.IsOffered(*menu.GetItem(6, true))) << "revoked from himself";
 }
 
+TEST_F(EditorRights, TheTreeLeavesOutDisabledBranchesAndWhatALimitedAdministratorLacks) {
+  using Node = AppRightsEditor::TreeNode;
+  Open(1, false);
+  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, -1}, {3, 1, -1}, {4, 1, -1}, {5, 1, -1}, {6, 1, -1}}),
+            editor.TreeNodes());
+  AppRightsEditor limited(users);
+  limited.OpenRights(menu, 0, 102, true);
+  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, -1}, {5, 1, -1}, {6, 1, -1}}), limited.TreeNodes());
+}
+
 TEST_F(EditorRights, GatesOfTheShellsNumbersRefuseWhatTheUserLacks) {
   Open(1, false);
   editor.SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
