@@ -5,6 +5,7 @@
 
 #include "QelCliStl/RdmUsers.h"
 #include "QelMenuDb/MenuItemDbHndlr.h"
+#include "QelUtils/QelExcept.h"
 
 namespace {
 
@@ -178,4 +179,13 @@ void AppRightsEditor::AddTreeNodes(long parentId, int depth, std::vector<TreeNod
     nodes.push_back({item->Id, depth, item->IconId});
     AddTreeNodes(item->Id, depth + 1, nodes);
   }
+}
+
+std::string AppRightsEditor::InitFailureText(const QelExceptBase& e) {
+  std::string text = e.what();
+  text += "\n-------------------------------------------------\nKiegészítő információk:\nHibakód:\t";
+  text += std::to_string(e.GetCode());
+  text += "\n";
+  text += e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
+  return text;
 }

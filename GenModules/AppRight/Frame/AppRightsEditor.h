@@ -13,6 +13,7 @@
 #include "QelMenu/UserRightDbHndlr.h"
 
 class MenuItemDbHandler;
+class QelExceptBase;
 class RdmUsers;
 struct _MenuItem;
 
@@ -42,6 +43,9 @@ public:
   };
 
   explicit AppRightsEditor(RdmUsers& users) : users_(users) {}
+
+  // The text of the box that reports a failed Init: message, code and position.
+  static std::string InitFailureText(const QelExceptBase& e);
 
   Mode GetMode() const { return mode_; }
   void SetMode(Mode mode) { mode_ = mode; }

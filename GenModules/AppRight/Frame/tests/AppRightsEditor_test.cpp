@@ -11,6 +11,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "QelMenuDb/MenuItemDbHndlr.h"
+#include "QelUtils/QelExcept.h"
 #include "RightsStation.h"
 #include "TestStation.h"
 
@@ -64,6 +65,14 @@ TEST_F(AppRightsEditorTest, SaveRuleAsATable) {
     if (c.passwordChanged) e.FilterKey('A', AppRightsEditor::Box::Password);
     EXPECT_EQ(c.allowed, e.CanSave(c.entry, c.account));
   }
+}
+
+TEST(AppRightsEditorInit, AFailureIsReportedWithCodeModuleProcedureAndLine) {
+  const QelExceptBaseArg e(8, QelErrPos("GenModules/Valami", "Valami::Init", 42), StrVector("X"));
+  const std::string text = AppRightsEditor::InitFailureText(e);
+  const std::string tail = "\n" + std::string(49, '-') +
+                           "\nKiegészítő információk:\nHibakód:\t8\nModul:\tGenModules/Valami\nEljárás:\tValami::Init\nSor:\t42";
+  EXPECT_EQ(std::string(e.what()) + tail, text);
 }
 
 TEST_F(AppRightsEditorTest, KeyFilterPassesCapitalsDigitsAndDotOnly) {
