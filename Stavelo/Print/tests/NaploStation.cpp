@@ -11,16 +11,6 @@ namespace printtest {
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
 
-namespace {
-
-template <size_t N>
-void Set(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-}  // namespace
-
 void NaploStation::SetUp() {
   PrintStation::SetUp();
   if (HasFatalFailure()) return;

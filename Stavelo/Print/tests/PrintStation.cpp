@@ -19,16 +19,6 @@ namespace printtest {
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
 
-namespace {
-
-template <size_t N>
-void Set(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-}  // namespace
-
 std::string Id(int n) {
   std::string digits = std::to_string(n);
   return std::string(23 - digits.size(), '0') + digits;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@
 #include "Vcl/MessageBox.h"
 
 namespace printtest {
+
+// A fixed-width text field of a record, NUL-filled and cut to leave its terminator.
+template <size_t N>
+void Set(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
 
 using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
 

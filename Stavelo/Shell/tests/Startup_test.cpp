@@ -20,6 +20,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/SchemaVersion.h"
 #include "ModuleTable.h"
+#include "Raktardatamodule.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TdmBill.h"
@@ -99,6 +100,7 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   EXPECT_EQ(nullptr, dmNaploPrint);
   EXPECT_EQ(nullptr, frmNaploPrint);
   EXPECT_EQ(nullptr, frmSzamBizPrintView);
+  EXPECT_EQ(nullptr, dmRaktar);
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
@@ -311,6 +313,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   bool visible = false;
   bool printReady = false;
   bool logPrintReady = false;
+  bool stockModule = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
   // before the loop runs).
@@ -325,6 +328,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
     // The log print's module (bound, its store table read) and form, and the voucher form.
     logPrintReady = dmNaploPrint != nullptr && frmNaploPrint != nullptr && frmSzamBizPrintView != nullptr &&
                     dmNaploPrint->Stores().size() == 1;
+    stockModule = dmRaktar != nullptr;
     title = vcl::FromQt(entry.MainWindow()->pTitle->text());
     entry.MainWindow()->close();
   };
@@ -333,6 +337,7 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_TRUE(visible);
   EXPECT_TRUE(printReady);
   EXPECT_TRUE(logPrintReady);
+  EXPECT_TRUE(stockModule) << "the stock module runs beside the main window";
   EXPECT_EQ(" Igazolólap és plakett kiadás", title);
   EXPECT_EQ(Boxed(), Boxes());
   entry.Finish();
