@@ -43,6 +43,8 @@ bool AppRightsEditor::CanSave(const Entry& entry, int32_t account) const {
   if (entry.name.empty()) return false;
   if ((mode_ == NewUser || passwordChanged_) && (entry.password.empty() || entry.password != entry.confirm))
     return false;
+  // What is left of the stars standing for the stored password is never stored.
+  if (passwordChanged_ && entry.password.find('*') != std::string::npos) return false;
   return !users_.IsNameTaken(entry.name, mode_ == Browse ? account : -1);
 }
 

@@ -63,7 +63,8 @@ public:
   KeyResult FilterKey(char key, Box box);
 
   // Something changed; the name is not empty and no other account's (compared in clear, any
-  // case); a new user or a changed password need a password equal to its confirmation.
+  // case); a new user or a changed password need a password equal to its confirmation, and a
+  // changed password holds no star (the stars only stand for the stored one).
   // `account`: the displayed account in browse mode.
   bool CanSave(const Entry& entry, int32_t account) const;
 

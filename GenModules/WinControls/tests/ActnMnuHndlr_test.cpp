@@ -10,7 +10,7 @@
 using actnmnutest::ExpectMissing;
 using actnmnutest::MenuStation;
 
-namespace {
+namespace actnmnuhndlr_test {
 
 class ActnMnuHandlerTest : public ::testing::Test {
 protected:
@@ -68,4 +68,4 @@ TEST_F(ActnMnuHandlerTest, ErasingAnUnknownActionRaisesWithItsNameOrAnswersFalse
   EXPECT_EQ(1u, h.ItemActions().size());
 }
 
-}  // namespace
+}  // namespace actnmnuhndlr_test

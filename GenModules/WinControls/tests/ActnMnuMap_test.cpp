@@ -13,7 +13,7 @@
 using actnmnutest::ExpectMissing;
 using actnmnutest::MenuStation;
 
-namespace {
+namespace actnmnumap_test {
 
 class ActnMnuMapTest : public ::testing::Test {
 protected:
@@ -167,4 +167,4 @@ TEST(ActnMnuMapLongLevel, OtherActionsStayApartFromMoreThanAHundredPositions) {
   EXPECT_EQ("100", other2->Category());
 }
 
-}  // namespace
+}  // namespace actnmnumap_test

@@ -19,7 +19,7 @@ using righttest::Fixtures;
 using righttest::Layout;
 using righttest::RightsStation;
 
-namespace {
+namespace apprightseditor_test {
 
 class AppRightsEditorTest : public ::testing::Test {
 protected:
@@ -56,6 +56,7 @@ TEST_F(AppRightsEditorTest, SaveRuleAsATable) {
       {"changed password, confirmation differs", Mode::Browse, false, true, {"URES", "X", "Y"}, 100, false},
       {"changed password emptied", Mode::Browse, false, true, {"URES", "", ""}, 100, false},
       {"changed password confirmed", Mode::Browse, false, true, {"URES", "X1", "X1"}, 100, true},
+      {"changed password keeping stars", Mode::Browse, false, true, {"URES", "*****X1", "*****X1"}, 100, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -263,11 +264,11 @@ TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
 TEST_F(EditorRights, TheTreeLeavesOutDisabledBranchesAndWhatALimitedAdministratorLacks) {
   using Node = AppRightsEditor::TreeNode;
   Open(1, false);
-  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, -1}, {3, 1, -1}, {4, 1, -1}, {5, 1, -1}, {6, 1, -1}}),
+  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, 1}, {3, 1, 9}, {4, 1, -1}, {5, 1, -1}, {6, 1, 2}}),
             editor.TreeNodes());
   AppRightsEditor limited(users);
   limited.OpenRights(menu, 0, 102, true);
-  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, -1}, {5, 1, -1}, {6, 1, -1}}), limited.TreeNodes());
+  EXPECT_EQ((std::vector<Node>{{1, 0, -1}, {2, 1, 1}, {5, 1, -1}, {6, 1, 2}}), limited.TreeNodes());
 }
 
 TEST_F(EditorRights, GatesOfTheShellsNumbersRefuseWhatTheUserLacks) {
@@ -292,4 +293,4 @@ TEST_F(EditorRights, GatesOfTheShellsNumbersRefuseWhatTheUserLacks) {
   EXPECT_TRUE(Links(101).empty());
 }
 
-}  // namespace
+}  // namespace apprightseditor_test
