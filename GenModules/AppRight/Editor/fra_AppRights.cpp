@@ -343,7 +343,8 @@ void TfraAppRights::BuildControls() {
   lbRoles = new TAppRightsCheckList(this);
   lbRoles->SetSorted(true);
   lbRoles->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  lbRoles->OnClickCheck = [this](QListWidgetItem* item) { lbRolesClickCheck(item); };
+  // A failure in a control's event is reported as the message loop reports it.
+  lbRoles->OnClickCheck = [this](QListWidgetItem* item) { vcl::GuardedRun([this, item] { lbRolesClickCheck(item); }); };
   left->addWidget(lbRoles, 1);
   body->addLayout(left, 1);
 
@@ -372,7 +373,8 @@ void TfraAppRights::BuildControls() {
 
   cbNev->installEventFilter(this);
   cbNev->lineEdit()->installEventFilter(this);
-  connect(cbNev, QOverload<int>::of(&QComboBox::activated), this, [this](int index) { cbNevSelect(index); });
+  connect(cbNev, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int index) { vcl::GuardedRun([this, index] { cbNevSelect(index); }); });
   connect(cbNev->lineEdit(), &QLineEdit::textEdited, this, [this] { editor_.NoteDataChange(); });
   connect(cbDisabled, &QCheckBox::clicked, this, [this] { editor_.NoteDataChange(); });
 }
@@ -767,7 +769,8 @@ void TfraAppRights::cbNevSelect(int) {
 
 bool TfraAppRights::EditKeyPress(QKeyEvent* event, AppRightsEditor::Box box, QLineEdit* edit) {
   const QString text = event->text();
-  if (text.size() != 1) return false;  // no character: movement and deletion keys
+  // Keys without a character (movement, deletion) and the focus keys are not typing.
+  if (text.size() != 1 || event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
   const std::optional<char> typed = vcl::CharFromQt(text.at(0));
   const char key = typed ? *typed : 0;
   // Typing replaces the stars that stand for the stored password.

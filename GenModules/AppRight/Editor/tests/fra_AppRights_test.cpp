@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,6 +290,36 @@ TEST_F(RightsFrame, SpaceAndAPressOnTheStatePictureGrantAndRevoke) {
   frame->aGrant->Execute();
   EXPECT_TRUE(Granted(100).empty());
   EXPECT_EQ(State::ThroughRole, StateOf(3)) << "role rights stay";
+}
+
+TEST_F(RightsFrame, AFailedGrantIsReportedByTheActionListAndLeavesNothingWritten) {
+  Open(1, false);
+  Choose(101);
+  Select({6});
+  {
+    righttest::FailingCalls failing;
+    failing.FailInsert(10001, 4, 6, 10006);  // the grant of NINCS, after its parent ALAP
+    frame->aGrant->Execute();
+  }
+  EXPECT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
+  EXPECT_TRUE(Granted(101).empty()) << "the parent's row rolled back too";
+  EXPECT_EQ(State::NotHeld, StateOf(6));
+  EXPECT_EQ(State::NotHeld, StateOf(1));
+  frame->aGrant->Execute();
+  EXPECT_EQ((std::set<long>{1, 6}), Granted(101)) << "the next grant goes through";
+}
+
+TEST_F(RightsFrame, TabLeavesTheNameBoxAndEnterIsDropped) {
+  Open(1, false);
+  frame->aNewUser->Execute();
+  QTest::keyClicks(frame->cbNev, "ab");
+  QTest::keyClick(frame->cbNev, Qt::Key_Return);
+  EXPECT_EQ("AB", Name());
+  frame->cbNev->setFocus();
+  QApplication::processEvents();
+  QTest::keyClick(frame->cbNev, Qt::Key_Tab);
+  EXPECT_EQ("AB", Name());
+  EXPECT_FALSE(frame->cbNev->hasFocus() || frame->cbNev->lineEdit()->hasFocus()) << "focus moved on";
 }
 
 TEST_F(RightsFrame, ADoubleClickThatOpensANodeGrantsOnlyOnce) {
