@@ -259,7 +259,7 @@ void TfraAppRights::BuildControls() {
   auto* main = new QVBoxLayout(this);
 
   tbMenu = Named(new QWidget(this), "tbMenu");
-  auto* bar = new QGridLayout(tbMenu);
+  auto* bar = new QVBoxLayout(tbMenu);
   bar->setContentsMargins(0, 0, 0, 0);
   const auto button = [this](const char* name, vcl::TAction* action) {
     auto* b = Named(new QToolButton(tbMenu), name);
@@ -276,18 +276,22 @@ void TfraAppRights::BuildControls() {
   tbGrant->setCheckable(true);
   tbGrantRole = button("tbGrantRole", aGrantRole);
   tbGrantRole->setCheckable(true);
-  bar->addWidget(tbCancel, 0, 0);
-  bar->addWidget(tbNewUser, 0, 1);
-  bar->addWidget(tbNewRole, 0, 2);
-  bar->addWidget(tbSave, 1, 0);
+  // Two rows: the line break comes after aNewRole.
+  auto* first = new QHBoxLayout;
+  first->addWidget(tbCancel);
+  first->addWidget(tbNewUser);
+  first->addWidget(tbNewRole);
+  first->addStretch();
+  auto* second = new QHBoxLayout;
+  second->addWidget(tbSave);
   auto* separator = new QFrame(tbMenu);
   separator->setFrameShape(QFrame::VLine);
-  bar->addWidget(separator, 1, 1);
-  auto* grants = new QHBoxLayout;
-  grants->addWidget(tbGrant);
-  grants->addWidget(tbGrantRole);
-  bar->addLayout(grants, 1, 2);
-  bar->setColumnStretch(3, 1);
+  second->addWidget(separator);
+  second->addWidget(tbGrant);
+  second->addWidget(tbGrantRole);
+  second->addStretch();
+  bar->addLayout(first);
+  bar->addLayout(second);
   main->addWidget(tbMenu);
 
   auto* body = new QHBoxLayout;
