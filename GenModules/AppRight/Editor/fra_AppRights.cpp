@@ -390,6 +390,12 @@ bool TfraAppRights::Init(DbDescMap& map, long appId, long userId, MenuItemDbHand
     appId_ = appId;
     limit_ = limitToOwnRights;
     checkActionRights_ = checkActionRights;
+    // Nothing of an earlier menu stays reachable while the new one is made.
+    const long current = CurrentAccountId();
+    tvItems->clear();
+    lbRoles->clear();
+    cbNev->ClearItems();
+    editor_.CloseRights();
     menu_ = nullptr;
     ownMenu_.reset();
     users_.Open(map, true, false);
@@ -416,7 +422,7 @@ bool TfraAppRights::Init(DbDescMap& map, long appId, long userId, MenuItemDbHand
     eConfirm->setMaxLength(ePsw->maxLength());
     lbSzerepkor->setText(vcl::ToQt(kRoleNotice));
 
-    FillNames();
+    FillNames(current);
     LoadIcons();
     FillTree();
     ShowAccount(IsRoleAccount(CurrentAccountId()));
@@ -469,8 +475,7 @@ void TfraAppRights::SelectAccount(long id) {
   }
 }
 
-void TfraAppRights::FillNames() {
-  const long current = CurrentAccountId();
+void TfraAppRights::FillNames(long current) {
   std::map<int32_t, std::string> names;
   users_.GetUsers(names, false, true, false);
   cbNev->ClearItems();
@@ -653,7 +658,7 @@ AppRightsEditor::Entry TfraAppRights::TypedEntry() const {
 }
 
 bool TfraAppRights::AccountChangesAllowed() const {
-  return editor_.GetMode() == AppRightsEditor::Browse && editor_.IsCovered();
+  return menu_ != nullptr && editor_.GetMode() == AppRightsEditor::Browse && editor_.IsCovered();
 }
 
 void TfraAppRights::aNewUserExecute() {
@@ -671,6 +676,7 @@ void TfraAppRights::aNewUpdate(vcl::TAction* action) {
 }
 
 void TfraAppRights::aSaveExecute() {
+  if (menu_ == nullptr) return;
   const AppRightsEditor::Mode mode = editor_.GetMode();
   const AppRightsEditor::Entry entry = TypedEntry();
   const int32_t id = editor_.Store(entry, cbDisabled->isChecked(), static_cast<int32_t>(editor_.EditedAccount()));
@@ -685,7 +691,7 @@ void TfraAppRights::aSaveExecute() {
 }
 
 void TfraAppRights::aSaveUpdate() {
-  aSave->SetEnabled(editor_.IsAllowed(AppRightsEditor::GateSave) &&
+  aSave->SetEnabled(menu_ != nullptr && editor_.IsAllowed(AppRightsEditor::GateSave) &&
                     editor_.CanSave(TypedEntry(), static_cast<int32_t>(editor_.EditedAccount())));
 }
 

@@ -168,7 +168,8 @@ private:
   void ApplyGates();
   bool RightCheck(long cmdId) const;
 
-  void FillNames();
+  // Every account and role by name; `current` is selected.
+  void FillNames(long current);
   void LoadIcons();
   void FillTree();
   void AddNodes(long parentId, QTreeWidgetItem* parent);

@@ -86,6 +86,7 @@ void AppRightsEditor::SelectAccount(long id) {
 }
 
 AppRightsEditor::NodeState AppRightsEditor::StateOf(long cmdId) const {
+  if (!menu_) return NotHeld;
   const _MenuItem* item = menu_->GetItem(cmdId, true);
   if (item->Public) return Public;
   if (mode_ != Browse) return NotHeld;
@@ -115,6 +116,7 @@ bool AppRightsEditor::IsCovered() const {
 
 AppRightsEditor::IdList AppRightsEditor::Grantable(const IdList& selected) const {
   IdList out;
+  if (!menu_) return out;
   for (long id : selected) {
     const _MenuItem* item = menu_->GetItem(id, false);
     if (item && !item->Public && !rights_.IsRoleRight(id)) out.push_back(id);

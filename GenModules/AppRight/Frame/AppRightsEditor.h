@@ -87,6 +87,8 @@ public:
   // Opens the rights of the logged-in account on the menu's database; with `limit`, the
   // administrator's own rights in force bound what is offered and handed out.
   void OpenRights(MenuItemDbHandler& menu, long appId, long loggedIn, bool limit);
+  // Forgets the menu before its owner frees it; nothing is offered or held until OpenRights.
+  void CloseRights() { menu_ = nullptr; }
   // Switches the edited account, reloading its rights, when it differs.
   void SelectAccount(long id);
   long EditedAccount() const { return rights_.GetUserId(); }

@@ -479,10 +479,29 @@ TEST_F(RightsFrame, AFailingInitShowsTheBoxAndAnswersFalse) {
   EXPECT_FALSE(boxes[0].hasOwner);
   EXPECT_TRUE(boxes[0].flags & vcl::MB_TOPMOST);
   const std::string& text = boxes[0].text;
+  EXPECT_EQ(0, failing.tvItems->topLevelItemCount());
   EXPECT_NE(std::string::npos, text.find("\n" + std::string(49, '-') + "\nKiegészítő információk:\nHibakód:\t"));
   EXPECT_NE(std::string::npos, text.find("\nModul:\t"));
   EXPECT_NE(std::string::npos, text.find("\nEljárás:\t"));
   EXPECT_NE(std::string::npos, text.find("\nSor:\t"));
+}
+
+TEST_F(RightsFrame, InitAgainKeepsTheShownAccountAndAFailingOneLeavesNothingOfTheFreedMenu) {
+  Open(1, false);
+  Choose(101);
+  ASSERT_TRUE(frame->Init(station.Map(), 0, 1, nullptr, false, false));
+  EXPECT_EQ("TAG", Name());
+  EXPECT_EQ(101, frame->Editor().EditedAccount());
+  EXPECT_NE(nullptr, frame->NodeOf(6));
+
+  DbDescMap empty;
+  EXPECT_FALSE(frame->Init(empty, 0, 1, nullptr, false, false));
+  EXPECT_EQ(0, frame->tvItems->topLevelItemCount());
+  EXPECT_EQ(0, frame->cbNev->count());
+  for (vcl::TAction* a : {frame->aNewUser, frame->aSave, frame->aGrant, frame->aGrantRole}) {
+    SCOPED_TRACE(a->Name());
+    EXPECT_FALSE(Runs(a));
+  }
 }
 
 }  // namespace fra_apprights_test
