@@ -3,6 +3,7 @@
 // its unit is built.
 #include "ModuleRows.h"
 
+#include "AppRightEditor/fra_AppRights.h"
 #include "ModuleTable.h"
 #include "TdmShared.h"
 #include "TfrMain.h"
@@ -137,4 +138,19 @@ void FillModuleTable() {
   };
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
+
+  // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
+  // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
+  // rights the user logged in with.
+  table.Row("TfraAppRights").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraAppRights(owner);
+    frame->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TfraAppRights").init = [](bool first) {
+    auto* frame = qobject_cast<TfraAppRights*>(ModuleTable::Instance().Row("TfraAppRights").instance.data());
+    if (!first || frame == nullptr || dmShared == nullptr || frmStaveloM == nullptr) return;
+    frame->SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
+    frame->Init(dmShared->GetDbDescMap(), 0, frmStaveloM->GetLogin().GetUserId(), nullptr, true, true);
+  };
 }
