@@ -276,7 +276,7 @@ TEST_F(Settlement, TheFinalSettlementGivesOutWholePlaquesAndHasTheEmptyMessageMa
   EXPECT_EQ(-1, Quantity(8, 4)) << "0.5 gives no line";
   ASSERT_EQ(1u, calls.ediLists.size());
   EXPECT_TRUE(calls.ediLists[0].empty());
-  EXPECT_EQ(1, calls.ediDepths[0]);
+  EXPECT_EQ(2, calls.ediDepths[0]) << "the settlement's level inside the final settlement's";
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ("Végelszámolás", Boxes()[0].caption);
   EXPECT_EQ("A végelszámolás sikeresen megtörtént.", Boxes()[0].text);

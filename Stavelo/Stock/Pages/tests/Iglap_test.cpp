@@ -71,12 +71,14 @@ protected:
     for (const Link& l : All<Link>(23)) {
       if (Text(l.TAN_ID) != certificateId) continue;
       for (const Leiro& d : All<Leiro>(23))
-        if (Text(d.KEL_ID) == Text(l.KEL_ID) && d.KEL_MENNYI > 0) stores.push_back(Text(d.RAK_ID).substr(21));
+        if (Text(d.KEL_ID) == Text(l.KEL_ID) && d.KEL_MENNYI > 0 && TdmRaktar::IsSheetArticle(Text(d.CIK_ID)))
+          stores.push_back(Text(d.RAK_ID).substr(21));
     }
     return stores;
   }
   DictItem State(int store) { return {Code(store), "állapot"}; }
-  // Everything a marking writes, so "nothing was written" is one comparison.
+  // Everything a marking writes (the sheets' links, descriptors, documents, log rows and
+  // invoices), so "nothing was written" is one comparison.
   size_t Written() {
     return All<Link>(23).size() + All<Leiro>(23).size() + All<Mozgas>(23).size() + All<Marklog>(22).size() +
            All<SzamlaFej>(22).size();
@@ -313,7 +315,8 @@ TEST_F(MarkSheet, SpoilingWritesTheClerkAndTheServerDateOnlyWhenTheCertificateHa
     EXPECT_EQ(c.issued, t.TAN_KIALLITAS);
     EXPECT_EQ((std::vector<std::string>{"07"}), LinkedStores(c.certificate));
   }
-  ASSERT_EQ(1u, Boxes().size()) << "only the two questions, one per marking";
+  ASSERT_EQ(2u, Boxes().size()) << "only the two questions, one per marking";
+  for (const vcl::MessageBoxRecord& box : Boxes()) EXPECT_EQ("IGAZOLÓLAP JELÖLÉS", box.caption);
 }
 
 TEST_F(MarkSheet, OtherStatesLeaveTheCertificateUnchangedButRelinkLogAndInvoice) {
@@ -419,13 +422,15 @@ TEST_F(MarkSheet, ARefusedCommitShowsTheHandlersTextWritesNothingAndPrintsNoRece
   };
   module->SetServices(services);
   const size_t written = Written();
-  const int rc = Mark(2, Sheet("A000001"));
-  EXPECT_NE(0, rc);
-  EXPECT_EQ(written, Written());
+  EXPECT_EQ(10002, Mark(2, Sheet("A000001")));
   EXPECT_TRUE(calls.receipts.empty());
   ASSERT_EQ(2u, Boxes().size());
   EXPECT_EQ(TdmIglap::kSheetCaption, Boxes()[1].caption);
-  EXPECT_EQ(DbHandler::GetErrorText(rc), Boxes()[1].text);
+  EXPECT_EQ(DbHandler::GetErrorText(10009), Boxes()[1].text) << "the refused save's text";
+  // The refused commit disabled the handler; a new login binds it again.
+  shared->SetConnection(connection);
+  EXPECT_EQ(written, Written());
+  EXPECT_EQ(0, Db().Depth());
 }
 
 TEST_F(MarkSheet, TheMarkingLogRowHoldsTheSheetTheStoresTheMomentAndTheUser) {
