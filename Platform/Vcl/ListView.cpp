@@ -1,10 +1,10 @@
 // Sorted insertion and selection of the report-style list view.
-#include "ListView.h"
+#include "Vcl/ListView.h"
 
 #include <QHeaderView>
 
-#include "ComboBox.h"
-#include "Text.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Text.h"
 
 namespace vcl {
 

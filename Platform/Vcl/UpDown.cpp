@@ -1,11 +1,11 @@
 // Stepping, clamping and wrapping of the up-down, and the text of its associated edit.
-#include "UpDown.h"
+#include "Vcl/UpDown.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Text.h"
+#include "Vcl/Text.h"
 
 namespace vcl {
 

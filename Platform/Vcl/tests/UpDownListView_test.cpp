@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ListView.h"
-#include "UpDown.h"
+#include "Vcl/ListView.h"
+#include "Vcl/UpDown.h"
 
 namespace updown_listview_test {
 
