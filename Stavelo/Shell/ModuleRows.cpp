@@ -148,10 +148,12 @@ void FillModuleTable() {
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
 
-  // Stock pages. Marking: the module is made by the entry and initialised with the frames; its
-  // action re-opens it. Billing is bound; a receipt print is not built yet, so none prints.
+  // Stock pages. Marking: the module is made by the entry (owned by the shared module, and
+  // reaching the stock module made after it through the program's instance) and initialised
+  // with the frames; its action re-opens it. Billing is bound; a receipt print is not built yet,
+  // so none prints.
   table.Row("TdmIglap").create = [](QWidget*) -> QObject* {
-    auto* module = new TdmIglap(dmShared, dmRaktar);
+    auto* module = new TdmIglap(dmShared, nullptr, dmShared);
     module->SetServices(StockPageServices());
     return module;
   };
@@ -159,7 +161,13 @@ void FillModuleTable() {
     if (dmIglap != nullptr) dmIglap->Init(first);
   };
   table.Row("TfraIglap").create = [](QWidget* owner) -> QObject* {
-    return new TfraIglap(owner, dmIglap != nullptr ? dmIglap : new TdmIglap(dmShared, dmRaktar));
+    if (dmIglap != nullptr) return new TfraIglap(owner, dmIglap);
+    // Without the entry's module the frame makes and owns its own.
+    auto* module = new TdmIglap(dmShared, nullptr);
+    module->SetServices(StockPageServices());
+    auto* frame = new TfraIglap(owner, module);
+    module->setParent(frame);
+    return frame;
   };
   // The stock statement refills itself each time its action shows it.
   table.Row("TfraKeszlet").create = [](QWidget* owner) -> QObject* { return new TfraKeszlet(owner, dmShared); };
@@ -171,7 +179,7 @@ void FillModuleTable() {
   const StockServices services = StockPageServices();
   if (services.HasSettlement()) {
     table.Row("TdmElszamolas").create = [](QWidget*) -> QObject* {
-      auto* module = new TdmElszamolas(dmShared, dmRaktar);
+      auto* module = new TdmElszamolas(dmShared, nullptr, dmShared);
       module->SetServices(StockPageServices());
       return module;
     };
@@ -179,8 +187,12 @@ void FillModuleTable() {
       if (dmElszamolas != nullptr && !first) dmElszamolas->Init();
     };
     table.Row("TfraElszamolas").create = [](QWidget* owner) -> QObject* {
-      return new TfraElszamolas(owner, dmShared,
-                                dmElszamolas != nullptr ? dmElszamolas : new TdmElszamolas(dmShared, dmRaktar));
+      if (dmElszamolas != nullptr) return new TfraElszamolas(owner, dmShared, dmElszamolas);
+      auto* module = new TdmElszamolas(dmShared, nullptr);
+      module->SetServices(StockPageServices());
+      auto* frame = new TfraElszamolas(owner, dmShared, module);
+      module->setParent(frame);
+      return frame;
     };
   }
 }

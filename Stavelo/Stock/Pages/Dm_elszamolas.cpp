@@ -186,6 +186,7 @@ int TdmElszamolas::AddLogEvent(const std::string& eventType, const std::string& 
 bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
   constexpr char kCaption[] = "Elszámolás hiba";
   VCL_SOFT_CHECK(services_.SendSettlement, return false);
+  VCL_SOFT_CHECK(Raktar() != nullptr, return false);
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return false;
   const int depth = db->Depth();
@@ -299,6 +300,7 @@ void TdmElszamolas::aElszamolasExecute() {
 
 void TdmElszamolas::aVegelszExecute() {
   if (!HasRight(kFinalRight)) return;
+  VCL_SOFT_CHECK(Raktar() != nullptr, return);
   DbHandler* db = shared_->GetDbHandler();
   std::vector<Keszlet> stock;
   if (db == nullptr || db->GetAllRec(kRakt, stock, Keszlet::kRecNo) != kOk) {

@@ -100,6 +100,7 @@ TdmIglap::~TdmIglap() {
 TfraIglap* TdmIglap::Frame() const { return frame_ ? frame_.data() : fraIglap; }
 
 int TdmIglap::Init(bool first) {
+  VCL_SOFT_CHECK(Raktar() != nullptr, return kDisconnected);
   int last = kOk;
   if (first) {
     PlaqueStates.clear();
@@ -126,6 +127,7 @@ int TdmIglap::Init(bool first) {
 int TdmIglap::FillSheetList(std::vector<StoreItem>& found, const StoreItem& filter) {
   found.clear();
   if (filter.EGYEDIAZON.empty()) return kOk;
+  VCL_SOFT_CHECK(Raktar() != nullptr, return kDisconnected);
   if (SheetCache.empty()) {
     const int rc = Raktar()->CollectStockByLogState(TdmRaktar::kLogOpen, SheetCache, "");
     if (SheetCache.empty()) return rc;
@@ -192,6 +194,7 @@ int TdmIglap::RunMarking(const char* caption, const std::function<void()>& body)
 int TdmIglap::MarkSheet(const DictItem& newState, const StoreItem& sheet) {
   // Without billing the page offers no sheet marking: every marking records a new invoice.
   VCL_SOFT_CHECK(services_.HasBilling(), return kNotFound);
+  VCL_SOFT_CHECK(Raktar() != nullptr, return kDisconnected);
   if (shared_->AskQuestion("IGAZOLÓLAP JELÖLÉS", kQuestion, vcl::MB_YESNO | vcl::MB_ICONWARNING) != vcl::IDYES)
     return kNotFound;
   Leiro descriptor = TdmRaktar::MakeDescriptor(sheet);
@@ -258,6 +261,7 @@ int TdmIglap::MarkSheet(const DictItem& newState, const StoreItem& sheet) {
 
 int TdmIglap::MarkPlaques(const std::string& currentStore, const std::string& newStore, const std::string& article,
                           int count) {
+  VCL_SOFT_CHECK(Raktar() != nullptr, return kDisconnected);
   if (shared_->AskQuestion("PLAKETT JELÖLÉS", kQuestion, vcl::MB_YESNO | vcl::MB_ICONWARNING) != vcl::IDYES)
     return kNotFound;
   StoreItem item;
