@@ -54,6 +54,12 @@ StockServices StockPageServices() {
       return dmBill != nullptr ? dmBill->RecordInvoice(certificateId, marking, invoiceId) : 10015;
     };
   }
+  if (table.Filled("TdmNoxBizPrint"))
+    services.PrintById = [](const std::string& invoiceId, std::string& errorText, int flag) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintById(invoiceId, errorText, flag != 0);
+    };
   if (table.Filled("TdmNaploPrint"))
     services.PrintLog = [](const std::string& logId, bool preview) {
       return dmNaploPrint != nullptr && dmNaploPrint->PrintLog(logId, preview);
@@ -183,8 +189,7 @@ void FillModuleTable() {
   };
   // Stock pages. Marking: the module is made by the entry (owned by the shared module, and
   // reaching the stock module made after it through the program's instance) and initialised
-  // with the frames; its action re-opens it. Billing is bound; a receipt print is not built yet,
-  // so none prints.
+  // with the frames; its action re-opens it. Billing and the receipt print are bound.
   table.Row("TdmIglap").create = [](QWidget*) -> QObject* {
     auto* module = new TdmIglap(dmShared, nullptr, dmShared);
     module->SetServices(StockPageServices());

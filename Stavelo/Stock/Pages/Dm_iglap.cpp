@@ -344,8 +344,10 @@ int TdmIglap::Szf_IdFromTan_Id(const std::string& certificateId, std::string& in
   return kNotFound;
 }
 
+void TdmIglap::SetFrame(TfraIglap* frame) { frame_ = frame; }
+
 int TdmIglap::PrintReceipt(const std::string& invoiceId) {
-  // No receipt print built yet: nothing prints and nothing failed.
+  // No receipt print bound: nothing prints and nothing failed.
   if (!services_.PrintById) return kOk;
   std::string errorText;
   const int rc = services_.PrintById(invoiceId, errorText, 1);

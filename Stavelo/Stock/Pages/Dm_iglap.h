@@ -47,7 +47,7 @@ public:
   void SetClerkPicker(ClerkPicker picker) { pickClerk_ = std::move(picker); }
   void SetServices(const StockServices& services) { services_ = services; }
   const StockServices& Services() const { return services_; }
-  void SetFrame(TfraIglap* frame) { frame_ = frame; }
+  void SetFrame(TfraIglap* frame);
 
   // First: the code lists and the combo boxes; every time: both groups reset.
   int Init(bool first);
