@@ -246,6 +246,23 @@ TEST_F(SaveFailures, EveryFailureLeavesTheStationAsItWasAndSendsNothing) {
   }
 }
 
+TEST_F(SaveFailures, ASaveThatCannotBeginWritesNothing) {
+  QelMuszMap unbound;
+  modeltest::ModelBuilder(unbound).Kind(Id(1)).DataField("OSSZESEN_EREDMENY_ID", 1, Id(1));
+  StationCertificate("T1");
+  const std::string before = Fingerprint();
+  Params p = Base("0");
+  p["TAN_ID"] = "T1";
+  int xbhId = -1;
+  std::string err;
+  EXPECT_NE(0, QelMuszMap::MoveToBlob(unbound, unbound, p, &xbhId, &err, 1));
+  EXPECT_FALSE(err.empty());
+  EXPECT_EQ(-1, xbhId);
+  EXPECT_EQ(0, unbound.trans.Depth());
+  EXPECT_EQ(before, Fingerprint());
+  EXPECT_TRUE(sender.sent.empty());
+}
+
 TEST_F(SaveFailures, ARolledBackSaveGivesItsNewIdsBack) {
   StationCertificate("T1");
   Model(10, Id(1));
