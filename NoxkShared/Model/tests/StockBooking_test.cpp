@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "HungarianNumeric.h"
 #include "SaveStation.h"
 
 namespace stock_booking_test {
@@ -141,6 +142,18 @@ TEST_F(StockBooking, AShortfallIsRefusedAndLeavesNothing) {
     EXPECT_EQ(0, map.trans.Depth());
     EXPECT_EQ(before, Fingerprint());
   }
+}
+
+TEST_F(StockBooking, QuantitiesAreReadWithoutTheProcessLocale) {
+  modeltest::HungarianNumeric hungarian;
+  if (!hungarian.Active()) GTEST_SKIP() << "no Hungarian locale";
+  QelTanusBase::GiveOutRequest request;
+  request["0"] = {{"CIK_ID", Id(4)}, {"MENNYISEG", "2.5"}};
+  std::string err;
+  ASSERT_EQ(0, Book(request, &err)) << err;
+  EXPECT_EQ(0.5, Level(4, 4));
+  EXPECT_EQ(2.5, Level(4, 5));
+  EXPECT_EQ(0.5, Quantity("KESZLET_LEIRO", "KEL_ID", "LQ1", "KEL_MENNYI"));
 }
 
 TEST_F(StockBooking, ColourAndSheetNumberNameTheArticles) {
