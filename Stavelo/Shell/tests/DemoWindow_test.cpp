@@ -17,6 +17,7 @@
 #include "DbHandler/SchemaVersion.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
+#include "Dm_iglap.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
@@ -132,6 +133,11 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
   EXPECT_EQ("Próba Vizsgálóállomás", Text(frCegadatok, "eNev"));
   Picture(main, "demo-cegadatok");
+
+  // The marking page records invoices and prints their receipts.
+  ASSERT_NE(nullptr, dmIglap);
+  EXPECT_TRUE(dmIglap->Services().HasBilling());
+  EXPECT_TRUE(dmIglap->Services().PrintById);
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());
