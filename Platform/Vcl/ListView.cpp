@@ -1,5 +1,5 @@
-// The report-style list view: items are tree items without children; image indexes are kept in a
-// data role so they read back even where the image list has no picture for them.
+// Sorted or ordered insertion, selection, images and events of the report-style list view. Image
+// indexes are kept in a data role, so they read back where the image list has no picture.
 #include "Vcl/ListView.h"
 
 #include <QHeaderView>
@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 
 #include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
 #include "Vcl/Text.h"
 
 namespace vcl {
@@ -18,33 +19,34 @@ constexpr int kImageRole = Qt::UserRole + 1;
 }  // namespace
 
 TListView::TListView(QWidget* parent, const std::string& name) : QTreeWidget(parent) {
-  if (!name.empty()) setObjectName(QString::fromLatin1(name.c_str()));
-  setColumnCount(0);
+  if (!name.empty()) setObjectName(ToQt(name));
   setRootIsDecorated(false);
-  setItemsExpandable(false);
-  setUniformRowHeights(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
+  setColumnCount(0);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAllColumnsShowFocus(true);
-  // Grid lines between the cells.
-  setStyleSheet("QTreeView::item { border: 1px solid #d0d0d0; border-top: none; border-left: none; }");
-  header()->setStretchLastSection(false);
+  SetMultiSelect(false);
 }
 
-int TListView::AddColumn(const std::string& caption, int width, int minWidth) {
+void TListView::AddColumn(const std::string& caption, int minWidth) {
   const int column = columnCount();
   setColumnCount(column + 1);
-  QTreeWidgetItem* head = headerItem();
-  head->setText(column, ToQt(caption));
-  if (width < 0) {
-    autoColumn_ = column;
-    autoMin_ = minWidth;
-    FitAutoColumn();
-  } else {
-    setColumnWidth(column, width);
-  }
-  return column;
+  QTreeWidgetItem* header = headerItem();
+  header->setText(column, ToQt(caption));
+  if (column == 0) setHeaderLabels({ToQt(caption)});
+  this->header()->setMinimumSectionSize(minWidth);
+  this->header()->setSectionResizeMode(column, QHeaderView::Stretch);
+}
+
+void TListView::SetFixedColumnWidth(int column, int width) {
+  if (column < 0 || column >= columnCount()) return;
+  header()->setSectionResizeMode(column, QHeaderView::Fixed);
+  setColumnWidth(column, width);
+}
+
+void TListView::SetMultiSelect(bool on) {
+  multi_ = on;
+  setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void TListView::SetSmallImages(TImageList* images) {
@@ -53,57 +55,44 @@ void TListView::SetSmallImages(TImageList* images) {
 }
 
 int TListView::AddItem(const std::string& caption, int imageIndex) {
-  auto* item = new QTreeWidgetItem(this);
+  int at = topLevelItemCount();
+  if (sorted_) {
+    at = 0;
+    while (at < topLevelItemCount() && !SortsBefore(caption, Caption(at))) ++at;
+  }
+  auto* item = new QTreeWidgetItem();
   item->setText(0, ToQt(caption));
   ApplyImage(item, 0, imageIndex);
-  return indexOfTopLevelItem(item);
+  insertTopLevelItem(at, item);
+  return at;
 }
 
-std::string TListView::ItemCaption(int item) const {
-  const QTreeWidgetItem* it = topLevelItem(item);
-  return it != nullptr ? FromQt(it->text(0)) : std::string();
+std::string TListView::Caption(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  return item != nullptr ? FromQt(item->text(0)) : std::string();
 }
 
-int TListView::ItemImage(int item) const {
-  const QTreeWidgetItem* it = topLevelItem(item);
-  return it != nullptr ? it->data(0, kImageRole).toInt() : -1;
-}
+int TListView::ItemImage(int index) const { return SubItemImage(index, -1); }
 
-void TListView::AddSubItem(int item, const std::string& text, int imageIndex) {
-  QTreeWidgetItem* it = topLevelItem(item);
-  if (it == nullptr) return;
-  // The next free sub-item: every column up to it that has an image or text counts.
+void TListView::AddSubItem(int index, const std::string& text, int imageIndex) {
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr) return;
   int column = 1;
-  while (column < columnCount() && it->data(column, kImageRole).isValid()) ++column;
+  while (column < columnCount() && item->data(column, kImageRole).isValid()) ++column;
   if (column >= columnCount()) setColumnCount(column + 1);
-  it->setText(column, ToQt(text));
-  ApplyImage(it, column, imageIndex);
+  item->setText(column, ToQt(text));
+  ApplyImage(item, column, imageIndex);
 }
 
-int TListView::SubItemImage(int item, int subItem) const {
-  const QTreeWidgetItem* it = topLevelItem(item);
-  if (it == nullptr) return -1;
-  const QVariant v = it->data(subItem + 1, kImageRole);
+int TListView::SubItemImage(int index, int subItem) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr) return -1;
+  const QVariant v = item->data(subItem + 1, kImageRole);
   return v.isValid() ? v.toInt() : -1;
 }
 
-void TListView::SetSubItemImage(int item, int subItem, int imageIndex) {
-  if (QTreeWidgetItem* it = topLevelItem(item)) ApplyImage(it, subItem + 1, imageIndex);
-}
-
-int TListView::ItemIndex() const {
-  const QList<QTreeWidgetItem*> selected = selectedItems();
-  return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
-}
-
-void TListView::SetItemIndex(int item) {
-  QTreeWidgetItem* it = topLevelItem(item);
-  if (it == nullptr) {
-    clearSelection();
-    return;
-  }
-  setCurrentItem(it);
-  it->setSelected(true);
+void TListView::SetSubItemImage(int index, int subItem, int imageIndex) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) ApplyImage(item, subItem + 1, imageIndex);
 }
 
 void TListView::ApplyImage(QTreeWidgetItem* item, int column, int imageIndex) {
@@ -111,19 +100,45 @@ void TListView::ApplyImage(QTreeWidgetItem* item, int column, int imageIndex) {
   item->setIcon(column, images_ ? images_->GetIcon(imageIndex) : QIcon());
 }
 
-void TListView::FitAutoColumn() {
-  if (autoColumn_ < 0) return;
-  int others = 0;
-  for (int c = 0; c < columnCount(); ++c)
-    if (c != autoColumn_) others += columnWidth(c);
-  const int free = viewport()->width() - others;
-  setColumnWidth(autoColumn_, free > autoMin_ ? free : autoMin_);
+bool TListView::Selected(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  return item != nullptr && item->isSelected();
+}
+
+void TListView::SetSelected(int index, bool on) {
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr) return;
+  if (on && !multi_) clearSelection();
+  item->setSelected(on);
+  if (on) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+}
+
+int TListView::SelectedCount() const {
+  int count = 0;
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (topLevelItem(i)->isSelected()) ++count;
+  return count;
+}
+
+int TListView::ItemIndex() const {
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (topLevelItem(i)->isSelected()) return i;
+  return -1;
+}
+
+void TListView::SelectAll() {
+  if (multi_) {
+    for (int i = 0; i < topLevelItemCount(); ++i) topLevelItem(i)->setSelected(true);
+    return;
+  }
+  clearSelection();
+  if (topLevelItemCount() > 0) SetSelected(0, true);
 }
 
 void TListView::keyPressEvent(QKeyEvent* event) {
   const QString text = event->text();
   if (OnKeyPress && text.size() == 1) {
-    std::string bytes = FromQt(text);
+    const std::string bytes = FromQt(text);
     char key = bytes.empty() ? '\0' : bytes[0];
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = '\r';
     OnKeyPress(key);
@@ -135,11 +150,6 @@ void TListView::keyPressEvent(QKeyEvent* event) {
 void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
   if (OnDblClick) OnDblClick();
-}
-
-void TListView::resizeEvent(QResizeEvent* event) {
-  QTreeWidget::resizeEvent(event);
-  FitAutoColumn();
 }
 
 }  // namespace vcl

@@ -1,10 +1,12 @@
-// The VCL list view in report style: columns with captions and widths, items with a caption and
-// sub-items, each with an image index from a small-image list; read-only, whole-row selection and
-// grid lines as the frames use it, with double-click and key-press events.
+// The VCL's list view in report style: captioned columns over one item per row, whole-row
+// selection, read-only; kept sorted by caption (Hungarian order, case ignored) unless told
+// otherwise; without multi-select at most one selected item. Items and their sub-items may show an
+// image of a small-image list, whose index reads back; double-click and key-press events.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 #include <QTreeWidget>
@@ -18,41 +20,51 @@ class TListView : public QTreeWidget {
 public:
   explicit TListView(QWidget* parent = nullptr, const std::string& name = {});
 
-  // A column; width -1 sizes it to the free width, at least `minWidth`.
-  int AddColumn(const std::string& caption, int width, int minWidth = 0);
+  // One column: its caption and least width in pixels; it shares the free width.
+  void AddColumn(const std::string& caption, int minWidth);
+  // Gives a column a fixed width.
+  void SetFixedColumnWidth(int column, int width);
+  void SetMultiSelect(bool on);
+  bool MultiSelect() const { return multi_; }
+  // Off: items stay in the order they were added.
+  void SetSorted(bool on) { sorted_ = on; }
+  bool Sorted() const { return sorted_; }
   void SetSmallImages(TImageList* images);
 
-  int ItemCount() const { return topLevelItemCount(); }
-  // Answers the new item's index.
-  int AddItem(const std::string& caption, int imageIndex);
+  // Inserts the item at its place; answers that place. Image -1 shows none.
+  int AddItem(const std::string& caption, int imageIndex = -1);
   void ClearItems() { clear(); }
-  std::string ItemCaption(int item) const;
-  int ItemImage(int item) const;
-  // Sub-item n is column n + 1.
-  void AddSubItem(int item, const std::string& text, int imageIndex);
-  int SubItemImage(int item, int subItem) const;
-  void SetSubItemImage(int item, int subItem, int imageIndex);
+  int ItemCount() const { return topLevelItemCount(); }
+  std::string Caption(int index) const;
+  int ItemImage(int index) const;
+  // Sub-item n is column n + 1; each added after the last one of its item.
+  void AddSubItem(int index, const std::string& text, int imageIndex);
+  int SubItemImage(int index, int subItem) const;
+  void SetSubItemImage(int index, int subItem, int imageIndex);
 
-  // -1 when nothing is selected.
+  bool Selected(int index) const;
+  void SetSelected(int index, bool on);
+  int SelectedCount() const;
+  // The first selected item; -1 when none.
   int ItemIndex() const;
-  void SetItemIndex(int item);
+  // Asks every item to be selected: a single-selection list selects its first item.
+  void SelectAll();
+  void ClearSelection() { clearSelection(); }
 
   std::function<void()> OnDblClick;
-  // A character key; setting it to 0 swallows it.
+  // A character key (Enter as '\r'); setting it to 0 swallows it.
   std::function<void(char& key)> OnKeyPress;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
 private:
   void ApplyImage(QTreeWidgetItem* item, int column, int imageIndex);
-  void FitAutoColumn();
 
+  bool multi_ = false;
+  bool sorted_ = true;
   QPointer<TImageList> images_;
-  int autoColumn_ = -1;
-  int autoMin_ = 0;
 };
 
 }  // namespace vcl

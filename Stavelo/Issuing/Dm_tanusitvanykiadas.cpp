@@ -420,7 +420,7 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
     const int item = list->AddItem(Text(row.SVT_NEV), -1);
     list->AddSubItem(item, "", 0);
   }
-  if (list->ItemCount() > 0) list->SetItemIndex(0);
+  if (list->ItemCount() > 0) list->SetSelected(0, true);
   return kOk;
 }
 

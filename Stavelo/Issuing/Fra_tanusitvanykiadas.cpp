@@ -204,8 +204,11 @@ void TfraTanusitvanyKiadas::BuildControls() {
   auto* subj = new QVBoxLayout(gbSzubjektiv);
   lvSzemrevetelezes = new vcl::TListView(gbSzubjektiv, "lvSzemrevetelezes");
   if (shared_ != nullptr) lvSzemrevetelezes->SetSmallImages(shared_->ilLogicalButtons);
-  lvSzemrevetelezes->AddColumn("Szemrevételezéses ellenőzés", -1, 400);
+  // The items keep the order of their table.
+  lvSzemrevetelezes->SetSorted(false);
+  lvSzemrevetelezes->AddColumn("Szemrevételezéses ellenőzés", 400);
   lvSzemrevetelezes->AddColumn("Értékelés", 120);
+  lvSzemrevetelezes->SetFixedColumnWidth(1, 120);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
   subj->addWidget(lvSzemrevetelezes);

@@ -3,12 +3,17 @@
 // its unit is built.
 #include "ModuleRows.h"
 
+#include "AppRightEditor/fra_AppRights.h"
 #include "ModuleTable.h"
 #include "TdmShared.h"
 #include "TfrMain.h"
 #include "TfrmInfoWin.h"
 #include "TfrmNevjegy.h"
 #include "TdmBill.h"
+#include "TdmNoxBizPrint.h"
+#include "TfraBefizetoBontas.h"
+#include "TfrmBefizPrint.h"
+#include "dm_BefizetoBontas.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -28,9 +33,43 @@
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "Raktardatamodule.h"
+#include "Dm_elszamolas.h"
+#include "Dm_iglap.h"
+#include "Fra_elszamolas.h"
+#include "Fra_iglap.h"
+#include "Fra_keszlet.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "Vcl/Application.h"
+
+namespace {
+
+// What the stock pages reach of billing, printing and EDI: only the services that are built.
+StockServices StockPageServices() {
+  StockServices services;
+  ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TdmBill")) {
+    services.Storno = [](std::string invoiceId, std::string* stornoId) {
+      return dmBill != nullptr ? dmBill->Storno(invoiceId, stornoId) : 10015;
+    };
+    services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {
+      return dmBill != nullptr ? dmBill->RecordInvoice(certificateId, marking, invoiceId) : 10015;
+    };
+  }
+  if (table.Filled("TdmNoxBizPrint"))
+    services.PrintById = [](const std::string& invoiceId, std::string& errorText, int flag) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintById(invoiceId, errorText, flag != 0);
+    };
+  if (table.Filled("TdmNaploPrint"))
+    services.PrintLog = [](const std::string& logId, bool preview) {
+      return dmNaploPrint != nullptr && dmNaploPrint->PrintLog(logId, preview);
+    };
+  return services;
+}
+
+}  // namespace
 
 void FillModuleTable() {
   ModuleTable& table = ModuleTable::Instance();
@@ -86,6 +125,20 @@ void FillModuleTable() {
   };
   // Billing: made by the entry, owned by the shared module, for the life of the process.
   table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
+  // Receipt printing: one module for the life of the process; every caller binds it to the
+  // shared map right before a print.
+  table.Row("TdmNoxBizPrint").create = [](QWidget*) -> QObject* { return new TdmNoxBizPrint(dmShared); };
+  // The payer-type breakdown: module and report form made by the entry; the page made hidden at
+  // first show, then the module binds its tables; the page's action refreshes it.
+  table.Row("TdmBefizetoBontas").create = [](QWidget*) -> QObject* { return new TdmBefizetoBontas(dmShared, dmShared); };
+  table.Row("TdmBefizetoBontas").init = [](bool first) {
+    if (dmBefizetoBontas != nullptr && fraBefizetoBontas != nullptr) dmBefizetoBontas->Init(first);
+  };
+  table.Row("TfrmBefizPrint").create = [](QWidget*) -> QObject* { return new TfrmBefizPrint(); };
+  table.Row("TfraBefizetoBontas").create = [](QWidget* owner) -> QObject* {
+    return new TfraBefizetoBontas(owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas
+                                                                     : new TdmBefizetoBontas(dmShared, dmShared));
+  };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
   // The catalogue: the frame makes its module; Init(true) at first show, Init(false) when the
@@ -122,6 +175,66 @@ void FillModuleTable() {
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
 
+  // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
+  // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
+  // rights the user logged in with.
+  table.Row("TfraAppRights").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraAppRights(owner);
+    frame->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TfraAppRights").init = [](bool first) {
+    auto* frame = qobject_cast<TfraAppRights*>(ModuleTable::Instance().Row("TfraAppRights").instance.data());
+    if (!first || frame == nullptr || dmShared == nullptr || frmStaveloM == nullptr) return;
+    frame->SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
+    frame->Init(dmShared->GetDbDescMap(), 0, frmStaveloM->GetLogin().GetUserId(), nullptr, true, true);
+  };
+  // Stock pages. Marking: the module is made by the entry (owned by the shared module, and
+  // reaching the stock module made after it through the program's instance) and initialised
+  // with the frames; its action re-opens it. Billing and the receipt print are bound.
+  table.Row("TdmIglap").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmIglap(dmShared, nullptr, dmShared);
+    module->SetServices(StockPageServices());
+    return module;
+  };
+  table.Row("TdmIglap").init = [](bool first) {
+    if (dmIglap != nullptr) dmIglap->Init(first);
+  };
+  table.Row("TfraIglap").create = [](QWidget* owner) -> QObject* {
+    if (dmIglap != nullptr) return new TfraIglap(owner, dmIglap);
+    // Without the entry's module the frame makes and owns its own.
+    auto* module = new TdmIglap(dmShared, nullptr);
+    module->SetServices(StockPageServices());
+    auto* frame = new TfraIglap(owner, module);
+    module->setParent(frame);
+    return frame;
+  };
+  // The stock statement refills itself each time its action shows it.
+  table.Row("TfraKeszlet").create = [](QWidget* owner) -> QObject* { return new TfraKeszlet(owner, dmShared); };
+  table.Row("TfraKeszlet").init = [](bool) {
+    if (fraKeszlet != nullptr) fraKeszlet->FillStock();
+  };
+  // Settlement needs the EDI manager's message and the log print; without both its page stays
+  // unbuilt and its action hidden.
+  const StockServices services = StockPageServices();
+  if (services.HasSettlement()) {
+    table.Row("TdmElszamolas").create = [](QWidget*) -> QObject* {
+      auto* module = new TdmElszamolas(dmShared, nullptr, dmShared);
+      module->SetServices(StockPageServices());
+      return module;
+    };
+    table.Row("TdmElszamolas").init = [](bool first) {
+      if (dmElszamolas != nullptr && !first) dmElszamolas->Init();
+    };
+    table.Row("TfraElszamolas").create = [](QWidget* owner) -> QObject* {
+      if (dmElszamolas != nullptr) return new TfraElszamolas(owner, dmShared, dmElszamolas);
+      auto* module = new TdmElszamolas(dmShared, nullptr);
+      module->SetServices(StockPageServices());
+      auto* frame = new TfraElszamolas(owner, dmShared, module);
+      module->setParent(frame);
+      return frame;
+    };
+  }
   // Issuing: the frame makes its module; made hidden at first show and refreshed once with true,
   // then the page's action shows it and refreshes with false; leaving releases the sheet.
   table.Row("TfraTanusitvanyKiadas").create = [](QWidget* owner) -> QObject* {

@@ -401,7 +401,7 @@ TEST_F(Page, ChoosingALogSetsValidityPlaqueColourListsAndGrid) {
   EXPECT_EQ((std::vector<std::string>{"B100", "B101"}), Items(frame->cbIgazololapSzam));
   EXPECT_EQ("B100", frame->cbIgazololapSzam->Text()) << "the first sheet is chosen";
   ASSERT_EQ(3, frame->lvSzemrevetelezes->ItemCount());
-  EXPECT_EQ("Kipufogórendszer", frame->lvSzemrevetelezes->ItemCaption(0));
+  EXPECT_EQ("Kipufogórendszer", frame->lvSzemrevetelezes->Caption(0));
   EXPECT_EQ(0, frame->lvSzemrevetelezes->SubItemImage(0, 0));
   EXPECT_EQ(0, frame->lvSzemrevetelezes->ItemIndex());
   EXPECT_EQ(11, frame->sgTechnikaiAdatok->RowCount());
@@ -563,7 +563,7 @@ TEST_F(Page, TheVisualInspectionListCyclesItsEvaluations) {
   EXPECT_EQ((std::vector<int>{1, 2, 0, 1, 1}), seen);
   ASSERT_EQ(0, dm->FillVisualInspectionList(Id(2)));
   EXPECT_EQ(2, list->ItemCount());
-  EXPECT_EQ("Füstölés", list->ItemCaption(0));
+  EXPECT_EQ("Füstölés", list->Caption(0));
 }
 
 TEST_F(Page, TheClassListHoldsPetrolVehiclesOfFiveEngineAndClassificationPairs) {
