@@ -1,6 +1,7 @@
 // Reading the library's settings from the run's data folder.
 #include "Folders.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "QelUtils/IniHandler.h"
@@ -29,6 +30,7 @@ std::string ComposeFolder(const std::string& root, const std::string& sub) {
   if (path.empty()) return path;
   for (char& c : path)
     if (c == '\\') c = '/';
+  path.erase(std::unique(path.begin(), path.end(), [](char a, char b) { return a == '/' && b == '/'; }), path.end());
   if (path[0] != '/') path = DataFile(path);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
