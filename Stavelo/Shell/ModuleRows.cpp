@@ -1,7 +1,13 @@
 // The filled rows of the module table: the shared module, the main window and the small windows
 // and frames of the shell, the master-data pages (employees, company data, clients, vehicles),
-// the certificate print and billing. Every other row stays empty until its unit is built.
+// the certificate print, billing, the shell's EDI file handler and the EDI processing report.
+// Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
+
+#include <memory>
+
+#include "Edihandler.h"
+#include "frm_ReportPrint.h"
 
 #include "ModuleTable.h"
 #include "TdmShared.h"
@@ -22,6 +28,19 @@
 #include "TdmStatNox.h"
 #include "TfrmTanPrintView.h"
 #include "Vcl/Application.h"
+
+namespace {
+
+// The shell's EDI handler, kept from login to the shared data module's end (its parent).
+class EdiHandlerHolder : public QObject {
+public:
+  EdiHandlerHolder(EdiHandler* handler, QObject* parent) : QObject(parent), handler_(handler) {}
+
+private:
+  std::unique_ptr<EdiHandler> handler_;
+};
+
+}  // namespace
 
 void FillModuleTable() {
   ModuleTable& table = ModuleTable::Instance();
@@ -86,4 +105,21 @@ void FillModuleTable() {
       dmStatNox->Init(dmShared->GetDbHandler()->GetConnection());
   };
   table.Row("TfrmTanPrintView").create = [](QWidget*) -> QObject* { return new TfrmTanPrintView(); };
+
+  // The EDI handler the login makes (it initialises the library once more) and the processing
+  // report a receive shows in the preview.
+  table.Row("EdiHandlerEx").create = [](QWidget*) -> QObject* {
+    if (dmShared == nullptr || dmShared->GetDbHandler() == nullptr) return nullptr;
+    return new EdiHandlerHolder(NewEdiHandlerEx(dmShared->GetIniHandler(), dmShared->GetDbHandler()->GetConnection()),
+                                dmShared);
+  };
+  table.Row("TfrmReportPrint").create = [](QWidget*) -> QObject* {
+    frmReportPrint = new TfrmReportPrint([](TDateTime& now) { return dmShared && dmShared->GetServerDateTime(now) == 0; });
+    EdiHandlerEx::SetReportViewer([](const std::string& title, const std::string& text) {
+      if (frmReportPrint == nullptr) return;
+      frmReportPrint->SetContent(title, text);
+      frmReportPrint->QuickRep1Preview();
+    });
+    return frmReportPrint;
+  };
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPointer>
 
+#include "EdiLibrary.h"
 #include "ModuleRows.h"
 #include "ModuleTable.h"
 #include "QelUtils/QelExcept.h"
@@ -76,6 +77,12 @@ int StaveloEntry::WinMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vcl::Application::Instance();
   TRdmLogin::Register();
+  // The EDI library must be present: without it or one of its functions the program stops here.
+  std::string ediError;
+  if (!edi::BindLibrary(ediError)) {
+    vcl::MessageBox(nullptr, ediError, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+    return 1;
+  }
   StaveloEntry entry;
   FillModuleTable();
   try {
