@@ -2,9 +2,16 @@
 # (literals in the UTF-8 sources become the system's own single bytes), and ccache when present.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  # Paths inside the source tree are hashed relative to it, so a fresh clone in another folder
+  # hits what an earlier clone left in the cache (builds with debug information also hash their
+  # build folder unless ccache's hash_dir is off).
+  set(CMAKE_C_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
 endif()
+
+# Test programs compile as a few large units: the test framework's headers, parsed once per unit,
+# are most of their compile time. File-local helpers of one program's sources must not clash.
+option(QEL_UNITY_TESTS "Compile each test program as unity units" ON)
 
 add_compile_options(-Wall -Wextra)
 # clang knows no execution character set but UTF-8; only the fuzz build (cmake/Fuzzing.cmake) uses
@@ -16,17 +23,29 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...]): one gtest executable for a folder's tests/.
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>]): one gtest executable for
+# a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a second program running
+# the same tests needs: ctest keeps one set of properties (labels) per test name.
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS})
+  if(QEL_UNITY_TESTS)
+    # In a unity unit every source but the first counts as included, and gcc then warns about
+    # each test fixture of an anonymous namespace, which is right in a source of its own.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   set(props ENVIRONMENT "TZ=Europe/Budapest")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
+  set(prefix "")
+  if(ARG_PREFIX)
+    set(prefix TEST_PREFIX "${ARG_PREFIX}.")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
 endfunction()

@@ -330,7 +330,7 @@ void DbDescription::CheckInvariants() const {
 
 void DbDescription::ClearSelection(int idx) {
   tRbf& sel = Current(idx);
-  std::vector<char>().swap(sel.data);
+  sel.data.clear();
   sel.size = 0;
   sel.cursor = -1;
   auto it = recInfo.find(dbStruct->GetRecName(qeldbapi::kFirstRecordNo + idx));
@@ -346,10 +346,32 @@ void DbDescription::SetSelection(int idx, const void* data, int n) {
   CheckInvariants();
 }
 
+void DbDescription::AdoptSelection(int idx, void* block, int n, SelectionBytes::FreeFn free) {
+  ClearSelection(idx);
+  tRbf& sel = Current(idx);
+  sel.data.Adopt(block, static_cast<size_t>(std::max(0, n)), free);
+  sel.size = std::max(0, n);
+  sel.cursor = 0;
+  CheckInvariants();
+}
+
+SelectionBytes DbDescription::TakeRest(const std::string& table, int* first) {
+  const int idx = RequireTable(table, "DbDescription::Fetch", __LINE__);
+  tRbf& sel = Current(idx);
+  *first = std::min(std::max(sel.cursor + 1, 0), sel.Count());
+  SelectionBytes bytes = std::move(sel.data);
+  sel.data.clear();
+  sel.size = 0;
+  sel.cursor = 0;
+  ClearBuf(idx);
+  CheckInvariants();
+  return bytes;
+}
+
 void DbDescription::AppendSelection(int idx, const void* data, int n) {
   if (n <= 0) return;
   tRbf& sel = Current(idx);
-  sel.data.insert(sel.data.end(), static_cast<const char*>(data), static_cast<const char*>(data) + n);
+  sel.data.append(static_cast<const char*>(data), static_cast<const char*>(data) + n);
   sel.size += n;
   CheckInvariants();
 }

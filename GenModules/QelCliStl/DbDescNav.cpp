@@ -203,7 +203,7 @@ bool DbDescription::ReRead(const std::string& table, bool notFoundIsError) {
 }
 
 bool DbDescription::SelectResult(int idx, const std::string& table, const std::string& field, int rc, void* result,
-                                 int32_t size, char step, bool replace, const char* function) {
+                                 int32_t size, char step, bool replace, const char* function, void** owner) {
   const int recSize = RecSize(idx);
   if (rc == 0 && (size < 0 || (recSize > 0 && size % recSize != 0) || (size > 0 && result == nullptr)))
     rc = kBadPointer;
@@ -221,7 +221,12 @@ bool DbDescription::SelectResult(int idx, const std::string& table, const std::s
     Raise(rc, function, __LINE__, StrVector() << table << field);
   }
   if (replace) {
-    SetSelection(idx, result, size);
+    if (owner != nullptr && *owner == result) {
+      AdoptSelection(idx, result, size, Lib().pfFreePtr);
+      *owner = nullptr;
+    } else {
+      SetSelection(idx, result, size);
+    }
     Step(step, table);
   } else {
     AppendSelection(idx, result, size);
@@ -278,7 +283,7 @@ bool DbDescription::ListSelect(const std::string& table, const std::string& fiel
   }
   altSelected.Remove(idx);
   if (rc != 0) result.ptr = nullptr;
-  return SelectResult(idx, table, field, rc, result.ptr, size, step, replace, function);
+  return SelectResult(idx, table, field, rc, result.ptr, size, step, replace, function, &result.ptr);
 }
 
 bool DbDescription::_Select(const std::string& table, const std::string& field, char step, bool replace) {
@@ -336,22 +341,25 @@ bool DbDescription::_SelectBetween(const std::string& table, const std::string& 
   if (fieldNo < 0) Raise(kNoField, function, __LINE__, StrVector() << table << field);
   const tRbf& bounds = Current(idx);
   if (bounds.Count() < 2) Raise(kMissingValue, function, __LINE__, StrVector() << table << field);
-  const std::vector<char> lower(bounds.data.begin(), bounds.data.begin() + bounds.recSize);
-  const std::vector<char> upper(bounds.data.begin() + bounds.recSize, bounds.data.begin() + 2 * bounds.recSize);
+  const char* bytes = bounds.data.data();
+  const std::vector<char> lower(bytes, bytes + bounds.recSize);
+  const std::vector<char> upper(bytes + bounds.recSize, bytes + 2 * bounds.recSize);
   int32_t size = RecSize(idx);
   const int rc = between(connection, GetDbNumber(), qeldbapi::kFirstRecordNo + idx, lower.data(), upper.data(), &result.ptr, fieldNo,
                          &size);
   altSelected.Remove(idx);
   if (rc != 0) result.ptr = nullptr;
-  return SelectResult(idx, table, field, rc, result.ptr, size, step, replace, function);
+  return SelectResult(idx, table, field, rc, result.ptr, size, step, replace, function, &result.ptr);
 }
 
 bool DbDescription::Fetch(const std::string& table) {
   const int idx = RequireTable(table, "DbDescription::Fetch", __LINE__);
-  ClearBuf(idx);
   tRbf& sel = Current(idx);
   ++sel.cursor;
-  if (sel.cursor < 0 || sel.cursor >= sel.Count()) return false;
+  if (sel.cursor < 0 || sel.cursor >= sel.Count()) {
+    ClearBuf(idx);
+    return false;
+  }
   LoadRecord(idx, sel.cursor);
   return true;
 }

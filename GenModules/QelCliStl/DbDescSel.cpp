@@ -47,7 +47,7 @@ void DbDescription::OrderBy(const std::string& table, const std::string& field, 
     std::vector<char> sorted(sel.data.size());
     for (size_t k = 0; k < order.size(); ++k)
       std::memcpy(sorted.data() + k * rs, sel.data.data() + static_cast<size_t>(order[k]) * rs, rs);
-    sel.data.swap(sorted);
+    sel.data.assign(std::move(sorted));
   }
   if (sel.cursor >= 0 && sel.cursor < n)
     LoadRecord(idx, sel.cursor);
@@ -121,7 +121,7 @@ bool DbDescription::Drop(const std::string& table, int position) {
   const int n = sel.Count();
   if (n == 0 || position >= n) return false;
   const auto rs = static_cast<std::ptrdiff_t>(sel.recSize);
-  sel.data.erase(sel.data.begin() + position * rs, sel.data.begin() + (position + 1) * rs);
+  sel.data.erase(static_cast<size_t>(position * rs), static_cast<size_t>(rs));
   sel.size -= sel.recSize;
   const int m = n - 1;
   if (m == 0)

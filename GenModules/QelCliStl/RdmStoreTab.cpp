@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 
+#include "DbDesc_p.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelUtils/QelUtils.h"
 
@@ -27,13 +28,14 @@ using dbcode::kBadName;
 using dbcode::kDuplicateName;
 
 void FreeRow(_RecItemType* row) {
-  delete[] static_cast<char*>(row->data);
+  if (!row->inBlock) delete[] static_cast<char*>(row->data);
   delete row;
 }
 
-// Room for one more pointer, so that the pushes that follow cannot fail half way.
-void MakeRoom(std::vector<_RecItemType*>& list) {
-  if (list.size() == list.capacity()) list.reserve(list.capacity() * 2 + 8);
+// Room for `n` more pointers, so that the pushes that follow cannot fail half way; growth
+// doubles, so filling a list call by call stays linear.
+void MakeRoom(std::vector<_RecItemType*>& list, size_t n = 1) {
+  if (list.capacity() - list.size() < n) list.reserve(std::max(list.capacity() * 2 + 8, list.size() + n));
 }
 
 }  // namespace
@@ -66,8 +68,31 @@ _RecItemType* RecHandler::Adopt(int group, char* image) {
   return row.release();
 }
 
+void RecHandler::AdoptBlock(int group, SelectionBytes&& block, int first) {
+  if (recSize == 0 || block.size() < recSize) return;
+  const size_t count = block.size() / recSize;
+  if (static_cast<size_t>(first) >= count) return;
+  if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.capacity() * 2 + 8);
+  _MapItemType* g = GroupFor(group);
+  MakeRoom(rows, count - static_cast<size_t>(first));
+  MakeRoom(g->rows, count - static_cast<size_t>(first));
+  blocks.push_back(std::move(block));
+  char* images = blocks.back().data();
+  for (size_t i = static_cast<size_t>(first); i < count; ++i) {
+    auto row = new _RecItemType{nextNumber++, group, images + i * recSize, true};
+    rows.push_back(row);
+    g->rows.push_back(row);
+  }
+}
+
+void RecHandler::Replace(_RecItemType* row, char* image) {
+  if (!row->inBlock) delete[] static_cast<char*>(row->data);
+  row->data = image;
+  row->inBlock = false;
+}
+
 _RecItemType* RecHandler::Add(int group, const void* image) {
-  auto copy = std::make_unique<char[]>(recSize);
+  auto copy = std::make_unique_for_overwrite<char[]>(recSize);
   if (recSize > 0) std::memcpy(copy.get(), image, recSize);
   return Adopt(group, copy.release());
 }
@@ -97,6 +122,7 @@ void RecHandler::Clear() {
   rows.clear();
   for (auto& entry : groups) delete entry.second;
   groups.clear();
+  blocks.clear();
   nextNumber = 0;
 }
 
@@ -379,11 +405,9 @@ void RdmStoreTab::SelectRowsOf(int masterRow, const std::vector<std::string>& li
   for (size_t i = 0; i < links.size(); ++i) (*this)[links[i].second] = linkTexts[i];
   for (const auto& [field, value] : defaultValues) (*this)[field] = value;
   if (!RdmTable::Select(linkKey, 5)) return;
-  while (RdmTable::Fetch()) {
-    void* copy = nullptr;
-    description->CopyRecBuffer(&copy, tableName);
-    store.Adopt(masterRow, static_cast<char*>(copy));
-  }
+  int first = 0;
+  SelectionBytes block = description->TakeRest(tableName, &first);
+  store.AdoptBlock(masterRow, std::move(block), first);
 }
 
 void RdmStoreTab::CacheCurrent() {
@@ -398,15 +422,14 @@ void RdmStoreTab::CacheCurrent() {
 }
 
 void RdmStoreTab::CacheFetched() {
-  while (RdmTable::Fetch()) {
-    void* copy = nullptr;
-    description->CopyRecBuffer(&copy, tableName);
-    store.Adopt(-1, static_cast<char*>(copy));
-  }
+  int first = 0;
+  SelectionBytes block = description->TakeRest(tableName, &first);
+  store.AdoptBlock(-1, std::move(block), first);
 }
 
 bool RdmStoreTab::LoadPositioned(ServerStep step, bool ok, bool reset, unsigned char stepMode) {
   if (!ok) return false;
+  const dbdesc::ReadSnapshot snapshot(description->GetConnection());
   if (reset) EmptyTree();
   CacheCurrent();
   if (master != nullptr && step == ServerStep::Bookmark)
@@ -494,6 +517,8 @@ bool RdmStoreTab::SelectRows(SelectKind kind, const std::string& key, unsigned c
                                            "RdmStoreTab::_SelectGe", "RdmStoreTab::_SelectLe",
                                            "RdmStoreTab::_SelectNe", "RdmStoreTab::_SelectBetween"};
   if (master != nullptr) Fail(kNotAllowed, kFunctions[static_cast<int>(kind)], __LINE__);
+  // The rows and every detail row below them come from one state of the store.
+  const dbdesc::ReadSnapshot snapshot(description->GetConnection());
   bool ok = false;
   switch (kind) {
     case SelectKind::Equal:

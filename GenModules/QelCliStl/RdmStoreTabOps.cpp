@@ -84,9 +84,7 @@ bool RdmStoreTab::Update(bool mustExist) {
   if (row == nullptr) Fail(kNotAllowed, "RdmStoreTab::Update", __LINE__);
   const bool ok = WriteByPrimaryKey([&] { return RdmTable::Update(mustExist); });
   if (ok) {
-    std::unique_ptr<char[]> image = CopyBuffer(description, tableName);
-    delete[] static_cast<char*>(row->data);
-    row->data = image.release();
+    store.Replace(row, CopyBuffer(description, tableName).release());
   }
   return ok;
 }
@@ -328,9 +326,7 @@ bool RdmStoreTab::ReReadRecord(bool mustExist) {
     LoadImage(row->data);
     return false;
   }
-  std::unique_ptr<char[]> image = CopyBuffer(description, tableName);
-  delete[] static_cast<char*>(row->data);
-  row->data = image.release();
+  store.Replace(row, CopyBuffer(description, tableName).release());
   if (!orderField.empty() && std::string((*this)[orderField]) != orderText) OrderBy(orderField, false, true);
   return RefreshDetails(row->number, mustExist);
 }

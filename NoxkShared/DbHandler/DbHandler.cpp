@@ -44,6 +44,8 @@ const char* DbHandler::KindName(int kind) { return kind >= 0 && kind < kKindCoun
 DbHandler::DbHandler(int32_t connection) : connection_(connection) {}
 
 void DbHandler::SetConnection(int32_t connection) {
+  // What waited on the old connection's transaction never saw it commit.
+  if (depth_ > 0) RunAfterEnd(false);
   connection_ = connection;
   disabled_ = false;
   ownsServerTransaction_ = true;
@@ -84,6 +86,23 @@ void DbHandler::Rest() {
   depth_ = 0;
   ownsServerTransaction_ = true;
   commit_ = true;
+  // Also when the failing call was the outermost end itself.
+  RunAfterEnd(false);
+}
+
+void DbHandler::AddAfterEndAction(AfterEndAction action) {
+  if (!action) return;
+  if (depth_ == 0) {
+    action(true);
+    return;
+  }
+  afterEnd_.push_back(std::move(action));
+}
+
+void DbHandler::RunAfterEnd(bool committed) {
+  std::vector<AfterEndAction> queued;
+  queued.swap(afterEnd_);
+  for (const AfterEndAction& action : queued) action(committed);
 }
 
 void DbHandler::CheckInvariants() const {
@@ -165,18 +184,23 @@ int DbHandler::EndTransaction(bool commit) {
   commit_ = true;
   if (!ownsServerTransaction_) {
     ownsServerTransaction_ = true;
-    if (commitAll) return 0;
+    if (commitAll) {
+      RunAfterEnd(true);
+      return 0;
+    }
     // Our rollback must reach the owner's commit, or the owner would save what we gave up.
     const auto mark = Lib().pfSetRollbackOnly;
     if (mark == nullptr) Missing("pfSetRollbackOnly", "DbHandler::EndTransaction", __LINE__);
     const int rc = CheckResult(mark(connection_));
     CheckInvariants();
+    RunAfterEnd(false);
     return rc;
   }
   const auto end = Lib().pfEndTransaction;
   if (end == nullptr) Missing("pfEndTransaction", "DbHandler::EndTransaction", __LINE__);
   const int rc = CheckResult(end(connection_, commitAll ? 1 : 0));
   CheckInvariants();
+  RunAfterEnd(commitAll && rc == 0);
   return rc;
 }
 
@@ -186,6 +210,7 @@ bool DbHandler::__EndAllTransaction() {
     depth_ = 0;
     ownsServerTransaction_ = true;
     commit_ = true;
+    RunAfterEnd(false);
     return false;
   }
   depth_ = 0;
@@ -195,12 +220,14 @@ bool DbHandler::__EndAllTransaction() {
     const auto mark = Lib().pfSetRollbackOnly;
     if (mark == nullptr) Missing("pfSetRollbackOnly", "DbHandler::__EndAllTransaction", __LINE__);
     CheckResult(mark(connection_));
+    RunAfterEnd(false);
     return true;
   }
   const auto end = Lib().pfEndTransaction;
   if (end == nullptr) Missing("pfEndTransaction", "DbHandler::__EndAllTransaction", __LINE__);
   CheckResult(end(connection_, 0));
   CheckInvariants();
+  RunAfterEnd(false);
   return true;
 }
 

@@ -60,6 +60,13 @@ public:
   // Rolls back every open level; true when levels were open.
   bool __EndAllTransaction();
 
+  // What must wait until no other workplace waits on us (windows, boxes): queued while a level
+  // is open and run once, in order, when the outermost level ends, told whether our levels
+  // committed; with no level open it runs at once as committed.
+  using AfterEndAction = std::function<void(bool committed)>;
+  void AddAfterEndAction(AfterEndAction action);
+  size_t PendingAfterEndActions() const { return afterEnd_.size(); }
+
   // On 10005 `holder` gets the holder's name (at most 20 characters, "valaki" when unknown).
   int LockRecord(int kind, int recNo, int32_t counter, std::string* holder = nullptr);
   int UnlockRecord(int kind, int recNo, int32_t counter);
@@ -177,6 +184,8 @@ private:
   [[noreturn]] void Missing(const char* pointerName, const char* operation, int line) const;
   // Drops every level after a fatal result, rolling back a server transaction of our own.
   void Rest();
+  // Empties the queue first, so an action that opens a level of its own queues anew.
+  void RunAfterEnd(bool committed);
   void CheckInvariants() const;
 
   int32_t connection_;
@@ -184,4 +193,5 @@ private:
   bool ownsServerTransaction_ = true;
   bool commit_ = true;
   int32_t depth_ = 0;
+  std::vector<AfterEndAction> afterEnd_;
 };

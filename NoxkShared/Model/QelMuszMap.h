@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "CarData.h"
 #include "ModelMap.h"
 #include "QelTanusBase.h"
-
-class Abs2kdb;
 
 class QelMuszMap : public ModelMap, public QelTanusBase {
 public:
@@ -154,6 +153,29 @@ public:
                                  std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                  std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
+
+  // Judges one measurement type's measured values against its limits; reasons are appended (the
+  // message of a wrong definition replaces them) and the mode flags are only ever raised.
+  bool EvaluateLimits(ModelCategories::iterator type, const std::string& normalId, const std::string& gasId,
+                      std::string& text, bool& gasFailed, bool& normalFailed);
+  // Whether the certificate may pass; writes the result cells of every type it reaches.
+  bool Evaluate(std::string& text);
+  // The limit intervals, then the missing data; the text is empty after true.
+  bool Validate(std::string& text);
+  bool CheckMissingData(std::string& text);
+
+  // Stores the checked factory-limit fields as the station's own car data where they differ.
+  void SaveCarDataLimits();
+  // Fills the checked factory-limit fields, or only the seven lambda-probe limits, from car data.
+  void ApplyLambdaCarDataLimits(bool lambdaOnly);
+  bool ApplyLambdaCarDataLine(const std::string& source, const std::string& group, const std::string& field,
+                              const AutoDataSt& line);
+
+  // Carries the instruments, the certificate record id and the checked fields' values with their
+  // types' visibility into a map of another kind.
+  bool CopyDataTo(QelMuszMap* target);
+  bool SetInstrumentMap(InstrumentTable table);
+  bool SetMeresId(std::string id);
 
   // The car-data code of a factory-limit field under a source ("AUTODATA", "AUDATA") and a fuel
   // group ("B", "D"): its leading digits, 0 when the catalogue has no code for it.

@@ -57,6 +57,11 @@ void Application::ShowException(const std::string& message) {
 
 void Application::HandleException(const std::exception& e) { ShowException(e.what()); }
 
+void ShowMessage(const std::string& text) {
+  Application& app = Application::Instance();
+  app.MessageBox(text, app.Title(), MB_OK);
+}
+
 bool Application::ExecuteAction(TAction* action) {
   bool handled = false;
   if (OnActionExecute) OnActionExecute(action, handled);

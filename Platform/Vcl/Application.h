@@ -85,4 +85,7 @@ private:
   std::vector<std::string> openedUrls_;
 };
 
+// The VCL's plain ShowMessage: the text in a box captioned with the application's title, one OK.
+void ShowMessage(const std::string& text);
+
 }  // namespace vcl

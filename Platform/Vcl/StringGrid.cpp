@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,6 +161,9 @@ TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(
     const auto at = static_cast<size_t>(section + fixedCols_);
     if (!applyingSizes_ && at < colWidths_.size()) colWidths_[at] = size;
   });
+  // Scrolling goes by whole rows, so the bar's value is the first row shown.
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { topRow_ = value + fixedRows_; });
   connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
     const auto at = static_cast<size_t>(section + fixedRows_);
     if (!applyingSizes_ && at < rowHeights_.size()) rowHeights_[at] = size;
@@ -187,6 +191,7 @@ void TStringGrid::Resize(int cols, int rows) {
   colCount_ = std::max(0, cols);
   rowCount_ = std::max(0, rows);
   ResizeStorage();
+  topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, rowCount_ - 1));
   model_->Reset();
   ApplySizes();
   const QModelIndex current = IndexOf(std::clamp(oldCol, fixedCols_, std::max(fixedCols_, colCount_ - 1)),
@@ -201,7 +206,9 @@ void TStringGrid::ResizeStorage() {
   cells_.resize(r);
   disabled_.resize(r);
   masks_.resize(r);
+  objects_.resize(r);
   for (size_t i = 0; i < r; ++i) {
+    objects_[i].resize(c, 0);
     cells_[i].resize(c);
     disabled_[i].resize(c, false);
     masks_[i].resize(c);
@@ -236,6 +243,30 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
   if (col < fixedCols_ && row < fixedRows_) {
     if (auto* corner = findChild<QAbstractButton*>()) corner->update();
   }
+}
+
+int TStringGrid::Objects(int col, int row) const {
+  if (col < 0 || row < 0 || col >= colCount_ || row >= rowCount_) return 0;
+  return objects_[static_cast<size_t>(row)][static_cast<size_t>(col)];
+}
+
+void TStringGrid::SetObjects(int col, int row, int value) {
+  VCL_SOFT_CHECK(col >= 0 && row >= 0 && col < colCount_ && row < rowCount_, return);
+  objects_[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
+}
+
+TGridRect TStringGrid::Selection() const {
+  if (options_ & goRowSelect) return {fixedCols_, Row(), std::max(fixedCols_, colCount_ - 1), Row()};
+  return {Col(), Row(), Col(), Row()};
+}
+
+bool TStringGrid::SetSelection(const TGridRect& rect) { return FocusCell(rect.Left, rect.Top); }
+
+void TStringGrid::SetTopRow(int row) {
+  VCL_SOFT_CHECK(row >= fixedRows_ && row < rowCount_, return);
+  const QModelIndex target = model_->index(row - fixedRows_, 0);
+  if (target.isValid()) scrollTo(target, QAbstractItemView::PositionAtTop);
+  topRow_ = row;
 }
 
 int TStringGrid::ColWidths(int col) const {

@@ -31,6 +31,14 @@ enum TGridOption : uint32_t {
 };
 using TGridOptions = uint32_t;
 
+// A block of cells, counted with the fixed rows and columns.
+struct TGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
 class TStringGrid : public QTableView {
   Q_OBJECT
 public:
@@ -49,6 +57,18 @@ public:
   // Empty outside the grid; writing outside the grid is ignored.
   const std::string& Cells(int col, int row) const;
   void SetCells(int col, int row, const std::string& text);
+
+  // The integer kept with a cell (the VCL's object of a cell); 0 outside the grid.
+  int Objects(int col, int row) const;
+  void SetObjects(int col, int row, int value);
+
+  // The selected block: the current cell, its whole row under row selection.
+  TGridRect Selection() const;
+  // Makes the block's top-left cell current (asks OnSelectCell); false when refused or outside.
+  bool SetSelection(const TGridRect& rect);
+  // The first scrollable row shown at the top.
+  int TopRow() const { return topRow_; }
+  void SetTopRow(int row);
 
   int ColWidths(int col) const;
   void SetColWidths(int col, int width);
@@ -127,6 +147,8 @@ private:
   std::vector<std::vector<std::string>> cells_;  // [row][col]
   std::vector<std::vector<bool>> disabled_;
   std::vector<std::vector<std::string>> masks_;
+  std::vector<std::vector<int>> objects_;
+  int topRow_ = 1;
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
   int defaultColWidth_ = 64;

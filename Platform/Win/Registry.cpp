@@ -2,6 +2,10 @@
 // with ";" or "#"; blanks around names and values do not count.
 #include "Win/Registry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +41,110 @@ const char* Env(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+void Fail(const std::string& path) { throw std::system_error(errno ? errno : EIO, std::generic_category(), path); }
+
+void MakeFolders(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return;
+  const std::string folder = path.substr(0, slash);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return;
+  MakeFolders(folder);
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) Fail(folder);
+}
+
+// The whole text into `path` through its temporary file, never through a link.
+void WriteWhole(const std::string& path, const std::string& text) {
+  MakeFolders(path);
+  const std::string temp = path + ".tmp";
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) Fail(temp);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = err;
+      Fail(temp);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+    Fail(path);
+  }
+}
+
 }  // namespace
+
+void SetClientConfigValues(const std::string& path, std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::ostringstream all;
+      all << in.rdbuf();
+      text = all.str();
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+      Fail(path);
+    }
+  }
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  const auto sectionOf = [](const std::string& line) -> std::optional<std::string_view> {
+    const std::string_view t = Trim(line);
+    if (t.size() < 2 || t.front() != '[' || t.back() != ']') return std::nullopt;
+    return Trim(t.substr(1, t.size() - 2));
+  };
+  const std::string sectionUtf8 = win1250::ToUtf8(std::string(section));
+  // The lines of the section's first occurrence: [begin, end).
+  size_t begin = lines.size(), end = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const auto name = sectionOf(lines[i]);
+    if (begin == lines.size()) {
+      if (name && SameName(*name, sectionUtf8)) begin = i + 1;
+    } else if (name) {
+      end = i;
+      break;
+    }
+  }
+  if (begin == lines.size()) {
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + sectionUtf8 + "]");
+    begin = end = lines.size();
+  }
+  for (const auto& [name, value] : values) {
+    const std::string nameUtf8 = win1250::ToUtf8(name);
+    const std::string line = nameUtf8 + "=" + win1250::ToUtf8(value);
+    bool replaced = false;
+    for (size_t i = begin; i < end; ++i) {
+      const std::string_view t = Trim(lines[i]);
+      const size_t eq = t.find('=');
+      if (t.empty() || t[0] == ';' || t[0] == '#' || eq == std::string_view::npos) continue;
+      if (SameName(Trim(t.substr(0, eq)), nameUtf8)) lines[i] = line, replaced = true;
+    }
+    if (replaced) continue;
+    // After the section's last value line, so blank lines before the next section stay there.
+    size_t at = end;
+    while (at > begin && Trim(lines[at - 1]).empty()) --at;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    ++end;
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  WriteWhole(path, out);
+}
 
 std::string ClientConfigPath() {
   if (const char* path = Env("STAVELO_CLIENTS")) return path;

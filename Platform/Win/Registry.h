@@ -38,6 +38,14 @@ private:
   std::vector<Section> sections_;
 };
 
+// Sets values of one section of the client configuration file at `path` (Windows-1250 texts): a
+// value line already there is replaced, the others are added at the end of the section, a missing
+// section is added at the end of the file; every other line stays as it was. The file (0600) and
+// any missing folder (0700) are made, the file replaced whole through "<path>.tmp" without
+// following links. Raises std::system_error when it cannot be written.
+void SetClientConfigValues(const std::string& path, std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& values);
+
 // The file at ClientConfigPath(), read anew on every call.
 std::vector<std::string> RegistrySections();
 std::optional<std::string> RegistryValue(std::string_view section, std::string_view name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dictionary.h"
+#include "RecordBlock.h"
 #include "RecordCodec.h"
 
 namespace qeldb {
@@ -70,6 +71,12 @@ public:
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
 
+  // A read transaction: every read until EndRead sees the snapshot of its first read, and no
+  // writer of another connection waits for it. Only outside a write transaction; the caller
+  // ends it before it begins to write. EndRead after the store dropped it does nothing.
+  virtual void BeginRead() = 0;
+  virtual void EndRead() = 0;
+
   // Reads fill `rowid` and a whole record image; false when there is no such row.
   virtual bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) = 0;
   // The row after (before) the place given by a key value and a row id.
@@ -87,9 +94,10 @@ public:
   virtual void Truncate(const TableRef& t) = 0;
   virtual int64_t Count(const TableRef& t) = 0;
 
-  // Appends the matching records, in the key's order then insertion order, to `out`.
+  // Appends the matching records, in the key's order then insertion order, to `out`, each
+  // written once into the block the caller receives.
   virtual void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-                    const std::vector<Value>* b, std::vector<uint8_t>& out) = 0;
+                    const std::vector<Value>* b, RecordBlock& out) = 0;
 
   // Seconds since 1970 by the store's clock.
   virtual uint32_t ServerTime() = 0;

@@ -9,6 +9,10 @@
 //   2. Between calls the store holds a transaction only while transaction_ (a call's own write
 //      scope never outlives the call).
 //   3. Data changes only on a logged-in connection.
+// Read snapshot: none -> reading (BeginReadTransaction, outside a write transaction) -> none
+// (the matching EndReadTransaction, or the first write, or a write transaction beginning, which
+// end it early; nested begins only count). Invariant:
+//   4. reading_ only while readDepth_ > 0 and not transaction_.
 #include "Connection.h"
 
 #include <algorithm>
@@ -188,6 +192,7 @@ int32_t Connection::CheckLogin() const {
 
 int32_t Connection::MayWrite() {
   if (!LoggedIn()) return kDatabaseClosed;
+  LeaveRead();
   if (transaction_ && !backend_->InTransaction()) {
     // The store gave the transaction up after a failure; nothing may run outside it.
     rollbackOnly_ = true;
@@ -231,6 +236,7 @@ void Connection::CheckInvariants() const {
   assert(!rollbackOnly_ || transaction_);
   assert(!backend_ || transaction_ || !backend_->InTransaction());
   assert(!LoggedIn() || !backend_ || locks_);
+  assert(!reading_ || (readDepth_ > 0 && !transaction_));
 #endif
 }
 
@@ -462,7 +468,7 @@ int32_t Connection::Truncate(int32_t db, int32_t table) {
 }
 
 int32_t Connection::List(int32_t db, int32_t table, int32_t field, ListKind kind, const uint8_t* values,
-                         int32_t valuesSize, std::vector<uint8_t>& out) {
+                         int32_t valuesSize, RecordBlock& out) {
   if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
@@ -497,7 +503,7 @@ int32_t Connection::List(int32_t db, int32_t table, int32_t field, ListKind kind
 }
 
 int32_t Connection::Between(int32_t db, int32_t table, int32_t field, int32_t size, const uint8_t* lower,
-                            const uint8_t* upper, std::vector<uint8_t>& out) {
+                            const uint8_t* upper, RecordBlock& out) {
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
   const FieldDesc* f = t.db->dict->Field(*t.table, field);
@@ -509,7 +515,7 @@ int32_t Connection::Between(int32_t db, int32_t table, int32_t field, int32_t si
   return out.empty() ? kNotFound : kOk;
 }
 
-int32_t Connection::All(int32_t db, int32_t table, std::vector<uint8_t>& out) {
+int32_t Connection::All(int32_t db, int32_t table, RecordBlock& out) {
   if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
@@ -537,11 +543,39 @@ int32_t Connection::BeginTransaction(int32_t lockBytes, const void* lockItems) {
   if (const int32_t rc = CheckLockItems(lockBytes, lockItems); rc != kOk) return rc;
   if (!LoggedIn()) return kDatabaseClosed;
   if (transaction_) return kTransactionActive;
+  LeaveRead();
   backend_->Begin();
   transaction_ = true;
   rollbackOnly_ = false;
   CheckInvariants();
   return kOk;
+}
+
+int32_t Connection::BeginRead() {
+  if (!backend_) return kBadConnection;
+  if (readDepth_ == INT32_MAX) return kBadOperation;
+  // Inside a write transaction the reads see one state already.
+  if (readDepth_ == 0 && !transaction_) {
+    backend_->BeginRead();
+    reading_ = true;
+  }
+  ++readDepth_;
+  CheckInvariants();
+  return kOk;
+}
+
+int32_t Connection::EndRead() {
+  if (!backend_) return kBadConnection;
+  if (readDepth_ == 0) return kNoTransaction;
+  if (--readDepth_ == 0) LeaveRead();
+  CheckInvariants();
+  return kOk;
+}
+
+void Connection::LeaveRead() {
+  if (!reading_) return;
+  reading_ = false;
+  backend_->EndRead();
 }
 
 int32_t Connection::AddToTransaction(int32_t lockBytes, const void* lockItems) {

@@ -45,10 +45,10 @@ public:
 
   // Lists append whole records to `out`; `values` holds `valuesSize` bytes of value records.
   int32_t List(int32_t db, int32_t table, int32_t field, ListKind kind, const uint8_t* values, int32_t valuesSize,
-               std::vector<uint8_t>& out);
+               RecordBlock& out);
   int32_t Between(int32_t db, int32_t table, int32_t field, int32_t size, const uint8_t* lower, const uint8_t* upper,
-                  std::vector<uint8_t>& out);
-  int32_t All(int32_t db, int32_t table, std::vector<uint8_t>& out);
+                  RecordBlock& out);
+  int32_t All(int32_t db, int32_t table, RecordBlock& out);
   int32_t Count(int32_t db, int32_t table, int32_t* count);
   int32_t ServerTime(uint32_t* seconds);
 
@@ -57,6 +57,10 @@ public:
   int32_t AddToTransaction(int32_t lockBytes, const void* lockItems);
   int32_t EndTransaction(bool commit);
   int32_t SetRollbackOnly();
+  // A read snapshot over several calls (a view's load): the calls between see one state of the
+  // store; a write or a write transaction ends it early. Nested begins count.
+  int32_t BeginRead();
+  int32_t EndRead();
 
   int32_t LockRecord(int32_t db, int32_t table, int32_t number);
   int32_t UnlockRecord(int32_t db, int32_t table, int32_t number);
@@ -118,6 +122,8 @@ private:
   void Position(TableState& state, int64_t rowid, const uint8_t* record, size_t size);
   // kOk when the connection may change data: logged in, and no transaction the store dropped.
   int32_t MayWrite();
+  // Ends the store's read snapshot, so that a write starts from the newest state.
+  void LeaveRead();
   // kOk, or the code of a failure the test switch chose for this write or open.
   int32_t InjectedFailure();
   // The read switch: 0, or the code the nth read answers.
@@ -136,6 +142,8 @@ private:
   bool codeAccepted_ = true;
   bool transaction_ = false;
   bool rollbackOnly_ = false;
+  int32_t readDepth_ = 0;  // BeginRead calls not yet ended
+  bool reading_ = false;   // the store holds the read snapshot
 #ifdef QELDB_FAILURE_SWITCH
   int32_t failCountdown_ = 0;
   int32_t failCode_ = 0;

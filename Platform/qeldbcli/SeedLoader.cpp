@@ -1,11 +1,14 @@
 // Every row of a file is checked against the station's own dictionary before the transaction
 // begins; the writes then only meet what the library alone can know: a unique key value that
-// is taken already (by an earlier row of the file or by a row the station held before).
+// is taken already (by an earlier row of the file or by a row the station held before). Account
+// names of the user table are written plain and stored scrambled, as the first user's.
 #include "SeedLoader.h"
 
+#include <cstring>
 #include <vector>
 
 #include "ResultCodes.h"
+#include "Users.h"
 #include "qeldbcli.h"
 
 namespace qeldb {
@@ -32,6 +35,21 @@ std::string TakenKey(int32_t connection, int32_t db, const TableDesc& table, con
   }
   DefineKey(connection, db, tableNo, kNoKey);
   return taken;
+}
+
+// Scrambles the NAME of every account row of SYSDB's user table with the installation's key.
+void ScrambleAccountNames(const std::string& database, Pending& p) {
+  if (database != "SYSDB" || p.table->name != "DBUSER") return;
+  const std::string key = SecurityKey();
+  for (const FieldDesc& field : p.table->fields) {
+    if (field.name != "NAME" || !field.IsData()) continue;
+    for (SeedRecord& r : p.records) {
+      char* name = reinterpret_cast<char*>(r.image.data()) + field.offset;
+      const size_t length = strnlen(name, static_cast<size_t>(field.length));
+      const std::string scrambled = ScrambleName(key, std::string(name, length));
+      std::memcpy(name, scrambled.data(), length);
+    }
+  }
 }
 
 }  // namespace
@@ -64,6 +82,7 @@ std::optional<SeedError> LoadSeed(int32_t connection, const DatabaseNumbers& num
   for (const SeedTable& table : seed.tables) {
     Pending p;
     if (!SeedRecords(seed, table, *dict, &p.table, p.records, error)) return error;
+    ScrambleAccountNames(seed.database, p);
     pending.push_back(std::move(p));
   }
 

@@ -137,11 +137,20 @@ public:
   std::vector<CatalogueEntry> ReadCatalogue() override;
   void CheckTables(const std::string& dbName, const Dictionary& dict) override;
 
-  bool InTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+  bool InTransaction() const override { return !reading_ && sqlite3_get_autocommit(db_) == 0; }
   void Begin() override { Exec("BEGIN IMMEDIATE", true); }
   void Commit() override { Exec("COMMIT", true); }
   void Rollback() override {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  // WAL readers take no lock that a writer waits for; the snapshot starts at the first read.
+  void BeginRead() override {
+    Exec("BEGIN DEFERRED", false);
+    reading_ = true;
+  }
+  void EndRead() override {
+    reading_ = false;
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   }
 
   bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
@@ -157,7 +166,7 @@ public:
   void Truncate(const TableRef& t) override;
   int64_t Count(const TableRef& t) override;
   void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-            const std::vector<Value>* b, std::vector<uint8_t>& out) override;
+            const std::vector<Value>* b, RecordBlock& out) override;
   uint32_t ServerTime() override { return static_cast<uint32_t>(std::time(nullptr)); }
 
   std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
@@ -189,6 +198,7 @@ private:
   int Run(sqlite3_stmt* s);
 
   sqlite3* db_ = nullptr;
+  bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
   std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
@@ -508,7 +518,7 @@ int64_t SqliteBackend::Count(const TableRef& t) {
 }
 
 void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
-                         const std::vector<Value>* b, std::vector<uint8_t>& out) {
+                         const std::vector<Value>* b, RecordBlock& out) {
   Kind kind = Kind::ListAll;
   switch (op) {
     case ListOp::All: kind = Kind::ListAll; break;
@@ -523,10 +533,7 @@ void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const 
   if (a) Bind(s, 1, *a);
   if (b) Bind(s, static_cast<int>(a->size() + 1), *b);
   const size_t recSize = static_cast<size_t>(t.table->dataSize);
-  while (StepRow(s, false)) {
-    out.resize(out.size() + recSize);
-    DecodeRecord(*t.table, StmtRow(s, 1), out.data() + out.size() - recSize);
-  }
+  while (StepRow(s, false)) DecodeRecord(*t.table, StmtRow(s, 1), out.Grow(recSize));
 }
 
 sqlite3_stmt* SqliteBackend::Private(const char* sql) {

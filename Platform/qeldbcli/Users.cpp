@@ -62,7 +62,7 @@ std::string ScrambleName(const std::string& key, const std::string& name) {
 
 int32_t Authenticate(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
                      const std::string& password, const std::string& key, int64_t* userId) {
-  std::vector<uint8_t> rows;
+  RecordBlock rows;
   backend.List(ref, KeyRef{kNoKey, false, nullptr}, ListOp::All, nullptr, nullptr, rows);
   const size_t size = static_cast<size_t>(users.table->dataSize);
   std::vector<const uint8_t*> ordered;

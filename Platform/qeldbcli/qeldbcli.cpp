@@ -63,6 +63,17 @@ public:
     }
     return p;
   }
+  // Records a block already in malloc'ed memory as handed out; freed when that fails.
+  void* Adopt(void* p) {
+    try {
+      std::lock_guard lock(mutex_);
+      buffers_.insert(p);
+    } catch (...) {
+      std::free(p);
+      throw;
+    }
+    return p;
+  }
   bool Release(void* p) {
     {
       std::lock_guard lock(mutex_);
@@ -135,16 +146,17 @@ int32_t HandBlock(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, vo
   return kOk;
 }
 
-// Hands a list over, or answers 10002 with an empty result.
-int32_t HandList(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, void** result) {
+// Hands a list's block over as it stands, or answers 10002 with an empty result.
+int32_t HandList(int32_t rc, RecordBlock& out, int32_t* size, void** result) {
   if (rc == kNotFound) {
     *size = 0;
     *result = nullptr;
   }
   if (rc != kOk) return rc;
   if (out.size() > static_cast<size_t>(INT32_MAX)) return kNoMemory;
-  *result = R().Hand(out.data(), out.size());
-  *size = static_cast<int32_t>(out.size());
+  const auto bytes = static_cast<int32_t>(out.size());
+  *result = R().Adopt(out.Release());
+  *size = bytes;
   return kOk;
 }
 
@@ -152,7 +164,7 @@ int32_t ListCall(int32_t c, int32_t* size, void** values, void** result, int32_t
                  ListKind kind) {
   return OnConnection(c, [&](Connection& conn) -> int32_t {
     if (size == nullptr || values == nullptr || *values == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
+    RecordBlock out;
     const int32_t rc = conn.List(db, table, field, kind, static_cast<const uint8_t*>(*values), *size, out);
     return HandList(rc, out, size, result);
   });
@@ -284,7 +296,7 @@ int32_t FindBetween(int32_t c, int32_t db, int32_t table, const void* lower, con
                     int32_t field, int32_t* size) {
   return OnConnection(c, [&](Connection& conn) -> int32_t {
     if (lower == nullptr || upper == nullptr || result == nullptr || size == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
+    RecordBlock out;
     const int32_t rc = conn.Between(db, table, field, *size, static_cast<const uint8_t*>(lower),
                                     static_cast<const uint8_t*>(upper), out);
     return HandList(rc, out, size, result);
@@ -294,7 +306,7 @@ int32_t FindBetween(int32_t c, int32_t db, int32_t table, const void* lower, con
 int32_t GetAllRec(int32_t c, int32_t db, int32_t table, int32_t* size, void** result) {
   return OnConnection(c, [&](Connection& conn) -> int32_t {
     if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
+    RecordBlock out;
     return HandList(conn.All(db, table, out), out, size, result);
   });
 }
@@ -333,6 +345,14 @@ int32_t EndTransaction(int32_t c, int32_t commit) {
 
 int32_t SetRollbackOnly(int32_t c) {
   return OnConnection(c, [](Connection& conn) { return conn.SetRollbackOnly(); });
+}
+
+int32_t BeginReadTransaction(int32_t c) {
+  return OnConnection(c, [](Connection& conn) { return conn.BeginRead(); });
+}
+
+int32_t EndReadTransaction(int32_t c) {
+  return OnConnection(c, [](Connection& conn) { return conn.EndRead(); });
 }
 
 #ifdef QELDB_FAILURE_SWITCH

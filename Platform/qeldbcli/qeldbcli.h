@@ -57,6 +57,12 @@ QELDBCLI_EXPORT QelDbFn_AddToTransaction AddToTransaction;
 QELDBCLI_EXPORT QelDbFn_EndTransaction EndTransaction;
 // Marks the open transaction so that its commit rolls back and answers 10009.
 QELDBCLI_EXPORT QelDbFn_SetRollbackOnly SetRollbackOnly;
+// A read snapshot over several calls: until the matching end (or the connection's first write
+// or BeginTransaction) every read sees one state of the store; writers of other connections do
+// not wait for it. Nested begins count; inside a write transaction it changes nothing. An end
+// without a begin answers 10060.
+QELDBCLI_EXPORT QelDbFn_BeginReadTransaction BeginReadTransaction;
+QELDBCLI_EXPORT QelDbFn_EndReadTransaction EndReadTransaction;
 
 // Record locks of a connection, seen by every process of the station file.
 QELDBCLI_EXPORT QelDbFn_LockRecord LockRecord;

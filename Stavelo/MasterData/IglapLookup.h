@@ -6,25 +6,14 @@
 #include <string>
 #include <vector>
 
-// One stock item, copied whole between the stock modules and their callers.
-struct StoreItem {
-  std::string typeId;
-  std::string stateId;
-  std::string sheetNumber;
-  int number = 0;
-  std::string text1;
-  std::string text2;
-  int number1 = 0;
-  int number2 = 0;
-
-  bool operator==(const StoreItem&) const = default;
-};
+// The stock item record is the stock module's own.
+#include "Raktardatamodule.h"
 
 class IglapLookup {
 public:
   virtual ~IglapLookup() = default;
   // Empties `found`, then appends, in cache order, the proof sheets whose number begins with
-  // `filter.sheetNumber` (letter case ignored) and whose state is "…04" or "…05"; an empty number
+  // `filter.EGYEDIAZON` (letter case ignored) and whose state is "…04" or "…05"; an empty number
   // lists nothing. 0, or the code of loading the stock.
   virtual int FillSheetList(std::vector<StoreItem>& found, const StoreItem& filter) = 0;
   // Names from the type and state code lists; empty for an identifier the list does not hold.

@@ -14,6 +14,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
+#include "DatasetAction.h"
 #include "Vcl/Actions.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
@@ -92,18 +93,18 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), sh
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   ActionList1 = new vcl::TActionList("ActionList1", this);
-  DataSetFirst1 = MakeAction("DataSetFirst1", "Első", 0);
-  DataSetPrior1 = MakeAction("DataSetPrior1", "Előző", 0);
-  DataSetNext1 = MakeAction("DataSetNext1", "Következő", 0);
-  DataSetLast1 = MakeAction("DataSetLast1", "Utolsó", 0);
-  DataSetInsert1 = MakeAction("DataSetInsert1", "Ú&j adat", 12);
-  DataSetDelete1 = MakeAction("DataSetDelete1", "Törlés", 0);
-  DataSetEdit1 = MakeAction("DataSetEdit1", "Módosítás", 14);
-  DataSetPost1 = MakeAction("DataSetPost1", "Mentés", 0);
-  DataSetCancel1 = MakeAction("DataSetCancel1", "Mégsem", 0);
-  FindGepjarmu1 = MakeAction("FindGepjarmu1", "Keresés", 15);
-  aUgyfelkeres = MakeAction("aUgyfelkeres", "Ügyfelek", 0);
-  aJarmukeres = MakeAction("aJarmukeres", "Kivitelek", 0);
+  DataSetFirst1 = masterdata::NewDatasetAction(ActionList1, "DataSetFirst1", "Első", 0);
+  DataSetPrior1 = masterdata::NewDatasetAction(ActionList1, "DataSetPrior1", "Előző", 0);
+  DataSetNext1 = masterdata::NewDatasetAction(ActionList1, "DataSetNext1", "Következő", 0);
+  DataSetLast1 = masterdata::NewDatasetAction(ActionList1, "DataSetLast1", "Utolsó", 0);
+  DataSetInsert1 = masterdata::NewDatasetAction(ActionList1, "DataSetInsert1", "Ú&j adat", 12);
+  DataSetDelete1 = masterdata::NewDatasetAction(ActionList1, "DataSetDelete1", "Törlés", 0);
+  DataSetEdit1 = masterdata::NewDatasetAction(ActionList1, "DataSetEdit1", "Módosítás", 14);
+  DataSetPost1 = masterdata::NewDatasetAction(ActionList1, "DataSetPost1", "Mentés", 0);
+  DataSetCancel1 = masterdata::NewDatasetAction(ActionList1, "DataSetCancel1", "Mégsem", 0);
+  FindGepjarmu1 = masterdata::NewDatasetAction(ActionList1, "FindGepjarmu1", "Keresés", 15);
+  aUgyfelkeres = masterdata::NewDatasetAction(ActionList1, "aUgyfelkeres", "Ügyfelek", 0);
+  aJarmukeres = masterdata::NewDatasetAction(ActionList1, "aJarmukeres", "Kivitelek", 0);
   DataSetInsert1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
   DataSetEdit1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_E));
   DataSetPost1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -146,15 +147,6 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), sh
 
 TdmGepjarmu::~TdmGepjarmu() {
   if (dmGepjarmu == this) dmGepjarmu = nullptr;
-}
-
-vcl::TAction* TdmGepjarmu::MakeAction(const char* name, const char* caption, int helpContext) {
-  auto* action = new vcl::TAction(ActionList1, name);
-  action->SetCaption(caption);
-  action->SetHint(caption);
-  action->SetCategory("Dataset");
-  action->SetHelpContext(helpContext);
-  return action;
 }
 
 void TdmGepjarmu::SetModelPicker(ModelPicker picker) {

@@ -201,7 +201,6 @@ private:
   bool FindMaker(const std::string& makerId, RdmTable*& maker);
   void ShowCatalogueError(const char* function, const std::string& message, int code);
   void ReportWrite(int code, const char* suffix);
-  vcl::TAction* MakeAction(const char* name, const char* caption, int helpContext);
 
   TdmShared* shared_;
   RightCheck rights_;

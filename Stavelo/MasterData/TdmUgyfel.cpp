@@ -10,6 +10,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
+#include "DatasetAction.h"
 #include "Vcl/Actions.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/MessageBox.h"
@@ -32,16 +33,16 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
   ActionList1 = new vcl::TActionList("ActionList1", this);
-  DataSetFirst1 = MakeAction("DataSetFirst1", "Első", 0);
-  DataSetPrior1 = MakeAction("DataSetPrior1", "Előző", 0);
-  DataSetNext1 = MakeAction("DataSetNext1", "Következő", 0);
-  DataSetLast1 = MakeAction("DataSetLast1", "Utolsó", 0);
-  DataSetInsert1 = MakeAction("DataSetInsert1", "Új ügyfél", 8);
-  DataSetDelete1 = MakeAction("DataSetDelete1", "Törlés", 9);
-  DataSetEdit1 = MakeAction("DataSetEdit1", "Módosítás", 10);
-  DataSetCancel1 = MakeAction("DataSetCancel1", "Mégse", 0);
-  DataSetPost1 = MakeAction("DataSetPost1", "Ment", 0);
-  FindUgyfel1 = MakeAction("FindUgyfel1", "Keres", 0);
+  DataSetFirst1 = masterdata::NewDatasetAction(ActionList1, "DataSetFirst1", "Első", 0);
+  DataSetPrior1 = masterdata::NewDatasetAction(ActionList1, "DataSetPrior1", "Előző", 0);
+  DataSetNext1 = masterdata::NewDatasetAction(ActionList1, "DataSetNext1", "Következő", 0);
+  DataSetLast1 = masterdata::NewDatasetAction(ActionList1, "DataSetLast1", "Utolsó", 0);
+  DataSetInsert1 = masterdata::NewDatasetAction(ActionList1, "DataSetInsert1", "Új ügyfél", 8);
+  DataSetDelete1 = masterdata::NewDatasetAction(ActionList1, "DataSetDelete1", "Törlés", 9);
+  DataSetEdit1 = masterdata::NewDatasetAction(ActionList1, "DataSetEdit1", "Módosítás", 10);
+  DataSetCancel1 = masterdata::NewDatasetAction(ActionList1, "DataSetCancel1", "Mégse", 0);
+  DataSetPost1 = masterdata::NewDatasetAction(ActionList1, "DataSetPost1", "Ment", 0);
+  FindUgyfel1 = masterdata::NewDatasetAction(ActionList1, "FindUgyfel1", "Keres", 0);
   DataSetDelete1->SetVisible(false);
   const int images[] = {7, 5, 6, 8, 1, 3, 2, 0, 4, 9};
   int i = 0;
@@ -79,15 +80,6 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
 
 TdmUgyfel::~TdmUgyfel() {
   if (dmUgyfel == this) dmUgyfel = nullptr;
-}
-
-vcl::TAction* TdmUgyfel::MakeAction(const char* name, const char* caption, int helpContext) {
-  auto* action = new vcl::TAction(ActionList1, name);
-  action->SetCaption(caption);
-  action->SetHint(caption);
-  action->SetCategory("Dataset");
-  action->SetHelpContext(helpContext);
-  return action;
 }
 
 DbHandler& TdmUgyfel::Db() const { return *shared_->GetDbHandler(); }

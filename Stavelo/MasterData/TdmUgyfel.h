@@ -174,7 +174,6 @@ private:
   // Ends the transaction begun for `rc`'s steps; the first failure's code, the commit's included.
   int Finish(int rc);
   void ReportWrite(int code, const char* suffix);
-  vcl::TAction* MakeAction(const char* name, const char* caption, int helpContext);
 
   TdmShared* shared_;
   RightCheck rights_;

@@ -90,7 +90,7 @@ void TfrmIglapSearch::showEvent(QShowEvent* event) {
 
 void TfrmIglapSearch::eFilterChange() {
   StoreItem filter;
-  filter.sheetNumber = vcl::FromQt(eFilter->text());
+  filter.EGYEDIAZON = vcl::FromQt(eFilter->text());
   found_.clear();
   // A failed read of the stock lists nothing; the look-up leaves `found_` as far as it got.
   if (lookup_ == nullptr || lookup_->FillSheetList(found_, filter) != 0) found_.clear();
@@ -106,9 +106,9 @@ void TfrmIglapSearch::FillGrid() {
   gList->SetRowCount(1 + static_cast<int>(found_.size()));
   for (size_t i = 0; i < found_.size(); ++i) {
     const int row = 1 + static_cast<int>(i);
-    gList->SetCells(0, row, found_[i].sheetNumber);
-    gList->SetCells(1, row, lookup_ != nullptr ? lookup_->TypeName(found_[i].typeId) : std::string());
-    gList->SetCells(2, row, lookup_ != nullptr ? lookup_->StateName(found_[i].stateId) : std::string());
+    gList->SetCells(0, row, found_[i].EGYEDIAZON);
+    gList->SetCells(1, row, lookup_ != nullptr ? lookup_->TypeName(found_[i].CIK_ID) : std::string());
+    gList->SetCells(2, row, lookup_ != nullptr ? lookup_->StateName(found_[i].RAK_ID) : std::string());
   }
 }
 

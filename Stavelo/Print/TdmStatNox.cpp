@@ -164,19 +164,8 @@ const char* SubjectiveField(const std::string& svtId) {
   return nullptr;
 }
 
-std::string Decimal(long long value) {
-  char buf[24];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, res.ptr);
-}
-
-// "yyyy.mm.dd."; empty for 0 and for a value that is no date.
-std::string DateText(int32_t value) {
-  if (TdmShared::IntToDate(value) == TDateTime(0.0)) return {};
-  const std::string day = Decimal(value % 100 + 100).substr(1);
-  const std::string month = Decimal((value / 100) % 100 + 100).substr(1);
-  return Decimal(value / 10000) + "." + month + "." + day + ".";
-}
+using print::DateText;
+using print::Decimal;
 
 // Writers store yyyymmdd; a six-digit yyyymm is read as year and month.
 std::string RegistrationText(int32_t value) {

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QComboBox>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -29,9 +31,11 @@
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
 #include "Win/DataFolder.h"
 #include "Win/Registry.h"
 #include "QelDbApi/RecordNo.h"
+#include "TfrmInfoWin.h"
 
 TdmShared* dmShared = nullptr;
 
@@ -217,7 +221,13 @@ int TdmShared::GetProxyPort() const {
 
 // --- Boxes ---
 
+bool TdmShared::DefersBoxes() const { return handler_ && handler_->Depth() > 0; }
+
 int TdmShared::ShowMessage(const std::string& caption, const std::string& text, int flags) {
+  if (DefersBoxes() && (static_cast<uint32_t>(flags) & vcl::MB_TYPEMASK) == vcl::MB_OK) {
+    handler_->AddAfterEndAction([this, caption, text, flags](bool) { ShowMessage(caption, text, flags); });
+    return vcl::IDOK;
+  }
   vcl::Application& app = vcl::Application::Instance();
   const QWidget* main = app.MainForm();
   if (main != nullptr && main->isVisible()) return app.MessageBox(text, caption, static_cast<uint32_t>(flags));
@@ -229,7 +239,27 @@ int TdmShared::AskQuestion(const std::string& caption, const std::string& text, 
 }
 
 int TdmShared::ShowMessagePlain(const std::string& caption, const std::string& text, int flags) {
+  if (DefersBoxes() && (static_cast<uint32_t>(flags) & vcl::MB_TYPEMASK) == vcl::MB_OK) {
+    handler_->AddAfterEndAction([this, caption, text, flags](bool) { ShowMessagePlain(caption, text, flags); });
+    return vcl::IDOK;
+  }
   return vcl::Application::Instance().MessageBox(text, caption, static_cast<uint32_t>(flags));
+}
+
+void TdmShared::ShowInfo(const std::string& caption, const std::string& heading, const std::string& text) {
+  if (DefersBoxes()) {
+    handler_->AddAfterEndAction([this, caption, heading, text](bool) { ShowInfo(caption, heading, text); });
+    return;
+  }
+  if (frmInfoWin == nullptr) new TfrmInfoWin();
+  frmInfoWin->setWindowTitle(vcl::ToQt(caption));
+  frmInfoWin->InfoCaption->setText(vcl::ToQt(heading));
+  frmInfoWin->Text->setPlainText(vcl::ToQt(text));
+  frmInfoWin->bbYes->setVisible(false);
+  frmInfoWin->bbCancel->setVisible(false);
+  frmInfoWin->bbOk->setVisible(true);
+  frmInfoWin->resize(600, 300);
+  frmInfoWin->exec();
 }
 
 void TdmShared::ShowLibException(const QelExceptBase& e, const std::string& caption, bool always) {

@@ -119,9 +119,16 @@ public:
   int GetProxyPort() const;
 
   // Boxes: the application's box once the main window is visible, a box without owner before.
+  // A box with only an OK button asked for while a transaction level is open waits until the
+  // outermost level ended (then it answers OK at once), so no other workplace waits on it;
+  // questions always show at once.
   int ShowMessage(const std::string& caption, const std::string& text, int flags);
   int AskQuestion(const std::string& caption, const std::string& text, int buttons);
   int ShowMessagePlain(const std::string& caption, const std::string& text, int flags);
+  // The shared information window with "&Rendben" alone, 600 by 300; deferred like an OK box.
+  void ShowInfo(const std::string& caption, const std::string& heading, const std::string& text);
+  // Whether a box asked for now would wait for the end of the transaction.
+  bool DefersBoxes() const;
   void ShowLibException(const QelExceptBase& e, const std::string& caption, bool always = false);
   void ShowStdException(const std::exception& e, const std::string& caption);
   void ShowVclException(const vcl::Exception& e, const std::string& caption);
@@ -194,6 +201,8 @@ public:
   // Leaves the current frame and shows `frame`; a null frame only leaves.
   bool ShowFrame(QWidget* frame, const std::string& title, LeaveCallback callback = {});
   QWidget* CurrentFrame() const { return current_; }
+  // The main window's frame area; null before the main window is set.
+  vcl::FrameHost* FrameArea() const { return area_; }
   int HeaderFrameCount() const { return static_cast<int>(headerFrames_.size()); }
   QWidget* HeaderFrame(int index) const;
   // Set by data modules while the user changes data; the frame switch asks before dropping it.

@@ -1,7 +1,6 @@
-// The filled rows of the module table: the shared module, the main window and the small windows
-// and frames of the shell, the master-data pages (employees, company data, clients, vehicles),
-// the certificate print, billing, the shell's EDI file handler and the EDI processing report.
-// Every other row stays empty until its unit is built.
+// The filled rows of the module table, one block per built area (the shell's own windows, master
+// data, the vehicle catalogue, printing, billing, stock, the EDI handler and report, ...). Every
+// other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include <memory>
@@ -25,8 +24,15 @@
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
 #include "TfrmStaveloM.h"
+#include "TdmKdb.h"
+#include "TfraKdb.h"
+#include "TfrmGepjarmuKivitel.h"
 #include "TdmStatNox.h"
+#include "TdmNaploPrint.h"
+#include "TfrmNaploPrint.h"
+#include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
+#include "Raktardatamodule.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -81,10 +87,13 @@ void FillModuleTable() {
     if (dmUgyfel != nullptr) dmUgyfel->Refresh(first);
   };
   // Vehicles: the frame makes its module and hands it the page's rights and unsaved-data state;
-  // the catalogue's picker comes with the catalogue.
+  // "Kivitelek" borrows the catalogue frame through the picker.
   table.Row("TfrGepjarmu").create = [](QWidget* owner) -> QObject* {
     auto* frame = new TfrGepjarmu(owner, dmShared);
     frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    frame->Module()->SetModelPicker([](std::string& modelId) {
+      return TfrmGepjarmuKivitel::Pick(fraKdb, dmShared->FrameArea(), frmStaveloM, modelId);
+    });
     QObject::connect(frame->Module(), &TdmGepjarmu::unsavedDataChanged, [](bool on) { dmShared->UnsavedData = on; });
     return frame;
   };
@@ -93,6 +102,19 @@ void FillModuleTable() {
   };
   // Billing: made by the entry, owned by the shared module, for the life of the process.
   table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
+  // Stock: one module for every flow that gives out or looks up stock, made after the main window.
+  table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
+  // The catalogue: the frame makes its module; Init(true) at first show, Init(false) when the
+  // page's action opens it.
+  table.Row("TfraKdb").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraKdb(owner, dmShared);
+    fraKdb = frame;
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TdmKdb").init = [](bool first) {
+    if (dmKdb != nullptr) dmKdb->Init(first);
+  };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };
@@ -105,6 +127,16 @@ void FillModuleTable() {
       dmStatNox->Init(dmShared->GetDbHandler()->GetConnection());
   };
   table.Row("TfrmTanPrintView").create = [](QWidget*) -> QObject* { return new TfrmTanPrintView(); };
+
+  // The log print the same way; settlement and the print centre call it after their commit. The
+  // voucher form's instance prints nothing: billing makes its own receipt form for every print.
+  table.Row("TdmNaploPrint").create = [](QWidget*) -> QObject* { return new TdmNaploPrint(); };
+  table.Row("TdmNaploPrint").init = [](bool) {
+    if (dmNaploPrint != nullptr && dmShared != nullptr && dmShared->GetDbHandler() != nullptr)
+      dmNaploPrint->Init(dmShared->GetDbHandler()->GetConnection());
+  };
+  table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
+  table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
 
   // The EDI handler the login makes (it initialises the library once more) and the processing
   // report a receive shows in the preview.

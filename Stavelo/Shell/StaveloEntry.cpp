@@ -1,9 +1,19 @@
 // The program entry: creation in the table's order, the loop, the exception reports and the
 // order of the ending (modules release the connection, log-out, destruction last made first).
+// The first start on an empty data folder comes before all of it; a termination signal ends every
+// loop, so the program leaves through the same ending.
 #include "StaveloEntry.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QPointer>
+#include <QSocketNotifier>
+
+#include "FirstStart.h"
 
 #include "EdiLibrary.h"
 #include "ModuleRows.h"
@@ -22,6 +32,32 @@ namespace {
 
 const char* const kHelpFile = "stavelo.chm";
 constexpr int kMainHelpContext = 1000;
+
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT end every running loop (later loops return at once), so the start-up or the
+// main loop returns and the ordinary ending logs out.
+void EndOnSignals(QObject* owner) {
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
+  QObject::connect(notifier, &QSocketNotifier::activated, [] {
+    char byte = 0;
+    while (::read(signalPipe[0], &byte, 1) > 0) {
+    }
+    QCoreApplication::exit(0);
+  });
+  struct sigaction action {};
+  action.sa_handler = &OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGINT, &action, nullptr);
+}
 
 }  // namespace
 
@@ -73,16 +109,20 @@ void StaveloEntry::Finish() {
   for (ModuleRow& row : rows) row.instance = nullptr;
 }
 
+bool StaveloEntry::BindEdiLibrary() {
+  std::string error;
+  if (edi::BindLibrary(error)) return true;
+  vcl::MessageBox(nullptr, error, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  return false;
+}
+
 int StaveloEntry::WinMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vcl::Application::Instance();
   TRdmLogin::Register();
-  // The EDI library must be present: without it or one of its functions the program stops here.
-  std::string ediError;
-  if (!edi::BindLibrary(ediError)) {
-    vcl::MessageBox(nullptr, ediError, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-    return 1;
-  }
+  EndOnSignals(&app);
+  if (FirstStart::Run(FirstStart::ProgramSources()) == FirstStart::Outcome::Failed) return 1;
+  if (!BindEdiLibrary()) return 1;
   StaveloEntry entry;
   FillModuleTable();
   try {

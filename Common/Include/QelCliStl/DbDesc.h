@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QelCliStl/DbStruct.h"
+#include "QelCliStl/SelectionBytes.h"
 #include "QelUtils/QelBuf.h"
 #include "QelUtils/plvString.h"
 
@@ -30,7 +31,7 @@ class DbDescription {
 public:
   // The records of one table read from the server, back to back, with the current one.
   struct tRbf {
-    std::vector<char> data;  // empty when the selection is empty
+    SelectionBytes data;     // empty when the selection is empty; may be the library's block
     int size = 0;            // bytes in data
     int recSize = 0;         // the table's record buffer length
     int cursor = -1;         // -1: before the first record
@@ -167,6 +168,10 @@ public:
   bool Add_SelectNe(const std::string& t, const std::string& f) { return _SelectNe(t, f, 5, false); }
   bool Add_SelectBetween(const std::string& t, const std::string& f) { return _SelectBetween(t, f, 5, false); }
   bool Fetch(const std::string& table);
+  // Takes the selection's bytes, the library's block as it came when it is one; the records from
+  // `*first` on are those a Fetch loop would still give. The selection is left empty and the
+  // record buffer cleared, as after the Fetch that finds no more.
+  SelectionBytes TakeRest(const std::string& table, int* first);
   std::string DoAggregate(const std::string& table, const std::string& field, char kind);
   bool ClearBuffer(const std::string& table);
 
@@ -260,11 +265,15 @@ private:
 
   void ClearSelection(int idx);
   void SetSelection(int idx, const void* data, int n);
+  // The selection takes over a block the library handed out instead of copying it.
+  void AdoptSelection(int idx, void* block, int n, SelectionBytes::FreeFn free);
+
   void AppendSelection(int idx, const void* data, int n);
 
   bool FindCore(const std::string& table, bool replace, int which);
+  // `owner`, when given, holds `result` for the library: a replacing selection adopts it.
   bool SelectResult(int idx, const std::string& table, const std::string& field, int rc, void* result, int32_t size,
-                    char step, bool replace, const char* function);
+                    char step, bool replace, const char* function, void** owner = nullptr);
   bool ListSelect(const std::string& table, const std::string& field, char step, bool replace, int which);
   bool WriteRecord(const std::string& table, WriteKind kind, bool notFoundIsError, const char* function);
   bool WriteByOption(const std::string& name, WriteKind kind, bool notFoundIsError, const char* function);

@@ -103,7 +103,9 @@
 // Functions of our own library beyond the bound names above, bound the same way.
 #define QELDB_EXTRA_FUNCTIONS(X)             \
   X(CheckLogin, Typed)                       \
-  X(SetRollbackOnly, Typed)
+  X(SetRollbackOnly, Typed)                  \
+  X(BeginReadTransaction, Typed)             \
+  X(EndReadTransaction, Typed)
 
 // Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
 // declares its exports with (QelDbApi/QelDbFunctions.h).

@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "QelCliStl/RdmTable.h"
+#include "QelCliStl/SelectionBytes.h"
 #include "QelUtils/plvString.h"
 
 // One cached row: its number in the store, the master row it belongs to (-1 without master) and
-// an owned copy of the record image.
+// its record image: an owned new[] copy, or (`inBlock`) a place in a selection block the store
+// keeps until it is cleared.
 struct _RecItemType {
   int number = 0;
   int group = -1;
   void* data = nullptr;
+  bool inBlock = false;
 };
 
 // The rows of one master row, in group order, and the field of their last ordering.
@@ -41,6 +44,11 @@ public:
   _RecItemType* Add(int group, const void* image);
   // The same, taking over an image allocated with new char[record size].
   _RecItemType* Adopt(int group, char* image);
+  // One row per record of the block from `first` on, each pointing into it; the store keeps the
+  // block until it is cleared.
+  void AdoptBlock(int group, SelectionBytes&& block, int first);
+  // Gives the row a new image allocated with new char[record size].
+  void Replace(_RecItemType* row, char* image);
   // Unknown numbers change nothing; a group that loses its last row stays, empty.
   void Remove(int number);
   // Every row of the group and the group itself.
@@ -60,6 +68,7 @@ private:
 
   unsigned recSize = 0;
   int nextNumber = 0;
+  std::vector<SelectionBytes> blocks;  // record images of rows inBlock
 };
 
 class RdmStoreTab : public RdmTable {

@@ -88,7 +88,7 @@ TEST(DbDescInit, DescriptionsWithoutDictionaryGetTheirOwn) {
   EXPECT_STREQ("", DbDescription().GetDbName());
 }
 
-struct TextCase {
+struct FieldTextCase {
   const char* name;
   const char* field;
   std::string in;
@@ -97,7 +97,7 @@ struct TextCase {
 };
 
 TEST_F(Qtest, TextFormOfEveryFieldTypeBothWays) {
-  const std::vector<TextCase> cases = {
+  const std::vector<FieldTextCase> cases = {
       {"text", "M_ID", "ABC", "ABC", 0},
       {"text of the whole width", "M_ID", "ABCDEFGHIJK", "ABCDEFGHIJK", 0},
       {"text one too long", "M_ID", "ABCDEFGHIJKL", "", 2040},
@@ -138,7 +138,7 @@ TEST_F(Qtest, TextFormOfEveryFieldTypeBothWays) {
       {"double to 15 digits", "M_DUPLA", "1234567890.123456789", "1234567890.12346", 0},
       {"member of a group", "M_B", "7", "7", 0},
   };
-  for (const TextCase& c : cases) {
+  for (const FieldTextCase& c : cases) {
     SCOPED_TRACE(c.name);
     d.ClearRecBuffer("MINTA");
     const clitest::Raised r = Catch([&] { EXPECT_TRUE(d.SetFieldValue(c.in, Fld(c.field))); });

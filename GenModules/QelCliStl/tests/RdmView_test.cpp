@@ -190,6 +190,42 @@ TEST_F(View, NextWalksTheJoinedRowsAndOptionFourKeepsRowsWithoutDetails) {
   }
 }
 
+// A load reads its rows and every detail row in one read snapshot that ends with the load:
+// another workplace writes meanwhile without waiting, and the next load shows its commit.
+TEST_F(View, ALoadEndsItsSnapshotSoTheNextLoadSeesAnotherWorkplacesCommit) {
+  RdmView view;
+  BuildCertificates(view);
+  ASSERT_TRUE(view.Select("", 5));
+  EXPECT_EQ("N1/T1/M1 N1/T1/M2 N1/T3/M3 N3/T4/M4", Walk(view, false));
+
+  DbDescMap other;
+  other.SetConnection(station.Connect(kAdminName, kAdminPassword));
+  ASSERT_TRUE(other.OpenTablespace("NOXKNAPLO", 22));
+  RdmTable results(*other.GetDescriptor("NOXKNAPLO"), "MERESI_EREDMENY");
+  results.ClearRecBuffer();
+  results["MEE_ID"] = "M5";
+  results["TAN_ID"] = "T2";
+  results.Append();
+
+  ASSERT_TRUE(view.Select("", 5));
+  EXPECT_EQ("N1/T1/M1 N1/T1/M2 N1/T2/M5 N1/T3/M3 N3/T4/M4", Walk(view, false));
+}
+
+// Inside the connection's own write transaction a load sees that transaction's writes, and the
+// transaction stays open for the writes after it.
+TEST_F(View, ALoadInsideTheWriteTransactionSeesItsWritesAndLeavesItOpen) {
+  ASSERT_TRUE(Map().BeginTrans("NEZET"));
+  Add("MERESI_EREDMENY", {{"MEE_ID", "M5"}, {"TAN_ID", "T2"}});
+  RdmView view;
+  BuildCertificates(view);
+  ASSERT_TRUE(view.Select("", 5));
+  EXPECT_EQ("N1/T1/M1 N1/T1/M2 N1/T2/M5 N1/T3/M3 N3/T4/M4", Walk(view, false));
+  Add("MERESI_EREDMENY", {{"MEE_ID", "M6"}, {"TAN_ID", "T3"}});
+  Map().EndTrans(false);
+  ASSERT_TRUE(view.Select("", 5));
+  EXPECT_EQ("N1/T1/M1 N1/T1/M2 N1/T3/M3 N3/T4/M4", Walk(view, false)) << "both writes rolled back";
+}
+
 TEST_F(View, FixedValuesNarrowTheLinkedRows) {
   Add("GEPJARMU", {{"GJ_ID", "G1"}});
   Add("GEPJARMU", {{"GJ_ID", "G2"}});

@@ -91,18 +91,24 @@ void UserStation::WriteClients(const std::string& text) const {
   std::ofstream(ClientsPath(), std::ios::binary | std::ios::trunc) << text;
 }
 
-int32_t UserStation::Connect(const std::string& user, const std::string& password, int32_t* rc) {
+int32_t ConnectWorkplace(const std::string& user, const std::string& password, int32_t* rc) {
   const FncLoader& lib = FncLoader::Instance();
   int32_t result = 10038;
   int32_t connection = 0;
   if (lib.pfCreateDbHandler && lib.pfInitUserEx && (result = lib.pfCreateDbHandler(&connection)) == 0) {
-    connections_.push_back(connection);
     const std::vector<uint8_t> block =
         qeltest::UserBlockBytes(kStationFile, qelutils::ToUpper(user), qelutils::ToUpper(password));
     result = lib.pfInitUserEx(connection, block.data());
+    if (result != 0 && lib.pfFreeDbHandler) lib.pfFreeDbHandler(connection);
   }
   if (rc) *rc = result;
   return result == 0 ? connection : 0;
+}
+
+int32_t UserStation::Connect(const std::string& user, const std::string& password, int32_t* rc) {
+  const int32_t connection = ConnectWorkplace(user, password, rc);
+  if (connection != 0) connections_.push_back(connection);
+  return connection;
 }
 
 OpenStation::OpenStation(const std::vector<std::pair<std::string, int>>& databases) {

@@ -25,6 +25,10 @@ inline constexpr const char* kStationFile = "station.db";
 // A description of a station database built from the compiled schema, without a connection.
 DbDescription StationDescription(const char* name);
 
+// A new connection logged in to the station the environment's client configuration names; 0 when
+// the library refused it, with `rc` set. Not released by anyone: for another workplace's process.
+int32_t ConnectWorkplace(const std::string& user, const std::string& password, int32_t* rc = nullptr);
+
 // A new station file of its own folder, the settings of the installation (scrambler key, first
 // user's password, no access code) and a client configuration file whose section [STAVELO]
 // names the station file. Connections made through it are released with it.

@@ -10,10 +10,10 @@
 
 namespace {
 
-const std::string kKey = "qwertyuiop asdfghjkl zxcvb";
+const std::string kCoderKey = "qwertyuiop asdfghjkl zxcvb";
 
 TEST(xTextCoder, EncodesEachByteAsTwoLettersLowNibbleFirst) {
-  xTextCoder coder(kKey);
+  xTextCoder coder(kCoderKey);
   struct Case {
     const char* name;
     std::string plain;
@@ -34,7 +34,7 @@ TEST(xTextCoder, EncodesEachByteAsTwoLettersLowNibbleFirst) {
 TEST(xTextCoder, RoundTripsEveryByteValue) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += char(b);
-  xTextCoder coder(kKey);
+  xTextCoder coder(kCoderKey);
   const std::string coded = coder.Encode(all);
   ASSERT_EQ(512u, coded.size());
   for (char c : coded) EXPECT_TRUE(c >= 'A' && c <= 'P') << int(c);
@@ -42,7 +42,7 @@ TEST(xTextCoder, RoundTripsEveryByteValue) {
 }
 
 TEST(xTextCoder, KeyRepeatsEveryTenBytesAndOnlyItsFirstTenCharactersCount) {
-  xTextCoder coder(kKey);
+  xTextCoder coder(kCoderKey);
   const std::string coded = coder.Encode(std::string(21, 'x'));
   for (size_t i = 0; i + 10 < 21; ++i) {
     SCOPED_TRACE(i);
@@ -54,7 +54,7 @@ TEST(xTextCoder, KeyRepeatsEveryTenBytesAndOnlyItsFirstTenCharactersCount) {
 }
 
 TEST(xTextCoder, DecodesAnyTextWithoutRaising) {
-  xTextCoder coder(kKey);
+  xTextCoder coder(kCoderKey);
   EXPECT_EQ(2u, coder.Decode("zz!").size());  // odd length: the last letter decodes alone
   // A lone last letter pairs with the character code 0.
   EXPECT_EQ(std::string(1, char((((0 - 65) * 16 + ('G' - 65)) & 0xFF) ^ 'w')), coder.Decode("G"));

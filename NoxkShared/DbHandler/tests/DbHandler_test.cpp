@@ -174,6 +174,71 @@ TEST_F(Transactions, AFatalResultDisablesUntilAGoodLockAndDropsEveryLevel) {
   EXPECT_EQ(0, Seen("FATAL-LOST"));
 }
 
+// Steps as above, plus q: queue an action; the log shows each action's number and whether it
+// saw a commit (+) or not (-), in the order they ran.
+TEST_F(Transactions, AfterEndActionsRunOnceWhenTheOutermostLevelEnds) {
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* log;
+  };
+  const std::vector<Case> cases = {
+      {"no level open: at once, as committed", "q", "0+"},
+      {"after the outermost commit, in order; then at once", "bqbqccq", "0+1+2+"},
+      {"nothing while a level is open", "bqbqc", ""},
+      {"an inner rollback turns the end into a rollback", "bqbrc", "0-"},
+      {"after an outermost rollback", "bqr", "0-"},
+      {"once only: a second transaction does not run them again", "bqcbc", "0+"},
+      {"leaving a frame drops every level and runs them as rolled back", "bbqa", "0-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    int queued = 0;
+    for (const char* s = c.steps; *s; ++s) {
+      switch (*s) {
+        case 'b': ASSERT_EQ(0, handler->BeginTransaction("TRPROBA")); break;
+        case 'c': ASSERT_EQ(0, handler->EndTransaction(true)); break;
+        case 'r': ASSERT_EQ(0, handler->EndTransaction(false)); break;
+        case 'a': handler->__EndAllTransaction(); break;
+        case 'q': {
+          const int n = queued++;
+          handler->AddAfterEndAction([&log, n](bool committed) { log += std::to_string(n) + (committed ? "+" : "-"); });
+          break;
+        }
+        default: break;
+      }
+    }
+    EXPECT_EQ(std::string(c.log), log);
+    handler->__EndAllTransaction();
+    log.clear();
+  }
+}
+
+TEST_F(Transactions, AfterEndActionsOfARiderRunAtItsOwnOutermostEnd) {
+  DbHandler rider(first);
+  std::string log;
+  ASSERT_EQ(0, handler->BeginTransaction("OWNER"));
+  ASSERT_EQ(0, rider.BeginTransaction());
+  rider.AddAfterEndAction([&log](bool committed) { log += committed ? "rider+" : "rider-"; });
+  EXPECT_EQ(0, rider.EndTransaction(false));
+  EXPECT_EQ("rider-", log);
+  EXPECT_EQ(0u, rider.PendingAfterEndActions());
+  handler->__EndAllTransaction();
+}
+
+TEST_F(Transactions, AFatalResultRunsTheQueuedActionsAsRolledBack) {
+  std::string log;
+  ASSERT_EQ(0, handler->BeginTransaction());
+  handler->AddAfterEndAction([&log](bool committed) { log += committed ? "+" : "-"; });
+  struct WrongSize {
+    char bytes[10];
+  } wrong{};
+  EXPECT_THROW(handler->FindRec(kAlap, wrong, kCimek), DbHandlerError);
+  EXPECT_EQ("-", log);
+  EXPECT_EQ(0u, handler->PendingAfterEndActions());
+}
+
 TEST_F(Transactions, OpeningAnOpenDatabaseAnswersZeroAndKindsWithoutADatabaseOpenNothing) {
   EXPECT_EQ(0, handler->OpenDb(kAlap));
   EXPECT_EQ(0, handler->OpenDb(22));

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <set>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "GridModel.h"
 #include "KindStation.h"
 #include "QelCliStl/RdmTable.h"
@@ -74,6 +77,58 @@ protected:
     Add(map.dbNaplo, "NOXKNAPLOSYS", {{"TABLE_NAME", name}, {"NEXTID", next}});
   }
 };
+
+// Another workplace's process: both clocks set to the parent's years, the map bound to a new
+// connection of the same station. Args: output file, workplace year, server year.
+int BindWorkplace(const std::vector<std::string>& args, QelMuszMap* m) {
+  g_workplace = MidYear(std::stoi(args.at(1)));
+  g_server = MidYear(std::stoi(args.at(2)));
+  win::SetSystemClock(WorkplaceClock);
+  QelTransBase::SetServerClock(ServerClock);
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  return connection != 0 && m->Init(connection) == 0 ? 0 : 1;
+}
+
+constexpr int kSerialsEach = 300;
+
+int TakeSerials(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  QelMuszMap m;
+  if (BindWorkplace(args, &m) != 0) return 1;
+  std::ofstream out(args.at(0));
+  self.Send('R');
+  if (self.Receive() != 'G') return 2;
+  for (int i = 0; i < kSerialsEach; ++i) {
+    std::string serial;
+    int32_t counter = 0;
+    if (m.TakeNextCertificateNumber(&serial, &counter) != 0) return 3;
+    out << serial << "\n";
+  }
+  return 0;
+}
+const bool kSerialRole = qeltest::RegisterChildRole("take-serials", TakeSerials);
+
+// One replacement log per round, the round started by the parent's 'G'.
+int EnsureLogs(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  QelMuszMap m;
+  if (BindWorkplace(args, &m) != 0) return 1;
+  std::ofstream out(args.at(0));
+  self.Send('R');
+  while (self.Receive() == 'G') {
+    std::map<std::string, std::string> row;
+    if (m.GetPotloNaplo(&row) != 0) return 2;
+    out << row["NAP_ID"] << std::endl;
+    self.Send('D');
+  }
+  return 0;
+}
+const bool kLogRole = qeltest::RegisterChildRole("ensure-logs", EnsureLogs);
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 // --- fuel group ---
 
@@ -155,6 +210,26 @@ TEST_F(RecordTest, TwoConnectionsNeverShareASerial) {
   std::sort(serials.begin(), serials.end());
   EXPECT_EQ(serials.end(), std::adjacent_find(serials.begin(), serials.end()));
   EXPECT_EQ("2008/000006", serials.back());
+}
+
+TEST_F(RecordTest, TwoProcessesTakingSerialsAtOnceNeverShareOne) {
+  qeltest::TempDir dir("serials");
+  qeltest::ChildProcess child("take-serials", {dir.Path("child.txt"), "2008", "2005"});
+  ASSERT_EQ('R', child.Receive());
+  child.Send('G');
+  std::set<std::string> serials;
+  for (int i = 0; i < kSerialsEach; ++i) {
+    std::string serial;
+    int32_t counter = 0;
+    ASSERT_EQ(0, map.TakeNextCertificateNumber(&serial, &counter));
+    serials.insert(serial);
+  }
+  ASSERT_EQ(0, child.Wait());
+  const std::vector<std::string> theirs = Lines(dir.Path("child.txt"));
+  EXPECT_EQ(static_cast<size_t>(kSerialsEach), theirs.size());
+  serials.insert(theirs.begin(), theirs.end());
+  EXPECT_EQ(static_cast<size_t>(2 * kSerialsEach), serials.size());
+  EXPECT_EQ("2008/000600", *serials.rbegin());
 }
 
 // --- log numbers and the replacement log ---
@@ -255,6 +330,27 @@ TEST_F(LogTest, TwoWorkplacesEndWithOneOpenLog) {
   ASSERT_EQ(0, other.GetPotloNaplo(&b));
   EXPECT_EQ(a["NAP_ID"], b["NAP_ID"]);
   EXPECT_EQ(1, Count(map.dbNaplo, "NAPLO"));
+}
+
+TEST_F(LogTest, TwoProcessesEnsuringAtOnceGetOneLog) {
+  qeltest::TempDir dir("logs");
+  qeltest::ChildProcess child("ensure-logs", {dir.Path("child.txt"), "2008", "2005"});
+  ASSERT_EQ('R', child.Receive());
+  std::vector<std::string> ours;
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE(round);
+    child.Send('G');
+    std::map<std::string, std::string> row;
+    ASSERT_EQ(0, Take(row));
+    ASSERT_EQ('D', child.Receive());
+    ours.push_back(row["NAP_ID"]);
+    EXPECT_EQ(round, Count(map.dbNaplo, "NAPLO"));
+    // Settle this round's log, so the next round has none open.
+    Change(map.dbNaplo, "NAPLO", "NAP_ID", {{"NAP_ID", row["NAP_ID"]}}, "NAA_ID", Id(2));
+  }
+  child.Send('E');
+  ASSERT_EQ(0, child.Wait());
+  EXPECT_EQ(ours, Lines(dir.Path("child.txt")));
 }
 
 TEST_F(LogTest, CountyCodeAndCounterPieces) {

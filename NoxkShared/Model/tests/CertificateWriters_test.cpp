@@ -16,7 +16,8 @@
 #include "QelUtils/QelDateTime.h"
 #include "Win/Clock.h"
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace certificate_writers_test {
 
 using kindtest::Add;
 using kindtest::Change;
@@ -310,14 +311,14 @@ protected:
     std::vector<gridtest::CellSpec> specs;
     for (const CellAt& c : cells) {
       const std::string field = c.field.empty() ? "F_" + key + "_" + std::to_string(c.column) : c.field;
-      gridtest::CellSpec spec;
-      spec.cell = "C_" + key + "_" + std::to_string(c.column);
-      spec.column = std::to_string(c.position);
-      spec.fields = {{field, Id(3)}};
-      specs.push_back(spec);
-      map.CreateValue("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK", spec.cell) =
+      gridtest::CellSpec cellDef;
+      cellDef.cell = "C_" + key + "_" + std::to_string(c.column);
+      cellDef.column = std::to_string(c.position);
+      cellDef.fields = {{field, Id(3)}};
+      specs.push_back(cellDef);
+      map.CreateValue("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK", cellDef.cell) =
           Id(group) + "_" + Id(mtip) + "_" + Id(c.column);
-      gridtest::Column(map, Id(group), Id(c.column), spec.column, "Oszlop");
+      gridtest::Column(map, Id(group), Id(c.column), cellDef.column, "Oszlop");
       modeltest::ModelBuilder(map).Register(field, c.fieldType);
     }
     gridtest::Member(map, key, Id(group), mtip, std::to_string(row), "1", specs);
@@ -642,9 +643,9 @@ TEST_F(CertificateTest, StopsAtTheFirstFailingGroup) {
   Model(4);
   for (int group : {1, 2}) {
     const std::string key = "1_" + std::to_string(group);
-    gridtest::CellSpec spec{"C" + key, "3", {{"F" + key, Id(3)}}};
-    gridtest::Member(map, key, Id(group), 5, "1", "1", {spec});
-    map.CreateValue("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK", spec.cell) = Id(group) + "_" + Id(5) + "_" + Id(3);
+    gridtest::CellSpec cellDef{"C" + key, "3", {{"F" + key, Id(3)}}};
+    gridtest::Member(map, key, Id(group), 5, "1", "1", {cellDef});
+    map.CreateValue("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK", cellDef.cell) = Id(group) + "_" + Id(5) + "_" + Id(3);
     gridtest::Column(map, Id(group), Id(3), "3", "Oszlop");
   }
   for (int check = 9; check <= 31; ++check) map.CreateValue("SZUBJEKTIV", "ERTEKEK", Id(check)) = "";

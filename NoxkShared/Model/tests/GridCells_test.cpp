@@ -10,16 +10,16 @@ using namespace gridtest;
 
 namespace {
 
-const std::string G = Id(1);
+const std::string kGrid = Id(1);
 
 // One shown type in row 1 with an interval cell (column 1), a list cell (2) and a plain cell (3).
 class GridCells : public ::testing::Test {
 protected:
   void SetUp() override {
-    Column(m, G, Id(3), "1", "Érték");
-    Column(m, G, Id(9), "2", "Lista");
-    Column(m, G, Id(1), "3", "Gyári");
-    Member(m, "1_1", G, 11, "1", "1",
+    Column(m, kGrid, Id(3), "1", "Érték");
+    Column(m, kGrid, Id(9), "2", "Lista");
+    Column(m, kGrid, Id(1), "3", "Gyári");
+    Member(m, "1_1", kGrid, 11, "1", "1",
            {{"iv", "1", {{"MIN", Id(1)}, {"MAX", Id(2)}, {"PL", Id(4)}}, Id(3)},
             {"ls", "2", {{"L9", Id(5)}, {"L10", Id(5)}, {"L11", Id(5)}, {"L12", Id(5)}, {"L13", Id(5)}, {"L3", Id(5)}},
              Id(5)},
@@ -54,7 +54,7 @@ TEST_F(GridCells, IntervalCellsNormaliseTheirBoundsUnderTheMask) {
     Mask(c.mask);
     Set("MIN", c.low);
     Set("MAX", c.high);
-    EXPECT_EQ(c.shown, m.GetCellData(G, 1, 1));
+    EXPECT_EQ(c.shown, m.GetCellData(kGrid, 1, 1));
   }
 }
 
@@ -68,16 +68,16 @@ TEST_F(GridCells, EachCellTypeShowsItsFields) {
   for (const auto& [type, shown] : cases) {
     SCOPED_TRACE(type);
     m.CreateValue("1_1", "CELLAK", "pl") = type;
-    EXPECT_EQ(shown, m.GetCellData(G, 3, 1));
+    EXPECT_EQ(shown, m.GetCellData(kGrid, 3, 1));
   }
   // Type 8 shows the last field by name as the field getter gives it: trimmed.
   Set("PB", " kilenc ");
   m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "PB") = "1";
   m.CreateValue("1_1", "CELLAK", "pl") = Id(8);
-  EXPECT_EQ("kilenc", m.GetCellData(G, 3, 1));
+  EXPECT_EQ("kilenc", m.GetCellData(kGrid, 3, 1));
   // Without a defined type the getter gives nothing.
   m.Categories()["ELLENORIZENDO"]["MEZOTIPUSOK"].erase("PB");
-  EXPECT_EQ("", m.GetCellData(G, 3, 1));
+  EXPECT_EQ("", m.GetCellData(kGrid, 3, 1));
 }
 
 TEST_F(GridCells, ListCellsMakeOneLinePerFilledFieldByDataType) {
@@ -87,9 +87,9 @@ TEST_F(GridCells, ListCellsMakeOneLinePerFilledFieldByDataType) {
   Set("L12", "d");
   Set("L13", "e");
   Set("L3", "x");
-  EXPECT_EQ("0:a \r\nn-2:b \r\nn-1:c \r\nn:d 0:e \r\n", m.GetCellData(G, 2, 1));
+  EXPECT_EQ("0:a \r\nn-2:b \r\nn-1:c \r\nn:d 0:e \r\n", m.GetCellData(kGrid, 2, 1));
   Set("L10", "");
-  EXPECT_EQ("0:a \r\nn-1:c \r\nn:d 0:e \r\n", m.GetCellData(G, 2, 1));
+  EXPECT_EQ("0:a \r\nn-1:c \r\nn:d 0:e \r\n", m.GetCellData(kGrid, 2, 1));
 }
 
 TEST_F(GridCells, UnresolvedCellsAreEmptyAndEveryTypeGetsAGroupEntry) {
@@ -97,7 +97,7 @@ TEST_F(GridCells, UnresolvedCellsAreEmptyAndEveryTypeGetsAGroupEntry) {
   for (const auto& [column, row] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {1, 2}, {1, -1}, {4, 1}}) {
     SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
     Set("MIN", "1");
-    EXPECT_EQ("", m.GetCellData(G, column, row));
+    EXPECT_EQ("", m.GetCellData(kGrid, column, row));
   }
   EXPECT_EQ("", Val(m, "zz", "MERES_TIPUS_CSOPORT", "AZONOSITO"));
 }
@@ -106,16 +106,16 @@ TEST_F(GridCells, UnresolvedCellsAreEmptyAndEveryTypeGetsAGroupEntry) {
 class GridEditing : public ::testing::Test {
 protected:
   void SetUp() override {
-    for (int kind = 1; kind <= 4; ++kind) Column(m, G, Id(kind), std::to_string(kind), "");
-    Column(m, G, Id(7), "5", "");
+    for (int kind = 1; kind <= 4; ++kind) Column(m, kGrid, Id(kind), std::to_string(kind), "");
+    Column(m, kGrid, Id(7), "5", "");
     auto cells = [](const std::string& p) {
       std::vector<CellSpec> c;
       for (int col = 1; col <= 5; ++col) c.push_back({p + std::to_string(col), std::to_string(col), {}});
       return c;
     };
-    Member(m, "a", G, 11, "1", "1", cells("a"));
-    Member(m, "b", G, 12, "2", "0", cells("b"));
-    Member(m, "c", G, 13, "3", "1", cells("c"));
+    Member(m, "a", kGrid, 11, "1", "1", cells("a"));
+    Member(m, "b", kGrid, 12, "2", "0", cells("b"));
+    Member(m, "c", kGrid, 13, "3", "1", cells("c"));
     for (const char* key : {"a", "b", "c"}) {
       m.CreateValue(key, "GYARI_MASZK", "ERTEK") = std::string("gy") + key;
       m.CreateValue(key, "FU_MASZK", "ERTEK") = std::string("fu") + key;
@@ -136,12 +136,12 @@ TEST_F(GridEditing, MasksFollowTheColumnKindAndTheShownRows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.column) + "," + std::to_string(c.row));
-    EXPECT_EQ(c.mask, m.GetCellEditMask(G, c.column, c.row));
+    EXPECT_EQ(c.mask, m.GetCellEditMask(kGrid, c.column, c.row));
   }
   EXPECT_EQ("", m.GetCellEditMask(Id(99), 1, 1));
   // A type without mask entries gets them, empty.
   m.Categories()["c"].erase("FU_MASZK");
-  EXPECT_EQ("", m.GetCellEditMask(G, 2, 2));
+  EXPECT_EQ("", m.GetCellEditMask(kGrid, 2, 2));
   EXPECT_EQ("", Val(m, "c", "FU_MASZK", "ERTEK"));
 }
 
@@ -189,17 +189,17 @@ TEST_F(GridEditing, EditabilityNeedsAShownRowAndAShownEditableCell) {
     m.Clear();
     SetUp();
     if (c.change) c.change(m);
-    EXPECT_EQ(c.editable, m.IsCellEditable(G, c.column, c.row));
+    EXPECT_EQ(c.editable, m.IsCellEditable(kGrid, c.column, c.row));
   }
 }
 
 TEST_F(GridEditing, ZeroColumnOrRowLeavesTheModelUntouched) {
   m.CreateCategory("zz");
   const ModelMap before = m;
-  EXPECT_FALSE(m.IsCellEditable(G, 0, 1));
-  EXPECT_FALSE(m.IsCellEditable(G, 1, 0));
+  EXPECT_FALSE(m.IsCellEditable(kGrid, 0, 1));
+  EXPECT_FALSE(m.IsCellEditable(kGrid, 1, 0));
   EXPECT_TRUE(before == m);
-  m.IsCellEditable(G, 1, 1);
+  m.IsCellEditable(kGrid, 1, 1);
   EXPECT_EQ("", Val(m, "zz", "MERES_TIPUS_CSOPORT", "AZONOSITO"));
 }
 
@@ -242,7 +242,7 @@ TEST_F(GridCells, TheDashSplitsAnIntervalAfterALeadingSign) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.text + "]");
     Set("PL", "régi");
-    EXPECT_TRUE(m.SetData(G, 1, 1, c.text));
+    EXPECT_TRUE(m.SetData(kGrid, 1, 1, c.text));
     EXPECT_EQ(c.low, Val(m, "1_1", "CELLAMEZOK_ADATAI", "MIN"));
     EXPECT_EQ(c.high, Val(m, "1_1", "CELLAMEZOK_ADATAI", "MAX"));
     EXPECT_EQ("", Val(m, "1_1", "CELLAMEZOK_ADATAI", "PL"));
@@ -264,7 +264,7 @@ TEST_F(GridCells, CellTypesDecideWhichFieldGetsTheText) {
     SCOPED_TRACE(c.cellType);
     m.CreateValue("1_1", "CELLAK", "pl") = c.cellType;
     for (const char* f : {"P1", "P2", "PA", "PB"}) Set(f, "régi");
-    EXPECT_TRUE(m.SetData(G, 3, 1, " 7 "));
+    EXPECT_TRUE(m.SetData(kGrid, 3, 1, " 7 "));
     EXPECT_EQ(c.min, Val(m, "1_1", "CELLAMEZOK_ADATAI", "P1"));
     EXPECT_EQ(c.max, Val(m, "1_1", "CELLAMEZOK_ADATAI", "P2"));
     EXPECT_EQ(c.plain, Val(m, "1_1", "CELLAMEZOK_ADATAI", "PA"));
@@ -275,32 +275,32 @@ TEST_F(GridCells, CellTypesDecideWhichFieldGetsTheText) {
 
 TEST(GridWriting, HiddenRowsCloseUpAndMissesWriteNothing) {
   QelMuszMap m;
-  Column(m, G, Id(3), "1", "");
-  Member(m, "a", G, 11, "1", "1", {{"ca", "1", {{"FA", Id(4)}}, Id(4)}});
-  Member(m, "b", G, 12, "2", "0", {{"cb", "1", {{"FB", Id(4)}}, Id(4)}});
-  Member(m, "c", G, 13, "3", "1", {{"cc", "1", {{"FC", Id(4)}}, Id(4)}});
-  Member(m, "d", G, 14, "4", "1", {{"cd", "2", {{"FD", Id(4)}}, Id(4)}});
+  Column(m, kGrid, Id(3), "1", "");
+  Member(m, "a", kGrid, 11, "1", "1", {{"ca", "1", {{"FA", Id(4)}}, Id(4)}});
+  Member(m, "b", kGrid, 12, "2", "0", {{"cb", "1", {{"FB", Id(4)}}, Id(4)}});
+  Member(m, "c", kGrid, 13, "3", "1", {{"cc", "1", {{"FC", Id(4)}}, Id(4)}});
+  Member(m, "d", kGrid, 14, "4", "1", {{"cd", "2", {{"FD", Id(4)}}, Id(4)}});
   m.CreateCategory("zz");
-  EXPECT_TRUE(m.SetData(G, 1, 2, "x"));
+  EXPECT_TRUE(m.SetData(kGrid, 1, 2, "x"));
   EXPECT_EQ("x", Val(m, "c", "CELLAMEZOK_ADATAI", "FC"));
   EXPECT_EQ("", Val(m, "b", "CELLAMEZOK_ADATAI", "FB"));
   const auto before = m.Categories().at("d");
-  EXPECT_FALSE(m.SetData(G, 1, 3, "y"));  // d has no cell in column 1
-  EXPECT_FALSE(m.SetData(G, 1, 4, "y"));
-  EXPECT_FALSE(m.SetData(G, 1, 0, "y"));
-  EXPECT_FALSE(m.SetData(G, 1, -1, "y"));
+  EXPECT_FALSE(m.SetData(kGrid, 1, 3, "y"));  // d has no cell in column 1
+  EXPECT_FALSE(m.SetData(kGrid, 1, 4, "y"));
+  EXPECT_FALSE(m.SetData(kGrid, 1, 0, "y"));
+  EXPECT_FALSE(m.SetData(kGrid, 1, -1, "y"));
   EXPECT_FALSE(m.SetData(Id(9), 1, 1, "y"));
   EXPECT_TRUE(before == m.Categories().at("d"));
   EXPECT_EQ("", Val(m, "zz", "MERES_TIPUS_CSOPORT", "AZONOSITO"));
 
   // Marks: the row after the hidden type, column visibility ignored, fields without marks skipped.
   m.CreateValue("c", "CELLA_OSZLOP_LATHATO", "cc") = "0";
-  m.SetCellHashMark(G, 1, 2, true);
+  m.SetCellHashMark(kGrid, 1, 2, true);
   EXPECT_EQ("1", Val(m, "ELLENORIZENDO", "HASHMARK", "FC"));
   EXPECT_EQ("0", Val(m, "ELLENORIZENDO", "HASHMARK", "FB"));
-  m.SetCellHashMark(G, 1, 3, true);
-  m.SetCellHashMark(G, 0, 1, true);
-  m.SetCellHashMark(G, 1, 0, true);
+  m.SetCellHashMark(kGrid, 1, 3, true);
+  m.SetCellHashMark(kGrid, 0, 1, true);
+  m.SetCellHashMark(kGrid, 1, 0, true);
   EXPECT_EQ("0", Val(m, "ELLENORIZENDO", "HASHMARK", "FA"));
   EXPECT_EQ("0", Val(m, "ELLENORIZENDO", "HASHMARK", "FD"));
 }
@@ -311,7 +311,7 @@ TEST_F(GridCells, MarksOfAnIntervalCellAreSetAndClearedTogether) {
   Set("MAX", "2");
   for (const bool mark : {true, true, false, false}) {
     SCOPED_TRACE(mark);
-    m.SetCellHashMark(G, 1, 1, mark);
+    m.SetCellHashMark(kGrid, 1, 1, mark);
     EXPECT_EQ(mark ? "1" : "0", Val(m, "ELLENORIZENDO", "HASHMARK", "MIN"));
     EXPECT_EQ(mark ? "1" : "0", Val(m, "ELLENORIZENDO", "HASHMARK", "MAX"));
     EXPECT_FALSE(Has(m, "ELLENORIZENDO", "HASHMARK", "PL"));
@@ -321,11 +321,11 @@ TEST_F(GridCells, MarksOfAnIntervalCellAreSetAndClearedTogether) {
 
 TEST(GridCellsQuery, HasCellComparesTheWholeIdentifierText) {
   QelMuszMap m;
-  EXPECT_FALSE(m.HasCell(G, Id(11), Id(3)));
+  EXPECT_FALSE(m.HasCell(kGrid, Id(11), Id(3)));
   EXPECT_TRUE(HasKey(m, "CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK"));
   ModelBuilder(m).MeasureType("1_1", 11, 1).Cell("1_1", "c", 3, 1, 1, "F");
-  EXPECT_TRUE(m.HasCell(G, Id(11), Id(3)));
-  EXPECT_FALSE(m.HasCell(Id(11), G, Id(3)));
+  EXPECT_TRUE(m.HasCell(kGrid, Id(11), Id(3)));
+  EXPECT_FALSE(m.HasCell(Id(11), kGrid, Id(3)));
   EXPECT_FALSE(m.HasCell(Id(2), Id(11), Id(3)));
 }
 

@@ -16,7 +16,6 @@
 #include "QelMuszMap.h"
 #include "QelTransBase.h"
 #include "QelUtils/QelUtils.h"
-#include "UserBlock.h"
 #include "UserStation.h"
 
 namespace {
@@ -202,17 +201,8 @@ TEST_F(TransTest, CounterPastNineDigitsIsRefused) {
 }
 
 // Another workplace: logs in to the same station file and draws ids into a file.
-int32_t ConnectAgain() {
-  const FncLoader& lib = FncLoader::Instance();
-  int32_t connection = 0;
-  if (lib.pfCreateDbHandler(&connection) != 0) return 0;
-  const std::vector<uint8_t> block = qeltest::UserBlockBytes(clitest::kStationFile, clitest::kAdminName,
-                                                              qelutils::ToUpper(clitest::kAdminPassword));
-  return lib.pfInitUserEx(connection, block.data()) == 0 ? connection : 0;
-}
-
 int DrawIds(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  const int32_t connection = ConnectAgain();
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
   if (connection == 0) return 1;
   QelTransBase trans;
   if (trans.Init(connection) != 0) return 2;

@@ -65,3 +65,16 @@ TEST(MessageBox, TheApplicationsBoxBelongsToTheMainForm) {
 }
 
 }  // namespace
+
+TEST(MessageBox, ShowMessageIsAnOkBoxCaptionedWithTheApplicationsTitle) {
+  auto& service = vcl::MessageBoxService::Instance();
+  service.Reset();
+  vcl::Application::Instance().SetTitle("Stavelo");
+  vcl::ShowMessage("Ilyen gyártmány már létezik!");
+  ASSERT_EQ(1u, service.Records().size());
+  EXPECT_EQ("Ilyen gyártmány már létezik!", service.Records()[0].text);
+  EXPECT_EQ("Stavelo", service.Records()[0].caption);
+  EXPECT_EQ(vcl::MB_OK, service.Records()[0].flags);
+  vcl::Application::Instance().SetTitle("");
+  service.Reset();
+}

@@ -162,3 +162,28 @@ TEST_F(StringGridTest, ColumnWidthsAndTheFixedColumnWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StringGridTest, CellObjectsSelectionAndTopRowFollowTheRows) {
+  grid->SetRowCount(40);
+  grid->SetOptions(grid->Options() | vcl::goRowSelect);
+  grid->SetObjects(0, 5, 1000000007);
+  EXPECT_EQ(1000000007, grid->Objects(0, 5));
+  EXPECT_EQ(0, grid->Objects(1, 5));
+  EXPECT_EQ(0, grid->Objects(0, 99));
+  ASSERT_TRUE(grid->SetSelection({1, 30, 3, 30}));
+  const vcl::TGridRect selected = grid->Selection();
+  EXPECT_EQ(30, selected.Top);
+  EXPECT_EQ(30, selected.Bottom);
+  EXPECT_EQ(1, selected.Left);
+  EXPECT_EQ(3, selected.Right);
+  grid->SetTopRow(30);
+  EXPECT_EQ(30, grid->TopRow());
+  // Fewer rows keep the objects of those left and bring the top row back inside.
+  grid->SetRowCount(10);
+  EXPECT_EQ(1000000007, grid->Objects(0, 5));
+  EXPECT_GE(9, grid->TopRow());
+}
+
+}  // namespace

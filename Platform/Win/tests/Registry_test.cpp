@@ -1,11 +1,13 @@
 // The client configuration file that stands in for the registry: where it is found, how it is
-// read, and the installation settings taken from it or from the environment.
+// read and how values are set in it, and the installation settings taken from it or from the
+// environment.
 #include "Win/Registry.h"
 
 #include "QelTest.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,45 @@ TEST(InstallationSetting, EnvironmentWinsOverTheFile) {
   EXPECT_EQ(std::nullopt, InstallationSetting("QEL_TEST_OTHER", "Other"));
   EXPECT_EQ((std::vector<std::string>{"STAVELO", "installation"}), RegistrySections());
   EXPECT_EQ(std::optional<std::string>("x"), RegistryValue("Stavelo", "SERVER"));
+}
+
+TEST(SetClientConfigValues, ReplacesAddsAndKeepsEveryOtherLine) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;
+  };
+  const std::vector<Case> cases = {
+      {"no file: folder and section made", "", "[STAVELO]\nserver=stavelo.db\ntimeout=30\n"},
+      {"a value replaced in place, names in any case, comments and other sections kept",
+       "; mine\n[masik]\nserver=x.db\n\n[Stavelo]\n SERVER = old.db\n# note\n\n[Utolso]\na=1\n",
+       "; mine\n[masik]\nserver=x.db\n\n[Stavelo]\nserver=stavelo.db\n# note\ntimeout=30\n\n[Utolso]\na=1\n"},
+      {"a section added after the others", "[Masik]\nserver=x.db",
+       "[Masik]\nserver=x.db\n\n[STAVELO]\nserver=stavelo.db\ntimeout=30\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qeltest::TempDir dir("regset");
+    const std::string path = dir.Path("config/sub/plvdbclients.ini");
+    if (!c.before.empty()) dir.Make("config/sub/plvdbclients.ini", c.before);
+    SetClientConfigValues(path, "STAVELO", {{"server", "stavelo.db"}, {"timeout", "30"}});
+    EXPECT_EQ(c.after, dir.Content("config/sub/plvdbclients.ini"));
+    EXPECT_TRUE(qeltest::IsPrivateFile(path));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(std::optional<std::string>("stavelo.db"), ClientConfig::Read(path).Value("STAVELO", "server"));
+  }
+}
+
+TEST(SetClientConfigValues, WritesWindows1250ValuesAsUtf8AndReplacesALinkInsteadOfWritingThroughIt) {
+  qeltest::TempDir dir("regset");
+  const std::string target = dir.Make("other.ini", "[X]\na=1\n");
+  const std::string path = dir.Path("plvdbclients.ini");
+  fs::create_symlink(target, path);
+  SetClientConfigValues(path, "Installation", {{"AdminName", "KOV\xC1" "CS"}});
+  EXPECT_EQ("[X]\na=1\n", dir.Content("other.ini"));
+  EXPECT_FALSE(fs::is_symlink(path));
+  EXPECT_EQ("[X]\na=1\n\n[Installation]\nAdminName=KOV\xC3\x81" "CS\n", dir.Content("plvdbclients.ini"));
+  EXPECT_EQ(std::optional<std::string>("KOV\xC1" "CS"), ClientConfig::Read(path).Value("Installation", "AdminName"));
 }
 
 }  // namespace

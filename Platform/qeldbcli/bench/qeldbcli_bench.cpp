@@ -1,6 +1,8 @@
 // Speed of the library against the same work done with raw SQLite prepared statements on the
 // same station file: a find by key, a keyed step to the next record, and inserts inside one
-// transaction, on a table of 100 000 address records.
+// transaction, on a table of 100 000 address records. The finds and steps are measured once
+// more inside one read transaction, raw and through the library's read snapshot: the engine's
+// floor once its per-statement read locking is paid only once.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "SqliteBackend_p.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
@@ -89,21 +92,48 @@ void CopyRow(sqlite3_stmt* s, uint8_t* rec) {
 
 const char* kColumns = "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST$CIMTAB\"";
 
-void FindRecLibrary(benchmark::State& state) {
-  World& w = W(__func__);
+// Holds one read transaction over a benchmark's loop: raw, or the library's read snapshot.
+class Snapshot {
+public:
+  Snapshot(World& w, bool on, bool library) : w_(w), on_(on), library_(library) {
+    if (!on_) return;
+    if (library_)
+      BeginReadTransaction(w_.conn);
+    else
+      sqlite3_exec(w_.raw, "BEGIN", nullptr, nullptr, nullptr);
+  }
+  ~Snapshot() {
+    if (!on_) return;
+    if (library_)
+      EndReadTransaction(w_.conn);
+    else
+      sqlite3_exec(w_.raw, "COMMIT", nullptr, nullptr, nullptr);
+  }
+
+private:
+  World& w_;
+  bool on_, library_;
+};
+
+void FindLibrary(benchmark::State& state, World& w, bool snapshot) {
   DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
   Rec r(kCimtab);
   int i = 0;
+  Snapshot held(w, snapshot, true);
   for (auto _ : state) {
     r.Text("C_ID", Key("K", (i++ * 104729) % kRows));
     if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
   }
 }
 
-void FindRecRaw(benchmark::State& state) {
-  sqlite3_stmt* s = Prepare(W(__func__), (std::string(kColumns) + " WHERE \"C_ID\"=?1 ORDER BY \"$REC\" LIMIT 1").c_str());
+void FindRecLibrary(benchmark::State& state) { FindLibrary(state, W(__func__), false); }
+void FindRecLibrarySnapshot(benchmark::State& state) { FindLibrary(state, W(__func__), true); }
+
+void FindRaw(benchmark::State& state, World& w, bool snapshot) {
+  sqlite3_stmt* s = Prepare(w, (std::string(kColumns) + " WHERE \"C_ID\"=?1 ORDER BY \"$REC\" LIMIT 1").c_str());
   uint8_t rec[191];
   int i = 0;
+  Snapshot held(w, snapshot, false);
   for (auto _ : state) {
     const std::string key = Key("K", (i++ * 104729) % kRows);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -115,13 +145,16 @@ void FindRecRaw(benchmark::State& state) {
   sqlite3_finalize(s);
 }
 
-void NextRecLibrary(benchmark::State& state) {
-  World& w = W(__func__);
+void FindRecRaw(benchmark::State& state) { FindRaw(state, W(__func__), false); }
+void FindRecRawSnapshot(benchmark::State& state) { FindRaw(state, W(__func__), true); }
+
+void NextLibrary(benchmark::State& state, World& w, bool snapshot) {
   DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
   const int32_t size = Rec(kCimtab).Size();
   void* buf = nullptr;
   FirstRec(w.conn, kDb, kCimtab, size, &buf);
   FreePtr(buf);
+  Snapshot held(w, snapshot, true);
   for (auto _ : state) {
     if (NextRec(w.conn, kDb, kCimtab, size, &buf) != 0) {
       FirstRec(w.conn, kDb, kCimtab, size, &buf);
@@ -130,8 +163,10 @@ void NextRecLibrary(benchmark::State& state) {
   }
 }
 
-void NextRecRaw(benchmark::State& state) {
-  World& w = W(__func__);
+void NextRecLibrary(benchmark::State& state) { NextLibrary(state, W(__func__), false); }
+void NextRecLibrarySnapshot(benchmark::State& state) { NextLibrary(state, W(__func__), true); }
+
+void NextRaw(benchmark::State& state, World& w, bool snapshot) {
   sqlite3_stmt* next =
       Prepare(w, (std::string(kColumns) + " WHERE \"C_ID\">?1 ORDER BY \"C_ID\",\"$REC\" LIMIT 1").c_str());
   sqlite3_stmt* first = Prepare(w, (std::string(kColumns) + " ORDER BY \"C_ID\",\"$REC\" LIMIT 1").c_str());
@@ -147,14 +182,20 @@ void NextRecRaw(benchmark::State& state) {
     return row;
   };
   take(first);
-  for (auto _ : state) {
-    sqlite3_bind_text(next, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
-    if (!take(next)) take(first);
-    benchmark::DoNotOptimize(rec);
+  {
+    Snapshot held(w, snapshot, false);
+    for (auto _ : state) {
+      sqlite3_bind_text(next, 1, last.data(), static_cast<int>(last.size()), SQLITE_TRANSIENT);
+      if (!take(next)) take(first);
+      benchmark::DoNotOptimize(rec);
+    }
   }
   sqlite3_finalize(next);
   sqlite3_finalize(first);
 }
+
+void NextRecRaw(benchmark::State& state) { NextRaw(state, W(__func__), false); }
+void NextRecRawSnapshot(benchmark::State& state) { NextRaw(state, W(__func__), true); }
 
 void NewRecLibrary(benchmark::State& state) {
   World& w = W(__func__);
@@ -194,9 +235,26 @@ void NewRecRaw(benchmark::State& state) {
 
 BENCHMARK(FindRecLibrary);
 BENCHMARK(FindRecRaw);
+BENCHMARK(FindRecRawSnapshot);
+BENCHMARK(FindRecLibrarySnapshot);
 BENCHMARK(NextRecLibrary);
 BENCHMARK(NextRecRaw);
+BENCHMARK(NextRecRawSnapshot);
+BENCHMARK(NextRecLibrarySnapshot);
 BENCHMARK(NewRecLibrary);
 BENCHMARK(NewRecRaw);
 
-BENCHMARK_MAIN();
+// Per call the library answers for its own work against the same per-call statements; the
+// snapshot rows show what the per-statement read locking costs (the engine's floor).
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"FindRecLibrary", "FindRecRaw", 1.5},
+                                 {"NextRecLibrary", "NextRecRaw", 1.5},
+                                 {"NewRecLibrary", "NewRecRaw", 1.5},
+                                 {"FindRecLibrary", "FindRecRawSnapshot", 0},
+                                 {"FindRecRaw", "FindRecRawSnapshot", 0},
+                                 {"FindRecLibrarySnapshot", "FindRecRawSnapshot", 1.5},
+                                 {"NextRecLibrary", "NextRecRawSnapshot", 0},
+                                 {"NextRecRaw", "NextRecRawSnapshot", 0},
+                                 {"NextRecLibrarySnapshot", "NextRecRawSnapshot", 1.5}});
+}

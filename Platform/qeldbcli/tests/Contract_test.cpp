@@ -362,6 +362,28 @@ TEST_F(Contract, Lists) {
   });
 }
 
+// A list's block is written by the store and handed over as it stands: the caller frees it
+// exactly once, whatever its size (the sanitizer copy of these tests sees any leak).
+TEST_F(Contract, AListBlockIsFreedExactlyOnce) {
+  for (int i = 0; i < 300; ++i) AddSzoveg(std::to_string(i), "Nev" + std::to_string(i));
+  const int32_t rec = Rec(kSzoveg).Size();
+  for (const int32_t field : {-1, 1001}) {
+    SCOPED_TRACE(field < 0 ? "GetAllRec" : "FindGreater");
+    int32_t size = rec;
+    void* result = nullptr;
+    Rec from = Rec(kSzoveg).Text("SZ_NEV", "Nev");
+    void* in = from.Data();
+    const int32_t rc = field < 0 ? GetAllRec(conn, kDb, kSzoveg, &size, &result)
+                                 : FindGreater(conn, &size, &in, &result, kDb, kSzoveg, field);
+    ASSERT_EQ(0, rc);
+    EXPECT_EQ(300 * rec, size);
+    ASSERT_NE(nullptr, result);
+    EXPECT_EQ("0", FromBuffer(kSzoveg, static_cast<const uint8_t*>(result)).Show("SZ_ID"));
+    EXPECT_EQ(0, FreePtr(result));
+    EXPECT_EQ(10050, FreePtr(result));
+  }
+}
+
 TEST_F(Contract, BuffersBelongToWhoeverMadeThem) {
   AddSzoveg("A", "Anna");
   void* result = nullptr;
@@ -392,7 +414,7 @@ TEST(Exports, EveryFunctionIsBoundByItsPlainName) {
         "FindGreater", "FindLess", "FindBetween", "GetAllRec", "GetCount", "GetServerTime", "BeginTransaction",
         "AddToTransaction", "EndTransaction", "SetRollbackOnly", "LockRecord", "UnlockRecord", "WhoMadeLock",
         "GetNextId", "NewBlob", "DelBlob", "FindBlob", "WriteData", "FindData", "BookmarkCreate", "BookmarkDrop",
-        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin"}) {
+        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin", "BeginReadTransaction", "EndReadTransaction"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(nullptr, dlsym(lib, name));
   }

@@ -14,8 +14,6 @@ using namespace qeldbtest;
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // A field of a record image as a text: its Windows-1250 bytes, or its number.
 std::string Shown(const Rec& r, const qeldb::FieldDesc& f) {
   if (f.type == 'c') return f.isUnsigned ? r.Raw(f.name) : r.Text(f.name);

@@ -12,8 +12,6 @@ using namespace qeldbtest;
 
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 const qeldb::DatabaseNumbers kNumbers = {{"SYSDB", kSysDb}, {"QDBTEST", kDb}};
 
 class SeedLoading : public ::testing::Test {

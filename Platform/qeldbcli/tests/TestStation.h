@@ -23,6 +23,9 @@ inline constexpr const char* kUser = "TESZT";
 inline constexpr const char* kPassword = "Titok-123";
 inline constexpr const char* kSecurityKey = "31415926";
 
+// The UTF-8 bytes of a u8 literal as a plain string (seed files are UTF-8).
+inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 const std::vector<uint8_t>& TestDictionary();
 const qeldb::Dictionary& TestDict();
 int32_t FieldNo(int32_t table, const std::string& field);

@@ -154,3 +154,80 @@ TEST_F(Transactions, ReleasingTheConnectionRollsBack) {
   EXPECT_EQ(0, BeginTransaction(conn, "", 0, nullptr)) << "nothing of the old one is left";
   EXPECT_EQ(0, EndTransaction(conn, 0));
 }
+
+// A read snapshot spans several calls: they see one state, a writer of another connection does
+// not wait for it, and the first call after it ends sees what was committed meanwhile.
+class ReadSnapshot : public Transactions {
+protected:
+  void SetUp() override {
+    Transactions::SetUp();
+    ASSERT_EQ(0, Connect(station.Path(), &other));
+  }
+  void TearDown() override {
+    FreeDbHandler(other);
+    Transactions::TearDown();
+  }
+  int32_t other = 0;
+};
+
+TEST_F(ReadSnapshot, CallsAndRefusals) {
+  RunCases({
+      {"an end without a begin", 10060, [&] { return EndReadTransaction(conn); }},
+      {"a begin", 0, [&] { return BeginReadTransaction(conn); }},
+      {"a nested begin", 0, [&] { return BeginReadTransaction(conn); }},
+      {"the nested end", 0, [&] { return EndReadTransaction(conn); }},
+      {"the outer end", 0, [&] { return EndReadTransaction(conn); }},
+      {"one end too many", 10060, [&] { return EndReadTransaction(conn); }},
+      {"on an unknown connection", 10015, [&] { return BeginReadTransaction(10014); }},
+      {"inside a write transaction", 0,
+       [&] { return BeginTransaction(conn, "", 0, nullptr) | BeginReadTransaction(conn); }},
+      {"which it leaves open", 0, [&] { return AddName(conn, "BELUL") | EndReadTransaction(conn); }},
+      {"and its commit", 0, [&] { return EndTransaction(conn, 1); }},
+  });
+  EXPECT_EQ(0, FindName(other, "BELUL"));
+}
+
+TEST_F(ReadSnapshot, SeesOneStateWithoutBlockingAWriterOfAnotherConnection) {
+  ASSERT_EQ(0, AddName(conn, "ELOTTE"));
+  ASSERT_EQ(0, BeginReadTransaction(conn));
+  EXPECT_EQ(0, FindName(conn, "ELOTTE")) << "a commit made before the snapshot is seen";
+  EXPECT_EQ(10002, FindName(conn, "KOZBEN"));
+  EXPECT_EQ(0, AddName(other, "KOZBEN")) << "the writer does not wait";
+  EXPECT_EQ(0, BeginTransaction(other, "", 0, nullptr));
+  EXPECT_EQ(0, AddName(other, "KOZBEN2"));
+  EXPECT_EQ(0, EndTransaction(other, 1));
+  EXPECT_EQ(10002, FindName(conn, "KOZBEN")) << "the snapshot holds";
+  ASSERT_EQ(0, EndReadTransaction(conn));
+  EXPECT_EQ(0, FindName(conn, "KOZBEN")) << "the next call sees the other's commit";
+  EXPECT_EQ(0, FindName(conn, "KOZBEN2"));
+}
+
+TEST_F(ReadSnapshot, AWriteOrAWriteTransactionEndsItEarly) {
+  for (const bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction ? "write transaction" : "single write");
+    const std::string tag = transaction ? "T" : "S";
+    ASSERT_EQ(0, BeginReadTransaction(conn));
+    EXPECT_EQ(10002, FindName(conn, "MASIK" + tag));
+    ASSERT_EQ(0, AddName(other, "MASIK" + tag));
+    if (transaction) {
+      ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+    }
+    EXPECT_EQ(0, AddName(conn, "SAJAT" + tag)) << "the write starts from the newest state";
+    EXPECT_EQ(0, FindName(conn, "MASIK" + tag));
+    if (transaction) {
+      ASSERT_EQ(0, EndTransaction(conn, 1));
+    }
+    EXPECT_EQ(0, EndReadTransaction(conn));
+    EXPECT_EQ(0, FindName(other, "SAJAT" + tag));
+  }
+}
+
+// Without a snapshot every call starts from the newest commit of any connection.
+TEST_F(ReadSnapshot, EachCallWithoutItSeesTheLatestCommit) {
+  for (int i = 0; i < 3; ++i) {
+    const std::string id = "UJ" + std::to_string(i);
+    EXPECT_EQ(10002, FindName(conn, id));
+    ASSERT_EQ(0, AddName(other, id));
+    EXPECT_EQ(0, FindName(conn, id));
+  }
+}

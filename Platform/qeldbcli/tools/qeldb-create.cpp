@@ -1,7 +1,8 @@
 // qeldb-create: makes a new station database file from the schema compiled out of db/ (every own
 // database with its dictionary and tables, the first user, the built-in seed files of db/seed/),
-// or loads further seed files into an existing station.
-//   qeldb-create [--admin NAME] [--seed FILE]... STATION
+// or loads further seed files into an existing station, and writes the station's coded settings
+// files from their plain templates.
+//   qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION
 //   qeldb-create --check STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
@@ -9,6 +10,8 @@
 // the input is a terminal; for a new station it is else made up and printed once. Arguments,
 // environment, terminal and seed files are UTF-8; the station keeps Windows-1250. --check runs
 // SQLite's integrity check over the whole file, text indexes included, and changes nothing.
+// --ini codes TEMPLATE with the installation's settings key and writes it into the station's
+// folder under the template's name (0600, never through a link); a file already there is kept.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +30,10 @@
 
 #include "DbSchema/Databases.h"
 #include "Passwords.h"
+#include "QelUtils/Files.h"
+#include "QelUtils/IniHandler.h"
+#include "QelUtils/QelExcept.h"
+#include "QelUtils/TextCoder.h"
 #include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
 #include "SqliteBackend_p.h"
@@ -45,11 +52,13 @@ constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qeldb-create [--admin NAME] [--seed FILE]... STATION\n"
+               "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
                "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
+               "  --ini writes TEMPLATE coded with the installation's SettingsKey beside STATION under its\n"
+               "  name, unless a file of that name is there already.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n");
   return 2;
 }
@@ -204,6 +213,53 @@ int Check(const std::string& station) {
   return findings.size() == 1 && findings.front() == "ok" ? 0 : 1;
 }
 
+struct IniSource {
+  std::string file;
+  std::string text;  // Windows-1250, lines ending CR LF
+};
+
+// The template as the settings handler writes its files: Windows-1250 and CR LF line ends.
+std::optional<std::string> SettingsText(const std::string& utf8) {
+  std::optional<std::string> text = System(utf8.substr(0, 3) == "\xEF\xBB\xBF" ? utf8.substr(3) : utf8);
+  if (!text) return std::nullopt;
+  std::string out;
+  for (size_t i = 0; i < text->size(); ++i) {
+    if ((*text)[i] == '\n' && (i == 0 || (*text)[i - 1] != '\r')) out += '\r';
+    out += (*text)[i];
+  }
+  return out;
+}
+
+// Writes each template coded beside the station; false after a failure was reported.
+bool WriteSettings(const std::string& station, const std::vector<IniSource>& inis) {
+  if (inis.empty()) return true;
+  std::string key;
+  try {
+    key = IniHandlerEx::InstallationKey();
+  } catch (const QelExceptBase& e) {
+    std::fprintf(stderr, "qeldb-create: the installation setting SettingsKey cannot be used (%d)\n", e.GetCode());
+    return false;
+  }
+  xTextCoder coder(key);
+  const std::filesystem::path folder = std::filesystem::absolute(station).parent_path();
+  for (const IniSource& ini : inis) {
+    const std::filesystem::path target = folder / std::filesystem::path(ini.file).filename();
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+      std::fprintf(stderr, "qeldb-create: %s exists already and is kept\n", target.c_str());
+      continue;
+    }
+    std::string bytes = coder.Encode(ini.text);
+    bytes.push_back('\0');
+    const std::string path = target.string();
+    if (const int rc = Files::WriteReplacing(path, IniHandlerEx::TempName(path), bytes.data(), bytes.size())) {
+      std::fprintf(stderr, "qeldb-create: cannot write %s: %s\n", path.c_str(), std::strerror(rc));
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,12 +274,15 @@ int main(int argc, char** argv) {
   std::string admin = "ADMIN";
   std::string station;
   std::vector<SeedSource> seeds;
+  std::vector<IniSource> inis;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
       admin = argv[++i];
     } else if (arg == "--seed" && i + 1 < argc) {
       seeds.push_back(SeedSource{argv[++i], {}});
+    } else if (arg == "--ini" && i + 1 < argc) {
+      inis.push_back(IniSource{argv[++i], {}});
     } else if (!arg.empty() && arg[0] != '-' && station.empty()) {
       station = arg;
     } else {
@@ -252,13 +311,27 @@ int main(int argc, char** argv) {
     }
     seed.text = text.str();
   }
+  for (IniSource& ini : inis) {
+    std::ifstream in(ini.file, std::ios::binary);
+    std::ostringstream text;
+    std::optional<std::string> coded;
+    if (in && text << in.rdbuf()) coded = SettingsText(text.str());
+    if (!coded) {
+      std::fprintf(stderr, "qeldb-create: cannot read %s as a settings template of Windows-1250 texts\n",
+                   ini.file.c_str());
+      return 2;
+    }
+    ini.text = std::move(*coded);
+  }
 
   struct stat st {};
   const bool exists = ::lstat(station.c_str(), &st) == 0;
-  if (exists && seeds.empty()) {
+  if (exists && seeds.empty() && inis.empty()) {
     std::fprintf(stderr, "qeldb-create: %s exists already\n", station.c_str());
     return 1;
   }
+  // Settings files alone need no login.
+  if (exists && seeds.empty()) return WriteSettings(station, inis) ? 0 : 1;
   if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
     std::fprintf(stderr, "qeldb-create: the installation setting %s cannot be used (%s)\n", unusable.c_str(),
                  unusable == "SecurityCode" ? "eight decimal digits" : "not empty");
@@ -297,6 +370,10 @@ int main(int argc, char** argv) {
   if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
   FreeDbHandler(connection);
   if (!loaded) {
+    if (!exists) RemoveStation(station);
+    return 1;
+  }
+  if (!WriteSettings(station, inis)) {
     if (!exists) RemoveStation(station);
     return 1;
   }

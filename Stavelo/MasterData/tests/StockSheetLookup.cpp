@@ -28,11 +28,11 @@ int StockSheetLookup::Load() {
   for (const auto& s : stores) states_[masterdata::Text(s.RAK_ID)] = masterdata::Text(s.RAK_NEV);
   for (const auto& i : items) {
     StoreItem item;
-    item.typeId = masterdata::Text(i.CIK_ID);
-    item.stateId = masterdata::Text(i.RAK_ID);
-    item.sheetNumber = masterdata::Text(i.KEL_EGYAZON);
-    item.text1 = masterdata::Text(i.KEL_ID);
-    item.number = static_cast<int>(i.KEL_MENNYI);
+    item.CIK_ID = masterdata::Text(i.CIK_ID);
+    item.RAK_ID = masterdata::Text(i.RAK_ID);
+    item.EGYEDIAZON = masterdata::Text(i.KEL_EGYAZON);
+    item.KEL_ID = masterdata::Text(i.KEL_ID);
+    item.MENNYISEG = static_cast<int>(i.KEL_MENNYI);
     cache_.push_back(std::move(item));
   }
   return 0;
@@ -40,13 +40,13 @@ int StockSheetLookup::Load() {
 
 int StockSheetLookup::FillSheetList(std::vector<StoreItem>& found, const StoreItem& filter) {
   found.clear();
-  if (filter.sheetNumber.empty()) return 0;
+  if (filter.EGYEDIAZON.empty()) return 0;
   if (cache_.empty())
     if (const int rc = Load()) return rc;
-  const std::string prefix = qelutils::ToUpper(filter.sheetNumber);
+  const std::string prefix = qelutils::ToUpper(filter.EGYEDIAZON);
   for (const StoreItem& item : cache_) {
-    const bool onHand = item.stateId == "00000000000000000000004" || item.stateId == "00000000000000000000005";
-    if (onHand && qelutils::ToUpper(item.sheetNumber.substr(0, prefix.size())) == prefix) found.push_back(item);
+    const bool onHand = item.RAK_ID == "00000000000000000000004" || item.RAK_ID == "00000000000000000000005";
+    if (onHand && qelutils::ToUpper(item.EGYEDIAZON.substr(0, prefix.size())) == prefix) found.push_back(item);
   }
   return 0;
 }

@@ -24,7 +24,8 @@
 
 using masterdata::Text;
 
-namespace {
+// Named, so its helpers stay apart from other test files compiled in one unit.
+namespace vehicle_save_test {
 
 qeltest::ChildProcess* gSelf = nullptr;
 

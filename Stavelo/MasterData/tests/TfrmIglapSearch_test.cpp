@@ -36,7 +36,7 @@ protected:
   }
   std::vector<std::string> Sheets() const {
     std::vector<std::string> sheets;
-    for (const StoreItem& i : dialog->Found()) sheets.push_back(i.sheetNumber);
+    for (const StoreItem& i : dialog->Found()) sheets.push_back(i.EGYEDIAZON);
     return sheets;
   }
   QPoint RowCenter(int row) {
@@ -90,7 +90,7 @@ TEST_F(SheetSearch, ADoubleClickHandsBackTheWholeItemAndCancelOrEscEmptiesIt) {
   QTest::mouseDClick(dialog->gList->viewport(), Qt::LeftButton, {}, RowCenter(2));
   EXPECT_EQ(QDialog::Accepted, dialog->result());
   EXPECT_EQ(dialog->Found()[1], dialog->Selected());
-  EXPECT_EQ("K2", dialog->Selected().text1);
+  EXPECT_EQ("K2", dialog->Selected().KEL_ID);
 
   struct Case {
     const char* name;
@@ -108,7 +108,7 @@ TEST_F(SheetSearch, ADoubleClickHandsBackTheWholeItemAndCancelOrEscEmptiesIt) {
     EXPECT_EQ("", dialog->gList->Cells(0, 1));
     Type("ac");
     QTest::mouseClick(dialog->bbtnOk, Qt::LeftButton);
-    ASSERT_EQ("AC2001", dialog->Selected().sheetNumber);
+    ASSERT_EQ("AC2001", dialog->Selected().EGYEDIAZON);
     ShowDialog();
     c.cancel();
     EXPECT_EQ(QDialog::Rejected, dialog->result());

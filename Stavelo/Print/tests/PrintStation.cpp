@@ -19,16 +19,6 @@ namespace printtest {
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
 
-namespace {
-
-template <size_t N>
-void Set(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
-
-}  // namespace
-
 std::string Id(int n) {
   std::string digits = std::to_string(n);
   return std::string(23 - digits.size(), '0') + digits;
@@ -50,7 +40,9 @@ void PrintStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();
   report::Printers::Instance().SetTestPrinters({"Irodai nyomtató"}, 0);
   report::Printers::Instance().ClearJobs();
-  for (const char* name : {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"})
+  std::vector<std::string> seeds = {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"};
+  for (const std::string& extra : ExtraSeeds()) seeds.push_back(extra);
+  for (const std::string& name : seeds)
     ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
                                     {"--seed", std::string(PRINT_TEST_SEEDS) + "/" + name, station.File()}))
         << name;

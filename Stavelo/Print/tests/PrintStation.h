@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,6 +26,13 @@
 #include "Vcl/MessageBox.h"
 
 namespace printtest {
+
+// A fixed-width text field of a record, NUL-filled and cut to leave its terminator.
+template <size_t N>
+void Set(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
 
 using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
 
@@ -62,6 +70,8 @@ class PrintStation : public ::testing::Test {
 protected:
   void SetUp() override;
   void TearDown() override;
+  // Seed files of this folder loaded after the common ones, before the login.
+  virtual std::vector<std::string> ExtraSeeds() const { return {}; }
 
   DbHandler& Db() { return *db; }
   static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }

@@ -94,6 +94,10 @@ std::string PrintCodesSeed() {
   return seed;
 }
 
+std::string StoresSeed() {
+  return "database NOXKRAKT\n\ntable RAKTAR RAK_ID RAK_NEV\nrow 00000000000000000000005 Kiadott\n";
+}
+
 std::string SchemaCode(const char* digits) {
   char code[21] = {};
   if (EncodeSchemaVersion(digits, code, 20) != 0) throw std::runtime_error("schema code");

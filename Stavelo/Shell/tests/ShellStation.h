@@ -33,6 +33,8 @@ std::string SchemaSeed(const std::string& data);
 std::string CertificateSeed(uint32_t seconds);
 // One row in each code table the certificate print loads at first show.
 std::string PrintCodesSeed();
+// One store, which the log print reads at first show.
+std::string StoresSeed();
 // The 20-character code of a three-digit version.
 std::string SchemaCode(const char* digits);
 

@@ -20,11 +20,15 @@
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/SchemaVersion.h"
 #include "ModuleTable.h"
+#include "Raktardatamodule.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TdmBill.h"
 #include "TdmShared.h"
 #include "TdmStatNox.h"
+#include "TdmNaploPrint.h"
+#include "TfrmNaploPrint.h"
+#include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Application.h"
@@ -93,6 +97,10 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   EXPECT_EQ(nullptr, dmShared);
   EXPECT_EQ(nullptr, dmStatNox);
   EXPECT_EQ(nullptr, frmTanPrintView);
+  EXPECT_EQ(nullptr, dmNaploPrint);
+  EXPECT_EQ(nullptr, frmNaploPrint);
+  EXPECT_EQ(nullptr, frmSzamBizPrintView);
+  EXPECT_EQ(nullptr, dmRaktar);
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
@@ -288,7 +296,7 @@ TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {
 }
 
 TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModulesLetGo) {
-  MakeStation({PrintCodesSeed()});
+  MakeStation({PrintCodesSeed(), StoresSeed()});
   std::vector<std::string> order;
   ModuleRow& stock = ModuleTable::Instance().Row("TdmIglap");
   stock.create = [&order](QWidget*) -> QObject* {
@@ -304,6 +312,8 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_NE(nullptr, dmBill);
   bool visible = false;
   bool printReady = false;
+  bool logPrintReady = false;
+  bool stockModule = false;
   std::string title;
   // Closes the window from inside the message loop (the first show processes pending events
   // before the loop runs).
@@ -315,6 +325,10 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
     visible = entry.MainWindow()->isVisible();
     // The certificate print's module and form, the module bound and its code tables loaded.
     printReady = dmStatNox != nullptr && frmTanPrintView != nullptr && dmStatNox->meresTipus.size() == 1;
+    // The log print's module (bound, its store table read) and form, and the voucher form.
+    logPrintReady = dmNaploPrint != nullptr && frmNaploPrint != nullptr && frmSzamBizPrintView != nullptr &&
+                    dmNaploPrint->Stores().size() == 1;
+    stockModule = dmRaktar != nullptr;
     title = vcl::FromQt(entry.MainWindow()->pTitle->text());
     entry.MainWindow()->close();
   };
@@ -322,6 +336,8 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   entry.Run();
   EXPECT_TRUE(visible);
   EXPECT_TRUE(printReady);
+  EXPECT_TRUE(logPrintReady);
+  EXPECT_TRUE(stockModule) << "the stock module runs beside the main window";
   EXPECT_EQ(" Igazolólap és plakett kiadás", title);
   EXPECT_EQ(Boxed(), Boxes());
   entry.Finish();

@@ -55,6 +55,8 @@ typedef int32_t QelDbFn_BeginTransaction(int32_t connection, const char* name, i
 typedef int32_t QelDbFn_AddToTransaction(int32_t connection, int32_t lockBytes, void** lockItems);
 typedef int32_t QelDbFn_EndTransaction(int32_t connection, int32_t commit);
 typedef int32_t QelDbFn_SetRollbackOnly(int32_t connection);
+typedef int32_t QelDbFn_BeginReadTransaction(int32_t connection);
+typedef int32_t QelDbFn_EndReadTransaction(int32_t connection);
 
 typedef int32_t QelDbFn_LockOp(int32_t connection, int32_t db, int32_t table, int32_t lockNo);
 typedef QelDbFn_LockOp QelDbFn_LockRecord;

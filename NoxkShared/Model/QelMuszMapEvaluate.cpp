@@ -1,0 +1,206 @@
+// The evaluation of the measurement map: one measurement type's values against its limits, and
+// the whole certificate with its section results, instrument measurements, per-type checks and
+// the pass or fail codes of the result cells.
+#include "ModelVariant.h"
+#include "QelMuszMap.h"
+#include "QelMuszMapChecks_p.h"
+
+using evalcheck::Id;
+using evalcheck::Read;
+
+namespace {
+
+bool IsXml() { return GetModelDeliverable() == ModelDeliverable::XmlLibrary; }
+
+bool IsOneOf(const std::string& id, std::initializer_list<int> numbers) {
+  for (const int n : numbers)
+    if (id == Id(n)) return true;
+  return false;
+}
+
+// The slot filled from a factory limit, else the one filled from a regulation limit; the two are
+// never read as one joined number.
+std::string Bound(const std::string& first, QelMuszMap::LimitOrigin firstOrigin, const std::string& second,
+                  QelMuszMap::LimitOrigin secondOrigin) {
+  using Origin = QelMuszMap::LimitOrigin;
+  if (firstOrigin == Origin::Factory && !first.empty()) return first;
+  if (secondOrigin == Origin::Factory && !second.empty()) return second;
+  if (firstOrigin == Origin::Regulation && !first.empty()) return first;
+  if (secondOrigin == Origin::Regulation && !second.empty()) return second;
+  return std::string();
+}
+
+const char* const kSections[] = {
+    "KONDICIONALAS",         "ALAPJARAT",          "KONDICIONALASI_IDO", "KONDICIONALASI_FORDULATSZAM",
+    "MOTORHOMERSEKLET",      "EMELT_URESJARATI_FORDULATSZAM", "ALAPJARATI_FORDULATSZAM",
+    "ZARASSZOG",             "ALAPJARATI_CO",      "ALAPJARATI_CH",      "EMELT_URESJARATI_CO",
+    "GYORSITASOK_SZAMA",     "LESZABALYOZAS",      "N_MAX_MERESI_IDO",   "FENYELNYELES",
+    "GYORSITASI_IDO",        "JELLEMZO_FUSTOLES",
+};
+
+}  // namespace
+
+bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::string& normalId,
+                                const std::string& gasId, std::string& text, bool& gasFailed, bool& normalFailed) {
+  bool result = true;
+  std::string fuel;
+  GetValue("HAJTOANYAG_ID", &fuel);
+  const int fuelGroup = GetFuelGroup(fuel);
+  const std::string kind = GetTanusitvanyTipus();
+
+  std::string firstMin, firstMax, secondMin, secondMax, normal, gas;
+  std::map<int, std::string> valuesByType;
+  LimitOrigins origins;
+  ModelKeys& keys = type->second;
+  for (const auto& entry : keys["CELLAMEZOK"])
+    if (!CheckFieldTypeDefinitions(type->first, entry, firstMin, firstMax, secondMin, secondMax, normal, gas,
+                                   valuesByType, origins, text))
+      return false;
+  const std::string minimum = Bound(firstMin, origins.firstMin, secondMin, origins.secondMin);
+  const std::string maximum = Bound(firstMax, origins.firstMax, secondMax, origins.secondMax);
+  if (!valuesByType.empty()) return true;
+
+  const std::string group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
+  if (keys["ELLENORZES"]["ERTEK"] != "1") return true;
+
+  // The caption as the map holds it when a line is written.
+  auto caption = [&keys]() -> const std::string& { return keys["CAPTION"]["ERTEK"]; };
+  auto missingConditions = [&]() {
+    if (IsOneOf(kind, {5, 7, 9, 11, 16})) return false;
+    if (group != Id(1)) return false;
+    if (IsXml()) return true;
+    const std::string& c = caption();
+    return c != "Alapelőgyújtás (+- főtengely fok)" && c != "Zárásszög (%)";
+  };
+  auto fail = [&](const char* opening, bool& flag) {
+    text += opening;
+    text += caption();
+    text += ")\r\n";
+    flag = true;
+    result = false;
+  };
+  auto below = [](const std::string& value, const std::string& limit) {
+    const long double l = StrToDouble(limit);
+    return StrToDouble(value) < l;
+  };
+  auto above = [](const std::string& value, const std::string& limit) {
+    const long double l = StrToDouble(limit);
+    return StrToDouble(value) > l;
+  };
+  const bool normalGroup = fuelGroup == 3 || fuelGroup == 5;
+  const bool gasGroup = fuelGroup == 4 || fuelGroup == 5;
+  const char* const kNormalMissing = "A normál mért érték nincs megadva (";
+  const char* const kGasMissing = "A gázos mért érték nincs megadva (";
+
+  if (!normalId.empty() && !minimum.empty() && below(normal, minimum))
+    fail("A normál mért érték kisebb a minimum határértéknél (", normalFailed);
+  if (!gasId.empty() && !minimum.empty() && below(gas, minimum))
+    fail("A gáz üzemmel mért érték kisebb a minimum határértéknél (", gasFailed);
+  if (!normalId.empty() && normal.empty() && missingConditions()) fail(kNormalMissing, normalFailed);
+  if (!normalId.empty() && !maximum.empty() && above(normal, maximum))
+    fail("A normál mért érték nagyobb a maximum határértéknél (", normalFailed);
+  if (!gasId.empty() && gas.empty() && missingConditions()) fail(kGasMissing, gasFailed);
+  if (!gasId.empty() && !maximum.empty() && above(gas, maximum))
+    fail("A gáz üzemmel mért érték nagyobb a maximum határértéknél (", gasFailed);
+  if (gasId.empty() && gasGroup && !maximum.empty() && above(gas, maximum))
+    fail("A gázos mért érték nagyobb a maximum határértéknél (", gasFailed);
+  // An empty value is not read as 0 here: it is missing or it passes.
+  if (normalId.empty() && normalGroup) {
+    if (normal.empty()) {
+      if (missingConditions()) fail(kNormalMissing, normalFailed);
+    } else if (below(normal, minimum)) {
+      fail("A mért érték kisebb a minimum határértéknél (", normalFailed);
+    }
+  }
+  if (normalId.empty() && normalGroup && !maximum.empty() && above(normal, maximum))
+    fail("A megadott mért érték nagyobb a maximum határértéknél (", normalFailed);
+  if (gasId.empty() && gasGroup) {
+    if (gas.empty()) {
+      if (missingConditions()) fail(kGasMissing, gasFailed);
+    } else if (below(gas, minimum)) {
+      fail("A gázos mért érték kisebb a minimum határértéknél (", gasFailed);
+    }
+  }
+  return result;
+}
+
+bool QelMuszMap::Evaluate(std::string& text) {
+  const std::string kind = GetTanusitvanyTipus();
+  if (IsOneOf(kind, {1, 2, 3, 4, 5})) {
+    for (const char* section : kSections)
+      for (const char* mode : {"N_", "G_"}) {
+        const std::string stem = std::string(mode) + section;
+        std::string eid, word;
+        const bool failed = (GetValue(stem + "_EID", &eid) && eid == Id(3)) ||
+                            (GetValue(stem + "_ERT", &word) && word == "Rossz");
+        if (failed) {
+          text = "A mérés nem kaphat megfelelő minősítést.";
+          return false;
+        }
+      }
+  }
+  const bool wasEmpty = text.empty();
+
+  std::string normalId, gasId;
+  if (kind == Id(13)) {
+    normalId = "1";
+  } else {
+    normalId = Read(*this, "BELSO_MERESAZON");
+    gasId = Read(*this, "BELSO_MERESAZON_GAZOS");
+    if (normalId.empty() && gasId.empty() && !IsOneOf(kind, {6, 7, 8, 9, 10, 11, 14, 15, 16})) {
+      text = "Nem történt műszeres mérés. A műszeres tanúsítvány nem menthető.";
+      return false;
+    }
+  }
+  if (CheckFuelMatch(text) == 0) return false;
+
+  bool overall = true;
+  for (auto it = Categories().begin(); it != Categories().end(); ++it) {
+    if (IsCategory(it->first)) continue;
+    bool passed = true;
+    bool normalFailed = false;
+    bool gasFailed = false;
+    const std::string mtipId = it->second["MTIP_ID"]["ERTEK"];
+    bool evaluateLimits = true;
+
+    if (mtipId == Id(2)) {
+      passed = CheckIgnitionTiming(text, false, evaluateLimits, gasFailed, normalFailed);
+    } else if (mtipId == Id(3)) {
+      passed = CheckDwellAngleLimits(text, evaluateLimits);
+    } else if (mtipId == Id(1) || mtipId == Id(11)) {
+      passed = CheckEngineTemperatureLimits(text, evaluateLimits);
+    } else if (mtipId == Id(5) || mtipId == Id(8)) {
+      // A value below its minimum is judged too, so it fails with its own reason.
+      bool belowMinimum = false;
+      if (mtipId == Id(5)) CheckIdleCo(belowMinimum, evaluateLimits);
+      else CheckRaisedIdleCo(belowMinimum, evaluateLimits);
+      evaluateLimits = evaluateLimits || belowMinimum;
+    } else if (mtipId == Id(26)) {
+      CheckMeasureType26(evaluateLimits);
+    }
+    if (!CheckLambdaProbeLimits(mtipId, false, text, evaluateLimits)) passed = false;
+    if (!IsXml()) {
+      // A flag of its own, so an earlier "do not evaluate" stands.
+      bool speedsPassed = true;
+      if (!CheckGovernedSpeedLimits(mtipId, false, text, speedsPassed)) return false;
+    }
+    if (evaluateLimits && !EvaluateLimits(it, normalId, gasId, text, gasFailed, normalFailed)) passed = false;
+    if (!passed) overall = false;
+
+    // A failure that no mode claims fails both cells.
+    const bool bothFailed = !passed && !normalFailed && !gasFailed;
+    std::string group;
+    if (GetMeasureTypeGroup(mtipId, group)) {
+      std::string fuel;
+      GetValue("HAJTOANYAG_ID", &fuel);
+      const int fuelGroup = GetFuelGroup(fuel);
+      if (fuelGroup == 3 || fuelGroup == 5)
+        SetCellEid(group, mtipId, Id(5), normalFailed || bothFailed ? Id(3) : Id(1));
+      if (fuelGroup == 4 || fuelGroup == 5)
+        SetCellEid(group, mtipId, Id(8), gasFailed || bothFailed ? Id(3) : Id(1));
+    }
+  }
+  if (!overall && wasEmpty && !IsXml())
+    text = "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n" + text;
+  return overall;
+}

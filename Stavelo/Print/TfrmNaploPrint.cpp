@@ -1,0 +1,309 @@
+// The log print form: the A4 log report with its five bands built in code, the column layout
+// from the visible line fields, the subtitle and totals by the log kind, preview and print.
+#include "TfrmNaploPrint.h"
+
+#include "PrintCredit.h"
+#include "PrintPreview/Frm_qelpreview.h"
+#include "Report/Band.h"
+#include "Report/Printables.h"
+#include "Report/Printers.h"
+#include "Report/RecordTable.h"
+
+TfrmNaploPrint* frmNaploPrint = nullptr;
+
+namespace {
+
+using report::Alignment;
+using report::Band;
+using report::BandType;
+using report::DBText;
+using report::Label;
+
+constexpr double kWidth = 190.0;
+
+struct ColumnDef {
+  const char* heading;
+  const char* caption;
+  const char* value;
+  const char* field;
+  const char* headingLine;
+  const char* valueLine;
+};
+
+const ColumnDef kColumns[] = {
+    {"qrlKiadottIglapSzama", "Kiadott igazolólap száma", "qrdbIglapszam", "IGAZOLOLAP_SZAM", "QRHShape1", "QRLShape1"},
+    {"qrlForgalmiRendszam", "Forgalmi rendszám", "qrdbRendszam", "RENDSZAM", "QRHShape2", "QRLShape2"},
+    {"qrlErvenyesseg", "Készült / Érvényesség", "qrdbErvenyesseg", "ERVENYESSEG", "QRHShape3", "QRLShape3"},
+    {"qrlPlakettSzine", "Plakett színe", "qrdbPlakettSzin", "PLAKETT_SZIN", "QRHShape4", "QRLShape4"},
+    {"qrlIglapFelhMod", "Igazolólap felhasználásának módja", "qrdbFelhasznalasModja", "FELHASZNALAS_MODJA",
+     "QRHShape5", "QRLShape5"},
+};
+
+// Header and summary value texts with the header field each shows.
+const struct {
+  const char* name;
+  const char* field;
+} kHeaderValues[] = {
+    {"qrdbNaploTipus", "NAPLO_TIPUS"},
+    {"qrdbMegyeiFelugyNeve", "MEGYEI_FELUGY_NEVE"},
+    {"qrdbFelulvizsgalohelyNeve", "FELULVIZSGALOHELY_NEVE"},
+    {"qrdbNaploszam", "NAPLOSZAM"},
+    {"qrdbIktatoszam", "IKTATOSZAM"},
+    {"qrdbKiadasDatum", "KIADAS_DATUMA"},
+    {"qrdbNaplonyitasKelte", "NAPLONYITAS_KELTE"},
+    {"qrdbNaplozarasKelte", "NAPLOZARAS_KELTE"},
+    {"qrdbKiadottPlakettS", "SARGAPLAK_SZAMA"},
+    {"qrdbKiadottPlakettZ", "ZOLDPLAK_SZAMA"},
+    {"qrdbIgazololapSzam", "IGAZOLOLAPOK_SZAMA"},
+};
+
+Label* Caption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
+               bool bold = false) {
+  Label* l = band->AddLabel(x, y, text, name);
+  l->GetFont().size = size;
+  l->GetFont().bold = bold;
+  return l;
+}
+
+Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
+  Label* l = Caption(band, 0, y, text, name, size, bold);
+  l->SetAutoSize(false);
+  l->SetBounds(0, y, kWidth, size * 0.5);
+  l->SetAlignment(Alignment::Center);
+  return l;
+}
+
+DBText* Value(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
+              Alignment align = Alignment::Left) {
+  DBText* t = band->AddDBText(x, y, nullptr, field, name);
+  t->GetFont().bold = true;
+  t->SetAutoSize(false);
+  t->SetBounds(x, y, w, 5.0);
+  t->SetAlignment(align);
+  return t;
+}
+
+void Build(report::Report& rep) {
+  rep.SetFirstPageHeader(true);
+  rep.SetLastPageFooter(true);
+  rep.SetPrintIfEmpty(true);
+  rep.GetFont().name = "Arial";
+  rep.SetReportTitle("Vizsgálati napló");
+
+  Band* title = rep.AddBand(BandType::Title, "qrbFejlec");
+  title->SetHeight(54.0);
+  Centred(title, 2.0, "Vizsgálati napló", "qrlCim", 16, true);
+  Centred(title, 11.0, "", "qrlAlcim", 11, false);
+  // Long names get whole lines of their own; the numbers stand on the right.
+  Caption(title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa");
+  Value(title, 58.0, 22.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus");
+  Caption(title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
+  Value(title, 58.0, 38.0, 132.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
+  Caption(title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
+  Value(title, 58.0, 46.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
+  Caption(title, 124.0, 22.0, "Naplószám:", "qrlNaploszam");
+  Value(title, 148.0, 22.0, 42.0, "NAPLOSZAM", "qrdbNaploszam");
+  Caption(title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam");
+  Value(title, 148.0, 30.0, 42.0, "IKTATOSZAM", "qrdbIktatoszam");
+
+  // The column header repeats on every page; the table is ruled by the band frames and the
+  // vertical lines at the columns' right edges.
+  Band* head = rep.AddBand(BandType::ColumnHeader, "qrbTablaFejlec");
+  head->SetHeight(7.9);
+  head->GetFrame() = report::Frame{true, true, true, true, 1, report::clBlack};
+  Band* lines = rep.AddSubDetail("qrbTablaSorok");
+  lines->SetHeight(5.1);
+  lines->GetFrame() = report::Frame{false, true, true, true, 1, report::clBlack};
+  static_cast<report::SubDetailBand*>(lines)->SetPrintIfEmpty(false);
+  for (const ColumnDef& c : kColumns) {
+    Label* h = Caption(head, 0, 1.8, c.caption, c.heading, 7, true);
+    h->SetAutoSize(false);
+    h->SetHeight(6.8);
+    h->SetAlignment(Alignment::Center);
+    DBText* v = lines->AddDBText(0, 0.6, nullptr, c.field, c.value);
+    v->GetFont().size = 9;
+    v->SetAutoSize(false);
+    v->SetHeight(4.2);
+    v->SetAlignment(Alignment::Center);
+    head->AddVLine(0, 0, 7.9, 3, c.headingLine);
+    lines->AddVLine(0, 0, 5.1, 3, c.valueLine);
+  }
+
+  Band* sum = rep.AddBand(BandType::Summary, "qrbOsszesito");
+  sum->SetHeight(47.6);
+  Caption(sum, 0, 4.0, "Kiadás dátuma:", "qrlKiadasDatuma");
+  Value(sum, 36.0, 4.0, 30.0, "KIADAS_DATUMA", "qrdbKiadasDatum");
+  Caption(sum, 0, 10.0, "Naplónyitás kelte:", "qrlNaplonyitasKelte");
+  Value(sum, 36.0, 10.0, 30.0, "NAPLONYITAS_KELTE", "qrdbNaplonyitasKelte");
+  Caption(sum, 0, 16.0, "Naplózárás kelte:", "qrlNaplozarasKelte");
+  Value(sum, 36.0, 16.0, 30.0, "NAPLOZARAS_KELTE", "qrdbNaplozarasKelte");
+  Caption(sum, 92.0, 4.0, "Kiadott plakett száma (sárga) :", "qrlKiadottPlakettSzamaS");
+  Value(sum, 152.0, 4.0, 22.0, "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", Alignment::Right);
+  Caption(sum, 176.0, 4.0, "db", "qrlDbS");
+  Caption(sum, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ");
+  Value(sum, 152.0, 10.0, 22.0, "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", Alignment::Right);
+  Caption(sum, 176.0, 10.0, "db", "qrlDbZ");
+  Caption(sum, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok");
+  Value(sum, 152.0, 16.0, 22.0, "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", Alignment::Right);
+  Caption(sum, 176.0, 16.0, "db", "qrlDbI");
+  // Signature places.
+  sum->AddHLine(0, 37.0, 60.0, 1, "qrsKiadasertFelelos");
+  Label* sign1 = Caption(sum, 0, 38.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
+  sign1->SetAutoSize(false);
+  sign1->SetBounds(0, 38.5, 60.0, 4.5);
+  sign1->SetAlignment(Alignment::Center);
+  Label* stamp = Caption(sum, 0, 34.0, "PH", "qrlPH", 10);
+  stamp->SetAutoSize(false);
+  stamp->SetBounds(85.0, 34.0, 20.0, 5.0);
+  stamp->SetAlignment(Alignment::Center);
+  sum->AddHLine(130.0, 37.0, 60.0, 1, "qrsEllenorzesertFelelos");
+  Label* sign2 = Caption(sum, 0, 38.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
+  sign2->SetAutoSize(false);
+  sign2->SetBounds(130.0, 38.5, 60.0, 4.5);
+  sign2->SetAlignment(Alignment::Center);
+
+  Band* foot = rep.AddBand(BandType::PageFooter, "QRBand1");
+  foot->SetHeight(8.7);
+  Centred(foot, 0.5,
+          "Adattartalmilag megfelel az 5/2002 KFF szabályzat 9. sz. formanyomtatvány előírásainak",
+          "qrlMegfelel", 7, false);
+  Label* credit = Centred(foot, 4.4, print::kCreditLine, "qrlKeszult", 6, false);
+  credit->GetFont().color = report::clGray;
+}
+
+}  // namespace
+
+TfrmNaploPrint::TfrmNaploPrint(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNaplo")) {
+  setObjectName("frmNaploPrint");
+  qrNaplo = report_.get();
+  Build(*report_);
+  if (frmNaploPrint == nullptr) frmNaploPrint = this;
+}
+
+TfrmNaploPrint::~TfrmNaploPrint() {
+  if (frmNaploPrint == this) frmNaploPrint = nullptr;
+}
+
+report::Element* TfrmNaploPrint::Item(const std::string& name) const {
+  for (const auto& band : report_->Bands())
+    if (report::Element* e = band->FindElement(name)) return e;
+  return nullptr;
+}
+
+report::Label* TfrmNaploPrint::LabelOf(const std::string& name) const {
+  return dynamic_cast<report::Label*>(Item(name));
+}
+
+void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTable* lines) {
+  if (header == nullptr || lines == nullptr) return;
+  header_ = header;
+  lines_ = lines;
+  report_->SetDataSet(header);
+  static_cast<report::SubDetailBand*>(report_->FindBand("qrbTablaSorok"))->SetDataSet(lines);
+  for (const auto& hv : kHeaderValues)
+    static_cast<DBText*>(Item(hv.name))->SetDataSet(header);
+
+  for (const ColumnDef& c : kColumns) {
+    Item(c.heading)->SetEnabled(false);
+    static_cast<DBText*>(Item(c.value))->SetDataSet(lines);
+    Item(c.value)->SetEnabled(false);
+  }
+  int visible = 0;
+  for (int i = 0; i < lines->FieldCount(); ++i)
+    if (lines->Field(i).visible) ++visible;
+  if (visible == 0) visible = 1;
+  // Whole millimetres, the last column taking what is left up to the frame.
+  const int w = static_cast<int>(report_->BandOf(BandType::ColumnHeader)->Width()) / visible;
+  int k = 0;
+  for (int i = 0; i < lines->FieldCount(); ++i) {
+    const report::FieldDef& f = lines->Field(i);
+    if (!f.visible) continue;
+    for (const ColumnDef& c : kColumns) {
+      auto* value = static_cast<DBText*>(Item(c.value));
+      if (value->DataField() != f.name) continue;
+      report::Element* heading = Item(c.heading);
+      heading->SetEnabled(true);
+      value->SetEnabled(true);
+      heading->SetLeft(k * w + 4.0);
+      heading->SetWidth(w - 8.0);
+      // A heading wider than its column takes two lines.
+      auto* label = static_cast<Label*>(heading);
+      const bool wrap = report::TextWidthMm(label->GetFont(), label->Caption()) > w - 8.0;
+      label->SetWordWrap(wrap);
+      label->SetTop(wrap ? 0.5 : 1.8);
+      value->SetLeft(k * w + 4.0);
+      value->SetWidth(w - 8.0);
+      ++k;
+    }
+  }
+  for (int i = 4; i >= 0; --i) {
+    const ColumnDef& c = kColumns[i];
+    report::Element* heading = Item(c.heading);
+    report::Element* value = Item(c.value);
+    report::Element* headingLine = Item(c.headingLine);
+    report::Element* valueLine = Item(c.valueLine);
+    headingLine->SetEnabled(heading->Enabled());
+    valueLine->SetEnabled(value->Enabled());
+    // The column's right edge, 4 mm beyond its text.
+    if (value->Enabled()) {
+      headingLine->SetLeft(heading->Left() + heading->Width() + 4.0);
+      valueLine->SetLeft(value->Left() + heading->Width() + 4.0);
+    }
+  }
+}
+
+void TfrmNaploPrint::SetLogKind(int16_t flags) {
+  std::string subtitle = "Környezetvédelmi ";
+  for (const char* name : {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ",
+                           "qrdbKiadottPlakettZ", "qrlKiadottIglapok", "qrdbIgazololapSzam"})
+    Item(name)->SetEnabled(false);
+  if (flags & 1) {
+    subtitle += "Igazolólap ";
+    Item("qrlKiadottIglapok")->SetEnabled(true);
+    Item("qrdbIgazololapSzam")->SetEnabled(true);
+  }
+  if (flags & 2) {
+    if (flags & 1) subtitle += "és ";
+    subtitle += "Plakett ";
+    for (const char* name : {"qrlKiadottPlakettSzamaS", "qrdbKiadottPlakettS", "qrlKiadottPlakettSzamaZ",
+                             "qrdbKiadottPlakettZ"})
+      Item(name)->SetEnabled(true);
+  }
+  Label* first = LabelOf("qrlKiadottIglapSzama");
+  if (flags & 4) {
+    subtitle += "Pótásról";
+    if (lines_ != nullptr) lines_->SetFieldVisible("FELHASZNALAS_MODJA", false);
+    first->SetCaption("Művelet");
+  } else {
+    subtitle += "Kiadásról";
+    if (lines_ != nullptr) lines_->SetFieldVisible("FELHASZNALAS_MODJA", true);
+    first->SetCaption("Kiadott igazolólap száma");
+  }
+  LabelOf("qrlAlcim")->SetCaption(subtitle);
+  BindDataSets(header_, lines_);
+}
+
+void TfrmNaploPrint::SetPreviewElements(int16_t flags) {
+  const bool on = (flags & 4) == 0;
+  for (const char* name : {"qrlAlcim", "qrlNaploTipusa", "qrdbNaploTipus", "qrlKiadasDatuma", "qrdbKiadasDatum"})
+    Item(name)->SetEnabled(on);
+}
+
+bool TfrmNaploPrint::Preview(int16_t flags) {
+  qrNaplo->ClearPages();
+  SetLogKind(flags);
+  SetPreviewElements(flags);
+  const auto preview = std::make_unique<TfrmQelPreview>(nullptr);
+  if (!preview->Preview(qrNaplo) && report::Printers::Instance().Count() == 0) return false;
+  // The preview drops its pages on closing; the report keeps the pages it showed.
+  if (!qrNaplo->Prepared()) qrNaplo->Prepare();
+  return true;
+}
+
+bool TfrmNaploPrint::Print(int16_t flags) {
+  // Pages kept from an earlier run would print instead of this one's.
+  qrNaplo->ClearPages();
+  SetLogKind(flags);
+  SetPreviewElements(flags);
+  return qrNaplo->Print();
+}

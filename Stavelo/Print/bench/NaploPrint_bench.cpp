@@ -1,0 +1,221 @@
+// Speed of printing a log of 1 000 certificates, each with its proof sheet and plaque in stock,
+// to the prepared page model (through the test printer), against the same line texts computed
+// by one SQL join straight on the station's SQLite file and laid out alone on the same report.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "DbHandler/DbHandler.h"
+#include "DbSchema/NOXKALAP.h"
+#include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
+#include "QelCliStl/FncLoader.h"
+#include "Report/Printers.h"
+#include "Report/RecordTable.h"
+#include "RunTool.h"
+#include "TdmNaploPrint.h"
+#include "TfrmNaploPrint.h"
+
+namespace {
+
+constexpr int kLines = 1000;
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+constexpr const char* kLog = "00000000000000000000001";
+
+std::string Id(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// A station made by the creation tool with one log of 1 000 certificates, their sheets and
+// plaques linked in stock, loaded as seed files (plain ASCII: seeds are UTF-8, literals here are
+// not); logged in, the three databases open.
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/naplobenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, NAPLO_BENCH_LIBRARY, 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!qeltest::RunQuietly(NAPLO_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed", alap = dir_ + "/alap.seed";
+    {
+      std::ofstream n(naplo), r(rakt), a(alap);
+      n << "database NOXKNAPLO\n"
+           "table NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM NAP_IKTATOSZAM\nrow " << kLog << " " << Id(1) << " " << Id(2)
+        << " B2026/000001 IK-1\n"
+           "table NAPLO_TIPUS NAT_ID NAT_NEV\nrow " << Id(1) << " \"Benzines naplo\"\n"
+           "table MEGYEKOD MEK_ID MEK_NEV\nrow " << Id(7) << " Megye\n"
+           "table PLAKETT_SZIN PLASZ_ID PLASZ_NEV CIKK_ID\nrow " << Id(3) << " Zold " << Id(3) << "\nrow " << Id(4)
+        << " Sarga " << Id(4) << "\n"
+           "table IGAZOLOLAP_TIPUS IGT_ID IGT_NEV CIK_ID\nrow " << Id(1) << " Benzines " << Id(1) << "\nrow " << Id(2)
+        << " Dizel " << Id(2) << "\n"
+           "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\nrow " << Id(1) << " " << Id(1) << " " << kLog
+        << " 1768001400\nrow " << Id(2) << " " << Id(2) << " " << kLog << " 1768901400\n"
+           "table TANUSITVANY TAN_ID NAP_ID PLASZ_ID MIN_ID TAN_RENDSZAM TAN_KIALLITAS TAN_ERVENYES\n";
+      r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\nrow " << Id(5) << " Kiadott\n"
+        << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+      for (int i = 0; i < kLines; ++i) {
+        n << "row " << Id(10000 + i) << " " << kLog << " " << Id(3 + i % 2) << " " << Id(1) << " ABC" << i % 1000
+          << " " << 20260101 + i % 28 << " 20280101\n";
+        r << "row " << Id(20000 + i) << " " << Id(1) << " " << Id(5) << " IG-" << i << " 1\n";
+        r << "row " << Id(30000 + i) << " " << Id(3 + i % 2) << " " << Id(5) << " PL-" << i << " 1\n";
+      }
+      r << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
+      for (int i = 0; i < kLines; ++i) {
+        r << "row " << Id(20000 + i) << " " << Id(10000 + i) << "\n";
+        r << "row " << Id(30000 + i) << " " << Id(10000 + i) << "\n";
+      }
+      a << "database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV MEK_ID\nrow " << Id(2) << " " << Id(2)
+        << " Allomas " << Id(7) << "\n";
+    }
+    for (const std::string& seed : {naplo, rakt, alap})
+      if (!qeltest::RunQuietly(NAPLO_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Login();
+  }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  int32_t Connection() const { return connection_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+
+private:
+  void Login() {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    std::vector<uint8_t> block(251, 0);
+    block[0] = 251;
+    block[4] = 3;
+    std::memcpy(block.data() + 8, "ADMIN", 5);
+    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
+    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
+    const auto pid = static_cast<uint32_t>(::getpid());
+    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    handler_ = std::make_unique<DbHandler>(connection_);
+    for (int db : {dbs::noxknaplo::kDbNumber, dbs::noxkrakt::kDbNumber, dbs::noxkalap::kDbNumber})
+      if (handler_->OpenDb(db) != 0) throw std::runtime_error("open");
+  }
+
+  std::string dir_;
+  int32_t connection_ = 0;
+  std::unique_ptr<DbHandler> handler_;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+// The module's whole print: header, 1 000 lines with their stock look-ups, totals, layout.
+void BM_PrintLog(benchmark::State& state) {
+  Station& station = TheStation();
+  report::Printers::Instance().SetTestPrinters({"Bench"}, 0);
+  TfrmNaploPrint form;
+  TdmNaploPrint module;
+  module.Init(station.Connection());
+  for (auto _ : state) {
+    report::Printers::Instance().ClearJobs();
+    if (!module.PrintLog(kLog, false)) state.SkipWithError("print failed");
+  }
+  state.counters["pages"] = form.qrNaplo->PageCount();
+  state.counters["lines"] = kLines;
+}
+BENCHMARK(BM_PrintLog)->Unit(benchmark::kMillisecond);
+
+// The same line texts from one join on the SQLite file, laid out alone on the same report.
+void BM_JoinAndLayout(benchmark::State& state) {
+  Station& station = TheStation();
+  TfrmNaploPrint form;
+  report::RecordTable header("cdsNaploFej"), lines("cdsNaploSor");
+  for (const char* f : {"NAPLO_TIPUS", "MEGYEI_FELUGY_NEVE", "FELULVIZSGALOHELY_NEVE", "NAPLOSZAM", "IKTATOSZAM",
+                        "KIADAS_DATUMA", "NAPLONYITAS_KELTE", "NAPLOZARAS_KELTE", "SARGAPLAK_SZAMA", "ZOLDPLAK_SZAMA",
+                        "IGAZOLOLAPOK_SZAMA"})
+    header.AddField(f);
+  for (const char* f : {"IGAZOLOLAP_SZAM", "RENDSZAM", "ERVENYESSEG", "PLAKETT_SZIN", "FELHASZNALAS_MODJA"})
+    lines.AddField(f);
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("open");
+    return;
+  }
+  // Keys compare as bytes: the station's own text collation lives in the library only.
+  const char* sql =
+      "SELECT s.KEL_EGYAZON, t.TAN_RENDSZAM, t.TAN_KIALLITAS, t.TAN_ERVENYES, c.PLASZ_NEV, r.RAK_NEV "
+      "FROM \"NOXKNAPLO$TANUSITVANY\" t "
+      "JOIN \"NOXKNAPLO$PLAKETT_SZIN\" c ON c.PLASZ_ID = t.PLASZ_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" l ON l.TAN_ID = t.TAN_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" s ON s.KEL_ID = l.KEL_ID COLLATE BINARY AND s.CIK_ID COLLATE BINARY IN "
+      "  (SELECT CIK_ID COLLATE BINARY FROM \"NOXKNAPLO$IGAZOLOLAP_TIPUS\") AND s.KEL_MENNYI > 0 "
+      "LEFT JOIN \"NOXKRAKT$RAKTAR\" r ON r.RAK_ID = s.RAK_ID COLLATE BINARY "
+      "WHERE t.NAP_ID = ? COLLATE BINARY";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  auto text = [stmt](int col) {
+    const unsigned char* t = sqlite3_column_text(stmt, col);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+  };
+  auto date = [](int v) {
+    const std::string d = std::to_string(v);
+    return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + ".";
+  };
+  for (auto _ : state) {
+    header.CreateDataSet();
+    lines.CreateDataSet();
+    header.Append();
+    header.Post();
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, kLog, -1, SQLITE_STATIC);
+    int count = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      lines.Append();
+      lines.SetValue("IGAZOLOLAP_SZAM", text(0));
+      lines.SetValue("RENDSZAM", text(1));
+      lines.SetValue("ERVENYESSEG", date(sqlite3_column_int(stmt, 2)) + "/ " + date(sqlite3_column_int(stmt, 3)));
+      lines.SetValue("PLAKETT_SZIN", text(4));
+      lines.SetValue("FELHASZNALAS_MODJA", text(5));
+      lines.Post();
+      ++count;
+    }
+    if (count != kLines) state.SkipWithError("wrong number of lines");
+    form.BindDataSets(&header, &lines);
+    form.SetLogKind(3);
+    form.qrNaplo->Prepare();
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  state.counters["pages"] = form.qrNaplo->PageCount();
+}
+BENCHMARK(BM_JoinAndLayout)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

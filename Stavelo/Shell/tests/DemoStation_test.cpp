@@ -1,0 +1,141 @@
+// The demo station the first start makes: every seed file loaded into a sound file, the kind A1,
+// the station data and the instrument register the model loads, the kinds a demo petrol vehicle
+// may get, a validity rule for every demo vehicle, and the administrator holding, through the one
+// role, every right the shell asks.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "DbSchema/NOXKNAPLO.h"
+#include "DemoFolder.h"
+#include "QelCliStl/RdmUsers.h"
+#include "QelMuszMap.h"
+#include "ModuleTable.h"
+#include "RunTool.h"
+#include "ShellStation.h"
+#include "TdmShared.h"
+#include "Vcl/Actions.h"
+#include "Vcl/MessageBox.h"
+
+using demotest::DemoFolder;
+using demotest::kPassword;
+using demotest::Login;
+
+namespace {
+
+namespace naplo = dbs::noxknaplo;
+
+const std::string kKind1 = "00000000000000000000001";
+
+// Each test on a demo station of its own, the administrator logged in.
+class DemoStation : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+    login = std::make_unique<Login>("ADMIN", kPassword);
+    ASSERT_NE(0, login->Connection());
+  }
+  void TearDown() override {
+    login.reset();
+    ModuleTable::Instance().ClearAll();
+  }
+
+  DemoFolder demo;
+  std::unique_ptr<Login> login;
+};
+
+TEST_F(DemoStation, EverySeedFileLoadedIntoASoundFile) {
+  std::string out;
+  EXPECT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL, {"--check", demo.Station()}, out)) << out;
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(login->Connection()));
+  // One row of each seed file's database, read through the client layer.
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"NOXKALAP", "PARTNER"}, {"NOXKNAPLO", "GEPJARMU"}, {"NOXKMUSZER", "TAN_FAJTA"},
+      {"NOXKRAKT", "RAKTAR"},  {"KDB", "MODEL"},          {"APPRIGHT", "COMMANDS"}};
+  DbDescMap descs;
+  descs.SetConnection(login->Connection());
+  for (const auto& [db, table] : rows) {
+    SCOPED_TRACE(db);
+    ASSERT_TRUE(descs.OpenAllTablespaces());
+    DbDescription* desc = descs.GetDescriptor(db);
+    ASSERT_NE(nullptr, desc);
+    DbDescription copy(*desc);
+    EXPECT_TRUE(copy.Go(0, table.c_str()));
+  }
+}
+
+TEST_F(DemoStation, TheModelLoadsKindA1AndTheStationDataAndAPetrolVehicleMayGetIt) {
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(login->Connection()));
+  std::string err;
+  EXPECT_EQ(0, map.LoadCertificateKind(kKind1, &err)) << err;
+  QelTanusBase::StationData data;
+  ASSERT_EQ(0, map.LoadStationData(data));
+  EXPECT_EQ("D0001", data["FELULVIZSGALOHELY"]["PAR_AZONOSITO"]);
+  EXPECT_EQ("T0001", data["TELEPHELY"]["PAR_AZONOSITO"]);
+  // The one instrument of the register is active and fit for the measured kinds A1-A4 and B1.
+  QelTanusBase::InstrumentTable instruments;
+  ASSERT_EQ(0, map.LoadInstruments(instruments));
+  ASSERT_EQ(1u, instruments.size());
+  EXPECT_EQ("1", instruments["GA-1001"]["MUS_AKTIV"]);
+  EXPECT_EQ("11110100", instruments["GA-1001"]["MUS_ALK"]);
+  QelTanusBase::KindList kinds;
+  ASSERT_EQ(0, map.GetAllowedCertificateKinds("00000000000000000000001", "00000000000000000000004", "N", kinds));
+  std::vector<std::string> ids;
+  for (auto& [key, kind] : kinds) ids.push_back(kind["TAF_ID"]);
+  EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), kKind1));
+}
+
+TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEveryRightTheShellAsks) {
+  shelltest::ResetModuleTable();
+  TdmShared dm;
+  dm.SetUserName("ADMIN");
+  dm.InitDatabase(login->Connection());
+  ASSERT_EQ(0, dm.OpenDatabases());
+  std::vector<naplo::GEPJARMU> vehicles;
+  ASSERT_EQ(0, dm.GetDbHandler()->GetAllRec(22, vehicles, naplo::GEPJARMU::kRecNo));
+  ASSERT_FALSE(vehicles.empty());
+  for (const naplo::GEPJARMU& v : vehicles) {
+    SCOPED_TRACE(v.GJ_RENDSZAM);
+    naplo::HAJT_IGLAP sheet{};
+    std::memcpy(sheet.HA_ID, v.HA_ID, sizeof sheet.HA_ID);
+    ASSERT_EQ(0, dm.GetDbHandler()->FindRec(22, sheet, naplo::HAJT_IGLAP::kRecNo, naplo::HAJT_IGLAP::Fld::HA_ID));
+    ValidityResult result;
+    EXPECT_TRUE(dm.CheckValidity(v.GJ_GYARTASIEV, v.HA_ID, v.KVO_ID, v.SZH_ID, sheet.IGT_ID, v.MKK_ID, result));
+    EXPECT_GT(result.years, 0);
+    EXPECT_FALSE(result.plaqueColour.empty());
+  }
+
+  // Every action whose module is built is shown by the rights.
+  ASSERT_TRUE(dm.InitRights(login->UserId()));
+  dm.ApplyRights();
+  int shown = 0;
+  for (int header = 0; header < 4; ++header) {
+    for (vcl::TAction* action : dm.HeaderActions(header)) {
+      SCOPED_TRACE(action->Name());
+      EXPECT_EQ(dm.ActionReady(action->Name()), action->Visible());
+      shown += action->Visible();
+    }
+  }
+  for (const char* name : {"aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika", "aDolgozo", "aUgyfel",
+                           "aCegadatok", "aUgyintezoNezet", "aTanado", "aHelp", "aNevjegy"})
+    EXPECT_EQ(dm.ActionReady(name), dm.Action(name)->Visible()) << name;
+  EXPECT_GE(shown, 3);
+  for (const int right : {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 44, 53, 72, 85, 87, 91,
+                          95, 96, 97, 98, 99, 102, 103, 104, 105, 106})
+    EXPECT_TRUE(dm.Rights().HasRight(right)) << right;
+  // The role's name was stored scrambled with the installation's key, as the administrator's.
+  RdmUsers users;
+  ASSERT_TRUE(users.Open(dm.GetDbDescMap(), true, false));
+  std::map<int32_t, std::string> roles, accounts;
+  users.GetRoles(roles, true, false);
+  users.GetUsers(accounts, true, false, false);
+  EXPECT_EQ((std::map<int32_t, std::string>{{900, "TELJES"}}), roles);
+  EXPECT_EQ((std::map<int32_t, std::string>{{1, "ADMIN"}}), accounts);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The station program in process on a fresh demo folder: the first start, the real login dialog
+// answered with keys, the schema version written, the main window with its caption, title and
+// headers, and the master-data pages on their first records. Pictures of the window and the pages go to the build folder.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "DbHandler/SchemaVersion.h"
+#include "DbSchema/NOXKALAP.h"
+#include "DemoFolder.h"
+#include "ModuleTable.h"
+#include "ShellStation.h"
+#include "StaveloEntry.h"
+#include "TdmShared.h"
+#include "TfrCegadatok.h"
+#include "TfrDolgozo.h"
+#include "TfrGepjarmu.h"
+#include "TfrUgyfel.h"
+#include "TfrmStaveloM.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/OutlookBar.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/TRdmLogin.h"
+#include "Vcl/Text.h"
+
+using demotest::DemoFolder;
+using demotest::kPassword;
+
+namespace {
+
+// Types the user and password into the login dialog once it is shown and presses OK.
+class DialogTyper : public QObject {
+public:
+  DialogTyper(const std::string& user, const std::string& password) : user_(user), password_(password) {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Type(); });
+    timer_.start();
+  }
+  int typed = 0;
+
+private:
+  void Type() {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog->objectName() != "RdmLogin") return;
+    auto* user = dialog->findChild<QLineEdit*>("edUserName");
+    auto* password = dialog->findChild<QLineEdit*>("edPassword");
+    auto* ok = dialog->findChild<QPushButton*>("btOk");
+    if (user == nullptr || password == nullptr || ok == nullptr) return;
+    user->setFocus();
+    QTest::keyClicks(user, vcl::ToQt(user_));
+    QTest::keyClicks(password, vcl::ToQt(password_));
+    ++typed;
+    timer_.stop();
+    QTest::mouseClick(ok, Qt::LeftButton);
+  }
+  std::string user_, password_;
+  QTimer timer_;
+};
+
+void Picture(QWidget* widget, const char* name) {
+  widget->grab().save(QString::fromUtf8(TEST_OUTPUT_DIR) + "/" + name + ".png");
+}
+
+std::string Text(QWidget* page, const char* edit) {
+  auto* e = page ? page->findChild<QLineEdit*>(edit) : nullptr;
+  return e ? vcl::FromQt(e->text()) : std::string("(no ") + edit + ")";
+}
+
+TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDataPages) {
+  vcl::MessageBoxService::Instance().Reset();
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  shelltest::ResetModuleTable();
+  TRdmLogin::Register();
+  DialogTyper typer("admin", kPassword);
+  StaveloEntry entry;
+  entry.Start();
+  TfrmStaveloM* main = entry.MainWindow();
+  ASSERT_NE(nullptr, main);
+  EXPECT_EQ(1, typer.typed);
+  ASSERT_FALSE(main->Terminated());
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  main->showMaximized();
+  QApplication::processEvents();
+
+  // The start-up wrote the schema version the demo seed leaves out.
+  dbs::noxkalap::INFORMATION row{};
+  std::strcpy(row.INF_ID, "00000000000000000000001");
+  ASSERT_EQ(0, dmShared->GetDbHandler()->FindRec(21, row, dbs::noxkalap::INFORMATION::kRecNo, 41000));
+  char digits[4] = {};
+  ASSERT_EQ(0, DecodeSchemaVersion(row.INF_DATA, digits, 3));
+  EXPECT_STREQ("018", digits);
+
+  EXPECT_EQ("Környezetvédelmi nyilvántartás - 18.5.0.7", vcl::FromQt(main->windowTitle()));
+  EXPECT_EQ(" Igazolólap és plakett kiadás", vcl::FromQt(main->pTitle->text()));
+  for (vcl::TmxOutlookHeader* header : {main->hdKiadas, main->hdTorzsadat, main->hdNaplokezeles, main->hdStatisztika})
+    EXPECT_TRUE(header->Visible()) << header->Caption();
+  Picture(main, "demo-main");
+
+  ASSERT_TRUE(dmShared->Action("aDolgozo")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Dolgozók adatai", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Kovács Anna", Text(frDolgozo, "ed_Nev"));
+  Picture(main, "demo-dolgozok");
+
+  ASSERT_TRUE(dmShared->Action("aUgyfel")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Ügyfelek adatai", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Fehér Ilona", Text(frUgyfel, "eName"));
+  Picture(main, "demo-ugyfelek");
+
+  ASSERT_TRUE(dmShared->Action("aGepjarmu")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Gépjármű adatok", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, frGepjarmu);
+  // The plate's mask has room for seven characters; the unfilled one reads as a blank.
+  EXPECT_EQ("ABC123 ", frGepjarmu->meRendszam->Text());
+  EXPECT_EQ("Fekete Zoltán", Text(frGepjarmu, "eTulaj"));
+  Picture(main, "demo-gepjarmu");
+
+  ASSERT_TRUE(dmShared->Action("aCegadatok")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ("Próba Vizsgálóállomás", Text(frCegadatok, "eNev"));
+  Picture(main, "demo-cegadatok");
+
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  entry.Finish();
+  ModuleTable::Instance().ClearAll();
+  // What the run made beside the database (journal, locks) is private too.
+  for (const auto& [path, content] : demo.Files()) EXPECT_TRUE(qeltest::IsPrivateFile(path)) << path;
+}
+
+}  // namespace

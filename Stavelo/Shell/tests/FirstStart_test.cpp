@@ -1,0 +1,210 @@
+// The first start on an empty data folder: the folder and its private files, no trace of the
+// password, the client section and installation keys, a login through them, the generated
+// password shown once, refused passwords, and a later start that creates nothing.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DemoFolder.h"
+#include "FirstStart.h"
+#include "QelUtils/IniHandler.h"
+#include "TdmShared.h"
+#include "Vcl/MessageBox.h"
+#include "Win/Registry.h"
+
+using demotest::DemoFolder;
+using demotest::kPassword;
+using demotest::Login;
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> Boxes() {
+  std::vector<std::pair<std::string, std::string>> boxes;
+  for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+    boxes.emplace_back(r.caption, r.text);
+  return boxes;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+unsigned Mode(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
+// Standard output of `run` while it runs.
+std::string CaptureStdout(const std::function<void()>& run) {
+  std::fflush(stdout);
+  char name[] = "/tmp/stdoutXXXXXX";
+  const int file = ::mkstemp(name);
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(file, STDOUT_FILENO);
+  run();
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  std::string out;
+  char buffer[512];
+  ::lseek(file, 0, SEEK_SET);
+  for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<size_t>(n));
+  ::close(file);
+  ::unlink(name);
+  return out;
+}
+
+class FirstStartTest : public ::testing::Test {
+protected:
+  void SetUp() override { vcl::MessageBoxService::Instance().Reset(); }
+};
+
+TEST_F(FirstStartTest, MakesAPrivateFolderWithPrivateFilesAndNoTraceOfThePassword) {
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  EXPECT_EQ(0700u, Mode(demo.DataDir()));
+  const std::vector<std::pair<std::string, std::string>> files = demo.Files();
+  std::vector<std::string> names;
+  for (const auto& [path, content] : files) {
+    SCOPED_TRACE(path);
+    names.push_back(std::filesystem::path(path).filename().string());
+    EXPECT_EQ(0600u, Mode(path));
+    EXPECT_EQ(std::string::npos, content.find(kPassword));
+  }
+  for (const char* made : {"stavelo.db", "Stavelo.ini", "Edi.ini", "plvdbclients.ini"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), made)) << made;
+  // A given password is not shown.
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(FirstStartTest, TheClientSectionAndTheInstallationKeysLetTheAdministratorLogInAndRefuseAWrongPassword) {
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  const win::ClientConfig config = win::ClientConfig::Read(demo.ClientsPath());
+  EXPECT_EQ(std::optional<std::string>("stavelo.db"), config.Value("STAVELO", "server"));
+  for (const char* key : {"SecurityCode", "SettingsKey", "TokenKey", "TokenDigits", "CompanyDataKey"})
+    EXPECT_TRUE(config.Value("Installation", key).has_value()) << key;
+  EXPECT_FALSE(config.Value("Installation", "AccessCode").has_value());
+  {
+    Login admin("ADMIN", kPassword);
+    EXPECT_NE(0, admin.Connection());
+    EXPECT_EQ(1, admin.UserId());
+  }
+  Login wrong("ADMIN", "DEMO.JELSZO-2");
+  EXPECT_EQ(0, wrong.Connection());
+}
+
+TEST_F(FirstStartTest, TheSettingsFilesAreCodedAndHoldEveryKeySoNoneIsMissing) {
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  for (const char* file : {"Stavelo.ini", "Edi.ini"}) {
+    SCOPED_TRACE(file);
+    const std::string raw = ReadAll(demo.DataDir() + "/" + file);
+    EXPECT_EQ(std::string::npos, raw.find("TelepitoKod"));
+    EXPECT_EQ(std::string::npos, raw.find("\n"));
+  }
+  std::unique_ptr<IniHandler> stavelo(
+      IniHandler::Create(demo.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+  for (const char* key : TdmShared::kXmlKeys) EXPECT_NO_THROW(stavelo->GetValue("XML", key, "")) << key;
+  for (const char* key : {"EdiPath", "NoxIn", "NoxOut", "FloppyIn", "FloppyOut", "EMailIn", "EMailOut", "BtnEMail",
+                          "BtnFloppy", "EMail"})
+    EXPECT_NO_THROW(stavelo->GetValue("Edi", key, "")) << key;
+  EXPECT_NO_THROW(stavelo->GetValue("MESSAGES", "EMail", ""));
+  std::unique_ptr<IniHandler> edi(
+      IniHandler::Create(demo.DataDir() + "/Edi.ini", IniHandler::DefaultOptions(), nullptr, true));
+  const std::string code = edi->GetValue("common", "TelepitoKod", "");
+  EXPECT_FALSE(code.empty());
+  EXPECT_EQ(code, edi->GetValue("EDI", "TelepitoKod", ""));
+  EXPECT_EQ("0", edi->GetValue("Log", "Level", ""));
+  for (const char* key : {"ELSOFORG_PAR", "PLAKETPOT_PAR", "IGLAPPOT_PAR"}) EXPECT_EQ("0", edi->GetValue("MODE", key, ""));
+}
+
+TEST_F(FirstStartTest, AGeneratedPasswordIsShownOnceInABoxAndOnStandardOutputAndLogsIn) {
+  DemoFolder demo(nullptr);
+  FirstStart::Outcome outcome = FirstStart::Outcome::Failed;
+  const std::string out = CaptureStdout([&] { outcome = demo.Start(); });
+  ASSERT_EQ(FirstStart::Outcome::Created, outcome);
+  const auto boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(FirstStart::kCaption, boxes[0].first);
+  const std::string prefix = "A(z) ADMIN felhasználó jelszava: ";
+  ASSERT_EQ(0u, boxes[0].second.find(prefix)) << boxes[0].second;
+  const std::string password = boxes[0].second.substr(prefix.size(), FirstStart::kPasswordLength);
+  EXPECT_TRUE(FirstStart::AcceptablePassword(password));
+  for (char c : password) EXPECT_NE(std::string::npos, std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.").find(c));
+  // Standard output carries it once, in UTF-8.
+  EXPECT_EQ(out.find(password), out.rfind(password));
+  EXPECT_NE(std::string::npos, out.find("A(z) ADMIN felhaszn\xC3\xA1l\xC3\xB3 jelszava: " + password));
+  for (const auto& [path, content] : demo.Files()) EXPECT_EQ(std::string::npos, content.find(password)) << path;
+  Login admin("ADMIN", password);
+  EXPECT_NE(0, admin.Connection());
+}
+
+TEST_F(FirstStartTest, ALaterStartFindsTheDatabaseAndCreatesAndShowsNothing) {
+  DemoFolder demo(nullptr);
+  CaptureStdout([&] { ASSERT_EQ(FirstStart::Outcome::Created, demo.Start()); });
+  const auto before = demo.Files();
+  vcl::MessageBoxService::Instance().Reset();
+  const std::string out = CaptureStdout([&] { EXPECT_EQ(FirstStart::Outcome::Found, demo.Start()); });
+  EXPECT_EQ("", out);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(before, demo.Files());
+}
+
+TEST_F(FirstStartTest, APasswordTheLoginDialogCouldNotTakeIsRefusedAndNothingIsMade) {
+  struct Case {
+    const char* name;
+    const char* password;
+  };
+  const std::vector<Case> cases = {
+      {"sixteen characters", "ABCDEFGHIJKLMNOP"},
+      {"a blank", "JELSZO 1"},
+      {"an accented letter", "JELSZ\xC3\x93"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    DemoFolder demo(c.password);
+    EXPECT_EQ(FirstStart::Outcome::Failed, demo.Start());
+    const auto boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(FirstStart::kCaption, boxes[0].first);
+    EXPECT_NE(std::string::npos, boxes[0].second.find("jelszó nem használható"));
+    EXPECT_EQ(0u, Mode(demo.Station()));
+  }
+  EXPECT_TRUE(FirstStart::AcceptablePassword("ABCDEFGHIJKLMNO"));
+  EXPECT_TRUE(FirstStart::AcceptablePassword("a.b-c_1!"));
+  EXPECT_FALSE(FirstStart::AcceptablePassword(""));
+}
+
+TEST_F(FirstStartTest, KeysTheInstallationAlreadyHasAreKeptAndOtherSectionsStay) {
+  DemoFolder demo;
+  WriteAll(demo.ClientsPath(),
+                              "; mine\n[MASIK]\nserver=mas.db\n\n[Installation]\nSecurityCode=12345678\n");
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  const win::ClientConfig config = win::ClientConfig::Read(demo.ClientsPath());
+  EXPECT_EQ(std::optional<std::string>("12345678"), config.Value("Installation", "SecurityCode"));
+  EXPECT_EQ(std::optional<std::string>("mas.db"), config.Value("MASIK", "server"));
+  EXPECT_EQ(std::vector<std::string>({"MASIK", "Installation", "STAVELO"}), config.SectionNames());
+  Login admin("admin", kPassword);
+  EXPECT_NE(0, admin.Connection());
+}
+
+}  // namespace

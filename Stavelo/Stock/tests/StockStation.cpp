@@ -1,0 +1,34 @@
+// The stock tests' station: seeds loaded by the creation tool, then the login.
+#include "StockStation.h"
+
+#include "RunTool.h"
+
+namespace stocktest {
+
+void StockStation::Open(std::initializer_list<const char*> seedFiles) {
+  for (const char* name : seedFiles)
+    ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
+                                    {"--seed", std::string(STOCK_TEST_SEEDS) + "/" + name, station.File()}))
+        << name;
+  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  ASSERT_NE(0, connection);
+  shared = std::make_unique<TdmShared>();
+  shared->SetConnection(connection);
+  for (int kind : {22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+  raktar = std::make_unique<TdmRaktar>(shared.get());
+}
+
+double StockStation::Quantity(int store, int article) {
+  double quantity = 0;
+  const int rc = raktar->GetQuantity(Code(store), Code(article), quantity);
+  return rc == 0 ? quantity : -1;
+}
+
+int StockStation::NextDocument(int moveType) {
+  TdmRaktar::Mozg_tip row{};
+  std::strncpy(row.MTI_ID, Code(moveType).c_str(), sizeof row.MTI_ID - 1);
+  EXPECT_EQ(0, Db().FindRec(TdmRaktar::kRakt, row, row.kRecNo, TdmRaktar::Mozg_tip::Fld::MTI_ID));
+  return row.MTI_NEXTBIZ;
+}
+
+}  // namespace stocktest

@@ -1,0 +1,68 @@
+// The stock tests' station: a fresh station file made by the creation tool, filled from the seed
+// files of this folder, the first user logged in, a shared data module with the log and stock
+// databases open and the stock module on it. Boxes are recorded from a clean start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DbHandler/DbHandler.h"
+#include "QelTest.h"
+#include "Raktardatamodule.h"
+#include "TdmShared.h"
+#include "UserStation.h"
+#include "Vcl/MessageBox.h"
+
+namespace stocktest {
+
+inline constexpr const char* kStockSeed = "NOXKRAKT.stock.seed";
+inline constexpr const char* kIssuedSeed = "NOXKRAKT.issued.seed";
+inline constexpr const char* kLogsSeed = "NOXKNAPLO.logs.seed";
+
+// Code n of a code table.
+inline std::string Code(int n) { return std::string(22, '0') + static_cast<char>('0' + n); }
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  const void* end = std::memchr(field, 0, N);
+  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+}
+
+class StockStation : public ::testing::Test {
+protected:
+  void SetUp() override { vcl::MessageBoxService::Instance().Reset(); }
+  void TearDown() override {
+    raktar.reset();
+    vcl::MessageBoxService::Instance().Reset();
+  }
+
+  // Loads the seed files, logs in and makes the modules.
+  void Open(std::initializer_list<const char*> seedFiles);
+
+  DbHandler& Db() { return *shared->GetDbHandler(); }
+  static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
+
+  // Whole tables as they are now.
+  template <typename T>
+  std::vector<T> All() {
+    std::vector<T> rows;
+    const int rc = Db().GetAllRec(TdmRaktar::kRakt, rows, T::kRecNo);
+    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
+    return rows;
+  }
+  // The quantity of an article in a store; -1 when there is no row.
+  double Quantity(int store, int article);
+  // The next document number of a movement type.
+  int NextDocument(int moveType);
+
+  clitest::UserStation station;
+  std::unique_ptr<TdmShared> shared;
+  std::unique_ptr<TdmRaktar> raktar;
+  int32_t connection = 0;
+};
+
+}  // namespace stocktest
