@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> DemoFolder::Files() const {
   for (const std::string& folder : {DataDir(), root_.Path("config")}) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       files.emplace_back(entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {}));
     }
