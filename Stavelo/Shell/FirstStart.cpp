@@ -167,6 +167,8 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   }
 
   std::vector<std::string> args{"--admin", Utf8(admin)};
+  if (win::InstallationSetting(kWithoutPartnersVariable, kWithoutPartnersSetting).value_or("") == "1")
+    args.push_back("--without-partners");
   std::vector<std::filesystem::path> seeds;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(sources.folder, ec))

@@ -5,8 +5,13 @@
 
 #include <memory>
 
+#include "EdiMngr.h"
 #include "Edihandler.h"
+#include "dm_Resend.h"
+#include "fra_Resend.h"
 #include "frm_ReportPrint.h"
+#include "frm_Setup.h"
+#include "u_MsgHnd.h"
 
 #include "ModuleTable.h"
 #include "TdmShared.h"
@@ -154,4 +159,30 @@ void FillModuleTable() {
     });
     return frmReportPrint;
   };
+
+  // The EDI exchange: the message handler with the recipient's key, the manager ("Betöltés" runs
+  // its receive; the result is not looked at), the installation gate and the resend page.
+  table.Row("MessageHandler").create = [](QWidget*) -> QObject* {
+    auto* handler = new MessageHandler();
+    messageHandler = handler;
+    handler->SetKey("Edi", "EMail", "", true);
+    return handler;
+  };
+  table.Row("EdiManager").create = [](QWidget*) -> QObject* { return ediManager = new EdiManager(true); };
+  table.Row("EdiManager").run = [](const std::string& operation) {
+    if (operation == "aBetoltes" && ediManager != nullptr) ediManager->Receive();
+    return true;
+  };
+  table.Row("TfrmSetupMsg").run = [](const std::string&) {
+    TfrmSetupMsg dialog;
+    frmSetupMsg = &dialog;
+    if (!dialog.PartnerDataPresent()) dialog.exec();
+    frmSetupMsg = nullptr;
+    return dialog.PartnerDataPresent();
+  };
+  table.Row("TdmResend").create = [](QWidget*) -> QObject* { return new TdmResend(); };
+  table.Row("TdmResend").init = [](bool first) {
+    if (dmResend != nullptr) dmResend->Init(first);
+  };
+  table.Row("TfraResend").create = [](QWidget* owner) -> QObject* { return new TfraResend(owner); };
 }
