@@ -44,7 +44,9 @@ MessageHandler::MessageHandler(IniHandler* settings, Clock clock)
                            StrVector("Default Ini Handler"));
 }
 
-MessageHandler::~MessageHandler() = default;
+MessageHandler::~MessageHandler() {
+  if (messageHandler == this) messageHandler = nullptr;
+}
 
 void MessageHandler::DefineFields() {
   using vcl::FieldType;

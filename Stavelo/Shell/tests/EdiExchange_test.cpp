@@ -11,15 +11,19 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include "DbHandler/DbHandler.h"
+#include "QelUtils/QelExcept.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
 #include "EdiFiles.h"
@@ -119,7 +123,10 @@ protected:
     edi::SetFunctions({});
   }
   std::string Data(const std::string& rel) const { return demo.DataDir() + "/" + rel; }
-  void Set(const char* key, const std::string& value) { dm->GetIniHandler()->SetValue("Edi", key, value); }
+  void Set(const char* key, const std::string& value) {
+    dm->GetIniHandler()->SetValue("Edi", key, value);
+    dm->GetIniHandler()->Save();
+  }
   std::vector<MsgStoreType> Stored() {
     EdiFiles files;
     files.Open(dm->GetIniHandler(), dm->GetDbDescMap());
@@ -331,6 +338,158 @@ TEST_F(EdiExchange, AStationWithoutPartnerRowsGoesFromRequestThroughTheAuthority
   ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
   EXPECT_EQ("Válaszüzenet feldolgozása sikeresen megtörtént.", vcl::MessageBoxService::Instance().Records()[0].text);
   EXPECT_EQ(1u, reports.size());
+}
+
+TEST_F(EdiExchange, TheResendPageListsNewestFirstShowsLogNumbersAndWritesTheStoredFileAgainWithoutEnvelope) {
+  Start();
+  for (const std::vector<std::string>& lines : std::vector<std::vector<std::string>>{{"N1"}, {"N2", "N3"}, {"N4"}}) {
+    ChooserHand hand("btnFloppy");
+    ASSERT_TRUE(ediManager->SendSettlement(lines));
+  }
+  TfraResend frame;
+  TdmResend resend;
+  resend.SetFrame(&frame);
+  ASSERT_TRUE(resend.Init(false));
+  ASSERT_EQ(3, frame.lvUzenetek->Count());
+  EXPECT_EQ((std::vector<std::string>{"3", "2", "1"}),
+            (std::vector<std::string>{frame.lvUzenetek->Caption(0), frame.lvUzenetek->Caption(1),
+                                      frame.lvUzenetek->Caption(2)}));
+  EXPECT_EQ(0, frame.lvUzenetek->ItemIndex());
+  ASSERT_EQ(1, frame.lvNaploszam->Count());
+  EXPECT_EQ("N4", frame.lvNaploszam->Caption(0));
+  EXPECT_EQ("Napló elszámolás", frame.lvUzenetek->SubItem(0, 1));
+  EXPECT_EQ("Telepítés kérelem", resend.TypeName('T'));
+  EXPECT_EQ("", resend.TypeName('Z'));
+  EXPECT_EQ("Próba Telephely", vcl::FromQt(frame.eTelephNev->text()));
+  EXPECT_EQ("D0001T0001", vcl::FromQt(frame.eTelephAzon->text()));
+  resend.aResendUpdate(resend.aResend);
+  EXPECT_TRUE(resend.aResend->Enabled());
+
+  // The library's text, split at every "%", empty tokens left out; its failure shows its own text.
+  const EdiFunctions real = edi::Functions();
+  EdiFunctions recording = real;
+  recording.GetNaploszam = [](int32_t, char* buffer, int32_t size) -> int32_t {
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", "11%22%%33%");
+    return 0;
+  };
+  edi::SetFunctions(recording);
+  frame.lvUzenetek->SetItemIndex(1);
+  ASSERT_EQ(3, frame.lvNaploszam->Count());
+  EXPECT_EQ("33", frame.lvNaploszam->Caption(2));
+  recording.GetNaploszam = [](int32_t, char*, int32_t) -> int32_t { return 10002; };
+  recording.EdiErrText = [](char* buffer, int32_t size) -> int32_t {
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", "Nincs ilyen üzenet");
+    return 0;
+  };
+  edi::SetFunctions(recording);
+  vcl::MessageBoxService::Instance().Reset();
+  frame.lvUzenetek->SetItemIndex(2);
+  EXPECT_EQ(0, frame.lvNaploszam->Count());
+  ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
+  EXPECT_EQ("Naplószám keresés hiba", vcl::MessageBoxService::Instance().Records()[0].caption);
+  EXPECT_EQ("Nincs ilyen üzenet", vcl::MessageBoxService::Instance().Records()[0].text);
+  edi::SetFunctions(real);
+
+  // Deselecting clears the log numbers and disables the resend.
+  frame.lvUzenetek->SetItemIndex(-1);
+  EXPECT_EQ(0, frame.lvNaploszam->Count());
+  resend.aResendUpdate(resend.aResend);
+  EXPECT_FALSE(resend.aResend->Enabled());
+
+  // The e-mail resend replaces a read-only namesake and writes no envelope.
+  frame.lvUzenetek->SetItemIndex(0);
+  const std::string name = resend.Listed()[0].FileName;
+  const std::string target = Data("edi/email-ki/") + name;
+  std::ofstream(target) << "regi";
+  ::chmod(target.c_str(), 0400);
+  vcl::MessageBoxService::Instance().Reset();
+  {
+    ChooserHand hand("btnMail");
+    resend.aResendExecute(resend.aResend);
+  }
+  std::ifstream sent(Data("edi/lemez-ki/") + name, std::ios::binary), again(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(sent), {}), std::string(std::istreambuf_iterator<char>(again), {}));
+  EXPECT_EQ((std::vector<std::string>{name}), DatFiles(Data("edi/email-ki")));
+  ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
+  EXPECT_EQ("Az üzenet létrehozása sikeresen befejeződött.", vcl::MessageBoxService::Instance().Records()[0].text);
+
+  // A message stored in between is on top the next time.
+  {
+    ChooserHand hand("btnFloppy");
+    ASSERT_TRUE(ediManager->SendSettlement({"N5"}));
+  }
+  ASSERT_TRUE(resend.Init(false));
+  ASSERT_EQ(4, frame.lvUzenetek->Count());
+  EXPECT_EQ("4", frame.lvUzenetek->Caption(0));
+}
+
+TEST_F(EdiExchange, WithoutPartnerRowsTheResendPageStaysEmptyAndASettlementFailsWithTheLibrarysText) {
+  Start(false);
+  TfraResend frame;
+  TdmResend resend;
+  resend.SetFrame(&frame);
+  EXPECT_FALSE(resend.Init(false));
+  EXPECT_EQ(0, frame.lvUzenetek->Count());
+  EXPECT_EQ("", vcl::FromQt(frame.eTelephNev->text()));
+
+  ChooserHand hand("btnFloppy");
+  EXPECT_FALSE(ediManager->SendSettlement({"N1"}));
+  EXPECT_TRUE(hand.Shown());
+  EXPECT_FALSE(hand.BusyBeside());
+  EXPECT_FALSE(ediManager->GetLastError().empty());
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Edi feldolgozás", boxes[0].caption);
+  EXPECT_EQ(ediManager->GetLastError(), boxes[0].text);
+  EXPECT_TRUE(DatFiles(Data("edi/lemez-ki")).empty());
+}
+
+TEST_F(EdiExchange, AMissingFolderKeyIsShownUnderKonyvtarValasztasAndNoMessageHandlerMakesNoManager) {
+  Start();
+  dm->GetIniHandler()->DeleteKey("Edi", "EMailOut");
+  dm->GetIniHandler()->Save();
+  std::string folder = "valtozatlan";
+  EXPECT_FALSE(ediManager->ChooseMedium(false, folder, nullptr));
+  EXPECT_EQ("valtozatlan", folder);
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Könyvtár választás", boxes[0].caption);
+  EXPECT_EQ(nullptr, frmAskEdi);
+
+  MessageHandler* kept = messageHandler;
+  messageHandler = nullptr;
+  try {
+    EdiManager manager(true);
+    ADD_FAILURE() << "made";
+  } catch (const QelExceptBaseArg& e) {
+    EXPECT_EQ(8, e.GetCode());
+    ASSERT_EQ(1u, e.GetArgs().size());
+    EXPECT_EQ("MessageHandler", e.GetArgs()[0]);
+  }
+  messageHandler = kept;
+}
+
+TEST_F(EdiExchange, TheInstallationDialogStaysOpenAfterACancelledChoiceOrAFailedReplyAndIsNotNeededWithPartners) {
+  Start(false);
+  TfrmSetupMsg dialog;
+  {
+    ChooserHand hand("btnCancel");
+    dialog.btnGenClick();
+    EXPECT_TRUE(hand.Shown());
+  }
+  EXPECT_NE(QDialog::Accepted, dialog.result());
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  std::ofstream(Data("edi/lemez-be/ROSSZ.dat")) << "nem uzenet\r\n";
+  {
+    ChooserHand hand("btnFloppy");
+    dialog.btnValaszClick();
+  }
+  EXPECT_NE(QDialog::Accepted, dialog.result());
+  EXPECT_FALSE(dialog.PartnerDataPresent());
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Edi fogadás", boxes[0].caption);
+  EXPECT_EQ(std::string(TfrmSetupMsg::kInstruction), vcl::FromQt(dialog.Label1->text()));
 }
 
 }  // namespace ediexchange_test
