@@ -135,10 +135,11 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   dm->ApplyRights();
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
-                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel", "aGepjarmu"})
+                           "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel", "aGepjarmu",
+                           "aBetoltes", "aUjra"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
-  for (const char* name : {"aTanusitvany", "aBetoltes", "aETan",
+  for (const char* name : {"aTanusitvany", "aETan",
                            "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aJogosultsag", "aUgyiRont", "aNyomtat",
                            "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;
