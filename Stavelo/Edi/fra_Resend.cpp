@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "Vcl/Help.h"
 #include "Vcl/ListView.h"
 #include "Vcl/Text.h"
 
@@ -28,6 +29,8 @@ QLineEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 TfraResend::TfraResend(QWidget* owner) : QWidget(owner) {
   setObjectName("fraResend");
+  vcl::SetHelpContext(this, 2700);
+  vcl::SetHelpKeyword(this, "html\\ujrakuldes.htm");
   setMinimumSize(400, 300);
   tbMain = new QToolBar(this);
   tbMain->setObjectName("tbMain");

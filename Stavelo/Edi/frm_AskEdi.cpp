@@ -10,6 +10,7 @@
 
 #include "Edihandler.h"
 #include "TdmShared.h"
+#include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/SelectDirectory.h"
 #include "Vcl/Text.h"
@@ -55,6 +56,9 @@ TfrmAskEdi::TfrmAskEdi(QWidget* owner, IniHandler* settings)
       settings_(settings != nullptr ? settings : (dmShared ? dmShared->GetIniHandler() : nullptr)) {
   setObjectName("frmAskEdi");
   setWindowTitle("Edi");
+  // Help from the program's folder.
+  vcl::SetHelpContext(this, 2300);
+  vcl::SetHelpKeyword(this, "html\\betoltes.htm");
   setFixedSize(600, 320);
   setMouseTracking(true);
   setModal(true);

@@ -421,6 +421,17 @@ TEST_F(EdiExchange, TheResendPageListsNewestFirstShowsLogNumbersAndWritesTheStor
   ASSERT_TRUE(resend.Init(false));
   ASSERT_EQ(4, frame.lvUzenetek->Count());
   EXPECT_EQ("4", frame.lvUzenetek->Caption(0));
+
+  // A user without right 86 never gets the resend, also with a row selected; running it anyway
+  // asks the right again.
+  dm->Rights().Load(&dm->GetDbDescMap(), 999, false, 0);
+  ASSERT_FALSE(dm->Rights().HasRight(86));
+  EXPECT_EQ(0, frame.lvUzenetek->ItemIndex());
+  resend.aResendUpdate(resend.aResend);
+  EXPECT_FALSE(resend.aResend->Enabled());
+  ChooserHand hand("btnMail");
+  resend.aResendExecute(resend.aResend);
+  EXPECT_FALSE(hand.Shown());
 }
 
 TEST_F(EdiExchange, WithoutPartnerRowsTheResendPageStaysEmptyAndASettlementFailsWithTheLibrarysText) {
