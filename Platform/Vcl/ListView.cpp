@@ -26,10 +26,13 @@ TListView::TListView(QWidget* parent, const std::string& name) : QTreeWidget(par
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setAllColumnsShowFocus(true);
   SetMultiSelect(false);
+  connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { SelectionChanged(); });
 }
 
-void TListView::AddColumn(const std::string& caption, int minWidth) {
+void TListView::AddColumn(const std::string& caption, int minWidth, bool rightAligned) {
   const int column = columnCount();
+  rightAligned_.resize(column + 1, false);
+  rightAligned_[column] = rightAligned;
   setColumnCount(column + 1);
   QTreeWidgetItem* header = headerItem();
   header->setText(column, ToQt(caption));
@@ -62,9 +65,15 @@ int TListView::AddItem(const std::string& caption, int imageIndex) {
   }
   auto* item = new QTreeWidgetItem();
   item->setText(0, ToQt(caption));
+  AlignText(item, 0);
   ApplyImage(item, 0, imageIndex);
   insertTopLevelItem(at, item);
   return at;
+}
+
+void TListView::ClearItems() {
+  clear();
+  selected_ = -1;
 }
 
 std::string TListView::Caption(int index) const {
@@ -81,7 +90,18 @@ void TListView::AddSubItem(int index, const std::string& text, int imageIndex) {
   while (column < columnCount() && item->data(column, kImageRole).isValid()) ++column;
   if (column >= columnCount()) setColumnCount(column + 1);
   item->setText(column, ToQt(text));
+  AlignText(item, column);
   ApplyImage(item, column, imageIndex);
+}
+
+std::string TListView::SubItem(int index, int subItem) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  return item != nullptr ? FromQt(item->text(subItem + 1)) : std::string();
+}
+
+void TListView::AlignText(QTreeWidgetItem* item, int column) const {
+  if (column < static_cast<int>(rightAligned_.size()) && rightAligned_[column])
+    item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 int TListView::SubItemImage(int index, int subItem) const {
@@ -124,6 +144,28 @@ int TListView::ItemIndex() const {
   for (int i = 0; i < topLevelItemCount(); ++i)
     if (topLevelItem(i)->isSelected()) return i;
   return -1;
+}
+
+void TListView::SetItemIndex(int index) {
+  if (index < 0) {
+    clearSelection();
+    return;
+  }
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr) return;
+  if (!multi_) clearSelection();
+  setCurrentItem(item);
+  item->setSelected(true);
+}
+
+void TListView::SelectionChanged() {
+  const int now = ItemIndex();
+  if (now == selected_) return;
+  const int before = selected_;
+  selected_ = now;
+  if (!OnSelectItem) return;
+  if (before >= 0) OnSelectItem(before, false);
+  if (now >= 0) OnSelectItem(now, true);
 }
 
 void TListView::SelectAll() {

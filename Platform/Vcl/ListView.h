@@ -20,8 +20,9 @@ class TListView : public QTreeWidget {
 public:
   explicit TListView(QWidget* parent = nullptr, const std::string& name = {});
 
-  // One column: its caption and least width in pixels; it shares the free width.
-  void AddColumn(const std::string& caption, int minWidth);
+  // One column: its caption and least width in pixels; it shares the free width. A right-aligned
+  // column shows its texts at the right edge.
+  void AddColumn(const std::string& caption, int minWidth, bool rightAligned = false);
   // Gives a column a fixed width.
   void SetFixedColumnWidth(int column, int width);
   void SetMultiSelect(bool on);
@@ -33,12 +34,13 @@ public:
 
   // Inserts the item at its place; answers that place. Image -1 shows none.
   int AddItem(const std::string& caption, int imageIndex = -1);
-  void ClearItems() { clear(); }
+  void ClearItems();
   int ItemCount() const { return topLevelItemCount(); }
   std::string Caption(int index) const;
   int ItemImage(int index) const;
   // Sub-item n is column n + 1; each added after the last one of its item.
-  void AddSubItem(int index, const std::string& text, int imageIndex);
+  void AddSubItem(int index, const std::string& text, int imageIndex = -1);
+  std::string SubItem(int index, int subItem) const;
   int SubItemImage(int index, int subItem) const;
   void SetSubItemImage(int index, int subItem, int imageIndex);
 
@@ -47,11 +49,15 @@ public:
   int SelectedCount() const;
   // The first selected item; -1 when none.
   int ItemIndex() const;
+  // Selects (and focuses) the item; -1 clears the selection.
+  void SetItemIndex(int index);
   // Asks every item to be selected: a single-selection list selects its first item.
   void SelectAll();
   void ClearSelection() { clearSelection(); }
 
   std::function<void()> OnDblClick;
+  // The item whose selection changed and whether it is now selected (the one left goes first).
+  std::function<void(int index, bool selected)> OnSelectItem;
   // A character key (Enter as '\r'); setting it to 0 swallows it.
   std::function<void(char& key)> OnKeyPress;
 
@@ -61,10 +67,14 @@ protected:
 
 private:
   void ApplyImage(QTreeWidgetItem* item, int column, int imageIndex);
+  void AlignText(QTreeWidgetItem* item, int column) const;
+  void SelectionChanged();
 
   bool multi_ = false;
   bool sorted_ = true;
   QPointer<TImageList> images_;
+  std::vector<bool> rightAligned_;
+  int selected_ = -1;
 };
 
 }  // namespace vcl

@@ -170,7 +170,13 @@ bool TdmShared::Init() {
     ini_ = IniHandler::Create(win::DataFile(kSettingsFile), IniHandler::DefaultOptions(), nullptr, true);
     programVersion_ = std::make_unique<QelVersionControl>();
     ediVersion_ = std::make_unique<QelVersionControl>(std::string());
-    ediVersion_->Load(win::InstallationSetting(kEdiLibraryVariable, kEdiLibrarySetting).value_or(kEdiLibraryDefault));
+    // The library the program binds: a plain name lies beside the program, never in the working folder.
+    std::string ediLibrary = win::InstallationSetting(kEdiLibraryVariable, kEdiLibrarySetting).value_or(kEdiLibraryDefault);
+    if (!ediLibrary.empty() && ediLibrary[0] != '/') {
+      const std::string program = qelutils::GetModuleName(nullptr);
+      ediLibrary = program.substr(0, program.rfind('/') + 1) + ediLibrary;
+    }
+    ediVersion_->Load(ediLibrary);
     // Shown only by the rights after the login.
     Action("aUgyintezoNezet")->SetVisible(false);
     Action("aTanado")->SetVisible(false);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 
+#include "QelUtils/IniHandler.h"
+#include "QelUtils/QelExcept.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "Win/CodePage.h"
@@ -85,6 +88,34 @@ void Fail(const std::string& text) {
 
 std::string Utf8(const std::string& text) { return win1250::ToUtf8(text); }
 
+// A folder private to the user, also when it was there already.
+void MakePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) throw std::system_error(errno, std::generic_category(), path);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) throw std::system_error(errno, std::generic_category(), path);
+  if (!S_ISDIR(st.st_mode)) throw std::system_error(ENOTDIR, std::generic_category(), path);
+  if ((st.st_mode & 07777) != 0700 && ::chmod(path.c_str(), 0700) != 0)
+    throw std::system_error(errno, std::generic_category(), path);
+}
+
+// The [Edi] section of the new settings file and its folders under the data folder.
+void WriteEdiSettings(const std::string& folder) {
+  std::unique_ptr<IniHandler> ini(
+      IniHandler::Create(folder + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+  for (const auto& [key, value] : FirstStart::kEdiSettings) ini->SetValue("Edi", key, value);
+  ini->SetValue("MESSAGES", "EMail", FirstStart::kSenderAddress);
+  ini->Save();
+  const auto value = [](const char* key) {
+    for (const auto& [k, v] : FirstStart::kEdiSettings)
+      if (std::strcmp(k, key) == 0) return std::string(v);
+    return std::string();
+  };
+  const std::string root = folder + "/" + value("EdiPath");
+  MakePrivateFolder(root);
+  for (const char* key : {"NoxIn", "NoxOut"}) MakePrivateFolder(root + "/" + value(key));
+  for (const char* key : {"FloppyIn", "FloppyOut", "EMailIn", "EMailOut"}) MakePrivateFolder(folder + "/" + value(key));
+}
+
 }  // namespace
 
 FirstStart::Sources FirstStart::ProgramSources() {
@@ -112,6 +143,8 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   const std::string station = folder + "/" + kStationFile;
   struct stat st {};
   if (::lstat(station.c_str(), &st) == 0) return Outcome::Found;
+  // A settings file already there is kept as it is, its [Edi] section too.
+  const bool newSettings = ::lstat((folder + "/Stavelo.ini").c_str(), &st) != 0;
 
   std::string admin, password;
   bool made = false;
@@ -134,6 +167,8 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   }
 
   std::vector<std::string> args{"--admin", Utf8(admin)};
+  if (win::InstallationSetting(kWithoutPartnersVariable, kWithoutPartnersSetting).value_or("") == "1")
+    args.push_back("--without-partners");
   std::vector<std::filesystem::path> seeds;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(sources.folder, ec))
@@ -148,6 +183,17 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   if (rc != 0) {
     Fail("Az állomás adatbázisa nem hozható létre (" + std::to_string(rc) + ").");
     return Outcome::Failed;
+  }
+  if (newSettings) {
+    try {
+      WriteEdiSettings(folder);
+    } catch (const std::system_error& e) {
+      Fail("Az EDI mappái nem hozhatók létre: " + win1250::FromUtf8(e.what(), win1250::OnUnmapped::QuestionMark));
+      return Outcome::Failed;
+    } catch (const QelExceptBase& e) {
+      Fail(std::string("Az EDI beállításai nem írhatók: ") + e.what());
+      return Outcome::Failed;
+    }
   }
   if (made) {
     const std::string text = "A(z) " + admin + " felhasználó jelszava: " + password +

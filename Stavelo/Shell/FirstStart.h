@@ -18,6 +18,24 @@ public:
   static constexpr const char* kPasswordVariable = "STAVELO_ADMIN_PASSWORD";
   static constexpr const char* kPasswordSetting = "AdminPassword";
   static constexpr const char* kCaption = "Első indítás";
+  // "1": the demo station is made without its partner rows and awaits its installation.
+  static constexpr const char* kWithoutPartnersVariable = "STAVELO_DEMO_WITHOUT_PARTNERS";
+  static constexpr const char* kWithoutPartnersSetting = "DemoWithoutPartners";
+  // The EDI settings of a new station: its folders under the data folder (relative names, the
+  // transfer folders under "edi/"), both media selectable, addresses that reach nobody.
+  static constexpr const char* kEdiSettings[][2] = {
+      {"EdiPath", "edi"},
+      {"NoxIn", "in"},
+      {"NoxOut", "out"},
+      {"FloppyIn", "edi/lemez-be"},
+      {"FloppyOut", "edi/lemez-ki"},
+      {"EMailIn", "edi/email-be"},
+      {"EMailOut", "edi/email-ki"},
+      {"BtnEMail", "selectable"},
+      {"BtnFloppy", "selectable"},
+      {"EMail", "hatosag@edi.invalid"},
+  };
+  static constexpr const char* kSenderAddress = "allomas@edi.invalid";
   // What the login dialog lets a user type: at most 15 characters.
   static constexpr size_t kPasswordLength = 15;
 

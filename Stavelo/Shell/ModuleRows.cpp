@@ -1,9 +1,19 @@
 // The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, the vehicle catalogue, printing, billing, stock, issuing, ...). Every other row stays empty until
-// its unit is built.
+// The filled rows of the module table, one block per built area (the shell's own windows, master
+// data, the vehicle catalogue, printing, billing, stock, issuing, the EDI handler and exchange, ...).
+// Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
+#include <memory>
+
 #include "AppRightEditor/fra_AppRights.h"
+#include "EdiMngr.h"
+#include "Edihandler.h"
+#include "dm_Resend.h"
+#include "fra_Resend.h"
+#include "frm_ReportPrint.h"
+#include "frm_Setup.h"
+#include "u_MsgHnd.h"
 #include "ModuleTable.h"
 #include "TdmShared.h"
 #include "TfrMain.h"
@@ -62,12 +72,25 @@ StockServices StockPageServices() {
       dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
       return dmNoxBizPrint->PrintById(invoiceId, errorText, flag != 0);
     };
+  if (table.Filled("EdiManager"))
+    services.SendSettlement = [](const std::vector<std::string>& logNumbers, bool) {
+      return ediManager != nullptr && ediManager->SendSettlement(logNumbers);
+    };
   if (table.Filled("TdmNaploPrint"))
     services.PrintLog = [](const std::string& logId, bool preview) {
       return dmNaploPrint != nullptr && dmNaploPrint->PrintLog(logId, preview);
     };
   return services;
 }
+
+// The shell's EDI handler, kept from login to the shared data module's end (its parent).
+class EdiHandlerHolder : public QObject {
+public:
+  EdiHandlerHolder(EdiHandler* handler, QObject* parent) : QObject(parent), handler_(handler) {}
+
+private:
+  std::unique_ptr<EdiHandler> handler_;
+};
 
 }  // namespace
 
@@ -175,6 +198,48 @@ void FillModuleTable() {
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
 
+  // The EDI handler the login makes (it initialises the library once more) and the processing
+  // report a receive shows in the preview.
+  table.Row("EdiHandlerEx").create = [](QWidget*) -> QObject* {
+    if (dmShared == nullptr || dmShared->GetDbHandler() == nullptr) return nullptr;
+    return new EdiHandlerHolder(NewEdiHandlerEx(dmShared->GetIniHandler(), dmShared->GetDbHandler()->GetConnection()),
+                                dmShared);
+  };
+  table.Row("TfrmReportPrint").create = [](QWidget*) -> QObject* {
+    frmReportPrint = new TfrmReportPrint([](TDateTime& now) { return dmShared && dmShared->GetServerDateTime(now) == 0; });
+    EdiHandlerEx::SetReportViewer([](const std::string& title, const std::string& text) {
+      if (frmReportPrint == nullptr) return;
+      frmReportPrint->SetContent(title, text);
+      frmReportPrint->QuickRep1Preview();
+    });
+    return frmReportPrint;
+  };
+
+  // The EDI exchange: the message handler with the recipient's key, the manager ("Betöltés" runs
+  // its receive; the result is not looked at), the installation gate and the resend page.
+  table.Row("MessageHandler").create = [](QWidget*) -> QObject* {
+    auto* handler = new MessageHandler();
+    messageHandler = handler;
+    handler->SetKey("Edi", "EMail", "", true);
+    return handler;
+  };
+  table.Row("EdiManager").create = [](QWidget*) -> QObject* { return ediManager = new EdiManager(true); };
+  table.Row("EdiManager").run = [](const std::string& operation) {
+    if (operation == "aBetoltes" && ediManager != nullptr) ediManager->Receive();
+    return true;
+  };
+  table.Row("TfrmSetupMsg").run = [](const std::string&) {
+    TfrmSetupMsg dialog;
+    frmSetupMsg = &dialog;
+    if (!dialog.PartnerDataPresent()) dialog.exec();
+    frmSetupMsg = nullptr;
+    return dialog.PartnerDataPresent();
+  };
+  table.Row("TdmResend").create = [](QWidget*) -> QObject* { return new TdmResend(); };
+  table.Row("TdmResend").init = [](bool first) {
+    if (dmResend != nullptr) dmResend->Init(first);
+  };
+  table.Row("TfraResend").create = [](QWidget* owner) -> QObject* { return new TfraResend(owner); };
   // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
   // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
   // rights the user logged in with.

@@ -15,6 +15,7 @@
 
 #include "FirstStart.h"
 
+#include "EdiLibrary.h"
 #include "ModuleRows.h"
 #include "ModuleTable.h"
 #include "QelUtils/QelExcept.h"
@@ -108,12 +109,20 @@ void StaveloEntry::Finish() {
   for (ModuleRow& row : rows) row.instance = nullptr;
 }
 
+bool StaveloEntry::BindEdiLibrary() {
+  std::string error;
+  if (edi::BindLibrary(error)) return true;
+  vcl::MessageBox(nullptr, error, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  return false;
+}
+
 int StaveloEntry::WinMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vcl::Application::Instance();
   TRdmLogin::Register();
   EndOnSignals(&app);
   if (FirstStart::Run(FirstStart::ProgramSources()) == FirstStart::Outcome::Failed) return 1;
+  if (!BindEdiLibrary()) return 1;
   StaveloEntry entry;
   FillModuleTable();
   try {

@@ -30,8 +30,12 @@ public:
   TfrmStaveloM* MainWindow() const;
   const std::string& HelpFile() const { return helpFile_; }
 
-  // The whole program: Start, Run and Finish with the reports of escaping exceptions; 0.
+  // The whole program: Start, Run and Finish with the reports of escaping exceptions; 0. 1 when
+  // the first start failed or the EDI library could not be bound.
   static int WinMain(int argc, char** argv);
+  // The EDI library must be present: without it or one of its functions "Inicializációs hiba"
+  // names it and the result is false.
+  static bool BindEdiLibrary();
 
 private:
   std::vector<QPointer<QObject>> made_;

@@ -57,14 +57,16 @@ constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION\n"
-               "       qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS\n"
+               "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners] STATION\n"
+               "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
                "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
                "  --ini writes TEMPLATE coded with the installation's SettingsKey beside STATION under its\n"
                "  name, unless a file of that name is there already.\n"
+               "  --without-partners leaves the rows of NOXKALAP's PARTNER table out of the seed files: the\n"
+               "  station then awaits its installation.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
                "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
                "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
@@ -161,6 +163,34 @@ struct SeedSource {
   std::string file;
   std::string text;
 };
+
+// The seed text without the rows of NOXKALAP's PARTNER table; the lines left out stay as empty
+// lines, so that the reader's line numbers still point into the file.
+std::string WithoutPartners(const std::string& text) {
+  std::string out;
+  std::string database;
+  bool skipping = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    std::istringstream words(line);
+    std::string first, second;
+    words >> first >> second;
+    first = qeldb::UpperAz(first);
+    if (first == "DATABASE") {
+      database = qeldb::UpperAz(second);
+      skipping = false;
+    } else if (first == "TABLE") {
+      skipping = database == "NOXKALAP" && qeldb::UpperAz(second) == "PARTNER";
+    }
+    if (!skipping) out += line;
+    if (end < text.size()) out += '\n';
+    start = end + 1;
+  }
+  return out;
+}
 
 bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
   qeldb::DatabaseNumbers numbers;
@@ -285,6 +315,7 @@ int main(int argc, char** argv) {
   bool onServer = false;
   std::vector<SeedSource> seeds;
   std::vector<IniSource> inis;
+  bool withoutPartners = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
@@ -296,6 +327,8 @@ int main(int argc, char** argv) {
       seeds.push_back(SeedSource{argv[++i], {}});
     } else if (arg == "--ini" && i + 1 < argc) {
       inis.push_back(IniSource{argv[++i], {}});
+    } else if (arg == "--without-partners") {
+      withoutPartners = true;
     } else if (!arg.empty() && arg[0] != '-' && station.empty()) {
       station = arg;
     } else {
@@ -327,7 +360,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qeldb-create: cannot read %s\n", seed.file.c_str());
       return 2;
     }
-    seed.text = text.str();
+    seed.text = withoutPartners ? WithoutPartners(text.str()) : text.str();
   }
   for (IniSource& ini : inis) {
     std::ifstream in(ini.file, std::ios::binary);

@@ -1,7 +1,7 @@
 // The built `stavelo` on the offscreen platform: on a fresh data folder it makes the station,
 // prints the generated password once and waits in its windows (the box, then the login dialog);
 // a later start makes and prints nothing and waits at the login; a termination signal ends either
-// cleanly.
+// cleanly. Without the EDI library the start-up stops in its box and the program fails.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -168,6 +168,28 @@ TEST_F(StaveloBinary, AFirstStartMakesTheStationPrintsThePasswordOnceAndEndsClea
   EXPECT_TRUE(second.Running());
   EXPECT_EQ(0, second.Terminate());
   EXPECT_EQ("", second.Output());
+}
+
+TEST_F(StaveloBinary, WithoutTheEdiLibraryTheStartUpStopsInItsBoxAndTheProgramEndsWithAFailure) {
+  std::vector<std::string> env = Env();
+  for (std::string& e : env)
+    if (e.starts_with("STAVELO_ADMIN_PASSWORD=")) e = "STAVELO_ADMIN_PASSWORD=DEMO.JELSZO-1";
+  env.insert(env.begin(), "STAVELO_EDI_LIBRARY=" + dir.Path("missing/libhalcor.so"));
+  Program program(env);
+  ASSERT_TRUE(program.Started());
+  // The box waits; nothing of the login follows it.
+  EXPECT_TRUE(program.WaitUntilIdle());
+  EXPECT_TRUE(program.Running());
+  EXPECT_EQ(1, program.Terminate());
+  // The first start ran before the binding: the station is there for the next start.
+  struct stat st {};
+  EXPECT_EQ(0, ::stat(dir.Path("data/stavelo.db").c_str(), &st));
+
+  // With the library beside the program the same data folder starts and ends cleanly.
+  Program again(Env());
+  ASSERT_TRUE(again.Started());
+  EXPECT_TRUE(again.WaitUntilIdle());
+  EXPECT_EQ(0, again.Terminate());
 }
 
 }  // namespace

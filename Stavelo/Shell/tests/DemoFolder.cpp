@@ -19,7 +19,7 @@ namespace {
 const char* const kClearedSettings[] = {
     "STAVELO_SECURITY_CODE", "STAVELO_SETTINGS_KEY", "STAVELO_TOKEN_KEY", "STAVELO_TOKEN_DIGITS",
     "STAVELO_COMPANY_DATA_KEY", "STAVELO_ACCESS_CODE", "STAVELO_ADMIN_NAME", "QELDB_SERVER_DIR",
-    "XDG_DATA_HOME", "XDG_CONFIG_HOME"};
+    "XDG_DATA_HOME", "XDG_CONFIG_HOME", "STAVELO_DEMO_WITHOUT_PARTNERS", "STAVELO_EDI_LIBRARY"};
 
 }  // namespace
 
@@ -54,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> DemoFolder::Files() const {
   for (const std::string& folder : {DataDir(), root_.Path("config")}) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
+      if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       files.emplace_back(entry.path().string(), std::string(std::istreambuf_iterator<char>(in), {}));
     }

@@ -136,6 +136,48 @@ TEST_F(FirstStartTest, TheSettingsFilesAreCodedAndHoldEveryKeySoNoneIsMissing) {
   for (const char* key : {"ELSOFORG_PAR", "PLAKETPOT_PAR", "IGLAPPOT_PAR"}) EXPECT_EQ("0", edi->GetValue("MODE", key, ""));
 }
 
+TEST_F(FirstStartTest, TheEdiSectionNamesPrivateFoldersUnderTheDataFolderBothMediaSelectableAndNoRealAddress) {
+  DemoFolder demo;
+  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+  std::unique_ptr<IniHandler> stavelo(
+      IniHandler::Create(demo.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"EdiPath", "edi"},
+      {"NoxIn", "in"},
+      {"NoxOut", "out"},
+      {"FloppyIn", "edi/lemez-be"},
+      {"FloppyOut", "edi/lemez-ki"},
+      {"EMailIn", "edi/email-be"},
+      {"EMailOut", "edi/email-ki"},
+      {"BtnEMail", "selectable"},
+      {"BtnFloppy", "selectable"},
+  };
+  for (const auto& [key, value] : expected) EXPECT_EQ(value, stavelo->GetValue("Edi", key, "")) << key;
+  for (const std::string& address : {stavelo->GetValue("Edi", "EMail", ""), stavelo->GetValue("MESSAGES", "EMail", "")})
+    EXPECT_TRUE(address.find('@') != std::string::npos && address.ends_with(".invalid")) << address;
+  for (const char* folder : {"edi", "edi/in", "edi/out", "edi/lemez-be", "edi/lemez-ki", "edi/email-be", "edi/email-ki"})
+    EXPECT_EQ(0700u, Mode(demo.DataDir() + "/" + folder)) << folder;
+
+}
+
+TEST_F(FirstStartTest, ASettingsFileAlreadyInTheFolderKeepsItsEdiSection) {
+  DemoFolder kept;
+  kept.Env().Set("STAVELO_SETTINGS_KEY", "kulcs a beallitasokhoz abc");
+  ASSERT_EQ(0, ::mkdir(kept.DataDir().c_str(), 0700));
+  {
+    IniOptions options = IniHandler::DefaultOptions();
+    options << ihAllowMissingFile;
+    std::unique_ptr<IniHandler> ini(IniHandler::Create(kept.DataDir() + "/Stavelo.ini", options, nullptr, true));
+    ini->SetValue("Edi", "EdiPath", "sajat");
+    ini->Save();
+  }
+  ASSERT_EQ(FirstStart::Outcome::Created, kept.Start());
+  std::unique_ptr<IniHandler> again(
+      IniHandler::Create(kept.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+  EXPECT_EQ("sajat", again->GetValue("Edi", "EdiPath", ""));
+  EXPECT_EQ(0u, Mode(kept.DataDir() + "/edi"));
+}
+
 TEST_F(FirstStartTest, AGeneratedPasswordIsShownOnceInABoxAndOnStandardOutputAndLogsIn) {
   DemoFolder demo(nullptr);
   FirstStart::Outcome outcome = FirstStart::Outcome::Failed;

@@ -3,6 +3,7 @@
 // window's default buttons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include "QelTest.h"
+#include "QelUtils/QelUtils.h"
 #include "ShellStation.h"
 #include "TdmShared.h"
 #include "TfrmFoglalt.h"
@@ -53,11 +55,19 @@ TEST_F(SmallWindows, TheAboutBoxShowsBothVersionsAndAnEmptyOneForAMissingEdiLibr
     std::string library;
     bool ediShown;
   };
-  // The test program carries a version record of its own and stands in for the EDI library.
+  // The test program carries a version record of its own and stands in for the EDI library; a
+  // plain name is looked for beside the program only, not in the working folder.
+  const std::string program = qelutils::GetModuleName(nullptr);
+  std::filesystem::create_directories(dir.Path("cwd"));
+  std::filesystem::copy_file("/proc/self/exe", dir.Path("cwd/libstandin.so"));
   const std::vector<Case> cases = {
       {"the EDI library present", "/proc/self/exe", true},
       {"the EDI library missing", dir.Path("missing/libhalcor.so"), false},
+      {"a plain name beside the program", program.substr(program.rfind('/') + 1), true},
+      {"a plain name only in the working folder", "libstandin.so", false},
   };
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path("cwd"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     env.Set(TdmShared::kEdiLibraryVariable, c.library.c_str());
@@ -72,6 +82,7 @@ TEST_F(SmallWindows, TheAboutBoxShowsBothVersionsAndAnEmptyOneForAMissingEdiLibr
     EXPECT_EQ("", Text(about.lbWeb));
     EXPECT_FALSE(dm.Action("BrowseQel")->Visible());
   }
+  std::filesystem::current_path(before);
 }
 
 TEST_F(SmallWindows, StartingTheSharedModuleHidesTheClerkAndIssuerViewsUntilTheRightsShowThem) {

@@ -13,10 +13,14 @@
 #include <vector>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
 #include "DbSchema/NOXKALAP.h"
+#include "EdiMngr.h"
+#include "frm_Setup.h"
+#include "u_MsgHnd.h"
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/SchemaVersion.h"
 #include "ModuleTable.h"
@@ -246,6 +250,7 @@ TEST_F(StartUp, TheClockCheckComparesTheNewestCertificateWithTheServersSeconds) 
 }
 
 TEST_F(StartUp, WithoutTheInstallationDialogTheGateAsksForTheStationsPartnerRows) {
+  ModuleTable::Instance().Row("TfrmSetupMsg").Clear();
   MakeStation({}, false);
   Create();
   EXPECT_TRUE(main->Terminated());
@@ -258,6 +263,34 @@ TEST_F(StartUp, WithoutTheInstallationDialogTheGateAsksForTheStationsPartnerRows
   Create();
   EXPECT_TRUE(Completed());
   EXPECT_EQ(Boxed(), Boxes());
+}
+
+TEST_F(StartUp, TheInstallationDialogIsShownOnlyWithoutPartnerRowsAndLeavingItStopsTheProgram) {
+  MakeStation({}, false);
+  bool shown = false;
+  QTimer hand;
+  QObject::connect(&hand, &QTimer::timeout, [&shown] {
+    if (frmSetupMsg == nullptr || !frmSetupMsg->isVisible()) return;
+    shown = true;
+    frmSetupMsg->btnExit->click();
+  });
+  hand.start(5);
+  Create();
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(main->Terminated());
+  EXPECT_NE(nullptr, messageHandler);
+  EXPECT_NE(nullptr, ediManager);
+
+  main.reset();
+  dm.reset();
+  EXPECT_EQ(nullptr, messageHandler);
+  EXPECT_EQ(nullptr, ediManager);
+  shown = false;
+  station->Seed({PartnerSeed()});
+  station->ScriptLogin();
+  Create();
+  EXPECT_FALSE(shown);
+  EXPECT_TRUE(Completed());
 }
 
 TEST_F(StartUp, FilledServiceRowsAreCalledInTheirPlaceAndEmptyOnesSkipped) {

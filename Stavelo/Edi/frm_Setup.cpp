@@ -1,0 +1,105 @@
+// The installation dialog's form and its three buttons.
+#include "frm_Setup.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "EdiMngr.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelUtils/QelExcept.h"
+#include "TdmShared.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
+
+TfrmSetupMsg* frmSetupMsg = nullptr;
+
+const char* const TfrmSetupMsg::kInstruction =
+    "A program működéséhez szükséges beállítási adatokat a területileg illetékes\r\nKözlekedési Felügyelet adja "
+    "meg. Ezek nélkül a program nem használható. \r\nA Felügyelet a szükséges beállítási adatokat a program első "
+    "futtatása során \r\ngenerált kérelem alapján adja ki.\r\nA \"Kérelem generálása\" gombra kattintva "
+    "előállíthat egy üzenetet.\r\nHelyezzen egy floppy lemezt a hajlékonylemez meghajtójába.\r\nAz üzenet "
+    "elkészülése után, jutassa el a területileg illetékes Felügyelethez, \r\nés megkapja a szükséges adatokat egy "
+    "válaszüzenetben.\r\n\r\nA \"Válaszüzenet beolvasása\" gombra kattintva beolvashatja a Felügyelet "
+    "\r\nválaszüzenetét, mellyel használatba veheti a programot.\r\n\r\nA \"Kilépés\" gombra kattintva "
+    "leállíthatja a programot.";
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+  auto* button = new QPushButton(vcl::ToQt(caption), parent);
+  button->setObjectName(name);
+  button->setGeometry(x, y, w, h);
+  QFont font("MS Sans Serif");
+  font.setPixelSize(16);
+  font.setBold(true);
+  button->setFont(font);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TfrmSetupMsg::TfrmSetupMsg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint) {
+  setObjectName("frmSetupMsg");
+  setWindowTitle(vcl::ToQt(kCaption));
+  setFixedSize(377, 246);
+  Label1 = new QLabel(vcl::ToQt(kInstruction), this);
+  Label1->setObjectName("Label1");
+  Label1->setGeometry(0, 0, 377, 169);
+  Label1->setWordWrap(false);
+  btnGen = Button(this, "btnGen", "Kérelem generálása", 2, 176, 186, 35);
+  btnExit = Button(this, "btnExit", "Kilépés", 190, 176, 186, 35);
+  btnValasz = Button(this, "btnValasz", "Válaszüzenet beolvasása", 2, 211, 374, 35);
+  connect(btnGen, &QPushButton::clicked, this, [this] { btnGenClick(); });
+  connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
+  connect(btnValasz, &QPushButton::clicked, this, [this] { btnValaszClick(); });
+  partnerData_ = HasPartnerData();
+}
+
+TfrmSetupMsg::~TfrmSetupMsg() {
+  if (frmSetupMsg == this) frmSetupMsg = nullptr;
+}
+
+bool TfrmSetupMsg::HasPartnerData() {
+  DbDescription* alap = dmShared != nullptr ? dmShared->GetDbDescMap().GetDescriptor("NOXKALAP") : nullptr;
+  if (alap == nullptr) return false;
+  DbDescription copy(*alap);
+  return copy.Go(0, "PARTNER");
+}
+
+void TfrmSetupMsg::btnGenClick() {
+  const char* const caption = "Kérelem generálása";
+  try {
+    if (ediManager != nullptr && ediManager->SendInstallRequest()) {
+      dmShared->ShowMessagePlain(kCaption, "Kérelem generálása sikeresen megtörtént.",
+                                 vcl::MB_OK | vcl::MB_ICONINFORMATION);
+      accept();
+    }
+  } catch (const vcl::Exception& e) {
+    dmShared->ShowVclException(e, caption);
+  } catch (const QelExceptBase& e) {
+    dmShared->ShowLibException(e, caption);
+  } catch (const std::exception& e) {
+    dmShared->ShowStdException(e, caption);
+  } catch (...) {
+    dmShared->ShowLibException(QelExceptBase(1, QelErrPos("frm_Setup", "TfrmSetupMsg::btnGenClick", __LINE__)),
+                               caption);
+  }
+}
+
+void TfrmSetupMsg::btnValaszClick() {
+  const bool received = ediManager != nullptr && ediManager->Receive();
+  if (received) {
+    partnerData_ = HasPartnerData();
+    // Success only when the reply brought the partner row.
+    if (partnerData_)
+      dmShared->ShowMessagePlain(kCaption, "Válaszüzenet feldolgozása sikeresen megtörtént.",
+                                 vcl::MB_OK | vcl::MB_ICONINFORMATION);
+  }
+  if (partnerData_) accept();
+}
+
+void TfrmSetupMsg::btnExitClick() { reject(); }

@@ -1,0 +1,51 @@
+// The program entry's binding of the EDI library: a missing library or one without the EDI
+// functions stops the start-up with "Inicializációs hiba" naming it; the real library binds quietly.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EdiLibrary.h"
+#include "QelTest.h"
+#include "StaveloEntry.h"
+#include "Vcl/MessageBox.h"
+
+namespace staveloentry_test {
+
+TEST(StaveloEntryEdi, AMissingLibraryOrFunctionStopsTheStartUpInABoxNamingIt) {
+  struct Case {
+    const char* name;
+    std::string library;
+    std::string named;  // empty: binds without a box
+  };
+  const std::vector<Case> cases = {
+      {"no library", "/nonexistent/libhalcor.so", "/nonexistent/libhalcor.so"},
+      {"a library without the functions", QELCLI_TEST_LIBRARY, "EdiInit"},
+      {"the EDI library", EDI_TEST_LIBRARY, ""},
+  };
+  qeltest::EnvGuard env;
+  vcl::MessageBoxService& boxes = vcl::MessageBoxService::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    edi::SetFunctions({});
+    boxes.Reset();
+    env.Set(edi::kLibraryVariable, c.library.c_str());
+    EXPECT_EQ(c.named.empty(), StaveloEntry::BindEdiLibrary());
+    if (c.named.empty()) {
+      EXPECT_TRUE(boxes.Records().empty());
+      EXPECT_TRUE(edi::Functions().Complete());
+      continue;
+    }
+    ASSERT_EQ(1u, boxes.Records().size());
+    const vcl::MessageBoxRecord& box = boxes.Records()[0];
+    EXPECT_EQ("Inicializációs hiba", box.caption);
+    EXPECT_NE(std::string::npos, box.text.find(c.named)) << box.text;
+    EXPECT_EQ(unsigned(vcl::MB_ICONERROR), box.flags & unsigned(vcl::MB_ICONERROR));
+    EXPECT_FALSE(box.hasOwner);
+    EXPECT_FALSE(edi::Functions().Complete());
+  }
+  edi::SetFunctions({});
+  boxes.Reset();
+}
+
+}  // namespace staveloentry_test
