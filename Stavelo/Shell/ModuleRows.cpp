@@ -28,6 +28,8 @@
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "Raktardatamodule.h"
+#include "TfraPrintMain.h"
+#include "dm_PrintMain.h"
 #include "Vcl/Application.h"
 
 void FillModuleTable() {
@@ -119,4 +121,14 @@ void FillModuleTable() {
   };
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
+
+  // The print centre: the module is made by the entry, its frame hidden at first show; "Nyomtatások"
+  // runs Init and then shows the frame.
+  table.Row("TdmPrintMain").create = [](QWidget*) -> QObject* { return new TdmPrintMain(dmShared); };
+  table.Row("TdmPrintMain").init = [](bool) {
+    if (dmPrintMain != nullptr) dmPrintMain->Init();
+  };
+  table.Row("TfraPrintMain").create = [](QWidget* owner) -> QObject* {
+    return new TfraPrintMain(owner, dmPrintMain != nullptr ? dmPrintMain : new TdmPrintMain(dmShared));
+  };
 }

@@ -23,6 +23,7 @@
 #include "TfrDolgozo.h"
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
+#include "TfraPrintMain.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
@@ -130,6 +131,13 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
   EXPECT_EQ("Próba Vizsgálóállomás", Text(frCegadatok, "eNev"));
   Picture(main, "demo-cegadatok");
+
+  ASSERT_TRUE(dmShared->Action("aNyomtat")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Nyomtatások", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, fraPrintMain);
+  EXPECT_TRUE(fraPrintMain->isVisible());
+  Picture(main, "demo-nyomtatasok");
 
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   entry.Finish();
