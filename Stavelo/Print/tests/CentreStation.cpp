@@ -45,7 +45,8 @@ int RecordingReceipt::PrintByNumber(const std::string& number, std::string& erro
 }
 
 std::vector<std::string> CentreStation::ExtraSeeds() const {
-  return {"NOXKNAPLO.centre.seed", "NOXKRAKT.centre.seed", "NOXKALAP.centre.seed", "APPRIGHT.centre.seed"};
+  return {"NOXKNAPLO.log.seed",    "NOXKALAP.log.seed",    "NOXKRAKT.log.seed",
+          "NOXKNAPLO.centre.seed", "NOXKRAKT.centre.seed", "NOXKALAP.centre.seed", "APPRIGHT.centre.seed"};
 }
 
 void CentreStation::SetUp() {

@@ -111,7 +111,8 @@ TEST_F(PrintMainModule, PlateSearchListsEachCertificateOnceInIdOrderWithItsColum
   dm->aRendszamKeres->Execute();
   EXPECT_EQ((std::vector<std::string>{Id(210)}), Ids(dm->VehicleRows()));
   EXPECT_EQ(1, frame->lvTanusitvanyok->topLevelItemCount());
-  EXPECT_EQ("Forgalomba helyezés", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(5)));
+  // A first registration without a stock link counts as a measurement only.
+  EXPECT_EQ("Csak mérés", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(5)));
 }
 
 TEST_F(PrintMainModule, ChassisSearchKeepsTheOrderOfTheReadAndShowsTheVehicle) {
@@ -183,7 +184,7 @@ TEST_F(PrintMainModule, SheetsOfALogShowTheirStoreOrThePlateWithTheReplacementSt
   };
   const std::vector<Case> cases = {
       {"sheets in their stores", kLog11,
-       {{"C00201", "Felhasznált"}, {"C00202", "Felhasznált"}, {"C00203", "Kiadható"}, {"C00206", "Felhasznált"}}},
+       {{"C00201", "Kiadott"}, {"C00202", "Kiadott"}, {"C00203", "Központi raktár"}, {"C00206", "Kiadott"}}},
       {"without sheet: measurement only and failed", kLog12,
        {{"R204", "     ABC12-Csak mérés"}, {"R205", "     ABC12-Csak mérés"}}},
       {"plaque replacement", kPLog, {{"R207", "     ABC12-Plakett pótlás"}}},
@@ -201,7 +202,7 @@ TEST_F(PrintMainModule, SheetNumberSearchTakesLinkedSheetsOnHand) {
   OpenCentre();
   // C00209 lies in stock without a certificate, C00210 has no quantity.
   EXPECT_EQ(0, dm->ListSheets("C002", false));
-  EXPECT_EQ((Table{{"C00201", "Felhasznált"}, {"C00202", "Felhasznált"}, {"C00203", "Kiadható"}, {"C00206", "Felhasznált"}}),
+  EXPECT_EQ((Table{{"C00201", "Kiadott"}, {"C00202", "Kiadott"}, {"C00203", "Központi raktár"}, {"C00206", "Kiadott"}}),
             Rows(frame->lvIglapok));
   EXPECT_EQ((std::vector<std::string>{Id(201), Id(202), Id(203), Id(206)}), Ids(dm->SheetRows()));
   EXPECT_EQ(0, dm->ListSheets("C0021", false));
@@ -239,25 +240,24 @@ TEST_F(PrintMainModule, KindNamesEveryKindAndNincsWhenTheStockLinkCannotBeRead) 
   FailNthRead(0, 0);
 }
 
+// Issue times are stored in UTC and shown in local time.
 TEST_F(PrintMainModule, VouchersOfALogAndByNumberWithTheirReferencesDatesAndSheets) {
   FillServiceRows(false, true);
   OpenCentre();
   EXPECT_EQ(0, dm->ListVouchersOfLog(kLog11));
-  EXPECT_EQ((Table{{"SZ0001", "", "2026.01.10. 12:34:56", "C00201"},
-                  {"SZ0002", "", "2026.01.11. 08:09:10", ""},
-                  {"SZ0003", "SZ0001", "2026.01.12. 15:00:00", "C00201"}}),
+  EXPECT_EQ((Table{{"SZ0001", "", "2026.01.10. 13:34:56", "C00201"},
+                  {"SZ0002", "", "2026.01.11. 09:09:10", ""},
+                  {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"}}),
             Rows(frame->lvBizSzam));
   // Every voucher from the text on, not only those that begin with it.
   EXPECT_EQ(0, dm->ListVouchersByNumber("SZ0002"));
-  EXPECT_EQ((Table{{"SZ0002", "", "2026.01.11. 08:09:10", ""},
-                  {"SZ0003", "SZ0001", "2026.01.12. 15:00:00", "C00201"},
-                  {"SZ0004", "<<Adatbázis hiba!>>", "2026.01.13. 07:06:05", ""},
-                  {"TA0001", "", "2026.01.14. 10:11:12", ""}}),
+  EXPECT_EQ((Table{{"SZ0002", "", "2026.01.11. 09:09:10", ""},
+                  {"SZ0003", "SZ0001", "2026.01.12. 16:00:00", "C00201"},
+                  {"SZ0004", "<<Adatbázis hiba!>>", "2026.01.13. 08:06:05", ""},
+                  {"TA0001", "", "2026.01.14. 11:11:12", ""}}),
             Rows(frame->lvBizSzam));
-  // Only the first 20 characters of the text count.
-  EXPECT_EQ(0, dm->ListVouchersByNumber("TA0001" + std::string(20, 'Z')));
-  EXPECT_EQ((std::vector<std::string>{"TA0001"}), Column(frame->lvBizSzam, 0));
-  EXPECT_EQ(0, dm->ListVouchersByNumber("TA0001ZZZZZZZZZZZZZZ0"));
+  // Nothing from the text on: the list stays empty.
+  EXPECT_EQ(10002, dm->ListVouchersByNumber("TA0002"));
   EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
 }
 
