@@ -219,6 +219,21 @@ TEST_F(PrintMainFrame, ReprintsReachThePrintoutOfTheRowOrSayWhy) {
   }
 }
 
+TEST_F(PrintMainFrame, CertificateThatCannotBeReadAgainAsksForACertificate) {
+  OpenCentre();
+  ScriptVehicle(1, "VA");
+  dm->aRendszamKeres->Execute();
+  Select(frame->lvTanusitvanyok, 0);
+  ClearRecords();
+  FailNthRead(1, 10054);
+  dm->aPrint1->Execute();
+  FailNthRead(0, 0);
+  EXPECT_TRUE(printouts.empty());
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ("Figyelem!", Boxes()[0].caption);
+  EXPECT_EQ("A nyomtatáshoz válasszon ki egy tanúsítványt!", Boxes()[0].text);
+}
+
 // Starts a reprint from inside the preview of another, then closes the preview.
 class NestedReprint : public QObject {
 public:
