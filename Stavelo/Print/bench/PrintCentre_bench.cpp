@@ -29,7 +29,7 @@ namespace {
 constexpr int kRows = 200000;
 constexpr const char* kPassword = "BENCH-123";
 constexpr const char* kFile = "station.db";
-constexpr const char* kTwoChars = "E1";
+constexpr const char* kTwoChars = "E0";
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);
