@@ -23,11 +23,12 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>]): one gtest executable for
-# a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a second program running
-# the same tests needs: ctest keeps one set of properties (labels) per test name.
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [PROPERTIES name value ...]):
+# one gtest executable for a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a
+# second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
+# per test name. PROPERTIES go to every test it holds (ctest fixtures, say).
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -43,6 +44,7 @@ function(qel_add_tests target)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  list(APPEND props ${ARG_PROPERTIES})
   set(prefix "")
   if(ARG_PREFIX)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")

@@ -101,6 +101,8 @@ public:
   const std::vector<std::unique_ptr<Element>>& Elements() const { return elements_; }
   // The first element of that name; null when there is none.
   Element* FindElement(const std::string& name) const;
+  // Drops every element, so a derived form can lay the band out anew.
+  void ClearElements() { elements_.clear(); }
 
 private:
   friend class Report;

@@ -56,6 +56,12 @@ TAction::~TAction() {
   if (list_) list_->Remove(this);
 }
 
+void TAction::SetActionList(TActionList* list) {
+  if (list_) list_->Remove(this);
+  list_ = list;
+  if (list_) list_->Add(this);
+}
+
 std::string TAction::Name() const { return FromQt(objectName()); }
 
 void TAction::SetCaption(const std::string& caption) { setText(ToQt(caption)); }

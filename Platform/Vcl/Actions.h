@@ -57,6 +57,9 @@ public:
 
   std::string Name() const;
   TActionList* ActionList() const { return list_; }
+  // Takes the action out of its list and appends it to `list`; null only takes it out. Its
+  // owner stays whoever it was.
+  void SetActionList(TActionList* list);
 
   void SetCaption(const std::string& caption);
   std::string Caption() const;

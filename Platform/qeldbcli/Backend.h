@@ -51,10 +51,26 @@ struct CompanyData {
 // Counters of GetNextId stop before this value is passed.
 inline constexpr int64_t kCounterLimit = 999999999;
 
-// Where and how to reach the store: the file and how long to wait for another writer.
+// Where and how to reach the store: the file (or the server's address) and how long to wait for
+// another writer.
 struct StoreSettings {
   std::string path;
   int busyTimeoutMs = 30000;
+};
+
+// Record locks of one connection, shared by every workplace of the station and apart from its
+// transactions: a lock outlives the end (or rollback) of a transaction and goes with the
+// connection, also when its process dies.
+class RecordLocks {
+public:
+  virtual ~RecordLocks() = default;
+  // kOk when this connection holds the lock now (also when it held it already); kDuplicate when
+  // another living connection holds it.
+  virtual int32_t Lock(int32_t db, int32_t table, int32_t number) = 0;
+  // kOk, or kNotFound when this connection does not hold the lock.
+  virtual int32_t Unlock(int32_t db, int32_t table, int32_t number) = 0;
+  // The user name (Windows-1250) of the living holder; nullopt when nobody holds the lock.
+  virtual std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number) = 0;
 };
 
 class Backend {
@@ -127,9 +143,19 @@ public:
   virtual void DropAllPasswordHashes() = 0;
 
   virtual std::optional<CompanyData> ReadCompanyData() = 0;
+
+  // The record locks of this connection: `user` on `workplace` (the computer's name).
+  virtual std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) = 0;
 };
 
 // Opens an existing station file (10015 when it cannot be opened).
 std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings);
+
+// A server name that addresses a PostgreSQL database ("postgresql://…", "postgres://…" or
+// "service=NAME") rather than a station file.
+bool IsServerAddress(const std::string& server);
+// Connects to the station in a PostgreSQL database (10015 when it cannot be reached, 10070 when
+// it holds no station); `settings.path` is the address.
+std::unique_ptr<Backend> OpenPgBackend(const StoreSettings& settings);
 
 }  // namespace qeldb

@@ -116,8 +116,10 @@ int32_t Connection::InitUser(const uint8_t* block) {
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
   if (server.empty()) return kBadConnection;
-  // The block leaves 31 bytes for the server; a relative name is taken from the server folder.
-  if (server[0] != '/') {
+  // The block leaves 31 bytes for the server; a relative file name is taken from the server
+  // folder, a server address goes to the PostgreSQL backend as it stands.
+  const bool onServer = IsServerAddress(server);
+  if (!onServer && server[0] != '/') {
     const char* dir = std::getenv("QELDB_SERVER_DIR");
     if (dir == nullptr || *dir == 0) return kBadConnection;
     server = std::string(dir) + "/" + server;
@@ -128,7 +130,7 @@ int32_t Connection::InitUser(const uint8_t* block) {
   settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
 
   const std::string user = Field32(bytes(b.user));
-  std::unique_ptr<Backend> backend = OpenSqliteBackend(settings);
+  std::unique_ptr<Backend> backend = onServer ? OpenPgBackend(settings) : OpenSqliteBackend(settings);
   std::vector<Database> databases;
   std::vector<CatalogueEntry> catalogue = backend->ReadCatalogue();
   CheckCatalogue(catalogue);
@@ -136,7 +138,7 @@ int32_t Connection::InitUser(const uint8_t* block) {
     databases.emplace_back();
     databases.back().entry = std::move(e);
   }
-  auto locks = std::make_unique<LockTable>(settings.path, settings.busyTimeoutMs, user, Field32(bytes(b.computer)));
+  std::unique_ptr<RecordLocks> locks = backend->OpenLocks(user, Field32(bytes(b.computer)));
   backend_ = std::move(backend);
   locks_ = std::move(locks);
   databases_ = std::move(databases);

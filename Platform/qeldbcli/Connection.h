@@ -13,7 +13,6 @@
 
 #include "Backend.h"
 #include "Dictionary.h"
-#include "LockTable.h"
 #include "ResultCodes.h"
 #include "Users.h"
 
@@ -135,7 +134,7 @@ private:
   void CheckInvariants() const;
 
   std::unique_ptr<Backend> backend_;
-  std::unique_ptr<LockTable> locks_;
+  std::unique_ptr<RecordLocks> locks_;
   std::vector<Database> databases_;
   std::string userName_;
   int32_t loginResult_ = kNotFound;

@@ -11,26 +11,28 @@
 #include <string>
 #include <unordered_map>
 
+#include "Backend.h"
+
 namespace qeldb {
 
-class LockTable {
+class LockTable : public RecordLocks {
 public:
   // Opens (and creates when missing) "<station>-locks" and "<station>-lockowners" and registers
   // one owner: `user` on `workplace` (the computer's name), with this process's id. Failures are
   // thrown as StoreError.
   LockTable(const std::string& stationPath, int busyTimeoutMs, const std::string& user, const std::string& workplace);
   // Releases every lock of the owner.
-  ~LockTable();
+  ~LockTable() override;
   LockTable(const LockTable&) = delete;
   LockTable& operator=(const LockTable&) = delete;
 
   // kOk when this owner holds the lock now (also when it held it already); kDuplicate when a
   // living owner holds it.
-  int32_t Lock(int32_t db, int32_t table, int32_t number);
+  int32_t Lock(int32_t db, int32_t table, int32_t number) override;
   // kOk, or kNotFound when this owner does not hold the lock.
-  int32_t Unlock(int32_t db, int32_t table, int32_t number);
+  int32_t Unlock(int32_t db, int32_t table, int32_t number) override;
   // The user name (Windows-1250) of the living owner of the lock; nullopt when nobody holds it.
-  std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number);
+  std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number) override;
 
 private:
   // An owner lives while its byte of the owners file is locked: an open-file-description lock,

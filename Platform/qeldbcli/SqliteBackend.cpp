@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "Backend.h"
+#include "LockTable.h"
 #include "ResultCodes.h"
 #include "SqliteBackend_p.h"
 #include "TextCodec.h"
@@ -182,6 +183,9 @@ public:
   void DropPasswordHash(int64_t userId) override;
   void DropAllPasswordHashes() override;
   std::optional<CompanyData> ReadCompanyData() override;
+  std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) override {
+    return std::make_unique<LockTable>(settings_.path, settings_.busyTimeoutMs, user, workplace);
+  }
 
 private:
   void Exec(const char* sql, bool writing);
@@ -197,13 +201,14 @@ private:
   // Runs a statement that answers no rows; the number of rows it changed.
   int Run(sqlite3_stmt* s);
 
+  StoreSettings settings_;
   sqlite3* db_ = nullptr;
   bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
   std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
 
-SqliteBackend::SqliteBackend(const StoreSettings& settings) {
+SqliteBackend::SqliteBackend(const StoreSettings& settings) : settings_(settings) {
   const int rc = sqlite3_open_v2(settings.path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -65,24 +65,24 @@ std::string TableSql(const std::string& dbName, const TableDesc& t) {
   return sql;
 }
 
-// The first user, written through the store in one transaction.
-std::string WriteFirstUser(const std::string& path, const std::vector<DatabaseSource>& databases,
-                           const std::vector<std::optional<Dictionary>>& dicts, const FirstUser& firstUser) {
+}  // namespace
+
+std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& databases, const FirstUser& firstUser) {
   const DatabaseSource* sys = nullptr;
+  std::optional<Dictionary> dict;
   std::optional<UserTable> users;
-  for (size_t d = 0; d < databases.size(); ++d)
-    if (databases[d].name == kSystemDatabase && dicts[d]) {
-      sys = &databases[d];
-      users = UserTable::Of(*dicts[d]);
+  for (const DatabaseSource& src : databases)
+    if (src.name == kSystemDatabase && !src.external) {
+      sys = &src;
+      std::string why;
+      dict = Dictionary::Parse(src.dictionary.data(), src.dictionary.size(), &why);
+      if (dict) users = UserTable::Of(*dict);
     }
   if (!users) return "no user table for the first user";
   if (firstUser.name.empty() || firstUser.name.size() > kMaxSecretLength) return "bad name of the first user";
-  StoreSettings settings;
-  settings.path = path;
-  std::unique_ptr<Backend> store = OpenSqliteBackend(settings);
-  store->Begin();
+  store.Begin();
   // The client layer draws later users' ids from this counter.
-  const std::optional<int64_t> id = store->NextCounter("SYSDB_DBUSER", kCounterLimit);
+  const std::optional<int64_t> id = store.NextCounter("SYSDB_DBUSER", kCounterLimit);
   std::vector<uint8_t> image(static_cast<size_t>(users->table->dataSize), 0);
   const int32_t id32 = static_cast<int32_t>(*id);
   std::memcpy(image.data() + users->userId->offset, &id32, sizeof id32);
@@ -91,13 +91,11 @@ std::string WriteFirstUser(const std::string& path, const std::vector<DatabaseSo
   image[static_cast<size_t>(users->enabled->offset)] = 1;
   std::vector<Value> values;
   EncodeRecord(*users->table, image.data(), values);
-  store->Insert(TableRef{sys->number, &sys->name, users->table}, values);
-  store->SetPasswordHash(*id, firstUser.passwordHash);
-  store->Commit();
+  store.Insert(TableRef{sys->number, &sys->name, users->table}, values);
+  store.SetPasswordHash(*id, firstUser.passwordHash);
+  store.Commit();
   return {};
 }
-
-}  // namespace
 
 std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
                               const FirstUser* firstUser) {
@@ -155,7 +153,9 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
   sqlite3_close_v2(db);
   if (failure.empty() && firstUser != nullptr) {
     try {
-      failure = WriteFirstUser(path, databases, dicts, *firstUser);
+      StoreSettings settings;
+      settings.path = path;
+      failure = WriteFirstUser(*OpenSqliteBackend(settings), databases, *firstUser);
     } catch (const StoreError& e) {
       failure = e.what();
     }

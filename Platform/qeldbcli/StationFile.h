@@ -10,6 +10,7 @@
 namespace qeldb {
 
 struct CatalogueEntry;
+class Backend;
 
 struct DatabaseSource {
   std::string name;
@@ -31,6 +32,21 @@ struct FirstUser {
 // on failure nothing is left at `path`.
 std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
                               const FirstUser* firstUser = nullptr);
+
+// Creates a station in the existing PostgreSQL database at `address` (a libpq URI or
+// "service=NAME"): the private schema with the catalogue, one schema per database, the first
+// user. Refuses a database that holds a station already. Answers an empty text or what failed;
+// on failure nothing is left behind.
+std::string CreateServerStation(const std::string& address, const std::vector<DatabaseSource>& databases,
+                                const FirstUser* firstUser = nullptr);
+// Whether the PostgreSQL database at `address` holds a station: 1 it does, 0 it does not, -1 it
+// cannot be reached (`why` says why).
+int ServerHoldsStation(const std::string& address, std::string* why);
+// Removes the station made by CreateServerStation (its schemas and everything in them).
+std::string DropServerStation(const std::string& address);
+
+// Writes the first user through an open store, in one transaction of its own.
+std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& databases, const FirstUser& firstUser);
 
 // Holds an opened file's catalogue to the rule its creation applies: plain names (they reach
 // SQL as table names), none twice. Throws StoreError 10070, as for a file that is no station file.

@@ -21,5 +21,6 @@ public:
   // Binds the print to the databases of the map.
   virtual void OpenTables(DbDescMap& databases) = 0;
   // 0 when the voucher of that number printed; otherwise the code that stopped it, with its text.
-  virtual int PrintByNumber(const std::string& number, std::string& errorText, int mode) = 0;
+  // The centre reprints: `original` false.
+  virtual int PrintByNumber(const std::string& number, std::string& errorText, bool original) = 0;
 };

@@ -748,7 +748,7 @@ void TdmPrintMain::aPrintBizExecute() {
     const std::string number = vcl::FromQt(c_.lvBizSzam->topLevelItem(index)->text(0));
     service->OpenTables(shared_->GetDbDescMap());
     std::string errorText;
-    if (service->PrintByNumber(number, errorText, 0) != 0)
+    if (service->PrintByNumber(number, errorText, false) != 0)
       shared_->ShowMessage(kPrintCaption, errorText, vcl::MB_OK | vcl::MB_ICONERROR);
   });
 }

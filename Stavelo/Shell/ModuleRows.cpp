@@ -3,12 +3,17 @@
 // its unit is built.
 #include "ModuleRows.h"
 
+#include "AppRightEditor/fra_AppRights.h"
 #include "ModuleTable.h"
 #include "TdmShared.h"
 #include "TfrMain.h"
 #include "TfrmInfoWin.h"
 #include "TfrmNevjegy.h"
 #include "TdmBill.h"
+#include "TdmNoxBizPrint.h"
+#include "TfraBefizetoBontas.h"
+#include "TfrmBefizPrint.h"
+#include "dm_BefizetoBontas.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -86,6 +91,20 @@ void FillModuleTable() {
   };
   // Billing: made by the entry, owned by the shared module, for the life of the process.
   table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
+  // Receipt printing: one module for the life of the process; every caller binds it to the
+  // shared map right before a print.
+  table.Row("TdmNoxBizPrint").create = [](QWidget*) -> QObject* { return new TdmNoxBizPrint(dmShared); };
+  // The payer-type breakdown: module and report form made by the entry; the page made hidden at
+  // first show, then the module binds its tables; the page's action refreshes it.
+  table.Row("TdmBefizetoBontas").create = [](QWidget*) -> QObject* { return new TdmBefizetoBontas(dmShared, dmShared); };
+  table.Row("TdmBefizetoBontas").init = [](bool first) {
+    if (dmBefizetoBontas != nullptr && fraBefizetoBontas != nullptr) dmBefizetoBontas->Init(first);
+  };
+  table.Row("TfrmBefizPrint").create = [](QWidget*) -> QObject* { return new TfrmBefizPrint(); };
+  table.Row("TfraBefizetoBontas").create = [](QWidget* owner) -> QObject* {
+    return new TfraBefizetoBontas(owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas
+                                                                     : new TdmBefizetoBontas(dmShared, dmShared));
+  };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
   // The catalogue: the frame makes its module; Init(true) at first show, Init(false) when the
@@ -130,5 +149,20 @@ void FillModuleTable() {
   };
   table.Row("TfraPrintMain").create = [](QWidget* owner) -> QObject* {
     return new TfraPrintMain(owner, dmPrintMain != nullptr ? dmPrintMain : new TdmPrintMain(dmShared));
+  };
+
+  // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
+  // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
+  // rights the user logged in with.
+  table.Row("TfraAppRights").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraAppRights(owner);
+    frame->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TfraAppRights").init = [](bool first) {
+    auto* frame = qobject_cast<TfraAppRights*>(ModuleTable::Instance().Row("TfraAppRights").instance.data());
+    if (!first || frame == nullptr || dmShared == nullptr || frmStaveloM == nullptr) return;
+    frame->SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
+    frame->Init(dmShared->GetDbDescMap(), 0, frmStaveloM->GetLogin().GetUserId(), nullptr, true, true);
   };
 }

@@ -247,3 +247,21 @@ TEST_F(ActionsTest, AnExceptionFromAHandlerIsReportedNotPropagated) {
 }
 
 }  // namespace
+
+TEST(ActionListMembership, TakenOutActionsComeBackAtTheEndAndStayOwnedByTheirOwner) {
+  auto* first = new vcl::TActionList("first");
+  vcl::TActionList second("second");
+  auto* a = new vcl::TAction(first, "a");
+  auto* b = new vcl::TAction(first, "b");
+  a->SetActionList(nullptr);
+  EXPECT_EQ(nullptr, a->ActionList());
+  EXPECT_EQ((std::vector<vcl::TAction*>{b}), first->AllActions());
+  a->SetActionList(first);
+  EXPECT_EQ((std::vector<vcl::TAction*>{b, a}), first->AllActions()) << "put back at the end";
+  b->SetActionList(&second);
+  EXPECT_EQ((std::vector<vcl::TAction*>{a}), first->AllActions());
+  EXPECT_EQ(&second, b->ActionList());
+  EXPECT_EQ(first, b->parent()) << "the owner stays";
+  delete first;  // its children go, and leave the other list too
+  EXPECT_EQ(0, second.ActionCount());
+}

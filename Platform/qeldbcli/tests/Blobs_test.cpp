@@ -1,7 +1,6 @@
 // Large objects and file blobs stored apart from the records: round trips of every size, their
 // refusals, a file blob rewritten in place by its address, reads cut at the size asked for, and
 // the company-data block with its scrambled payload.
-#include <sqlite3.h>
 
 #include <cstring>
 #include <functional>
@@ -30,7 +29,7 @@ std::string Pattern(size_t n) {
   return s;
 }
 
-class Blobs : public ::testing::Test {
+class Blobs : public StoreTest {
 protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }
   void TearDown() override { FreeDbHandler(conn); }
@@ -59,13 +58,14 @@ protected:
     return WriteData(conn, static_cast<int32_t>(bytes.size()), &p, address, kind, mode);
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Blobs, LargeObjectsRoundTrip) {
+QELDB_ON_BOTH_STORES(Blobs);
+
+TEST_P(Blobs, LargeObjectsRoundTrip) {
   for (const Size& s : kSizes) {
     SCOPED_TRACE(s.name);
     const std::string bytes = Pattern(s.bytes);
@@ -84,7 +84,7 @@ TEST_F(Blobs, LargeObjectsRoundTrip) {
   EXPECT_GT(second, first) << "an identifier is never given twice";
 }
 
-TEST_F(Blobs, LargeObjectRefusals) {
+TEST_P(Blobs, LargeObjectRefusals) {
   int32_t id = -1, size = 0;
   void* data = nullptr;
   RunCases({
@@ -99,7 +99,7 @@ TEST_F(Blobs, LargeObjectRefusals) {
   });
 }
 
-TEST_F(Blobs, FileBlobsRoundTripAndAreCutAtTheSizeAskedFor) {
+TEST_P(Blobs, FileBlobsRoundTripAndAreCutAtTheSizeAskedFor) {
   for (const Size& s : kSizes) {
     SCOPED_TRACE(s.name);
     const std::string bytes = Pattern(s.bytes);
@@ -112,7 +112,7 @@ TEST_F(Blobs, FileBlobsRoundTripAndAreCutAtTheSizeAskedFor) {
   }
 }
 
-TEST_F(Blobs, AFileBlobIsRewrittenByItsAddressWithinItsKind) {
+TEST_P(Blobs, AFileBlobIsRewrittenByItsAddressWithinItsKind) {
   int32_t address = 0;
   ASSERT_EQ(0, Write("elso", &address));
   const int32_t first = address;
@@ -147,21 +147,17 @@ TEST_F(Blobs, AFileBlobIsRewrittenByItsAddressWithinItsKind) {
   });
 }
 
-TEST_F(Blobs, TheCompanyDataBlockCarriesTheRecordScrambled) {
+TEST_P(Blobs, TheCompanyDataBlockCarriesTheRecordScrambled) {
   qeltest::EnvGuard env;
   env.Set("STAVELO_COMPANY_DATA_KEY", "1234567890");
   int32_t size = 0;
   void* data = nullptr;
   EXPECT_EQ(10002, GetCompanyDataFile(conn, &size, &data)) << "a station without the record";
 
-  sqlite3* db = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(station.Path().c_str(), &db));
-  // SQLite keeps UTF-8: the escapes are the two accented letters there.
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
-                                    "INSERT INTO qeldb_company (id, head, second, text1, text6, text16) "
-                                    "VALUES (1, 7, 4321, 'Vizsg\xC3\xA1l\xC3\xB3 Kft.', 'hat', 'utols\xC3\xB3')",
-                                    nullptr, nullptr, nullptr));
-  sqlite3_close(db);
+  // Both stores keep UTF-8: the escapes are the two accented letters there.
+  StoreSql(station, "INSERT INTO " + StorePrivate(station, "company") +
+                        " (id, head, second, text1, text6, text16) "
+                        "VALUES (1, 7, 4321, 'Vizsg\xC3\xA1l\xC3\xB3 Kft.', 'hat', 'utols\xC3\xB3')");
 
   ASSERT_EQ(0, GetCompanyDataFile(conn, &size, &data));
   std::string block(static_cast<const char*>(data), static_cast<size_t>(size));

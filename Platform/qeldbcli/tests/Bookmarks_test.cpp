@@ -11,7 +11,7 @@ using namespace qeldbtest;
 
 namespace {
 
-class Bookmarks : public ::testing::Test {
+class Bookmarks : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &conn));
@@ -33,13 +33,14 @@ protected:
     return id;
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Bookmarks, KeepAndReturnToAPosition) {
+QELDB_ON_BOTH_STORES(Bookmarks);
+
+TEST_P(Bookmarks, KeepAndReturnToAPosition) {
   int32_t mark = -1;
   RunCases({
       {"create on a table outside the dictionary", 10012, [&] { return BookmarkCreate(conn, kDb, 10999, &mark); }},
@@ -56,7 +57,7 @@ TEST_F(Bookmarks, KeepAndReturnToAPosition) {
   });
 }
 
-TEST_F(Bookmarks, AReturnToADeletedRecordFailsAndLeavesThePosition) {
+TEST_P(Bookmarks, AReturnToADeletedRecordFailsAndLeavesThePosition) {
   int32_t mark = -1;
   ASSERT_EQ(0, BookmarkCreate(conn, kDb, kSzoveg, &mark));
   ASSERT_EQ("A", Go(FirstRec));
@@ -69,7 +70,7 @@ TEST_F(Bookmarks, AReturnToADeletedRecordFailsAndLeavesThePosition) {
   EXPECT_EQ("C", Go(ReadCurrentRec));
 }
 
-TEST_F(Bookmarks, DroppedAndForeignBookmarksAreUnknown) {
+TEST_P(Bookmarks, DroppedAndForeignBookmarksAreUnknown) {
   int32_t mark = -1, other = 0, foreign = -1;
   ASSERT_EQ(0, BookmarkCreate(conn, kDb, kSzoveg, &mark));
   ASSERT_EQ(0, Connect(station.Path(), &other));

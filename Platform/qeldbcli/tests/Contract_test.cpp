@@ -23,7 +23,7 @@ using namespace qeldbtest;
 
 namespace {
 
-class Contract : public ::testing::Test {
+class Contract : public StoreTest {
 protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }
   void TearDown() override { FreeDbHandler(conn); }
@@ -34,13 +34,15 @@ protected:
     return NewRec(conn, kDb, kSzoveg, r.Size(), r.Ref());
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Contract, Connections) {
+QELDB_ON_BOTH_STORES(Contract);
+
+TEST_P(Contract, Connections) {
+  if (station.Kind() == Store::Server) GTEST_SKIP() << "the refusals of station files; the server's: ServerStations";
   const std::vector<uint8_t> good = UserBlock(station.Path());
   auto withBlock = [](std::vector<uint8_t> block) {
     int32_t c = 0;
@@ -191,7 +193,7 @@ TEST(Catalogue, NamesTheCreationToolWouldRefuseAreRefusedAtOpen) {
   }
 }
 
-TEST_F(Contract, OpeningAndDescriptions) {
+TEST_P(Contract, OpeningAndDescriptions) {
   int32_t other = 0;
   CreateDbHandler(&other);
   const std::vector<uint8_t> block = UserBlock(station.Path());
@@ -218,7 +220,7 @@ TEST_F(Contract, OpeningAndDescriptions) {
   FreeDbHandler(other);
 }
 
-TEST_F(Contract, KeysStepsAndFinds) {
+TEST_P(Contract, KeysStepsAndFinds) {
   Rec probe(kSzoveg);
   void* result = nullptr;
   void* none = nullptr;
@@ -267,7 +269,7 @@ TEST_F(Contract, KeysStepsAndFinds) {
   });
 }
 
-TEST_F(Contract, WritesAndCounts) {
+TEST_P(Contract, WritesAndCounts) {
   Rec r(kSzoveg);
   const int32_t size = r.Size();
   int32_t count = -1;
@@ -304,7 +306,7 @@ TEST_F(Contract, WritesAndCounts) {
   });
 }
 
-TEST_F(Contract, Lists) {
+TEST_P(Contract, Lists) {
   AddSzoveg("A", "Anna", 1);
   Rec r(kSzoveg);
   r.Text("SZ_NEV", "Anna");
@@ -364,7 +366,7 @@ TEST_F(Contract, Lists) {
 
 // A list's block is written by the store and handed over as it stands: the caller frees it
 // exactly once, whatever its size (the sanitizer copy of these tests sees any leak).
-TEST_F(Contract, AListBlockIsFreedExactlyOnce) {
+TEST_P(Contract, AListBlockIsFreedExactlyOnce) {
   for (int i = 0; i < 300; ++i) AddSzoveg(std::to_string(i), "Nev" + std::to_string(i));
   const int32_t rec = Rec(kSzoveg).Size();
   for (const int32_t field : {-1, 1001}) {
@@ -384,7 +386,7 @@ TEST_F(Contract, AListBlockIsFreedExactlyOnce) {
   }
 }
 
-TEST_F(Contract, BuffersBelongToWhoeverMadeThem) {
+TEST_P(Contract, BuffersBelongToWhoeverMadeThem) {
   AddSzoveg("A", "Anna");
   void* result = nullptr;
   const int32_t size = Rec(kSzoveg).Size();

@@ -1,6 +1,5 @@
 // Named counters of GetNextId: the first value 1, names compared with a-z upper-cased, the
 // upper bound refused, and values unique across processes drawing at the same time.
-#include <sqlite3.h>
 
 #include <functional>
 
@@ -35,7 +34,7 @@ int DrawIds(ChildProcess& parent, const std::vector<std::string>& args) {
 }
 const bool kDrawIds = RegisterChildRole("DrawIds", DrawIds);
 
-class Counters : public ::testing::Test {
+class Counters : public StoreTest {
 protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }
   void TearDown() override { FreeDbHandler(conn); }
@@ -46,13 +45,14 @@ protected:
     return rc == 0 ? v : -rc;
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Counters, NamedCountersStartAtOneAndIgnoreTheCaseOfAz) {
+QELDB_ON_BOTH_STORES(Counters);
+
+TEST_P(Counters, NamedCountersStartAtOneAndIgnoreTheCaseOfAz) {
   struct Step {
     const char* name;
     const char* counter;
@@ -75,12 +75,8 @@ TEST_F(Counters, NamedCountersStartAtOneAndIgnoreTheCaseOfAz) {
   EXPECT_EQ(10050, GetNextId(conn, "X", nullptr));
 }
 
-TEST_F(Counters, TheLastValueIs999999999) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open(station.Path().c_str(), &db));
-  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, "INSERT INTO qeldb_counter VALUES ('VEGE', 999999998)", nullptr, nullptr,
-                                    nullptr));
-  sqlite3_close(db);
+TEST_P(Counters, TheLastValueIs999999999) {
+  StoreSql(station, "INSERT INTO " + StorePrivate(station, "counter") + " VALUES ('VEGE', 999999998)");
   EXPECT_EQ(999999999, Next("VEGE"));
   EXPECT_EQ(-10061, Next("VEGE"));
   EXPECT_EQ(-10061, Next("vege")) << "refused, never wrapped";
@@ -90,7 +86,7 @@ TEST_F(Counters, TheLastValueIs999999999) {
   EXPECT_EQ(0, EndTransaction(conn, 1));
 }
 
-TEST_F(Counters, TwoProcessesDrawingAtOnceNeverGetTheSameValue) {
+TEST_P(Counters, TwoProcessesDrawingAtOnceNeverGetTheSameValue) {
   (void)kDrawIds;
   ChildProcess a("DrawIds", {station.Path(), "1000"});
   ChildProcess b("DrawIds", {station.Path(), "1000"});

@@ -1,5 +1,5 @@
-// A workplace killed in the middle of its work: the station file keeps exactly what was committed,
-// whole transactions or nothing of them, and stays sound for everybody else.
+// A workplace killed in the middle of its work: the station (file or server) keeps exactly what
+// was committed, whole transactions or nothing of them, and stays sound for everybody else.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -103,17 +103,29 @@ std::set<int> Numbers(int32_t c, int32_t db, int32_t table, int32_t recSize, siz
   return out;
 }
 
+class Crash : public ::testing::TestWithParam<Store> {
+protected:
+  // The file's own check of its pages and indexes; the server keeps its own.
+  void ExpectSound(const TempStation& station) {
+    if (station.Kind() == Store::File) {
+      EXPECT_EQ("ok", IntegrityCheck(station.Path()));
+    }
+  }
+};
+
 }  // namespace
 
-TEST(Crash, AKillInTheMiddleOfATransactionLeavesTheLastCommit) {
+INSTANTIATE_TEST_SUITE_P(Stores, Crash, ::testing::Values(Store::File, Store::Server), StoreName);
+
+TEST_P(Crash, AKillInTheMiddleOfATransactionLeavesTheLastCommit) {
   (void)kDieInTransaction;
-  TempStation station;
+  TempStation station(GetParam());
   ChildProcess child("DieInTransaction", {station.Path()});
   ASSERT_EQ('W', child.Receive());
   child.Kill();
   ASSERT_EQ(128 + 9, child.Wait());
 
-  EXPECT_EQ("ok", IntegrityCheck(station.Path()));
+  ExpectSound(station);
   int32_t c = 0;
   ASSERT_EQ(0, Open(station.Path(), &c));
   Rec r(kSzoveg);
@@ -132,11 +144,11 @@ TEST(Crash, AKillInTheMiddleOfATransactionLeavesTheLastCommit) {
   FreeDbHandler(c);
 }
 
-TEST(Crash, KillsDuringCommitsKeepWholeTransactions) {
+TEST_P(Crash, KillsDuringCommitsKeepWholeTransactions) {
   (void)kCommitUntilKilled;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    TempStation station;
+    TempStation station(GetParam());
     ChildProcess child("CommitUntilKilled", {station.Path()});
     ASSERT_EQ('S', child.Receive());
     // Let it run on for a while, a little longer each round, so the kill lands anywhere.
@@ -144,7 +156,7 @@ TEST(Crash, KillsDuringCommitsKeepWholeTransactions) {
     child.Kill();
     ASSERT_EQ(128 + 9, child.Wait());
 
-    EXPECT_EQ("ok", IntegrityCheck(station.Path()));
+    ExpectSound(station);
     int32_t c = 0;
     ASSERT_EQ(0, Open(station.Path(), &c));
     const std::set<int> names = Numbers(c, kDb, kSzoveg, Rec(kSzoveg).Size(), 0);

@@ -14,7 +14,7 @@ namespace {
 using Names = std::vector<std::string>;
 using ListFn = int32_t (*)(int32_t, int32_t*, void**, void**, int32_t, int32_t, int32_t);
 
-class Lists : public ::testing::Test {
+class Lists : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &conn));
@@ -54,13 +54,14 @@ protected:
 
   static Rec Name(const std::string& name) { return Rec(kSzoveg).Text("SZ_NEV", name); }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Lists, EveryKindSelectsAndOrdersAsDocumented) {
+QELDB_ON_BOTH_STORES(Lists);
+
+TEST_P(Lists, EveryKindSelectsAndOrdersAsDocumented) {
   struct Case {
     const char* name;
     std::function<Names()> run;
@@ -107,7 +108,7 @@ TEST_F(Lists, EveryKindSelectsAndOrdersAsDocumented) {
   }
 }
 
-TEST_F(Lists, CompoundKeysCompareMemberByMember) {
+TEST_P(Lists, CompoundKeysCompareMemberByMember) {
   const std::vector<std::pair<int, std::string>> rows = {{2, "b"}, {1, "z"}, {2, "a"}, {10, "a"}, {2, "a"}};
   for (size_t i = 0; i < rows.size(); ++i) {
     Rec r(kTetel);
@@ -124,7 +125,7 @@ TEST_F(Lists, CompoundKeysCompareMemberByMember) {
 #ifdef QELDB_FAILURE_SWITCH
 // The read switch of test builds: only the nth record read from then on answers the code, and
 // 0 switches it off; writes are not counted.
-TEST_F(Lists, TheReadSwitchFailsOnlyTheNthRead) {
+TEST_P(Lists, TheReadSwitchFailsOnlyTheNthRead) {
   ASSERT_EQ(0, QelDbFailNthRead(conn, 2, 10054));
   EXPECT_EQ(Names({"1", "7"}), List(FindList, 1001, {Name("Öcsi")}));
   Rec extra(kSzoveg);

@@ -41,7 +41,7 @@ int HoldLock(ChildProcess& parent, const std::vector<std::string>& args) {
 }
 const bool kHoldLock = RegisterChildRole("HoldLock", HoldLock);
 
-class Locks : public ::testing::Test {
+class Locks : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &conn));
@@ -65,11 +65,12 @@ protected:
     return rc == 0 ? std::string(name) : "(" + std::to_string(rc) + ")";
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
+
+QELDB_ON_BOTH_STORES(Locks);
 
 // The lock side files lie beside the station file in a folder other accounts may write. One
 // planted there (another owner, or any mode but 0600) is refused, never used: otherwise locks
@@ -111,7 +112,7 @@ TEST(LockFiles, SideFilesNotPrivateToTheAccountAreRefused) {
   }
 }
 
-TEST_F(Locks, AConnectionHoldsItsLocksAgainstEveryOther) {
+TEST_P(Locks, AConnectionHoldsItsLocksAgainstEveryOther) {
   const int32_t other = Other();
   char holder[32];
   RunCases({
@@ -137,7 +138,7 @@ TEST_F(Locks, AConnectionHoldsItsLocksAgainstEveryOther) {
   FreeDbHandler(other);
 }
 
-TEST_F(Locks, LocksOutliveTheTransactionAndEndWithTheConnection) {
+TEST_P(Locks, LocksOutliveTheTransactionAndEndWithTheConnection) {
   const int32_t other = Other();
   ASSERT_EQ(0, BeginTransaction(conn, "T", 0, nullptr));
   ASSERT_EQ(0, LockRecord(conn, kDb, kSzoveg, 7));
@@ -151,7 +152,28 @@ TEST_F(Locks, LocksOutliveTheTransactionAndEndWithTheConnection) {
   ASSERT_EQ(0, Connect(station.Path(), &conn));  // for TearDown
 }
 
-TEST_F(Locks, AnotherProcessWaitsForTheHolderToLeaveOrDie) {
+// A read snapshot allows no writes on a server; locks are no writes, and a connection released
+// inside one still leaves no trace of its session.
+TEST_P(Locks, LocksInsideAReadSnapshotWorkAndEndWithTheConnection) {
+  const int32_t other = Other();
+  ASSERT_EQ(0, BeginReadTransaction(conn));
+  EXPECT_EQ(0, LockRecord(conn, kDb, kSzoveg, 8));
+  EXPECT_EQ(10005, LockRecord(other, kDb, kSzoveg, 8));
+  EXPECT_EQ(kUser, Holder(other, 8));
+  EXPECT_EQ(0, UnlockRecord(conn, kDb, kSzoveg, 8));
+  EXPECT_EQ(0, LockRecord(conn, kDb, kSzoveg, 8));
+  FreeDbHandler(conn);
+  EXPECT_EQ("(10002)", Holder(other, 8));
+  EXPECT_EQ(0, LockRecord(other, kDb, kSzoveg, 8));
+  if (GetParam() == Store::Server) {
+    EXPECT_EQ("1", StoreSql(station, "SELECT count(*)::text FROM " + StorePrivate(station, "session")))
+        << "only the other connection's session is named";
+  }
+  FreeDbHandler(other);
+  ASSERT_EQ(0, Connect(station.Path(), &conn));  // for TearDown
+}
+
+TEST_P(Locks, AnotherProcessWaitsForTheHolderToLeaveOrDie) {
   (void)kHoldLock;
   ChildProcess leaving("HoldLock", {station.Path(), "1000"});
   ASSERT_EQ('L', leaving.Receive());

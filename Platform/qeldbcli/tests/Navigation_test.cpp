@@ -1,6 +1,5 @@
 // Order of steps and finds by each kind of key, the position as a record, and which record a
 // modify or delete addresses.
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +15,7 @@ using namespace qeldbtest;
 
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public StoreTest {
 protected:
   void SetUp() override { ASSERT_EQ(0, Connect(station.Path(), &conn)); }
   void TearDown() override { FreeDbHandler(conn); }
@@ -48,7 +47,6 @@ protected:
     return r.Text(field);
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
@@ -56,7 +54,9 @@ using Names = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(Navigation, StepsFollowEachFieldTypesOrder) {
+QELDB_ON_BOTH_STORES(Navigation);
+
+TEST_P(Navigation, StepsFollowEachFieldTypesOrder) {
   struct Row {
     int id, rovid, urovid;
     int64_t uhosszu, cim;
@@ -111,7 +111,7 @@ TEST_F(Navigation, StepsFollowEachFieldTypesOrder) {
   EXPECT_EQ(std::string("\0\1\2", 3), probe.Raw("N_NYERS"));
 }
 
-TEST_F(Navigation, NotANumberKeysOrderAfterEveryNumberAndAreReachedBothWays) {
+TEST_P(Navigation, NotANumberKeysOrderAfterEveryNumberAndAreReachedBothWays) {
   const double nan = std::nan("");
   const double inf = std::numeric_limits<double>::infinity();
   // Four NaN among five numbers, -0.0 and +0.0 among them.
@@ -146,7 +146,7 @@ TEST_F(Navigation, NotANumberKeysOrderAfterEveryNumberAndAreReachedBothWays) {
   FreePtr(list);
 }
 
-TEST_F(Navigation, TheCopyHandedBackEqualsTheRecordReadBack) {
+TEST_P(Navigation, TheCopyHandedBackEqualsTheRecordReadBack) {
   // A NaN with a payload of its own, negative zero, and ordinary values.
   double payloadNan = 0;
   const uint64_t bits = 0x7FF8000000000123ull;
@@ -163,7 +163,7 @@ TEST_F(Navigation, TheCopyHandedBackEqualsTheRecordReadBack) {
   }
 }
 
-TEST_F(Navigation, TextKeysOrderByWindows1250BytesAndTiesByInsertion) {
+TEST_P(Navigation, TextKeysOrderByWindows1250BytesAndTiesByInsertion) {
   for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
            {"1", "Öcsi"}, {"2", "Őrs"}, {"3", "Ora"}, {"4", "Zoli"}, {"5", "ora"}, {"6", "Ábel"}, {"7", "Öcsi"}})
     AddName(id, name);
@@ -172,7 +172,25 @@ TEST_F(Navigation, TextKeysOrderByWindows1250BytesAndTiesByInsertion) {
   EXPECT_EQ((Names{"7", "1", "2", "6", "5", "4", "3"}), Walk(kSzoveg, LastRec, PrevRec, "SZ_ID"));
 }
 
-TEST_F(Navigation, CompoundKeysOrderMemberByMember) {
+// Every byte of the code page, the five it leaves undefined too, orders by its number, also
+// where the store keeps the text as UTF-8 and orders through a key expression.
+TEST_P(Navigation, EveryByteOfTheCodePageOrdersByItsNumber) {
+  for (int i = 0; i < 255; ++i) {
+    const int b = 1 + (i * 97) % 255;  // scattered, so insertion order tells nothing
+    AddName(std::to_string(b), std::string("x") + static_cast<char>(b) + "y");
+  }
+  AddName("0", "x");
+  ASSERT_EQ(0, DefineKey(conn, kDb, kSzoveg, 1001));
+  Names expected{"0"};
+  for (int b = 1; b < 256; ++b) expected.push_back(std::to_string(b));
+  EXPECT_EQ(expected, Walk(kSzoveg, FirstRec, NextRec, "SZ_ID"));
+  Rec probe(kSzoveg);
+  probe.Text("SZ_NEV", "x\x81y");
+  ASSERT_EQ(0, FindRec(conn, kDb, kSzoveg, probe.Size(), probe.Ref())) << "an undefined byte is found by its value";
+  EXPECT_EQ("129", probe.Text("SZ_ID"));
+}
+
+TEST_P(Navigation, CompoundKeysOrderMemberByMember) {
   const std::vector<std::pair<int, std::string>> rows = {{2, "b"}, {1, "z"}, {2, "a"}, {1, "z"}, {10, "a"}, {-1, "x"}};
   for (size_t i = 0; i < rows.size(); ++i)
     Add(Rec(kTetel).Int("T_CSOP", rows[i].first).Text("T_NEV", rows[i].second).Int("T_MENNY", int64_t(i)), kTetel);
@@ -181,7 +199,7 @@ TEST_F(Navigation, CompoundKeysOrderMemberByMember) {
   EXPECT_EQ((Names{"4", "0", "2", "3", "1", "5"}), Walk(kTetel, LastRec, PrevRec, "T_MENNY"));
 }
 
-TEST_F(Navigation, ThePositionIsARecordAndSurvivesAKeyChange) {
+TEST_P(Navigation, ThePositionIsARecordAndSurvivesAKeyChange) {
   for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
            {"A", "Zoli"}, {"B", "Anna"}, {"C", "Mari"}, {"D", "Bea"}})
     AddName(id, name);
@@ -213,7 +231,7 @@ TEST_F(Navigation, ThePositionIsARecordAndSurvivesAKeyChange) {
   EXPECT_EQ((Names{"A", "B", "C", "D"}), Walk(kSzoveg, FirstRec, NextRec, "SZ_ID"));
 }
 
-TEST_F(Navigation, StepsStartAtTheEndsWithoutAPosition) {
+TEST_P(Navigation, StepsStartAtTheEndsWithoutAPosition) {
   AddName("A", "Anna");
   AddName("B", "Bea");
   int32_t other = 0;
@@ -231,7 +249,7 @@ TEST_F(Navigation, StepsStartAtTheEndsWithoutAPosition) {
   FreeDbHandler(other);
 }
 
-TEST_F(Navigation, FindNextAndPrevWalkTheRecordsOfOneValue) {
+TEST_P(Navigation, FindNextAndPrevWalkTheRecordsOfOneValue) {
   for (const auto& [id, name] : std::vector<std::pair<std::string, std::string>>{
            {"1", "Öcsi"}, {"2", "Anna"}, {"3", "Öcsi"}, {"4", "Öcsi"}})
     AddName(id, name);
@@ -258,7 +276,7 @@ TEST_F(Navigation, FindNextAndPrevWalkTheRecordsOfOneValue) {
   EXPECT_EQ("2", anna.Text("SZ_ID"));
 }
 
-TEST_F(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
+TEST_P(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
   struct Case {
     const char* name;
     int32_t key;
@@ -327,7 +345,7 @@ TEST_F(Navigation, ModifyAndDeleteAddressTheRecordTheRuleNames) {
   }
 }
 
-TEST_F(Navigation, WritesAnswerTheStoredImage) {
+TEST_P(Navigation, WritesAnswerTheStoredImage) {
   Rec r(kSzoveg);
   r.Bytes().assign(r.Bytes().size(), 'x');  // no terminator anywhere, junk behind it
   r.Text("SZ_ID", std::string("AB\0junk", 7)).Int("SZ_SZAM", 5);
@@ -345,7 +363,7 @@ TEST_F(Navigation, WritesAnswerTheStoredImage) {
   EXPECT_EQ(0, NewRec(conn, kDb, kEgyedi, twin.Size(), twin.Ref()));
 }
 
-TEST_F(Navigation, DeletingThePositionedRecordKeepsItsPlace) {
+TEST_P(Navigation, DeletingThePositionedRecordKeepsItsPlace) {
   for (const char* id : {"A", "B", "C"}) AddName(id, id);
   Rec r(kSzoveg);
   r.Text("SZ_ID", "B");
@@ -372,24 +390,15 @@ TEST_F(Navigation, DeletingThePositionedRecordKeepsItsPlace) {
   FreePtr(buf);
 }
 
-TEST_F(Navigation, TextIsStoredAsUtf8AndRawFieldsAsBytes) {
+TEST_P(Navigation, TextIsStoredAsUtf8AndRawFieldsAsBytes) {
   AddName("1", "Őrs és Ödön");
   Add(Rec(kSzamok).Int("N_ID", 1).Raw("N_NYERS", std::string("\0\xFF\x81", 3)).Text("N_MEGJ", "\x81\x98"), kSzamok);
-  sqlite3* db = nullptr;
-  ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
-  auto one = [&](const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    EXPECT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, sql, -1, &s, nullptr));
-    std::string out;
-    if (sqlite3_step(s) == SQLITE_ROW)
-      out.assign(static_cast<const char*>(sqlite3_column_blob(s, 0)), static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-    sqlite3_finalize(s);
-    return out;
+  auto one = [&](const std::string& column, const std::string& table) {
+    return StoreSql(station, "SELECT \"" + column + "\" FROM " + StoreTable(station, table));
   };
-  EXPECT_EQ("\xC5\x90rs \xC3\xA9s \xC3\x96" "d\xC3\xB6n", one("SELECT SZ_NEV FROM \"QDBTEST$SZOVEG\""));
-  EXPECT_EQ(std::string("\0\xFF\x81", 3), one("SELECT N_NYERS FROM \"QDBTEST$SZAMOK\""));
-  EXPECT_EQ("\xC2\x81\xC2\x98", one("SELECT N_MEGJ FROM \"QDBTEST$SZAMOK\""));  // undefined bytes kept
-  sqlite3_close(db);
+  EXPECT_EQ("\xC5\x90rs \xC3\xA9s \xC3\x96" "d\xC3\xB6n", one("SZ_NEV", "SZOVEG"));
+  EXPECT_EQ(std::string("\0\xFF\x81", 3), one("N_NYERS", "SZAMOK"));
+  EXPECT_EQ("\xC2\x81\xC2\x98", one("N_MEGJ", "SZAMOK"));  // undefined bytes kept
   Rec back(kSzamok);
   back.Int("N_ID", 1);
   ASSERT_EQ(0, FindRec(conn, kDb, kSzamok, back.Size(), back.Ref()));

@@ -1,5 +1,5 @@
-// Two workplaces on one machine: connections in two processes share the station file and see
-// each other's committed records.
+// Two workplaces: connections in two processes share the station (its file, or its server
+// database) and see each other's committed records at their next call.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,10 +24,13 @@ int32_t FindId(int32_t conn, const std::string& id) {
   return FindRec(conn, kDb, kSzoveg, r.Size(), r.Ref());
 }
 
+class Processes : public StoreTest {};
+
 }  // namespace
 
-TEST(Processes, TwoProcessesSeeEachOthersCommittedRecords) {
-  TempStation station;
+QELDB_ON_BOTH_STORES(Processes);
+
+TEST_P(Processes, TwoProcessesSeeEachOthersCommittedRecords) {
   int toChild[2], toParent[2];
   ASSERT_EQ(0, pipe(toChild));
   ASSERT_EQ(0, pipe(toParent));

@@ -3,7 +3,9 @@
 // library reads are pinned here, before any test runs.
 #include "TestStation.h"
 
+#include <libpq-fe.h>
 #include <sodium.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,7 +17,9 @@
 
 #include "DbSchema/Databases.h"
 #include "DbdWriter.h"
+#include "PgCluster.h"
 #include "Ddl.h"
+#include "SqliteBackend_p.h"
 #include "StationFile.h"
 #include "Win/ScrambleCode.h"
 #include "qeldbcli.h"
@@ -76,12 +80,16 @@ int32_t FieldNo(int32_t table, const std::string& field) {
   throw std::runtime_error("no field " + field);
 }
 
-TempStation::TempStation() {
+std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
+  return info.param == Store::File ? "Sqlite" : "Postgres";
+}
+
+TempStation::TempStation(Store store) : store_(store) {
   (void)kSettingsPinned;
   char tmpl[] = "/tmp/qdbXXXXXX";
   if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = tmpl;
-  path_ = dir_ + "/s.db";
+  path_ = store == Store::File ? dir_ + "/s.db" : PgCluster::Shared().NewDatabase();
   const dbs::DatabaseInfo* sysdb = dbs::FindDatabase("SYSDB");
   qeldb::DatabaseSource sys;
   sys.name = "SYSDB";
@@ -94,13 +102,62 @@ TempStation::TempStation() {
   src.dictionary = TestDictionary();
   static const std::string hash = QuickHash(kPassword);
   const qeldb::FirstUser first{kUser, hash, kSecurityKey};
-  const std::string failure = qeldb::CreateStationFile(path_, {sys, src}, &first);
+  const std::string failure = store == Store::File ? qeldb::CreateStationFile(path_, {sys, src}, &first)
+                                                   : qeldb::CreateServerStation(path_, {sys, src}, &first);
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 TempStation::~TempStation() {
+  if (store_ == Store::Server) {
+    try {
+      PgCluster::Shared().DropDatabase(path_);
+    } catch (const std::exception&) {
+      // The cluster goes away with its folder at the end of the run.
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
+}
+
+std::string StoreSql(const TempStation& station, const std::string& sql) {
+  std::string out, error;
+  if (station.Kind() == Store::File) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    qeldb::sqlite::RegisterCollation(db);
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      const auto* p = static_cast<const char*>(sqlite3_column_blob(s, 0));
+      out.assign(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(s, 0)) : 0);
+    } else if (rc != SQLITE_DONE) {
+      error = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+  } else {
+    PGconn* c = PQconnectdb(station.Path().c_str());
+    PGresult* r = PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 1);
+    const ExecStatusType st = PQresultStatus(r);
+    if (st == PGRES_TUPLES_OK && PQntuples(r) > 0)
+      out.assign(PQgetvalue(r, 0, 0), static_cast<size_t>(PQgetlength(r, 0, 0)));
+    else if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+      error = PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+  }
+  if (!error.empty()) throw std::runtime_error(sql + ": " + error);
+  return out;
+}
+
+std::string StoreTable(const TempStation& station, const std::string& table) {
+  return station.Kind() == Store::File ? "\"" + std::string(kDbName) + "$" + table + "\""
+                                       : "\"" + std::string(kDbName) + "\".\"" + table + "\"";
+}
+
+std::string StorePrivate(const TempStation& station, const std::string& table) {
+  return station.Kind() == Store::File ? "qeldb_" + table : "\"qeldb$\"." + table;
 }
 
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {

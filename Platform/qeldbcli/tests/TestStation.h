@@ -34,20 +34,49 @@ int32_t FieldNo(int32_t table, const std::string& field);
 // hash of any cost.
 std::string QuickHash(const std::string& password);
 
-// A new station file holding the system database with the user kUser and the test database,
-// removed with its folder at the end.
+// The two stores the library runs on: a station file, or a station in a PostgreSQL database of
+// the tests' own cluster (PgCluster.h).
+enum class Store { File, Server };
+std::string StoreName(const ::testing::TestParamInfo<Store>& info);
+
+// A new station holding the system database with the user kUser and the test database, in a
+// station file or a new server database, and a temporary folder; all removed at the end.
 class TempStation {
 public:
-  TempStation();
+  explicit TempStation(Store store = Store::File);
   ~TempStation();
   TempStation(const TempStation&) = delete;
   TempStation& operator=(const TempStation&) = delete;
+  // The server name of the user block: the file, or the server address.
   const std::string& Path() const { return path_; }
   const std::string& Dir() const { return dir_; }
+  Store Kind() const { return store_; }
 
 private:
+  Store store_;
   std::string dir_, path_;
 };
+
+// Runs SQL on the station's store directly, as a foreign program would: the first value of the
+// first row as stored (texts as UTF-8, raw bytes as they are), "" when there is none; throws
+// std::runtime_error when the store refuses it.
+std::string StoreSql(const TempStation& station, const std::string& sql);
+// The SQL name of a table of the test database ("QDBTEST$SZOVEG" / "QDBTEST"."SZOVEG"), and of
+// one of the store's own tables ("counter": qeldb_counter / "qeldb$".counter).
+std::string StoreTable(const TempStation& station, const std::string& table);
+std::string StorePrivate(const TempStation& station, const std::string& table);
+
+// A fixture base of tests that run on both stores: the station of the parameter's store.
+class StoreTest : public ::testing::TestWithParam<Store> {
+protected:
+  TempStation station{GetParam()};
+};
+
+// Runs the tests of a StoreTest fixture on both stores.
+#define QELDB_ON_BOTH_STORES(Fixture)                                                        \
+  INSTANTIATE_TEST_SUITE_P(Stores, Fixture,                                                \
+                           ::testing::Values(::qeldbtest::Store::File, ::qeldbtest::Store::Server), \
+                           ::qeldbtest::StoreName)
 
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user = kUser,
                                const std::string& password = kPassword);

@@ -16,7 +16,7 @@ namespace {
 // FILEBLOBS of SYSDB: FB_ALIAS c31, FB_ID l.
 constexpr int32_t kFileBlobs = 10002;
 
-class Transactions : public ::testing::Test {
+class Transactions : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &conn));
@@ -58,13 +58,14 @@ protected:
     return GetNextId(conn, counter, &v) == 0 ? v : -1;
   }
 
-  TempStation station;
   int32_t conn = 0;
 };
 
 }  // namespace
 
-TEST_F(Transactions, CallsAndRefusals) {
+QELDB_ON_BOTH_STORES(Transactions);
+
+TEST_P(Transactions, CallsAndRefusals) {
   const char items[18] = {};
   const void* itemsPtr = items;
   RunCases({
@@ -87,7 +88,7 @@ TEST_F(Transactions, CallsAndRefusals) {
   });
 }
 
-TEST_F(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
+TEST_P(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
   for (const bool commit : {false, true}) {
     SCOPED_TRACE(commit ? "commit" : "rollback");
     const std::string tag = commit ? "KESZ" : "VISSZA";
@@ -107,7 +108,7 @@ TEST_F(Transactions, TheEndDecidesForBothDatabasesTheObjectAndTheCounter) {
   }
 }
 
-TEST_F(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
+TEST_P(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
   ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
   ASSERT_EQ(0, AddName(conn, "JELOLT"));
   ASSERT_EQ(0, SetRollbackOnly(conn));
@@ -124,7 +125,7 @@ TEST_F(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
   EXPECT_EQ(0, FindName(conn, "UJRA"));
 }
 
-TEST_F(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeOut) {
+TEST_P(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeOut) {
   int32_t other = 0;
   ASSERT_EQ(0, CreateDbHandler(&other));
   std::vector<uint8_t> block = UserBlock(station.Path());
@@ -145,7 +146,7 @@ TEST_F(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeO
   FreeDbHandler(other);
 }
 
-TEST_F(Transactions, ReleasingTheConnectionRollsBack) {
+TEST_P(Transactions, ReleasingTheConnectionRollsBack) {
   ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
   ASSERT_EQ(0, AddName(conn, "ELVESZ"));
   ASSERT_EQ(0, FreeDbHandler(conn));
@@ -170,7 +171,9 @@ protected:
   int32_t other = 0;
 };
 
-TEST_F(ReadSnapshot, CallsAndRefusals) {
+QELDB_ON_BOTH_STORES(ReadSnapshot);
+
+TEST_P(ReadSnapshot, CallsAndRefusals) {
   RunCases({
       {"an end without a begin", 10060, [&] { return EndReadTransaction(conn); }},
       {"a begin", 0, [&] { return BeginReadTransaction(conn); }},
@@ -187,7 +190,7 @@ TEST_F(ReadSnapshot, CallsAndRefusals) {
   EXPECT_EQ(0, FindName(other, "BELUL"));
 }
 
-TEST_F(ReadSnapshot, SeesOneStateWithoutBlockingAWriterOfAnotherConnection) {
+TEST_P(ReadSnapshot, SeesOneStateWithoutBlockingAWriterOfAnotherConnection) {
   ASSERT_EQ(0, AddName(conn, "ELOTTE"));
   ASSERT_EQ(0, BeginReadTransaction(conn));
   EXPECT_EQ(0, FindName(conn, "ELOTTE")) << "a commit made before the snapshot is seen";
@@ -202,7 +205,7 @@ TEST_F(ReadSnapshot, SeesOneStateWithoutBlockingAWriterOfAnotherConnection) {
   EXPECT_EQ(0, FindName(conn, "KOZBEN2"));
 }
 
-TEST_F(ReadSnapshot, AWriteOrAWriteTransactionEndsItEarly) {
+TEST_P(ReadSnapshot, AWriteOrAWriteTransactionEndsItEarly) {
   for (const bool transaction : {false, true}) {
     SCOPED_TRACE(transaction ? "write transaction" : "single write");
     const std::string tag = transaction ? "T" : "S";
@@ -223,7 +226,7 @@ TEST_F(ReadSnapshot, AWriteOrAWriteTransactionEndsItEarly) {
 }
 
 // Without a snapshot every call starts from the newest commit of any connection.
-TEST_F(ReadSnapshot, EachCallWithoutItSeesTheLatestCommit) {
+TEST_P(ReadSnapshot, EachCallWithoutItSeesTheLatestCommit) {
   for (int i = 0; i < 3; ++i) {
     const std::string id = "UJ" + std::to_string(i);
     EXPECT_EQ(10002, FindName(conn, id));

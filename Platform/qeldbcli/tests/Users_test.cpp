@@ -1,7 +1,6 @@
 // Users of the system database: the login check, what a connection may do before it passes,
 // passwords written through the user table (hashed aside, never stored or read back), and the
 // application access code of the installation.
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -19,7 +18,7 @@ using namespace qeldbtest;
 
 namespace {
 
-class Users : public ::testing::Test {
+class Users : public StoreTest {
 protected:
   void SetUp() override {
     ASSERT_EQ(0, Connect(station.Path(), &admin));
@@ -39,15 +38,7 @@ protected:
   }
 
   int64_t StoredHashes() {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT count(*) FROM qeldb_password", -1, &s, nullptr);
-    sqlite3_step(s);
-    const int64_t n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return n;
+    return std::stoll(StoreSql(station, "SELECT CAST(count(*) AS TEXT) FROM " + StorePrivate(station, "password")));
   }
 
   // The stored user row of that id, read through the library.
@@ -59,14 +50,15 @@ protected:
     return rec;
   }
 
-  TempStation station;
   int32_t admin = 0;
   std::vector<int32_t> opened;
 };
 
 }  // namespace
 
-TEST_F(Users, CheckLoginTellsTheRefusalsApart) {
+QELDB_ON_BOTH_STORES(Users);
+
+TEST_P(Users, CheckLoginTellsTheRefusalsApart) {
   ASSERT_EQ(0, AddUser(admin, 2, "Kovacs", "jelszo"));
   ASSERT_EQ(0, AddUser(admin, 3, "TILTOTT", "jelszo", false));
   RunCases({
@@ -90,14 +82,14 @@ TEST_F(Users, CheckLoginTellsTheRefusalsApart) {
   });
 }
 
-TEST_F(Users, TheFirstMatchingNameInIdOrderDecides) {
+TEST_P(Users, TheFirstMatchingNameInIdOrderDecides) {
   // Inserted out of id order: the row with the lower id is the account.
   ASSERT_EQ(0, AddUser(admin, 9, "kettos", "masodik"));
   ASSERT_EQ(0, AddUser(admin, 5, "KETTOS", "elso", false));
   EXPECT_EQ(10067, LoginOf("KETTOS", "MASODIK"));
 }
 
-TEST_F(Users, ALoginThatFailedOpensOnlyTheSystemDatabaseForReading) {
+TEST_P(Users, ALoginThatFailedOpensOnlyTheSystemDatabaseForReading) {
   int32_t c = 0;
   ASSERT_EQ(10068, Login(station.Path(), kUser, "ROSSZ", &c));
   opened.push_back(c);
@@ -124,7 +116,7 @@ TEST_F(Users, ALoginThatFailedOpensOnlyTheSystemDatabaseForReading) {
   });
 }
 
-TEST_F(Users, PasswordsAreHashedAsideAndNeverReadBack) {
+TEST_P(Users, PasswordsAreHashedAsideAndNeverReadBack) {
   const int64_t before = StoredHashes();
   std::vector<uint8_t> rec = UserRecord(7, "NAGY", "elso", true);
   void* p = rec.data();
@@ -157,7 +149,7 @@ TEST_F(Users, PasswordsAreHashedAsideAndNeverReadBack) {
   EXPECT_EQ(10002, LoginOf("NAGY", "MASODIK"));
 }
 
-TEST_F(Users, NamesAndPasswordsOver31BytesAreRefused) {
+TEST_P(Users, NamesAndPasswordsOver31BytesAreRefused) {
   std::vector<uint8_t> longPassword = UserRecord(11, "HOSSZU", std::string(32, 'P'), true);
   std::vector<uint8_t> longName = UserRecord(12, std::string(32, 'N'), "X", true);
   std::vector<uint8_t> longest = UserRecord(13, std::string(31, 'N'), std::string(31, 'P'), true);
@@ -174,14 +166,16 @@ TEST_F(Users, NamesAndPasswordsOver31BytesAreRefused) {
 
 // A block field of 32 bytes has no terminator; cut to 31 it would name another station file or
 // user, so the block is refused before anything is opened.
-TEST_F(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
+TEST_P(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
   const std::string user31(31, 'N'), password = "Jelszo-1";
   std::vector<uint8_t> rec = UserRecord(13, user31, password, true);
   void* p = rec.data();
   ASSERT_EQ(0, NewRec(admin, kSysDb, kUsers, 70, &p));
-  // A second station file whose name has 31 bytes, in the server folder.
+  // A second station file whose name has 31 bytes, in the server folder (file stations only: a
+  // server address names the server's database).
+  const bool file = station.Kind() == Store::File;
   const std::string station31(31, 's');
-  std::filesystem::copy_file(station.Path(), station.Dir() + "/" + station31);
+  if (file) std::filesystem::copy_file(station.Path(), station.Dir() + "/" + station31);
   qeltest::EnvGuard env;
   env.Set("QELDB_SERVER_DIR", station.Dir().c_str());
 
@@ -197,14 +191,14 @@ TEST_F(Users, FullServerAndUserNamesOfTheBlockAreRefused) {
     return rc != 0 ? rc : CheckLogin(c);
   };
   RunCases({
-      {"a server name of 31 bytes", 0, [&] { return initWith(station31, kUser, kPassword); }},
+      {"a server name of 31 bytes", 0, [&] { return file ? initWith(station31, kUser, kPassword) : 0; }},
       {"a server name of 32 bytes", 10049, [&] { return initWith(station31 + "x", kUser, kPassword); }},
       {"a user name of 31 bytes", 0, [&] { return initWith(station.Path(), user31, password); }},
       {"a user name of 32 bytes", 10049, [&] { return initWith(station.Path(), user31 + "x", password); }},
   });
 }
 
-TEST_F(Users, TheAccessCodeOfTheInstallationIsRequiredWhenSet) {
+TEST_P(Users, TheAccessCodeOfTheInstallationIsRequiredWhenSet) {
   qeltest::EnvGuard env;
   env.Set("STAVELO_ACCESS_CODE", "K\xC3\x93" "D-42");  // the environment holds UTF-8
   int32_t c = 0;

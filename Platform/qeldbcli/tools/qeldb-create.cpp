@@ -3,6 +3,7 @@
 // or loads further seed files into an existing station, and writes the station's coded settings
 // files from their plain templates.
 //   qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION
+//   qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS
 //   qeldb-create --check STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
@@ -12,6 +13,9 @@
 // SQLite's integrity check over the whole file, text indexes included, and changes nothing.
 // --ini codes TEMPLATE with the installation's settings key and writes it into the station's
 // folder under the template's name (0600, never through a link); a file already there is kept.
+// --server makes the station in an existing PostgreSQL database instead (a libpq address of at
+// most 31 bytes, as the user block holds it); a database that holds a station already is
+// refused, as an existing file is. A server station has no folder, so --ini needs a file.
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "DbSchema/Databases.h"
+#include "Backend.h"
 #include "Passwords.h"
 #include "QelUtils/Files.h"
 #include "QelUtils/IniHandler.h"
@@ -53,13 +58,17 @@ constexpr uint32_t kBusySeconds = 30;
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION\n"
+               "       qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
                "  typed twice at the terminal; else, for a new station, one is made up and printed once.\n"
                "  --ini writes TEMPLATE coded with the installation's SettingsKey beside STATION under its\n"
                "  name, unless a file of that name is there already.\n"
-               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n");
+               "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
+               "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
+               "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
+               "  service file or PGPASSWORD, never from ADDRESS.\n");
   return 2;
 }
 
@@ -273,12 +282,16 @@ int main(int argc, char** argv) {
   }
   std::string admin = "ADMIN";
   std::string station;
+  bool onServer = false;
   std::vector<SeedSource> seeds;
   std::vector<IniSource> inis;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
       admin = argv[++i];
+    } else if (arg == "--server" && i + 1 < argc && station.empty()) {
+      station = argv[++i];
+      onServer = true;
     } else if (arg == "--seed" && i + 1 < argc) {
       seeds.push_back(SeedSource{argv[++i], {}});
     } else if (arg == "--ini" && i + 1 < argc) {
@@ -289,7 +302,7 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (station.empty()) return Usage();
+  if (station.empty() || (onServer && !inis.empty())) return Usage();
   const std::string adminUtf8 = admin;
   admin = System(admin).value_or("");
   if (admin.empty() || admin.size() > qeldb::kMaxSecretLength) {
@@ -297,7 +310,12 @@ int main(int argc, char** argv) {
                  qeldb::kMaxSecretLength);
     return 2;
   }
-  const std::optional<std::string> server = ServerName(station);
+  if (onServer && (!qeldb::IsServerAddress(station) || station.size() > kServerLength)) {
+    std::fprintf(stderr, "qeldb-create: the server address must start postgresql://, postgres:// or service= and"
+                         " have at most %zu bytes\n", kServerLength);
+    return 2;
+  }
+  const std::optional<std::string> server = onServer ? std::optional<std::string>(station) : ServerName(station);
   if (!server) {
     std::fprintf(stderr, "qeldb-create: the station's file name must have 1 to %zu bytes\n", kServerLength);
     return 2;
@@ -325,9 +343,21 @@ int main(int argc, char** argv) {
   }
 
   struct stat st {};
-  const bool exists = ::lstat(station.c_str(), &st) == 0;
+  bool exists = false;
+  if (onServer) {
+    std::string why;
+    const int holds = qeldb::ServerHoldsStation(station, &why);
+    if (holds < 0) {
+      std::fprintf(stderr, "qeldb-create: %s\n", why.c_str());
+      return 1;
+    }
+    exists = holds == 1;
+  } else {
+    exists = ::lstat(station.c_str(), &st) == 0;
+  }
   if (exists && seeds.empty() && inis.empty()) {
-    std::fprintf(stderr, "qeldb-create: %s exists already\n", station.c_str());
+    std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(),
+                 onServer ? "holds a station" : "exists");
     return 1;
   }
   // Settings files alone need no login.
@@ -352,7 +382,8 @@ int main(int argc, char** argv) {
     first.name = admin;
     first.passwordHash = qeldb::HashPassword(password);
     first.securityKey = qeldb::SecurityKey();
-    const std::string failure = qeldb::CreateStationFile(station, Sources(), &first);
+    const std::string failure = onServer ? qeldb::CreateServerStation(station, Sources(), &first)
+                                         : qeldb::CreateStationFile(station, Sources(), &first);
     if (!failure.empty()) {
       std::fprintf(stderr, "qeldb-create: %s\n", failure.c_str());
       return 1;
@@ -370,7 +401,8 @@ int main(int argc, char** argv) {
   if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
   FreeDbHandler(connection);
   if (!loaded) {
-    if (!exists) RemoveStation(station);
+    if (!exists && onServer) qeldb::DropServerStation(station);
+    if (!exists && !onServer) RemoveStation(station);
     return 1;
   }
   if (!WriteSettings(station, inis)) {

@@ -35,12 +35,12 @@ void RecordingFirstRegistration::PrintCertificate(const std::string& certificate
 
 void RecordingReceipt::OpenTables(DbDescMap&) { ++opened; }
 
-int RecordingReceipt::PrintByNumber(const std::string& number, std::string& errorText, int mode) {
+int RecordingReceipt::PrintByNumber(const std::string& number, std::string& errorText, bool original) {
   if (number == "TA0001") {
     errorText = "A " + number + " azonosítójú számla nem található!";
     return 1;
   }
-  Remember(printouts_, "receipt:" + number + (mode != 0 ? ":mode" : ""));
+  Remember(printouts_, "receipt:" + number + (original ? ":original" : ""));
   return 0;
 }
 

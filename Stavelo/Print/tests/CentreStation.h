@@ -54,7 +54,7 @@ class RecordingReceipt : public QObject, public ReceiptPrint {
 public:
   explicit RecordingReceipt(std::vector<std::string>* printouts) : printouts_(printouts) {}
   void OpenTables(DbDescMap& databases) override;
-  int PrintByNumber(const std::string& number, std::string& errorText, int mode) override;
+  int PrintByNumber(const std::string& number, std::string& errorText, bool original) override;
   int opened = 0;
 
 private:

@@ -20,9 +20,11 @@
 #include "TfrDolgozo.h"
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
+#include "TfraBefizetoBontas.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Help.h"
 #include "Vcl/OutlookBar.h"
+#include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
 using namespace shelltest;
@@ -136,11 +138,11 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
                            "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel", "aGepjarmu",
-                           "aNyomtat"})
+                           "aJogosultsag", "aNyomtat"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
   for (const char* name : {"aTanusitvany", "aBetoltes", "aETan",
-                           "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aJogosultsag", "aUgyiRont", "BrowseQel"})
+                           "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aUgyiRont", "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;
   dm->Action("aTanado")->Update();
   EXPECT_FALSE(dm->Action("aTanado")->Enabled());
@@ -224,6 +226,21 @@ TEST_F(Rights, TheEmployeeCompanyClientAndVehiclePagesOpenFromTheirActions) {
   ASSERT_NE(nullptr, frCegadatok);
   EXPECT_EQ(frCegadatok, dm->CurrentFrame());
   EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
+}
+
+TEST_F(Rights, ThePayerBreakdownOpensWithRight105AndIsHiddenWithout) {
+  Start({95});
+  EXPECT_FALSE(dm->Action("aBefizetoBontas")->Visible());
+  Start({95, 105});
+  ASSERT_TRUE(dm->Action("aBefizetoBontas")->Visible());
+  ASSERT_NE(nullptr, fraBefizetoBontas);
+  EXPECT_TRUE(fraBefizetoBontas->isHidden());
+  EXPECT_TRUE(dm->Action("aBefizetoBontas")->Execute());
+  EXPECT_EQ(fraBefizetoBontas, dm->CurrentFrame());
+  EXPECT_EQ(" Bizonylatok befizető szerinti bontása", vcl::FromQt(main->pTitle->text()));
+  // The refresh ran: the grid's header row is set.
+  EXPECT_EQ("Befizető típus", fraBefizetoBontas->sgResult->Cells(0, 0));
+  EXPECT_EQ("darabszám", fraBefizetoBontas->sgResult->Cells(1, 0));
 }
 
 TEST_F(Rights, FirstShowRunsTheIssueActionOnlyWhenItIsVisible) {

@@ -1,6 +1,6 @@
 // The station program in process on a fresh demo folder: the first start, the real login dialog
 // answered with keys, the schema version written, the main window with its caption, title and
-// headers, and the master-data pages on their first records. Pictures of the window and the pages go to the build folder.
+// headers, and the master-data pages on their first records, and the rights editor on the demo menu. Pictures of the window and the pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
+#include "AppRightEditor/fra_AppRights.h"
 #include "DbHandler/SchemaVersion.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
@@ -138,6 +140,29 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   ASSERT_NE(nullptr, fraPrintMain);
   EXPECT_TRUE(fraPrintMain->isVisible());
   Picture(main, "demo-nyomtatasok");
+
+  // The rights editor shows the station's menu and the administrator's accounts and roles.
+  ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());
+  ASSERT_TRUE(dmShared->Action("aJogosultsag")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Felhasználói jogok beállítása", vcl::FromQt(main->pTitle->text()));
+  auto* rights = qobject_cast<TfraAppRights*>(ModuleTable::Instance().Row("TfraAppRights").instance.data());
+  ASSERT_NE(nullptr, rights);
+  EXPECT_TRUE(rights->isVisible());
+  EXPECT_EQ("ADMIN", rights->cbNev->Text());
+  std::vector<std::string> headers;
+  for (int i = 0; i < 4 && i < rights->tvItems->topLevelItemCount(); ++i)
+    headers.push_back(vcl::FromQt(rights->tvItems->topLevelItem(i)->text(0)));
+  EXPECT_EQ((std::vector<std::string>{"Kiadás", "Törzsadatok", "Naplókezelés", "Statisztika"}), headers);
+  QTreeWidgetItem* gates = rights->NodeOf(72);
+  ASSERT_NE(nullptr, gates);
+  EXPECT_EQ(9, gates->childCount());
+  EXPECT_EQ(AppRightsEditor::ThroughRole, gates->data(0, TAppRightsTree::kStateRole).toInt());
+  for (vcl::TAction* a : {rights->aNewUser, rights->aNewRole, rights->aSave, rights->aGrant, rights->aGrantRole})
+    EXPECT_TRUE(a->Visible()) << a->Name();
+  ASSERT_NE(nullptr, rights->RoleItemOf(900));
+  EXPECT_EQ(Qt::Checked, rights->RoleItemOf(900)->checkState());
+  Picture(main, "demo-jogosultsag");
 
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   entry.Finish();

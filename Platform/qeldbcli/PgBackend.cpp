@@ -1,0 +1,768 @@
+// The PostgreSQL store: one server database per station, each station database a schema, one
+// connection per client connection, so one transaction spans them all. Statements are prepared
+// once per (table, kind, key) and kept for the life of the connection; every value is bound,
+// only dictionary names are spliced into the SQL text. Key-ordered steps are index seeks on
+// (key expressions, row id). Record locks are session advisory locks (one key each), which the
+// server drops with the session however the workplace ends; the station's write lock is a
+// transaction advisory lock of the two-number form, so the two never meet.
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+#include "Backend.h"
+#include "PgBackend_p.h"
+#include "ResultCodes.h"
+#include "TextCodec.h"
+
+namespace qeldb {
+
+bool IsServerAddress(const std::string& server) {
+  return server.rfind("postgresql://", 0) == 0 || server.rfind("postgres://", 0) == 0 ||
+         server.rfind("service=", 0) == 0;
+}
+
+namespace {
+
+using namespace pg;
+
+enum class Kind : uint8_t {
+  EdgeForward, EdgeBackward, StepForward, StepBackward,
+  FindFirst, FindLast, FindAfter, FindBefore,
+  Read, HasValue, Insert, Update, Delete, Truncate, Count,
+  ListAll, ListEqual, ListAtLeast, ListAtMost, ListBetween,
+};
+
+struct StmtKey {
+  int32_t db;
+  int32_t table;
+  int32_t keyId;
+  Kind kind;
+  bool operator==(const StmtKey&) const = default;
+};
+
+struct StmtKeyHash {
+  size_t operator()(const StmtKey& k) const {
+    uint64_t h = static_cast<uint32_t>(k.db);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.table);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.keyId);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.kind);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
+// Columns of a binary result row: its row id, then the table's data columns.
+class ResultRow : public RowReader {
+public:
+  ResultRow(const PGresult* r, int row, int first) : r_(r), row_(row), first_(first) {}
+  bool IsNaN(int c) const override { return std::isnan(Real(c)); }
+  int64_t Int(int c) const override { return GetInt(r_, row_, first_ + c); }
+  double Real(int c) const override { return GetReal(r_, row_, first_ + c); }
+  std::string_view Bytes(int c) const override {
+    return std::string_view(PQgetvalue(r_, row_, first_ + c), static_cast<size_t>(PQgetlength(r_, row_, first_ + c)));
+  }
+
+private:
+  const PGresult* r_;
+  int row_;
+  int first_;
+};
+
+class PgBackend;
+
+// Each lock is a session advisory lock of the connection, keyed by database, table and number;
+// the sessions table names the user of the server process that holds it.
+class PgLocks : public RecordLocks {
+public:
+  PgLocks(PgBackend& backend, const std::string& user, const std::string& workplace);
+  ~PgLocks() override;
+  int32_t Lock(int32_t db, int32_t table, int32_t number) override;
+  int32_t Unlock(int32_t db, int32_t table, int32_t number) override;
+  std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number) override;
+
+private:
+  static int64_t KeyOf(int32_t db, int32_t table, int32_t number);
+  static constexpr int kRetries = 5;
+  static constexpr useconds_t kRetryPauseUs = 20000;
+  PgBackend& b_;
+  std::set<int64_t> held_;
+};
+
+class PgBackend : public Backend {
+public:
+  explicit PgBackend(const StoreSettings& settings);
+  ~PgBackend() override;
+
+  std::vector<CatalogueEntry> ReadCatalogue() override;
+  void CheckTables(const std::string& dbName, const Dictionary& dict) override;
+
+  // A read snapshot is no write transaction.
+  bool InTransaction() const override { return !reading_ && ServerInTransaction(); }
+  // Writers take turns, as on a station file: the station's write lock is held to the end of the
+  // transaction, and waiting for it past the time-out answers 10054.
+  void Begin() override { Command("BEGIN; SELECT pg_catalog.pg_advisory_xact_lock(0, 0)"); }
+  void Commit() override;
+  void Rollback() override {
+    if (InTransaction()) Result(PQexec(conn_.get(), "ROLLBACK"));
+  }
+  // The snapshot is taken at the first read inside; only reads run in it, and writers never
+  // wait for it (every change is a row version, a table is emptied by DELETE).
+  void BeginRead() override {
+    Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    reading_ = true;
+  }
+  void EndRead() override;
+
+  bool Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) override;
+  bool Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
+            int64_t fromRowid, int64_t* rowid, uint8_t* record) override;
+  bool FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
+                 const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) override;
+  bool Read(const TableRef& t, int64_t rowid, uint8_t* record) override;
+  bool RowHasValue(const TableRef& t, const KeyRef& key, int64_t rowid, const std::vector<Value>& value) override;
+  int64_t Insert(const TableRef& t, const std::vector<Value>& row) override;
+  bool Update(const TableRef& t, int64_t rowid, const std::vector<Value>& row) override;
+  bool Delete(const TableRef& t, int64_t rowid) override;
+  void Truncate(const TableRef& t) override;
+  int64_t Count(const TableRef& t) override;
+  void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
+            const std::vector<Value>* b, RecordBlock& out) override;
+  uint32_t ServerTime() override;
+
+  std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
+  int64_t InsertLob(const uint8_t* data, size_t size) override;
+  bool ReadLob(int64_t id, std::vector<uint8_t>& out) override;
+  bool DeleteLob(int64_t id) override;
+  int64_t InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) override;
+  bool ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) override;
+  bool ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize, std::vector<uint8_t>& out) override;
+  std::optional<std::string> PasswordHash(int64_t userId) override;
+  void SetPasswordHash(int64_t userId, const std::string& hash) override;
+  void MovePasswordHash(int64_t from, int64_t to) override;
+  void DropPasswordHash(int64_t userId) override;
+  void DropAllPasswordHashes() override;
+  std::optional<CompanyData> ReadCompanyData() override;
+  std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) override {
+    return std::make_unique<PgLocks>(*this, user, workplace);
+  }
+
+  // Runs a prepared private statement (`sql` is a literal, its address the key) with params_.
+  Result Run(const char* sql, bool writing);
+  Params& P() {
+    params_.Clear();
+    return params_;
+  }
+
+private:
+  bool ServerInTransaction() const {
+    const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
+    return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+  }
+  // A statement without parameters or result rows.
+  void Command(const char* sql);
+  const std::string& Statement(const TableRef& t, const KeyRef& key, Kind kind);
+  std::string BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const;
+  // Runs the named statement with params_; prepares it first when new (`sql`: its text, or
+  // nullptr for a table statement, whose text waits in pendingSql_).
+  Result Execute(const std::string& name, const char* sql, bool writing);
+  // Binds values; key values in the form their key expression compares.
+  void Bind(const std::vector<Value>& values, bool asKey);
+  bool ReadOne(const Result& r, const TableRef& t, int64_t* rowid, uint8_t* record);
+  // After a failure the server refuses everything until the transaction ends: it is rolled back
+  // at once, so the connection sees the store dropped it.
+  [[noreturn]] void Fail(const PGresult* r, bool writing);
+
+  Conn conn_;
+  std::unordered_map<StmtKey, std::string, StmtKeyHash> cache_;
+  std::unordered_map<const char*, std::string> private_;
+  std::unordered_map<std::string, std::string> pendingSql_;
+  std::set<std::string> prepared_;
+  int next_ = 0;
+  Params params_;
+  std::vector<const char*> values_;
+  bool reading_ = false;  // a read snapshot is open (BeginRead)
+};
+
+PgBackend::PgBackend(const StoreSettings& settings) : conn_(Connect(settings.path, settings.busyTimeoutMs)) {
+  Result r(PQexec(conn_.get(), ("SELECT value FROM " + Private("meta") + " WHERE key = 'format'").c_str()));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    if (PQstatus(conn_.get()) != CONNECTION_OK) Throw(conn_.get(), r.get(), false);
+    throw StoreError(kStructureDamaged, "no station in this database");
+  }
+  if (PQntuples(r.get()) != 1 || std::string(PQgetvalue(r.get(), 0, 0)) != kFormat)
+    throw StoreError(kStructureDamaged, "not a station of this format");
+}
+
+PgBackend::~PgBackend() {
+  if (conn_ && ServerInTransaction()) Result(PQexec(conn_.get(), "ROLLBACK"));
+}
+
+void PgBackend::Fail(const PGresult* r, bool writing) {
+  const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
+  try {
+    Throw(conn_.get(), r, writing);
+  } catch (...) {
+    if (s == PQTRANS_INERROR) Result(PQexec(conn_.get(), "ROLLBACK"));
+    throw;
+  }
+}
+
+void PgBackend::Command(const char* sql) {
+  Result r(PQexec(conn_.get(), sql));
+  const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) Fail(r.get(), true);
+}
+
+void PgBackend::Commit() {
+  // A transaction the server has failed answers its COMMIT with a rollback, not an error.
+  if (PQtransactionStatus(conn_.get()) == PQTRANS_INERROR) {
+    Result(PQexec(conn_.get(), "ROLLBACK"));
+    throw StoreError(kSaveFailed, "the transaction failed");
+  }
+  Command("COMMIT");
+}
+
+void PgBackend::EndRead() {
+  if (!reading_) return;
+  reading_ = false;
+  // A read that failed has rolled the snapshot back already.
+  const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
+  if (s == PQTRANS_INTRANS) {
+    Result(PQexec(conn_.get(), "COMMIT"));
+  } else if (s == PQTRANS_INERROR) {
+    Result(PQexec(conn_.get(), "ROLLBACK"));
+  }
+}
+
+std::vector<CatalogueEntry> PgBackend::ReadCatalogue() {
+  Result r(PQexecParams(conn_.get(),
+                        ("SELECT number::bigint, name, vermajor::bigint, verminor::bigint, versub::bigint,"
+                         " verbuild::bigint, dictionary FROM " + Private("database") + " ORDER BY number")
+                            .c_str(),
+                        0, nullptr, nullptr, nullptr, nullptr, 1));
+  if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+    if (PQstatus(conn_.get()) != CONNECTION_OK) Throw(conn_.get(), r.get(), false);
+    throw StoreError(kStructureDamaged, "no catalogue");
+  }
+  std::vector<CatalogueEntry> out;
+  for (int i = 0; i < PQntuples(r.get()); ++i) {
+    CatalogueEntry e;
+    e.number = static_cast<int32_t>(GetInt(r.get(), i, 0));
+    e.name.assign(PQgetvalue(r.get(), i, 1), static_cast<size_t>(PQgetlength(r.get(), i, 1)));
+    for (int k = 0; k < 4; ++k) e.version[k] = static_cast<int32_t>(GetInt(r.get(), i, 2 + k));
+    const auto* blob = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), i, 6));
+    e.dictionary.assign(blob, blob + PQgetlength(r.get(), i, 6));
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+void PgBackend::CheckTables(const std::string& dbName, const Dictionary& dict) {
+  P().Text(dbName);
+  Result r = Run("SELECT c.relname::text, a.attname::text FROM pg_catalog.pg_class c"
+                 " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                 " JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid"
+                 " WHERE n.nspname = $1 AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped"
+                 " ORDER BY c.relname, a.attnum",
+                 false);
+  std::unordered_map<std::string, std::vector<std::string>> columns;
+  for (int i = 0; i < PQntuples(r.get()); ++i)
+    columns[PQgetvalue(r.get(), i, 0)].emplace_back(PQgetvalue(r.get(), i, 1));
+  for (const TableDesc& t : dict.Tables()) {
+    const std::vector<std::string>& have = columns[t.name];
+    bool same = have.size() == t.dataFields.size() + 1 && have[0] == kRowColumn;
+    for (size_t c = 0; same && c < t.dataFields.size(); ++c) same = have[c + 1] == t.Column(static_cast<int>(c)).name;
+    if (!same) throw StoreError(kStructureDamaged, "table " + dbName + "." + t.name + " differs from its dictionary");
+  }
+}
+
+std::string PgBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const {
+  const TableDesc& td = *t.table;
+  const std::string table = TableName(*t.dbName, td);
+  const std::string rowCol = Quote(kRowColumn);
+  std::string cols = rowCol;
+  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
+  const std::string select = "SELECT " + cols + " FROM " + table;
+
+  const std::vector<int> none;
+  const std::vector<int>& kc = key.columns ? *key.columns : none;
+  const size_t n = kc.size();
+  auto expr = [&](size_t i) { return KeyExpr(td.Column(kc[i]), Quote(td.Column(kc[i]).name)); };
+  auto param = [](size_t p) { return "$" + std::to_string(p); };
+  // Equality of every key column with the parameters from `first` on.
+  auto equal = [&](size_t first) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += (i ? " AND " : "") + expr(i) + "=" + param(first + i);
+    return s;
+  };
+  // (key..., [row id]) against the parameters as one row comparison.
+  auto rowCmp = [&](const char* cmp, bool withRow, size_t first) {
+    std::string l = "(", r = "(";
+    for (size_t i = 0; i < n; ++i) {
+      l += (i ? "," : "") + expr(i);
+      r += (i ? "," : "") + param(first + i);
+    }
+    if (withRow) {
+      l += std::string(n ? "," : "") + rowCol;
+      r += std::string(n ? "," : "") + param(first + n);
+    }
+    return l + ")" + cmp + r + ")";
+  };
+  // A unique key orders by its value alone, so its index serves the order.
+  auto order = [&](bool desc, bool withRow) {
+    std::string s = " ORDER BY ";
+    for (size_t i = 0; i < n; ++i) s += expr(i) + (desc ? " DESC," : ",");
+    if (!withRow) {
+      s.pop_back();
+      return s;
+    }
+    return s + rowCol + (desc ? " DESC" : "");
+  };
+  const bool rowInOrder = n == 0 || !key.unique;
+
+  switch (kind) {
+    case Kind::EdgeForward: return select + order(false, rowInOrder) + " LIMIT 1";
+    case Kind::EdgeBackward: return select + order(true, rowInOrder) + " LIMIT 1";
+    case Kind::StepForward:
+    case Kind::StepBackward: {
+      const bool fwd = kind == Kind::StepForward;
+      return select + " WHERE " + rowCmp(fwd ? ">" : "<", rowInOrder, 1) + order(!fwd, rowInOrder) + " LIMIT 1";
+    }
+    case Kind::FindFirst: return select + " WHERE " + equal(1) + " ORDER BY " + rowCol + " LIMIT 1";
+    case Kind::FindLast: return select + " WHERE " + equal(1) + " ORDER BY " + rowCol + " DESC LIMIT 1";
+    case Kind::FindAfter:
+      return select + " WHERE " + equal(1) + " AND " + rowCol + ">" + param(n + 1) + " ORDER BY " + rowCol +
+             " LIMIT 1";
+    case Kind::FindBefore:
+      return select + " WHERE " + equal(1) + " AND " + rowCol + "<" + param(n + 1) + " ORDER BY " + rowCol +
+             " DESC LIMIT 1";
+    case Kind::Read: return select + " WHERE " + rowCol + "=$1";
+    case Kind::HasValue: return "SELECT 1 FROM " + table + " WHERE " + rowCol + "=" + param(n + 1) + " AND " + equal(1);
+    case Kind::Insert: {
+      std::string names, marks;
+      for (size_t c = 0; c < td.dataFields.size(); ++c) {
+        names += (c ? "," : "") + Quote(td.Column(static_cast<int>(c)).name);
+        marks += (c ? "," : "") + param(c + 1);
+      }
+      // A taken unique value inserts nothing instead of failing the transaction.
+      if (td.dataFields.empty()) return "INSERT INTO " + table + " DEFAULT VALUES RETURNING " + rowCol;
+      return "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ") ON CONFLICT DO NOTHING RETURNING " +
+             rowCol;
+    }
+    case Kind::Update: {
+      const size_t rowParam = td.dataFields.size() + 1;
+      std::string sets;
+      for (size_t c = 0; c < td.dataFields.size(); ++c)
+        sets += (c ? "," : "") + Quote(td.Column(static_cast<int>(c)).name) + "=" + param(c + 1);
+      if (td.dataFields.empty()) sets = rowCol + "=" + rowCol;
+      // A unique value another row holds changes nothing instead of failing the transaction.
+      std::string guard;
+      for (const FieldDesc& f : td.fields) {
+        if (!f.IsUnique()) continue;
+        std::string cond;
+        for (size_t m = 0; m < f.members.size(); ++m) {
+          const FieldDesc& col = td.Column(f.members[m]);
+          cond += (m ? " AND " : "") + KeyExpr(col, "o." + Quote(col.name)) + "=" +
+                  KeyExpr(col, param(static_cast<size_t>(f.members[m]) + 1));
+        }
+        guard += " AND NOT EXISTS (SELECT 1 FROM " + table + " o WHERE " + cond + " AND o." + rowCol + "<>" +
+                 param(rowParam) + ")";
+      }
+      return "UPDATE " + table + " SET " + sets + " WHERE " + rowCol + "=" + param(rowParam) + guard + " RETURNING 1";
+    }
+    case Kind::Delete: return "DELETE FROM " + table + " WHERE " + rowCol + "=$1";
+    case Kind::Truncate: return "DELETE FROM " + table;
+    case Kind::Count: return "SELECT count(*) FROM " + table;
+    case Kind::ListAll: return select + " ORDER BY " + rowCol;
+    case Kind::ListEqual: return select + " WHERE " + equal(1) + " ORDER BY " + rowCol;
+    case Kind::ListAtLeast: return select + " WHERE " + rowCmp(">=", false, 1) + order(false, true);
+    case Kind::ListAtMost: return select + " WHERE " + rowCmp("<=", false, 1) + order(false, true);
+    case Kind::ListBetween:
+      return select + " WHERE " + rowCmp(">=", false, 1) + " AND " + rowCmp("<=", false, n + 1) + order(false, true);
+  }
+  return {};
+}
+
+const std::string& PgBackend::Statement(const TableRef& t, const KeyRef& key, Kind kind) {
+  const StmtKey k{t.db, t.table->index, key.id, kind};
+  if (auto it = cache_.find(k); it != cache_.end()) return it->second;
+  const std::string name = "q" + std::to_string(++next_);
+  pendingSql_[name] = BuildSql(t, key, kind);
+  return cache_.emplace(k, name).first->second;
+}
+
+Result PgBackend::Execute(const std::string& name, const char* sql, bool writing) {
+  if (prepared_.count(name) == 0) {
+    const char* text = sql ? sql : pendingSql_.at(name).c_str();
+    Result p(PQprepare(conn_.get(), name.c_str(), text, static_cast<int>(params_.Size()),
+                       params_.Types().data()));
+    if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK) Fail(p.get(), writing);
+    prepared_.insert(name);
+    pendingSql_.erase(name);
+  }
+  const int* lengths = nullptr;
+  const int* formats = nullptr;
+  params_.Arrays(values_, lengths, formats);
+  Result r(PQexecPrepared(conn_.get(), name.c_str(), static_cast<int>(params_.Size()), values_.data(), lengths,
+                          formats, 1));
+  const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+  if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) Fail(r.get(), writing);
+  return r;
+}
+
+Result PgBackend::Run(const char* sql, bool writing) {
+  auto it = private_.find(sql);
+  if (it == private_.end()) it = private_.emplace(sql, "p" + std::to_string(++next_)).first;
+  return Execute(it->second, sql, writing);
+}
+
+void PgBackend::Bind(const std::vector<Value>& values, bool asKey) {
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Value& v = values[i];
+    switch (v.kind) {
+      case Value::Kind::Int: params_.Int(v.i); break;
+      case Value::Kind::Real: params_.Real(v.r); break;
+      case Value::Kind::Text: params_.Text(asKey ? KeyText(v.bytes) : v.bytes); break;
+      case Value::Kind::Blob:
+        params_.Bytes(reinterpret_cast<const uint8_t*>(v.bytes.data()), v.bytes.size());
+        break;
+    }
+  }
+}
+
+bool PgBackend::ReadOne(const Result& r, const TableRef& t, int64_t* rowid, uint8_t* record) {
+  if (PQntuples(r.get()) == 0) return false;
+  if (rowid) *rowid = GetInt(r.get(), 0, 0);
+  DecodeRecord(*t.table, ResultRow(r.get(), 0, 1), record);
+  return true;
+}
+
+bool PgBackend::Edge(const TableRef& t, const KeyRef& key, Direction dir, int64_t* rowid, uint8_t* record) {
+  const std::string& s = Statement(t, key, dir == Direction::Forward ? Kind::EdgeForward : Kind::EdgeBackward);
+  params_.Clear();
+  return ReadOne(Execute(s, nullptr, false), t, rowid, record);
+}
+
+bool PgBackend::Step(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& from,
+                     int64_t fromRowid, int64_t* rowid, uint8_t* record) {
+  const std::string& s = Statement(t, key, dir == Direction::Forward ? Kind::StepForward : Kind::StepBackward);
+  const size_t n = key.columns ? key.columns->size() : 0;
+  params_.Clear();
+  Bind(from, true);
+  if (n == 0 || !key.unique) params_.Int(fromRowid);
+  return ReadOne(Execute(s, nullptr, false), t, rowid, record);
+}
+
+bool PgBackend::FindEqual(const TableRef& t, const KeyRef& key, Direction dir, const std::vector<Value>& value,
+                          const int64_t* beyondRowid, int64_t* rowid, uint8_t* record) {
+  const bool fwd = dir == Direction::Forward;
+  const Kind kind = beyondRowid ? (fwd ? Kind::FindAfter : Kind::FindBefore) : (fwd ? Kind::FindFirst : Kind::FindLast);
+  const std::string& s = Statement(t, key, kind);
+  params_.Clear();
+  Bind(value, true);
+  if (beyondRowid) params_.Int(*beyondRowid);
+  return ReadOne(Execute(s, nullptr, false), t, rowid, record);
+}
+
+bool PgBackend::Read(const TableRef& t, int64_t rowid, uint8_t* record) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Read);
+  params_.Clear();
+  params_.Int(rowid);
+  return ReadOne(Execute(s, nullptr, false), t, nullptr, record);
+}
+
+bool PgBackend::RowHasValue(const TableRef& t, const KeyRef& key, int64_t rowid, const std::vector<Value>& value) {
+  const std::string& s = Statement(t, key, Kind::HasValue);
+  params_.Clear();
+  Bind(value, true);
+  params_.Int(rowid);
+  return PQntuples(Execute(s, nullptr, false).get()) > 0;
+}
+
+int64_t PgBackend::Insert(const TableRef& t, const std::vector<Value>& row) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Insert);
+  params_.Clear();
+  Bind(row, false);
+  Result r = Execute(s, nullptr, true);
+  if (PQntuples(r.get()) == 0) throw StoreError(kDuplicate, "a unique key value is taken");
+  return GetInt(r.get(), 0, 0);
+}
+
+bool PgBackend::Update(const TableRef& t, int64_t rowid, const std::vector<Value>& row) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Update);
+  params_.Clear();
+  Bind(row, false);
+  params_.Int(rowid);
+  if (PQntuples(Execute(s, nullptr, true).get()) > 0) return true;
+  // Nothing changed: the row is gone, or another row holds one of its unique values.
+  std::vector<uint8_t> image(static_cast<size_t>(t.table->dataSize));
+  if (Read(t, rowid, image.data())) throw StoreError(kDuplicate, "a unique key value is taken");
+  return false;
+}
+
+bool PgBackend::Delete(const TableRef& t, int64_t rowid) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Delete);
+  params_.Clear();
+  params_.Int(rowid);
+  Result r = Execute(s, nullptr, true);
+  return std::strcmp(PQcmdTuples(r.get()), "0") != 0;
+}
+
+void PgBackend::Truncate(const TableRef& t) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Truncate);
+  params_.Clear();
+  Execute(s, nullptr, true);
+}
+
+int64_t PgBackend::Count(const TableRef& t) {
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, none, Kind::Count);
+  params_.Clear();
+  Result r = Execute(s, nullptr, false);
+  return PQntuples(r.get()) > 0 ? GetInt(r.get(), 0, 0) : 0;
+}
+
+void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
+                     const std::vector<Value>* b, RecordBlock& out) {
+  Kind kind = Kind::ListAll;
+  switch (op) {
+    case ListOp::All: kind = Kind::ListAll; break;
+    case ListOp::Equal: kind = Kind::ListEqual; break;
+    case ListOp::AtLeast: kind = Kind::ListAtLeast; break;
+    case ListOp::AtMost: kind = Kind::ListAtMost; break;
+    case ListOp::Between: kind = Kind::ListBetween; break;
+  }
+  const KeyRef none{kNoKey, false, nullptr};
+  const std::string& s = Statement(t, op == ListOp::All ? none : key, kind);
+  params_.Clear();
+  if (a) Bind(*a, true);
+  if (b) Bind(*b, true);
+  Result r = Execute(s, nullptr, false);
+  const size_t recSize = static_cast<size_t>(t.table->dataSize);
+  const int rows = PQntuples(r.get());
+  for (int i = 0; i < rows; ++i) DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.Grow(recSize));
+}
+
+uint32_t PgBackend::ServerTime() {
+  params_.Clear();
+  Result r = Run("SELECT pg_catalog.floor(pg_catalog.date_part('epoch', pg_catalog.clock_timestamp()))::bigint", false);
+  return static_cast<uint32_t>(GetInt(r.get(), 0, 0));
+}
+
+std::optional<int64_t> PgBackend::NextCounter(const std::string& name, int64_t limit) {
+  std::string utf8;
+  AppendUtf8(utf8, name.data(), name.size());
+  P().Text(utf8);
+  params_.Int(limit);
+  // The row stays locked until the transaction ends, so no other workplace draws the same value.
+  Result r = Run("INSERT INTO \"qeldb$\".counter AS c (name, last) VALUES ($1, 1)"
+                 " ON CONFLICT (name) DO UPDATE SET last = c.last + 1 WHERE c.last < $2 RETURNING c.last",
+                 true);
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return GetInt(r.get(), 0, 0);
+}
+
+int64_t PgBackend::InsertLob(const uint8_t* data, size_t size) {
+  P().Bytes(data, size);
+  Result r = Run("INSERT INTO \"qeldb$\".lob (data) VALUES ($1) RETURNING id", true);
+  return GetInt(r.get(), 0, 0);
+}
+
+bool PgBackend::ReadLob(int64_t id, std::vector<uint8_t>& out) {
+  P().Int(id);
+  Result r = Run("SELECT data FROM \"qeldb$\".lob WHERE id = $1", false);
+  if (PQntuples(r.get()) == 0) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
+  out.assign(p, p + PQgetlength(r.get(), 0, 0));
+  return true;
+}
+
+bool PgBackend::DeleteLob(int64_t id) {
+  P().Int(id);
+  Result r = Run("DELETE FROM \"qeldb$\".lob WHERE id = $1", true);
+  return std::strcmp(PQcmdTuples(r.get()), "0") != 0;
+}
+
+int64_t PgBackend::InsertFileBlob(int32_t mode, int32_t kind, const uint8_t* data, size_t size) {
+  P().Int(mode);
+  params_.Int(kind);
+  params_.Bytes(data, size);
+  Result r = Run("INSERT INTO \"qeldb$\".fileblob (mode, kind, data) VALUES ($1, $2, $3) RETURNING address", true);
+  return GetInt(r.get(), 0, 0);
+}
+
+bool PgBackend::ReplaceFileBlob(int64_t address, int32_t mode, int32_t kind, const uint8_t* data, size_t size) {
+  P().Int(address);
+  params_.Int(mode);
+  params_.Int(kind);
+  params_.Bytes(data, size);
+  Result r = Run("UPDATE \"qeldb$\".fileblob SET data = $4 WHERE address = $1 AND mode = $2 AND kind = $3", true);
+  return std::strcmp(PQcmdTuples(r.get()), "0") != 0;
+}
+
+bool PgBackend::ReadFileBlob(int64_t address, int32_t mode, int32_t kind, size_t maxSize, std::vector<uint8_t>& out) {
+  P().Int(address);
+  params_.Int(mode);
+  params_.Int(kind);
+  params_.Int(static_cast<int64_t>(std::min<size_t>(maxSize, INT32_MAX)));
+  // Only the requested bytes leave the server.
+  Result r = Run("SELECT pg_catalog.substring(data, 1, $4::integer) FROM \"qeldb$\".fileblob"
+                 " WHERE address = $1 AND mode = $2 AND kind = $3",
+                 false);
+  if (PQntuples(r.get()) == 0) return false;
+  const auto* p = reinterpret_cast<const uint8_t*>(PQgetvalue(r.get(), 0, 0));
+  out.assign(p, p + PQgetlength(r.get(), 0, 0));
+  return true;
+}
+
+std::optional<std::string> PgBackend::PasswordHash(int64_t userId) {
+  P().Int(userId);
+  Result r = Run("SELECT hash FROM \"qeldb$\".password WHERE userid = $1", false);
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  return std::string(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
+}
+
+void PgBackend::SetPasswordHash(int64_t userId, const std::string& hash) {
+  P().Int(userId);
+  params_.Text(hash);
+  Run("INSERT INTO \"qeldb$\".password (userid, hash) VALUES ($1, $2)"
+      " ON CONFLICT (userid) DO UPDATE SET hash = excluded.hash",
+      true);
+}
+
+void PgBackend::MovePasswordHash(int64_t from, int64_t to) {
+  // The hash of `to` is replaced by the one of `from`, as a move over an existing id.
+  P().Int(to);
+  Run("DELETE FROM \"qeldb$\".password WHERE userid = $1", true);
+  P().Int(from);
+  params_.Int(to);
+  Run("UPDATE \"qeldb$\".password SET userid = $2 WHERE userid = $1", true);
+}
+
+void PgBackend::DropPasswordHash(int64_t userId) {
+  P().Int(userId);
+  Run("DELETE FROM \"qeldb$\".password WHERE userid = $1", true);
+}
+
+void PgBackend::DropAllPasswordHashes() {
+  P();
+  Run("DELETE FROM \"qeldb$\".password", true);
+}
+
+std::optional<CompanyData> PgBackend::ReadCompanyData() {
+  P();
+  Result r = Run("SELECT head::bigint, second::bigint, text1, text2, text3, text4, text5, text6, text7, text8, text9,"
+                 " text10, text11, text12, text13, text14, text15, text16 FROM \"qeldb$\".company WHERE id = 1",
+                 false);
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  CompanyData d;
+  d.head = static_cast<int32_t>(GetInt(r.get(), 0, 0));
+  d.second = static_cast<int32_t>(GetInt(r.get(), 0, 1));
+  for (size_t i = 0; i < d.texts.size(); ++i) {
+    const int c = static_cast<int>(i) + 2;
+    const char* text = PQgetvalue(r.get(), 0, c);
+    const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, c));
+    d.texts[i].resize(n);
+    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+  }
+  return d;
+}
+
+PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string& workplace) : b_(backend) {
+  std::string u, w;
+  AppendUtf8(u, user.data(), user.size());
+  AppendUtf8(w, workplace.data(), workplace.size());
+  Params& p = b_.P();
+  p.Text(u);
+  p.Text(w);
+  // The server process's id names this session; a row left by a process of the same id before
+  // is taken over.
+  b_.Run("INSERT INTO \"qeldb$\".session (pid, username, workplace) VALUES (pg_catalog.pg_backend_pid(), $1, $2)"
+         " ON CONFLICT (pid) DO UPDATE SET username = excluded.username, workplace = excluded.workplace",
+         true);
+}
+
+PgLocks::~PgLocks() {
+  try {
+    // The connection ends with a rollback anyway; the session's row goes outside it and outside
+    // a read snapshot, which allows no writes.
+    b_.Rollback();
+    b_.EndRead();
+    b_.P();
+    b_.Run("SELECT pg_catalog.pg_advisory_unlock_all()", false);
+    b_.P();
+    b_.Run("DELETE FROM \"qeldb$\".session WHERE pid = pg_catalog.pg_backend_pid()", true);
+  } catch (...) {
+    // The server drops the session's locks with the connection anyway.
+  }
+}
+
+int64_t PgLocks::KeyOf(int32_t db, int32_t table, int32_t number) {
+  // Database and table numbers fit 16 bits each in every station; the lock number takes 32.
+  if (db < 0 || db > 0xFFFF || table < 0 || table > 0xFFFF)
+    throw StoreError(kServerError, "lock key out of range");
+  const uint64_t key = static_cast<uint64_t>(db) << 48 | static_cast<uint64_t>(table) << 32 |
+                       static_cast<uint32_t>(number);
+  return static_cast<int64_t>(key);
+}
+
+int32_t PgLocks::Lock(int32_t db, int32_t table, int32_t number) {
+  const int64_t key = KeyOf(db, table, number);
+  if (held_.count(key) != 0) return kOk;
+  // The server drops the locks of a workplace that died once it has read the end of its
+  // connection, a moment after the process ended: a refusal is asked again for that long.
+  for (int attempt = 0;; ++attempt) {
+    b_.P().Int(key);
+    Result r = b_.Run("SELECT pg_catalog.pg_try_advisory_lock($1)", false);
+    if (PQgetvalue(r.get(), 0, 0)[0] != 0) break;
+    if (attempt == kRetries) return kDuplicate;
+    ::usleep(kRetryPauseUs);
+  }
+  held_.insert(key);
+  return kOk;
+}
+
+int32_t PgLocks::Unlock(int32_t db, int32_t table, int32_t number) {
+  const int64_t key = KeyOf(db, table, number);
+  if (held_.count(key) == 0) return kNotFound;
+  b_.P().Int(key);
+  b_.Run("SELECT pg_catalog.pg_advisory_unlock($1)", false);
+  held_.erase(key);
+  return kOk;
+}
+
+std::optional<std::string> PgLocks::Holder(int32_t db, int32_t table, int32_t number) {
+  const auto key = static_cast<uint64_t>(KeyOf(db, table, number));
+  Params& p = b_.P();
+  p.Untyped(std::to_string(key >> 32));
+  p.Untyped(std::to_string(key & 0xFFFFFFFFu));
+  // A lock of a session that ended is gone from pg_locks, so only living holders show.
+  Result r = b_.Run("SELECT coalesce(s.username, '') FROM pg_catalog.pg_locks l"
+                    " LEFT JOIN \"qeldb$\".session s ON s.pid = l.pid"
+                    " WHERE l.locktype = 'advisory' AND l.granted AND l.objsubid = 1"
+                    " AND l.classid = $1::pg_catalog.oid AND l.objid = $2::pg_catalog.oid"
+                    " AND l.database = (SELECT oid FROM pg_catalog.pg_database"
+                    " WHERE datname = pg_catalog.current_database())",
+                    false);
+  if (PQntuples(r.get()) == 0) return std::nullopt;
+  const char* text = PQgetvalue(r.get(), 0, 0);
+  const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, 0));
+  std::string name(n, '\0');
+  name.resize(ToCp1250(text, n, name.data(), n));
+  return name;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> OpenPgBackend(const StoreSettings& settings) { return std::make_unique<PgBackend>(settings); }
+
+}  // namespace qeldb

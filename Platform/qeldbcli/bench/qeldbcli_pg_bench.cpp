@@ -1,0 +1,227 @@
+// Speed of the library on a PostgreSQL station against the same statements through raw libpq
+// (prepared, binary results, the same key expressions and indexes) on the same server: a find by
+// key, a keyed step to the next record, and inserts inside one transaction, on a table of
+// 100 000 address records. Each library call here is one round trip, as each raw one: a prepared
+// statement executed (the first call of a kind also prepares it). The server is the tests'
+// private cluster (PgCluster.h), started for the run.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Dictionary.h"
+#include "PgBackend_p.h"
+#include "TestStation.h"
+#include "qeldbcli.h"
+
+using namespace qeldbtest;
+
+namespace {
+
+constexpr int kRows = 100000;
+
+std::string Key(const char* prefix, int i) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%08d", prefix, i);
+  return buf;
+}
+
+// The station with its filled table, a library connection and a raw libpq connection.
+struct World {
+  TempStation station{Store::Server};
+  int32_t conn = 0;
+  PGconn* raw = nullptr;
+  int newLib = 0, newRaw = 0;
+  std::set<std::string> prepared;
+
+  World() {
+    if (Connect(station.Path(), &conn) != 0) throw std::runtime_error("connect");
+    BeginTransaction(conn, "", 0, nullptr);
+    for (int i = 0; i < kRows; ++i) {
+      // Scattered keys, so key order differs from insertion order.
+      const int k = static_cast<int>((static_cast<int64_t>(i) * 7919) % kRows);
+      Rec r(kCimtab);
+      r.Text("C_ID", Key("K", k)).Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest")
+          .Text("C_KOZTER", "Irinyi József utca").Int("C_SZAM", i);
+      if (NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) throw std::runtime_error("fill");
+    }
+    EndTransaction(conn, 1);
+    raw = PQconnectdb(station.Path().c_str());
+    if (PQstatus(raw) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(raw));
+    PQclear(PQexec(raw, "VACUUM ANALYZE \"QDBTEST\".\"CIMTAB\""));
+  }
+  ~World() {
+    PQfinish(raw);
+    FreeDbHandler(conn);
+  }
+  void Prepare(const char* name, const std::string& sql, int params) {
+    // The benchmark runs a function more than once; its statements stay prepared.
+    if (!prepared.insert(name).second) return;
+    std::vector<Oid> types(static_cast<size_t>(params), qeldb::pg::kText);
+    if (params == 5) types[4] = qeldb::pg::kInt8;
+    PGresult* r = PQprepare(raw, name, sql.c_str(), params, types.data());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    if (!ok) throw std::runtime_error(PQerrorMessage(raw));
+  }
+};
+
+World& W(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<World>> worlds;
+  std::unique_ptr<World>& w = worlds[name];
+  if (!w) w = std::make_unique<World>();
+  return *w;
+}
+
+const qeldb::FieldDesc& IdField() {
+  static const qeldb::FieldDesc* f = [] {
+    const qeldb::TableDesc* t = TestDict().Table(kCimtab);
+    return &t->fields[0];
+  }();
+  return *f;
+}
+
+const std::string kColumns =
+    "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST\".\"CIMTAB\"";
+
+// What a raw caller does with a row: its columns into a record of the same layout.
+void CopyRow(const PGresult* r, uint8_t* rec) {
+  std::memset(rec, 0, 191);
+  const int widths[] = {24, 31, 31, 81};
+  int off = 0;
+  for (int c = 0; c < 4; ++c) {
+    const int n = PQgetlength(r, 0, c + 1);
+    std::memcpy(rec + off, PQgetvalue(r, 0, c + 1), static_cast<size_t>(n < widths[c] ? n : widths[c] - 1));
+    off += widths[c];
+  }
+  const auto v = static_cast<int32_t>(qeldb::pg::GetInt(r, 0, 5));
+  std::memcpy(rec + off, &v, 4);
+}
+
+PGresult* Exec(PGconn* c, const char* name, const std::vector<std::string>& text, const int64_t* number = nullptr) {
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+  for (const std::string& t : text) {
+    values.push_back(t.data());
+    lengths.push_back(static_cast<int>(t.size()));
+    formats.push_back(0);
+  }
+  char be[8];
+  if (number) {
+    for (int i = 0; i < 8; ++i) be[i] = static_cast<char>(static_cast<uint64_t>(*number) >> (56 - 8 * i));
+    values.push_back(be);
+    lengths.push_back(8);
+    formats.push_back(1);
+  }
+  return PQexecPrepared(c, name, static_cast<int>(values.size()), values.data(), lengths.data(), formats.data(), 1);
+}
+
+void FindRecLibrary(benchmark::State& state) {
+  World& w = W(__func__);
+  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
+  Rec r(kCimtab);
+  int i = 0;
+  for (auto _ : state) {
+    r.Text("C_ID", Key("K", (i++ * 104729) % kRows));
+    if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
+  }
+}
+
+void FindRecRaw(benchmark::State& state) {
+  World& w = W(__func__);
+  w.Prepare("find", kColumns + " WHERE " + qeldb::pg::KeyExpr(IdField(), "\"C_ID\"") + "=$1 ORDER BY \"$REC\" LIMIT 1",
+            1);
+  uint8_t rec[191];
+  int i = 0;
+  for (auto _ : state) {
+    PGresult* r = Exec(w.raw, "find", {Key("K", (i++ * 104729) % kRows)});
+    if (PQntuples(r) != 1) state.SkipWithError("not found");
+    else CopyRow(r, rec);
+    benchmark::DoNotOptimize(rec);
+    PQclear(r);
+  }
+}
+
+void NextRecLibrary(benchmark::State& state) {
+  World& w = W(__func__);
+  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
+  const int32_t size = Rec(kCimtab).Size();
+  void* buf = nullptr;
+  FirstRec(w.conn, kDb, kCimtab, size, &buf);
+  FreePtr(buf);
+  for (auto _ : state) {
+    if (NextRec(w.conn, kDb, kCimtab, size, &buf) != 0) FirstRec(w.conn, kDb, kCimtab, size, &buf);
+    FreePtr(buf);
+  }
+}
+
+void NextRecRaw(benchmark::State& state) {
+  World& w = W(__func__);
+  const std::string key = qeldb::pg::KeyExpr(IdField(), "\"C_ID\"");
+  w.Prepare("next", kColumns + " WHERE " + key + ">$1 ORDER BY " + key + " LIMIT 1", 1);
+  w.Prepare("first", kColumns + " ORDER BY " + key + " LIMIT 1", 0);
+  uint8_t rec[191];
+  std::string last;
+  auto take = [&](PGresult* r) {
+    const bool row = PQntuples(r) == 1;
+    if (row) {
+      CopyRow(r, rec);
+      last.assign(PQgetvalue(r, 0, 1), static_cast<size_t>(PQgetlength(r, 0, 1)));
+    }
+    PQclear(r);
+    return row;
+  };
+  take(Exec(w.raw, "first", {}));
+  for (auto _ : state) {
+    if (!take(Exec(w.raw, "next", {last}))) take(Exec(w.raw, "first", {}));
+    benchmark::DoNotOptimize(rec);
+  }
+}
+
+void NewRecLibrary(benchmark::State& state) {
+  World& w = W(__func__);
+  Rec r(kCimtab);
+  r.Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest").Text("C_KOZTER", "Irinyi József utca");
+  BeginTransaction(w.conn, "", 0, nullptr);
+  for (auto _ : state) {
+    r.Text("C_ID", Key("L", w.newLib)).Int("C_SZAM", w.newLib);
+    ++w.newLib;
+    if (NewRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("insert");
+  }
+  EndTransaction(w.conn, 1);
+}
+
+void NewRecRaw(benchmark::State& state) {
+  World& w = W(__func__);
+  w.Prepare("insert",
+            "INSERT INTO \"QDBTEST\".\"CIMTAB\" (\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\") "
+            "VALUES ($1,$2,$3,$4,$5) ON CONFLICT DO NOTHING RETURNING \"$REC\"",
+            5);
+  const std::string street = "Irinyi J\xC3\xB3zsef utca";
+  PQclear(PQexec(w.raw, "BEGIN"));
+  for (auto _ : state) {
+    const int64_t n = w.newRaw++;
+    PGresult* r = Exec(w.raw, "insert", {Key("R", static_cast<int>(n)), "1117", "Budapest", street}, &n);
+    if (PQntuples(r) != 1) state.SkipWithError("insert");
+    PQclear(r);
+  }
+  PQclear(PQexec(w.raw, "COMMIT"));
+}
+
+}  // namespace
+
+BENCHMARK(FindRecLibrary);
+BENCHMARK(FindRecRaw);
+BENCHMARK(NextRecLibrary);
+BENCHMARK(NextRecRaw);
+BENCHMARK(NewRecLibrary);
+BENCHMARK(NewRecRaw);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,56 @@
+// A private PostgreSQL cluster for the tests: initdb into a temporary folder, the server
+// listening only on a Unix socket in that folder (mode 0700) on a free port, password logins
+// from a password file there. Started once for a ctest run by the fixture tool
+// (qeldb-test-cluster start/stop), or by the first test of a program run by hand, which stops
+// it at exit. As root, initdb and the server run under the unprivileged account that
+// scripts/install-deps creates.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace qeldbtest {
+
+class PgCluster {
+public:
+  // Starts a new cluster in a new temporary folder; throws std::runtime_error saying why not.
+  static PgCluster Start();
+  // The cluster a state file names, when it answers; false otherwise.
+  static bool Attach(const std::string& stateFile, PgCluster& out);
+  // The cluster of this process: the one of the ctest run, else one started now and stopped at
+  // exit. Points libpq's environment (host, port, user, password file) at it. Throws when no
+  // cluster can be had.
+  static PgCluster& Shared();
+
+  // Stops the server and removes the folder.
+  void Stop();
+  void WriteState(const std::string& stateFile) const;
+
+  // A new empty database owned by the station role; its server address for the user block
+  // ("postgresql:///NAME", host and port from the environment).
+  std::string NewDatabase();
+  void DropDatabase(const std::string& address);
+  // Runs SQL as the cluster's administrator in `database`; the first value of the first row.
+  std::string Admin(const std::string& sql, const std::string& database = "postgres") const;
+
+  const std::string& Dir() const { return dir_; }
+  int Port() const { return port_; }
+  std::string LogFile() const { return dir_ + "/server.log"; }
+  std::string PasswordFile() const { return dir_ + "/pgpass"; }
+  // The station role's password, as the password file holds it.
+  const std::string& StationPassword() const { return stationPassword_; }
+  // Sets PGHOST, PGPORT, PGUSER and PGPASSFILE for this cluster, and clears the other settings
+  // libpq would take from the environment.
+  void Export() const;
+
+  static constexpr const char* kAdminRole = "qeladmin";
+  static constexpr const char* kStationRole = "qelstation";
+
+private:
+  std::string dir_;
+  int port_ = 0;
+  std::string adminPassword_, stationPassword_;
+  int next_ = 0;
+};
+
+}  // namespace qeldbtest
