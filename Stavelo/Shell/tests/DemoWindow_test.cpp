@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -27,6 +28,7 @@
 #include "TfrUgyfel.h"
 #include "TfraPrintMain.h"
 #include "TfrmStaveloM.h"
+#include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -139,6 +141,9 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_EQ(" Nyomtatások", vcl::FromQt(main->pTitle->text()));
   ASSERT_NE(nullptr, fraPrintMain);
   EXPECT_TRUE(fraPrintMain->isVisible());
+  // Billing's receipt print stands in its row: the voucher page is offered.
+  EXPECT_TRUE(fraPrintMain->PageControl1->isTabVisible(2));
+  EXPECT_TRUE(fraPrintMain->Module()->aPrintBiz->Visible());
   Picture(main, "demo-nyomtatasok");
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
