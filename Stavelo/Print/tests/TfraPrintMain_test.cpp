@@ -3,6 +3,8 @@
 // opening the page again.
 #include "TfraPrintMain.h"
 
+#include <functional>
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 
 #include "CentreStation.h"
+#include "Utanusitvanybase.h"
 #include "Utanusitvanybase.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "RecordText_p.h"
@@ -232,6 +235,52 @@ TEST_F(PrintMainFrame, CertificateThatCannotBeReadAgainAsksForACertificate) {
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ("Figyelem!", Boxes()[0].caption);
   EXPECT_EQ("A nyomtatáshoz válasszon ki egy tanúsítványt!", Boxes()[0].text);
+}
+
+TEST_F(PrintMainFrame, FatalErrorWhileListingTheVouchersOfALogShowsADatabaseErrorBox) {
+  FillServiceRows(false, true);
+  OpenCentre();
+  ShowPage(2);
+  Type(frame->meBizNaploszam, "B");
+  ASSERT_TRUE(WaitFired(dm->Timer1));
+  ClearRecords();
+  FailNthRead(1, 10013);
+  Select(frame->lvBizNaplo, 1);
+  FailNthRead(0, 0);
+  ASSERT_EQ(1u, Boxes().size());
+  EXPECT_EQ(0u, Boxes()[0].caption.rfind("Adatbázis hiba", 0)) << Boxes()[0].caption;
+  EXPECT_EQ(vcl::MB_ICONERROR, Boxes()[0].flags & vcl::MB_ICONMASK);
+
+}
+
+TEST_F(PrintMainFrame, ExceptionsOfAVehicleSearchAreReportedUnderItsTask) {
+  OpenCentre();
+  struct Case {
+    const char* name;
+    vcl::TAction* TdmPrintMain::*action;
+    bool standard;
+    std::string caption;
+    std::string text;  // a part of the box's text
+  };
+  const std::vector<Case> cases = {
+      {"plate, a standard exception", &TdmPrintMain::aRendszamKeres, true, "Rendszám keresési hiba", "elakadt"},
+      {"chassis, any other kind", &TdmPrintMain::aAlvazKeres, false, "Alvázszám keresési hiba",
+       "TdmPrintMain::aAlvazKeresExecute"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearRecords();
+    const bool standard = c.standard;
+    TTanusitvanyBase::SetVehiclePicker([standard](int, std::string&) -> int {
+      if (standard) throw std::runtime_error("a keresés elakadt");
+      throw 42;
+    });
+    (dm.get()->*c.action)->Execute();
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_EQ(0u, Boxes()[0].caption.rfind(c.caption, 0)) << Boxes()[0].caption;
+    EXPECT_NE(std::string::npos, Boxes()[0].text.find(c.text)) << Boxes()[0].text;
+    EXPECT_EQ(vcl::MB_ICONERROR, Boxes()[0].flags & vcl::MB_ICONMASK);
+  }
 }
 
 // Starts a reprint from inside the preview of another, then closes the preview.
