@@ -6,8 +6,11 @@
 # qel_add_fuzzer(<name> SOURCES ... LIBS ... [DEFINITIONS ...] CORPUS <folder>): a target whose
 # LLVMFuzzerTestOneInput is in SOURCES; its seeds lie in CORPUS (in the source tree).
 
+# Fuzzing wants fast targets (-O1); the regression sub-build runs each seed once, so it compiles
+# without optimisation, in half the time.
+set(QEL_FUZZ_OPTIMIZE -O1 CACHE STRING "Optimisation of the fuzz build")
 set(QEL_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
-    -O1 -gline-tables-only)
+    ${QEL_FUZZ_OPTIMIZE} -gline-tables-only)
 
 option(QEL_FUZZ_TESTS "Build the fuzz targets in a sub-build and run each over its seeds as a test" ON)
 
@@ -40,7 +43,7 @@ elseif(BUILD_TESTING AND QEL_FUZZ_TESTS)
       BINARY_DIR ${QEL_FUZZ_DIR}
       CMAKE_GENERATOR ${CMAKE_GENERATOR}
       CMAKE_ARGS -DCMAKE_C_COMPILER=${QEL_CLANG_C} -DCMAKE_CXX_COMPILER=${QEL_CLANG_CXX} -DQEL_FUZZ=ON
-                 -DBUILD_TESTING=OFF
+                 -DQEL_FUZZ_OPTIMIZE=-O0 -DBUILD_TESTING=OFF
       BUILD_COMMAND ${CMAKE_COMMAND} --build ${QEL_FUZZ_DIR} -j ${QEL_FUZZ_JOBS}
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON)

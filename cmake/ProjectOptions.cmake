@@ -4,9 +4,12 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Paths inside the source tree are hashed relative to it, so a fresh clone in another folder
   # hits what an earlier clone left in the cache (builds with debug information also hash their
-  # build folder unless ccache's hash_dir is off).
-  set(CMAKE_C_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "${CCACHE_PROGRAM}")
+  # build folder unless ccache's hash_dir is off). The sloppiness lets the cache serve sources
+  # compiled with a precompiled header (cmake/Precompile.cmake).
+  set(QEL_CCACHE env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${QEL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QEL_CCACHE})
 endif()
 
 # Test programs compile as a few large units: the test framework's headers, parsed once per unit,
@@ -35,6 +38,9 @@ function(qel_add_tests target)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS})
+  # The code under test keeps the build's optimisation; optimising the test bodies themselves
+  # buys nothing and costs half their compile time.
+  target_compile_options(${target} PRIVATE -O0)
   if(QEL_UNITY_TESTS)
     # In a unity unit every source but the first counts as included, and gcc then warns about
     # each test fixture of an anonymous namespace, which is right in a source of its own.

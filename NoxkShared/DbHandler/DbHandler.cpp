@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "DbHandler/AfterCommit.h"
 #include "QelCliStl/DbDescError.h"
 
 namespace {
@@ -45,6 +46,7 @@ DbHandler::DbHandler(int32_t connection) : connection_(connection) {}
 
 void DbHandler::SetConnection(int32_t connection) {
   // What waited on the old connection's transaction never saw it commit.
+  if (depth_ > 0 && ownsServerTransaction_) aftercommit::Close(connection_, false);
   if (depth_ > 0) RunAfterEnd(false);
   connection_ = connection;
   disabled_ = false;
@@ -83,6 +85,7 @@ void DbHandler::Rest() {
   // commit; one we ride on belongs to its owner.
   if (depth_ > 0 && ownsServerTransaction_ && Lib().pfEndTransaction != nullptr)
     Lib().pfEndTransaction(connection_, 0);
+  if (depth_ > 0 && ownsServerTransaction_) aftercommit::Close(connection_, false);
   depth_ = 0;
   ownsServerTransaction_ = true;
   commit_ = true;
@@ -160,6 +163,7 @@ int DbHandler::BeginTransaction(const std::string& name, const std::vector<Locks
       rc = 0;
     } else if (rc == 0) {
       ownsServerTransaction_ = true;
+      aftercommit::Open(connection_);
     }
     commit_ = true;
     rc = CheckResult(rc);
@@ -197,8 +201,13 @@ int DbHandler::EndTransaction(bool commit) {
     return rc;
   }
   const auto end = Lib().pfEndTransaction;
-  if (end == nullptr) Missing("pfEndTransaction", "DbHandler::EndTransaction", __LINE__);
-  const int rc = CheckResult(end(connection_, commitAll ? 1 : 0));
+  if (end == nullptr) {
+    aftercommit::Close(connection_, false);
+    Missing("pfEndTransaction", "DbHandler::EndTransaction", __LINE__);
+  }
+  const int ended = end(connection_, commitAll ? 1 : 0);
+  aftercommit::Close(connection_, commitAll && ended == 0);
+  const int rc = CheckResult(ended);
   CheckInvariants();
   RunAfterEnd(commitAll && rc == 0);
   return rc;
@@ -223,6 +232,7 @@ bool DbHandler::__EndAllTransaction() {
     RunAfterEnd(false);
     return true;
   }
+  aftercommit::Close(connection_, false);
   const auto end = Lib().pfEndTransaction;
   if (end == nullptr) Missing("pfEndTransaction", "DbHandler::__EndAllTransaction", __LINE__);
   CheckResult(end(connection_, 0));

@@ -177,6 +177,15 @@ public:
   bool SetInstrumentMap(InstrumentTable table);
   bool SetMeresId(std::string id);
 
+  // Saving a measured certificate: the log, the certificate row, the blob with its header, the
+  // stock and the drop of the instrument certificate, whole or not at all. 0 or a code with *err.
+  using SaveParams = std::map<std::string, std::string>;
+  static int MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& params, int* xbhId, std::string* err,
+                        char recordFlag);
+  int CallMoveToBlob(SaveParams& params, int* xbhId, std::string* err, char recordFlag);
+  // False when some measurement type of the group hides the column's cell.
+  static bool IsColumnVisible(QelMuszMap& map, std::string group, std::string columnId);
+
   // The car-data code of a factory-limit field under a source ("AUTODATA", "AUDATA") and a fuel
   // group ("B", "D"): its leading digits, 0 when the catalogue has no code for it.
   int CarDataCode(const std::string& source, const std::string& group, const std::string& field) const;

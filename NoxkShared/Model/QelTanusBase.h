@@ -163,6 +163,35 @@ public:
   // The site's next certificate serial ("yyyy/nnnnnn") and counter; 0, 10002 or a code.
   int TakeNextCertificateNumber(std::string* serial, int32_t* counter);
 
+  // Stock of a saved certificate. Category (PLAKETT, IGAZOLOLAP) -> entry -> subkey -> value.
+  using StockItemMap = std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>;
+  // Entry "0", "1", ... -> (CIK_ID, RAK_ID, MENNYISEG, EGYEDIAZON, AR, KEL_ID -> value).
+  using GiveOutRequest = std::map<std::string, std::map<std::string, std::string>>;
+  // TAN_ID or NAP_ID -> (column -> value).
+  using RowList = std::map<std::string, std::map<std::string, std::string>>;
+  // Books the plaque and proof sheet entries into the store, "KEL_ID" written back; 0 or a code.
+  int GiveOutStock(std::string rakId, StockItemMap* items, std::string* err);
+  // The two movements of one give-out with their items, levels, descriptors and links, in one
+  // level of the model's transaction; a shortfall is refused. 0 or a code with *err.
+  int OldGiveOut(std::string rakId, GiveOutRequest* request, std::string* err);
+  // Gives out the plaque of the colour and the proof sheet, then links them to the certificate.
+  int WriteStockItems(std::string rakId, std::string plaszId, std::string tanId, std::string iglapszam,
+                      std::string* err);
+  // The certificates of the log with an issuable piece on hand; 0, 10002 (a dangling link) or a code.
+  int GetCertificateStockItem(std::string napId, RowList* items, std::string* err);
+  // The logs a certificate of the kind may go into (the replacement log when asked); 0 or a code.
+  int GetLogForKind(std::string tafId, bool replacement, RowList* logs, std::string* err);
+  // Drops the model's instrument certificate and empties the map; 0, or 10016 with the reason.
+  int DeleteInstrumentCertificate(QelMuszMap& map, std::string* err);
+  // The map's dump text, with its terminating zero, as a file blob; 0 or the client's code.
+  int StoreMapBlob(QelMuszMap& map, int* address, int* size, std::string* err);
+  // The header row of a stored blob; its posts wait for the commit of an open transaction.
+  int WriteXmlBlobHeader(int* address, int* size, std::string tanId, std::string gjId, std::string iglapszam,
+                         int* type, int* status, long normalId, long gasId, long subjId, int* xbhId,
+                         std::string* err);
+  // The next value of a counter that keeps the last value handed out (the first is 1).
+  int GetNextIntId(std::string table, int* value);
+
   bool IsInstrumentUnregistered(std::string* text) const;
   int SetLogLevel(int level);
   int GetLogLevel() const;

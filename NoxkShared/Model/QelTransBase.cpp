@@ -10,6 +10,7 @@
 #include <cassert>
 #include <charconv>
 
+#include "DbHandler/AfterCommit.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmDateTimeFld.h"
@@ -58,6 +59,7 @@ int QelTransBase::BeginTransaction(const std::string& name, const std::vector<Lo
       rc = 0;
     } else if (rc == 0) {
       ownTransaction = true;
+      aftercommit::Open(dbMap.GetConnection());
     }
     commit = true;
   } else if (hasLocks) {
@@ -86,11 +88,17 @@ int QelTransBase::EndTransaction(int16_t commitFlag) {
     if (lib.pfSetRollbackOnly == nullptr) RaiseMissing("pfSetRollbackOnly", "QelTransBase::EndTransaction", __LINE__);
     return lib.pfSetRollbackOnly(dbMap.GetConnection());
   }
-  if (lib.pfEndTransaction == nullptr) RaiseMissing("pfEndTransaction", "QelTransBase::EndTransaction", __LINE__);
+  if (lib.pfEndTransaction == nullptr) {
+    aftercommit::Close(dbMap.GetConnection(), false);
+    RaiseMissing("pfEndTransaction", "QelTransBase::EndTransaction", __LINE__);
+  }
   const bool doCommit = commit;
   commit = true;
   CheckInvariants();
-  return lib.pfEndTransaction(dbMap.GetConnection(), doCommit ? 1 : 0);
+  const int rc = lib.pfEndTransaction(dbMap.GetConnection(), doCommit ? 1 : 0);
+  // Posts wait for this commit and never leave for a rolled-back transaction.
+  aftercommit::Close(dbMap.GetConnection(), doCommit && rc == 0);
+  return rc;
 }
 
 int QelTransBase::GetNextId(std::string database, std::string table, std::string* id) {
@@ -120,6 +128,10 @@ int QelTransBase::GetNextId(std::string database, std::string table, std::string
     if (rc == 0) rc = MakeId(value, &made);
   } catch (const QelExceptBase& e) {
     rc = e.GetCode();
+  } catch (...) {
+    // The level is ended also for what passes on, or the caller's end would not be the outermost.
+    EndTransaction(0);
+    throw;
   }
   int end = 0;
   try {

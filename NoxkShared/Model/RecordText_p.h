@@ -1,7 +1,9 @@
-// Small text helpers of the certificate record writers: the fixed 23-character code of a number
-// and the atol rule, both without the process locale.
+// Small text helpers of the certificate record writers: the fixed 23-character code of a number,
+// the atol rule and the strtod rule, all without the process locale.
 #pragma once
 
+#include <cstdlib>
+#include <locale.h>
 #include <string>
 
 namespace records {
@@ -23,6 +25,13 @@ inline long Atol(const std::string& text) {
   long value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
   return negative ? -value : value;
+}
+
+// The leading number of a text as strtod reads it in the "C" locale, whatever the process's
+// locale is; a text without a number gives 0.
+inline double Strtod(const std::string& text) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 }  // namespace records

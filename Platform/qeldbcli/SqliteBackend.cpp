@@ -47,8 +47,10 @@ std::string Quote(const std::string& name) {
 std::string TableName(const std::string& dbName, const TableDesc& table) { return dbName + "$" + table.name; }
 
 std::string ColumnType(const FieldDesc& f) {
-  if (f.type == 'c')
-    return f.isUnsigned ? "BLOB NOT NULL DEFAULT X''" : std::string("TEXT NOT NULL DEFAULT '' COLLATE ") + kCollation;
+  if (f.type == 'c') {
+    if (f.isUnsigned) return "BLOB NOT NULL DEFAULT X''";
+    return "TEXT NOT NULL DEFAULT '' COLLATE " + std::string(kCollation);
+  }
   if (f.type == 'f' || f.type == 'F') return "REAL DEFAULT 0";  // NaN is stored as the text kNaNText
   return "INTEGER NOT NULL DEFAULT 0";
 }

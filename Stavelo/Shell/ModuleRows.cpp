@@ -35,7 +35,41 @@
 #include "Raktardatamodule.h"
 #include "TfraPrintMain.h"
 #include "dm_PrintMain.h"
+#include "Dm_elszamolas.h"
+#include "Dm_iglap.h"
+#include "Fra_elszamolas.h"
+#include "Fra_iglap.h"
+#include "Fra_keszlet.h"
 #include "Vcl/Application.h"
+
+namespace {
+
+// What the stock pages reach of billing, printing and EDI: only the services that are built.
+StockServices StockPageServices() {
+  StockServices services;
+  ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TdmBill")) {
+    services.Storno = [](std::string invoiceId, std::string* stornoId) {
+      return dmBill != nullptr ? dmBill->Storno(invoiceId, stornoId) : 10015;
+    };
+    services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {
+      return dmBill != nullptr ? dmBill->RecordInvoice(certificateId, marking, invoiceId) : 10015;
+    };
+  }
+  if (table.Filled("TdmNoxBizPrint"))
+    services.PrintById = [](const std::string& invoiceId, std::string& errorText, int flag) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintById(invoiceId, errorText, flag != 0);
+    };
+  if (table.Filled("TdmNaploPrint"))
+    services.PrintLog = [](const std::string& logId, bool preview) {
+      return dmNaploPrint != nullptr && dmNaploPrint->PrintLog(logId, preview);
+    };
+  return services;
+}
+
+}  // namespace
 
 void FillModuleTable() {
   ModuleTable& table = ModuleTable::Instance();
@@ -165,4 +199,50 @@ void FillModuleTable() {
     frame->SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
     frame->Init(dmShared->GetDbDescMap(), 0, frmStaveloM->GetLogin().GetUserId(), nullptr, true, true);
   };
+  // Stock pages. Marking: the module is made by the entry (owned by the shared module, and
+  // reaching the stock module made after it through the program's instance) and initialised
+  // with the frames; its action re-opens it. Billing and the receipt print are bound.
+  table.Row("TdmIglap").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmIglap(dmShared, nullptr, dmShared);
+    module->SetServices(StockPageServices());
+    return module;
+  };
+  table.Row("TdmIglap").init = [](bool first) {
+    if (dmIglap != nullptr) dmIglap->Init(first);
+  };
+  table.Row("TfraIglap").create = [](QWidget* owner) -> QObject* {
+    if (dmIglap != nullptr) return new TfraIglap(owner, dmIglap);
+    // Without the entry's module the frame makes and owns its own.
+    auto* module = new TdmIglap(dmShared, nullptr);
+    module->SetServices(StockPageServices());
+    auto* frame = new TfraIglap(owner, module);
+    module->setParent(frame);
+    return frame;
+  };
+  // The stock statement refills itself each time its action shows it.
+  table.Row("TfraKeszlet").create = [](QWidget* owner) -> QObject* { return new TfraKeszlet(owner, dmShared); };
+  table.Row("TfraKeszlet").init = [](bool) {
+    if (fraKeszlet != nullptr) fraKeszlet->FillStock();
+  };
+  // Settlement needs the EDI manager's message and the log print; without both its page stays
+  // unbuilt and its action hidden.
+  const StockServices services = StockPageServices();
+  if (services.HasSettlement()) {
+    table.Row("TdmElszamolas").create = [](QWidget*) -> QObject* {
+      auto* module = new TdmElszamolas(dmShared, nullptr, dmShared);
+      module->SetServices(StockPageServices());
+      return module;
+    };
+    table.Row("TdmElszamolas").init = [](bool first) {
+      if (dmElszamolas != nullptr && !first) dmElszamolas->Init();
+    };
+    table.Row("TfraElszamolas").create = [](QWidget* owner) -> QObject* {
+      if (dmElszamolas != nullptr) return new TfraElszamolas(owner, dmShared, dmElszamolas);
+      auto* module = new TdmElszamolas(dmShared, nullptr);
+      module->SetServices(StockPageServices());
+      auto* frame = new TfraElszamolas(owner, dmShared, module);
+      module->setParent(frame);
+      return frame;
+    };
+  }
 }

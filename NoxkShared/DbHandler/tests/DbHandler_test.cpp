@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DbHandler/AfterCommit.h"
 #include "HandlerStation.h"
 #include "QelCliStl/DbDescError.h"
 
@@ -225,6 +226,34 @@ TEST_F(Transactions, AfterEndActionsOfARiderRunAtItsOwnOutermostEnd) {
   EXPECT_EQ("rider-", log);
   EXPECT_EQ(0u, rider.PendingAfterEndActions());
   handler->__EndAllTransaction();
+}
+
+// Work for after the commit of the connection's transaction: held while the owner's levels are
+// open, run after its commit, dropped with its rollback, at once with no transaction; a rider's
+// end is not the commit.
+TEST_F(Transactions, WorkAfterTheCommitWaitsForTheOwnersCommit) {
+  const int32_t connection = handler->GetConnection();
+  std::string log;
+  auto note = [&log](const char* what) { return [&log, what] { log += what; }; };
+  aftercommit::Queue(connection, note("now "));
+  EXPECT_EQ("now ", log);
+  DbHandler rider(connection);
+  for (const bool commit : {true, false}) {
+    SCOPED_TRACE(commit ? "commit" : "rollback");
+    log.clear();
+    ASSERT_EQ(0, handler->BeginTransaction("OWNER"));
+    ASSERT_EQ(0, handler->BeginTransaction("INNER"));
+    ASSERT_EQ(0, rider.BeginTransaction());
+    aftercommit::Queue(connection, note("a"));
+    ASSERT_EQ(0, rider.EndTransaction(true));
+    ASSERT_EQ(0, handler->EndTransaction(true));
+    aftercommit::Queue(connection, note("b"));
+    EXPECT_EQ("", log);
+    EXPECT_EQ(2u, aftercommit::Pending(connection));
+    ASSERT_EQ(0, handler->EndTransaction(commit));
+    EXPECT_EQ(commit ? "ab" : "", log);
+    EXPECT_FALSE(aftercommit::IsOpen(connection));
+  }
 }
 
 TEST_F(Transactions, AFatalResultRunsTheQueuedActionsAsRolledBack) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ModelBuilder.h"
 #include "QelCliStl/RdmTable.h"
@@ -22,12 +23,17 @@ using Fields = std::initializer_list<std::pair<const char*, std::string>>;
 
 class KindStation : public clitest::UserStation {
 public:
-  explicit KindStation(bool seeded = true) {
+  // `more`: further seed files of tests/seed, loaded after the kind fixture.
+  explicit KindStation(bool seeded = true, const std::vector<std::string>& more = {}) {
     if (seeded) {
       std::vector<std::string> args;
       for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"}) {
         args.push_back("--seed");
         args.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
+      }
+      for (const std::string& file : more) {
+        args.push_back("--seed");
+        args.push_back(std::string(MODEL_SEED_DIR) + "/" + file);
       }
       args.push_back(File());
       if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");

@@ -34,7 +34,7 @@ DemoFolder::DemoFolder(const char* password) {
     if (entry.path().string().ends_with(".demo.seed"))
       fs::copy_file(entry.path(), root_.Path("sources/demo/" + entry.path().filename().string()));
   for (const char* ini : {"Stavelo.ini", "Edi.ini"})
-    fs::copy_file(std::string(DEMO_SETTINGS_DIR) + "/" + ini, root_.Path(std::string("sources/demo/") + ini));
+    fs::copy_file(fs::path(DEMO_SETTINGS_DIR) / ini, root_.Path(std::string("sources/demo/") + ini));
   win::ResetDataFolder();
 }
 

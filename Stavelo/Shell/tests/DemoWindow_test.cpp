@@ -18,6 +18,7 @@
 #include "DbHandler/SchemaVersion.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
+#include "Dm_iglap.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
@@ -145,6 +146,11 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_TRUE(fraPrintMain->PageControl1->isTabVisible(2));
   EXPECT_TRUE(fraPrintMain->Module()->aPrintBiz->Visible());
   Picture(main, "demo-nyomtatasok");
+
+  // The marking page records invoices and prints their receipts.
+  ASSERT_NE(nullptr, dmIglap);
+  EXPECT_TRUE(dmIglap->Services().HasBilling());
+  EXPECT_TRUE(dmIglap->Services().PrintById);
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());

@@ -95,7 +95,9 @@ std::string PrintCodesSeed() {
 }
 
 std::string StoresSeed() {
-  return "database NOXKRAKT\n\ntable RAKTAR RAK_ID RAK_NEV\nrow 00000000000000000000005 Kiadott\n";
+  // The marking page loads its code lists from the articles and stores at first show.
+  return "database NOXKRAKT\n\ntable RAKTAR RAK_ID RAK_NEV\nrow 00000000000000000000005 Kiadott\n"
+         "\ntable CIKK CIK_ID CIK_NEV\nrow 00000000000000000000001 Lap\n";
 }
 
 std::string SchemaCode(const char* digits) {

@@ -1,0 +1,270 @@
+// Speed of saving a measured certificate end to end (a proof-sheet issue of an A4 certificate:
+// 40 data fields, two subjective checks, eight measurement types of five cells) through the
+// model, against the same number of row writes and one blob write in one transaction straight
+// through SQLite. The rows one save writes are counted from the station file before and after.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "ModelBuilder.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelMuszMap.h"
+#include "RunTool.h"
+#include "UserBlock.h"
+
+namespace {
+
+using modeltest::Id;
+
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+constexpr int kSheets = 3000;
+constexpr int kTypes = 8;
+constexpr int kCells = 5;
+
+// Every row of every table of a station file, one line each (the library's lock tables apart).
+std::set<std::string> Lines(const std::string& file) {
+  std::set<std::string> lines;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  std::vector<std::string> tables;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    if (name != "qeldb_lock" && name != "qeldb_owner" && name.rfind("sqlite_", 0) != 0) tables.push_back(name);
+  }
+  sqlite3_finalize(st);
+  for (const std::string& t : tables) {
+    const std::string sql = "SELECT * FROM \"" + t + "\"";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string line = t + ":";
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, c));
+        line += (bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(st, c))) : "") + "|";
+      }
+      lines.insert(line);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return lines;
+}
+
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/qelsavebenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, 1);
+    ::setenv("STAVELO_SECURITY_CODE", "31415926", 1);
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    std::vector<std::string> args;
+    for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.save.seed",
+                             "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"}) {
+      args.push_back("--seed");
+      args.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
+    }
+    args.push_back(Path());
+    if (!qeltest::RunQuietly(MODEL_BENCH_CREATE_TOOL, args)) throw std::runtime_error("the creation tool failed");
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    if (map_.Init(connection_) != 0) throw std::runtime_error("init");
+    Stock();
+    Build();
+  }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::string Path() const { return dir_ + "/" + kFile; }
+  std::string Dir() const { return dir_; }
+
+  // One proof-sheet issue of the prepared certificate with the next sheet on hand.
+  int Save(std::string* err) {
+    if (next_ >= kSheets) {
+      *err = "out of sheets";
+      return -1;
+    }
+    static_cast<ModelMap&>(map_) = prepared_;
+    std::map<std::string, std::string> p = {
+        {"CSAK_MERES", "0"},   {"GJ_ID", Id(21)},   {"UGYINTEZO_ID", Id(11)}, {"PLAKETT_SZIN_ID", Id(1)},
+        {"PLASZ_ID", Id(1)},   {"TAN_ID", "T1"},    {"IGAZOLOLAPSZAM", Sheet(next_++)}};
+    int xbhId = 0;
+    return QelMuszMap::MoveToBlob(map_, map_, p, &xbhId, err, 1);
+  }
+  size_t DumpSize() const { return QelTanusBase::DumpMap(prepared_).size() + 1; }
+
+private:
+  static std::string Sheet(int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "B%05d", n);
+    return text;
+  }
+  // Sheets and plaques for every save, the certificate row the saves complete.
+  void Stock() {
+    map_.BeginTransaction("BENCH");
+    RdmTable leiro(map_.dbRakt, "KESZLET_LEIRO");
+    for (int i = 0; i < kSheets; ++i) {
+      leiro.ClearRecBuffer();
+      leiro["KEL_ID"] = "S" + std::to_string(i);
+      leiro["CIK_ID"] = Id(1);
+      leiro["RAK_ID"] = Id(4);
+      leiro["KEL_EGYAZON"] = Sheet(i);
+      leiro["KEL_MENNYI"] = 1L;
+      leiro.Append();
+    }
+    leiro.ClearRecBuffer();
+    leiro["KEL_ID"] = "PX";
+    leiro["CIK_ID"] = Id(3);
+    leiro["RAK_ID"] = Id(4);
+    leiro["KEL_EGYAZON"] = "0";
+    leiro["KEL_MENNYI"] = static_cast<long>(kSheets);
+    leiro.Append();
+    RdmTable level(map_.dbRakt, "KESZLET");
+    for (const auto& [key, article] : std::vector<std::pair<const char*, int>>{{"KS1", 1}, {"KS3", 3}}) {
+      level["KESZ_ID"] = key;
+      if (level.Find("KESZ_ID")) {
+        level["KESZ_MENNYISEG"] = static_cast<double>(kSheets + 100);
+        level.Update(true);
+      }
+      (void)article;
+    }
+    RdmTable tan(map_.dbNaplo, "TANUSITVANY");
+    tan.ClearRecBuffer();
+    tan["TAN_ID"] = "T1";
+    tan["TAN_RENDSZAM"] = "ABC123";
+    tan.Append();
+    map_.EndTransaction(true);
+  }
+  // An A4 certificate of kind 1: data fields, subjective checks, eight types of group 1.
+  void Build() {
+    map_.Clear();
+    modeltest::ModelBuilder b(map_);
+    b.Kind(Id(1));
+    const std::vector<std::pair<const char*, std::string>> data = {
+        {"HAJTOANYAG_ID", Id(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)}, {"HASZNALAT_MODJA_ID", Id(1)},
+        {"KIVITEL_KEVEREKKEPZES_ID", Id(1)}, {"ELSO_FORG_HELYEZES", "2001.03.01."}, {"OSSZESEN_EREDMENY_ID", Id(1)},
+        {"SORSZAM", "2008/000124"}, {"DATUM", ""}, {"ERVENYESSEG_IDO", "2012.06.15."}, {"PLAKETT_SZIN_ID", Id(1)},
+        {"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}, {"BELSO_MERESAZON_SZUBJ", "13"},
+        {"RENDSZAM", "ABC123"}, {"GYARTMANY", "Skoda"}, {"TIPUS", "Octavia"}, {"KIVITEL", "Combi"},
+        {"ALVAZSZAM", "TMB12345678901234"}, {"MOTORSZAM", "M123"}, {"KM_ALLAS", "123456"}};
+    for (const auto& [f, v] : data) b.DataField(f, 1, v);
+    for (int i = 0; i < 20; ++i) b.DataField("ADAT_" + std::to_string(i), 1, "érték " + std::to_string(i));
+    b.Subjective(Id(1), "SZ_FEK").Subjective(Id(2), "SZ_KIPUFOGO");
+    int cell = 0;
+    for (int t = 0; t < kTypes; ++t) {
+      const std::string key = std::to_string(t + 1) + "_1";
+      b.MeasureType(key, t + 1, 1);
+      for (int c = 0; c < kCells; ++c, ++cell)
+        b.Cell(key, Id(500 + cell), c + 1, c + 1, 1, "F_" + std::to_string(cell));
+    }
+    prepared_ = map_;
+  }
+
+  std::string dir_;
+  int32_t connection_ = 0;
+  QelMuszMap map_;
+  ModelMap prepared_;
+  int next_ = 0;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+// Rows written by one save, counted once: what the raw side writes as well.
+size_t RowsPerSave() {
+  static size_t rows = [] {
+    Station& station = TheStation();
+    const std::set<std::string> before = Lines(station.Path());
+    std::string err;
+    if (station.Save(&err) != 0) throw std::runtime_error("save: " + err);
+    const std::set<std::string> after = Lines(station.Path());
+    size_t changed = 0;
+    for (const std::string& line : after) changed += before.count(line) == 0 ? 1 : 0;
+    return changed;
+  }();
+  return rows;
+}
+
+void BM_MoveToBlob(benchmark::State& state) {
+  Station& station = TheStation();
+  const size_t rows = RowsPerSave();
+  for (auto _ : state) {
+    std::string err;
+    if (station.Save(&err) != 0) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_RawRowsAndBlob(benchmark::State& state) {
+  Station& station = TheStation();
+  const size_t rows = RowsPerSave();
+  const std::string file = station.Dir() + "/raw.db";
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  sqlite3_exec(db,
+               "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS r (id INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT,"
+               " d REAL, e INTEGER); CREATE TABLE IF NOT EXISTS blob (id INTEGER PRIMARY KEY, data BLOB)",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* row = nullptr;
+  sqlite3_stmt* blob = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO r (a, b, c, d, e) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &row, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO blob (data) VALUES (?1)", -1, &blob, nullptr);
+  const std::string data(station.DumpSize(), 'x');
+  const std::string id = Id(123456);
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < rows; ++i) {
+      sqlite3_reset(row);
+      sqlite3_bind_text(row, 1, id.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(row, 2, id.c_str(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(row, 3, "B00001", -1, SQLITE_STATIC);
+      sqlite3_bind_double(row, 4, 1.0);
+      sqlite3_bind_int64(row, 5, static_cast<sqlite3_int64>(i));
+      sqlite3_step(row);
+    }
+    sqlite3_reset(blob);
+    sqlite3_bind_blob(blob, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+    sqlite3_step(blob);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(row);
+  sqlite3_finalize(blob);
+  sqlite3_close(db);
+}
+
+BENCHMARK(BM_MoveToBlob)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_RawRowsAndBlob)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace
+
+// Reported only: the ratio and the rows per save are what this target is for.
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv, {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 0}});
+}

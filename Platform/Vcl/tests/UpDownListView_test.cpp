@@ -1,0 +1,58 @@
+// The up-down's range, wrap and associated edit, and the report-style list view's sorted items
+// and single selection.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include "Vcl/ListView.h"
+#include "Vcl/UpDown.h"
+
+namespace updown_listview_test {
+
+TEST(UpDown, StepsWithinItsRangeWithoutWrapAndShowsThePositionInItsEdit) {
+  QLineEdit edit;
+  edit.setReadOnly(true);
+  vcl::TUpDown upDown(nullptr, "UpDownCount");
+  upDown.SetMin(1);
+  upDown.SetMax(999);
+  upDown.SetAssociate(&edit);
+  upDown.SetPosition(1);
+  EXPECT_EQ("1", edit.text().toStdString());
+  QTest::mouseClick(upDown.btnDown, Qt::LeftButton);
+  EXPECT_EQ(1, upDown.Position()) << "no wrap below the minimum";
+  QTest::mouseClick(upDown.btnUp, Qt::LeftButton);
+  EXPECT_EQ("2", edit.text().toStdString());
+  upDown.SetPosition(5000);
+  EXPECT_EQ(999, upDown.Position());
+  upDown.Click(true);
+  EXPECT_EQ("999", edit.text().toStdString()) << "no wrap above the maximum";
+  upDown.SetWrap(true);
+  upDown.Click(true);
+  EXPECT_EQ(1, upDown.Position());
+}
+
+TEST(ListView, KeepsItemsSortedByCaptionAndSelectsOneItemAtATime) {
+  vcl::TListView list(nullptr, "lvNaploList");
+  list.AddColumn("Naplószám", 200);
+  for (const char* caption : {"N-3", "P-1", "N-1", "n-2"}) list.AddItem(caption);
+  ASSERT_EQ(4, list.ItemCount());
+  EXPECT_EQ("N-1", list.Caption(0));
+  EXPECT_EQ("n-2", list.Caption(1));
+  EXPECT_EQ("N-3", list.Caption(2));
+  EXPECT_EQ("P-1", list.Caption(3));
+  list.SelectAll();
+  EXPECT_EQ(1, list.SelectedCount());
+  EXPECT_TRUE(list.Selected(0)) << "a single-selection list selects its first item";
+  list.SetSelected(2, true);
+  EXPECT_EQ(1, list.SelectedCount());
+  EXPECT_TRUE(list.Selected(2));
+  list.ClearSelection();
+  EXPECT_EQ(0, list.SelectedCount());
+  list.ClearItems();
+  list.SelectAll();
+  EXPECT_EQ(0, list.SelectedCount());
+}
+
+}  // namespace updown_listview_test

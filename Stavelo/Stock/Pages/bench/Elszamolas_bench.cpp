@@ -1,0 +1,188 @@
+// Speed of filling the settlement list under filter 1 on a year of data (60 unsettled logs, 3 000
+// certificates with their sheet and plaque linked in stock) against one SQL query answering the
+// same straight on the station's SQLite file. The page refills the list on every opening.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "BenchRatios.h"
+#include "DbHandler/DbHandler.h"
+#include "Dm_elszamolas.h"
+#include "Fra_elszamolas.h"
+#include "QelCliStl/FncLoader.h"
+#include "RunTool.h"
+#include "TdmShared.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+
+namespace {
+
+constexpr int kLogs = 60;
+constexpr int kPerLog = 50;
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+
+std::string Id(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// A station made by the creation tool, seeded with the logs (every sixth one with a sheet still
+// in store 4, so filter 1 drops it), logged in, the log and stock databases open.
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/settlebenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, SETTLE_BENCH_LIBRARY, 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!qeltest::RunQuietly(SETTLE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+    {
+      std::ofstream n(naplo), r(rakt);
+      n << "database NOXKNAPLO\ntable NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
+      for (int log = 0; log < kLogs; ++log)
+        n << "row " << Id(100 + log) << " " << Id(1) << " " << Id(1) << " B2026/" << 1000 + log << "\n";
+      n << "table TANUSITVANY TAN_ID NAP_ID\n";
+      r << "database NOXKRAKT\ntable KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+      for (int i = 0; i < kLogs * kPerLog; ++i) {
+        const int log = i / kPerLog;
+        const bool onHand = log % 6 == 0 && i % kPerLog == kPerLog - 1;
+        n << "row " << Id(10000 + i) << " " << Id(100 + log) << "\n";
+        r << "row " << Id(20000 + i) << " " << Id(1) << " " << Id(onHand ? 4 : 5) << " IG-" << i << " 1\n";
+        r << "row " << Id(30000 + i) << " " << Id(3) << " " << Id(5) << " 0 1\n";
+      }
+      r << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
+      for (int i = 0; i < kLogs * kPerLog; ++i) {
+        r << "row " << Id(20000 + i) << " " << Id(10000 + i) << "\n";
+        r << "row " << Id(30000 + i) << " " << Id(10000 + i) << "\n";
+      }
+    }
+    for (const std::string& seed : {naplo, rakt})
+      if (!qeltest::RunQuietly(SETTLE_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Login();
+  }
+  ~Station() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  int32_t Connection() const { return connection_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+
+private:
+  void Login() {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    std::vector<uint8_t> block(251, 0);
+    block[0] = 251;
+    block[4] = 3;
+    std::memcpy(block.data() + 8, "ADMIN", 5);
+    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
+    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
+    const auto pid = static_cast<uint32_t>(::getpid());
+    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+  }
+
+  std::string dir_;
+  int32_t connection_ = 0;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+constexpr int kKept = kLogs - kLogs / 6;
+
+// The page's own fill: the unsettled logs, their certificates, links and descriptors.
+void BM_FillSettlementList(benchmark::State& state) {
+  Station& station = TheStation();
+  TdmShared shared;
+  shared.SetConnection(station.Connection());
+  for (int db : {22, 23})
+    if (shared.GetDbHandler()->OpenDb(db) != 0) state.SkipWithError("open");
+  TdmElszamolas module(&shared, nullptr);
+  TfraElszamolas frame(nullptr, &shared, &module);
+  frame.cbFilter->AddItem(TfraElszamolas::kFilterAll);
+  frame.cbFilter->AddItem(TfraElszamolas::kFilterUsed);
+  frame.cbFilter->SetItemIndex(1);
+  for (auto _ : state) {
+    frame.cbFilterChange();
+    if (frame.lvNaploList->ItemCount() != kKept) state.SkipWithError("wrong number of logs");
+  }
+  state.counters["logs"] = frame.lvNaploList->ItemCount();
+}
+BENCHMARK(BM_FillSettlementList)->Unit(benchmark::kMillisecond);
+
+// One query: the unsettled logs with certificates none of whose first sheet on hand (in link
+// order) lies in store 4.
+void BM_OneQuery(benchmark::State& state) {
+  Station& station = TheStation();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("open");
+    return;
+  }
+  const char* sql =
+      "WITH firsts AS ("
+      "  SELECT t.NAP_ID COLLATE BINARY AS NAP_ID, s.RAK_ID COLLATE BINARY AS RAK_ID, MIN(l.rowid) "
+      "  FROM \"NOXKNAPLO$TANUSITVANY\" t "
+      "  JOIN \"NOXKRAKT$TANUS_KESZLEI\" l ON l.TAN_ID = t.TAN_ID COLLATE BINARY "
+      "  JOIN \"NOXKRAKT$KESZLET_LEIRO\" s ON s.KEL_ID = l.KEL_ID COLLATE BINARY AND s.KEL_MENNYI > 0 "
+      "  GROUP BY t.TAN_ID COLLATE BINARY) "
+      "SELECT n.NAP_SZAM FROM \"NOXKNAPLO$NAPLO\" n WHERE n.NAA_ID = ?1 COLLATE BINARY "
+      "AND EXISTS (SELECT 1 FROM \"NOXKNAPLO$TANUSITVANY\" t WHERE t.NAP_ID = n.NAP_ID COLLATE BINARY) "
+      "AND NOT EXISTS (SELECT 1 FROM firsts f WHERE f.NAP_ID = n.NAP_ID COLLATE BINARY AND f.RAK_ID = ?2 COLLATE BINARY) "
+      "ORDER BY n.NAP_SZAM COLLATE BINARY";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  const std::string open = Id(1), store = Id(4);
+  std::vector<std::string> logs;
+  for (auto _ : state) {
+    logs.clear();
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, open.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 2, store.c_str(), -1, SQLITE_STATIC);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      logs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (static_cast<int>(logs.size()) != kKept) state.SkipWithError("wrong number of logs");
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  state.counters["logs"] = static_cast<double>(logs.size());
+}
+BENCHMARK(BM_OneQuery)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  qeltest::RatioReporter reporter({{"BM_FillSettlementList", "BM_OneQuery", 0}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,108 @@
+// The stock pages' station: a fresh station file made by the creation tool and filled from seed
+// files (billing's and this folder's), the first user logged in, the shared, stock and billing
+// modules on it, a fixed server clock, and services that record what the pages ask of billing,
+// printing and EDI. Boxes are recorded from a clean start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "DbHandler/DbHandler.h"
+#include "Raktardatamodule.h"
+#include "StockServices.h"
+#include "TdmBill.h"
+#include "TdmShared.h"
+#include "UserStation.h"
+#include "Vcl/MessageBox.h"
+
+namespace pagestest {
+
+// 2024-06-10 06:13:20 UTC, 08:13:20 in Budapest.
+inline constexpr uint32_t kClock = 1718000000;
+
+inline std::string Code(int n) {
+  const std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  const void* end = std::memchr(field, 0, N);
+  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+}
+
+template <size_t N>
+void Put(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+std::string PageSeed(const char* name);
+std::string BillSeed(const char* name);
+std::string StockSeed(const char* name);
+
+// Closes every print preview as soon as it shows, counting them.
+class PreviewCloser : public QObject {
+public:
+  PreviewCloser();
+  ~PreviewCloser() override;
+  int shows = 0;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+class PagesStation : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Loads the seed files (full paths), logs in and makes the modules.
+  void Open(const std::vector<std::string>& seedPaths);
+  // Billing's seeds with this folder's marking seeds.
+  void OpenMarking();
+  bool SeedText(const std::string& text);
+
+  DbHandler& Db() { return *shared->GetDbHandler(); }
+  static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
+  template <typename T>
+  std::vector<T> All(int kind) {
+    std::vector<T> rows;
+    const int rc = Db().GetAllRec(kind, rows, T::kRecNo);
+    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
+    return rows;
+  }
+  double Quantity(int store, int article);
+
+  // Billing through the real module, every call recorded; receipts, log prints and the EDI
+  // message only recorded (answering `receiptCode`, `ediAnswer`).
+  StockServices Recording();
+
+  struct Calls {
+    std::vector<std::string> stornos;
+    std::vector<std::string> invoices;
+    std::vector<std::string> receipts;
+    std::vector<std::string> printedLogs;
+    std::vector<std::vector<std::string>> ediLists;
+    // The handler's depth when the EDI manager and the prints were called.
+    std::vector<int> ediDepths;
+    std::vector<int> printDepths;
+  } calls;
+  int receiptCode = 0;
+  bool ediAnswer = true;
+
+  clitest::UserStation station;
+  std::unique_ptr<TdmShared> shared;
+  std::unique_ptr<TdmRaktar> raktar;
+  std::unique_ptr<TdmBill> bill;
+  std::unique_ptr<PreviewCloser> closer;
+  int32_t connection = 0;
+};
+
+}  // namespace pagestest
