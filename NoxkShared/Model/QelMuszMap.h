@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,8 @@ public:
   // types' visibility into a map of another kind.
   bool CopyDataTo(QelMuszMap* target);
   bool SetInstrumentMap(InstrumentTable table);
+  // The serial numbers of the instruments the map knows, ascending.
+  std::set<std::string> GetInstrumentSerials() const;
   bool SetMeresId(std::string id);
 
   // Saving a measured certificate: the log, the certificate row, the blob with its header, the

@@ -10,6 +10,12 @@ bool QelMuszMap::SetInstrumentMap(InstrumentTable table) {
   return true;
 }
 
+std::set<std::string> QelMuszMap::GetInstrumentSerials() const {
+  std::set<std::string> serials;
+  for (const auto& entry : instruments) serials.insert(entry.first);
+  return serials;
+}
+
 bool QelMuszMap::SetMeresId(std::string id) {
   openMttId = std::move(id);
   return true;

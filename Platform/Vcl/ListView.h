@@ -1,39 +1,70 @@
-// The VCL's list view in report style, as the settlement page uses it: captioned columns over
-// one item per row, whole-row selection, read-only, kept sorted by caption (Hungarian order,
-// case ignored) and, without multi-select, at most one selected item.
+// The VCL's list view in report style: captioned columns over one item per row, whole-row
+// selection, read-only; kept sorted by caption (Hungarian order, case ignored) unless told
+// otherwise; without multi-select at most one selected item. Items and their sub-items may show an
+// image of a small-image list, whose index reads back; double-click and key-press events.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <QPointer>
 #include <QTreeWidget>
 
 namespace vcl {
+
+class TImageList;
 
 class TListView : public QTreeWidget {
   Q_OBJECT
 public:
   explicit TListView(QWidget* parent = nullptr, const std::string& name = {});
 
-  // One column: its caption and least width in pixels.
+  // One column: its caption and least width in pixels; it shares the free width.
   void AddColumn(const std::string& caption, int minWidth);
+  // Gives a column a fixed width.
+  void SetFixedColumnWidth(int column, int width);
   void SetMultiSelect(bool on);
   bool MultiSelect() const { return multi_; }
+  // Off: items stay in the order they were added.
+  void SetSorted(bool on) { sorted_ = on; }
+  bool Sorted() const { return sorted_; }
+  void SetSmallImages(TImageList* images);
 
-  // Inserts the item at its sorted place; answers that place.
-  int AddItem(const std::string& caption);
+  // Inserts the item at its place; answers that place. Image -1 shows none.
+  int AddItem(const std::string& caption, int imageIndex = -1);
   void ClearItems() { clear(); }
   int ItemCount() const { return topLevelItemCount(); }
   std::string Caption(int index) const;
+  int ItemImage(int index) const;
+  // Sub-item n is column n + 1; each added after the last one of its item.
+  void AddSubItem(int index, const std::string& text, int imageIndex);
+  int SubItemImage(int index, int subItem) const;
+  void SetSubItemImage(int index, int subItem, int imageIndex);
+
   bool Selected(int index) const;
   void SetSelected(int index, bool on);
   int SelectedCount() const;
+  // The first selected item; -1 when none.
+  int ItemIndex() const;
   // Asks every item to be selected: a single-selection list selects its first item.
   void SelectAll();
   void ClearSelection() { clearSelection(); }
 
+  std::function<void()> OnDblClick;
+  // A character key (Enter as '\r'); setting it to 0 swallows it.
+  std::function<void(char& key)> OnKeyPress;
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
+  void ApplyImage(QTreeWidgetItem* item, int column, int imageIndex);
+
   bool multi_ = false;
+  bool sorted_ = true;
+  QPointer<TImageList> images_;
 };
 
 }  // namespace vcl

@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "DbHandler/DbHandler.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelMuszMap.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
@@ -706,4 +709,109 @@ std::string NormalizeGridCell(TTanusitvanyBase& context, vcl::TStringGrid& grid,
   const std::string text = grid.Cells(col, row);
   if (text == "---") return text;
   return NormalizeCellText(text, mask);
+}
+
+// --- Vehicle identification ---
+
+bool TTanusitvanyBase::FindVehicle(const std::string& vehicleId) {
+  bool complete = false;
+  std::string reason;
+  if (CheckVehicleCompleteness(vehicleId, complete, reason) != kOk) {
+    shared_->ShowInfo("Gépjármű kiválasztása", "Hiba", "A keresett gépjármű nem található!");
+    return false;
+  }
+  if (complete) return true;
+  shared_->ShowInfo("Gépjármű kiválasztása", "Hiba", reason);
+  return false;
+}
+
+namespace {
+
+// A calendar date of the Gregorian calendar.
+bool IsValidDate(long year, long month, long day) {
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int last = month == 2 && leap ? 29 : kDays[month - 1];
+  return day <= last;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Characters [from, from + count) of a text, trimmed and read as a number; missing reads 0.
+long DatePart(const std::string& text, size_t from, size_t count) {
+  return from < text.size() ? Atol(Trim(text.substr(from, count))) : 0;
+}
+
+}  // namespace
+
+int TTanusitvanyBase::CheckVehicleCompleteness(const std::string& vehicleId, bool& complete, std::string& reason) {
+  // A copy of the description: its own buffers, so no other page's current row moves.
+  DbDescription log(shared_->GetDbDescMap()["noxknaplo"]);
+  RdmTable vehicle(log, "GEPJARMU");
+  RdmTable owner(log, "UGYFEL");
+  RdmTable link(log, "GEPJ_UGYFEL");
+  complete = false;
+  vehicle["GJ_ID"] = vehicleId;
+  if (!vehicle.Find("GJ_ID")) return kNotFound;
+  const std::string firstRegistration = static_cast<std::string>(vehicle["GJ_FORGALOMBA"]);
+  const long year = DatePart(firstRegistration, 0, 4);
+  const long month = DatePart(firstRegistration, 4, 2);
+  const long day = DatePart(firstRegistration, 6, 2);
+  link["GJ_ID"] = static_cast<std::string>(vehicle["GJ_ID"]);
+  link["GJUF_VEGE"] = 0;
+  if (!link.Find("GJ_AKTIV")) return kNotFound;
+  owner["UF_ID"] = static_cast<std::string>(link["UF_ID"]);
+  if (!owner.Find("UF_ID")) return kNotFound;
+
+  auto filled = [&vehicle](const char* name) { return !static_cast<std::string>(vehicle[name]).empty(); };
+  const std::string payerType = static_cast<std::string>(owner["UBFT_ID"]);
+  complete = true;
+  for (const char* name : {"GJ_RENDSZAM", "GJ_GYARTASIEV", "GJ_ALVAZSZAM", "GJ_MOTORSZAM", "HA_ID", "GJF_ID",
+                           "GJ_GYARTMANY", "GJ_TIPUS", "GJ_MODELL", "GJ_FORGALOMBA", "KVO_ID", "GJ_LEGNTOMEG"})
+    complete = complete && filled(name);
+  complete = complete && static_cast<std::string>(vehicle["GJ_LEGNTOMEG"]) != "0";
+  for (const char* name : {"SZH_ID", "GJ_MOTORKOD", "GJ_HENGERURT", "GJ_MOTORTELJ", "BES_ID"})
+    complete = complete && filled(name);
+  complete = complete && !payerType.empty() && IsValidDate(year, month, day);
+  if (!complete)
+    reason = !payerType.empty() ? "A gépjármű adatai hiányosan vannak kitöltve!"
+                                : "A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!";
+  return kOk;
+}
+
+bool TTanusitvanyBase::IsVehicleInClassList(const std::string& vehicleId) {
+  // A copy of the description: its own buffers, so no other page's current row moves.
+  DbDescription log(shared_->GetDbDescMap()["noxknaplo"]);
+  RdmTable vehicle(log, "GEPJARMU");
+  vehicle["GJ_ID"] = vehicleId;
+  if (!vehicle.Find("GJ_ID")) return false;
+  if (static_cast<std::string>(vehicle["HA_ID"]) != Code(1)) return false;
+  const std::string engine = static_cast<std::string>(vehicle["MKK_ID"]);
+  const std::string classification = static_cast<std::string>(vehicle["BES_ID"]);
+  static const int kPairs[][2] = {{7, 5}, {16, 2}, {20, 1}, {20, 12}, {20, 15}};
+  for (const auto& pair : kPairs)
+    if (engine == Code(pair[0]) && classification == Code(pair[1])) return true;
+  return false;
+}
+
+void TTanusitvanyBase::ChooseInstrumentSerial(const std::set<std::string>& serials,
+                                              const std::function<bool(const std::string&)>& offer) {
+  for (const std::string& serial : serials) {
+    if (serial == kPlaceholderSerial) continue;
+    if (offer(serial)) return;
+  }
+  offer(kPlaceholderSerial);
+}
+
+void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) {
+  const std::set<std::string> serials = map.GetInstrumentSerials();
+  ChooseInstrumentSerial(serials, [&map](const std::string& serial) {
+    std::string err;
+    return map.SetValue("MUSZER_GYARISZAM", serial, &err);
+  });
 }

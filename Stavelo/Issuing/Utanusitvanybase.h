@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 
+class QelMuszMap;
 class TdmShared;
 
 namespace vcl {
@@ -30,10 +32,29 @@ struct TMeresItem {
   bool required = false;
 };
 
-// The value checks of the flows; its operations come with the checks' own module.
+// The value checks every certificate flow shares: pure functions of their arguments. A check
+// answers a code (0 passes); a disabled item (its flag clear) always passes.
 class DataCheck {
 public:
+  // The code of a limit missing from both columns.
+  static constexpr int kNoLimit = 17;
+
   virtual ~DataCheck() = default;
+  // Kind 0 a number, 1 min-max (false when min > max), 2 a text (the mask has "c" or "L"); the
+  // first "," of each number becomes ".".
+  bool ParseInterval(const std::string& mask, const std::string& text, std::string& low, std::string& high,
+                     int& kind) const;
+  // 1 when the first text is no limit of the item's factory mask, 2 when the second is not.
+  int CheckIntervalPair(const std::string& first, const std::string& second, const TMeresItem& item) const;
+  // Type 0 the measured value, 1 the gas value, 2 both; relation 0 minimum, 1 equal, 2 maximum.
+  int CheckMeasuredValue(const std::string& limitText, const std::string& measured, const std::string& gas,
+                         TMeresItem item, int type, int relation, bool gasNotAbove, bool noLowerGas) const;
+  // The factory limit when it is given, else the limit; 17 when neither is.
+  int CheckMeasuredAndGasValue(const std::string& factory, const std::string& limit, const std::string& measured,
+                               const std::string& gas, TMeresItem item, int type, int relation, bool gasNotAbove,
+                               bool noLowerGas) const;
+  // The message of a code with "( %s )" for the measurement type's name; empty for 0 or unknown.
+  static const char* Message(int code);
 };
 
 class TTanusitvanyBase : public QObject {
@@ -120,6 +141,21 @@ public:
   // 10005 and the holder's name when another workplace holds the sheet.
   virtual int LockSheetCertificate(const std::string& sheetNumber, std::string& holder);
   virtual int UnlockSheetCertificate(const std::string& sheetNumber);
+
+  // Vehicle identification: the vehicle, its open owner link and owner, read by field name; the
+  // information window reports what failed. True when all are found and complete.
+  bool FindVehicle(const std::string& vehicleId);
+  // 0, or 10002 when the vehicle, its open owner link or the owner is missing.
+  int CheckVehicleCompleteness(const std::string& vehicleId, bool& complete, std::string& reason);
+  // A petrol vehicle of one of the five engine-and-classification pairs.
+  bool IsVehicleInClassList(const std::string& vehicleId);
+  // The first instrument serial the map accepts, skipping the placeholder; the placeholder
+  // when none is accepted.
+  void SetInstrumentSerial(QelMuszMap& map);
+  static constexpr const char* kPlaceholderSerial = "1111111";
+  // The same walk over a serial set and a setter (the map's, or a test's).
+  static void ChooseInstrumentSerial(const std::set<std::string>& serials,
+                                     const std::function<bool(const std::string&)>& offer);
 
   // The item's mask: 0 factory limit, 1 limit, otherwise the measured value; empty for an
   // unknown item.

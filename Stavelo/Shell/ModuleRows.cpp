@@ -1,5 +1,5 @@
 // The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, the vehicle catalogue, printing, billing, stock, ...). Every other row stays empty until
+// data, the vehicle catalogue, printing, billing, stock, issuing, ...). Every other row stays empty until
 // its unit is built.
 #include "ModuleRows.h"
 
@@ -40,6 +40,8 @@
 #include "Fra_elszamolas.h"
 #include "Fra_iglap.h"
 #include "Fra_keszlet.h"
+#include "Dm_tanusitvanykiadas.h"
+#include "Fra_tanusitvanykiadas.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -245,4 +247,17 @@ void FillModuleTable() {
       return frame;
     };
   }
+  // Issuing: the frame makes its module; made hidden at first show and refreshed once with true,
+  // then the page's action shows it and refreshes with false; leaving releases the sheet.
+  table.Row("TfraTanusitvanyKiadas").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraTanusitvanyKiadas(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    return frame;
+  };
+  table.Row("TdmTanusitvanyKiadas").init = [](bool first) {
+    if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->Refresh(first);
+  };
+  table.Row("TdmTanusitvanyKiadas").leave = [](QObject* sender) {
+    if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->OnPageLeave(sender);
+  };
 }

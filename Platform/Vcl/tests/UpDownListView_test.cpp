@@ -1,5 +1,5 @@
 // The up-down's range, wrap and associated edit, and the report-style list view's sorted items
-// and single selection.
+// and single selection, its unsorted order with item and sub-item images, and its key event.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -53,6 +53,33 @@ TEST(ListView, KeepsItemsSortedByCaptionAndSelectsOneItemAtATime) {
   list.ClearItems();
   list.SelectAll();
   EXPECT_EQ(0, list.SelectedCount());
+}
+
+TEST(ListView, KeepsTheAddedOrderUnsortedWithImagesThatReadBackAndPassesKeys) {
+  vcl::TListView list(nullptr, "lvSzemrevetelezes");
+  list.SetSorted(false);
+  list.AddColumn("Szemrevételezéses ellenőzés", 400);
+  list.AddColumn("Értékelés", 120);
+  list.SetFixedColumnWidth(1, 120);
+  for (const char* caption : {"Kipufogó", "Füstölés", "Akkumulátor"}) list.AddSubItem(list.AddItem(caption, -1), "", 0);
+  EXPECT_EQ("Kipufogó", list.Caption(0));
+  EXPECT_EQ("Akkumulátor", list.Caption(2));
+  EXPECT_EQ(-1, list.ItemImage(0));
+  EXPECT_EQ(0, list.SubItemImage(1, 0));
+  list.SetSubItemImage(1, 0, 2);
+  EXPECT_EQ(2, list.SubItemImage(1, 0)) << "an index without a picture still reads back";
+  EXPECT_EQ(-1, list.SubItemImage(1, 1)) << "no second sub-item";
+  EXPECT_EQ(-1, list.ItemIndex());
+  list.SetSelected(1, true);
+  EXPECT_EQ(1, list.ItemIndex());
+  std::string keys;
+  list.OnKeyPress = [&keys](char& key) {
+    keys += key;
+    if (key == ' ') key = 0;
+  };
+  QTest::keyClick(&list, Qt::Key_Space);
+  QTest::keyClick(&list, Qt::Key_Return);
+  EXPECT_EQ(" \r", keys);
 }
 
 }  // namespace updown_listview_test

@@ -1,0 +1,275 @@
+// The technical-data grid's build: the measurement types of the inspection kind as rows, the
+// model's catalogue lines read into the factory-data block (AUTODATA codes first, then AUDATA),
+// and the factory-limit column written from the block with decimal commas.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include <QCheckBox>
+
+#include "AutoDataSt.h"
+#include "DbHandler/DbHandler.h"
+#include "QelUtils/QelUtils.h"
+#include "Dm_tanusitvanykiadas.h"
+#include "Fra_tanusitvanykiadas.h"
+#include "TdmKdb.h"
+#include "TdmShared.h"
+#include "Vcl/StringGrid.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kNotFound = 10002;
+constexpr int kDisconnected = 10015;
+constexpr int kNaploDb = 22;
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  const void* end = std::memchr(field, 0, N);
+  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+}
+
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+
+std::string Code(int n) {
+  std::string id(23, '0');
+  const std::string digits = std::to_string(n);
+  id.replace(id.size() - digits.size(), digits.size(), digits);
+  return id;
+}
+
+// The leading number of a text (blanks skipped), as far as it reads; 0 when nothing does.
+int32_t ReadInt(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return 0;
+  long value = 0;
+  const char* first = text.data() + i;
+  if (*first == '+') ++first;
+  std::from_chars(first, text.data() + text.size(), value);
+  return static_cast<int32_t>(value);
+}
+
+double ReadReal(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return 0;
+  double value = 0;
+  const char* first = text.data() + i;
+  if (*first == '+') ++first;
+  std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
+  return value;
+}
+
+std::string Ints(int32_t min, int32_t max) { return std::to_string(min) + "-" + std::to_string(max); }
+
+}  // namespace
+
+std::string CommaDecimal(double value) {
+  std::string text = DoubleToStdString(value, -1);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
+int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
+  vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  MeresTipusok.clear();
+  grid->SetColCount(5);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  static const int kWidths[] = {250, 80, 80, 80, 80};
+  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, kWidths[c]);
+  grid->SetCells(0, 0, "Technológiai adatok, környezetvédelmi jellemzők");
+  grid->SetCells(1, 0, "Gyári határérték");
+  grid->SetCells(2, 0, "Határérték");
+  grid->SetCells(3, 0, "Mért érték");
+  grid->SetCells(0, 1, "");
+  const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
+  const bool gas = fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7);
+  if (gas) grid->SetCells(4, 0, "Mért érték (gáz)");
+  else grid->SetColCount(4);
+  grid->SetFixedCols(1);
+  for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
+
+  // Another vehicle's values never survive into this one's grid.
+  TechnicalFactoryData& d = *FactoryData;
+  d = TechnicalFactoryData{};
+  FactoryDataUsable = true;
+  BuiltRow5.clear();
+  BuiltRow6.clear();
+
+  DbHandler* db = shared_->GetDbHandler();
+  std::vector<Meres_tipus> all;
+  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
+  if (rc != kOk && rc != kNotFound) return rc;
+  std::map<std::string, Meres_tipus> byId;
+  for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
+  for (const auto& entry : byId)
+    if (Text(entry.second.IGT_ID) == kind) MeresTipusok.push_back(entry.second);
+  grid->SetRowCount(static_cast<int>(MeresTipusok.size()) + 1);
+  for (size_t i = 0; i < MeresTipusok.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    grid->SetCells(0, r, Text(MeresTipusok[i].MTIP_NEV));
+    for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
+  }
+
+  const std::string model = Text(Context->Gepjarmu_.KDB_ID);
+  std::vector<AutoDataSt> lines;
+  bool au = false;
+  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
+    catalogue->GetDataList(model, lines, false);
+    au = catalogue->IsAUModell(model);
+  }
+  const bool petrol = kind == Code(1);
+  std::string ignitionMin, ignitionMax, dwellMin, dwellMax;
+  auto prepare = [](AutoDataSt& line) {
+    std::replace(line.DataLine.begin(), line.DataLine.end(), ',', '.');
+    std::replace(line.SDataLine.begin(), line.SDataLine.end(), ',', '.');
+  };
+  for (AutoDataSt line : lines) {
+    prepare(line);
+    const std::string value = !line.SDataLine.empty() ? line.SDataLine : line.DataLine;
+    const bool none = line.SDataLine.empty() && line.DataLine.empty();
+    const int32_t i = none ? 0 : ReadInt(value);
+    const double x = none ? 0 : ReadReal(value);
+    if (petrol) {
+      switch (line.NameCode) {
+        case 64: d.engineTemperature = i; break;
+        case 55: d.idleSpeedMin = i; break;
+        case 1055: d.idleSpeedMax = i; break;
+        case 33: if (!value.empty()) ignitionMin = value; break;
+        case 1033:
+          if (!value.empty()) ignitionMax = value;
+          if (!au) SetText(d.ignitionAdvance, ignitionMin + "-" + ignitionMax);
+          break;
+        case 29: if (!value.empty()) dwellMin = value; break;
+        case 1029:
+          if (!value.empty()) dwellMax = value;
+          if (!au) SetText(d.dwellAngle, dwellMin + "-" + dwellMax);
+          break;
+        case 57: d.idleCoMin = x; break;
+        case 1057: d.idleCoMax = x; break;
+        case 60: d.idleHcMin = x; break;
+        case 1060: d.idleHcMax = x; break;
+        case 138: d.raisedIdleSpeedMin = i; break;
+        case 1138: d.raisedIdleSpeedMax = i; break;
+        case 139: d.raisedIdleCoMin = x; break;
+        case 1139: d.raisedIdleCoMax = x; break;
+        case 501: d.conditioningTime = x; break;
+        case 140: d.lambdaMin = x; break;
+        case 1140: d.lambdaMax = x; break;
+        case 505: d.calculatedLambdaMin = x; break;
+        case 1505: d.calculatedLambdaMax = x; break;
+        default: break;
+      }
+    } else {
+      switch (line.NameCode) {
+        case 112: d.engineTemperature = i; break;
+        case 22: d.idleSpeedMin = i; break;
+        case 1022: d.idleSpeedMax = i; break;
+        case 24: d.cutOffSpeedMin = i; break;
+        case 1024: d.cutOffSpeedMax = i; break;
+        case 139: d.speedHold = x; break;
+        case 503: d.conditioningTime = x; break;
+        case 115: d.opacityMin = x; break;
+        case 1115: d.opacityMax = x; break;
+        case 140: d.measuringMode = value.empty() ? 0 : value[0]; break;
+        case 141: d.probeSize = value.empty() ? 0 : value[0]; break;
+        default: break;
+      }
+    }
+  }
+  for (AutoDataSt line : lines) {
+    prepare(line);
+    if (line.SDataLine.empty() && line.DataLine.empty()) continue;
+    const std::string value = !line.SDataLine.empty() ? line.SDataLine : line.DataLine;
+    const int32_t i = ReadInt(value);
+    const double x = ReadReal(value);
+    if (petrol) {
+      switch (line.NameCode) {
+        case 2014: d.engineTemperature = i; break;
+        case 2020: d.idleSpeedMin = i; break;
+        case 2520: d.idleSpeedMax = i; break;
+        case 2018: ignitionMin = value; break;
+        case 2518:
+          ignitionMax = value;
+          if (au) SetText(d.ignitionAdvance, ignitionMin + "-" + ignitionMax);
+          break;
+        case 2019: dwellMin = value; break;
+        case 2519:
+          dwellMax = value;
+          if (au) SetText(d.dwellAngle, dwellMin + "-" + dwellMax);
+          break;
+        case 2022: d.idleCoMin = x; break;
+        case 2522: d.idleCoMax = x; break;
+        case 2044: d.idleHcMin = x; break;
+        case 2544: d.idleHcMax = x; break;
+        case 2023: d.raisedIdleSpeedMin = i; break;
+        case 2523: d.raisedIdleSpeedMax = i; break;
+        case 2025: d.raisedIdleCoMin = x; break;
+        case 2525: d.raisedIdleCoMax = x; break;
+        case 2021: d.conditioningTime = x; break;
+        case 2024: d.lambdaMin = x; break;
+        case 2524: d.lambdaMax = x; break;
+        case 2040: d.calculatedLambdaMin = x; break;
+        case 2540: d.calculatedLambdaMax = x; break;
+        default: break;
+      }
+    } else {
+      switch (line.NameCode) {
+        case 3014: d.engineTemperature = i; break;
+        case 3020: d.idleSpeedMin = i; break;
+        case 3520: d.idleSpeedMax = i; break;
+        case 3030: d.cutOffSpeedMin = i; break;
+        case 3530: d.cutOffSpeedMax = i; break;
+        case 3031: d.speedHold = x; break;
+        case 3021: d.conditioningTime = x; break;
+        case 3035: d.opacityMin = x; break;
+        case 3535: d.opacityMax = x; break;
+        case 3032: d.measuringMode = value[0]; break;
+        case 3029: d.probeSize = value[0]; break;
+        default: break;
+      }
+    }
+  }
+
+  auto put = [grid](int row, const std::string& text) {
+    if (row < grid->RowCount()) grid->SetCells(1, row, text);
+  };
+  auto real = [](double v) { return CommaDecimal(v); };
+  if (petrol) {
+    if (d.engineTemperature != 0) put(1, std::to_string(d.engineTemperature));
+    put(2, Text(d.ignitionAdvance));
+    put(3, Text(d.dwellAngle));
+    if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) put(4, Ints(d.idleSpeedMin, d.idleSpeedMax));
+    if (d.idleCoMin != 0 || d.idleCoMax != 0) put(5, real(d.idleCoMin) + "-" + real(d.idleCoMax));
+    if (d.idleHcMax != 0) put(6, real(d.idleHcMax));
+    if (d.raisedIdleSpeedMin != 0 || d.raisedIdleSpeedMax != 0) put(7, Ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax));
+    if (d.raisedIdleCoMax != 0) put(8, real(d.raisedIdleCoMax));
+    if (d.lambdaMin != 0 || d.lambdaMax != 0) {
+      std::string min = real(d.lambdaMin);
+      if (min.find(',') == std::string::npos) min += ",0";
+      put(9, min + "-" + real(d.lambdaMax));
+    }
+    if (d.calculatedLambdaMin != 0 || d.calculatedLambdaMax != 0)
+      put(10, real(d.calculatedLambdaMin) + "-" + real(d.calculatedLambdaMax));
+  } else {
+    if (d.engineTemperature != 0) put(1, std::to_string(d.engineTemperature));
+    if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) put(2, Ints(d.idleSpeedMin, d.idleSpeedMax));
+    if (d.cutOffSpeedMin != 0 || d.cutOffSpeedMax != 0) put(3, Ints(d.cutOffSpeedMin, d.cutOffSpeedMax));
+    if (d.speedHold != 0) put(4, real(d.speedHold));
+    if (d.conditioningTime != 0) put(5, real(d.conditioningTime));
+    if (d.opacityMax != 0) put(6, real(d.opacityMax));
+    if (d.measuringMode != 0) put(7, std::string(1, d.measuringMode));
+    if (d.probeSize != 0) put(8, std::string(1, d.probeSize));
+  }
+  for (int c = 1; c < grid->ColCount(); ++c) {
+    BuiltRow5.push_back(grid->Cells(c, 5));
+    BuiltRow6.push_back(grid->Cells(c, 6));
+  }
+  return kOk;
+}

@@ -1,0 +1,221 @@
+// The issuing page's technical-data grid against the catalogue of the page seeds: the factory
+// column of both code schemes with decimal commas, the columns of the gas fuels, the cell masks,
+// the limit coupling, the OBD box with its keys typed through QTest, and the cell normalisation.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTest>
+
+#include "PageStation.h"
+#include "Vcl/MaskEdit.h"
+
+namespace issuing_page_grid {
+
+using issuing_page::Id;
+using issuing_page::PageStation;
+using issuing_page::PickedVehicle;
+
+class Grid : public PageStation {
+protected:
+  void Build(const std::string& vehicle, const std::string& log) {
+    Find(vehicle);
+    ASSERT_TRUE(Choose(frame->cbNaplo, log)) << vehicle;
+  }
+  vcl::TStringGrid* G() const { return frame->sgTechnikaiAdatok; }
+  void SetModel(const char* vehicle, const char* model) {
+    TTanusitvanyBase::Gepjarmu v{};
+    std::strcpy(v.GJ_ID, vehicle);
+    ASSERT_EQ(0, Db().FindRec(22, v, v.kRecNo, TTanusitvanyBase::Gepjarmu::Fld::GJ_ID));
+    std::memset(v.KDB_ID, 0, sizeof v.KDB_ID);
+    std::strcpy(v.KDB_ID, model);
+    ASSERT_EQ(0, Db().ModRec(22, v, v.kRecNo, TTanusitvanyBase::Gepjarmu::Fld::GJ_ID));
+  }
+};
+
+TEST_F(Grid, ThePetrolGridTakesTheFactoryValuesWithTheOwnLineFirstAndDecimalCommas) {
+  Build("V1", "B0001");
+  ASSERT_EQ(4, G()->ColCount());
+  ASSERT_EQ(11, G()->RowCount());
+  EXPECT_EQ("Technológiai adatok, környezetvédelmi jellemzők", G()->Cells(0, 0));
+  EXPECT_EQ("Gyári határérték", G()->Cells(1, 0));
+  EXPECT_EQ("Határérték", G()->Cells(2, 0));
+  EXPECT_EQ("Mért érték", G()->Cells(3, 0));
+  EXPECT_EQ("Motorhőmérséklet", G()->Cells(0, 1));
+  EXPECT_EQ("Számított lambda", G()->Cells(0, 10));
+  EXPECT_EQ(250, G()->ColWidths(0));
+  EXPECT_EQ((std::vector<std::string>{"80", "5-10", "45-50", "750-900", "1,5-2,5", "300", "2500-3000", "0,3",
+                                      "1,0-1,03", ""}),
+            Column(1));
+  EXPECT_EQ(std::vector<std::string>(10, ""), Column(2));
+  EXPECT_DOUBLE_EQ(2.5, dm->FactoryData->idleCoMax);
+}
+
+TEST_F(Grid, TheDieselGridTakesTheDieselCodes) {
+  Build("V2", "D0001");
+  ASSERT_EQ(10, G()->RowCount());
+  EXPECT_EQ((std::vector<std::string>{"75", "750-850", "4500-5000", "2,5", "10", "1,5", "A", "B", ""}), Column(1));
+}
+
+TEST_F(Grid, AnAudataModelTakesItsIntervalsFromTheAudataCodes) {
+  SetModel("V1", "M3");
+  Build("V1", "B0001");
+  const std::vector<std::string> factory = Column(1);
+  EXPECT_EQ("85", factory[0]);
+  EXPECT_EQ("6-12", factory[1]) << "the AUTODATA interval does not make the text of an AUDATA model";
+  EXPECT_EQ("0,5-1", factory[4]);
+}
+
+TEST_F(Grid, TheBlockStartsEmptyForEveryBuild) {
+  Build("V1", "B0001");
+  std::memset(dm->Context->Gepjarmu_.KDB_ID, 0, sizeof dm->Context->Gepjarmu_.KDB_ID);
+  std::strcpy(dm->Context->Gepjarmu_.KDB_ID, "M9");
+  ASSERT_EQ(0, dm->BuildTechnicalGrid(Id(1)));
+  EXPECT_EQ(std::vector<std::string>(10, ""), Column(1));
+  EXPECT_EQ(0, dm->FactoryData->idleCoMax);
+  EXPECT_EQ(0, dm->FactoryData->engineTemperature);
+}
+
+TEST_F(Grid, GasFuelsGetAFifthColumnAndFuelsFourAndFiveNoMeasuredValue) {
+  struct Case {
+    const char* vehicle;
+    int cols;
+    const char* mask3;
+  };
+  for (const Case& c : std::vector<Case>{{"V13", 5, "---;1;_"}, {"V4", 5, "---;1;_"}, {"V10", 5, "000;1;_"}, {"V1", 4, "000;1;_"}}) {
+    SCOPED_TRACE(c.vehicle);
+    Build(c.vehicle, "B0001");
+    EXPECT_EQ(c.cols, G()->ColCount());
+    if (c.cols == 5) {
+      EXPECT_EQ("Mért érték (gáz)", G()->Cells(4, 0));
+    }
+    EXPECT_EQ(c.mask3, frame->sgTechnikaiAdatokGetEditMask(3, 1));
+  }
+}
+
+TEST_F(Grid, EachCellGetsTheMaskOfItsItemAndColumn) {
+  Build("V1", "B0001");
+  struct Case {
+    int col, row;
+    const char* mask;
+  };
+  const std::vector<Case> cases = {
+      {0, 1, ""},           {1, 0, ""},           {1, 4, "0000-0000;1;_"}, {2, 4, "0000-0000;1;_"},
+      {3, 4, "0000;1;_"},   {3, 5, "0,00;1;_"},   {1, 9, "0,000-0,000;1;_"}, {3, 9, "0,000;1;_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+    EXPECT_EQ(c.mask, frame->sgTechnikaiAdatokGetEditMask(c.col, c.row));
+  }
+  frame->cbOBD->setChecked(true);
+  EXPECT_EQ("---;1;_", frame->sgTechnikaiAdatokGetEditMask(1, 5));
+  EXPECT_EQ("---;1;_", frame->sgTechnikaiAdatokGetEditMask(2, 6));
+  EXPECT_EQ("<llll>;1;_", frame->sgTechnikaiAdatokGetEditMask(3, 5));
+  EXPECT_EQ("0000;1;_", frame->sgTechnikaiAdatokGetEditMask(3, 4));
+
+  // Class 01: rows 9 and 10 take nothing.
+  Build("V14", "B0001");
+  EXPECT_EQ("---;1;_", frame->sgTechnikaiAdatokGetEditMask(1, 9));
+  EXPECT_EQ("---;1;_", frame->sgTechnikaiAdatokGetEditMask(3, 10));
+  EXPECT_EQ("0,00;1;_", frame->sgTechnikaiAdatokGetEditMask(3, 5));
+}
+
+TEST_F(Grid, TheFactoryLimitAndTheLimitOfARowExcludeEachOtherAndRowOneFallsBackToSeventy) {
+  Build("V1", "B0001");
+  frame->sgTechnikaiAdatokSetEditText(1, 1, "85");
+  EXPECT_EQ("", G()->Cells(2, 1));
+  frame->sgTechnikaiAdatokSetEditText(1, 1, "");
+  EXPECT_EQ("70", G()->Cells(2, 1));
+  G()->SetCells(1, 4, "800-900");
+  frame->sgTechnikaiAdatokSetEditText(2, 4, "700-800");
+  EXPECT_EQ("", G()->Cells(1, 4));
+  G()->SetCells(1, 1, "80");
+  frame->sgTechnikaiAdatokSetEditText(2, 1, "90");
+  EXPECT_EQ("", G()->Cells(1, 1));
+  EXPECT_EQ("70", G()->Cells(2, 1)) << "the limit of row 1 reads 70 after an edit";
+}
+
+TEST_F(Grid, TypingUnderTheMaskReachesTheCellAndTheCoupling) {
+  Build("V1", "B0001");
+  frame->resize(1200, 900);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  G()->setFocus();
+  ASSERT_TRUE(G()->FocusCell(1, 1));
+  G()->SetEditorMode(true);
+  QWidget* editor = G()->InplaceEditor();
+  ASSERT_NE(nullptr, editor);
+  QTest::keyClicks(editor, "95x");
+  EXPECT_EQ("95", G()->Cells(1, 1).substr(0, 2));
+  EXPECT_EQ(std::string::npos, G()->Cells(1, 1).find('x')) << "a letter is refused by the mask";
+  EXPECT_EQ("", G()->Cells(2, 1));
+}
+
+TEST_F(Grid, TheObdBoxTakesRowsFiveAndSixAndItsKeysWriteTheAnswers) {
+  Find("V3");
+  ASSERT_FALSE(frame->pOBD->isHidden());
+  ASSERT_TRUE(Choose(frame->cbNaplo, "B0001"));
+  frame->resize(1200, 900);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  frame->cbOBD->setChecked(true);
+  frame->cbOBDClick();
+  for (int row : {5, 6})
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ("", G()->Cells(c, row));
+
+  struct Case {
+    int col, row;
+    char key;
+    std::vector<std::string> row5, row6;
+  };
+  const std::vector<Case> cases = {
+      {3, 5, 'e', {"---", "---", "EOBD"}, {"", "", ""}},
+      {3, 5, 'x', {"---", "---", "OBD"}, {"", "", ""}},
+      {3, 5, 'E', {"---", "---", "EOBD"}, {"", "", ""}},
+      {1, 6, '1', {"---", "---", "EOBD"}, {"---", "---", "---"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.key) + " in row " + std::to_string(c.row));
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(c.col, c.row));
+    QTest::keyClick(G(), c.key);
+    EXPECT_EQ(c.row5, (std::vector<std::string>{G()->Cells(1, 5), G()->Cells(2, 5), G()->Cells(3, 5)}));
+    EXPECT_EQ(c.row6, (std::vector<std::string>{G()->Cells(1, 6), G()->Cells(2, 6), G()->Cells(3, 6)}));
+  }
+  // Column 1 of row 5: the other columns become "---" and the key goes on.
+  G()->SetCells(3, 5, "");
+  char key = '3';
+  ASSERT_TRUE(G()->FocusCell(1, 5));
+  frame->sgTechnikaiAdatokKeyPress(key);
+  EXPECT_EQ('3', key);
+  EXPECT_EQ("---", G()->Cells(2, 5));
+
+  frame->cbOBD->setChecked(false);
+  frame->cbOBDClick();
+  EXPECT_EQ((std::vector<std::string>{"1,5-2,5", "", ""}),
+            (std::vector<std::string>{G()->Cells(1, 5), G()->Cells(2, 5), G()->Cells(3, 5)}));
+  EXPECT_EQ((std::vector<std::string>{"300", "", ""}),
+            (std::vector<std::string>{G()->Cells(1, 6), G()->Cells(2, 6), G()->Cells(3, 6)}));
+}
+
+TEST_F(Grid, LeavingACellNormalisesItUnlessTheGridHasOneType) {
+  Build("V1", "B0001");
+  ASSERT_TRUE(G()->FocusCell(1, 5));
+  G()->SetCells(1, 5, " ,5 - ,5 ");
+  frame->sgTechnikaiAdatokExit();
+  EXPECT_EQ("0,5 -0,5 ", G()->Cells(1, 5));
+  // With the OBD box rows 5 and 6 stay as typed.
+  frame->cbOBD->setChecked(true);
+  G()->SetCells(1, 5, " ,5 - ,5 ");
+  frame->sgTechnikaiAdatokExit();
+  EXPECT_EQ(" ,5 - ,5 ", G()->Cells(1, 5));
+  frame->cbOBD->setChecked(false);
+
+  dm->MeresTipusok.resize(1);
+  G()->SetRowCount(2);
+  ASSERT_TRUE(G()->FocusCell(1, 1));
+  G()->SetCells(1, 1, " ,5");
+  frame->sgTechnikaiAdatokSelectCell(2, 1);
+  EXPECT_EQ(" ,5", G()->Cells(1, 1));
+}
+
+}  // namespace issuing_page_grid
