@@ -1,7 +1,6 @@
 // The filled rows of the module table, one block per built area (the shell's own windows, master
-// The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, the vehicle catalogue, printing, billing, stock, issuing, the EDI handler and exchange, ...).
-// Every other row stays empty until its unit is built.
+// data, the vehicle catalogue, printing and its centre, billing, stock, issuing, the EDI handler
+// and exchange, ...). Every other row stays empty until its unit is built.
 #include "ModuleRows.h"
 
 #include <memory>
@@ -43,6 +42,8 @@
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "Raktardatamodule.h"
+#include "TfraPrintMain.h"
+#include "dm_PrintMain.h"
 #include "Dm_elszamolas.h"
 #include "Dm_iglap.h"
 #include "Fra_elszamolas.h"
@@ -240,6 +241,17 @@ void FillModuleTable() {
     if (dmResend != nullptr) dmResend->Init(first);
   };
   table.Row("TfraResend").create = [](QWidget* owner) -> QObject* { return new TfraResend(owner); };
+
+  // The print centre: the module is made by the entry, its frame hidden at first show; "Nyomtatások"
+  // runs Init and then shows the frame.
+  table.Row("TdmPrintMain").create = [](QWidget*) -> QObject* { return new TdmPrintMain(dmShared); };
+  table.Row("TdmPrintMain").init = [](bool) {
+    if (dmPrintMain != nullptr) dmPrintMain->Init();
+  };
+  table.Row("TfraPrintMain").create = [](QWidget* owner) -> QObject* {
+    return new TfraPrintMain(owner, dmPrintMain != nullptr ? dmPrintMain : new TdmPrintMain(dmShared));
+  };
+
   // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
   // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
   // rights the user logged in with.

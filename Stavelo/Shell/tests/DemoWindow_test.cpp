@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -26,7 +27,9 @@
 #include "TfrDolgozo.h"
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
+#include "TfraPrintMain.h"
 #include "TfrmStaveloM.h"
+#include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -133,6 +136,16 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_EQ(" Cégadatok", vcl::FromQt(main->pTitle->text()));
   EXPECT_EQ("Próba Vizsgálóállomás", Text(frCegadatok, "eNev"));
   Picture(main, "demo-cegadatok");
+
+  ASSERT_TRUE(dmShared->Action("aNyomtat")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Nyomtatások", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, fraPrintMain);
+  EXPECT_TRUE(fraPrintMain->isVisible());
+  // Billing's receipt print stands in its row: the voucher page is offered.
+  EXPECT_TRUE(fraPrintMain->PageControl1->isTabVisible(2));
+  EXPECT_TRUE(fraPrintMain->Module()->aPrintBiz->Visible());
+  Picture(main, "demo-nyomtatasok");
 
   // The marking page records invoices and prints their receipts.
   ASSERT_NE(nullptr, dmIglap);

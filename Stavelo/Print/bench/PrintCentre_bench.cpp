@@ -1,0 +1,177 @@
+// Speed of the print centre's typed searches over 200 000 logs and 200 000 vouchers (each with an
+// item, a stock link and its stock piece): the log-number search and the voucher-number search
+// for a two-character text, the voucher search for one character, and the raw SQLite range reads
+// "WHERE key >= ? ORDER BY key" over the same rows for comparison.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "DbHandler/DbHandler.h"
+#include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
+#include "QelCliStl/FncLoader.h"
+#include "RunTool.h"
+#include "TdmShared.h"
+#include "dm_PrintMain.h"
+
+namespace {
+
+constexpr int kRows = 200000;
+constexpr const char* kPassword = "BENCH-123";
+constexpr const char* kFile = "station.db";
+constexpr const char* kTwoChars = "E0";
+
+std::string Id(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// A number of ten letters' worth of series: "A000000000" ... "J000199999".
+std::string Number(int i) {
+  std::string digits = std::to_string(i);
+  return std::string(1, static_cast<char>('A' + i % 10)) + std::string(9 - digits.size(), '0') + digits;
+}
+
+// A station made by the creation tool, filled from seed files written here, logged in, with the
+// shared data module's handler on the connection.
+class Station {
+public:
+  Station() {
+    char pattern[] = "/tmp/centrebenchXXXXXX";
+    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY, 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!qeltest::RunQuietly(CENTRE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+    {
+      std::ofstream n(naplo), r(rakt);
+      n << "database NOXKNAPLO\ntable NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
+      for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " " << Id(1) << " " << Id(1) << " " << Number(i) << "\n";
+      n << "table SZAMLA_FEJ SZF_ID SZF_KELT SZF_SZAMLASZAM\n";
+      for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " 20260110123456 " << Number(i) << "\n";
+      n << "table SZAMLA_TETEL SZE_ID SZF_ID\n";
+      for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " " << Id(i + 1) << "\n";
+      n << "table KESZLEI_SZAMLATET KEL_ID SZE_ID\n";
+      for (int i = 0; i < kRows; ++i) n << "row " << Id(i + 1) << " " << Id(i + 1) << "\n";
+      r << "database NOXKRAKT\ntable KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+      for (int i = 0; i < kRows; ++i) r << "row " << Id(i + 1) << " " << Id(1) << " " << Id(5) << " IG" << i << " 1\n";
+    }
+    for (const std::string& seed : {naplo, rakt})
+      if (!qeltest::RunQuietly(CENTRE_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Login();
+  }
+  ~Station() {
+    shared_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  TdmShared& Shared() { return *shared_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+
+private:
+  void Login() {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    std::vector<uint8_t> block(251, 0);
+    block[0] = 251;
+    block[4] = 3;
+    std::memcpy(block.data() + 8, "ADMIN", 5);
+    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
+    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
+    const auto pid = static_cast<uint32_t>(::getpid());
+    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    shared_ = std::make_unique<TdmShared>();
+    shared_->SetConnection(connection_);
+    if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
+  }
+
+  std::string dir_;
+  int32_t connection_ = 0;
+  std::unique_ptr<TdmShared> shared_;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+void BM_LogSearch(benchmark::State& state) {
+  TdmPrintMain module(&TheStation().Shared());
+  module.SetCurrentLogList(TdmPrintMain::LogList::Naplok);
+  for (auto _ : state)
+    if (module.SearchLogs(kTwoChars) != 0) state.SkipWithError("search failed");
+  state.counters["listed"] = static_cast<double>(module.LogRows(TdmPrintMain::LogList::Naplok).size());
+}
+BENCHMARK(BM_LogSearch)->Unit(benchmark::kMillisecond);
+
+void VoucherSearch(benchmark::State& state, const char* text) {
+  TdmPrintMain module(&TheStation().Shared());
+  for (auto _ : state)
+    if (module.ListVouchersByNumber(text) != 0) state.SkipWithError("search failed");
+  state.counters["listed"] = static_cast<double>(module.Vouchers().size());
+}
+void BM_VoucherSearch(benchmark::State& state) { VoucherSearch(state, kTwoChars); }
+BENCHMARK(BM_VoucherSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_VoucherSearchOneChar(benchmark::State& state) { VoucherSearch(state, "A"); }
+BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same range straight on the SQLite file: every row from the text on, in key order.
+void RawRange(benchmark::State& state, const char* table, const char* key) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    state.SkipWithError("open");
+    return;
+  }
+  const std::string sql = std::string("SELECT * FROM \"") + table + "\" WHERE " + key + " >= ? COLLATE BINARY ORDER BY " +
+                          key + " COLLATE BINARY";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
+  int64_t rows = 0;
+  for (auto _ : state) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, kTwoChars, -1, SQLITE_STATIC);
+    rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      ++rows;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+void BM_RawLogRange(benchmark::State& state) { RawRange(state, "NOXKNAPLO$NAPLO", "NAP_SZAM"); }
+BENCHMARK(BM_RawLogRange)->Unit(benchmark::kMillisecond);
+void BM_RawVoucherRange(benchmark::State& state) { RawRange(state, "NOXKNAPLO$SZAMLA_FEJ", "SZF_SZAMLASZAM"); }
+BENCHMARK(BM_RawVoucherRange)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
