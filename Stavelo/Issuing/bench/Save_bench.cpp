@@ -256,6 +256,7 @@ void BM_Save(benchmark::State& state) {
   Station& station = TheStation();
   sqlite3* raw = nullptr;
   sqlite3_open_v2(station.Path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_create_collation(raw, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
   long rows = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -280,7 +281,9 @@ void BM_Save(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  for (const auto& [table, added] : AddedBySave()) rows += added;
+  for (const auto& [table, added] : AddedBySave()) {
+    rows += added;
+  }
   state.counters["rows_added"] = static_cast<double>(rows);
   sqlite3_close(raw);
 }
@@ -304,14 +307,17 @@ void BM_RawSqliteInserts(benchmark::State& state) {
     sqlite3_stmt* info = nullptr;
     const std::string pragma = "PRAGMA table_info(\"" + table + "\")";
     sqlite3_prepare_v2(db, pragma.c_str(), -1, &info, nullptr);
-    std::string idColumn;
-    while (sqlite3_step(info) == SQLITE_ROW && idColumn.empty()) {
+    // Every column gets the row's fresh id, so no unique index (compound ones too) refuses it.
+    std::string columns, marks;
+    while (sqlite3_step(info) == SQLITE_ROW) {
       const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-      if (name != "$REC") idColumn = name;
+      if (name == "$REC") continue;
+      columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+      marks += marks.empty() ? "?1" : ", ?1";
     }
     sqlite3_finalize(info);
     sqlite3_stmt* insert = nullptr;
-    const std::string sql = "INSERT INTO \"" + table + "\" (\"" + idColumn + "\") VALUES (?)";
+    const std::string sql = "INSERT INTO \"" + table + "\" (" + columns + ") VALUES (" + marks + ")";
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) {
       state.SkipWithError(sqlite3_errmsg(db));
       break;
