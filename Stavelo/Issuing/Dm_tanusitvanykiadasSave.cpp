@@ -100,6 +100,12 @@ private:
   bool ended_ = false;
 };
 
+// Ends, without commit, every level an exception left open above the save's outer one (the
+// inner level and any nested level of a step); a fatal code has dropped them already.
+void RollBackAbove(DbHandler* db, int outerDepth) {
+  while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+}
+
 }  // namespace
 
 void TdmTanusitvanyKiadas::SetServices(const IssuingServices& services) {
@@ -191,17 +197,14 @@ int TdmTanusitvanyKiadas::Save() {
     return status;
   }
   const int outerDepth = db->Depth();
-  bool innerOpen = false;
   // Levels: outer open -> inner open (writes) -> inner ended -> outer ended; every way out ends
   // each level that is still open, so a failed save leaves the databases as they were.
   try {
     const std::vector<Lockstruct> locks = SaveLocks();
     status = db->BeginTransaction("Tanúsitvany mentése", &locks);
     if (status == kOk) {
-      innerOpen = true;
       status = withoutSheet ? WriteWithoutSheet(chosenQualification, colour, sheet)
                             : WriteOnSheet(chosenQualification, colour, log, sheet);
-      innerOpen = false;
       if (status == kOk) {
         status = db->EndTransaction(true);
       } else {
@@ -216,11 +219,11 @@ int TdmTanusitvanyKiadas::Save() {
       shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
     }
   } catch (const QelExceptBase& e) {
-    if (innerOpen && !db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+    RollBackAbove(db, outerDepth);
     status = e.GetCode() != kOk ? e.GetCode() : kForeignException;
     shared_->ShowInfo(kCaption, "Figyelem", e.what());
   } catch (const std::exception& e) {
-    if (innerOpen && !db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+    RollBackAbove(db, outerDepth);
     status = kForeignException;
     shared_->ShowInfo(kCaption, "Figyelem", e.what());
   }

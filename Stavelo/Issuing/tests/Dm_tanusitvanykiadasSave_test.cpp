@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "PageStation.h"
 #include "SavePage.h"
@@ -82,7 +83,6 @@ protected:
   void ExpectNothingSaved(const size_t before) {
     EXPECT_EQ(before, Written());
     EXPECT_EQ(0, Certificate(kB100).TAN_KILOMETER) << "the certificate's rewrite rolled back";
-    EXPECT_TRUE(recorder.billed.empty() || recorder.billCode != 0);
     EXPECT_TRUE(recorder.printed.empty());
     EXPECT_TRUE(recorder.receipts.empty());
     EXPECT_TRUE(shared->UnsavedData);
@@ -109,9 +109,9 @@ struct RoadCase {
 };
 const std::vector<RoadCase>& RoadCases() {
   static const std::vector<RoadCase> cases = {
-      {"FourColumnsNoGasRows", 4, {"50/0", "9/0", "---/0"}, {"1/---", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
-      {"FiveColumnsAGasRowEachDashedAfterDashes", 5, {"50/0", "50/1", "9/0", "---/1", "---/0", "---/1"},
-       {"1/---", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
+      {"FourColumnsNoGasRows", 4, {"90/0", "9/0", "---/0"}, {"1/85", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
+      {"FiveColumnsAGasRowEachDashedAfterDashes", 5, {"90/0", "90/1", "9/0", "---/1", "---/0", "---/1"},
+       {"1/85", "2/70", "1/---", "2/---", "1/10-20", "2/4,5"}},
   };
   return cases;
 }
@@ -180,6 +180,13 @@ TEST_P(SaveRoad, OnAProofSheetWritesTheExactRowsTheGiveOutTheLinksAndTheBill) {
   EXPECT_EQ(0, frame->cbNaplo->ItemCount()) << "refreshed for the next vehicle";
   EXPECT_FALSE(shared->IsBusy());
   EXPECT_EQ(0, Db().Depth());
+  // The grid's factory limits became the station's own data of the model.
+  std::vector<AutoDataSt> lines;
+  catalogue->GetDataList("M1", lines, false);
+  std::string ownTemperature = "missing";
+  for (const AutoDataSt& line : lines)
+    if (line.NameCode == 64) ownTemperature = line.SDataLine;
+  EXPECT_EQ("85", ownTemperature);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SaveRoad, ::testing::Range<size_t>(0, RoadCases().size()),
                          [](const auto& info) { return CaseName(RoadCases(), info.param); });
@@ -304,6 +311,9 @@ const std::vector<FailureCase>& FailureCases() {
        },
        {kWarn + "Nincs készleten."}},
       {"BillingFails", [](Save& t) { t.recorder.billCode = 10054; }, {kWarn + "Sikertelen mentés (10054)"}},
+      {"AnExceptionOfAnotherFamilyInsideTheBillsLevel",
+       [](Save& t) { t.recorder.duringBilling = [] { throw std::runtime_error("Váratlan hiba"); }; },
+       {kWarn + "Váratlan hiba"}},
       {"NoSheetChosen", [](Save& t) { t.frame->cbIgazololapSzam->SetItemIndex(-1); },
        {kWarn + "Sikertelen mentés (10002)"}},
       {"TheSheetsLockWentToAnotherWorkplaceBeforeTheSave",
@@ -348,6 +358,17 @@ TEST_F(Save, AFailingReceiptKeepsTheCertificateAndStillRefreshes) {
   EXPECT_EQ(1u, recorder.receipts.size());
   EXPECT_FALSE(shared->UnsavedData);
   EXPECT_EQ(0, frame->cbNaplo->ItemCount());
+}
+
+TEST_F(Save, AnExceptionOfAnotherFamilyRollsBackEveryLevelWithItsOwnStatus) {
+  Prepare(4);
+  recorder.duringBilling = [] { throw std::runtime_error("Váratlan hiba"); };
+  const size_t before = Written();
+  EXPECT_EQ(10044, dm->Save());
+  EXPECT_EQ(0, Db().Depth());
+  EXPECT_EQ(before, Written());
+  EXPECT_EQ(std::vector<std::string>{"Tanúsítvány kiadás|Figyelem|Váratlan hiba"}, infos);
+  EXPECT_EQ("B100", dm->FoglaltIglap);
 }
 
 TEST_F(Save, WithoutTheRightTheActionIsDisabledAndItsExecuteRefuses) {

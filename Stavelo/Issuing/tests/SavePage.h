@@ -115,7 +115,7 @@ inline void LayGrid(TdmTanusitvanyKiadas* dm, TfraTanusitvanyKiadas* frame, int 
     dm->MeresTipusok.push_back(row);
   }
   const std::vector<std::vector<std::string>> rows = {
-      {"", "70", "50", "50"}, {"---", "5", "9", "7"}, {"10-20", "4,5", "", ""}};
+      {"85", "70", "90", "90"}, {"---", "5", "9", "7"}, {"10-20", "4,5", "", ""}};
   vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
   grid->SetColCount(columns);
   grid->SetRowCount(4);
