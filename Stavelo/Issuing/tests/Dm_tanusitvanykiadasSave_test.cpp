@@ -8,6 +8,9 @@
 #include <memory>
 #include <stdexcept>
 
+#include <QPushButton>
+#include <QTest>
+
 #include "PageStation.h"
 #include "SavePage.h"
 #include "Vcl/Actions.h"
@@ -348,6 +351,17 @@ TEST_P(SaveFailure, LeavesNothingTheSheetReservedAndNoPrint) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure, ::testing::Range<size_t>(0, FailureCases().size()),
                          [](const auto& info) { return CaseName(FailureCases(), info.param); });
+
+TEST_F(Save, ThePagesButtonSavesAndShowsThePreview) {
+  Prepare(4);
+  ASSERT_TRUE(dm->aNyomtat->Enabled());
+  ASSERT_TRUE(frame->bibMent->isEnabled());
+  QTest::mouseClick(frame->bibMent, Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{}, infos);
+  EXPECT_EQ(3u, Rows<Meresi>(22).size());
+  EXPECT_EQ((std::vector<std::string>{std::string(kB100) + " preview"}), recorder.printed);
+  EXPECT_FALSE(shared->UnsavedData);
+}
 
 TEST_F(Save, AFailingReceiptKeepsTheCertificateAndStillRefreshes) {
   Prepare(4);
