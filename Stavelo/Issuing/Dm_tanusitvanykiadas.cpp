@@ -132,10 +132,9 @@ TdmTanusitvanyKiadas::TdmTanusitvanyKiadas(TfraTanusitvanyKiadas* frame, TdmShar
        &TdmTanusitvanyKiadas::aRendszamKeresExecute},
       {&aAlvazszamKeres, "aAlvazszamKeres", "Alvázszám keresése", "gépjármű keresése alvázszám szerint", 12,
        &TdmTanusitvanyKiadas::aAlvazszamKeresExecute},
-      // The save comes with the save's own module.
-      {&aMent, "aMent", "&Mentés", "Tanúsítvány mentése mentése", 4, nullptr},
+      {&aMent, "aMent", "&Mentés", "Tanúsítvány mentése mentése", 4, &TdmTanusitvanyKiadas::aMentExecute},
       {&aKeresTanusitvany, "aKeresTanusitvany", "Tanúsítvány k&eresése", "Tanúsítvány keresése", 13, nullptr},
-      {&aNyomtat, "aNyomtat", "Mentés-Ny&omtatás", "Nyomtatás", 10, nullptr},
+      {&aNyomtat, "aNyomtat", "Mentés-Ny&omtatás", "Nyomtatás", 10, &TdmTanusitvanyKiadas::aNyomtatExecute},
       {&aIgazololapKeres, "aIgazololapKeres", "...", "Igazolólap keresése", -1,
        &TdmTanusitvanyKiadas::aIgazololapKeresExecute},
       {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &TdmTanusitvanyKiadas::aUgyintKeresExecute},
@@ -156,6 +155,8 @@ TdmTanusitvanyKiadas::TdmTanusitvanyKiadas(TfraTanusitvanyKiadas* frame, TdmShar
     *s.action = action;
   }
   aMegsem->SetVisible(false);
+  // Hidden until the certificate print and billing are bound.
+  aNyomtat->SetVisible(false);
   Context = new TTanusitvanyBase(shared_, this);
   FactoryData = std::make_unique<TechnicalFactoryData>();
 }

@@ -13,6 +13,8 @@
 #include <QObject>
 
 #include "AutoDataSt.h"
+#include "IssuingServices.h"
+#include "QelCliStl/Lockstruct.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "Utanusitvanybase.h"
@@ -71,6 +73,9 @@ public:
   using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
   using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
   using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
+  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
+  using Gyari_adat = dbs::noxknaplo::GYARI_ADAT;
+  using Szubjektiv = dbs::noxknaplo::SZUBJEKTIV;
 
   // Command rights of the page.
   enum Right { rPlateSearch = 23, rChassisSearch = 24, rSavePrint = 25 };
@@ -88,6 +93,10 @@ public:
   // The catalogue and the stock module; null takes the program's instances.
   void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
   void SetStock(TdmRaktar* stock) { stock_ = stock; }
+  // The certificate print, billing and the receipt print; both save actions stay hidden until
+  // the first two are bound.
+  void SetServices(const IssuingServices& services);
+  const IssuingServices& Services() const { return services_; }
 
   // The page.
   virtual void ClearVehicleContext();
@@ -133,6 +142,15 @@ public:
   void StoreOwnTechnicalData();
   int ShowInfoWindow(const std::string& caption, const std::string& header, const std::string& text, bool ok,
                      bool yes, bool cancel, int width, int height);
+
+  // The save: the two actions, the save itself (0 committed, -1 refused before the transaction,
+  // 1 give-out failed, 2 no new certificate, else the failing step's code), the receipt.
+  void aMentExecute();
+  void aNyomtatExecute();
+  int Save();
+  int PrintReceipt(const std::string& certificateId);
+  // The write locks of the save's transaction, in the order the server takes them.
+  static std::vector<Lockstruct> SaveLocks();
 
   // Controls' handlers the frame forwards.
   void cbNaploChange();
@@ -184,12 +202,21 @@ private:
   void SelectPlaqueColour();
   TdmKdb* Catalogue() const;
   TdmRaktar* Stock() const;
+  void RunSave(bool print);
+  // The steps of the save inside its inner level; each answers the step's code.
+  int WriteWithoutSheet(const Minosites& qualification, const Plakett_szin* colour, const Keszlet_Leiro* sheet);
+  int WriteOnSheet(const Minosites& qualification, const Plakett_szin* colour, const Naplo* log,
+                   const Keszlet_Leiro* sheet);
+  int WriteTechnicalRows(bool onSheet, bool petrol);
+  int WriteVisualInspection();
+  int ValidUntil(int32_t& date);
 
   TfraTanusitvanyKiadas* frame_;
   TdmShared* shared_;
   RightCheck rights_;
   TdmKdb* catalogue_ = nullptr;
   TdmRaktar* stock_ = nullptr;
+  IssuingServices services_;
 };
 
 // The one module of the process.

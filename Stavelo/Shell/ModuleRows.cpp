@@ -93,6 +93,29 @@ private:
   std::unique_ptr<EdiHandler> handler_;
 };
 
+// What the issuing save reaches of the certificate print, billing and the receipt print: only
+// the services whose rows are filled; the page hides its save while print or billing is missing.
+IssuingServices IssuingPageServices() {
+  IssuingServices services;
+  ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TdmStatNox"))
+    services.PrintCertificate = [](const std::string& certificateId, bool preview) {
+      if (dmStatNox != nullptr) dmStatNox->PrintCertificate(certificateId, preview);
+    };
+  if (table.Filled("TdmBill"))
+    services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {
+      return dmBill != nullptr ? dmBill->RecordInvoice(certificateId, marking, invoiceId) : 10015;
+    };
+  if (table.Filled("TdmNoxBizPrint"))
+    services.PrintForCertificate = [](const std::string& certificateId, std::string& errorText, bool firstOnly,
+                                      bool second) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintForCertificate(certificateId, errorText, firstOnly, second);
+    };
+  return services;
+}
+
 }  // namespace
 
 void FillModuleTable() {
@@ -317,6 +340,7 @@ void FillModuleTable() {
   table.Row("TfraTanusitvanyKiadas").create = [](QWidget* owner) -> QObject* {
     auto* frame = new TfraTanusitvanyKiadas(owner, dmShared);
     frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    frame->Module()->SetServices(IssuingPageServices());
     return frame;
   };
   table.Row("TdmTanusitvanyKiadas").init = [](bool first) {

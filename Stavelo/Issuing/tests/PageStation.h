@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -108,6 +109,7 @@ protected:
       if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
       infos.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
                       "|" + vcl::FromQt(frmInfoWin->Text->toPlainText()));
+      if (onInfo) onInfo();
       frmInfoWin->bbOk->click();
     });
     infoCloser->start();
@@ -189,6 +191,8 @@ protected:
   std::set<long> held = {23, 24, 25};
   std::vector<std::string> infos;
   QTimer* infoCloser = nullptr;
+  // Runs while each window is up, before it is closed.
+  std::function<void()> onInfo;
   std::string pickedEmployee = "D2";
   int employeeResult = 1;
   std::vector<std::string> pickedTypes;

@@ -19,6 +19,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
 #include "Dm_iglap.h"
+#include "Dm_tanusitvanykiadas.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
@@ -151,6 +152,11 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   ASSERT_NE(nullptr, dmIglap);
   EXPECT_TRUE(dmIglap->Services().HasBilling());
   EXPECT_TRUE(dmIglap->Services().PrintById);
+  // The issuing page offers its save: the certificate print, billing and the receipt are bound.
+  ASSERT_NE(nullptr, dmTanusitvanyKiadas);
+  EXPECT_TRUE(dmTanusitvanyKiadas->Services().CanSave());
+  EXPECT_TRUE(dmTanusitvanyKiadas->Services().PrintForCertificate);
+  EXPECT_TRUE(dmTanusitvanyKiadas->aNyomtat->Visible());
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());

@@ -1,0 +1,391 @@
+// The save of an issued certificate: the checks that only read, then one transaction of two
+// levels that completes the certificate of the chosen proof sheet (or a new one in the
+// replacement log), writes its values and results, gives out sheet and plaque and bills it; the
+// windows, prints, receipt and the station's own data come after the commit.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "DbHandler/DbHandler.h"
+#include "Dm_tanusitvanykiadas.h"
+#include "Fra_tanusitvanykiadas.h"
+#include "QelUtils/QelExcept.h"
+#include "Raktardatamodule.h"
+#include "TdmShared.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
+#include "Win/TDateTime.h"
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kNotFound = 10002;
+constexpr int kLocked = 10005;
+constexpr int kDisconnected = 10015;
+// The status of an exception that is not the library's.
+constexpr int kForeignException = 10044;
+constexpr int kNaploDb = 22;
+constexpr int kRaktDb = 23;
+constexpr const char* kCaption = "Tanúsítvány kiadás";
+constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!";
+
+template <size_t N>
+std::string Text(const char (&field)[N]) {
+  const void* end = std::memchr(field, 0, N);
+  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+}
+
+template <size_t N>
+void SetText(char (&field)[N], const std::string& text) {
+  std::memset(field, 0, N);
+  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+}
+
+std::string Code(int n) {
+  std::string id(23, '0');
+  const std::string digits = std::to_string(n);
+  id.replace(id.size() - digits.size(), digits.size(), digits);
+  return id;
+}
+
+std::string Trim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The row a combo's chosen item stands for; null when none is chosen.
+template <typename T>
+const T* ChosenRow(const vcl::TComboBox* combo, const std::vector<T>& rows) {
+  const int item = combo->ItemIndex();
+  if (item < 0) return nullptr;
+  const int32_t row = combo->ItemObject(item);
+  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(row)];
+}
+
+std::string FailedText(int status) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
+  return text;
+}
+
+// Ends the busy mode and gives the actions their states back on every way out of a save.
+class SaveScope {
+public:
+  SaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
+    TdmShared::SaveActionStates(*actions, states_);
+    TdmShared::DisableActions(states_);
+    shared_->SetBusy(true, true);
+  }
+  ~SaveScope() { End(); }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    TdmShared::RestoreActionStates(states_);
+    shared_->SetBusy(false, true);
+  }
+  SaveScope(const SaveScope&) = delete;
+  SaveScope& operator=(const SaveScope&) = delete;
+
+private:
+  TdmShared* shared_;
+  vcl::ActionStateMap states_;
+  bool ended_ = false;
+};
+
+// Ends, without commit, every level an exception left open above the save's outer one (the
+// inner level and any nested level of a step); a fatal code has dropped them already.
+void RollBackAbove(DbHandler* db, int outerDepth) {
+  while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+}
+
+}  // namespace
+
+void TdmTanusitvanyKiadas::SetServices(const IssuingServices& services) {
+  services_ = services;
+  // The page offers the save with its print alone; without the print or billing, nothing.
+  aNyomtat->SetVisible(services_.CanSave());
+  if (!services_.CanSave()) aMent->SetVisible(false);
+}
+
+std::vector<Lockstruct> TdmTanusitvanyKiadas::SaveLocks() {
+  static const int32_t kItems[][2] = {
+      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
+      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {21, 10023},
+      {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
+  };
+  std::vector<Lockstruct> locks;
+  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
+  return locks;
+}
+
+void TdmTanusitvanyKiadas::aMentExecute() { RunSave(false); }
+
+void TdmTanusitvanyKiadas::aNyomtatExecute() { RunSave(true); }
+
+void TdmTanusitvanyKiadas::RunSave(bool print) {
+  // The right is asked again when the action runs, whatever enabled it.
+  VCL_SOFT_CHECK(Has(rSavePrint), return);
+  VCL_SOFT_CHECK(services_.CanSave(), return);
+  SaveScope scope(shared_, TanusitvanyActionList);
+  if (!CheckSubjectiveRule() || Save() != kOk) return;
+  const std::string id = Text(Context->Tanusitvany_.TAN_ID);
+  if (print) services_.PrintCertificate(id, true);
+  PrintReceipt(id);
+  scope.End();
+  aMent->SetEnabled(false);
+  if (print) aNyomtat->SetEnabled(false);
+  StoreOwnTechnicalData();
+  Refresh(false);
+}
+
+int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
+  if (!services_.PrintForCertificate) return kOk;
+  std::string errorText;
+  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
+  if (rc != kOk) shared_->ShowInfo(kCaption, "Hiba", errorText);
+  return rc;
+}
+
+int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
+  TDateTime now;
+  if (const int rc = shared_->GetServerDateTime(now)) return rc;
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(now, y, m, d, h, mi, s, ms);
+  y += Context->ErvenyessegEv;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  date = y * 10000 + m * 100 + d;
+  return kOk;
+}
+
+int TdmTanusitvanyKiadas::Save() {
+  TfraTanusitvanyKiadas* f = frame_;
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+
+  // The checks only read: their windows show before any level is open.
+  if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
+    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
+    return -1;
+  }
+  if (Context->CheckIssuer(Text(Context->Tanusitvanyado.DOL_ID))) {
+    shared_->ShowInfo(kCaption, "Hiba",
+                      "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
+    return -1;
+  }
+  const Minosites* qualification = ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
+  const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == Code(3);
+  // Only the qualification of code 3 goes without the technical check.
+  if (!withoutSheet && !CheckTechnicalData()) return -1;
+  const Minosites noQualification{};
+  const Minosites& chosenQualification = qualification != nullptr ? *qualification : noQualification;
+  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
+  const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
+
+  int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
+  if (status != kOk) {
+    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    return status;
+  }
+  const int outerDepth = db->Depth();
+  // Levels: outer open -> inner open (writes) -> inner ended -> outer ended; every way out ends
+  // each level that is still open, so a failed save leaves the databases as they were.
+  try {
+    const std::vector<Lockstruct> locks = SaveLocks();
+    status = db->BeginTransaction("Tanúsitvany mentése", &locks);
+    if (status == kOk) {
+      status = withoutSheet ? WriteWithoutSheet(chosenQualification, colour, sheet)
+                            : WriteOnSheet(chosenQualification, colour, log, sheet);
+      if (status == kOk) {
+        status = db->EndTransaction(true);
+      } else {
+        db->EndTransaction(false);
+      }
+    }
+    if (status == 1) {
+      shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+    } else if (status == 2) {
+      shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
+    } else if (status != kOk) {
+      shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    }
+  } catch (const QelExceptBase& e) {
+    RollBackAbove(db, outerDepth);
+    status = e.GetCode() != kOk ? e.GetCode() : kForeignException;
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
+  } catch (const std::exception& e) {
+    RollBackAbove(db, outerDepth);
+    status = kForeignException;
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
+  }
+
+  // The outer level; a fatal code may have dropped every level already.
+  int end = kOk;
+  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kOk);
+  else if (status == kOk) end = kDisconnected;
+  if (status == kOk && end != kOk) {
+    status = end;
+    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+  }
+  if (status == 1 && colour != nullptr && Stock() != nullptr) {
+    // The plaque sentence only when the plaque is what ran out.
+    double quantity = 0;
+    Stock()->GetQuantity(TdmRaktar::kStoreMarkable, Text(colour->CIKK_ID), quantity);
+    if (quantity < 1) shared_->ShowInfo(kCaption, "Figyelem", kNoPlaque);
+  }
+  if (status != kOk) return status;
+  ReleaseSheet();
+  shared_->UnsavedData = false;
+  return kOk;
+}
+
+int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, const Plakett_szin* colour,
+                                             const Keszlet_Leiro* sheet) {
+  if (Context->CreateCertificate() != kOk) return 2;
+  Naplo replacementLog{};
+  int rc = Context->EnsureReplacementLog(replacementLog);
+  if (rc != kOk) return rc;
+  int32_t validUntil = 0;
+  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
+  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(),
+                                      Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
+                                      frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article,
+                                      validUntil, "", 0);
+  if (rc != kOk) return rc;
+  if ((rc = WriteTechnicalRows(false, article == Code(1))) != kOk) return rc;
+  return WriteVisualInspection();
+}
+
+int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Plakett_szin* colour, const Naplo* log,
+                                        const Keszlet_Leiro* sheet) {
+  // Nothing to save without a chosen sheet.
+  if (sheet == nullptr || log == nullptr) return kNotFound;
+  const std::string number = Text(sheet->KEL_EGYAZON);
+  // The sheet must be the one this workplace holds, and still hold it.
+  if (Trim(number) != Trim(FoglaltIglap)) return kLocked;
+  std::string holder;
+  int rc = Context->LockSheetCertificate(Trim(number), holder);
+  if (rc != kOk) return rc;
+  if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
+  int32_t validUntil = 0;
+  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  const std::string article = Text(sheet->CIK_ID);
+  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
+                                      Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
+                                      frame_->meMunkalapszam->Text(), article, validUntil, "", 0);
+  if (rc != kOk) return rc;
+
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  std::vector<StoreItem> items(2);
+  const std::string logType = Text(log->NAT_ID);
+  items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+  items[0].EGYEDIAZON = number;
+  items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
+  for (StoreItem& item : items) {
+    item.MENNYISEG = 1;
+    item.TAN_ID = certificateId;
+  }
+  TdmRaktar* stock = Stock();
+  if (stock == nullptr) return kDisconnected;
+  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
+  DbHandler& db = *shared_->GetDbHandler();
+  for (const StoreItem& item : items) {
+    Tanus_Keszlei link{};
+    SetText(link.KEL_ID, item.KEL_ID);
+    SetText(link.TAN_ID, certificateId);
+    if ((rc = db.NewRec(kRaktDb, link, Tanus_Keszlei::kRecNo)) != kOk) return rc;
+  }
+  if ((rc = WriteVisualInspection()) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(true, article == Code(1))) != kOk) return rc;
+  return services_.RecordInvoice(certificateId, false, nullptr);
+}
+
+int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
+  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  DbHandler& db = *shared_->GetDbHandler();
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  const bool gas = grid->ColCount() == 5;
+  const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
+  // A row id that could not be drawn stops the save rather than go in empty.
+  auto newId = [this](const char* counter, char(&field)[24]) {
+    const std::string id = shared_->NewId(kNaploDb, counter);
+    SetText(field, id);
+    return id.empty() ? kNotFound : kOk;
+  };
+  auto cell = [grid](int c, int r) { return c < grid->ColCount() ? grid->Cells(c, r) : std::string(); };
+  for (int r = 1; r <= rows; ++r) {
+    const std::string typeId = Text(MeresTipusok[static_cast<size_t>(r - 1)].MTIP_ID);
+    const bool dashed = onSheet && Trim(cell(1, r)) == "---";
+    Meresi_eredmeny measured{};
+    int rc = newId("10035", measured.MEE_ID);
+    if (rc != kOk) return rc;
+    SetText(measured.MTIP_ID, typeId);
+    SetText(measured.TAN_ID, certificateId);
+    const std::string value = cell(3, r);
+    SetText(measured.MEE_EREDMENY, Trim(value).empty() ? std::string("---") : value);
+    measured.MEE_SIKERES = 1;
+    measured.MEE_GAZ = 0;
+    if ((rc = db.NewRec(kNaploDb, measured, Meresi_eredmeny::kRecNo)) != kOk) return rc;
+
+    Gyari_adat factory{};
+    if ((rc = newId("10041", factory.GYA_ID)) != kOk) return rc;
+    SetText(factory.ADF_ID, Code(1));
+    std::memcpy(factory.MEE_ID, measured.MEE_ID, sizeof factory.MEE_ID);
+    const std::string factoryText = cell(1, r);
+    if (Trim(factoryText).empty() || dashed) {
+      SetText(factory.GYA_ERTEK, "---");
+    } else {
+      ParseGridValues(r, Trim(factoryText), petrol);
+      SetText(factory.GYA_ERTEK, factoryText);
+    }
+    if ((rc = db.NewRec(kNaploDb, factory, Gyari_adat::kRecNo)) != kOk) return rc;
+
+    Gyari_adat limit{};
+    if ((rc = newId("10041", limit.GYA_ID)) != kOk) return rc;
+    SetText(limit.ADF_ID, Code(2));
+    std::memcpy(limit.MEE_ID, measured.MEE_ID, sizeof limit.MEE_ID);
+    const std::string limitText = cell(2, r);
+    SetText(limit.GYA_ERTEK, Trim(limitText).empty() || dashed ? std::string("---") : limitText);
+    if ((rc = db.NewRec(kNaploDb, limit, Gyari_adat::kRecNo)) != kOk) return rc;
+
+    if (!gas) continue;
+    Meresi_eredmeny gasValue{};
+    if ((rc = newId("10035", gasValue.MEE_ID)) != kOk) return rc;
+    SetText(gasValue.MTIP_ID, typeId);
+    SetText(gasValue.TAN_ID, certificateId);
+    const std::string gasText = cell(4, r);
+    SetText(gasValue.MEE_EREDMENY, Trim(gasText).empty() || dashed ? std::string("---") : gasText);
+    gasValue.MEE_SIKERES = 1;
+    gasValue.MEE_GAZ = 1;
+    if ((rc = db.NewRec(kNaploDb, gasValue, Meresi_eredmeny::kRecNo)) != kOk) return rc;
+  }
+  return kOk;
+}
+
+int TdmTanusitvanyKiadas::WriteVisualInspection() {
+  const vcl::TListView* list = frame_->lvSzemrevetelezes;
+  DbHandler& db = *shared_->GetDbHandler();
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  for (size_t k = 0; k < SzubjVizsTipusok.size(); ++k) {
+    Szubjektiv result{};
+    const std::string id = shared_->NewId(kNaploDb, "10039");
+    if (id.empty()) return kNotFound;
+    SetText(result.SUB_ID, id);
+    SetText(result.TAN_ID, certificateId);
+    std::memcpy(result.SVT_ID, SzubjVizsTipusok[k].SVT_ID, sizeof result.SVT_ID);
+    const int item = static_cast<int>(k);
+    result.SUB_STATUSZ = item < list->ItemCount() ? list->SubItemImage(item, 0) : 0;
+    if (const int rc = db.NewRec(kNaploDb, result, Szubjektiv::kRecNo)) return rc;
+  }
+  return kOk;
+}
