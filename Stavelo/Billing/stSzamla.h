@@ -11,6 +11,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
+#include "FieldText.h"
 
 namespace billing {
 
@@ -86,19 +87,8 @@ struct stSzamla {
   std::vector<stSzamlaTetel> tetelek;
 };
 
-// The text of a fixed field: up to its first zero byte, never past its width.
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-// Writes a text into a fixed field, cut to width - 1 bytes and zero-padded.
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 // Identifiers compare as whole texts.
 template <size_t N>

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -23,18 +24,8 @@ constexpr int kOk = 0;
 constexpr int kNotFound = 10002;
 constexpr int kDisconnected = 10015;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-// Cut to the field's width less its terminator, the rest zero.
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 std::string Code(int n) {
   std::string id(23, '0');

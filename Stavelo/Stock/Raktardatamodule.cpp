@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "TdmShared.h"
 #include "Vcl/MessageBox.h"
 #include "Win/TDateTime.h"
@@ -23,18 +24,8 @@ constexpr char kShortItems[] = "Nincs tétel elég készleten.";
 constexpr char kNoSheet[] = "Tanússítványhoz nem található igazolólap!";
 constexpr char kDbErrorCaption[] = "Adatbázis hiba!";
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-// Cut to the field's width less its terminator, the rest zero.
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 // Code n of a code table: 22 zeros and the digit.
 std::string Code(int n) { return std::string(22, '0') + static_cast<char>('0' + n); }

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "Fra_elszamolas.h"
 #include "TdmShared.h"
 #include "TfrmInfoWin.h"
@@ -44,17 +45,8 @@ constexpr char kWarning[] =
 constexpr char kQuestion[] = "Biztosan el szeretné számolni a naplót?\r\n";
 constexpr char kFinalCaption[] = "Végelszámolás";
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 void Must(int rc) {
   if (rc != kOk) throw rc;

@@ -12,6 +12,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "Dm_elszamolas.h"
+#include "FieldText.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -24,11 +25,7 @@ TfraElszamolas* fraElszamolas = nullptr;
 
 namespace {
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 }  // namespace
 

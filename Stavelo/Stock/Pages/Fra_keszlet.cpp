@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/QelUtils.h"
 #include "Raktardatamodule.h"
@@ -29,11 +30,7 @@ using report::Alignment;
 using report::Band;
 using report::BandType;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 // "%15.0f": no decimals, right-aligned in 15 characters, without the process locale.
 std::string Fixed15(double value) {
