@@ -10,6 +10,7 @@
 #include <QLabel>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Raktardatamodule.h"
@@ -38,17 +39,8 @@ constexpr int kNaploDb = 22;
 constexpr int kRaktDb = 23;
 constexpr const char* kCaption = "Tanúsítvány kiadás";
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 std::string Code(int n) {
   std::string id(23, '0');

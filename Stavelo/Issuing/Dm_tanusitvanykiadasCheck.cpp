@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "Dm_tanusitvanykiadas.h"
+#include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "QelUtils/QelExcept.h"
 #include "TfrmInfoWin.h"
@@ -27,17 +28,8 @@ constexpr const char* kCaption = "Tanúsítvány kiadás";
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 std::string Code(int n) {
   std::string id(23, '0');

@@ -11,6 +11,7 @@
 
 #include "AutoDataSt.h"
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "QelUtils/QelUtils.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
@@ -25,17 +26,8 @@ constexpr int kNotFound = 10002;
 constexpr int kDisconnected = 10015;
 constexpr int kNaploDb = 22;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 std::string Code(int n) {
   std::string id(23, '0');

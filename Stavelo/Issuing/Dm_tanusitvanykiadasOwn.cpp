@@ -4,16 +4,13 @@
 #include <cstring>
 
 #include "Dm_tanusitvanykiadas.h"
+#include "FieldText.h"
 #include "QelUtils/QelUtils.h"
 #include "TdmKdb.h"
 
 namespace {
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
+#include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
@@ -35,17 +36,8 @@ constexpr int kRaktDb = 23;
 constexpr const char* kCaption = "Tanúsítvány kiadás";
 constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!";
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
-template <size_t N>
-void SetText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
-}
+using fieldtext::Text;
+using fieldtext::SetText;
 
 std::string Code(int n) {
   std::string id(23, '0');

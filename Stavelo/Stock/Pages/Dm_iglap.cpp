@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "Fra_iglap.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
@@ -43,11 +44,7 @@ constexpr char kLiveInvoice[] = "00000000000000000000002";
 constexpr char kStornoInvoice[] = "00000000000000000000004";
 constexpr char kClerkType[] = "00000000000000000000002";
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 // Cut to the field's width less its terminator (and to `limit` characters when given).
 template <size_t N>
