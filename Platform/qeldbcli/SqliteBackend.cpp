@@ -12,6 +12,7 @@
 #include "LockTable.h"
 #include "ResultCodes.h"
 #include "SqliteBackend_p.h"
+#include "StatementKey_p.h"
 #include "TextCodec.h"
 
 namespace qeldb {
@@ -86,30 +87,9 @@ namespace {
 
 using namespace sqlite;
 
-enum class Kind : uint8_t {
-  EdgeForward, EdgeBackward, StepForward, StepBackward,
-  FindFirst, FindLast, FindAfter, FindBefore,
-  Read, HasValue, Insert, Update, Delete, Truncate, Count,
-  ListAll, ListEqual, ListAtLeast, ListAtMost, ListBetween,
-};
-
-struct StmtKey {
-  int32_t db;
-  int32_t table;
-  int32_t keyId;
-  Kind kind;
-  bool operator==(const StmtKey&) const = default;
-};
-
-struct StmtKeyHash {
-  size_t operator()(const StmtKey& k) const {
-    uint64_t h = static_cast<uint32_t>(k.db);
-    h = h * 1000003u ^ static_cast<uint32_t>(k.table);
-    h = h * 1000003u ^ static_cast<uint32_t>(k.keyId);
-    h = h * 1000003u ^ static_cast<uint32_t>(k.kind);
-    return static_cast<size_t>(h ^ (h >> 29));
-  }
-};
+using stmt::Kind;
+using stmt::StmtKey;
+using stmt::StmtKeyHash;
 
 // Columns of a statement's result: its row id, then the table's data columns.
 class StmtRow : public RowReader {
