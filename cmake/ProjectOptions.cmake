@@ -46,7 +46,9 @@ function(qel_add_tests target)
     # each test fixture of an anonymous namespace, which is right in a source of its own.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
-  set(props ENVIRONMENT "TZ=Europe/Budapest")
+  # Nearly every test makes a station and logs in: the least password-hash cost keeps that cheap.
+  # (A second variable goes in a property of its own: a list would not survive test discovery.)
+  set(props ENVIRONMENT "TZ=Europe/Budapest" ENVIRONMENT_MODIFICATION "QELDB_PASSWORD_HASH_COST=set:min")
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()

@@ -4,6 +4,9 @@
 
 #include <sodium.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "ResultCodes.h"
 
 namespace qeldb {
@@ -12,6 +15,14 @@ namespace {
 
 void Init() {
   if (sodium_init() < 0) throw StoreError(kServerError, "libsodium cannot start");
+}
+
+// Test runs make a station, and log in to it, in almost every test: with "min" in
+// QELDB_PASSWORD_HASH_COST new hashes take libsodium's least cost, which a throwaway station may use.
+// Anything else, or nothing, gives the interactive cost. Verifying always uses the hash's own cost.
+bool LeastCost() {
+  const char* cost = std::getenv("QELDB_PASSWORD_HASH_COST");
+  return cost != nullptr && std::strcmp(cost, "min") == 0;
 }
 
 }  // namespace
@@ -27,8 +38,10 @@ std::string HashPassword(std::string_view password) {
   Init();
   const std::string upper = UpperAz(password);
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, upper.data(), upper.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+  const bool least = LeastCost();
+  if (crypto_pwhash_str(out, upper.data(), upper.size(),
+                        least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                        least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
     throw StoreError(kNoMemory, "password hash");
   return out;
 }

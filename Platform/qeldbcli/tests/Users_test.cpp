@@ -149,6 +149,33 @@ TEST_P(Users, PasswordsAreHashedAsideAndNeverReadBack) {
   EXPECT_EQ(10002, LoginOf("NAGY", "MASODIK"));
 }
 
+TEST_P(Users, ANewHashTakesTheInteractiveCostUnlessTheLeastIsAskedFor) {
+  struct Case {
+    const char* cost;  // QELDB_PASSWORD_HASH_COST, or null for none
+    const char* limits;
+  };
+  const Case cases[] = {{nullptr, "$m=65536,t=2,"}, {"interactive", "$m=65536,t=2,"}, {"MIN", "$m=65536,t=2,"},
+                        {"min", "$m=8,t=1,"}};
+  int32_t id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cost ? c.cost : "(unset)");
+    qeltest::EnvGuard env;
+    env.Set("QELDB_PASSWORD_HASH_COST", c.cost);
+    ++id;
+    const std::string name = "KOVACS" + std::to_string(id);
+    std::vector<uint8_t> rec = UserRecord(id, name, "jelszo", true);
+    void* p = rec.data();
+    ASSERT_EQ(0, NewRec(admin, kSysDb, kUsers, 70, &p));
+    const std::string hash = StoreSql(station, "SELECT hash FROM " + StorePrivate(station, "password") +
+                                                   " WHERE userid = " + std::to_string(id));
+    EXPECT_EQ(0u, hash.rfind("$argon2id$", 0)) << hash;
+    EXPECT_NE(std::string::npos, hash.find(c.limits)) << hash;
+    // Either cost verifies, whatever the setting at login.
+    env.Set("QELDB_PASSWORD_HASH_COST", nullptr);
+    EXPECT_EQ(0, LoginOf(name, "JELSZO"));
+  }
+}
+
 TEST_P(Users, NamesAndPasswordsOver31BytesAreRefused) {
   std::vector<uint8_t> longPassword = UserRecord(11, "HOSSZU", std::string(32, 'P'), true);
   std::vector<uint8_t> longName = UserRecord(12, std::string(32, 'N'), "X", true);
