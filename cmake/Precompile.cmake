@@ -1,10 +1,12 @@
 # Precompiled headers: most of a source's compile time is spent parsing the standard library and,
 # in the window layer and above, Qt. Every target of a few sources parses them once into a header
-# of its own; unity-built test programs parse them once per unit anyway and are left alone.
+# of its own. The test programs, compiled alike (no optimisation, the same warnings), share one
+# header with the test framework's: one for those that link Qt, one for those that do not.
 
 set(QEL_PCH_STD <algorithm> <array> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <stdexcept> <string> <string_view> <utility>
     <vector>)
+set(QEL_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 set(QEL_PCH_QT <QApplication> <QColor> <QDialog> <QEvent> <QFont> <QHBoxLayout> <QImage> <QKeyEvent>
     <QLabel> <QLineEdit> <QObject> <QPainter> <QPixmap> <QPointer> <QPushButton> <QString> <QTimer>
     <QToolButton> <QVBoxLayout> <QWidget>)
@@ -43,7 +45,36 @@ function(qel_links_qt target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# Gives every C++ target of three sources or more below the project's folder its precompiled header.
+# Headers as target_precompile_headers takes them, for C++ sources only.
+function(qel_pch_list out)
+  set(headers ${ARGN})
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# The donor of the test programs' shared header: a program compiled as they are (qel_add_tests),
+# so that the header stays valid for them.
+function(qel_test_pch_donor name qt)
+  set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "int main() { return 0; }\n")
+  endif()
+  add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+  set(headers ${QEL_PCH_STD} ${QEL_PCH_TEST})
+  if(qt)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    target_link_libraries(${name} PRIVATE Qt6::Widgets)
+    list(APPEND headers ${QEL_PCH_QT})
+  endif()
+  target_compile_options(${name} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  qel_pch_list(headers ${headers})
+  target_precompile_headers(${name} PRIVATE ${headers})
+endfunction()
+
+# Gives every C++ target of three sources or more below the project's folder its precompiled header,
+# and every unity-built test program the shared one.
 function(qel_precompile_headers)
   if(NOT QEL_PRECOMPILED_HEADERS)
     return()
@@ -55,6 +86,21 @@ function(qel_precompile_headers)
       continue()
     endif()
     get_target_property(unity ${t} UNITY_BUILD)
+    get_target_property(test ${t} QEL_TEST_PROGRAM)
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    if(unity AND test AND NOT options MATCHES "-fsanitize")
+      # (A sanitizer build defines macros the shared header was not made with.)
+      qel_links_qt(${t} qt)
+      set(donor QelTestPch)
+      if(qt)
+        set(donor QelTestPchQt)
+      endif()
+      if(NOT TARGET ${donor})
+        qel_test_pch_donor(${donor} ${qt})
+      endif()
+      target_precompile_headers(${t} REUSE_FROM ${donor})
+      continue()
+    endif()
     if(unity)
       continue()
     endif()
@@ -69,8 +115,7 @@ function(qel_precompile_headers)
     if(qt)
       list(APPEND headers ${QEL_PCH_QT})
     endif()
-    list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
-    list(TRANSFORM headers APPEND ">")
+    qel_pch_list(headers ${headers})
     target_precompile_headers(${t} PRIVATE ${headers})
     # gcc 12 no longer treats the standard library's inlined string code as a system header's once
     # it comes precompiled, and reports its known false bounds findings there.

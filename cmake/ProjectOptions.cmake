@@ -37,7 +37,8 @@ function(qel_add_tests target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS})
+  # QEL_TEST_PROGRAM: the test programs share one precompiled header (cmake/Precompile.cmake).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QEL_UNITY_TESTS} QEL_TEST_PROGRAM TRUE)
   # The code under test keeps the build's optimisation; optimising the test bodies themselves
   # buys nothing and costs half their compile time.
   target_compile_options(${target} PRIVATE -O0)
