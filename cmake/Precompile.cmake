@@ -1,7 +1,7 @@
 # Precompiled headers: most of a source's compile time is spent parsing the standard library and,
-# in the window layer and above, Qt. Every target of a few sources parses them once into a header
-# of its own. The test programs, compiled alike (no optimisation, the same warnings), share one
-# header with the test framework's: one for those that link Qt, one for those that do not.
+# in the window layer and above, Qt. Targets compiled alike share one header: libraries, programs
+# and test programs (no optimisation, with the test framework's headers) each one for the targets
+# that link Qt and one for those that do not.
 
 set(QEL_PCH_STD <algorithm> <array> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <stdexcept> <string> <string_view> <utility>
@@ -53,28 +53,36 @@ function(qel_pch_list out)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# The donor of the test programs' shared header: a program compiled as they are (qel_add_tests),
-# so that the header stays valid for them.
-function(qel_test_pch_donor name qt)
+# A donor of a shared header: an empty target of the given kind (test, library or program),
+# compiled as the targets that take its header are, so that the header stays valid for them.
+function(qel_pch_donor name kind qt)
   set(source ${PROJECT_BINARY_DIR}/${name}.cpp)
   if(NOT EXISTS ${source})
     file(WRITE ${source} "int main() { return 0; }\n")
   endif()
-  add_executable(${name} EXCLUDE_FROM_ALL ${source})
-  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
-  set(headers ${QEL_PCH_STD} ${QEL_PCH_TEST})
+  set(headers ${QEL_PCH_STD})
+  if(kind STREQUAL "library")
+    add_library(${name} STATIC EXCLUDE_FROM_ALL ${source})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${source})
+  endif()
+  if(kind STREQUAL "test")
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    list(APPEND headers ${QEL_PCH_TEST})
+  endif()
   if(qt)
     find_package(Qt6 REQUIRED COMPONENTS Widgets)
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
     list(APPEND headers ${QEL_PCH_QT})
   endif()
-  target_compile_options(${name} PRIVATE -O0 $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   qel_pch_list(headers ${headers})
   target_precompile_headers(${name} PRIVATE ${headers})
+  set_target_properties(${name} PROPERTIES QEL_PCH_DONOR TRUE)
 endfunction()
 
-# Gives every C++ target of three sources or more below the project's folder its precompiled header,
-# and every unity-built test program the shared one.
+# Gives every C++ target of two sources or more below the project's folder the shared precompiled
+# header of its kind.
 function(qel_precompile_headers)
   if(NOT QEL_PRECOMPILED_HEADERS)
     return()
@@ -85,41 +93,37 @@ function(qel_precompile_headers)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
       continue()
     endif()
-    get_target_property(unity ${t} UNITY_BUILD)
-    get_target_property(test ${t} QEL_TEST_PROGRAM)
-    get_target_property(options ${t} COMPILE_OPTIONS)
-    if(unity AND test AND NOT options MATCHES "-fsanitize")
-      # (A sanitizer build defines macros the shared header was not made with.)
-      qel_links_qt(${t} qt)
-      set(donor QelTestPch)
-      if(qt)
-        set(donor QelTestPchQt)
-      endif()
-      if(NOT TARGET ${donor})
-        qel_test_pch_donor(${donor} ${qt})
-      endif()
-      target_precompile_headers(${t} REUSE_FROM ${donor})
-      continue()
-    endif()
-    if(unity)
-      continue()
-    endif()
     get_target_property(sources ${t} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
     list(LENGTH sources count)
-    if(count LESS 3)
+    get_target_property(options ${t} COMPILE_OPTIONS)
+    # A sanitizer build defines macros the shared headers were not made with.
+    if(count LESS 2 OR options MATCHES "-fsanitize")
       continue()
     endif()
-    set(headers ${QEL_PCH_STD})
-    qel_links_qt(${t} qt)
-    if(qt)
-      list(APPEND headers ${QEL_PCH_QT})
+    get_target_property(test ${t} QEL_TEST_PROGRAM)
+    if(test)
+      set(kind test)
+    elseif(type STREQUAL "EXECUTABLE")
+      set(kind program)
+    else()
+      set(kind library)
     endif()
-    qel_pch_list(headers ${headers})
-    target_precompile_headers(${t} PRIVATE ${headers})
+    qel_links_qt(${t} qt)
+    string(SUBSTRING ${kind} 0 1 first)
+    string(SUBSTRING ${kind} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(donor QelPch${first}${rest})
+    if(qt)
+      set(donor ${donor}Qt)
+    endif()
+    if(NOT TARGET ${donor})
+      qel_pch_donor(${donor} ${kind} ${qt})
+    endif()
+    target_precompile_headers(${t} REUSE_FROM ${donor})
     # gcc 12 no longer treats the standard library's inlined string code as a system header's once
     # it comes precompiled, and reports its known false bounds findings there.
     target_compile_options(${t} PRIVATE
-      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds;-Wno-stringop-overflow>)
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>)
   endforeach()
 endfunction()
