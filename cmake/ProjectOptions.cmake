@@ -12,6 +12,13 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QEL_CCACHE})
 endif()
 
+# lld links the many test programs in a fraction of the time the default linker takes.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QEL_HAVE_LLD)
+if(QEL_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # Test programs compile as a few large units: the test framework's headers, parsed once per unit,
 # are most of their compile time. File-local helpers of one program's sources must not clash.
 option(QEL_UNITY_TESTS "Compile each test program as unity units" ON)
