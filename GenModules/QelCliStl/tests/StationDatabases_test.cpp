@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
+#include "StationCache.h"
 #include "UserStation.h"
 #include "QelDbApi/RecordNo.h"
 
@@ -177,3 +180,42 @@ TEST_F(StationDatabases, EveryTableStoresARecordOfItsSizeAndFindsItAgain) {
 }
 
 }  // namespace
+
+namespace station_cache_test {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Stations after the first come from the tool's earlier one: each is a file of its own, private,
+// and a station another test writes to leaves the next one as the tool made it.
+TEST_F(StationDatabases, AStationCopiedFromAnEarlierCreationIsItsOwnAndPrivate) {
+  clitest::UserStation other;
+  EXPECT_TRUE(qeltest::IsPrivateFile(station.File()));
+  EXPECT_TRUE(qeltest::IsPrivateFile(other.File()));
+  const std::string before = Bytes(other.File());
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  std::ofstream(station.File(), std::ios::binary | std::ios::app) << "written";
+  EXPECT_EQ(before, Bytes(other.File()));
+  EXPECT_NE(0, other.Connect(clitest::kAdminName, clitest::kAdminPassword));
+}
+
+// A setting the tool reads makes another copy; the paths of one test's own files do not.
+TEST(StationCacheKey, FollowsTheToolsSettingsButNotTheTestsOwnPaths) {
+  const std::string tool = QELCLI_TEST_CREATE_TOOL;
+  qeltest::EnvGuard env;
+  const std::string key = qeltest::station_cache::Key(tool);
+  env.Set("STAVELO_CLIENTS", "/tmp/elsewhere/plvdbclients.ini");
+  env.Set("QELDB_SERVER_DIR", "/tmp/elsewhere");
+  EXPECT_EQ(key, qeltest::station_cache::Key(tool));
+  for (const char* name : {"STAVELO_SECURITY_CODE", "STAVELO_ADMIN_PASSWORD", "QELDB_PASSWORD_HASH_COST", "TZ"}) {
+    SCOPED_TRACE(name);
+    qeltest::EnvGuard changed;
+    changed.Set(name, "mas");
+    EXPECT_NE(key, qeltest::station_cache::Key(tool));
+  }
+  EXPECT_NE(key, qeltest::station_cache::Key(tool + ".masik")) << "another tool";
+}
+
+}  // namespace station_cache_test

@@ -14,6 +14,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelUtils/QelUtils.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "UserBlock.h"
 
 extern char** environ;
@@ -78,7 +79,7 @@ UserStation::UserStation() : dir_("qelcli"), file_(dir_.Path(kStationFile)) {
   env_.Set("QELDB_SERVER_DIR", dir_.Dir().c_str());
   WriteClients(std::string("[STAVELO]\nserver=") + kStationFile + "\ntimeout=5\n");
 
-  if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {file_})) throw std::runtime_error("the creation tool failed");
+  if (!qeltest::CreateStation(QELCLI_TEST_CREATE_TOOL, file_)) throw std::runtime_error("the creation tool failed");
 }
 
 UserStation::~UserStation() {
