@@ -1,6 +1,7 @@
 // A new station as the creation tool makes it with no other argument, copied from one the same
 // tool made before with the same settings. Nearly every test starts from such a station; a copy
 // costs a small part of a creation, and a new tool or library (another build) makes a new one.
+// Seed files go into a station with one run of the tool for all of them.
 #pragma once
 
 #include <stdlib.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "RunTool.h"
@@ -94,6 +96,15 @@ inline bool CreateStation(const std::string& tool, const std::string& station) {
   const bool copied = station_cache::CopyStation(ec ? fs::path(work) : ready, station);
   if (ec) fs::remove_all(work, ec);
   return copied;
+}
+
+// Loads the seed files into `station` in their order, each whole or not at all, in one run of
+// `tool`; false when one of them could not be loaded (the tool names it on its error output).
+inline bool LoadSeeds(const std::string& tool, const std::vector<std::string>& seeds, const std::string& station) {
+  std::vector<std::string> args;
+  for (const std::string& seed : seeds) args.insert(args.end(), {"--seed", seed});
+  args.push_back(station);
+  return seeds.empty() || RunQuietly(tool, std::move(args));
 }
 
 }  // namespace qeltest

@@ -3,6 +3,7 @@
 
 #include "QelTest.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 
@@ -17,10 +18,6 @@ int TestClock(int32_t, uint32_t* seconds) {
   if (gClockCode != 0) return gClockCode;
   *seconds = gNow;
   return 0;
-}
-
-bool RunSeed(const std::string& seedPath, const std::string& stationFile) {
-  return qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--seed", seedPath, stationFile});
 }
 
 }  // namespace
@@ -41,14 +38,16 @@ void BillStation::TearDown() {
 }
 
 void BillStation::Open(const std::vector<std::string>& extraSeeds) {
+  std::vector<std::string> seeds;
   for (const char* name : {"NOXKALAP.bill.seed", "NOXKNAPLO.bill.seed", "NOXKRAKT.bill.seed"})
-    ASSERT_TRUE(RunSeed(std::string(BILL_TEST_SEEDS) + "/" + name, station->File())) << name;
+    seeds.push_back(std::string(BILL_TEST_SEEDS) + "/" + name);
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station->File()));
   for (const std::string& text : extraSeeds) ASSERT_TRUE(SeedText(text)) << text;
   OpenFiles({});
 }
 
 void BillStation::OpenFiles(const std::vector<std::string>& seedPaths) {
-  for (const std::string& path : seedPaths) ASSERT_TRUE(RunSeed(path, station->File())) << path;
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seedPaths, station->File()));
   connection = station->Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();
@@ -73,7 +72,7 @@ bool BillStation::SeedText(const std::string& text) {
   // Seed files are UTF-8; the test's literals are the system's bytes.
   const std::string path =
       seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return RunSeed(path, station->File());
+  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station->File());
 }
 
 Written BillStation::Stored() {

@@ -26,6 +26,7 @@
 #include "QelTest.h"
 #include "Raktardatamodule.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TestStation.h"
@@ -74,10 +75,10 @@ class PageStation : public ::testing::Test {
 protected:
   void SetUp() override {
     vcl::MessageBoxService::Instance().Reset();
+    std::vector<std::string> seeds;
     for (const char* name : {"NOXKNAPLO.page.seed", "NOXKALAP.page.seed", "NOXKRAKT.page.seed", "KDB.page.seed"})
-      ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
-                                      {"--seed", std::string(ISSUING_TEST_SEEDS) + "/" + name, station.File()}))
-          << name;
+      seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
+    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
     DbHandler::SetServerClock(LeapDayClock);
     connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
     ASSERT_NE(0, connection);

@@ -21,6 +21,7 @@
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "TdmShared.h"
 #include "TestStation.h"
 #include "TfrmInfoWin.h"
@@ -56,10 +57,10 @@ class Context : public ::testing::Test {
 protected:
   void SetUp() override {
     vcl::MessageBoxService::Instance().Reset();
+    std::vector<std::string> seeds;
     for (const char* name : {"NOXKNAPLO.context.seed", "NOXKALAP.context.seed", "NOXKRAKT.context.seed"})
-      ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
-                                      {"--seed", std::string(ISSUING_TEST_SEEDS) + "/" + name, station.File()}))
-          << name;
+      seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
+    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
     const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();

@@ -4,21 +4,15 @@
 #include <stdexcept>
 
 #include "RunTool.h"
+#include "StationCache.h"
 #include "Vcl/Text.h"
 
 namespace mdtest {
 
-namespace {
-
-bool RunSeed(const std::string& seedPath, const std::string& stationFile) {
-  return qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--seed", seedPath, stationFile});
-}
-
-}  // namespace
-
 void MasterStation::Open(std::initializer_list<const char*> seedFiles) {
-  for (const char* name : seedFiles)
-    ASSERT_TRUE(RunSeed(std::string(MASTERDATA_TEST_SEEDS) + "/" + name, station.File())) << name;
+  std::vector<std::string> seeds;
+  for (const char* name : seedFiles) seeds.push_back(std::string(MASTERDATA_TEST_SEEDS) + "/" + name);
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
   connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();
@@ -30,7 +24,7 @@ bool MasterStation::SeedText(const std::string& text) {
   static int count = 0;
   // Seed files are UTF-8; the test's literals are the system's bytes.
   const std::string path = seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return RunSeed(path, station.File());
+  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station.File());
 }
 
 void MasterStation::MarkDeleted(std::initializer_list<const char*> ids) {

@@ -13,6 +13,7 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
+#include "StationCache.h"
 
 namespace printtest {
 
@@ -42,10 +43,8 @@ void PrintStation::SetUp() {
   report::Printers::Instance().ClearJobs();
   std::vector<std::string> seeds = {"NOXKNAPLO.print.seed", "NOXKRAKT.print.seed"};
   for (const std::string& extra : ExtraSeeds()) seeds.push_back(extra);
-  for (const std::string& name : seeds)
-    ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
-                                    {"--seed", std::string(PRINT_TEST_SEEDS) + "/" + name, station.File()}))
-        << name;
+  for (std::string& name : seeds) name = std::string(PRINT_TEST_SEEDS) + "/" + name;
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
   connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   db = std::make_unique<DbHandler>(connection);

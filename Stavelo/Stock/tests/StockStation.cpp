@@ -2,14 +2,14 @@
 #include "StockStation.h"
 
 #include "RunTool.h"
+#include "StationCache.h"
 
 namespace stocktest {
 
 void StockStation::Open(std::initializer_list<const char*> seedFiles) {
-  for (const char* name : seedFiles)
-    ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL,
-                                    {"--seed", std::string(STOCK_TEST_SEEDS) + "/" + name, station.File()}))
-        << name;
+  std::vector<std::string> seeds;
+  for (const char* name : seedFiles) seeds.push_back(std::string(STOCK_TEST_SEEDS) + "/" + name);
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
   connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();

@@ -10,6 +10,7 @@
 #include "QelTest.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "Vcl/Text.h"
 
 namespace pagestest {
@@ -19,10 +20,6 @@ namespace {
 int FixedClock(int32_t, uint32_t* seconds) {
   *seconds = kClock;
   return 0;
-}
-
-bool RunSeed(const std::string& path, const std::string& stationFile) {
-  return qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--seed", path, stationFile});
 }
 
 }  // namespace
@@ -61,7 +58,7 @@ void PagesStation::TearDown() {
 }
 
 void PagesStation::Open(const std::vector<std::string>& seedPaths) {
-  for (const std::string& path : seedPaths) ASSERT_TRUE(RunSeed(path, station.File())) << path;
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seedPaths, station.File()));
   connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
   shared = std::make_unique<TdmShared>();
@@ -83,7 +80,7 @@ bool PagesStation::SeedText(const std::string& text) {
   // Seed files are UTF-8; the test's literals are the system's bytes.
   const std::string path =
       seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return RunSeed(path, station.File());
+  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station.File());
 }
 
 double PagesStation::Quantity(int store, int article) {
