@@ -1,6 +1,7 @@
 # Precompiled headers: most of a source's compile time is spent parsing the standard library and,
 # in the window layer and above, Qt. Every target of a few sources parses them once into a header
-# of its own; unity-built test programs parse them once per unit anyway and are left alone.
+# of its own; unity-built targets (test programs, and libraries and programs unless QEL_UNITY_LIBS is
+# off) parse them once per unit anyway and are left alone.
 
 set(QEL_PCH_STD <algorithm> <array> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
     <fstream> <functional> <map> <memory> <optional> <set> <stdexcept> <string> <string_view> <utility>

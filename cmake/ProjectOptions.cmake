@@ -18,6 +18,8 @@ option(QEL_UNITY_TESTS "Compile each test program as unity units" ON)
 # Libraries and programs likewise (qel_unity_builds): the standard library, Qt and the project's own
 # headers are parsed once per unit instead of once per source.
 option(QEL_UNITY_LIBS "Compile each library and program as unity units" ON)
+# One unit per target compiles cheapest; smaller batches (with or without a precompiled header)
+# cost more processor time, and on two cores the targets alone keep both busy.
 set(QEL_UNITY_LIBS_BATCH 0 CACHE STRING "Sources per unity unit of a library or program (0: one unit per target)")
 
 add_compile_options(-Wall -Wextra)
