@@ -159,7 +159,7 @@ bool DbDescMap::HasTablespace(const std::string& name) const {
 
 int DbDescMap::TransactionBegin(const std::string& name) {
   const auto begin = NeedMapFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin",
-                            __LINE__);
+                               __LINE__);
   return begin(connection, name.c_str(), 0, nullptr);
 }
 

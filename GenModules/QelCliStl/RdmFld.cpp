@@ -205,7 +205,7 @@ int RdmFld::CompareWith(const RdmFld& right, const char* function) const {
     case 'c':
       if (entry.length == 1)
         return FieldOrder(static_cast<signed char>(static_cast<char>(*this)),
-                     static_cast<signed char>(static_cast<char>(right)));
+                          static_cast<signed char>(static_cast<char>(right)));
       return CompareTexts(entry, this->operator std::string(), right.operator std::string(), tableName, fieldName,
                           function);
     case 'i':

@@ -163,7 +163,7 @@ int32_t StationDb::IncomingAccepted(std::vector<MESSAGESTORE>& rows) {
   void* values = &key;
   void* result = nullptr;
   const int32_t rc = StationLib().pfFindList(conn_, &size, &values, &result, kNaploDb, MESSAGESTORE::kRecNo,
-                                      MESSAGESTORE::Fld::DIR_PROC);
+                                             MESSAGESTORE::Fld::DIR_PROC);
   if (rc == 0 && result != nullptr) {
     const size_t n = static_cast<size_t>(size) / sizeof(MESSAGESTORE);
     rows.resize(n);

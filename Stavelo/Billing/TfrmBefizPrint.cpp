@@ -13,7 +13,7 @@ using report::Band;
 using report::Label;
 
 Label* BefizText(Band* band, double x, double y, const std::string& caption, const std::string& name = {},
-            bool bold = false) {
+                 bool bold = false) {
   Label* l = band->AddLabel(x, y, caption, name);
   l->GetFont().bold = bold;
   return l;

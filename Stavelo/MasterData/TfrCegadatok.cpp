@@ -137,7 +137,7 @@ void TfrCegadatok::BuildControls() {
   rights->addWidget(sgrJogok);
   partner->addWidget(frJogok);
   lblFigyelem = CegNamed(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
-                      "lblFigyelem");
+                         "lblFigyelem");
   partner->addWidget(lblFigyelem);
   main->addWidget(pnlCegadatok, 1);
 

@@ -58,7 +58,7 @@ const struct {
 };
 
 Label* NaploCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
-               bool bold = false) {
+                    bool bold = false) {
   Label* l = band->AddLabel(x, y, text, name);
   l->GetFont().size = size;
   l->GetFont().bold = bold;
@@ -74,7 +74,7 @@ Label* Centred(Band* band, double y, const std::string& text, const std::string&
 }
 
 DBText* NaploValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
-              Alignment align = Alignment::Left) {
+                   Alignment align = Alignment::Left) {
   DBText* t = band->AddDBText(x, y, nullptr, field, name);
   t->GetFont().bold = true;
   t->SetAutoSize(false);

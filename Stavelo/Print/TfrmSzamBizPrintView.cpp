@@ -27,7 +27,7 @@ Label* SzamBizCaption(Band* band, double x, double y, const std::string& text, c
 }
 
 DBText* SzamBizValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
-              bool bold = true, Alignment align = Alignment::Left) {
+                     bool bold = true, Alignment align = Alignment::Left) {
   DBText* t = band->AddDBText(x, y, nullptr, field, name);
   t->GetFont().bold = bold;
   t->SetAutoSize(false);
