@@ -22,6 +22,12 @@ endif()
 # Test programs compile as a few large units: the test framework's headers, parsed once per unit,
 # are most of their compile time. File-local helpers of one program's sources must not clash.
 option(QEL_UNITY_TESTS "Compile each test program as unity units" ON)
+# Libraries and programs likewise (qel_unity_builds): the standard library, Qt and the project's own
+# headers are parsed once per unit instead of once per source.
+option(QEL_UNITY_LIBS "Compile each library and program as unity units" ON)
+# One unit per target compiles cheapest; smaller batches (with or without a precompiled header)
+# cost more processor time, and on two cores the targets alone keep both busy.
+set(QEL_UNITY_LIBS_BATCH 0 CACHE STRING "Sources per unity unit of a library or program (0: one unit per target)")
 
 add_compile_options(-Wall -Wextra)
 # clang knows no execution character set but UTF-8; only the fuzz build (cmake/Fuzzing.cmake) uses
@@ -66,4 +72,37 @@ function(qel_add_tests target)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
+endfunction()
+
+# Makes every library and program below the project's folder a unity build (QEL_UNITY_LIBS); test
+# programs have their own switch and benchmarks, a source or two each, gain nothing. A source that
+# cannot share a unit says so itself with SKIP_UNITY_BUILD_INCLUSION.
+function(qel_unity_builds)
+  if(NOT QEL_UNITY_LIBS)
+    return()
+  endif()
+  qel_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    # Test programs set the property themselves.
+    get_property(decided TARGET ${t} PROPERTY UNITY_BUILD SET)
+    if(decided)
+      continue()
+    endif()
+    get_target_property(sources ${t} SOURCES)
+    list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+    list(LENGTH sources count)
+    set(bench ${sources})
+    list(FILTER bench INCLUDE REGEX "(^|/)bench/")
+    if(count LESS 2 OR bench)
+      continue()
+    endif()
+    set_target_properties(${t} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${QEL_UNITY_LIBS_BATCH})
+    # As in the test programs: gcc warns about each anonymous-namespace type a later source of a
+    # unit uses in a named one, which is right in a source of its own.
+    target_compile_options(${t} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endforeach()
 endfunction()

@@ -12,17 +12,17 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/DbDescMap";
+constexpr const char* kDbDescMapUnit = "GenModules/QelCliStl/DbDescMap";
 using dbcode::kNoTablespace;
 using dbcode::kAlreadyOpen;
 
-[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+[[noreturn]] void RaiseMap(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw DbDescError(code, QelErrPos(kDbDescMapUnit, function, line), args);
 }
 
 template <typename Fn>
-Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
-  return dbdesc::Need(fn, pointerName, kUnit, function, line);
+Fn NeedMapFn(Fn fn, const char* pointerName, const char* function, int line) {
+  return dbdesc::Need(fn, pointerName, kDbDescMapUnit, function, line);
 }
 
 // The failure of a version read, shown and passed over: the database stays usable.
@@ -79,18 +79,18 @@ bool DbDescMap::_OpenTablespace(const char* name, int dbNumber, unsigned char op
   const char* function = "DbDescMap::_OpenTablespace";
   const std::string given = name ? name : "";
   if (AddDescriptor(dbNumber, given.c_str())) return true;
-  const auto open = NeedFn(dbdesc::Lib().pfOpenDbExA, "pfOpenDbExA", function, __LINE__);
+  const auto open = NeedMapFn(dbdesc::Lib().pfOpenDbExA, "pfOpenDbExA", function, __LINE__);
   const int rc = open(connection, dbNumber, given.c_str(), openMode);
   if (rc == 0 || rc == kAlreadyOpen) return AddDescriptor(dbNumber, given.c_str());
   if (quiet) return false;
-  Raise(rc, function, __LINE__, StrVector(given));
+  RaiseMap(rc, function, __LINE__, StrVector(given));
 }
 
 bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
   const char* function = "DbDescMap::AddDescriptor";
   const std::string given = name ? name : "";
   const std::string upper = qelutils::ToUpper(given);
-  const auto getDescription = NeedFn(dbdesc::Lib().pfGetDbDescription, "pfGetDbDescription", function, __LINE__);
+  const auto getDescription = NeedMapFn(dbdesc::Lib().pfGetDbDescription, "pfGetDbDescription", function, __LINE__);
   void* buffer = nullptr;
   int32_t size = 0;
   if (getDescription(connection, dbNumber, &buffer, &size) != 0) return false;
@@ -130,14 +130,14 @@ bool DbDescMap::AddDescriptor(int dbNumber, const char* name) {
   }
 
   descriptions.insert_or_assign(upper, desc);
-  if (dbdesc::Lib().pfFreePtr == nullptr) Raise(dbdesc::kMissingFunction, function, __LINE__, StrVector("pfFreePtr"));
+  if (dbdesc::Lib().pfFreePtr == nullptr) RaiseMap(dbdesc::kMissingFunction, function, __LINE__, StrVector("pfFreePtr"));
   return true;
 }
 
 const DbDescription& DbDescMap::Find(const std::string& name, const char* function, int line) const {
   const std::string upper = qelutils::ToUpper(name);
   const auto it = descriptions.find(upper);
-  if (it == descriptions.end()) Raise(kNoTablespace, function, line, StrVector(upper));
+  if (it == descriptions.end()) RaiseMap(kNoTablespace, function, line, StrVector(upper));
   return it->second;
 }
 
@@ -158,19 +158,19 @@ bool DbDescMap::HasTablespace(const std::string& name) const {
 }
 
 int DbDescMap::TransactionBegin(const std::string& name) {
-  const auto begin = NeedFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin",
-                            __LINE__);
+  const auto begin = NeedMapFn(dbdesc::Lib().pfBeginTransaction, "pfBeginTransaction", "DbDescMap::TransactionBegin",
+                               __LINE__);
   return begin(connection, name.c_str(), 0, nullptr);
 }
 
 int DbDescMap::TransactionEnd(bool commit) {
-  const auto end = NeedFn(dbdesc::Lib().pfEndTransaction, "pfEndTransaction", "DbDescMap::TransactionEnd", __LINE__);
+  const auto end = NeedMapFn(dbdesc::Lib().pfEndTransaction, "pfEndTransaction", "DbDescMap::TransactionEnd", __LINE__);
   return end(connection, commit ? 1 : 0);
 }
 
 int DbDescMap::SetRollbackOnly() {
   const auto mark =
-      NeedFn(dbdesc::Lib().pfSetRollbackOnly, "pfSetRollbackOnly", "DbDescMap::SetRollbackOnly", __LINE__);
+      NeedMapFn(dbdesc::Lib().pfSetRollbackOnly, "pfSetRollbackOnly", "DbDescMap::SetRollbackOnly", __LINE__);
   return mark(connection);
 }
 
@@ -178,10 +178,10 @@ bool DbDescMap::BeginTrans(const std::string& name, bool strict) {
   const int rc = TransactionBegin(name);
   if (rc == 0) return true;
   if (rc == dbdesc::kTransactionActive && !strict) return false;
-  Raise(rc, "DbDescMap::BeginTrans", __LINE__);
+  RaiseMap(rc, "DbDescMap::BeginTrans", __LINE__);
 }
 
 void DbDescMap::EndTrans(bool commit) {
   const int rc = TransactionEnd(commit);
-  if (rc != 0) Raise(rc, "DbDescMap::EndTrans", __LINE__);
+  if (rc != 0) RaiseMap(rc, "DbDescMap::EndTrans", __LINE__);
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kUnit = "GenModules/QelCliStl/DbStruct";
+const char* const kDbStructUnit = "GenModules/QelCliStl/DbStruct";
 
 using dbcode::kFileWriteError;
 using dbcode::kFileReadError;
@@ -147,14 +147,14 @@ void DbStruct::Parse(const char* buffer, unsigned size) {
   for (size_t i = 0; ok && i < parsed.recNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.recNames_[i]);
   for (size_t i = 0; ok && i < parsed.fldNames_.size(); ++i) ok = ReadName(buffer, size, pos, parsed.fldNames_[i]);
   ok = ok && FieldsFitTheirRecords(parsed.recEntries_, parsed.fldEntries_);
-  if (!ok) throw DbDescError(kStructureDamaged, QelErrPos(kUnit, "DbStruct::Parse", __LINE__), StrVector());
+  if (!ok) throw DbDescError(kStructureDamaged, QelErrPos(kDbStructUnit, "DbStruct::Parse", __LINE__), StrVector());
   for (size_t i = 0; i < parsed.recNames_.size(); ++i) parsed.recIndex_.emplace(parsed.recNames_[i], static_cast<int>(i));
   *this = std::move(parsed);
 }
 
 RECORD_ENTRY_S DbStruct::GetRecEntry(short index) const {
   if (index < 0 || static_cast<size_t>(index) >= recNames_.size() || static_cast<size_t>(index) >= recEntries_.size())
-    throw DbDescError(kNoTable, QelErrPos(kUnit, "DbStruct::GetRecEntry", __LINE__), StrVector());
+    throw DbDescError(kNoTable, QelErrPos(kDbStructUnit, "DbStruct::GetRecEntry", __LINE__), StrVector());
   return recEntries_[static_cast<size_t>(index)];
 }
 
@@ -162,7 +162,7 @@ RECORD_ENTRY_S DbStruct::GetRecEntry(int recNo) const {
   const int index = recNo - qeldbapi::kFirstRecordNo;
   // Checked before narrowing, so a far-off number cannot wrap onto a table.
   if (index < 0 || index >= GetRecCount())
-    throw DbDescError(kNoTable, QelErrPos(kUnit, "DbStruct::GetRecEntry", __LINE__), StrVector());
+    throw DbDescError(kNoTable, QelErrPos(kDbStructUnit, "DbStruct::GetRecEntry", __LINE__), StrVector());
   return GetRecEntry(static_cast<short>(index));
 }
 
@@ -198,14 +198,14 @@ int DbStruct::FieldIndex(int fieldNo) const {
 
 FIELD_ENTRY_S DbStruct::GetFldEntry(int fieldNo) const {
   const int index = FieldIndex(fieldNo);
-  if (index < 0) throw DbDescError(kNoField, QelErrPos(kUnit, "DbStruct::GetFldEntry", __LINE__), StrVector());
+  if (index < 0) throw DbDescError(kNoField, QelErrPos(kDbStructUnit, "DbStruct::GetFldEntry", __LINE__), StrVector());
   return fldEntries_[static_cast<size_t>(index)];
 }
 
 FIELD_ENTRY_S DbStruct::GetFldEntry(const std::string& table, const std::string& field) const {
   const int fieldNo = GetFldNo(table, field);
   if (fieldNo < 0)
-    throw DbDescError(kNoField, QelErrPos(kUnit, "DbStruct::GetFldEntry", __LINE__), StrVector() << table << field);
+    throw DbDescError(kNoField, QelErrPos(kDbStructUnit, "DbStruct::GetFldEntry", __LINE__), StrVector() << table << field);
   return GetFldEntry(fieldNo);
 }
 
@@ -245,7 +245,7 @@ void DbStruct::GetCompoundKeyFldNames(int fieldNo, StrVector& names) const {
 void DbStruct::GetCompoundKeyFldNames(const std::string& table, const std::string& field, StrVector& names) const {
   const int fieldNo = GetFldNo(table, field);
   if (fieldNo < 0)
-    throw DbDescError(kNoField, QelErrPos(kUnit, "DbStruct::GetCompoundKeyFldNames", __LINE__),
+    throw DbDescError(kNoField, QelErrPos(kDbStructUnit, "DbStruct::GetCompoundKeyFldNames", __LINE__),
                       StrVector() << table << field);
   GetCompoundKeyFldNames(fieldNo, names);
 }
@@ -376,7 +376,7 @@ int DbStruct::LoadFromFile(const char* path, const char* name, int dbHandle) {
     else got += static_cast<size_t>(n);
   }
   if (::close(fd) != 0)
-    throw QelExceptSys(errno, QelErrPos(kUnit, "DbStruct::LoadFromFile", __LINE__), StrVector(path ? path : ""));
+    throw QelExceptSys(errno, QelErrPos(kDbStructUnit, "DbStruct::LoadFromFile", __LINE__), StrVector(path ? path : ""));
   if (result != 0) return result;
   try {
     Parse(bytes.data(), static_cast<unsigned>(bytes.size()));

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/PlvConn";
+constexpr const char* kPlvConnUnit = "GenModules/QelCliStl/PlvConn";
 using dbcode::kNoMemory;
 using dbcode::kDatabaseClosed;
 using dbcode::kNoService;
@@ -31,13 +31,13 @@ using Block = qeldbapi::UserBlock;
 // The user block's text fields hold 31 characters and a terminator.
 constexpr size_t kTextField = Block::kTextMax + 1;
 
-[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+[[noreturn]] void RaiseConn(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw DbDescError(code, QelErrPos(kPlvConnUnit, function, line), args);
 }
 
 template <typename Fn>
-Fn NeedFn(Fn fn, const char* pointerName, const char* function, int line) {
-  return dbdesc::Need(fn, pointerName, kUnit, function, line);
+Fn NeedConnFn(Fn fn, const char* pointerName, const char* function, int line) {
+  return dbdesc::Need(fn, pointerName, kPlvConnUnit, function, line);
 }
 
 // The login dialog of the process, shared by every login object, alive from the first login that
@@ -78,7 +78,7 @@ win::ClientConfig ReadConfig(const char* function, int line) {
   try {
     return win::ClientConfig::Read(win::ClientConfigPath());
   } catch (const std::system_error&) {
-    Raise(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
+    RaiseConn(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
   }
 }
 
@@ -89,9 +89,9 @@ void CheckInstallationCodes(const char* function, int line) {
   try {
     unusable = win::UnusableInstallationCode();
   } catch (const std::system_error&) {
-    Raise(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
+    RaiseConn(kRegistryReadError, function, line, StrVector(win::ClientConfigPath()));
   }
-  if (!unusable.empty()) Raise(dbcode::kBadConnectParams, function, line, StrVector(unusable));
+  if (!unusable.empty()) RaiseConn(dbcode::kBadConnectParams, function, line, StrVector(unusable));
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ void TPlvLogin::BuildUserBlock() {
   const bool known = std::any_of(clients.begin(), clients.end(), [&](const std::string& name) {
     return qelutils::ToUpper(name) == qelutils::ToUpper(database) && qelutils::ToUpper(name) != "INSTALLATION";
   });
-  if (!known) Raise(kNoService, "TPlvLogin::Connect", __LINE__, StrVector(database));
+  if (!known) RaiseConn(kNoService, "TPlvLogin::Connect", __LINE__, StrVector(database));
 
   // A text value longer than its field is left out rather than cut.
   const auto text = [&](const char* name, size_t offset) {
@@ -270,31 +270,31 @@ bool TPlvLogin::Connect(bool interactive) {
 
   CheckInstallationCodes(function, __LINE__);
   const FncLoader& lib = dbdesc::Lib();
-  const auto create = NeedFn(lib.pfCreateDbHandler, "pfCreateDbHandler", function, __LINE__);
-  const auto initUser = NeedFn(lib.pfInitUserEx, "pfInitUserEx", function, __LINE__);
+  const auto create = NeedConnFn(lib.pfCreateDbHandler, "pfCreateDbHandler", function, __LINE__);
+  const auto initUser = NeedConnFn(lib.pfInitUserEx, "pfInitUserEx", function, __LINE__);
   if (const int rc = create(&connection); rc != 0) {
     connection = kNoConnection;
-    Raise(rc, function, __LINE__, StrVector() << database << "CreateDbHandler");
+    RaiseConn(rc, function, __LINE__, StrVector() << database << "CreateDbHandler");
   }
   if (const int rc = initUser(connection, userBlock.data()); rc != 0)
-    Raise(rc, function, __LINE__, StrVector() << database << "InitUserEx");
+    RaiseConn(rc, function, __LINE__, StrVector() << database << "InitUserEx");
   if (!code.empty()) {
-    const auto setCode = NeedFn(lib.pfSetCode, "pfSetCode", function, __LINE__);
+    const auto setCode = NeedConnFn(lib.pfSetCode, "pfSetCode", function, __LINE__);
     if (const int rc = setCode(connection, static_cast<int32_t>(code.size()), code.c_str()); rc != 0)
-      Raise(rc, function, __LINE__, StrVector() << database << "SetCode");
+      RaiseConn(rc, function, __LINE__, StrVector() << database << "SetCode");
   }
 
   sysMap = DbDescMap();
   sysMap.SetConnection(connection);
   if (!sysMap.OpenTablespace(DbDescMap::kSystemDatabase, DbDescMap::kSystemDatabaseNumber, 0, false))
-    Raise(kDatabaseClosed, function, __LINE__, StrVector() << database << "OpenTablespace: SYSDB");
+    RaiseConn(kDatabaseClosed, function, __LINE__, StrVector() << database << "OpenTablespace: SYSDB");
   sysDb = static_cast<const DbDescMap&>(sysMap)[DbDescMap::kSystemDatabase];
   userTable = RdmTable(&sysDb, "dbuser");
 
   loggedIn = CheckUser(userName.c_str(), password.c_str(), interactive);
   if (loggedIn) return true;
 
-  const auto freeHandler = NeedFn(lib.pfFreeDbHandler, "pfFreeDbHandler", function, __LINE__);
+  const auto freeHandler = NeedConnFn(lib.pfFreeDbHandler, "pfFreeDbHandler", function, __LINE__);
   freeHandler(connection);
   connection = kNoConnection;
   userName.clear();
@@ -306,7 +306,7 @@ bool TPlvLogin::Connect(bool interactive) {
 bool TPlvLogin::CheckUser(const char* user, const char*, bool interactive) {
   const std::string wanted = qelutils::ToUpper(user ? user : "");
   try {
-    const auto checkLogin = NeedFn(dbdesc::Lib().pfCheckLogin, "pfCheckLogin", "TPlvLogin::CheckUser", __LINE__);
+    const auto checkLogin = NeedConnFn(dbdesc::Lib().pfCheckLogin, "pfCheckLogin", "TPlvLogin::CheckUser", __LINE__);
     const int rc = checkLogin(connection);
 
     // The row the library matched: the first of that name in USERID order.
@@ -331,7 +331,7 @@ bool TPlvLogin::CheckUser(const char* user, const char*, bool interactive) {
       return true;
     }
     if (rc != 0 && rc != dbdesc::kNotFound && rc != kUserDisabled && rc != kWrongPassword)
-      Raise(rc, "TPlvLogin::CheckUser", __LINE__, StrVector(database));
+      RaiseConn(rc, "TPlvLogin::CheckUser", __LINE__, StrVector(database));
     if (interactive) CliNotify("", GetText(!found ? lngUnknownUser : enabled ? lngWrongPassword : lngUserDisabled));
     return false;
   } catch (const QelExceptBase& e) {
@@ -345,7 +345,7 @@ void TPlvLogin::Destroy() {
   if (freeHandler == nullptr) {
     // A destructor running while another exception unwinds drops this one.
     if (std::uncaught_exceptions() == 0)
-      Raise(dbdesc::kMissingFunction, "TPlvLogin::Destroy", __LINE__, StrVector("pfFreeDbHandler"));
+      RaiseConn(dbdesc::kMissingFunction, "TPlvLogin::Destroy", __LINE__, StrVector("pfFreeDbHandler"));
   } else {
     freeHandler(connection);
   }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmDateFld";
+constexpr const char* kRdmDateFldUnit = "GenModules/QelCliStl/RdmDateFld";
 
 // Digits after an optional sign at the start of the text; none gives 0.
 int64_t LeadingNumber(const std::string& text) {
@@ -126,7 +126,7 @@ bool RdmDateFld::Load() const {
 }
 
 RdmDateFld& RdmDateFld::Now(int32_t connection) {
-  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kUnit, "RdmDateFld::Now", __LINE__)), true);
+  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateFldUnit, "RdmDateFld::Now", __LINE__)), true);
   return *this;
 }
 

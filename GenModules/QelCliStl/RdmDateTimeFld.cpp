@@ -9,7 +9,7 @@
 #include "RdmDateTimeFld_p.h"
 
 namespace {
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmDateTimeFld";
+constexpr const char* kRdmDateTimeFldUnit = "GenModules/QelCliStl/RdmDateTimeFld";
 }
 
 RdmDateTimeFld::RdmDateTimeFld() = default;
@@ -91,7 +91,7 @@ bool RdmDateTimeFld::Load() const {
 }
 
 RdmDateTimeFld& RdmDateTimeFld::Now(int32_t connection) {
-  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kUnit, "RdmDateTimeFld::Now", __LINE__)));
+  FromUnixTime(static_cast<time_t>(dbdesc::ServerSeconds(connection, kRdmDateTimeFldUnit, "RdmDateTimeFld::Now", __LINE__)));
   return *this;
 }
 

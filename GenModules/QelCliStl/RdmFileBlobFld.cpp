@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmFileBlobFld";
+constexpr const char* kRdmFileBlobFldUnit = "GenModules/QelCliStl/RdmFileBlobFld";
 using dbcode::kNoField;
 using dbcode::kNotInitialised;
 using dbcode::kNotAllowed;
@@ -18,8 +18,8 @@ using dbcode::kBadCompressionMode;
 using dbcode::kNoMemory;
 constexpr unsigned char kBoundType = 2;
 
-[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+[[noreturn]] void RaiseBlob(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw DbDescError(code, QelErrPos(kRdmFileBlobFldUnit, function, line), args);
 }
 
 std::unique_ptr<char[]> Copy(const char* data, int size) {
@@ -80,7 +80,7 @@ int32_t RdmFileBlobFld::GetFileBlobId() const {
 
 char RdmFileBlobFld::GetBlobType(bool flag) const {
   if (blobType != kBoundType) return flag ? 1 : 0;
-  if (kindId == -1) Raise(kNoField, "RdmFileBlobFld::GetBlobType", __LINE__, StrVector(alias));
+  if (kindId == -1) RaiseBlob(kNoField, "RdmFileBlobFld::GetBlobType", __LINE__, StrVector(alias));
   return 2;
 }
 
@@ -89,7 +89,7 @@ void RdmFileBlobFld::RecreateBuffer(int newSize) {
   size = 0;
   if (newSize <= 0) return;
   buffer.reset(new (std::nothrow) char[static_cast<size_t>(newSize)]());
-  if (!buffer) Raise(kNoMemory, "RdmFileBlobFld::RecreateBuffer", __LINE__);
+  if (!buffer) RaiseBlob(kNoMemory, "RdmFileBlobFld::RecreateBuffer", __LINE__);
   size = newSize;
 }
 
@@ -99,7 +99,7 @@ void RdmFileBlobFld::RecreateBuffer(int* len, const char* data, char mode) {
     if (size > 0 && data != nullptr) std::memcpy(buffer.get(), data, static_cast<size_t>(size));
     return;
   }
-  if (mode != 0 && mode != 1) Raise(kBadCompressionMode, "RdmFileBlobFld::RecreateBuffer", __LINE__);
+  if (mode != 0 && mode != 1) RaiseBlob(kBadCompressionMode, "RdmFileBlobFld::RecreateBuffer", __LINE__);
   char* out = nullptr;
   uint32_t outLen = 0;
   const size_t inLen = *len > 0 ? static_cast<size_t>(*len) : 0;
@@ -117,7 +117,7 @@ const char* RdmFileBlobFld::ReadBlob(int32_t blobAddress, int blobSize, bool fla
   address = blobAddress;
   const size_t n = blobSize > 0 ? static_cast<size_t>(blobSize) : 0;
   std::unique_ptr<char[]> block(new (std::nothrow) char[n + 1]());
-  if (!block) Raise(kNoMemory, "RdmFileBlobFld::ReadBlob", __LINE__);
+  if (!block) RaiseBlob(kNoMemory, "RdmFileBlobFld::ReadBlob", __LINE__);
   // The description copies at most `blobSize` bytes, however long the stored block is.
   description->ReadFileBlob(blobAddress, static_cast<int>(n), block.get(), GetBlobType(flag), kindId);
   int length = static_cast<int>(n);
@@ -135,12 +135,12 @@ int32_t RdmFileBlobFld::WriteBlob(const char* data, int* len, bool flag) {
 
 void RdmFileBlobFld::CheckBound(const char* function, int line) const {
   if (description == nullptr || addrField.empty() || sizeField.empty() || tableName.empty())
-    Raise(kNotInitialised, function, line);
+    RaiseBlob(kNotInitialised, function, line);
 }
 
 bool RdmFileBlobFld::Read(bool flag) {
   CheckBound("RdmFileBlobFld::Read", __LINE__);
-  if (compressed) Raise(kNotAllowed, "RdmFileBlobFld::Read", __LINE__);
+  if (compressed) RaiseBlob(kNotAllowed, "RdmFileBlobFld::Read", __LINE__);
   const unsigned long stored = table[sizeField];
   const long at = table[addrField];
   return ReadBlob(static_cast<int32_t>(at), static_cast<int>(stored), flag) != nullptr;

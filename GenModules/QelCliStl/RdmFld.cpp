@@ -14,7 +14,7 @@ namespace {
 bool IsUnsignedEntry(const FIELD_ENTRY_S& e) { return (e.flags & kFldUnsigned) != 0; }
 
 template <typename T>
-int Order(T a, T b) {
+int FieldOrder(T a, T b) {
   return a < b ? -1 : (b < a ? 1 : 0);
 }
 
@@ -199,24 +199,24 @@ int RdmFld::CompareWith(const RdmFld& right, const char* function) const {
   const bool isUnsigned = IsUnsignedEntry(entry);
   switch (entry.type) {
     case 'F':
-      return Order(static_cast<double>(*this), static_cast<double>(right));
+      return FieldOrder(static_cast<double>(*this), static_cast<double>(right));
     case 'f':
-      return Order(static_cast<float>(*this), static_cast<float>(right));
+      return FieldOrder(static_cast<float>(*this), static_cast<float>(right));
     case 'c':
       if (entry.length == 1)
-        return Order(static_cast<signed char>(static_cast<char>(*this)),
-                     static_cast<signed char>(static_cast<char>(right)));
+        return FieldOrder(static_cast<signed char>(static_cast<char>(*this)),
+                          static_cast<signed char>(static_cast<char>(right)));
       return CompareTexts(entry, this->operator std::string(), right.operator std::string(), tableName, fieldName,
                           function);
     case 'i':
-      if (isUnsigned) return Order(static_cast<unsigned int>(*this), static_cast<unsigned int>(right));
-      return Order(static_cast<int>(*this), static_cast<int>(right));
+      if (isUnsigned) return FieldOrder(static_cast<unsigned int>(*this), static_cast<unsigned int>(right));
+      return FieldOrder(static_cast<int>(*this), static_cast<int>(right));
     case 'l':
-      if (isUnsigned) return Order(static_cast<unsigned long>(*this), static_cast<unsigned long>(right));
-      return Order(static_cast<long>(*this), static_cast<long>(right));
+      if (isUnsigned) return FieldOrder(static_cast<unsigned long>(*this), static_cast<unsigned long>(right));
+      return FieldOrder(static_cast<long>(*this), static_cast<long>(right));
     case 's':
-      if (isUnsigned) return Order(static_cast<unsigned short>(*this), static_cast<unsigned short>(right));
-      return Order(static_cast<short>(*this), static_cast<short>(right));
+      if (isUnsigned) return FieldOrder(static_cast<unsigned short>(*this), static_cast<unsigned short>(right));
+      return FieldOrder(static_cast<short>(*this), static_cast<short>(right));
     default:
       RaiseField(kBadFieldOp, function, __LINE__, StrVector() << tableName << fieldName);
   }

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmStoreTab";
+constexpr const char* kRdmStoreTabUnit = "GenModules/QelCliStl/RdmStoreTab";
 using dbcode::kBadDirection;
 using dbcode::kNotAllowed;
 using dbcode::kBadName;
@@ -186,7 +186,7 @@ void RdmStoreTab::CheckInvariants() const {
 }
 
 void RdmStoreTab::Fail(int code, const char* function, int line) const {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), StrVector(alias));
+  throw DbDescError(code, QelErrPos(kRdmStoreTabUnit, function, line), StrVector(alias));
 }
 
 bool RdmStoreTab::HasOption(tagRdmTableOption option) { return GetTableOptions().Has(option); }
@@ -194,14 +194,14 @@ bool RdmStoreTab::HasOption(tagRdmTableOption option) { return GetTableOptions()
 void RdmStoreTab::AddDetail(RdmStoreTab* detail, const std::string& name) {
   const std::string key = name.empty() ? detail->alias : name;
   if (details.find(key) != details.end())
-    throw DbDescError(kDuplicateName, QelErrPos(kUnit, "RdmStoreTab::AddDetail", __LINE__), StrVector(key));
+    throw DbDescError(kDuplicateName, QelErrPos(kRdmStoreTabUnit, "RdmStoreTab::AddDetail", __LINE__), StrVector(key));
   details.emplace(key, detail);
 }
 
 void RdmStoreTab::RemoveDetail(const std::string& name) {
   const auto it = details.find(name);
   if (it == details.end())
-    throw DbDescError(kBadName, QelErrPos(kUnit, "RdmStoreTab::RemoveDetail", __LINE__), StrVector(name));
+    throw DbDescError(kBadName, QelErrPos(kRdmStoreTabUnit, "RdmStoreTab::RemoveDetail", __LINE__), StrVector(name));
   details.erase(it);
 }
 

@@ -19,7 +19,7 @@ using dbcode::kNoMasterRow;
 using dbcode::kNotFound;
 
 // "%g" without the process locale.
-std::string FormatG(double value) {
+std::string StoreFormatG(double value) {
   char buf[64];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 6);
   return std::string(buf, r.ptr);
@@ -219,7 +219,7 @@ std::string RdmStoreTab::DoAggregate(const std::string& field, unsigned char kin
     if (n == 0) return "0";
     double sum = 0;
     for (const _RecItemType* row : *rows) sum += dbdesc::TextAsDouble(entry, TextOf(row->data, f), tableName, fieldName);
-    return FormatG(kind == 1 ? sum : sum / n);
+    return StoreFormatG(kind == 1 ? sum : sum / n);
   }
   if (n == 0) return std::string();
   const char* comparison = kind == 3 ? "RdmFld::operator < <T>" : "RdmFld::operator > <T>";

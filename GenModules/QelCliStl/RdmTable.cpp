@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmTable";
+constexpr const char* kRdmTableUnit = "GenModules/QelCliStl/RdmTable";
 using dbcode::kNoTable;
 using dbcode::kNoField;
 using dbcode::kNotInitialised;
@@ -44,7 +44,7 @@ RdmTable& RdmTable::operator=(const RdmTable& other) = default;
 RdmTable::~RdmTable() = default;
 
 void RdmTable::Raise(int code, const char* function, int line, const StrVector& args) const {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+  throw DbDescError(code, QelErrPos(kRdmTableUnit, function, line), args);
 }
 
 DbDescription* RdmTable::Desc(const char* function, int line) const {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmUsers";
+constexpr const char* kRdmUsersUnit = "GenModules/QelCliStl/RdmUsers";
 constexpr const char* kTable = "DbUser";
 using dbcode::kBadFieldSize;
 // Names and passwords fill at most 31 bytes of their 32-byte fields and of the login block.
@@ -116,7 +116,7 @@ void RdmUsers::CheckLengths(const std::string& name, const std::string& password
                             int line) const {
   const char* field = name.size() > kMaxText ? "NAME" : password.size() > kMaxText ? "PSW" : nullptr;
   if (field != nullptr)
-    throw DbDescError(kBadFieldSize, QelErrPos(kUnit, function, line), StrVector() << "DBUSER" << field);
+    throw DbDescError(kBadFieldSize, QelErrPos(kRdmUsersUnit, function, line), StrVector() << "DBUSER" << field);
 }
 
 int32_t RdmUsers::AddUser(const _RdmUserInfo& info, bool alreadyScrambled) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelCliStl/RdmView";
+constexpr const char* kRdmViewUnit = "GenModules/QelCliStl/RdmView";
 using dbcode::kNoTablespace;
 using dbcode::kNoTable;
 using dbcode::kMissing;
@@ -94,7 +94,7 @@ RdmView& RdmView::operator=(const RdmView& other) {
 }
 
 void RdmView::Fail(int code, const char* function, int line, const StrVector& args) const {
-  throw DbDescError(code, QelErrPos(kUnit, function, line), args);
+  throw DbDescError(code, QelErrPos(kRdmViewUnit, function, line), args);
 }
 
 DbDescription* RdmView::DescriptionOf(const std::string& database) {
@@ -154,7 +154,7 @@ std::vector<RdmStoreTab*> RdmView::Members() const {
 }
 
 RdmStoreTab* RdmView::FindTable(const std::string& alias, bool mustExist, const QelErrPos& position) {
-  auto where = [&](int line) { return position.IsEmpty() ? QelErrPos(kUnit, "RdmView::FindTable", line) : position; };
+  auto where = [&](int line) { return position.IsEmpty() ? QelErrPos(kRdmViewUnit, "RdmView::FindTable", line) : position; };
   if (mainTable == nullptr) throw DbDescError(kNotInitialised, where(__LINE__), StrVector(name));
   if (RdmStoreTab* table = Search(qelutils::ToUpper(alias))) return table;
   if (mustExist) throw DbDescError(kNoTable, where(__LINE__), StrVector() << name << alias);
@@ -162,7 +162,7 @@ RdmStoreTab* RdmView::FindTable(const std::string& alias, bool mustExist, const 
 }
 
 RdmTable* RdmView::operator[](const std::string& alias) {
-  return FindTable(alias, true, QelErrPos(kUnit, "RdmView::operator []", __LINE__));
+  return FindTable(alias, true, QelErrPos(kRdmViewUnit, "RdmView::operator []", __LINE__));
 }
 
 bool RdmView::Find(const std::string& key, unsigned char stepMode) {
@@ -239,7 +239,7 @@ void RdmView::SetMasterDepMode(const std::string& alias, bool on) {
 }
 
 void RdmView::SetDefFldValue(const std::string& alias, const std::string& field, const std::string& value) {
-  FindTable(alias, true, QelErrPos(kUnit, "RdmView::SetDefFldValue", __LINE__))->SetDefFldValue(field, value);
+  FindTable(alias, true, QelErrPos(kRdmViewUnit, "RdmView::SetDefFldValue", __LINE__))->SetDefFldValue(field, value);
 }
 
 void RdmView::AddTableOption(tagRdmTableOption option) {

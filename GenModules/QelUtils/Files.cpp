@@ -16,12 +16,12 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelUtils/FILE";
+constexpr const char* kFilesUnit = "GenModules/QelUtils/FILE";
 
 StrVector NameArgs(const std::string& name) { return name.empty() ? StrVector() : StrVector(name); }
 
 [[noreturn]] void RaiseSys(uint32_t code, const char* function, int line, const StrVector& args) {
-  throw QelExceptSys(int(code), QelErrPos(kUnit, function, line), args);
+  throw QelExceptSys(int(code), QelErrPos(kFilesUnit, function, line), args);
 }
 
 plvULonglong ToULonglong(uint64_t value) { return plvULonglong(uint32_t(value >> 32), uint32_t(value)); }
@@ -603,7 +603,7 @@ std::string Files::AsString(const plvULonglong& size) {
   const uint32_t high = size.High();
   const uint32_t low = size.Low();
   if (high > 0x3FFFFFFFu)
-    throw QelExceptBaseArg(12, QelErrPos(kUnit, "Files::AsString", __LINE__), StrVector() << high << low);
+    throw QelExceptBaseArg(12, QelErrPos(kFilesUnit, "Files::AsString", __LINE__), StrVector() << high << low);
   std::string text;
   if (high > 0 || low >= (1u << 30)) text = std::to_string((high << 2) | (low >> 30)) + " Gb + ";
   return text + std::to_string((low & 0x3FFFFFFFu) >> 10) + " Kb";
@@ -669,7 +669,7 @@ std::string Files::MakeTargetDir(const std::string& srcRoot, const std::string& 
   const std::string dst = ExtractFilePath(dstRoot, true, false);
   const std::string dir = ExtractFilePath(fileDir, true, false);
   if (dir.size() < src.size() && src.compare(0, dir.size(), dir) == 0)
-    throw QelExceptBaseArg(714, QelErrPos(kUnit, "Files::MakeTargetDir", __LINE__), StrVector() << src << dir);
+    throw QelExceptBaseArg(714, QelErrPos(kFilesUnit, "Files::MakeTargetDir", __LINE__), StrVector() << src << dir);
   if (dir == src) return dst;
   return IncludeTrailingBackslash(dst + dir.substr(std::min(src.size(), dir.size())));
 }

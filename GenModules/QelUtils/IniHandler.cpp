@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelUtils/IniHandler";
+constexpr const char* kIniHandlerUnit = "GenModules/QelUtils/IniHandler";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -94,7 +94,7 @@ std::string IniHandlerEx::InstallationKey() {
   try {
     key = win::InstallationSetting("STAVELO_SETTINGS_KEY", "SettingsKey");
   } catch (const std::system_error& e) {
-    throw QelExceptSys(e.code().value(), QelErrPos(kUnit, "IniHandlerEx::InstallationKey", __LINE__),
+    throw QelExceptSys(e.code().value(), QelErrPos(kIniHandlerUnit, "IniHandlerEx::InstallationKey", __LINE__),
                        StrVector(win1250::FromUtf8(win::ClientConfigPath(), win1250::OnUnmapped::QuestionMark)));
   }
   if (!key)
@@ -225,7 +225,7 @@ std::string IniHandlerEx::GetValue(const std::string& section, const std::string
 
 void IniHandlerEx::SetValue(const std::string& section, const std::string& key, const std::string& value) {
   if (value.find_first_of("\r\n") != std::string::npos)
-    throw QelExceptBaseArg(12, QelErrPos(kUnit, "IniHandlerEx::SetValue", __LINE__), StrVector() << section << key);
+    throw QelExceptBaseArg(12, QelErrPos(kIniHandlerUnit, "IniHandlerEx::SetValue", __LINE__), StrVector() << section << key);
   sections_[Name(section)][Name(key)] = value;
   if (options_.Has(ihAutoSync)) Save();
 }

@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelUtils/MenuItemHndlr";
+constexpr const char* kMenuItemHndlrUnit = "GenModules/QelUtils/MenuItemHndlr";
 constexpr int kMissing = 8;
 constexpr int kPresent = 15;
 constexpr int kNameTaken = 16;
 
-[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args) {
-  throw QelExceptBaseArg(code, QelErrPos(kUnit, function, line), args);
+[[noreturn]] void RaiseMenu(int code, const char* function, int line, const StrVector& args) {
+  throw QelExceptBaseArg(code, QelErrPos(kMenuItemHndlrUnit, function, line), args);
 }
 
 StrVector Args(const char* what, long id) {
@@ -78,7 +78,7 @@ void MenuItemHandler::CheckInvariants() const {
 
 _MenuItem* MenuItemHandler::insert(const _MenuItem& item, bool raise) {
   if (byId.count(item.Id) != 0) {
-    if (raise) Raise(kPresent, "MenuItemHandler::insert", __LINE__, StrVector(item.ShortName));
+    if (raise) RaiseMenu(kPresent, "MenuItemHandler::insert", __LINE__, StrVector(item.ShortName));
     return nullptr;
   }
   auto copy = std::make_unique<_MenuItem>(item);
@@ -93,7 +93,7 @@ _MenuItem* MenuItemHandler::insert(const _MenuItem& item, bool raise) {
 bool MenuItemHandler::replace(const _MenuItem& item, bool raise) {
   auto it = byId.find(item.Id);
   if (it == byId.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::replace", __LINE__, Args("MenuItem", item.Id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::replace", __LINE__, Args("MenuItem", item.Id));
     return false;
   }
   _MenuItem* stored = it->second.get();
@@ -113,7 +113,7 @@ bool MenuItemHandler::replace(const _MenuItem& item, bool raise) {
 bool MenuItemHandler::erase(long id, bool raise) {
   auto it = byId.find(id);
   if (it == byId.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::erase", __LINE__, Args("MenuItem", id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::erase", __LINE__, Args("MenuItem", id));
     return false;
   }
   _MenuItem* stored = it->second.get();
@@ -148,7 +148,7 @@ bool MenuItemHandler::insertModule(long monId, const std::string& name, bool rai
     if (raise) {
       StrVector args(monId);
       args << name;
-      Raise(kPresent, "MenuItemHandler::insertModule", __LINE__, args);
+      RaiseMenu(kPresent, "MenuItemHandler::insertModule", __LINE__, args);
     }
     return false;
   }
@@ -159,7 +159,7 @@ bool MenuItemHandler::insertModule(long monId, const std::string& name, bool rai
 bool MenuItemHandler::replaceModule(long monId, const std::string& name, bool raise) {
   auto it = modules.find(monId);
   if (it == modules.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::replaceModule", __LINE__, Args("MonId", monId));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::replaceModule", __LINE__, Args("MonId", monId));
     return false;
   }
   it->second = name;
@@ -168,7 +168,7 @@ bool MenuItemHandler::replaceModule(long monId, const std::string& name, bool ra
 
 bool MenuItemHandler::eraseModule(long monId, bool raise) {
   if (modules.erase(monId) == 0) {
-    if (raise) Raise(kMissing, "MenuItemHandler::eraseModule", __LINE__, Args("MonId", monId));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::eraseModule", __LINE__, Args("MonId", monId));
     return false;
   }
   return true;
@@ -176,7 +176,7 @@ bool MenuItemHandler::eraseModule(long monId, bool raise) {
 
 _MenuParam* MenuItemHandler::insertParam(const _MenuParam& param, bool raise) {
   if (paramsById.count(param.Id) != 0) {
-    if (raise) Raise(kPresent, "MenuItemHandler::insertParam", __LINE__, StrVector(param.ParName));
+    if (raise) RaiseMenu(kPresent, "MenuItemHandler::insertParam", __LINE__, StrVector(param.ParName));
     return nullptr;
   }
   auto copy = std::make_unique<_MenuParam>(param);
@@ -190,7 +190,7 @@ _MenuParam* MenuItemHandler::insertParam(const _MenuParam& param, bool raise) {
 bool MenuItemHandler::replaceParam(const _MenuParam& param, bool raise) {
   auto it = paramsById.find(param.Id);
   if (it == paramsById.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::replaceParam", __LINE__, Args("MenuParam", param.Id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::replaceParam", __LINE__, Args("MenuParam", param.Id));
     return false;
   }
   _MenuParam* stored = it->second.get();
@@ -206,7 +206,7 @@ bool MenuItemHandler::replaceParam(const _MenuParam& param, bool raise) {
 bool MenuItemHandler::eraseParam(long id, bool raise) {
   auto it = paramsById.find(id);
   if (it == paramsById.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::eraseParam", __LINE__, Args("MenuParam", id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::eraseParam", __LINE__, Args("MenuParam", id));
     return false;
   }
   EraseEntry(paramsByCmd, it->second->CmdId, it->second.get());
@@ -224,7 +224,7 @@ void MenuItemHandler::eraseItemParams(long cmdId) {
 
 _MenuIcon* MenuItemHandler::insertIcon(const _MenuIcon& icon, bool raise) {
   if (icons.count(icon.Id) != 0) {
-    if (raise) Raise(kPresent, "MenuItemHandler::insertIcon", __LINE__, StrVector(icon.Name));
+    if (raise) RaiseMenu(kPresent, "MenuItemHandler::insertIcon", __LINE__, StrVector(icon.Name));
     return nullptr;
   }
   auto copy = std::make_unique<_MenuIcon>(icon);
@@ -236,7 +236,7 @@ _MenuIcon* MenuItemHandler::insertIcon(const _MenuIcon& icon, bool raise) {
 bool MenuItemHandler::replaceIcon(const _MenuIcon& icon, bool raise) {
   auto it = icons.find(icon.Id);
   if (it == icons.end()) {
-    if (raise) Raise(kMissing, "MenuItemHandler::replaceIcon", __LINE__, Args("MenuIcon", icon.Id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::replaceIcon", __LINE__, Args("MenuIcon", icon.Id));
     return false;
   }
   *it->second = icon;
@@ -245,7 +245,7 @@ bool MenuItemHandler::replaceIcon(const _MenuIcon& icon, bool raise) {
 
 bool MenuItemHandler::eraseIcon(long id, bool raise) {
   if (icons.erase(id) == 0) {
-    if (raise) Raise(kMissing, "MenuItemHandler::eraseIcon", __LINE__, Args("MenuIcon", id));
+    if (raise) RaiseMenu(kMissing, "MenuItemHandler::eraseIcon", __LINE__, Args("MenuIcon", id));
     return false;
   }
   return true;
@@ -262,7 +262,7 @@ bool MenuItemHandler::GetItemParams(long cmdId, std::map<long, _MenuParam*>& par
 _MenuItem* MenuItemHandler::GetItem(long id, bool raise) const {
   auto it = byId.find(id);
   if (it != byId.end()) return it->second.get();
-  if (raise) Raise(kMissing, "MenuItemHandler::GetItem", __LINE__, Args("MenuItem", id));
+  if (raise) RaiseMenu(kMissing, "MenuItemHandler::GetItem", __LINE__, Args("MenuItem", id));
   return nullptr;
 }
 
@@ -279,7 +279,7 @@ _MenuItem* MenuItemHandler::GetItem(const std::string& entryLevel, long startPar
       if (raise) {
         StrVector args("EntryLevel");
         args << entryLevel;
-        Raise(kMissing, "MenuItemHandler::GetItem", __LINE__, args);
+        RaiseMenu(kMissing, "MenuItemHandler::GetItem", __LINE__, args);
       }
       return nullptr;
     }
@@ -295,7 +295,7 @@ _MenuItem* MenuItemHandler::GetItem(const std::string& entryLevel, bool raise, b
 _MenuItem* MenuItemHandler::GetChildItem(long parentId, const std::string& name, bool raise, bool rawNames) const {
   for (auto [it, end] = byParent.equal_range(parentId); it != end; ++it)
     if (NameOf(*it->second, rawNames) == name) return it->second;
-  if (raise) Raise(kMissing, "MenuItemHandler::GetChildItem", __LINE__, Args("MenuItem", parentId));
+  if (raise) RaiseMenu(kMissing, "MenuItemHandler::GetChildItem", __LINE__, Args("MenuItem", parentId));
   return nullptr;
 }
 
@@ -387,7 +387,7 @@ _MenuItem* MenuItemHandler::GetLinkedItem(long id, bool raise) const {
   if (item == nullptr) return nullptr;
   for (auto [it, end] = byName.equal_range(item->LinkName); it != end; ++it)
     if (it->second->Linkable) return it->second;
-  if (raise) Raise(kMissing, "MenuItemHandler::GetLinkedItem", __LINE__, StrVector("MenuItem") << item->ShortName);
+  if (raise) RaiseMenu(kMissing, "MenuItemHandler::GetLinkedItem", __LINE__, StrVector("MenuItem") << item->ShortName);
   return nullptr;
 }
 
@@ -401,14 +401,14 @@ std::string MenuItemHandler::GetModName(long monId, bool raise) const {
   if (monId == -1) return {};
   auto it = modules.find(monId);
   if (it != modules.end()) return it->second;
-  if (raise) Raise(kMissing, "MenuItemHandler::GetModName", __LINE__, Args("MonId", monId));
+  if (raise) RaiseMenu(kMissing, "MenuItemHandler::GetModName", __LINE__, Args("MonId", monId));
   return {};
 }
 
 _MenuIcon* MenuItemHandler::GetIcon(long id, bool raise) const {
   auto it = icons.find(id);
   if (it != icons.end()) return it->second.get();
-  if (raise) Raise(kMissing, "MenuItemHandler::GetIcon", __LINE__, Args("MenuIcon", id));
+  if (raise) RaiseMenu(kMissing, "MenuItemHandler::GetIcon", __LINE__, Args("MenuIcon", id));
   return nullptr;
 }
 
@@ -451,7 +451,7 @@ void MenuItemHandler::BuildMenuTree(MenuTree* node, long parentId) {
     // A command of id 0 would stand under itself and the build would never end.
     if (item->Id == 0) continue;
     if (!names.insert(item->ShortName).second)
-      Raise(kNameTaken, "MenuItemHandler::BuildMenuTree", __LINE__, StrVector(GetEntryLevel(item->Id, 0, true, false)));
+      RaiseMenu(kNameTaken, "MenuItemHandler::BuildMenuTree", __LINE__, StrVector(GetEntryLevel(item->Id, 0, true, false)));
     item->Order = position;
     MenuTree* child = node->AddChild(position, item);
     BuildMenuTree(child, item->Id);
@@ -470,7 +470,7 @@ MenuTree* MenuItemHandler::GetSubTree(MenuTree* node, const std::string& entryLe
   if (raise) {
     StrVector args("EntryLevel");
     args << entryLevel;
-    Raise(kMissing, "MenuItemHandler::GetSubTree", __LINE__, args);
+    RaiseMenu(kMissing, "MenuItemHandler::GetSubTree", __LINE__, args);
   }
   return nullptr;
 }

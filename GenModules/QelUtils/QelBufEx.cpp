@@ -8,15 +8,15 @@
 
 namespace {
 
-const char* const kUnit = "GenModules/QelUtils/QelBufEx";
+const char* const kQelBufExUnit = "GenModules/QelUtils/QelBufEx";
 const char* const kFunction = "QelBufEx::GetNextAs<T>";
 
 void CheckOwner(const QelBuf& buf, const QelBuf::Cursor& cursor, int line) {
-  if (cursor.GetBuffer() != &buf) throw QelExceptBaseArg(9, QelErrPos(kUnit, kFunction, line), StrVector() << "Cursor");
+  if (cursor.GetBuffer() != &buf) throw QelExceptBaseArg(9, QelErrPos(kQelBufExUnit, kFunction, line), StrVector() << "Cursor");
 }
 
 bool Fail(bool raise, int line) {
-  if (raise) throw QelExceptBase(12, QelErrPos(kUnit, kFunction, line));
+  if (raise) throw QelExceptBase(12, QelErrPos(kQelBufExUnit, kFunction, line));
   return false;
 }
 

@@ -15,14 +15,14 @@
 namespace qelDate {
 namespace {
 
-constexpr const char* kUnit = "GenModules/QelUtils/QelDateTime";
+constexpr const char* kQelDateTimeUnit = "GenModules/QelUtils/QelDateTime";
 constexpr int64_t kDay = 86400;
 
 struct Fields {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
 };
 
-Fields Split(const DateTimeRec& v) {
+Fields SplitFields(const DateTimeRec& v) {
   return {v.date / 10000, v.date / 100 % 100, v.date % 100, v.time / 10000, v.time / 100 % 100, v.time % 100};
 }
 
@@ -133,7 +133,7 @@ DateTimeRec WithLeap(DateTimeRec v) {
 }
 
 [[noreturn]] void ThrowInvalidData(const char* function, int line, const StrVector& args) {
-  throw QelExceptDateTime(18, QelErrPos(kUnit, function, line), args);
+  throw QelExceptDateTime(18, QelErrPos(kQelDateTimeUnit, function, line), args);
 }
 
 std::once_flag zoneLoaded;
@@ -195,14 +195,14 @@ bool ValidateNumber(double x, bool raise) {
 DateTimeRec UtcToLocal(const DateTimeRec& utc) {
   if (IsEmptyRec(utc)) return utc;
   const Zone z = CurrentZone();
-  const int64_t u = ToSeconds(Split(utc));
+  const int64_t u = ToSeconds(SplitFields(utc));
   return Make(FromSeconds(u - (IsDaylight(z, u) ? z.daylight : z.standard)));
 }
 
 DateTimeRec LocalToUtc(const DateTimeRec& local) {
   if (IsEmptyRec(local)) return local;
   const Zone z = CurrentZone();
-  const int64_t l = ToSeconds(Split(local));
+  const int64_t l = ToSeconds(SplitFields(local));
   const int64_t asStandard = l + z.standard;
   if (!z.hasRule) return Make(FromSeconds(asStandard));
   const int64_t asDaylight = l + z.daylight;
@@ -221,7 +221,7 @@ DateTimeRec LocalToUtc(const DateTimeRec& local) {
 bool ParseDateTimeText(const char* text, const char* format, short& year, short& month, short& day,
                        short& hour, short& minute, short& second, bool raise) {
   if (text == nullptr || format == nullptr) {
-    if (raise) throw QelExceptDateTime(651, QelErrPos(kUnit, "qelDate::ParseDateTimeText", __LINE__), StrVector());
+    if (raise) throw QelExceptDateTime(651, QelErrPos(kQelDateTimeUnit, "qelDate::ParseDateTimeText", __LINE__), StrVector());
     return false;
   }
   const size_t length = std::strlen(text);
@@ -271,7 +271,7 @@ QelDate::QelDate(short year, short month, short day) {
   if (!ValidateDate(year, month, day)) {
     Fields f;
     f.year = year, f.month = month, f.day = day;
-    throw QelExceptDateTime(651, QelErrPos(kUnit, "QelDate::QelDate", __LINE__),
+    throw QelExceptDateTime(651, QelErrPos(kQelDateTimeUnit, "QelDate::QelDate", __LINE__),
                             StrVector() << StrFTime(f, "%Y.%m.%d."));
   }
   date_ = year * 10000 + month * 100 + day;
@@ -349,7 +349,7 @@ std::string QelDate::Format(const std::string& pattern) const {
   if (!Load() || date_ == 0) return {};
   DateTimeRec v;
   v.date = date_;
-  return StrFTime(Split(v), pattern);
+  return StrFTime(SplitFields(v), pattern);
 }
 
 bool QelDate::FromUnixTime(time_t t, bool raise) {
@@ -369,7 +369,7 @@ long QelDate::ToUnixTime() const {
   if (date_ == 0) return 0;
   DateTimeRec v;
   v.date = date_;
-  const Fields f = Split(v);
+  const Fields f = SplitFields(v);
   if (f.year < 1900 || !ValidateDate(f.year, f.month, f.day)) return -1;
   return static_cast<long>(DaysFromCivil(f.year, f.month, f.day) * kDay);
 }
@@ -383,7 +383,7 @@ QelDateTime::QelDateTime(short year, short month, short day, short hour, short m
   // The range rule of Set: a local time whose UTC form leaves years 1-9999 is refused as well.
   if (!Set(year, month, day, hour, minute, second, local)) {
     const Fields f{year, month, day, hour, minute, second};
-    throw QelExceptDateTime(651, QelErrPos(kUnit, "QelDateTime::QelDateTime", __LINE__),
+    throw QelExceptDateTime(651, QelErrPos(kQelDateTimeUnit, "QelDateTime::QelDateTime", __LINE__),
                             StrVector() << StrFTime(f, "%Y.%m.%d. %H:%M:%S"));
   }
 }
@@ -426,19 +426,19 @@ bool QelDateTime::Set(short year, short month, short day, short hour, short minu
   DateTimeRec v = Make({year, month, day, hour, minute, second});
   if (local) {
     v = LocalToUtc(v);
-    if (!IsEmptyRec(v) && !InRange(Split(v))) return false;
+    if (!IsEmptyRec(v) && !InRange(SplitFields(v))) return false;
   }
   return Change(v);
 }
 
 bool QelDateTime::SetDate(short year, short month, short day, bool local) {
   if (!Load() || !ValidateDate(year, month, day)) return false;
-  Fields f = Split(Reading(local));
+  Fields f = SplitFields(Reading(local));
   f.year = year, f.month = month, f.day = day;
   DateTimeRec v = Make(f);
   if (local) {
     v = LocalToUtc(v);
-    if (!IsEmptyRec(v) && !InRange(Split(v))) return false;
+    if (!IsEmptyRec(v) && !InRange(SplitFields(v))) return false;
   }
   return Change(v);
 }
@@ -446,13 +446,13 @@ bool QelDateTime::SetDate(short year, short month, short day, bool local) {
 bool QelDateTime::SetDateValue(int yyyymmdd, bool local, bool keepTime) {
   const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
   if (yyyymmdd < 0 || !ValidateDate(year, month, day)) return false;
-  Fields f = Split(Reading(local));
+  Fields f = SplitFields(Reading(local));
   f.year = year, f.month = month, f.day = day;
   if (!keepTime) f.hour = f.minute = f.second = 0;
   DateTimeRec v = Make(f);
   if (local) {
     v = LocalToUtc(v);
-    if (!IsEmptyRec(v) && !InRange(Split(v))) return false;
+    if (!IsEmptyRec(v) && !InRange(SplitFields(v))) return false;
   }
   value_ = WithLeap(v);
   return true;
@@ -492,12 +492,12 @@ bool QelDateTime::__FromDouble(double x, bool store, bool local, bool raise) {
       std::from_chars(digits.data() + 8, digits.data() + 14, time);
       v.date = date;
       v.time = time;
-      const Fields f = Split(v);
+      const Fields f = SplitFields(v);
       ok = ValidateDate(f.year, f.month, f.day) && ValidateTime(f.hour, f.minute, f.second);
     }
     if (ok && local) {
       v = LocalToUtc(v);
-      ok = IsEmptyRec(v) || InRange(Split(v));
+      ok = IsEmptyRec(v) || InRange(SplitFields(v));
     }
   }
   if (!ok) {
@@ -522,7 +522,7 @@ bool QelDateTime::__FromUnixTime(time_t t, bool store, bool local, bool raise) {
       v = Make(f);
       if (local) {
         v = LocalToUtc(v);
-        ok = InRange(Split(v));
+        ok = InRange(SplitFields(v));
       }
     }
   }
@@ -554,21 +554,21 @@ double QelDateTime::ToNumber(bool local) const {
 long QelDateTime::ToUnixTime(bool local) const {
   if (!Load()) return -1;
   if (IsEmptyRec(value_)) return 0;
-  const Fields f = Split(Reading(local));
+  const Fields f = SplitFields(Reading(local));
   if (f.year < 1900) return -1;
   return static_cast<long>(ToSeconds(f));
 }
 
 bool QelDateTime::GetDate(short& year, short& month, short& day, bool local) const {
   if (!Load()) return false;
-  const Fields f = Split(Reading(local));
+  const Fields f = SplitFields(Reading(local));
   year = static_cast<short>(f.year), month = static_cast<short>(f.month), day = static_cast<short>(f.day);
   return ValidateDate(f.year, f.month, f.day);
 }
 
 bool QelDateTime::GetTime(short& hour, short& minute, short& second, bool local) const {
   if (!Load()) return false;
-  const Fields f = Split(Reading(local));
+  const Fields f = SplitFields(Reading(local));
   hour = static_cast<short>(f.hour), minute = static_cast<short>(f.minute), second = static_cast<short>(f.second);
   return ValidateTime(f.hour, f.minute, f.second);
 }
@@ -576,7 +576,7 @@ bool QelDateTime::GetTime(short& hour, short& minute, short& second, bool local)
 bool QelDateTime::Get(short& year, short& month, short& day, short& hour, short& minute, short& second,
                       bool local) const {
   if (!Load()) return false;
-  const Fields f = Split(Reading(local));
+  const Fields f = SplitFields(Reading(local));
   year = static_cast<short>(f.year), month = static_cast<short>(f.month), day = static_cast<short>(f.day);
   hour = static_cast<short>(f.hour), minute = static_cast<short>(f.minute), second = static_cast<short>(f.second);
   return ValidateDate(f.year, f.month, f.day) && ValidateTime(f.hour, f.minute, f.second);
@@ -591,24 +591,24 @@ QelDate QelDateTime::GetDate(bool local) const {
   return date;
 }
 
-short QelDateTime::GetYear(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).year) : -1; }
-short QelDateTime::GetMonth(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).month) : -1; }
-short QelDateTime::GetDay(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).day) : -1; }
-short QelDateTime::GetHour(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).hour) : -1; }
-short QelDateTime::GetMinute(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).minute) : -1; }
-short QelDateTime::GetSecond(bool local) const { return Load() ? static_cast<short>(Split(Reading(local)).second) : -1; }
+short QelDateTime::GetYear(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).year) : -1; }
+short QelDateTime::GetMonth(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).month) : -1; }
+short QelDateTime::GetDay(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).day) : -1; }
+short QelDateTime::GetHour(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).hour) : -1; }
+short QelDateTime::GetMinute(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).minute) : -1; }
+short QelDateTime::GetSecond(bool local) const { return Load() ? static_cast<short>(SplitFields(Reading(local)).second) : -1; }
 
 int QelDateTime::GetDateValue(bool local) const { return Load() ? Reading(local).date : -1; }
 
 int QelDateTime::DaysInMonth(bool local) const {
   if (!Load()) return -1;
-  const Fields f = Split(Reading(local));
+  const Fields f = SplitFields(Reading(local));
   return qelDate::DaysInMonth(f.year, f.month);
 }
 
 std::string QelDateTime::Format(const std::string& pattern, bool local) const {
   if (!Load() || IsEmptyRec(value_)) return {};
-  return StrFTime(Split(Reading(local)), pattern);
+  return StrFTime(SplitFields(Reading(local)), pattern);
 }
 
 std::string QelDateTime::DateToString(bool local) const { return Format("%Y.%m.%d.", local); }
@@ -617,7 +617,7 @@ std::string QelDateTime::ToString(bool local) const { return Format("%Y.%m.%d. %
 
 bool QelDateTime::AddYears(int years) {
   if (!Load() || IsEmptyRec(value_)) return false;
-  Fields f = Split(value_);
+  Fields f = SplitFields(value_);
   const int64_t year = int64_t{f.year} + years;
   if (year < 1 || year > 9999) return false;
   f.year = static_cast<int>(year);
@@ -627,7 +627,7 @@ bool QelDateTime::AddYears(int years) {
 
 bool QelDateTime::SubMonths(int months) {
   if (!Load() || IsEmptyRec(value_)) return false;
-  Fields f = Split(value_);
+  Fields f = SplitFields(value_);
   const int64_t total = int64_t{f.year} * 12 + (f.month - 1) - months;
   if (total < 12 || total >= int64_t{10000} * 12) return false;
   f.year = static_cast<int>(total / 12);
@@ -638,21 +638,21 @@ bool QelDateTime::SubMonths(int months) {
 
 bool QelDateTime::AddDays(int days) {
   if (!Load() || IsEmptyRec(value_)) return false;
-  const Fields f = FromSeconds(ToSeconds(Split(value_)) + int64_t{days} * kDay);
+  const Fields f = FromSeconds(ToSeconds(SplitFields(value_)) + int64_t{days} * kDay);
   if (!InRange(f)) return false;
   return Change(Make(f));
 }
 
 bool QelDateTime::SubDays(int days) {
   if (!Load() || IsEmptyRec(value_)) return false;
-  const Fields f = FromSeconds(ToSeconds(Split(value_)) - int64_t{days} * kDay);
+  const Fields f = FromSeconds(ToSeconds(SplitFields(value_)) - int64_t{days} * kDay);
   if (!InRange(f)) return false;
   return Change(Make(f));
 }
 
 bool QelDateTime::SubSeconds(int seconds) {
   if (!Load() || IsEmptyRec(value_)) return false;
-  const Fields f = FromSeconds(ToSeconds(Split(value_)) - seconds);
+  const Fields f = FromSeconds(ToSeconds(SplitFields(value_)) - seconds);
   if (!InRange(f)) return false;
   return Change(Make(f));
 }

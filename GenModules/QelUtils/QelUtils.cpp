@@ -22,7 +22,7 @@ namespace qelutils {
 
 namespace {
 
-const char* const kUnit = "GenModules/QelUtils/QelUtils";
+const char* const kQelUtilsUnit = "GenModules/QelUtils/QelUtils";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -277,8 +277,8 @@ QelDigitInfo::QelDigitInfo(const std::locale* locale, const char* localeName) {
 
 std::string ToString(double value, int decimals, const std::locale* locale, bool alternative) {
   if (std::isnan(value) || std::fabs(value) < DBL_MIN) value = 0;
-  if (value > DBL_MAX) throw QelExceptBaseArg(10, QelErrPos(kUnit, "ToString", __LINE__), StrVector());
-  if (value < -DBL_MAX) throw QelExceptBaseArg(11, QelErrPos(kUnit, "ToString", __LINE__), StrVector());
+  if (value > DBL_MAX) throw QelExceptBaseArg(10, QelErrPos(kQelUtilsUnit, "ToString", __LINE__), StrVector());
+  if (value < -DBL_MAX) throw QelExceptBaseArg(11, QelErrPos(kQelUtilsUnit, "ToString", __LINE__), StrVector());
 
   int p = 15;
   if (decimals >= 0) {
@@ -287,7 +287,7 @@ std::string ToString(double value, int decimals, const std::locale* locale, bool
     if (intDigits == 0) intDigits = 1;
     p = intDigits + decimals;
     if (p > 15)
-      throw QelExceptBaseArg(10, QelErrPos(kUnit, "ToString", __LINE__), StrVector() << "Számjegyek/Korlát" << p << 15);
+      throw QelExceptBaseArg(10, QelErrPos(kQelUtilsUnit, "ToString", __LINE__), StrVector() << "Számjegyek/Korlát" << p << 15);
   }
 
   // Below 1 the general format would not count the leading zeros of the fraction, so the value
@@ -310,7 +310,7 @@ std::string ToDec(const std::string& text, char separator, const std::locale* lo
   const bool digitsOnly = IsCharClass(CharClass::digit, expPart, 0, std::string::npos, locale);
   const bool signed_ = !expPart.empty() && IsCharClass(CharClass::punct, expPart, 0, 1, locale) &&
                        IsCharClass(CharClass::digit, expPart, 1, std::string::npos, locale);
-  if (!digitsOnly && !signed_) throw QelExceptBaseArg(13, QelErrPos(kUnit, "qelutils::ToDec", __LINE__), StrVector(text));
+  if (!digitsOnly && !signed_) throw QelExceptBaseArg(13, QelErrPos(kQelUtilsUnit, "qelutils::ToDec", __LINE__), StrVector(text));
 
   const long x = std::strtol(expPart.c_str(), nullptr, 10);
   const size_t sep = mantissa.find(separator);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kUnit = "GenModules/QelUtils/plv_z_stub";
+const char* const kPlvZStubUnit = "GenModules/QelUtils/plv_z_stub";
 const char* const kCompress = "plv_z_stub::compress";
 const char* const kUncompress = "plv_z_stub::uncompress";
 constexpr size_t kHeaderSize = 6;
@@ -29,8 +29,8 @@ const char* const kTexts[] = {
     "A művelet során a következő hibas történt: %1",
 };
 
-[[noreturn]] void Raise(int code, const char* function, int line, const StrVector& args = StrVector()) {
-  throw QelZLibExcept(code, QelErrPos(kUnit, function, line), args);
+[[noreturn]] void RaiseZ(int code, const char* function, int line, const StrVector& args = StrVector()) {
+  throw QelZLibExcept(code, QelErrPos(kPlvZStubUnit, function, line), args);
 }
 
 std::string ZMessage(const z_stream& strm) { return strm.msg != nullptr ? strm.msg : ""; }
@@ -52,16 +52,16 @@ const char* QelZLibExcept::GetText() const {
 namespace plv_z_stub {
 
 void compress(char*& out, uint32_t& outLen, const char* in, size_t inLen, int level) {
-  if (inLen > kMaxDataSize) Raise(850, kCompress, __LINE__);
+  if (inLen > kMaxDataSize) RaiseZ(850, kCompress, __LINE__);
 
   z_stream strm{};
-  if (deflateInit(&strm, level) != Z_OK) Raise(852, kCompress, __LINE__);
+  if (deflateInit(&strm, level) != Z_OK) RaiseZ(852, kCompress, __LINE__);
 
   const uLong bound = deflateBound(&strm, static_cast<uLong>(inLen));
   char* work = new (std::nothrow) char[kHeaderSize + bound];
   if (work == nullptr) {
     deflateEnd(&strm);
-    Raise(851, kCompress, __LINE__);
+    RaiseZ(851, kCompress, __LINE__);
   }
   work[0] = '7';
   work[1] = 'J';
@@ -75,18 +75,18 @@ void compress(char*& out, uint32_t& outLen, const char* in, size_t inLen, int le
     const std::string message = ZMessage(strm);
     deflateEnd(&strm);
     delete[] work;
-    Raise(853, kCompress, __LINE__, StrVector() << message);
+    RaiseZ(853, kCompress, __LINE__, StrVector() << message);
   }
   const size_t total = kHeaderSize + strm.total_out;
   if (deflateEnd(&strm) != Z_OK) {
     delete[] work;
-    Raise(854, kCompress, __LINE__);
+    RaiseZ(854, kCompress, __LINE__);
   }
 
   char* result = new (std::nothrow) char[total];
   if (result == nullptr) {
     delete[] work;
-    Raise(851, kCompress, __LINE__);
+    RaiseZ(851, kCompress, __LINE__);
   }
   std::memcpy(result, work, total);
   delete[] work;
@@ -95,20 +95,20 @@ void compress(char*& out, uint32_t& outLen, const char* in, size_t inLen, int le
 }
 
 void uncompress(char*& out, uint32_t& outLen, const char* in, size_t inLen) {
-  if (in == nullptr || inLen < kHeaderSize || in[0] != '7' || in[1] != 'J') Raise(855, kUncompress, __LINE__);
+  if (in == nullptr || inLen < kHeaderSize || in[0] != '7' || in[1] != 'J') RaiseZ(855, kUncompress, __LINE__);
 
   const auto* head = reinterpret_cast<const unsigned char*>(in);
   const uint32_t length = uint32_t(head[2]) | uint32_t(head[3]) << 8 | uint32_t(head[4]) << 16 | uint32_t(head[5]) << 24;
   // No buffer of ours holds more; refuse before the length reaches the allocator.
-  if (length > kMaxDataSize) Raise(850, kUncompress, __LINE__);
+  if (length > kMaxDataSize) RaiseZ(850, kUncompress, __LINE__);
 
   char* result = new (std::nothrow) char[length];
-  if (result == nullptr) Raise(851, kUncompress, __LINE__);
+  if (result == nullptr) RaiseZ(851, kUncompress, __LINE__);
 
   z_stream strm{};
   if (inflateInit(&strm) != Z_OK) {
     delete[] result;
-    Raise(852, kUncompress, __LINE__);
+    RaiseZ(852, kUncompress, __LINE__);
   }
   strm.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in + kHeaderSize));
   strm.avail_in = static_cast<uInt>(std::min<size_t>(inLen - kHeaderSize, UINT_MAX));
@@ -118,12 +118,12 @@ void uncompress(char*& out, uint32_t& outLen, const char* in, size_t inLen) {
     const std::string message = ZMessage(strm);
     inflateEnd(&strm);
     delete[] result;
-    Raise(856, kUncompress, __LINE__, StrVector() << message);
+    RaiseZ(856, kUncompress, __LINE__, StrVector() << message);
   }
   const uint32_t written = static_cast<uint32_t>(strm.total_out);
   if (inflateEnd(&strm) != Z_OK) {
     delete[] result;
-    Raise(854, kUncompress, __LINE__);
+    RaiseZ(854, kUncompress, __LINE__);
   }
   out = result;
   outLen = written;

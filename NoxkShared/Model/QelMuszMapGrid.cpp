@@ -9,10 +9,10 @@
 
 namespace {
 
-const std::string kMinField = "00000000000000000000001";
-const std::string kMaxField = "00000000000000000000002";
+const std::string kMapMinField = "00000000000000000000001";
+const std::string kMapMaxField = "00000000000000000000002";
 
-std::string Id(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
+std::string MapCellId(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
 
 struct CaptionSlot {
   std::string shown;
@@ -158,9 +158,9 @@ std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) 
   const MaskSlot* slot = grid::FindRow(slots, row);
   if (slot == nullptr) return std::string();
   const std::string columnId = QelTanusBase::GetGroupColumnAt(*this, group, column);
-  if (columnId == Id(1)) return slot->factory;
-  if (columnId == Id(2)) return slot->fu;
-  if (columnId == Id(3) || columnId == Id(4)) return slot->value;
+  if (columnId == MapCellId(1)) return slot->factory;
+  if (columnId == MapCellId(2)) return slot->fu;
+  if (columnId == MapCellId(3) || columnId == MapCellId(4)) return slot->value;
   return std::string();
 }
 
@@ -184,15 +184,15 @@ bool QelMuszMap::IsCellEditable(std::string group, int column, int row) {
 }
 
 bool QelMuszMap::IsClassDependentEditable(std::string group, int, int row) {
-  if (group != Id(5) && group != Id(6) && group != Id(7) && group != Id(11)) return true;
+  if (group != MapCellId(5) && group != MapCellId(6) && group != MapCellId(7) && group != MapCellId(11)) return true;
   const std::string mtipId = QelTanusBase::GetRowMeasureType(*this, group, row);
   std::string envClass, usage;
   GetValue("KORNYEZETVEDELMI_OSZTALY_ID", &envClass);
   GetValue("UZEMBESOROLAS_ID", &usage);
-  const bool cleanClass = envClass == Id(10) || envClass == Id(13);
-  if (mtipId == Id(9)) return envClass != Id(1);
-  if (mtipId == Id(5)) return !cleanClass;
-  if (mtipId == Id(6)) return !cleanClass && usage != Id(1);
+  const bool cleanClass = envClass == MapCellId(10) || envClass == MapCellId(13);
+  if (mtipId == MapCellId(9)) return envClass != MapCellId(1);
+  if (mtipId == MapCellId(5)) return !cleanClass;
+  if (mtipId == MapCellId(6)) return !cleanClass && usage != MapCellId(1);
   return true;
 }
 
@@ -207,7 +207,7 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
   if (const WriteSlot* slot = grid::FindRow(slots, row)) {
     std::string low, high, plain;
     const std::string& type = slot->cellType;
-    if (type == Id(3)) {
+    if (type == MapCellId(3)) {
       // A leading "-" is the sign of the lower bound; the bounds part at the next dash.
       size_t dash = text.find('-');
       if (dash == 0 && text.size() > 1) dash = text.find('-', 1);
@@ -217,20 +217,20 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
         low = text.substr(0, dash);
         high = text.substr(dash + 1);
       }
-    } else if (type == Id(1)) {
+    } else if (type == MapCellId(1)) {
       low = text;
-    } else if (type == Id(2)) {
+    } else if (type == MapCellId(2)) {
       high = text;
-    } else if (type == Id(4) || type == Id(7)) {
+    } else if (type == MapCellId(4) || type == MapCellId(7)) {
       plain = text;
-    } else if (type == Id(5)) {
+    } else if (type == MapCellId(5)) {
       plain = "Fejlesztendő";
     }
     low = Trimmed(low);
     high = Trimmed(high);
     for (const auto& [field, fieldType] : slot->fields) {
       CreateValue(slot->key, "CELLAMEZOK_ADATAI", field) =
-          fieldType == kMinField ? low : fieldType == kMaxField ? high : plain;
+          fieldType == kMapMinField ? low : fieldType == kMapMaxField ? high : plain;
       written = true;
     }
   }

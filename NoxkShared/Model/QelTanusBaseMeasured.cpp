@@ -52,7 +52,7 @@ const std::array<SummaryKind, 12>& SummaryKinds() {
   return kinds;
 }
 
-std::string Read(QelMuszMap& map, const std::string& field) {
+std::string ReadMeasured(QelMuszMap& map, const std::string& field) {
   std::string value;
   if (!map.GetValue(field, &value)) value.clear();
   return value;
@@ -166,7 +166,7 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
         if (map.GetCellFields(groupId, c, r, fields) && map.GetFieldType(fields[0], &fieldType) &&
             (fieldType == 9 || fieldType == 13)) {
           const std::string& first = fields[0];
-          value = Read(map, first == "N_FENYELNYELES_0"   ? std::string("N_JELLEMZO_FUSTOLES")
+          value = ReadMeasured(map, first == "N_FENYELNYELES_0"   ? std::string("N_JELLEMZO_FUSTOLES")
                             : first == "G_FENYELNYELES_0" ? std::string("G_JELLEMZO_FUSTOLES")
                                                           : first);
         }
@@ -195,7 +195,7 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
             summaryOk = true;
           } else {
             for (const char* f : sk.fields)
-              if (summary.empty()) summary = Read(map, f);
+              if (summary.empty()) summary = ReadMeasured(map, f);
           }
           std::string ignored;
           if (const int rc = result(type, summary, summaryOk, gas, moId, &ignored); rc != 0) return rc;

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Str(const RdmFld& field) { return field.operator std::string(); }
+std::string StationStr(const RdmFld& field) { return field.operator std::string(); }
 
 // A flag column as its one character; a zero byte is the empty text.
 std::string Flag(const RdmFld& field) {
@@ -28,8 +28,8 @@ std::string Day(const RdmFld& field) {
 }
 
 std::string AddressLine(RdmTable& cimek) {
-  return Str(cimek["CIM_IRSZAM"]) + " " + Str(cimek["CIM_TELEPULES"]) + " " + Str(cimek["CIM_KOZTER"]) + " " +
-         Str(cimek["CIM_HAZSZAM"]);
+  return StationStr(cimek["CIM_IRSZAM"]) + " " + StationStr(cimek["CIM_TELEPULES"]) + " " + StationStr(cimek["CIM_KOZTER"]) + " " +
+         StationStr(cimek["CIM_HAZSZAM"]);
 }
 
 const char* const kPartnerTexts[] = {"PAR_ID", "CIM_ID", "PAR_PAR_ID", "PAT_ID", "PAR_NEV", "PAR_AZONOSITO"};
@@ -51,14 +51,14 @@ int QelTanusBase::LoadStationData(StationData& data) {
       partner["PAT_ID"] = type;
       if (!partner.Find("PAT_ID")) return 10002;
       std::map<std::string, std::string>& row = data[category];
-      for (const char* column : kPartnerTexts) row[column] = Str(partner[column]);
+      for (const char* column : kPartnerTexts) row[column] = StationStr(partner[column]);
       row["PAR_MUNKALAPSZAM"] = Number(partner["PAR_MUNKALAPSZAM"]);
       row["PAR_UZENETSZAM"] = Number(partner["PAR_UZENETSZAM"]);
       row["PAR_TOROLT"] = Flag(partner["PAR_TOROLT"]);
       row["PAR_FELVITEL"] = Number(partner["PAR_FELVITEL"]);
-      row["PAR_FELHASZNALO"] = Str(partner["PAR_FELHASZNALO"]);
-      row["PAR_PENZFORGSZ"] = Str(partner["PAR_PENZFORGSZ"]);
-      row["MEK_ID"] = Str(partner["MEK_ID"]);
+      row["PAR_FELHASZNALO"] = StationStr(partner["PAR_FELHASZNALO"]);
+      row["PAR_PENZFORGSZ"] = StationStr(partner["PAR_PENZFORGSZ"]);
+      row["MEK_ID"] = StationStr(partner["MEK_ID"]);
       row["PAR_UZSZAMBE"] = Number(partner["PAR_UZSZAMBE"]);
       row["PAR_SZAMLASZAM"] = Number(partner["PAR_SZAMLASZAM"]);
       row["PAR_NEEDUPDATE"] = Flag(partner["PAR_NEEDUPDATE"]);
@@ -66,11 +66,11 @@ int QelTanusBase::LoadStationData(StationData& data) {
       // A county is optional; the address is not.
       megye["MEK_ID"] = row["MEK_ID"];
       if (megye.Find("MEK_ID"))
-        for (const char* column : {"MEK_RKOD", "MEK_MEGYE", "MEK_NEV"}) row[column] = Str(megye[column]);
+        for (const char* column : {"MEK_RKOD", "MEK_MEGYE", "MEK_NEV"}) row[column] = StationStr(megye[column]);
       cimek["CIM_ID"] = row["CIM_ID"];
       if (!cimek.Find("CIM_ID")) return 10002;
       for (const char* column : {"CIM_ID", "CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"})
-        row[column] = Str(cimek[column]);
+        row[column] = StationStr(cimek[column]);
     }
     return 0;
   } catch (const QelExceptBase& e) {
@@ -85,13 +85,13 @@ int QelTanusBase::LoadInstruments(InstrumentTable& table) {
     table.clear();
     muszer.Select("", 5);
     while (muszer.Fetch()) {
-      std::map<std::string, std::string>& entry = table[Str(muszer["MUS_GYARISZ"])];
-      for (const char* column : kInstrumentTexts) entry[column] = Str(muszer[column]);
+      std::map<std::string, std::string>& entry = table[StationStr(muszer["MUS_GYARISZ"])];
+      for (const char* column : kInstrumentTexts) entry[column] = StationStr(muszer[column]);
       entry["MUS_HITELERV"] = Day(muszer["MUS_HITELERV"]);
       entry["MUS_KALIB_VEG"] = Day(muszer["MUS_KALIB_VEG"]);
       // An address that is not there leaves the key unset (an earlier row's line stays).
       for (const char* column : {"MUS_HIT_CIM", "MUS_PONT_CIM"}) {
-        cimek["CIM_ID"] = Str(muszer[column]);
+        cimek["CIM_ID"] = StationStr(muszer[column]);
         if (cimek.Find("CIM_ID")) entry[column] = AddressLine(cimek);
       }
     }
@@ -114,12 +114,12 @@ int QelTanusBase::GetAllowedCertificateKinds(std::string haId, std::string kvoId
     feltetel.Select("HA_ID_KVO_ID", 5);
     int taken = 0;
     while (feltetel.Fetch()) {
-      fajta["TAF_ID"] = Str(feltetel["TAF_ID"]);
+      fajta["TAF_ID"] = StationStr(feltetel["TAF_ID"]);
       if (!fajta.Find("TAF_ID")) return 10002;
       if (!(fajta["TAF_FAJTA"] == letter.c_str())) continue;
       std::map<std::string, std::string>& kind = kinds[std::to_string(taken++)];
       for (const char* column : {"TAF_ID", "TAF_NEV", "TAF_CAPTION", "TAF_TOROLT", "TAF_JELLEG", "TAF_FAJTA"})
-        kind[column] = Str(fajta[column]);
+        kind[column] = StationStr(fajta[column]);
     }
     return 0;
   } catch (const QelExceptBase& e) {

@@ -17,7 +17,7 @@ namespace {
 std::mutex folderLock;
 std::optional<std::string> fixedFolder;
 
-const char* Env(const char* name) {
+const char* DataEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' ? value : nullptr;
 }
@@ -38,10 +38,10 @@ void MakeFolder(const std::string& path) {
 }  // namespace
 
 std::string DataFolderPath() {
-  if (const char* chosen = Env("STAVELO_DATA")) return chosen;
+  if (const char* chosen = DataEnv("STAVELO_DATA")) return chosen;
   if (auto setting = InstallationSetting("STAVELO_DATA", "DataFolder"); setting && !setting->empty()) return *setting;
-  if (const char* xdg = Env("XDG_DATA_HOME")) return std::string(xdg) + "/stavelo";
-  const char* home = Env("HOME");
+  if (const char* xdg = DataEnv("XDG_DATA_HOME")) return std::string(xdg) + "/stavelo";
+  const char* home = DataEnv("HOME");
   return std::string(home != nullptr ? home : "") + "/.local/share/stavelo";
 }
 

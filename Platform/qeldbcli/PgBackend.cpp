@@ -27,9 +27,9 @@ bool IsServerAddress(const std::string& server) {
          server.rfind("service=", 0) == 0;
 }
 
+// The backend itself: in the namespace of the helpers it uses.
+namespace pg {
 namespace {
-
-using namespace pg;
 
 using stmt::Kind;
 using stmt::StmtKey;
@@ -742,7 +742,10 @@ std::optional<std::string> PgLocks::Holder(int32_t db, int32_t table, int32_t nu
 }
 
 }  // namespace
+}  // namespace pg
 
-std::unique_ptr<Backend> OpenPgBackend(const StoreSettings& settings) { return std::make_unique<PgBackend>(settings); }
+std::unique_ptr<Backend> OpenPgBackend(const StoreSettings& settings) {
+  return std::make_unique<pg::PgBackend>(settings);
+}
 
 }  // namespace qeldb

@@ -71,7 +71,7 @@ std::string CharacterAt(std::string_view text, size_t offset) {
 }
 
 template <class T>
-void Store(uint8_t* p, T v) {
+void SeedStore(uint8_t* p, T v) {
   std::memcpy(p, &v, sizeof v);
 }
 
@@ -111,8 +111,8 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
       const int64_t hi = f.type == 's' ? (unsignedValue ? UINT16_MAX : INT16_MAX) : (unsignedValue ? UINT32_MAX : INT32_MAX);
       if (ec != std::errc() || v < lo || v > hi)
         return why = value + " is out of range " + std::to_string(lo) + ".." + std::to_string(hi), false;
-      if (f.type == 's') Store(p, static_cast<uint16_t>(v));
-      else Store(p, static_cast<uint32_t>(v));
+      if (f.type == 's') SeedStore(p, static_cast<uint16_t>(v));
+      else SeedStore(p, static_cast<uint32_t>(v));
       return true;
     }
     case 'f':
@@ -123,8 +123,8 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
         return why = "'" + value + "' is not a number", false;
       if (ec != std::errc() || !std::isfinite(v) || (f.type == 'f' && std::fabs(v) > FLT_MAX))
         return why = value + " is out of range of " + (f.type == 'f' ? "a 4" : "an 8") + "-byte float", false;
-      if (f.type == 'f') Store(p, static_cast<float>(v));
-      else Store(p, v);
+      if (f.type == 'f') SeedStore(p, static_cast<float>(v));
+      else SeedStore(p, v);
       return true;
     }
     default:

@@ -81,11 +81,8 @@ void Throw(sqlite3* db, int rc, bool writing) {
   }
 }
 
-}  // namespace sqlite
-
+// The backend itself: in the namespace of the helpers it uses.
 namespace {
-
-using namespace sqlite;
 
 using stmt::Kind;
 using stmt::StmtKey;
@@ -685,9 +682,10 @@ std::optional<CompanyData> SqliteBackend::ReadCompanyData() {
 }
 
 }  // namespace
+}  // namespace sqlite
 
 std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings) {
-  return std::make_unique<SqliteBackend>(settings);
+  return std::make_unique<sqlite::SqliteBackend>(settings);
 }
 
 }  // namespace qeldb

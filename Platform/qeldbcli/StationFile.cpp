@@ -17,9 +17,9 @@
 
 namespace qeldb {
 
+// The file's helpers beside the SQLite store's own.
+namespace sqlite {
 namespace {
-
-using namespace sqlite;
 
 void Exec(sqlite3* db, const std::string& sql) {
   const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -47,7 +47,7 @@ private:
   sqlite3_stmt* s_ = nullptr;
 };
 
-std::string TableSql(const std::string& dbName, const TableDesc& t) {
+std::string FileTableSql(const std::string& dbName, const TableDesc& t) {
   const std::string table = TableName(dbName, t);
   std::string sql = "CREATE TABLE " + Quote(table) + " (" + Quote(kRowColumn) + " INTEGER PRIMARY KEY AUTOINCREMENT";
   for (size_t c = 0; c < t.dataFields.size(); ++c) {
@@ -66,6 +66,7 @@ std::string TableSql(const std::string& dbName, const TableDesc& t) {
 }
 
 }  // namespace
+}  // namespace sqlite
 
 std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& databases, const FirstUser& firstUser) {
   const DatabaseSource* sys = nullptr;
@@ -99,6 +100,7 @@ std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& da
 
 std::string CreateStationFile(const std::string& path, const std::vector<DatabaseSource>& databases,
                               const FirstUser* firstUser) {
+  using namespace sqlite;
   std::vector<std::optional<Dictionary>> dicts;
   for (const DatabaseSource& src : databases) {
     if (!IsPlainName(src.name)) return "bad database name '" + src.name + "'";
@@ -144,7 +146,7 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
       sqlite3_bind_blob(catalogue.get(), 7, src.dictionary.data(), static_cast<int>(src.dictionary.size()),
                         SQLITE_TRANSIENT);
       catalogue.Run();
-      for (const TableDesc& t : dicts[d]->Tables()) Exec(db, TableSql(src.name, t));
+      for (const TableDesc& t : dicts[d]->Tables()) Exec(db, FileTableSql(src.name, t));
     }
     Exec(db, "COMMIT");
   } catch (const StoreError& e) {

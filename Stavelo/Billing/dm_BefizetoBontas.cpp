@@ -29,7 +29,7 @@ constexpr const char* kOrdinaryInvoice = "00000000000000000000002";
 constexpr const char* kStationPartner = "00000000000000000000002";
 constexpr const char* kSitePartner = "00000000000000000000001";
 
-std::string Str(const RdmFld& field) { return field.operator std::string(); }
+std::string BontasStr(const RdmFld& field) { return field.operator std::string(); }
 
 // The local calendar day of a VCL date, moved by whole days.
 bool Day(double vclDate, int addDays, int& year, int& month, int& day) {
@@ -121,8 +121,8 @@ void TdmBefizetoBontas::Init(bool first) {
   sgResult_->SetCells(1, 0, "darabszám");
   int row = 1;
   for (bool ok = types > 0 && ugyfbefiztip_.Step(0); ok; ok = ugyfbefiztip_.Step(2), ++row) {
-    sgResult_->SetCells(0, row, Str(ugyfbefiztip_["UBFT_NEV"]));
-    const std::string id = Str(ugyfbefiztip_["UBFT_ID"]);
+    sgResult_->SetCells(0, row, BontasStr(ugyfbefiztip_["UBFT_NEV"]));
+    const std::string id = BontasStr(ugyfbefiztip_["UBFT_ID"]);
     counts_[id] = 0;
     ids_.push_back(id);
   }
@@ -141,8 +141,8 @@ void TdmBefizetoBontas::aSelectExecute() {
     if (szamlaFej_.SelectGe("SZF_KELT", 5)) {
       while (szamlaFej_.Fetch()) {
         if (static_cast<double>(szamlaFej_["SZF_KELT"]) >= end) break;
-        if (Str(szamlaFej_["SZA_ID"]) == kOrdinaryInvoice) {
-          const auto found = counts_.find(Str(szamlaFej_["UBFT_ID"]));
+        if (BontasStr(szamlaFej_["SZA_ID"]) == kOrdinaryInvoice) {
+          const auto found = counts_.find(BontasStr(szamlaFej_["UBFT_ID"]));
           if (found != counts_.end()) ++found->second;
         }
         vcl::Application::ProcessMessages();
@@ -221,24 +221,24 @@ void TdmBefizetoBontas::FillReport(TfrmBefizPrint& form) {
   std::string prefix;
   bool prefixFound = false;
   if (partner.Find("PAT_ID")) {
-    const std::string stationCode = Str(partner["PAR_AZONOSITO"]);
+    const std::string stationCode = BontasStr(partner["PAR_AZONOSITO"]);
     RdmTable county(naplo_, "MEGYEKOD");
-    county["MEK_ID"] = Str(partner["MEK_ID"]);
+    county["MEK_ID"] = BontasStr(partner["MEK_ID"]);
     if (county.Find("MEK_ID")) {
-      prefix = Str(county["MEK_RKOD"]) + stationCode;
+      prefix = BontasStr(county["MEK_RKOD"]) + stationCode;
       prefixFound = true;
     }
   }
   std::string identifier, name, address;
   partner["PAT_ID"] = kSitePartner;
   if (partner.Find("PAT_ID")) {
-    if (prefixFound) identifier = prefix + Str(partner["PAR_AZONOSITO"]);
-    name = Str(partner["PAR_NEV"]);
+    if (prefixFound) identifier = prefix + BontasStr(partner["PAR_AZONOSITO"]);
+    name = BontasStr(partner["PAR_NEV"]);
     RdmTable addresses(alap_, "CIMEK");
-    addresses["CIM_ID"] = Str(partner["CIM_ID"]);
+    addresses["CIM_ID"] = BontasStr(partner["CIM_ID"]);
     if (addresses.Find("CIM_ID"))
-      address = Str(addresses["CIM_IRSZAM"]) + ", " + Str(addresses["CIM_TELEPULES"]) + " " +
-                Str(addresses["CIM_KOZTER"]) + " " + Str(addresses["CIM_HAZSZAM"]);
+      address = BontasStr(addresses["CIM_IRSZAM"]) + ", " + BontasStr(addresses["CIM_TELEPULES"]) + " " +
+                BontasStr(addresses["CIM_KOZTER"]) + " " + BontasStr(addresses["CIM_HAZSZAM"]);
   }
   form.qrlTARNazonosito->SetCaption(identifier);
   form.qrlName->SetCaption(name);

@@ -19,7 +19,7 @@ TfrmAskEdi* frmAskEdi = nullptr;
 
 namespace {
 
-const char* const kSection = "Edi";
+const char* const kAskEdiSection = "Edi";
 const char* const kFloppyCaption = "Floppy meghajtó kiválasztása";
 const char* const kMailCaption = "E-Mail könyvtár kiválasztása";
 
@@ -30,7 +30,7 @@ bool Exists(const std::string& folder) {
   return ::stat(EdiHandlerEx::NormaliseFolder(folder).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void ShowError(const std::string& text) {
+void ShowAskError(const std::string& text) {
   if (dmShared != nullptr)
     dmShared->ShowMessage(TfrmAskEdi::kCaption, text, vcl::MB_OK | vcl::MB_ICONERROR);
   else
@@ -94,7 +94,7 @@ TfrmAskEdi::~TfrmAskEdi() {
 std::string TfrmAskEdi::Read(const char* key) {
   if (settings_ == nullptr) return {};
   // The empty default: a missing key raises the settings exception to the caller.
-  return settings_->GetValue(kSection, key, "");
+  return settings_->GetValue(kAskEdiSection, key, "");
 }
 
 void TfrmAskEdi::SetMode(bool receiving) {
@@ -140,16 +140,16 @@ bool TfrmAskEdi::SetChoices(const std::string& floppyState, const std::string& m
   SetButtonState(btnMail, btnMailSel, mailState);
   // isVisibleTo: the form itself is not shown yet.
   if (btnFloppy->isEnabled() && !btnFloppySel->isVisibleTo(this) && !Exists(floppyFolder_)) {
-    ShowError("Lemez nem választható és nincs megadva!\r\nEz a művelet letiltva!");
+    ShowAskError("Lemez nem választható és nincs megadva!\r\nEz a művelet letiltva!");
     btnFloppy->setEnabled(false);
   }
   if (btnMail->isEnabled() && !btnMailSel->isVisibleTo(this) && !Exists(mailFolder_)) {
-    ShowError("E kimenet nem választható és nincs megadva!\r\nEz a művelet letiltva!");
+    ShowAskError("E kimenet nem választható és nincs megadva!\r\nEz a művelet letiltva!");
     btnMail->setEnabled(false);
   }
   if (btnFloppy->isEnabled()) return true;
   if (!btnMail->isEnabled()) {
-    ShowError("Nincs választható kimeneti eszköz!\r\nÜzenet nem küldhető!");
+    ShowAskError("Nincs választható kimeneti eszköz!\r\nÜzenet nem küldhető!");
     return false;
   }
   return true;
@@ -202,9 +202,9 @@ void TfrmAskEdi::FormHide() {
   if (result() != QDialog::Accepted || settings_ == nullptr) return;
   const auto write = [this](const char* key, const std::string& value) {
     if (dmShared != nullptr && dmShared->GetIniHandler() == settings_)
-      dmShared->WriteSetting(kSection, key, value);
+      dmShared->WriteSetting(kAskEdiSection, key, value);
     else
-      settings_->SetValue(kSection, key, value);
+      settings_->SetValue(kAskEdiSection, key, value);
   };
   write(receiving_ ? "EMailIn" : "EMailOut", mailFolder_);
   write(receiving_ ? "FloppyIn" : "FloppyOut", floppyFolder_);

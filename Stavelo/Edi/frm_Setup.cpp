@@ -26,7 +26,7 @@ const char* const TfrmSetupMsg::kInstruction =
 
 namespace {
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
+QPushButton* SetupButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
   auto* button = new QPushButton(vcl::ToQt(caption), parent);
   button->setObjectName(name);
   button->setGeometry(x, y, w, h);
@@ -50,9 +50,9 @@ TfrmSetupMsg::TfrmSetupMsg(QWidget* owner)
   Label1->setObjectName("Label1");
   Label1->setGeometry(0, 0, 377, 169);
   Label1->setWordWrap(false);
-  btnGen = Button(this, "btnGen", "Kérelem generálása", 2, 176, 186, 35);
-  btnExit = Button(this, "btnExit", "Kilépés", 190, 176, 186, 35);
-  btnValasz = Button(this, "btnValasz", "Válaszüzenet beolvasása", 2, 211, 374, 35);
+  btnGen = SetupButton(this, "btnGen", "Kérelem generálása", 2, 176, 186, 35);
+  btnExit = SetupButton(this, "btnExit", "Kilépés", 190, 176, 186, 35);
+  btnValasz = SetupButton(this, "btnValasz", "Válaszüzenet beolvasása", 2, 211, 374, 35);
   connect(btnGen, &QPushButton::clicked, this, [this] { btnGenClick(); });
   connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
   connect(btnValasz, &QPushButton::clicked, this, [this] { btnValaszClick(); });

@@ -10,7 +10,7 @@ MessageHandler* messageHandler = nullptr;
 
 namespace {
 
-const char* const kUnit = "u_MsgHnd";
+const char* const kMsgHndUnit = "u_MsgHnd";
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -40,7 +40,7 @@ MessageHandler::MessageHandler(IniHandler* settings, Clock clock)
     : settings_(settings), clock_(clock ? std::move(clock) : Clock(&std::chrono::system_clock::now)) {
   DefineFields();
   if (settings_ == nullptr)
-    throw QelExceptBaseArg(8, QelErrPos(kUnit, "MessageHandler::MessageHandler", __LINE__),
+    throw QelExceptBaseArg(8, QelErrPos(kMsgHndUnit, "MessageHandler::MessageHandler", __LINE__),
                            StrVector("Default Ini Handler"));
 }
 
@@ -129,7 +129,7 @@ bool MessageHandler::SetKey(const std::string& section, const std::string& key, 
   if (name.empty()) name = key;
   if (keys_.count(name) != 0) {
     if (mustBeNew)
-      throw QelExceptBaseArg("A %s kulcs már létezik!", QelErrPos(kUnit, "MessageHandler::SetKey", __LINE__),
+      throw QelExceptBaseArg("A %s kulcs már létezik!", QelErrPos(kMsgHndUnit, "MessageHandler::SetKey", __LINE__),
                              StrVector(name));
     return false;
   }
@@ -144,7 +144,7 @@ std::string MessageHandler::GetKey(const std::string& name, bool mustExist) {
     if (value != " ") return value;
   }
   if (mustExist)
-    throw QelExceptBaseArg("A %s kulcs nem található!", QelErrPos(kUnit, "MessageHandler::GetKey", __LINE__),
+    throw QelExceptBaseArg("A %s kulcs nem található!", QelErrPos(kMsgHndUnit, "MessageHandler::GetKey", __LINE__),
                            StrVector(name));
   return {};
 }

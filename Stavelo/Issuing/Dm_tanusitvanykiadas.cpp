@@ -31,31 +31,31 @@ TdmTanusitvanyKiadas* dmTanusitvanyKiadas = nullptr;
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kLocked = 10005;
-constexpr int kDisconnected = 10015;
-constexpr int kNaploDb = 22;
-constexpr int kRaktDb = 23;
-constexpr const char* kCaption = "Tanúsítvány kiadás";
+constexpr int kDmOk = 0;
+constexpr int kDmNotFound = 10002;
+constexpr int kDmLocked = 10005;
+constexpr int kDmDisconnected = 10015;
+constexpr int kDmNaploDb = 22;
+constexpr int kDmRaktDb = 23;
+constexpr const char* kDmCaption = "Tanúsítvány kiadás";
 
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string Code(int n) {
+std::string DmCode(int n) {
   std::string id(23, '0');
   const std::string digits = std::to_string(n);
   id.replace(id.size() - digits.size(), digits.size(), digits);
   return id;
 }
 
-std::string Trim(const std::string& text) {
+std::string DmTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-bool Blank(const std::string& text) { return Trim(text).empty(); }
+bool Blank(const std::string& text) { return DmTrim(text).empty(); }
 
 std::string Address(const TTanusitvanyBase::Cimek& a) {
   return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
@@ -85,25 +85,25 @@ std::string FormatDatePlusYears(TDateTime date, int years) {
 bool LogTypeTakes(const std::string& logType, const std::string& sheetType) {
   static const int kPetrol[] = {1, 3, 4, 7, 8};
   static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == Code(1)) {
+  if (logType == DmCode(1)) {
     for (int t : kPetrol)
-      if (sheetType == Code(t)) return true;
-  } else if (logType == Code(2)) {
+      if (sheetType == DmCode(t)) return true;
+  } else if (logType == DmCode(2)) {
     for (int t : kDiesel)
-      if (sheetType == Code(t)) return true;
+      if (sheetType == DmCode(t)) return true;
   }
   return false;
 }
 
 // Empty: the real dialog.
-TdmTanusitvanyKiadas::EmployeePicker& Picker() {
+TdmTanusitvanyKiadas::EmployeePicker& DmPicker() {
   static TdmTanusitvanyKiadas::EmployeePicker picker;
   return picker;
 }
 
 }  // namespace
 
-void TdmTanusitvanyKiadas::SetEmployeePicker(EmployeePicker picker) { Picker() = std::move(picker); }
+void TdmTanusitvanyKiadas::SetEmployeePicker(EmployeePicker picker) { DmPicker() = std::move(picker); }
 
 TdmTanusitvanyKiadas::TdmTanusitvanyKiadas(TfraTanusitvanyKiadas* frame, TdmShared* shared)
     : QObject(frame), frame_(frame), shared_(shared) {
@@ -199,12 +199,12 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   Context->CheckPersons();
   if (initial) {
     DbHandler* db = shared_->GetDbHandler();
-    int rc = db != nullptr ? db->GetAllRec(kNaploDb, Minositesek, Minosites::kRecNo) : kDisconnected;
-    if (rc != kOk && rc != kNotFound) return rc;
+    int rc = db != nullptr ? db->GetAllRec(kDmNaploDb, Minositesek, Minosites::kRecNo) : kDmDisconnected;
+    if (rc != kDmOk && rc != kDmNotFound) return rc;
     for (size_t i = 0; i < Minositesek.size(); ++i)
       f->cbFelulvizsgalatMinositese->AddItem(Text(Minositesek[i].MIN_NEV), static_cast<int32_t>(i));
-    rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
-    if (rc != kOk && rc != kNotFound) return rc;
+    rc = db->GetAllRec(kDmNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
+    if (rc != kDmOk && rc != kDmNotFound) return rc;
     for (size_t i = 0; i < PlakettSzinek.size(); ++i)
       f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
   } else {
@@ -218,7 +218,7 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   }
   UpdateSaveActions(true);
   ShowVehicleData();
-  return kOk;
+  return kDmOk;
 }
 
 void TdmTanusitvanyKiadas::ClearVehicleContext() {
@@ -268,7 +268,7 @@ void TdmTanusitvanyKiadas::ShowVehicleData() {
   f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
   f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_KIVITEL)));
   const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
-  const bool choice = (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  const bool choice = (fuel == DmCode(5) && (cls == DmCode(8) || cls == DmCode(9))) || (fuel == DmCode(8) && cls == DmCode(9));
   f->cbPlakettSzin->setEnabled(choice);
   if (choice) f->cbPlakettSzin->SetItemIndex(-1);
   SelectPlaqueColour();
@@ -295,7 +295,7 @@ void TdmTanusitvanyKiadas::aRendszamKeresExecute() {
   if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
   f->cbOBD->setChecked(false);
   const std::string cls = Text(Context->Gepjarmu_.KVO_ID);
-  f->pOBD->setVisible(cls == Code(10) || cls == Code(13));
+  f->pOBD->setVisible(cls == DmCode(10) || cls == DmCode(13));
   FillLogAndSheetLists();
   ShowVehicleData();
   UpdateSaveActions(true);
@@ -323,7 +323,7 @@ bool TdmTanusitvanyKiadas::FieldsFilled() const {
         f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (Blank(text)) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return Trim(f->cbIgazololapSzam->Text()) == Trim(FoglaltIglap);
+  return DmTrim(f->cbIgazololapSzam->Text()) == DmTrim(FoglaltIglap);
 }
 
 bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
@@ -335,7 +335,7 @@ bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
   const int item = qualification->ItemIndex();
   const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
   const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == Code(3);
+                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == DmCode(3);
   if (filled && code3 && empty) {
     save = print = true;
   } else {
@@ -366,15 +366,15 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() {
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const std::string sheet = Trim(FoglaltIglap);
+  const std::string sheet = DmTrim(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const bool noMeasured = fuel == Code(4) || fuel == Code(5);
+  const bool noMeasured = fuel == DmCode(4) || fuel == DmCode(5);
   const int cols = grid->ColCount(), rows = grid->RowCount();
   auto takesPart = [&](int r) {
     const std::string id = MeasurementTypeId(r);
     if (diesel && (r == 8 || r == 9)) return false;
-    return (!id.empty() && Context->GetItemFlag(id)) || id == Code(1);
+    return (!id.empty() && Context->GetItemFlag(id)) || id == DmCode(1);
   };
   auto fails = [&](int r) {
     if (cols > 2 && Blank(grid->Cells(1, r)) && Blank(grid->Cells(2, r))) return true;
@@ -403,8 +403,8 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
   vcl::TListView* list = frame_->lvSzemrevetelezes;
   list->ClearItems();
   DbHandler* db = shared_->GetDbHandler();
-  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, SzubjVizsTipusok, Szubj_vizs_tip::kRecNo) : kDisconnected;
-  if (rc != kOk && rc != kNotFound) return rc;
+  const int rc = db != nullptr ? db->GetAllRec(kDmNaploDb, SzubjVizsTipusok, Szubj_vizs_tip::kRecNo) : kDmDisconnected;
+  if (rc != kDmOk && rc != kDmNotFound) return rc;
   std::vector<Szubj_vizs_tip> kept;
   for (const Szubj_vizs_tip& row : SzubjVizsTipusok)
     if (Text(row.IGT_ID) == kind) kept.push_back(row);
@@ -414,17 +414,17 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
     list->AddSubItem(item, "", 0);
   }
   if (list->ItemCount() > 0) list->SetSelected(0, true);
-  return kOk;
+  return kDmOk;
 }
 
 // --- Logs and proof sheets ---
 
 int TdmTanusitvanyKiadas::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
   DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
+  if (db == nullptr) return kDmDisconnected;
   Tanusitvany key{};
   std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
-  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  return db->FindList(kDmNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
 }
 
 int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
@@ -432,10 +432,10 @@ int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
   frame_->cbNaplo->ClearItems();
   std::vector<std::string> sheetTypes;
   int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
-  if (rc != kOk) return rc;
+  if (rc != kDmOk) return rc;
   DbHandler* db = shared_->GetDbHandler();
-  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
-  if (rc != kOk && rc != kNotFound) {
+  rc = db->GetAllRec(kDmNaploDb, Naplok, Naplo::kRecNo);
+  if (rc != kDmOk && rc != kDmNotFound) {
     Naplok.clear();
     return rc;
   }
@@ -447,34 +447,34 @@ int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
         suits = true;
         break;
       }
-    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
+    if (!suits || Text(log.NAA_ID) != DmCode(1)) continue;
     std::vector<Tanusitvany> certificates;
     rc = ReadLogCertificates(log, certificates);
-    if (rc == kNotFound) {
+    if (rc == kDmNotFound) {
       // A log without certificate rows stays listed.
       kept.push_back(log);
       continue;
     }
     // A log whose rows cannot be read is not offered.
-    if (rc != kOk) continue;
+    if (rc != kDmOk) continue;
     bool onHand = false;
     for (const Tanusitvany& certificate : certificates) {
       Tanus_Keszlei linkKey{};
       std::memcpy(linkKey.TAN_ID, certificate.TAN_ID, sizeof linkKey.TAN_ID);
       std::vector<Tanus_Keszlei> links;
-      rc = db->FindList(kRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID);
+      rc = db->FindList(kDmRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID);
       std::string store;
       for (const Tanus_Keszlei& link : links) {
         Keszlet_Leiro descriptor{};
         std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
-        rc = db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID);
+        rc = db->FindRec(kDmRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID);
         // One rule for a piece on hand: quantity above 0.
-        if (rc == kOk && descriptor.KEL_MENNYI > 0) {
+        if (rc == kDmOk && descriptor.KEL_MENNYI > 0) {
           store = Text(descriptor.RAK_ID);
           break;
         }
       }
-      if (Blank(Text(certificate.TAN_ALVAZSZAM)) && store == Code(4)) {
+      if (Blank(Text(certificate.TAN_ALVAZSZAM)) && store == DmCode(4)) {
         onHand = true;
         break;
       }
@@ -500,10 +500,10 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   const std::string registered = std::to_string(v.GJ_FORGALOMBA);
   const int modelYear = std::atoi(registered.substr(0, 4).c_str());
   std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = Code(2);
+  if (std::atol(use.c_str()) > 2) use = DmCode(2);
   std::string fuelKind;
-  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = Code(1);
-  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = Code(2);
+  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = DmCode(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = DmCode(2);
   ValidityResult validity;
   const bool found =
       shared_->CheckValidity(modelYear, Text(Context->Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind, Text(v.MKK_ID), validity);
@@ -515,12 +515,12 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   if (found) {
     f->laErv->setText(vcl::ToQt(FormatDatePlusYears(now, validity.years)));
   } else {
-    shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    shared_->ShowInfo(kDmCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
     f->cbPlakettSzin->SetItemIndex(-1);
     f->laErv->setText("__.__.__");
   }
   SelectPlaqueColour();
-  const std::string kind = Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2);
+  const std::string kind = Text(Context->Naplo_.NAT_ID) == DmCode(1) ? DmCode(1) : DmCode(2);
   FillVisualInspectionList(kind);
   BuildTechnicalGrid(kind);
 }
@@ -529,9 +529,9 @@ bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& 
   for (;;) {
     holder.clear();
     const int rc = Context->LockSheetCertificate(number, holder);
-    if (rc == kOk) break;
-    if (rc != kLocked) {
-      shared_->ShowInfo(kCaption, "Hiba", DbHandler::GetErrorText(rc));
+    if (rc == kDmOk) break;
+    if (rc != kDmLocked) {
+      shared_->ShowInfo(kDmCaption, "Hiba", DbHandler::GetErrorText(rc));
       return false;
     }
     char text[512];
@@ -542,14 +542,14 @@ bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& 
     if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) == vcl::IDCANCEL) return false;
   }
   // The new lock is held; only now the previous one goes.
-  if (!Blank(FoglaltIglap) && Trim(FoglaltIglap) != Trim(number)) Context->UnlockSheetCertificate(Trim(FoglaltIglap));
+  if (!Blank(FoglaltIglap) && DmTrim(FoglaltIglap) != DmTrim(number)) Context->UnlockSheetCertificate(DmTrim(FoglaltIglap));
   FoglaltIglap = number;
   return true;
 }
 
 void TdmTanusitvanyKiadas::ReleaseSheet() {
   if (Blank(FoglaltIglap)) return;
-  Context->UnlockSheetCertificate(Trim(FoglaltIglap));
+  Context->UnlockSheetCertificate(DmTrim(FoglaltIglap));
   FoglaltIglap.clear();
 }
 
@@ -568,14 +568,14 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
   if (quantity > 0) return;
   char text[256];
   std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", combo->Text().c_str());
-  shared_->ShowInfo(kCaption, "Hiba", text);
+  shared_->ShowInfo(kDmCaption, "Hiba", text);
 }
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
   int result = 0;
-  if (Picker()) {
-    result = Picker()(type, id);
+  if (DmPicker()) {
+    result = DmPicker()(type, id);
   } else {
     TfrmDolgozoKereses own(frame_, shared_);
     TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
@@ -589,9 +589,9 @@ void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   ShowVehicleData();
 }
 
-void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(Code(2), true); }
+void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(DmCode(2), true); }
 
-void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(Code(1), false); }
+void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(DmCode(1), false); }
 
 // --- Handlers of the frame's lists ---
 
@@ -608,13 +608,13 @@ void TdmTanusitvanyKiadas::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
   const std::string number = combo->Text();
   // The sheet held already: nothing to take or give up.
-  if (Blank(number) || Trim(number) != Trim(FoglaltIglap)) {
+  if (Blank(number) || DmTrim(number) != DmTrim(FoglaltIglap)) {
     std::string holder;
     if (!Blank(number) && !ReserveSheet(number, holder)) {
       // Refused: the sheet held before stays chosen (or none when none was held).
       int keep = -1;
       for (int i = 0; i < combo->ItemCount(); ++i)
-        if (!Blank(FoglaltIglap) && Trim(combo->ItemText(i)) == Trim(FoglaltIglap)) keep = i;
+        if (!Blank(FoglaltIglap) && DmTrim(combo->ItemText(i)) == DmTrim(FoglaltIglap)) keep = i;
       combo->SetItemIndex(keep);
     }
   }

@@ -24,21 +24,21 @@
 
 namespace {
 
-constexpr const char* kCaption = "Tanúsítvány kiadás";
+constexpr const char* kCheckCaption = "Tanúsítvány kiadás";
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string Code(int n) {
+std::string CheckCode(int n) {
   std::string id(23, '0');
   const std::string digits = std::to_string(n);
   id.replace(id.size() - digits.size(), digits.size(), digits);
   return id;
 }
 
-std::string Trim(const std::string& text) {
+std::string CheckTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
@@ -55,7 +55,7 @@ long LeadingWhole(const std::string& text) {
   return value;
 }
 
-bool IsValidDate(int32_t yyyymmdd) {
+bool CheckIsValidDate(int32_t yyyymmdd) {
   const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
   if (year < 1 || month < 1 || month > 12 || day < 1) return false;
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -76,7 +76,7 @@ bool Whole(const std::string& text, int32_t& value) {
 }
 
 // A decimal with a comma as its separator, without the process locale.
-bool CommaDecimal(std::string text, double& value) {
+bool CheckCommaDecimal(std::string text, double& value) {
   if (text.empty() || text.find('.') != std::string::npos) return false;
   const size_t comma = text.find(',');
   if (comma != std::string::npos) text[comma] = '.';
@@ -90,7 +90,7 @@ bool CommaDecimal(std::string text, double& value) {
 }
 
 // Every "," as ".", then the longest decimal prefix; 0 when there is none. Never fails.
-double CDecimal(std::string text) {
+double CheckCDecimal(std::string text) {
   for (char& c : text)
     if (c == ',') c = '.';
   const size_t start = text.find_first_not_of(" \t");
@@ -138,7 +138,7 @@ bool TdmTanusitvanyKiadas::ShowCheckMessage(const Meres_tipus& type, int code, i
   if (code == 0) return true;
   char text[512];
   std::snprintf(text, sizeof text, DataCheck::Message(code), Text(type.MTIP_NEV).c_str());
-  ShowInfoWindow(kCaption, "Hiba", text, true, false, false, width, height);
+  ShowInfoWindow(kCheckCaption, "Hiba", text, true, false, false, width, height);
   return false;
 }
 
@@ -155,8 +155,8 @@ bool TdmTanusitvanyKiadas::CheckSubjectiveRule() {
   const int32_t row = item >= 0 ? combo->ItemObject(item) : -1;
   if (row < 0 || row >= static_cast<int32_t>(Minositesek.size())) return true;
   const std::string id = Text(Minositesek[static_cast<size_t>(row)].MIN_ID);
-  if (id != Code(1) && id != Code(2)) return true;
-  ShowInfoWindow(kCaption, "Hiba",
+  if (id != CheckCode(1) && id != CheckCode(2)) return true;
+  ShowInfoWindow(kCheckCaption, "Hiba",
                  "Csak akkor adható megfelelő minősítés, ha a szubjektív vizsgálat teljes mértékben sikeres volt.",
                  true, false, false, kWidth, kHeight);
   return false;
@@ -169,18 +169,18 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
   if (cols < 3) return false;
   const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
   const std::string fuel = Text(v.HA_ID);
-  const int type = fuel == Code(4) || fuel == Code(5) ? 1 : cols == 5 ? 2 : 0;
+  const int type = fuel == CheckCode(4) || fuel == CheckCode(5) ? 1 : cols == 5 ? 2 : 0;
   const vcl::TComboBox* combo = frame_->cbFelulvizsgalatMinositese;
   const int item = combo->ItemIndex();
   const int32_t qualification = item >= 0 ? combo->ItemObject(item) : -1;
   if (qualification >= 0 && qualification < static_cast<int32_t>(Minositesek.size())) {
     const std::string id = Text(Minositesek[static_cast<size_t>(qualification)].MIN_ID);
     // A failing certificate needs no limit check.
-    if (id != Code(1) && id != Code(2)) return true;
+    if (id != CheckCode(1) && id != CheckCode(2)) return true;
   }
   const std::string classification = Text(v.BES_ID);
   // From June 1969 on as a date; a missing or invalid date is checked.
-  const bool fromJune1969 = !IsValidDate(v.GJ_FORGALOMBA) || v.GJ_FORGALOMBA >= 19690601;
+  const bool fromJune1969 = !CheckIsValidDate(v.GJ_FORGALOMBA) || v.GJ_FORGALOMBA >= 19690601;
   const bool obd = frame_->cbOBD->isChecked();
   try {
     for (int r = 1; r < grid->RowCount(); ++r) {
@@ -194,46 +194,46 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
                                                                      gasOptions, gasOptions);
         return ShowCheckMessage(row, code, kWidth, kHeight);
       };
-      const bool anyLimit = !Trim(factory).empty() || !Trim(limit).empty();
-      if (id == Code(1) || id == Code(11)) {
-        if (classification == Code(2) || classification == Code(11)) continue;
-        if (!Trim(factory).empty() && LeadingWhole(Trim(factory)) < 50) {
-          ShowInfoWindow(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true,
+      const bool anyLimit = !CheckTrim(factory).empty() || !CheckTrim(limit).empty();
+      if (id == CheckCode(1) || id == CheckCode(11)) {
+        if (classification == CheckCode(2) || classification == CheckCode(11)) continue;
+        if (!CheckTrim(factory).empty() && LeadingWhole(CheckTrim(factory)) < 50) {
+          ShowInfoWindow(kCheckCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true,
                          false, false, kWidth, kHeight);
           return false;
         }
-        if (!(Trim(factory).empty() ? check("", "50", 0, false) : check(factory, limit, 0, false))) return false;
-      } else if (id == Code(4) || id == Code(12) || id == Code(19)) {
+        if (!(CheckTrim(factory).empty() ? check("", "50", 0, false) : check(factory, limit, 0, false))) return false;
+      } else if (id == CheckCode(4) || id == CheckCode(12) || id == CheckCode(19)) {
         if (!measured.empty() || !gas.empty())
           if (!check(factory, limit, 2, false)) return false;
-      } else if (id == Code(10)) {
+      } else if (id == CheckCode(10)) {
         // Checked as a maximum like the idle speed row, when a limit is given.
         if (anyLimit && !check(factory, limit, 2, false)) return false;
-      } else if (id == Code(5) || id == Code(6) || id == Code(8) || id == Code(16)) {
-        if (obd && id != Code(8)) {
-          if (id == Code(5) && Trim(measured) != "OBD" && Trim(measured) != "EOBD") {
-            ShowInfoWindow(kCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true,
+      } else if (id == CheckCode(5) || id == CheckCode(6) || id == CheckCode(8) || id == CheckCode(16)) {
+        if (obd && id != CheckCode(8)) {
+          if (id == CheckCode(5) && CheckTrim(measured) != "OBD" && CheckTrim(measured) != "EOBD") {
+            ShowInfoWindow(kCheckCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true,
                            false, false, kWidth, kHeight);
             return false;
           }
           continue;
         }
         if (fromJune1969 && !check(factory, limit, 2, true)) return false;
-      } else if (id == Code(7) || id == Code(13) || id == Code(14) || id == Code(15)) {
+      } else if (id == CheckCode(7) || id == CheckCode(13) || id == CheckCode(14) || id == CheckCode(15)) {
         if (!check(factory, limit, 2, false)) return false;
-      } else if (id == Code(17) || id == Code(18)) {
+      } else if (id == CheckCode(17) || id == CheckCode(18)) {
         if (anyLimit && !check(factory, limit, 1, false)) return false;
-      } else if (id == Code(9)) {
+      } else if (id == CheckCode(9)) {
         const bool given = (!factory.empty() && factory != "---") || (!limit.empty() && limit != "---");
         if (given && !check(factory, limit, 1, false)) return false;
       }
     }
   } catch (const QelExceptBase& e) {
     // A row that cannot be checked is no pass.
-    ShowInfoWindow(kCaption, "Hiba", e.what(), true, false, false, kWidth, kHeight);
+    ShowInfoWindow(kCheckCaption, "Hiba", e.what(), true, false, false, kWidth, kHeight);
     return false;
   } catch (const std::out_of_range&) {
-    ShowInfoWindow(kCaption, "Hiba", QelExceptBase(8).what(), true, false, false, kWidth, kHeight);
+    ShowInfoWindow(kCheckCaption, "Hiba", QelExceptBase(8).what(), true, false, false, kWidth, kHeight);
     return false;
   }
   return true;
@@ -256,8 +256,8 @@ void TdmTanusitvanyKiadas::ParseGridValues(int row, const std::string& text, boo
   };
   auto decimalRange = [&](double& low, double& high) {
     MinMax(t, min, max, hasMax);
-    low = CDecimal(min);
-    if (hasMax) high = CDecimal(max);
+    low = CheckCDecimal(min);
+    if (hasMax) high = CheckCDecimal(max);
   };
   bool ok = true;
   if (petrol) {
@@ -270,13 +270,13 @@ void TdmTanusitvanyKiadas::ParseGridValues(int row, const std::string& text, boo
         // Comma or point, as the workstation read it with its alternative separator.
         decimalRange(d.idleCoMin, d.idleCoMax);
         break;
-      case 6: d.idleHcMax = CDecimal(t); break;
+      case 6: d.idleHcMax = CheckCDecimal(t); break;
       case 7:
         MinMax(t, min, max, hasMax);
         ok = Whole(min, d.raisedIdleSpeedMin);
-        if (ok && hasMax) d.raisedIdleSpeedMax = static_cast<int32_t>(CDecimal(max));
+        if (ok && hasMax) d.raisedIdleSpeedMax = static_cast<int32_t>(CheckCDecimal(max));
         break;
-      case 8: d.raisedIdleCoMax = CDecimal(t); break;
+      case 8: d.raisedIdleCoMax = CheckCDecimal(t); break;
       case 9:
         d.lambdaMin = d.lambdaMax = 0;
         if (t != "---") decimalRange(d.lambdaMin, d.lambdaMax);
@@ -293,13 +293,13 @@ void TdmTanusitvanyKiadas::ParseGridValues(int row, const std::string& text, boo
       case 3: ok = wholeRange(d.cutOffSpeedMin, d.cutOffSpeedMax); break;
       case 4:
         d.speedHold = 0;
-        ok = CommaDecimal(t, d.speedHold);
+        ok = CheckCommaDecimal(t, d.speedHold);
         break;
       case 5:
         d.conditioningTime = 0;
-        ok = CommaDecimal(t, d.conditioningTime);
+        ok = CheckCommaDecimal(t, d.conditioningTime);
         break;
-      case 6: d.opacityMax = CDecimal(t); break;
+      case 6: d.opacityMax = CheckCDecimal(t); break;
       case 7: d.measuringMode = text.empty() ? 0 : text[0]; break;
       case 8: d.probeSize = text.empty() ? 0 : text[0]; break;
       default: break;

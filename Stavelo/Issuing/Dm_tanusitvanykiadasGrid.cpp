@@ -21,15 +21,15 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
-constexpr int kNaploDb = 22;
+constexpr int kGridOk = 0;
+constexpr int kGridNotFound = 10002;
+constexpr int kGridDisconnected = 10015;
+constexpr int kGridNaploDb = 22;
 
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string Code(int n) {
+std::string GridCode(int n) {
   std::string id(23, '0');
   const std::string digits = std::to_string(n);
   id.replace(id.size() - digits.size(), digits.size(), digits);
@@ -81,7 +81,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   grid->SetCells(3, 0, "Mért érték");
   grid->SetCells(0, 1, "");
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const bool gas = fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7);
+  const bool gas = fuel == GridCode(4) || fuel == GridCode(5) || fuel == GridCode(6) || fuel == GridCode(7);
   if (gas) grid->SetCells(4, 0, "Mért érték (gáz)");
   else grid->SetColCount(4);
   grid->SetFixedCols(1);
@@ -96,8 +96,8 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
 
   DbHandler* db = shared_->GetDbHandler();
   std::vector<Meres_tipus> all;
-  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
-  if (rc != kOk && rc != kNotFound) return rc;
+  const int rc = db != nullptr ? db->GetAllRec(kGridNaploDb, all, Meres_tipus::kRecNo) : kGridDisconnected;
+  if (rc != kGridOk && rc != kGridNotFound) return rc;
   std::map<std::string, Meres_tipus> byId;
   for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
   for (const auto& entry : byId)
@@ -116,7 +116,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
     catalogue->GetDataList(model, lines, false);
     au = catalogue->IsAUModell(model);
   }
-  const bool petrol = kind == Code(1);
+  const bool petrol = kind == GridCode(1);
   std::string ignitionMin, ignitionMax, dwellMin, dwellMax;
   auto prepare = [](AutoDataSt& line) {
     std::replace(line.DataLine.begin(), line.DataLine.end(), ',', '.');
@@ -263,5 +263,5 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
     BuiltRow5.push_back(grid->Cells(c, 5));
     BuiltRow6.push_back(grid->Cells(c, 6));
   }
-  return kOk;
+  return kGridOk;
 }

@@ -29,7 +29,7 @@ namespace {
 
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
 
-std::string Code(int n) {
+std::string FraCode(int n) {
   std::string id(23, '0');
   const std::string digits = std::to_string(n);
   id.replace(id.size() - digits.size(), digits.size(), digits);
@@ -310,7 +310,7 @@ void TfraTanusitvanyKiadas::focusInEvent(QFocusEvent* event) {
 std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row) {
   if (row == 0 || col == 0) return {};
   const std::string fuel = dm_->Context->Gepjarmu_.HA_ID;
-  if ((fuel == Code(4) || fuel == Code(5)) && col == 3) return "---;1;_";
+  if ((fuel == FraCode(4) || fuel == FraCode(5)) && col == 3) return "---;1;_";
   if (cbOBD->isChecked() && (row == 5 || row == 6)) {
     if (col == 3) return "<llll>;1;_";
     return "---;1;_";
@@ -327,7 +327,7 @@ std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row
       mask = mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
     }
   }
-  if (std::string(dm_->Context->Gepjarmu_.KVO_ID) == Code(1) && (row == 9 || row == 10)) mask = "---;1;_";
+  if (std::string(dm_->Context->Gepjarmu_.KVO_ID) == FraCode(1) && (row == 9 || row == 10)) mask = "---;1;_";
   return mask;
 }
 

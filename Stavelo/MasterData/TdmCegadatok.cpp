@@ -20,15 +20,15 @@ TdmCegadatok* dmCegadatok = nullptr;
 
 namespace {
 
-constexpr int kNotFound = 10002;
+constexpr int kCegNotFound = 10002;
 // What the module answers before the login gave it a connection.
-constexpr int kNoConnection = 10015;
+constexpr int kCegNoConnection = 10015;
 constexpr int kPartnerByType = Partner::Fld::PAT_ID;          // 23003
 constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004
 constexpr int kPrintInfoById = PrintInfo::Fld::PRI_ID;         // 40000
 
-QIcon Square(const QColor& color) {
+QIcon CegSquare(const QColor& color) {
   QPixmap pixmap(16, 16);
   pixmap.fill(color);
   return QIcon(pixmap);
@@ -54,7 +54,7 @@ TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), 
   imlJogok = new vcl::TImageList(this);
   imlJogok->setObjectName("imlJogok");
   if (qGuiApp != nullptr)
-    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(Square(c));
+    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(CegSquare(c));
   SetEditMode(false);
 }
 
@@ -112,7 +112,7 @@ void TdmCegadatok::SetEditMode(bool on) {
 }
 
 int TdmCegadatok::LoadPartner(const std::string& partnerType) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kCegNoConnection;
   partnerType_ = partnerType;
   partner_ = Partner{};
   address_ = Cimek{};
@@ -134,7 +134,7 @@ int TdmCegadatok::LoadPartner(const std::string& partnerType) {
   } else {
     partner_ = Partner{};
   }
-  if (rc == kNotFound) return 0;
+  if (rc == kCegNotFound) return 0;
   if (rc != 0) ShowError("Hiba történt : %i", rc);
   return rc;
 }
@@ -168,7 +168,7 @@ void TdmCegadatok::LoadPrintInfo() {
   const int rc = Db().FindRec(kAlap, rec, PrintInfo::kRecNo, kPrintInfoById);
   if (rc == 0) {
     printState_ = rec.PRI_DIFF_PAGE == 1 ? psChecked : psUnchecked;
-  } else if (rc == kNotFound) {
+  } else if (rc == kCegNotFound) {
     printState_ = psGrayed;
   } else {
     ShowError("Hiba történt : %i", rc);
@@ -196,7 +196,7 @@ void TdmCegadatok::DataSetPost1Execute() {
 
 // Rewrites the print option keeping the stored number of copies; a new row gets 3 copies.
 int TdmCegadatok::SavePrintInfo() {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kCegNoConnection;
   PrintInfo rec{};
   SetText(rec.PRI_ID, kPrintInfoId);
   rec.PRI_DIFF_PAGE = printState_ == psChecked ? 1 : 0;
@@ -208,7 +208,7 @@ int TdmCegadatok::SavePrintInfo() {
     rec.PRI_COUNT = stored.PRI_COUNT;
     rc = Db().ModRec(kAlap, rec, PrintInfo::kRecNo, kPrintInfoById);
   }
-  if (rc == kNotFound) {
+  if (rc == kCegNotFound) {
     rec.PRI_COUNT = kNewPrintCount;
     rc = Db().NewRec(kAlap, rec, PrintInfo::kRecNo);
   }

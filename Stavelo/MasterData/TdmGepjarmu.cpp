@@ -28,9 +28,9 @@ TdmGepjarmu* dmGepjarmu = nullptr;
 
 namespace {
 
-constexpr int kNotFound = 10002;
-constexpr int kNoConnection = 10015;
-constexpr char kTransaction[] = "TRUGYFEL";
+constexpr int kGepjarmuNotFound = 10002;
+constexpr int kGepjarmuNoConnection = 10015;
+constexpr char kGepjarmuTransaction[] = "TRUGYFEL";
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
 // Proof-sheet types of a fuel: the petrol and the diesel sheet.
 constexpr char kPetrolSheet[] = "00000000000000000000001";
@@ -45,7 +45,7 @@ std::string Trim(const std::string& text) {
 }
 
 // The leading digits of a trimmed text as a number; 0 when there are none.
-int32_t LeadingNumber(const std::string& text) {
+int32_t GepjarmuLeadingNumber(const std::string& text) {
   const std::string t = Trim(text);
   int32_t value = 0;
   const char* first = t.data();
@@ -74,7 +74,7 @@ bool PlainCapitals(const std::string& text) {
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
 void DateParts(const std::string& value, int& year, int& month, int& day) {
   const auto part = [&value](size_t at, size_t n) {
-    return at < value.size() ? LeadingNumber(value.substr(at, n)) : 0;
+    return at < value.size() ? GepjarmuLeadingNumber(value.substr(at, n)) : 0;
   };
   year = part(0, 4);
   month = part(4, 2);
@@ -202,12 +202,12 @@ void TdmGepjarmu::ShowCatalogueError(const char* function, const std::string& me
 }
 
 int TdmGepjarmu::LoadCodeTables() {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kGepjarmuNoConnection;
   DbHandler& db = Db();
   int rc = 0;
   const auto done = [&rc](int code) {
     rc = code;
-    return code == 0 || code == kNotFound;
+    return code == 0 || code == kGepjarmuNotFound;
   };
   std::vector<Motorkiv_keverek> mkk;
   engines_.clear();
@@ -288,7 +288,7 @@ void TdmGepjarmu::ClearRecords() {
 }
 
 int TdmGepjarmu::GoEnd(bool last) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kGepjarmuNoConnection;
   mode_ = mdBrowse;
   ClearRecords();
   // The current key belongs to the connection: plate order is defined again for each step.
@@ -301,7 +301,7 @@ int TdmGepjarmu::GoEnd(bool last) {
 }
 
 int TdmGepjarmu::Step(bool next) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kGepjarmuNoConnection;
   mode_ = mdBrowse;
   ClearRecords();
   DbHandler& db = Db();
@@ -320,19 +320,19 @@ int TdmGepjarmu::GoNext() { return Step(true); }
 int TdmGepjarmu::GoPrior() { return Step(false); }
 
 int TdmGepjarmu::LoadOwnerLink() {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kGepjarmuNoConnection;
   link_ = Gepj_ugyfel{};
   SetText(link_.GJ_ID, Text(vehicle_.GJ_ID));
   link_.GJUF_VEGE = 0;
   int rc = Db().FindRec(kNaplo, link_, kLinkRec, kLinkOpen);
   if (rc == 0) rc = LoadOwner(Text(link_.UF_ID));
   else link_ = Gepj_ugyfel{};
-  if (rc == kNotFound) rc = 0;
+  if (rc == kGepjarmuNotFound) rc = 0;
   return lastResult_ = rc;
 }
 
 int TdmGepjarmu::LoadOwner(const std::string& clientId) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kGepjarmuNoConnection;
   DbHandler& db = Db();
   owner_ = Ugyfel{};
   address_ = Cimek{};
@@ -346,7 +346,7 @@ int TdmGepjarmu::LoadOwner(const std::string& clientId) {
     // A link to a client that no longer exists shows empty owner fields.
     owner_ = Ugyfel{};
   }
-  if (rc == kNotFound) rc = 0;
+  if (rc == kGepjarmuNotFound) rc = 0;
   return lastResult_ = rc;
 }
 
@@ -378,7 +378,7 @@ void TdmGepjarmu::PickOwner() {
   if (!ownerOpener_(id)) return;
   const Gepj_ugyfel link = link_;
   if (id.empty() || id == "-1" || LoadOwner(id) != 0 || Text(owner_.UF_ID).empty()) {
-    if (lastResult_ == 0) lastResult_ = kNotFound;
+    if (lastResult_ == 0) lastResult_ = kGepjarmuNotFound;
     owner_ = Ugyfel{};
     link_ = Gepj_ugyfel{};
     address_ = Cimek{};
@@ -444,8 +444,8 @@ bool TdmGepjarmu::FillFromModel(const std::string& modelId) {
   input_.model = Text(vehicle_.GJ_MODELL);
   input_.engineCode = Text(vehicle_.GJ_MOTORKOD);
   input_.type = Cut(Text(vehicle_.GJ_TIPUS), 30);
-  input_.power = Decimal(static_cast<int16_t>(LeadingNumber(text(model, "mo_teljesitmeny"))));
-  input_.volume = Decimal(static_cast<int16_t>(LeadingNumber(text(model, "mo_hengerurtartalom"))));
+  input_.power = Decimal(static_cast<int16_t>(GepjarmuLeadingNumber(text(model, "mo_teljesitmeny"))));
+  input_.volume = Decimal(static_cast<int16_t>(GepjarmuLeadingNumber(text(model, "mo_hengerurtartalom"))));
   lastResult_ = 0;
   emit inputShown();
   return true;
@@ -490,7 +490,7 @@ void TdmGepjarmu::ReadFrame() {
   SetText(vehicle_.MKK_ID, CodeIdAt(Motorkiv_keverek::kRecNo, input_.engine));
   SetText(vehicle_.BES_ID, CodeIdAt(Besorolas::kRecNo, input_.classification));
   SetText(vehicle_.GJ_RENDSZAM, Trim(input_.plate));
-  vehicle_.GJ_GYARTASIEV = LeadingNumber(input_.year);
+  vehicle_.GJ_GYARTASIEV = GepjarmuLeadingNumber(input_.year);
   SetText(vehicle_.GJ_ALVAZSZAM, Trim(input_.chassis));
   SetText(vehicle_.GJ_MOTORSZAM, Trim(input_.engineNumber));
   SetText(vehicle_.GJ_GYARTMANY, Trim(input_.make));
@@ -502,9 +502,9 @@ void TdmGepjarmu::ReadFrame() {
   DateParts(input_.firstRegistration, year, month, day);
   vehicle_.GJ_FORGALOMBA = year * 10000 + month * 100 + day;
   SetText(vehicle_.GJ_MOTORKOD, Trim(input_.engineCode));
-  vehicle_.GJ_LEGNTOMEG = LeadingNumber(input_.mass);
-  vehicle_.GJ_HENGERURT = LeadingNumber(input_.volume);
-  vehicle_.GJ_MOTORTELJ = LeadingNumber(input_.power);
+  vehicle_.GJ_LEGNTOMEG = GepjarmuLeadingNumber(input_.mass);
+  vehicle_.GJ_HENGERURT = GepjarmuLeadingNumber(input_.volume);
+  vehicle_.GJ_MOTORTELJ = GepjarmuLeadingNumber(input_.power);
   SetText(vehicle_.GJ_KIVITELKOD, "");
 }
 
@@ -712,11 +712,11 @@ bool TdmGepjarmu::CheckBeforeWrite() {
     return false;
   }
 
-  const int manufactured = LeadingNumber(input_.year);
+  const int manufactured = GepjarmuLeadingNumber(input_.year);
   const std::string& v = input_.firstRegistration;
   const std::string shown = v.substr(0, 4) + "." + (v.size() > 4 ? v.substr(4, 2) : "") + "." +
                             (v.size() > 6 ? v.substr(6, 2) : "");
-  const int registered = LeadingNumber(shown.substr(0, 4));
+  const int registered = GepjarmuLeadingNumber(shown.substr(0, 4));
   TDateTime now;
   std::string today = "9999.99.99";
   if (shared_->GetServerDateTime(now) == 0) {
@@ -744,7 +744,7 @@ void TdmGepjarmu::DataSetPost1Execute() {
   const int mode = mode_;
   DbHandler& db = Db();
   // States: begun, vehicle written, links written, ended. Only a commit that answered 0 is saved.
-  int rc = shared_->BeginTransaction(kTransaction);
+  int rc = shared_->BeginTransaction(kGepjarmuTransaction);
   if (rc == 0) {
     int step = 0;
     if (mode == mdEdit) {
@@ -799,7 +799,7 @@ int TdmGepjarmu::SaveOwnerLink() {
     rc = db.ModRec(kNaplo, open, kLinkRec, kLinkById);
     db.DefineKey(kNaplo, kLinkRec, kLinkOpen);
     if (rc != 0) return rc;
-  } else if (rc != kNotFound) {
+  } else if (rc != kGepjarmuNotFound) {
     return rc;
   }
   Gepj_ugyfel link{};
@@ -826,7 +826,7 @@ int TdmGepjarmu::DeleteOwnerLinks() {
     Gepj_ugyfel key = link;
     rc = db.DelRec(kNaplo, key, kLinkRec);
   }
-  if (rc == kNotFound) rc = 0;
+  if (rc == kGepjarmuNotFound) rc = 0;
   db.DefineKey(kNaplo, kLinkRec, kLinkOpen);
   return rc;
 }
@@ -837,7 +837,7 @@ void TdmGepjarmu::DataSetDelete1Execute() {
   if (shared_->ShowMessage("Figyelem!", "Biztos, hogy törölni akarja a gépjárművet?", vcl::MB_OKCANCEL) != vcl::IDOK)
     return;
   DbHandler& db = Db();
-  int rc = shared_->BeginTransaction(kTransaction);
+  int rc = shared_->BeginTransaction(kGepjarmuTransaction);
   if (rc == 0) {
     int step = db.ModRec(kNaplo, vehicle_, kVehicleRec, kVehicleById);
     db.DefineKey(kNaplo, kVehicleRec, kVehicleByPlate);

@@ -21,9 +21,9 @@ TdmUgyfel* dmUgyfel = nullptr;
 
 namespace {
 
-constexpr int kNotFound = 10002;
+constexpr int kUgyfelNotFound = 10002;
 // What the module answers before the login gave it a connection.
-constexpr int kNoConnection = 10015;
+constexpr int kUgyfelNoConnection = 10015;
 constexpr char kTransaction[] = "TRUGYFEL";
 
 }  // namespace
@@ -138,7 +138,7 @@ void TdmUgyfel::ClearRecords() {
 }
 
 int TdmUgyfel::GoEnd(bool last) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kUgyfelNoConnection;
   SetMode(mdBrowse);
   ClearRecords();
   // The current key belongs to the connection: name order is defined again before each step.
@@ -154,7 +154,7 @@ int TdmUgyfel::GoEnd(bool last) {
 }
 
 int TdmUgyfel::Step(bool next) {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kUgyfelNoConnection;
   SetMode(mdBrowse);
   ClearRecords();
   DbHandler& db = Db();
@@ -173,11 +173,11 @@ int TdmUgyfel::GoNext() { return Step(true); }
 int TdmUgyfel::GoPrior() { return Step(false); }
 
 int TdmUgyfel::LoadDetails() {
-  if (!Ready(__func__)) return kNoConnection;
+  if (!Ready(__func__)) return kUgyfelNoConnection;
   DbHandler& db = Db();
   SetText(address_.CIM_ID, Text(client_.CIM_ID));
   lastResult_ = db.FindRec(kAlap, address_, kCimekRec, kCimIdKey);
-  if (lastResult_ != 0 && lastResult_ != kNotFound) return lastResult_;
+  if (lastResult_ != 0 && lastResult_ != kUgyfelNotFound) return lastResult_;
 
   Ugyf_eler key{};
   SetText(key.UF_ID, Text(client_.UF_ID));
@@ -195,7 +195,7 @@ int TdmUgyfel::LoadDetails() {
       }
     }
   }
-  if (lastResult_ == kNotFound) lastResult_ = 0;
+  if (lastResult_ == kUgyfelNotFound) lastResult_ = 0;
   return lastResult_;
 }
 
@@ -309,7 +309,7 @@ void TdmUgyfel::ReportWrite(int code, const char* suffix) {
 int TdmUgyfel::SaveEdited() {
   DbHandler& db = Db();
   int rc = db.ModRec(kAlap, address_, kCimekRec, kCimIdKey);
-  if (rc == kNotFound) {
+  if (rc == kUgyfelNotFound) {
     std::string addressId = Text(client_.CIM_ID);
     rc = addressId.empty() ? shared_->GenerateId(kAlap, "CIMEK", addressId) : 0;
     if (rc == 0) {
@@ -454,7 +454,7 @@ void TdmUgyfel::FindUgyfel1Execute() {
   Ugyfel rec{};
   SetText(rec.UF_ID, id);
   DbHandler& db = Db();
-  int rc = id.empty() ? kNotFound : db.FindRec(kNaplo, rec, kClientRec, kClientById);
+  int rc = id.empty() ? kUgyfelNotFound : db.FindRec(kNaplo, rec, kClientRec, kClientById);
   db.DefineKey(kNaplo, kClientRec, kClientByName);
   if (rc != 0) return;
   ClearRecords();

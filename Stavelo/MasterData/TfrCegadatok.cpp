@@ -25,13 +25,13 @@ TfrCegadatok* frCegadatok = nullptr;
 namespace {
 
 template <class W>
-W* Named(W* widget, const char* name) {
+W* CegNamed(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
 }
 
-QLineEdit* ShowEdit(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = Named(new QLineEdit(parent), name);
+QLineEdit* CegShowEdit(QWidget* parent, const char* name, int maxLength) {
+  auto* edit = CegNamed(new QLineEdit(parent), name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   edit->setReadOnly(true);
   edit->setEnabled(false);
@@ -39,7 +39,7 @@ QLineEdit* ShowEdit(QWidget* parent, const char* name, int maxLength) {
   return edit;
 }
 
-QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
+QLabel* CegCaption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
 
 }  // namespace
 
@@ -85,14 +85,14 @@ void TfrCegadatok::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Cegadat.htm");
   auto* main = new QVBoxLayout(this);
 
-  tcCegadatok = Named(new QTabBar(this), "tcCegadatok");
+  tcCegadatok = CegNamed(new QTabBar(this), "tcCegadatok");
   main->addWidget(tcCegadatok);
 
-  ToolBar1 = Named(new QWidget(this), "ToolBar1");
+  ToolBar1 = CegNamed(new QWidget(this), "ToolBar1");
   auto* bar = new QHBoxLayout(ToolBar1);
   bar->setContentsMargins(0, 0, 0, 0);
   const auto button = [this, bar](const char* name, vcl::TAction* action) {
-    auto* b = Named(new QToolButton(ToolBar1), name);
+    auto* b = CegNamed(new QToolButton(ToolBar1), name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addWidget(b);
@@ -105,47 +105,47 @@ void TfrCegadatok::BuildControls() {
   bar->addStretch();
   main->addWidget(ToolBar1);
 
-  pnlCegadatok = Named(new QWidget(this), "pnlCegadatok");
+  pnlCegadatok = CegNamed(new QWidget(this), "pnlCegadatok");
   auto* partner = new QVBoxLayout(pnlCegadatok);
-  gbAdatok = Named(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
+  gbAdatok = CegNamed(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
   auto* data = new QFormLayout(gbAdatok);
-  eNev = ShowEdit(gbAdatok, "eNev", 80);
-  eAzonosito = ShowEdit(gbAdatok, "eAzonosito", 15);
-  ePFSZam = ShowEdit(gbAdatok, "ePFSZam", 30);
-  eAdoszam = ShowEdit(gbAdatok, "eAdoszam", 30);
-  data->addRow(Caption("Név", gbAdatok), eNev);
-  data->addRow(Caption("Azonosító", gbAdatok), eAzonosito);
-  data->addRow(Caption("Pénzforgalmi szám", gbAdatok), ePFSZam);
-  data->addRow(Caption("Adószám", gbAdatok), eAdoszam);
+  eNev = CegShowEdit(gbAdatok, "eNev", 80);
+  eAzonosito = CegShowEdit(gbAdatok, "eAzonosito", 15);
+  ePFSZam = CegShowEdit(gbAdatok, "ePFSZam", 30);
+  eAdoszam = CegShowEdit(gbAdatok, "eAdoszam", 30);
+  data->addRow(CegCaption("Név", gbAdatok), eNev);
+  data->addRow(CegCaption("Azonosító", gbAdatok), eAzonosito);
+  data->addRow(CegCaption("Pénzforgalmi szám", gbAdatok), ePFSZam);
+  data->addRow(CegCaption("Adószám", gbAdatok), eAdoszam);
   partner->addWidget(gbAdatok);
-  gbElerhetoseg = Named(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
+  gbElerhetoseg = CegNamed(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
   auto* address = new QFormLayout(gbElerhetoseg);
-  eIrszam = ShowEdit(gbElerhetoseg, "eIrszam", 0);
-  eTelepules = ShowEdit(gbElerhetoseg, "eTelepules", 0);
-  eKozter = ShowEdit(gbElerhetoseg, "eKozter", 0);
-  eHazszam = ShowEdit(gbElerhetoseg, "eHazszam", 0);
-  address->addRow(Caption("Ir.szám", gbElerhetoseg), eIrszam);
-  address->addRow(Caption("Település", gbElerhetoseg), eTelepules);
-  address->addRow(Caption("Közterület", gbElerhetoseg), eKozter);
-  address->addRow(Caption("Házszám", gbElerhetoseg), eHazszam);
+  eIrszam = CegShowEdit(gbElerhetoseg, "eIrszam", 0);
+  eTelepules = CegShowEdit(gbElerhetoseg, "eTelepules", 0);
+  eKozter = CegShowEdit(gbElerhetoseg, "eKozter", 0);
+  eHazszam = CegShowEdit(gbElerhetoseg, "eHazszam", 0);
+  address->addRow(CegCaption("Ir.szám", gbElerhetoseg), eIrszam);
+  address->addRow(CegCaption("Település", gbElerhetoseg), eTelepules);
+  address->addRow(CegCaption("Közterület", gbElerhetoseg), eKozter);
+  address->addRow(CegCaption("Házszám", gbElerhetoseg), eHazszam);
   partner->addWidget(gbElerhetoseg);
-  frJogok = Named(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
+  frJogok = CegNamed(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
   auto* rights = new QVBoxLayout(frJogok);
-  sgrJogok = Named(new QListWidget(frJogok), "sgrJogok");
+  sgrJogok = CegNamed(new QListWidget(frJogok), "sgrJogok");
   sgrJogok->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgrJogok->setSelectionBehavior(QAbstractItemView::SelectRows);
   rights->addWidget(sgrJogok);
   partner->addWidget(frJogok);
-  lblFigyelem = Named(Caption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
-                      "lblFigyelem");
+  lblFigyelem = CegNamed(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
+                         "lblFigyelem");
   partner->addWidget(lblFigyelem);
   main->addWidget(pnlCegadatok, 1);
 
-  pnlPrinter = Named(new QWidget(this), "pnlPrinter");
+  pnlPrinter = CegNamed(new QWidget(this), "pnlPrinter");
   auto* print = new QVBoxLayout(pnlPrinter);
-  gbBizPrint = Named(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
+  gbBizPrint = CegNamed(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
   auto* receipt = new QVBoxLayout(gbBizPrint);
-  cbPrintDiffPage = Named(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
+  cbPrintDiffPage = CegNamed(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
   receipt->addWidget(cbPrintDiffPage);
   print->addWidget(gbBizPrint);
   print->addStretch();

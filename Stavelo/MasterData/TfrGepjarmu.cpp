@@ -30,7 +30,7 @@ TfrGepjarmu* frGepjarmu = nullptr;
 
 namespace {
 
-constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
+constexpr char kGepjarmuInvalidEdit[] = "A megadott adat nem megfelelő!";
 
 vcl::TEdit* Edit(QWidget* parent, const char* name, int maxLength, bool upper, bool enabled = true) {
   auto* edit = new vcl::TEdit(parent, name);
@@ -43,7 +43,7 @@ vcl::TEdit* Edit(QWidget* parent, const char* name, int maxLength, bool upper, b
 QelCustomMaskEdit* Masked(QWidget* parent, const char* name, const char* mask) {
   auto* edit = new QelCustomMaskEdit(parent, name);
   edit->SetEditMask(mask);
-  edit->QelErrorText = kInvalidEdit;
+  edit->QelErrorText = kGepjarmuInvalidEdit;
   return edit;
 }
 

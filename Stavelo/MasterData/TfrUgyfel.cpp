@@ -31,13 +31,13 @@ namespace {
 const QColor kMoneyGreen(192, 220, 192);
 
 template <class W>
-W* Named(W* widget, const char* name) {
+W* UgyfelNamed(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
 }
 
 QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = Named(new QLineEdit(parent), name);
+  auto* edit = UgyfelNamed(new QLineEdit(parent), name);
   edit->setMaxLength(maxLength);
   edit->setReadOnly(true);
   QPalette palette = edit->palette();
@@ -110,7 +110,7 @@ void TfrUgyfel::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Ugyfelek.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = Named(new QWidget(this), "ToolBar1");
+  ToolBar1 = UgyfelNamed(new QWidget(this), "ToolBar1");
   auto* bar = new QVBoxLayout(ToolBar1);
   bar->setContentsMargins(0, 0, 0, 0);
   auto* row1 = new QHBoxLayout;
@@ -118,7 +118,7 @@ void TfrUgyfel::BuildControls() {
   bar->addLayout(row1);
   bar->addLayout(row2);
   const auto button = [this](QHBoxLayout* row, vcl::TAction* action) {
-    auto* b = Named(new QToolButton(ToolBar1), ("tb" + action->Name()).c_str());
+    auto* b = UgyfelNamed(new QToolButton(ToolBar1), ("tb" + action->Name()).c_str());
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setMinimumWidth(78);
@@ -135,7 +135,7 @@ void TfrUgyfel::BuildControls() {
   row2->addStretch();
   main->addWidget(ToolBar1);
 
-  Panel1 = Named(new QWidget(this), "Panel1");
+  Panel1 = UgyfelNamed(new QWidget(this), "Panel1");
   auto* fields = new QFormLayout(Panel1);
   eName = Field(Panel1, "eName", 80);
   eIranyitoszam = Field(Panel1, "eIranyitoszam", 30);
@@ -167,11 +167,11 @@ void TfrUgyfel::BuildControls() {
   gElerhetoseg->SetDefaultRowHeight(21);
   gElerhetoseg->SetOptions(gElerhetoseg->Options() | vcl::goRowSelect);
   lower->addWidget(gElerhetoseg, 1);
-  Panel2 = Named(new QWidget(this), "Panel2");
+  Panel2 = UgyfelNamed(new QWidget(this), "Panel2");
   auto* buttons = new QVBoxLayout(Panel2);
-  bNew = Named(new QPushButton(vcl::ToQt("Új"), Panel2), "bNew");
-  bMod = Named(new QPushButton(vcl::ToQt("Módosít"), Panel2), "bMod");
-  bDel = Named(new QPushButton(vcl::ToQt("Töröl"), Panel2), "bDel");
+  bNew = UgyfelNamed(new QPushButton(vcl::ToQt("Új"), Panel2), "bNew");
+  bMod = UgyfelNamed(new QPushButton(vcl::ToQt("Módosít"), Panel2), "bMod");
+  bDel = UgyfelNamed(new QPushButton(vcl::ToQt("Töröl"), Panel2), "bDel");
   for (QPushButton* b : {bNew, bMod, bDel}) {
     b->setEnabled(false);
     buttons->addWidget(b);

@@ -20,7 +20,7 @@ using namespace masterdata;
 TfrmElerhetoseg* frmElerhetoseg = nullptr;
 
 namespace {
-constexpr int kNotFound = 10002;
+constexpr int kElerhetosegNotFound = 10002;
 constexpr int kMaxData = 80;
 }  // namespace
 
@@ -81,7 +81,7 @@ int TfrmElerhetoseg::LoadContactTypes() {
   const int rc = shared_->GetDbHandler()->GetAllRec(kAlap, Types, Eler_tipus::kRecNo);
   if (rc != 0) {
     Types.clear();
-    return rc == kNotFound ? 0 : rc;
+    return rc == kElerhetosegNotFound ? 0 : rc;
   }
   int selected = -1;
   const std::string typeId = Text(Contact.ELT_ID);

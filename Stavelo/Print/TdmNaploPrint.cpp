@@ -22,10 +22,10 @@ namespace {
 namespace nap = dbs::noxknaplo;
 namespace alap = dbs::noxkalap;
 namespace rakt = dbs::noxkrakt;
-constexpr int kNotFound = 10002;
+constexpr int kNaploNotFound = 10002;
 constexpr const char* kIssueEvent = "00000000000000000000001";
 constexpr const char* kSettleEvent = "00000000000000000000002";
-constexpr const char* kFailedQualification = "00000000000000000000003";
+constexpr const char* kNaploFailedQualification = "00000000000000000000003";
 constexpr const char* kGreenArticle = "00000000000000000000003";
 constexpr const char* kYellowArticle = "00000000000000000000004";
 constexpr const char* kIssueStore = "00000000000000000000005";
@@ -161,7 +161,7 @@ bool TdmNaploPrint::PrintLog(const std::string& logId, bool preview) {
     print::SetFieldText(key.NAP_ID, logId);
     std::vector<Tanusitvany> certs;
     const int rc = db_->FindList(nap::kDbNumber, key, certs, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
-    if (rc != 0 && rc != kNotFound) {
+    if (rc != 0 && rc != kNaploNotFound) {
       ShowError(kPrintCaption, DbHandler::GetErrorText(rc));
       return false;
     }
@@ -224,7 +224,7 @@ int TdmNaploPrint::FillHeader(Naplo& log) {
   print::SetFieldText(eventKey.NAP_ID, logId_);
   std::vector<nap::NAPLO_ESEMENY> events;
   rc = db_->FindList(nap::kDbNumber, eventKey, events, nap::NAPLO_ESEMENY::kRecNo, nap::NAPLO_ESEMENY::Fld::NAP_ID);
-  if (rc != 0 && rc != kNotFound) return rc;
+  if (rc != 0 && rc != kNaploNotFound) return rc;
   for (const nap::NAPLO_ESEMENY& e : events) {
     const std::string kind = FieldText(e.NES_ID);
     if (kind == kIssueEvent) cdsNaploFej.SetValue("KIADAS_DATUMA", EventDate(e.NAE_IDOPONT));
@@ -244,7 +244,7 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
   nap::PLAKETT_SZIN colour{};
   std::memcpy(colour.PLASZ_ID, cert.PLASZ_ID, sizeof colour.PLASZ_ID);
   int rc = db_->FindRec(nap::kDbNumber, colour, nap::PLAKETT_SZIN::kRecNo, nap::PLAKETT_SZIN::Fld::PLASZ_ID);
-  if (rc == kNotFound) std::memset(static_cast<void*>(&colour), 0, sizeof colour);
+  if (rc == kNaploNotFound) std::memset(static_cast<void*>(&colour), 0, sizeof colour);
   else if (rc != 0) return rc;
 
   KeszletLeiro sheet{};
@@ -255,10 +255,10 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
 
   if (logKind_ & kReplacement) {
     d.SetValue("IGAZOLOLAP_SZAM", hasPlaque                                           ? "Plakett pótlás"
-                                  : FieldText(cert.MIN_ID) != kFailedQualification ? "Csak mérés"
+                                  : FieldText(cert.MIN_ID) != kNaploFailedQualification ? "Csak mérés"
                                                                                    : "Sikertelen felülvizsgálat");
   } else {
-    if (!hasSheet) return kNotFound;
+    if (!hasSheet) return kNaploNotFound;
     const std::string number = FieldText(sheet.KEL_EGYAZON);
     d.SetValue("IGAZOLOLAP_SZAM", number.empty() ? kEmpty : number);
     if (FieldText(sheet.RAK_ID) == kIssueStore) ++sheets_;

@@ -20,8 +20,8 @@ TdmStatNox* dmStatNox = nullptr;
 namespace {
 
 namespace nap = dbs::noxknaplo;
-constexpr int kNaplo = nap::kDbNumber;
-constexpr int kNotFound = 10002;
+constexpr int kStatNaplo = nap::kDbNumber;
+constexpr int kStatNotFound = 10002;
 constexpr const char* kFailedQualification = "00000000000000000000003";
 constexpr const char* kSheetReplacementKind = "00000000000000000000001";
 constexpr const char* kPlaqueReplacementKind = "00000000000000000000002";
@@ -245,16 +245,16 @@ void TdmStatNox::Init(int32_t connection) {
   cdsTanusitvany.CreateDataSet();
   cdsTanusitvany.Close();
   // In this order; the first failure leaves the later tables empty.
-  int rc = db_->GetAllRec(kNaplo, minosites, Minosites::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, plakettSzin, PlakettSzin::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, hajtoanyag, Hajtoanyag::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, motorkivKeverek, MotorkivKeverek::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, besorolas, Besorolas::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, gepjFajtak, GepjFajtak::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, szolgHasz, SzolgHasz::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, osztaly, Osztaly::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, plaPotlasOk, PlaPotlasOk::kRecNo);
-  if (rc == 0) rc = db_->GetAllRec(kNaplo, meresTipus, MeresTipus::kRecNo);
+  int rc = db_->GetAllRec(kStatNaplo, minosites, Minosites::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, plakettSzin, PlakettSzin::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, hajtoanyag, Hajtoanyag::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, motorkivKeverek, MotorkivKeverek::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, besorolas, Besorolas::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, gepjFajtak, GepjFajtak::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, szolgHasz, SzolgHasz::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, osztaly, Osztaly::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, plaPotlasOk, PlaPotlasOk::kRecNo);
+  if (rc == 0) rc = db_->GetAllRec(kStatNaplo, meresTipus, MeresTipus::kRecNo);
   if (rc != 0) ShowError(kInitCaption, DbHandler::GetErrorText(rc));
 }
 
@@ -302,7 +302,7 @@ void TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
 
     Tanusitvany rec{};
     print::SetFieldText(rec.TAN_ID, certificateId);
-    if (const int rc = db_->FindRec(kNaplo, rec, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID); rc != 0)
+    if (const int rc = db_->FindRec(kStatNaplo, rec, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID); rc != 0)
       throw PrintStop{DbHandler::GetErrorText(rc)};
     certificate_ = rec;
     if (print::FieldText(certificate_.MIN_ID) != kFailedQualification) flags_ |= TfrmTanPrintView::kQualified;
@@ -395,7 +395,7 @@ void TdmStatNox::FillLogAndLinks() {
   nap::NAPLO log{};
   std::memcpy(log.NAP_ID, certificate_.NAP_ID, sizeof log.NAP_ID);
   // A missing log is a failure: a replacement must never print as an ordinary certificate.
-  if (const int rc = db_->FindRec(kNaplo, log, nap::NAPLO::kRecNo, nap::NAPLO::Fld::NAP_ID); rc != 0)
+  if (const int rc = db_->FindRec(kStatNaplo, log, nap::NAPLO::kRecNo, nap::NAPLO::Fld::NAP_ID); rc != 0)
     throw PrintStop{DbHandler::GetErrorText(rc)};
   const std::string number = print::FieldText(log.NAP_SZAM);
   cdsTanusitvany.SetValue("NAP_SZAM", number);
@@ -406,8 +406,8 @@ void TdmStatNox::FillLogAndLinks() {
   nap::POTLAS_TANUS key{};
   std::memcpy(key.TAN_ID, certificate_.TAN_ID, sizeof key.TAN_ID);
   std::vector<nap::POTLAS_TANUS> links;
-  const int rc = db_->FindList(kNaplo, key, links, nap::POTLAS_TANUS::kRecNo, nap::POTLAS_TANUS::Fld::TAN_ID);
-  if (rc != 0 && rc != kNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
+  const int rc = db_->FindList(kStatNaplo, key, links, nap::POTLAS_TANUS::kRecNo, nap::POTLAS_TANUS::Fld::TAN_ID);
+  if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
   for (const nap::POTLAS_TANUS& link : links) {
     const std::string kind = print::FieldText(link.POT_ID);
     if (kind == kSheetReplacementKind) flags_ |= TfrmTanPrintView::kSheetReplacement;
@@ -428,8 +428,8 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
   nap::SZUBJEKTIV subjKey{};
   std::memcpy(subjKey.TAN_ID, t.TAN_ID, sizeof subjKey.TAN_ID);
   std::vector<nap::SZUBJEKTIV> subjective;
-  int rc = db_->FindList(kNaplo, subjKey, subjective, nap::SZUBJEKTIV::kRecNo, nap::SZUBJEKTIV::Fld::TAN_ID);
-  if (rc != 0 && rc != kNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
+  int rc = db_->FindList(kStatNaplo, subjKey, subjective, nap::SZUBJEKTIV::kRecNo, nap::SZUBJEKTIV::Fld::TAN_ID);
+  if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
   for (const nap::SZUBJEKTIV& row : subjective) {
     const char* field = SubjectiveField(FieldText(row.SVT_ID));
     if (field == nullptr) continue;
@@ -442,8 +442,8 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
   nap::MERESI_EREDMENY resultKey{};
   std::memcpy(resultKey.TAN_ID, t.TAN_ID, sizeof resultKey.TAN_ID);
   std::vector<nap::MERESI_EREDMENY> results;
-  rc = db_->FindList(kNaplo, resultKey, results, nap::MERESI_EREDMENY::kRecNo, nap::MERESI_EREDMENY::Fld::TAN_ID);
-  if (rc != 0 && rc != kNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
+  rc = db_->FindList(kStatNaplo, resultKey, results, nap::MERESI_EREDMENY::kRecNo, nap::MERESI_EREDMENY::Fld::TAN_ID);
+  if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
   layoutKind_ = FieldText(t.IGT_ID);
   for (const nap::MERESI_EREDMENY& row : results) {
     std::string normal, gas;
@@ -452,8 +452,8 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
     nap::GYARI_ADAT factoryKey{};
     std::memcpy(factoryKey.MEE_ID, row.MEE_ID, sizeof factoryKey.MEE_ID);
     std::vector<nap::GYARI_ADAT> factory;
-    rc = db_->FindList(kNaplo, factoryKey, factory, nap::GYARI_ADAT::kRecNo, nap::GYARI_ADAT::Fld::MEE_ID);
-    if (rc != 0 && rc != kNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
+    rc = db_->FindList(kStatNaplo, factoryKey, factory, nap::GYARI_ADAT::kRecNo, nap::GYARI_ADAT::Fld::MEE_ID);
+    if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
     std::string factoryText, limitText;
     for (const nap::GYARI_ADAT& f : factory)
       (FieldText(f.ADF_ID) == kFactoryLimit ? factoryText : limitText) = FieldText(f.GYA_ERTEK);

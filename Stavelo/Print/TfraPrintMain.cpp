@@ -32,21 +32,21 @@ namespace {
 
 constexpr const char* kBadInput = "A megadott adat nem megfelelő!";
 
-struct Column {
+struct MainColumn {
   const char* caption;
   int width;
   int minimum;
 };
 
 // Columns fit their texts but never shrink below their minimum.
-void FitColumns(QTreeWidget* list, const std::vector<Column>& columns) {
+void FitColumns(QTreeWidget* list, const std::vector<MainColumn>& columns) {
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
     list->resizeColumnToContents(i);
     list->setColumnWidth(i, std::max(list->columnWidth(i), columns[static_cast<size_t>(i)].minimum));
   }
 }
 
-QTreeWidget* ListView(QWidget* parent, const char* name, const std::vector<Column>& columns) {
+QTreeWidget* ListView(QWidget* parent, const char* name, const std::vector<MainColumn>& columns) {
   auto* list = new QTreeWidget(parent);
   list->setObjectName(name);
   list->setRootIsDecorated(false);
@@ -63,7 +63,7 @@ QTreeWidget* ListView(QWidget* parent, const char* name, const std::vector<Colum
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   list->setPalette(palette);
   QStringList captions;
-  for (const Column& c : columns) captions << vcl::ToQt(c.caption);
+  for (const MainColumn& c : columns) captions << vcl::ToQt(c.caption);
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) list->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
@@ -106,7 +106,7 @@ void Separator(QWidget* bar) {
   bar->layout()->addWidget(line);
 }
 
-QLabel* Caption(QWidget* parent, const char* text, const char* name = nullptr) {
+QLabel* MainCaption(QWidget* parent, const char* text, const char* name = nullptr) {
   auto* label = new QLabel(vcl::ToQt(text), parent);
   if (name != nullptr) label->setObjectName(name);
   return label;
@@ -168,26 +168,26 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   meForgHelyEv->setFrame(false);
   meForgHelyEv->setFocusPolicy(Qt::NoFocus);
   meForgHelyEv->setStyleSheet("color: blue;");
-  vehicle->addRow(Caption(GroupBox2, "Rendszám:"), lRendszam);
-  vehicle->addRow(Caption(GroupBox2, "Gyártmány:"), lGyartmany);
-  vehicle->addRow(Caption(GroupBox2, "Típus és kivitel:"), lTipusKivitel);
-  vehicle->addRow(Caption(GroupBox2, "Alvázszám:"), lAlvazszam);
-  vehicle->addRow(Caption(GroupBox2, "Hajtóanyag:"), lHajtoanyag);
-  vehicle->addRow(Caption(GroupBox2, "Gyártmány kódszám:"), lGyartmanyKodszam);
-  vehicle->addRow(Caption(GroupBox2, "Típus kódszám:"), lTipusKodszam);
-  vehicle->addRow(Caption(GroupBox2, "Motortípus azonosító jel (szám):"), lMotorTipusJel);
-  vehicle->addRow(Caption(GroupBox2, "Motor kivitel és keverékképzés:"), lMotorKivitelKeverek);
-  vehicle->addRow(Caption(GroupBox2, "Gyártási év:"), lGyartasiEv);
-  vehicle->addRow(Caption(GroupBox2, "Első forgalomba helyezés éve:"), meForgHelyEv);
+  vehicle->addRow(MainCaption(GroupBox2, "Rendszám:"), lRendszam);
+  vehicle->addRow(MainCaption(GroupBox2, "Gyártmány:"), lGyartmany);
+  vehicle->addRow(MainCaption(GroupBox2, "Típus és kivitel:"), lTipusKivitel);
+  vehicle->addRow(MainCaption(GroupBox2, "Alvázszám:"), lAlvazszam);
+  vehicle->addRow(MainCaption(GroupBox2, "Hajtóanyag:"), lHajtoanyag);
+  vehicle->addRow(MainCaption(GroupBox2, "Gyártmány kódszám:"), lGyartmanyKodszam);
+  vehicle->addRow(MainCaption(GroupBox2, "Típus kódszám:"), lTipusKodszam);
+  vehicle->addRow(MainCaption(GroupBox2, "Motortípus azonosító jel (szám):"), lMotorTipusJel);
+  vehicle->addRow(MainCaption(GroupBox2, "Motor kivitel és keverékképzés:"), lMotorKivitelKeverek);
+  vehicle->addRow(MainCaption(GroupBox2, "Gyártási év:"), lGyartasiEv);
+  vehicle->addRow(MainCaption(GroupBox2, "Első forgalomba helyezés éve:"), meForgHelyEv);
   GroupBox3 = new QGroupBox(vcl::ToQt("Műszaki, környezetvédelmi és üzemeltetési adatok"), tsJarmu);
   GroupBox3->setObjectName("GroupBox3");
   auto* technical = new QFormLayout(GroupBox3);
   lJarmufajta = value(GroupBox3, "lJarmufajta", true);
   lKornyOsztaly = value(GroupBox3, "lKornyOsztaly", true);
   lHasznalatModja = value(GroupBox3, "lHasznalatModja", true);
-  technical->addRow(Caption(GroupBox3, "Járműfajta:"), lJarmufajta);
-  technical->addRow(Caption(GroupBox3, "Környezetvédelmi osztály:"), lKornyOsztaly);
-  technical->addRow(Caption(GroupBox3, "Használat módja:"), lHasznalatModja);
+  technical->addRow(MainCaption(GroupBox3, "Járműfajta:"), lJarmufajta);
+  technical->addRow(MainCaption(GroupBox3, "Környezetvédelmi osztály:"), lKornyOsztaly);
+  technical->addRow(MainCaption(GroupBox3, "Használat módja:"), lHasznalatModja);
   auto* boxes = new QHBoxLayout;
   boxes->addWidget(GroupBox2, 3);
   boxes->addWidget(GroupBox3, 2);
@@ -225,7 +225,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   gbNaplo = new QGroupBox(vcl::ToQt("Naplók"), pnlMain);
   gbNaplo->setObjectName("gbNaplo");
   auto* logBox = new QVBoxLayout(gbNaplo);
-  lblIglap = Caption(gbNaplo, "Naplószám:", "lblIglap");
+  lblIglap = MainCaption(gbNaplo, "Naplószám:", "lblIglap");
   meNaploszam = NumberField(gbNaplo, "meNaploszam", "l9999999999999;0;_", 14);
   lvNaplok = ListView(gbNaplo, "lvNaplok", {{"Naplószám", 280, 150}});
   logBox->addWidget(lblIglap);
@@ -234,7 +234,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   gbIglap = new QGroupBox(vcl::ToQt("Igazolólapok"), pnlMain);
   gbIglap->setObjectName("gbIglap");
   auto* sheetBox = new QVBoxLayout(gbIglap);
-  lblIglapszam = Caption(gbIglap, "Igazolólap szám:", "lblIglapszam");
+  lblIglapszam = MainCaption(gbIglap, "Igazolólap szám:", "lblIglapszam");
   meIglapszam = NumberField(gbIglap, "meIglapszam", "l999999999;0;_", 10);
   lvIglapok = ListView(gbIglap, "lvIglapok", {{"Igazolólap szám", 130, 100}, {"Státusz", 150, 130}});
   sheetBox->addWidget(lblIglapszam);
@@ -262,7 +262,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   gbBizNaplo = new QGroupBox(vcl::ToQt("Naplók"), pnlBizMain);
   gbBizNaplo->setObjectName("gbBizNaplo");
   auto* bizLogBox = new QVBoxLayout(gbBizNaplo);
-  lblBizNaplo = Caption(gbBizNaplo, "Naplószám:", "lblBizNaplo");
+  lblBizNaplo = MainCaption(gbBizNaplo, "Naplószám:", "lblBizNaplo");
   meBizNaploszam = NumberField(gbBizNaplo, "meBizNaploszam", "l9999999999999;0;_", 14);
   lvBizNaplo = ListView(gbBizNaplo, "lvBizNaplo", {{"Naplószám", 150, 150}});
   bizLogBox->addWidget(lblBizNaplo);
@@ -271,7 +271,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   gbBizBizszam = new QGroupBox(vcl::ToQt("Bizonylatok"), pnlBizMain);
   gbBizBizszam->setObjectName("gbBizBizszam");
   auto* voucherBox = new QVBoxLayout(gbBizBizszam);
-  lblBizszam = Caption(gbBizBizszam, "Bizonylat szám:", "lblBizszam");
+  lblBizszam = MainCaption(gbBizBizszam, "Bizonylat szám:", "lblBizszam");
   meBizszam = NumberField(gbBizBizszam, "meBizszam", nullptr, 0);
   lvBizSzam = ListView(gbBizBizszam, "lvBizSzam",
                        {{"Bizonylat szám", 110, 110},

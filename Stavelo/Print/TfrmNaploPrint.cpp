@@ -19,7 +19,7 @@ using report::BandType;
 using report::DBText;
 using report::Label;
 
-constexpr double kWidth = 190.0;
+constexpr double kNaploWidth = 190.0;
 
 struct ColumnDef {
   const char* heading;
@@ -30,7 +30,7 @@ struct ColumnDef {
   const char* valueLine;
 };
 
-const ColumnDef kColumns[] = {
+const ColumnDef kNaploColumns[] = {
     {"qrlKiadottIglapSzama", "Kiadott igazolólap száma", "qrdbIglapszam", "IGAZOLOLAP_SZAM", "QRHShape1", "QRLShape1"},
     {"qrlForgalmiRendszam", "Forgalmi rendszám", "qrdbRendszam", "RENDSZAM", "QRHShape2", "QRLShape2"},
     {"qrlErvenyesseg", "Készült / Érvényesség", "qrdbErvenyesseg", "ERVENYESSEG", "QRHShape3", "QRLShape3"},
@@ -57,8 +57,8 @@ const struct {
     {"qrdbIgazololapSzam", "IGAZOLOLAPOK_SZAMA"},
 };
 
-Label* Caption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
-               bool bold = false) {
+Label* NaploCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
+                    bool bold = false) {
   Label* l = band->AddLabel(x, y, text, name);
   l->GetFont().size = size;
   l->GetFont().bold = bold;
@@ -66,15 +66,15 @@ Label* Caption(Band* band, double x, double y, const std::string& text, const st
 }
 
 Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
-  Label* l = Caption(band, 0, y, text, name, size, bold);
+  Label* l = NaploCaption(band, 0, y, text, name, size, bold);
   l->SetAutoSize(false);
-  l->SetBounds(0, y, kWidth, size * 0.5);
+  l->SetBounds(0, y, kNaploWidth, size * 0.5);
   l->SetAlignment(Alignment::Center);
   return l;
 }
 
-DBText* Value(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
-              Alignment align = Alignment::Left) {
+DBText* NaploValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
+                   Alignment align = Alignment::Left) {
   DBText* t = band->AddDBText(x, y, nullptr, field, name);
   t->GetFont().bold = true;
   t->SetAutoSize(false);
@@ -95,16 +95,16 @@ void Build(report::Report& rep) {
   Centred(title, 2.0, "Vizsgálati napló", "qrlCim", 16, true);
   Centred(title, 11.0, "", "qrlAlcim", 11, false);
   // Long names get whole lines of their own; the numbers stand on the right.
-  Caption(title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa");
-  Value(title, 58.0, 22.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus");
-  Caption(title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
-  Value(title, 58.0, 38.0, 132.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
-  Caption(title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
-  Value(title, 58.0, 46.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
-  Caption(title, 124.0, 22.0, "Naplószám:", "qrlNaploszam");
-  Value(title, 148.0, 22.0, 42.0, "NAPLOSZAM", "qrdbNaploszam");
-  Caption(title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam");
-  Value(title, 148.0, 30.0, 42.0, "IKTATOSZAM", "qrdbIktatoszam");
+  NaploCaption(title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa");
+  NaploValue(title, 58.0, 22.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus");
+  NaploCaption(title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
+  NaploValue(title, 58.0, 38.0, 132.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
+  NaploCaption(title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
+  NaploValue(title, 58.0, 46.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
+  NaploCaption(title, 124.0, 22.0, "Naplószám:", "qrlNaploszam");
+  NaploValue(title, 148.0, 22.0, 42.0, "NAPLOSZAM", "qrdbNaploszam");
+  NaploCaption(title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam");
+  NaploValue(title, 148.0, 30.0, 42.0, "IKTATOSZAM", "qrdbIktatoszam");
 
   // The column header repeats on every page; the table is ruled by the band frames and the
   // vertical lines at the columns' right edges.
@@ -115,8 +115,8 @@ void Build(report::Report& rep) {
   lines->SetHeight(5.1);
   lines->GetFrame() = report::Frame{false, true, true, true, 1, report::clBlack};
   static_cast<report::SubDetailBand*>(lines)->SetPrintIfEmpty(false);
-  for (const ColumnDef& c : kColumns) {
-    Label* h = Caption(head, 0, 1.8, c.caption, c.heading, 7, true);
+  for (const ColumnDef& c : kNaploColumns) {
+    Label* h = NaploCaption(head, 0, 1.8, c.caption, c.heading, 7, true);
     h->SetAutoSize(false);
     h->SetHeight(6.8);
     h->SetAlignment(Alignment::Center);
@@ -131,33 +131,33 @@ void Build(report::Report& rep) {
 
   Band* sum = rep.AddBand(BandType::Summary, "qrbOsszesito");
   sum->SetHeight(47.6);
-  Caption(sum, 0, 4.0, "Kiadás dátuma:", "qrlKiadasDatuma");
-  Value(sum, 36.0, 4.0, 30.0, "KIADAS_DATUMA", "qrdbKiadasDatum");
-  Caption(sum, 0, 10.0, "Naplónyitás kelte:", "qrlNaplonyitasKelte");
-  Value(sum, 36.0, 10.0, 30.0, "NAPLONYITAS_KELTE", "qrdbNaplonyitasKelte");
-  Caption(sum, 0, 16.0, "Naplózárás kelte:", "qrlNaplozarasKelte");
-  Value(sum, 36.0, 16.0, 30.0, "NAPLOZARAS_KELTE", "qrdbNaplozarasKelte");
-  Caption(sum, 92.0, 4.0, "Kiadott plakett száma (sárga) :", "qrlKiadottPlakettSzamaS");
-  Value(sum, 152.0, 4.0, 22.0, "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", Alignment::Right);
-  Caption(sum, 176.0, 4.0, "db", "qrlDbS");
-  Caption(sum, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ");
-  Value(sum, 152.0, 10.0, 22.0, "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", Alignment::Right);
-  Caption(sum, 176.0, 10.0, "db", "qrlDbZ");
-  Caption(sum, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok");
-  Value(sum, 152.0, 16.0, 22.0, "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", Alignment::Right);
-  Caption(sum, 176.0, 16.0, "db", "qrlDbI");
+  NaploCaption(sum, 0, 4.0, "Kiadás dátuma:", "qrlKiadasDatuma");
+  NaploValue(sum, 36.0, 4.0, 30.0, "KIADAS_DATUMA", "qrdbKiadasDatum");
+  NaploCaption(sum, 0, 10.0, "Naplónyitás kelte:", "qrlNaplonyitasKelte");
+  NaploValue(sum, 36.0, 10.0, 30.0, "NAPLONYITAS_KELTE", "qrdbNaplonyitasKelte");
+  NaploCaption(sum, 0, 16.0, "Naplózárás kelte:", "qrlNaplozarasKelte");
+  NaploValue(sum, 36.0, 16.0, 30.0, "NAPLOZARAS_KELTE", "qrdbNaplozarasKelte");
+  NaploCaption(sum, 92.0, 4.0, "Kiadott plakett száma (sárga) :", "qrlKiadottPlakettSzamaS");
+  NaploValue(sum, 152.0, 4.0, 22.0, "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", Alignment::Right);
+  NaploCaption(sum, 176.0, 4.0, "db", "qrlDbS");
+  NaploCaption(sum, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ");
+  NaploValue(sum, 152.0, 10.0, 22.0, "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", Alignment::Right);
+  NaploCaption(sum, 176.0, 10.0, "db", "qrlDbZ");
+  NaploCaption(sum, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok");
+  NaploValue(sum, 152.0, 16.0, 22.0, "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", Alignment::Right);
+  NaploCaption(sum, 176.0, 16.0, "db", "qrlDbI");
   // Signature places.
   sum->AddHLine(0, 37.0, 60.0, 1, "qrsKiadasertFelelos");
-  Label* sign1 = Caption(sum, 0, 38.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
+  Label* sign1 = NaploCaption(sum, 0, 38.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
   sign1->SetAutoSize(false);
   sign1->SetBounds(0, 38.5, 60.0, 4.5);
   sign1->SetAlignment(Alignment::Center);
-  Label* stamp = Caption(sum, 0, 34.0, "PH", "qrlPH", 10);
+  Label* stamp = NaploCaption(sum, 0, 34.0, "PH", "qrlPH", 10);
   stamp->SetAutoSize(false);
   stamp->SetBounds(85.0, 34.0, 20.0, 5.0);
   stamp->SetAlignment(Alignment::Center);
   sum->AddHLine(130.0, 37.0, 60.0, 1, "qrsEllenorzesertFelelos");
-  Label* sign2 = Caption(sum, 0, 38.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
+  Label* sign2 = NaploCaption(sum, 0, 38.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
   sign2->SetAutoSize(false);
   sign2->SetBounds(130.0, 38.5, 60.0, 4.5);
   sign2->SetAlignment(Alignment::Center);
@@ -203,7 +203,7 @@ void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTab
   for (const auto& hv : kHeaderValues)
     static_cast<DBText*>(Item(hv.name))->SetDataSet(header);
 
-  for (const ColumnDef& c : kColumns) {
+  for (const ColumnDef& c : kNaploColumns) {
     Item(c.heading)->SetEnabled(false);
     static_cast<DBText*>(Item(c.value))->SetDataSet(lines);
     Item(c.value)->SetEnabled(false);
@@ -218,7 +218,7 @@ void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTab
   for (int i = 0; i < lines->FieldCount(); ++i) {
     const report::FieldDef& f = lines->Field(i);
     if (!f.visible) continue;
-    for (const ColumnDef& c : kColumns) {
+    for (const ColumnDef& c : kNaploColumns) {
       auto* value = static_cast<DBText*>(Item(c.value));
       if (value->DataField() != f.name) continue;
       report::Element* heading = Item(c.heading);
@@ -237,7 +237,7 @@ void TfrmNaploPrint::BindDataSets(report::RecordTable* header, report::RecordTab
     }
   }
   for (int i = 4; i >= 0; --i) {
-    const ColumnDef& c = kColumns[i];
+    const ColumnDef& c = kNaploColumns[i];
     report::Element* heading = Item(c.heading);
     report::Element* value = Item(c.value);
     report::Element* headingLine = Item(c.headingLine);

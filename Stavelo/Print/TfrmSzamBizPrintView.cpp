@@ -18,16 +18,16 @@ using report::Band;
 using report::DBText;
 using report::Label;
 
-constexpr double kWidth = 190.0;
+constexpr double kSzamBizWidth = 190.0;
 
-Label* Caption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 9) {
+Label* SzamBizCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 9) {
   Label* l = band->AddLabel(x, y, text, name);
   l->GetFont().size = size;
   return l;
 }
 
-DBText* Value(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
-              bool bold = true, Alignment align = Alignment::Left) {
+DBText* SzamBizValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
+                     bool bold = true, Alignment align = Alignment::Left) {
   DBText* t = band->AddDBText(x, y, nullptr, field, name);
   t->GetFont().bold = bold;
   t->SetAutoSize(false);
@@ -89,47 +89,47 @@ void TfrmSzamBizPrintView::Build() {
   qrstClient->SetHeight(80.0);
   Band* b = qrstClient;
 
-  b->AddRect(0, 0, kWidth, 73.0, 1, "qrsFrameMain");
+  b->AddRect(0, 0, kSzamBizWidth, 73.0, 1, "qrsFrameMain");
   // Company box, top left.
   b->AddRect(2.0, 2.0, 100.0, 19.0, 1, "qrsCompany");
-  Value(b, 4.0, 3.0, 96.0, "COMP_NAME", "qrdbCompName");
-  Value(b, 4.0, 9.0, 96.0, "COMP_ADDR", "qrdbCompAddr", false);
-  Caption(b, 4.0, 15.0, "Adószám:", "qrlCompTax");
-  Value(b, 22.0, 15.0, 78.0, "COMP_TAX", "qrdbCompTax", false);
+  SzamBizValue(b, 4.0, 3.0, 96.0, "COMP_NAME", "qrdbCompName");
+  SzamBizValue(b, 4.0, 9.0, 96.0, "COMP_ADDR", "qrdbCompAddr", false);
+  SzamBizCaption(b, 4.0, 15.0, "Adószám:", "qrlCompTax");
+  SzamBizValue(b, 22.0, 15.0, 78.0, "COMP_TAX", "qrdbCompTax", false);
   // Number box, top right.
   b->AddRect(120.0, 2.0, 68.0, 19.0, 1, "qrsNumbers");
-  Caption(b, 122.0, 4.0, "Sorszám:", "qrlCertifNum");
-  Value(b, 142.0, 4.0, 44.0, "CERTIF_NUM", "qrdbCertifNum");
-  Caption(b, 122.0, 12.0, "Hiv. szám:", "qrlCertifNumRef");
-  Value(b, 142.0, 12.0, 44.0, "CERTIF_NUM_REF", "qrdbCertifNumRef");
+  SzamBizCaption(b, 122.0, 4.0, "Sorszám:", "qrlCertifNum");
+  SzamBizValue(b, 142.0, 4.0, 44.0, "CERTIF_NUM", "qrdbCertifNum");
+  SzamBizCaption(b, 122.0, 12.0, "Hiv. szám:", "qrlCertifNumRef");
+  SzamBizValue(b, 142.0, 12.0, 44.0, "CERTIF_NUM_REF", "qrdbCertifNumRef");
   // Title.
-  Label* title = Boxed(Caption(b, 0, 23.0, "", "qrlTitle", 14), 0, 23.0, kWidth, 7.0, Alignment::Center);
+  Label* title = Boxed(SzamBizCaption(b, 0, 23.0, "", "qrlTitle", 14), 0, 23.0, kSzamBizWidth, 7.0, Alignment::Center);
   title->GetFont().bold = true;
-  Boxed(Caption(b, 0, 30.5, "Átvételi elismervény", "qrlSubTitle", 7), 0, 30.5, kWidth, 3.5, Alignment::Center);
+  Boxed(SzamBizCaption(b, 0, 30.5, "Átvételi elismervény", "qrlSubTitle", 7), 0, 30.5, kSzamBizWidth, 3.5, Alignment::Center);
   // Client, labels right-aligned in their own column.
-  Boxed(Caption(b, 0, 36.0, "Ügyfél neve:", "qrlClientName"), 2.0, 36.0, 28.0, 5.0, Alignment::Right);
-  Value(b, 32.0, 36.0, 156.0, "CLIENT_NAME", "qrdbClientName");
-  Boxed(Caption(b, 0, 42.0, "Címe:", "qrlClientAddr"), 2.0, 42.0, 28.0, 5.0, Alignment::Right);
-  Value(b, 32.0, 42.0, 156.0, "CLIENT_ADDR", "qrdbClientAddr");
+  Boxed(SzamBizCaption(b, 0, 36.0, "Ügyfél neve:", "qrlClientName"), 2.0, 36.0, 28.0, 5.0, Alignment::Right);
+  SzamBizValue(b, 32.0, 36.0, 156.0, "CLIENT_NAME", "qrdbClientName");
+  Boxed(SzamBizCaption(b, 0, 42.0, "Címe:", "qrlClientAddr"), 2.0, 42.0, 28.0, 5.0, Alignment::Right);
+  SzamBizValue(b, 32.0, 42.0, 156.0, "CLIENT_ADDR", "qrdbClientAddr");
   // Item table.
   b->AddHLine(2.0, 48.0, 186.0, 1, "qrsItemTop");
-  Caption(b, 4.0, 48.5, "Megnevezés", "qrlItemName");
-  Boxed(Caption(b, 0, 48.5, "Összeg (Ft)", "qrlItemBrutto"), 140.0, 48.5, 46.0, 4.5, Alignment::Right);
+  SzamBizCaption(b, 4.0, 48.5, "Megnevezés", "qrlItemName");
+  Boxed(SzamBizCaption(b, 0, 48.5, "Összeg (Ft)", "qrlItemBrutto"), 140.0, 48.5, 46.0, 4.5, Alignment::Right);
   b->AddHLine(2.0, 53.0, 186.0, 1, "qrsItemHead");
-  Value(b, 4.0, 53.5, 130.0, "ITEM_NAME", "qrdbItemName");
-  Value(b, 140.0, 53.5, 46.0, "ITEM_BRUTTO", "qrdbItemBrutto", true, Alignment::Right);
-  Value(b, 4.0, 59.0, 182.0, "ITEM_BRUTTO_TEXT", "qrdbItemBruttoText");
+  SzamBizValue(b, 4.0, 53.5, 130.0, "ITEM_NAME", "qrdbItemName");
+  SzamBizValue(b, 140.0, 53.5, 46.0, "ITEM_BRUTTO", "qrdbItemBrutto", true, Alignment::Right);
+  SzamBizValue(b, 4.0, 59.0, 182.0, "ITEM_BRUTTO_TEXT", "qrdbItemBruttoText");
   b->AddHLine(2.0, 64.5, 186.0, 1, "qrsItemBottom");
   // Date box, bottom left; signature, bottom right.
   b->AddRect(2.0, 66.0, 70.0, 6.0, 1, "qrsDate");
-  Caption(b, 4.0, 66.8, "Kelt:", "qrlSignDate");
-  Value(b, 14.0, 66.8, 56.0, "CERTIF_SIGN_DATE", "qrdbSignDate", false);
-  Value(b, 120.0, 65.0, 68.0, "CERTIF_SIGN", "qrdbCertifSign", false, Alignment::Center);
-  Boxed(Caption(b, 0, 69.5, "Kiállító aláírása", "qrlSign", 7), 120.0, 69.5, 68.0, 3.0, Alignment::Center);
-  Label* credit = Boxed(Caption(b, 0, 73.6, print::kCreditLine, "qrlCredit", 6), 0, 73.6, kWidth, 3.0,
+  SzamBizCaption(b, 4.0, 66.8, "Kelt:", "qrlSignDate");
+  SzamBizValue(b, 14.0, 66.8, 56.0, "CERTIF_SIGN_DATE", "qrdbSignDate", false);
+  SzamBizValue(b, 120.0, 65.0, 68.0, "CERTIF_SIGN", "qrdbCertifSign", false, Alignment::Center);
+  Boxed(SzamBizCaption(b, 0, 69.5, "Kiállító aláírása", "qrlSign", 7), 120.0, 69.5, 68.0, 3.0, Alignment::Center);
+  Label* credit = Boxed(SzamBizCaption(b, 0, 73.6, print::kCreditLine, "qrlCredit", 6), 0, 73.6, kSzamBizWidth, 3.0,
                         Alignment::Right);
   credit->GetFont().color = report::clGray;
-  b->AddHLine(0, 78.0, kWidth, 1, "qrsDetailSep");
+  b->AddHLine(0, 78.0, kSzamBizWidth, 1, "qrsDetailSep");
   for (const auto& element : b->Elements())
     if (auto* text = dynamic_cast<DBText*>(element.get())) text->SetDataSet(&cdsCertif);
 }

@@ -36,7 +36,7 @@ namespace {
 
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
-constexpr int kNotFound = 10002;
+constexpr int kMainNotFound = 10002;
 constexpr int kDisconnected = 10015;
 constexpr const char* kPrintCaption = "Nyomtatási hiba";
 constexpr const char* kWarning = "Figyelem!";
@@ -371,7 +371,7 @@ int TdmPrintMain::CertificateKind(const Tanusitvany& certificate, Kind& kind) {
     kind = Kind::Normal;
     return 0;
   }
-  if (rc != kNotFound) return rc;
+  if (rc != kMainNotFound) return rc;
   kind = FieldText(certificate.MIN_ID) == kFailedQualification ? Kind::Failed : Kind::MeasurementOnly;
   return 0;
 }
@@ -482,7 +482,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
       std::memcpy(link.KEL_ID, item.KEL_ID, sizeof link.KEL_ID);
       rc = db->FindRec(rakt::kDbNumber, link, TanusKeszlei::kRecNo, TanusKeszlei::Fld::KEL_ID);
       // A sheet still in stock has no certificate to print.
-      if (rc == kNotFound) continue;
+      if (rc == kMainNotFound) continue;
       if (rc != 0) return rc;
       Tanusitvany certificate{};
       std::memcpy(certificate.TAN_ID, link.TAN_ID, sizeof certificate.TAN_ID);
@@ -535,7 +535,7 @@ int TdmPrintMain::AddVoucher(const SzamlaFej& header) {
   const int rc = FindVoucherSheet(id, item);
   if (rc == 0) {
     voucherSheets_[id] = item;
-  } else if (rc == kNotFound) {
+  } else if (rc == kMainNotFound) {
     voucherSheets_.erase(id);
   } else {
     return rc;
@@ -596,14 +596,14 @@ int TdmPrintMain::FindVoucherSheet(const std::string& voucherId, KeszletLeiro& i
   SetFieldText(itemKey.SZF_ID, voucherId);
   std::vector<SzamlaTetel> lines;
   int rc = db->FindList(nap::kDbNumber, itemKey, lines, SzamlaTetel::kRecNo, SzamlaTetel::Fld::SZF_ID);
-  if (rc == kNotFound) return kNotFound;
+  if (rc == kMainNotFound) return kMainNotFound;
   if (rc != 0) return rc;
   for (const SzamlaTetel& line : lines) {
     KeszleiSzamlatet linkKey{};
     std::memcpy(linkKey.SZE_ID, line.SZE_ID, sizeof linkKey.SZE_ID);
     std::vector<KeszleiSzamlatet> links;
     rc = db->FindList(nap::kDbNumber, linkKey, links, KeszleiSzamlatet::kRecNo, KeszleiSzamlatet::Fld::SZE_ID);
-    if (rc == kNotFound) continue;
+    if (rc == kMainNotFound) continue;
     if (rc != 0) return rc;
     for (const KeszleiSzamlatet& link : links) {
       KeszletLeiro stockItem{};
@@ -616,7 +616,7 @@ int TdmPrintMain::FindVoucherSheet(const std::string& voucherId, KeszletLeiro& i
       }
     }
   }
-  return kNotFound;
+  return kMainNotFound;
 }
 
 int TdmPrintMain::ShowVouchers() {

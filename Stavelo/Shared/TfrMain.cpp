@@ -13,7 +13,7 @@ TfrUgyintezoNezet* frUgyintezoNezet = nullptr;
 namespace {
 
 // One calm gradient per header, with a road line across it.
-QPixmap Picture(int which) {
+QPixmap MainPicture(int which) {
   static const QColor kTops[4] = {QColor(40, 110, 60), QColor(40, 80, 140), QColor(120, 90, 40), QColor(90, 60, 120)};
   QPixmap pixmap(640, 480);
   QPainter painter(&pixmap);
@@ -36,7 +36,7 @@ TfrMainPicture::TfrMainPicture(QWidget* owner, int picture, const char* name) : 
   Image1->setObjectName("Image1");
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setScaledContents(true);
-  Image1->setPixmap(Picture(picture));
+  Image1->setPixmap(MainPicture(picture));
   Image1->setMinimumSize(1, 1);
   layout->addWidget(Image1, 0, 0);
 }

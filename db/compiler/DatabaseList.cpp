@@ -9,7 +9,7 @@ namespace ddl {
 
 namespace {
 
-bool ToInt(const std::string& token, int32_t& value) {
+bool ListToInt(const std::string& token, int32_t& value) {
   if (token.empty()) return false;
   const char* end = token.data() + token.size();
   auto [ptr, ec] = std::from_chars(token.data(), end, value);
@@ -21,7 +21,7 @@ bool ParseVersion(const std::string& text, int32_t (&version)[4]) {
   for (int k = 0; k < 4; ++k) {
     const size_t dot = k < 3 ? text.find('.', pos) : text.size();
     if (dot == std::string::npos) return false;
-    if (!ToInt(text.substr(pos, dot - pos), version[k]) || version[k] < 0) return false;
+    if (!ListToInt(text.substr(pos, dot - pos), version[k]) || version[k] < 0) return false;
     pos = dot + 1;
   }
   return true;
@@ -46,7 +46,7 @@ std::vector<ListedDatabase> ParseDatabaseList(const std::string& text, const std
     };
     ListedDatabase db;
     db.line = line;
-    if (t.size() != 4 || !ToInt(t[1], db.number) || db.number < 0 || !ParseVersion(t[2], db.version) ||
+    if (t.size() != 4 || !ListToInt(t[1], db.number) || db.number < 0 || !ParseVersion(t[2], db.version) ||
         (t[3] != "own" && t[3] != "external")) {
       fail("syntax", "expected \"NAME NUMBER MAJOR.MINOR.SUB.BUILD own|external\"");
       continue;

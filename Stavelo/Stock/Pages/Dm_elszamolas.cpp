@@ -33,11 +33,11 @@ using Link = TdmRaktar::Tanus_Keszlei;
 using Leiro = TdmRaktar::Keszlet_Leiro;
 using Keszlet = TdmRaktar::Keszlet;
 
-constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
-constexpr int kNaplo = TdmRaktar::kNaplo;
-constexpr int kRakt = TdmRaktar::kRakt;
+constexpr int kElszOk = 0;
+constexpr int kElszNotFound = 10002;
+constexpr int kElszDisconnected = 10015;
+constexpr int kElszNaplo = TdmRaktar::kNaplo;
+constexpr int kElszRakt = TdmRaktar::kRakt;
 
 constexpr char kWarning[] =
     "A napló elszámolása problémát okozhat,\r\nmert a napló tartalmaz nem felhasznált igazolólapokat.\r\n"
@@ -48,8 +48,8 @@ constexpr char kFinalCaption[] = "Végelszámolás";
 using fieldtext::Text;
 using fieldtext::SetText;
 
-void Must(int rc) {
-  if (rc != kOk) throw rc;
+void ElszMust(int rc) {
+  if (rc != kElszOk) throw rc;
 }
 
 bool IsCode(const std::string& id, std::initializer_list<int> codes) {
@@ -119,17 +119,17 @@ void TdmElszamolas::aDeselectAllExecute() {
 int TdmElszamolas::FirstSheetStore(const std::string& certificateId, std::string& store) {
   store.clear();
   DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
+  if (db == nullptr) return kElszDisconnected;
   Link key{};
   SetText(key.TAN_ID, certificateId);
   std::vector<Link> links;
-  int rc = db->FindList(kRakt, key, links, Link::kRecNo, Link::Fld::TAN_ID);
+  int rc = db->FindList(kElszRakt, key, links, Link::kRecNo, Link::Fld::TAN_ID);
   for (const Link& link : links) {
     Leiro descriptor{};
     std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
-    rc = db->FindRec(kRakt, descriptor, Leiro::kRecNo, Leiro::Fld::KEL_ID);
+    rc = db->FindRec(kElszRakt, descriptor, Leiro::kRecNo, Leiro::Fld::KEL_ID);
     // One rule for a proof sheet on hand: quantity above 0.
-    if (rc == kOk && descriptor.KEL_MENNYI > 0) {
+    if (rc == kElszOk && descriptor.KEL_MENNYI > 0) {
       store = Text(descriptor.RAK_ID);
       return rc;
     }
@@ -140,17 +140,17 @@ int TdmElszamolas::FirstSheetStore(const std::string& certificateId, std::string
 int TdmElszamolas::CheckLogSheetsUsed(const std::string& logNumber, bool& used) {
   used = true;
   DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
+  if (db == nullptr) return kElszDisconnected;
   Naplo log{};
   SetText(log.NAP_SZAM, logNumber);
-  int rc = db->FindRec(kNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
-  if (rc != kOk) return rc;
+  int rc = db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
+  if (rc != kElszOk) return rc;
   Tanusitvany key{};
   std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
   std::vector<Tanusitvany> certificates;
-  rc = db->FindList(kNaplo, key, certificates, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  rc = db->FindList(kElszNaplo, key, certificates, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
   std::string inForce;
-  for (size_t i = 0; rc == kOk && i < certificates.size(); ++i) {
+  for (size_t i = 0; rc == kElszOk && i < certificates.size(); ++i) {
     std::string store;
     rc = FirstSheetStore(Text(certificates[i].TAN_ID), store);
     if (!store.empty()) inForce = store;
@@ -164,15 +164,15 @@ int TdmElszamolas::CheckLogSheetsUsed(const std::string& logNumber, bool& used) 
 
 int TdmElszamolas::AddLogEvent(const std::string& eventType, const std::string& logId) {
   Naplo_Esemeny row{};
-  const std::string id = shared_->NewId(kNaplo, "Naplo_Esemeny");
-  if (id.empty()) return kNotFound;
+  const std::string id = shared_->NewId(kElszNaplo, "Naplo_Esemeny");
+  if (id.empty()) return kElszNotFound;
   TDateTime now;
   if (const int rc = shared_->GetServerDateTime(now)) return rc;
   SetText(row.NAE_ID, id);
   SetText(row.NES_ID, eventType);
   row.NAE_IDOPONT = static_cast<uint32_t>(TdmShared::DateTimeToTime(now));
   SetText(row.NAP_ID, logId);
-  return shared_->GetDbHandler()->NewRec(kNaplo, row, Naplo_Esemeny::kRecNo);
+  return shared_->GetDbHandler()->NewRec(kElszNaplo, row, Naplo_Esemeny::kRecNo);
 }
 
 bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
@@ -186,12 +186,12 @@ bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
     if (!db->IsDisabled() && db->Depth() > depth) db->EndTransaction(false);
   };
   try {
-    Must(shared_->BeginTransaction("Naplo elszamolas"));
+    ElszMust(shared_->BeginTransaction("Naplo elszamolas"));
     std::vector<std::string> settled;
     for (const std::string& number : logNumbers) {
       Naplo log{};
       SetText(log.NAP_SZAM, number);
-      Must(db->FindRec(kNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM));
+      ElszMust(db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM));
       if (Text(log.NAA_ID) == kLogSettled) {
         // Shown once the transaction ended; the log is left out of the message.
         shared_->ShowMessagePlain("Elszámolás", "A napló már el van számolva.", vcl::MB_OK | vcl::MB_ICONINFORMATION);
@@ -199,16 +199,16 @@ bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
       }
       const std::string logId = Text(log.NAP_ID);
       SetText(log.NAA_ID, kLogSettled);
-      Must(db->ModRec(kNaplo, log, Naplo::kRecNo, 1));
-      Must(AddLogEvent(kEventSettled, logId));
+      ElszMust(db->ModRec(kElszNaplo, log, Naplo::kRecNo, 1));
+      ElszMust(AddLogEvent(kEventSettled, logId));
       std::vector<StoreItem> items;
-      Must(Raktar()->CollectSettlementStock(logId, items, TdmRaktar::kStoreMarkable));
+      ElszMust(Raktar()->CollectSettlementStock(logId, items, TdmRaktar::kStoreMarkable));
       if (!Raktar()->GiveOut(TdmRaktar::kStoreSettled, items)) throw vcl::Exception(Raktar()->ErrorText);
       for (const StoreItem& item : items) {
         Link link{};
         SetText(link.KEL_ID, item.KEL_ID);
         SetText(link.TAN_ID, item.TAN_ID);
-        Must(db->NewRec(kRakt, link, Link::kRecNo));
+        ElszMust(db->NewRec(kElszRakt, link, Link::kRecNo));
       }
       settled.push_back(number);
     }
@@ -220,7 +220,7 @@ bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
         return false;
       }
     }
-    Must(shared_->EndTransaction(true));
+    ElszMust(shared_->EndTransaction(true));
     return true;
   } catch (int code) {
     rollback();
@@ -281,7 +281,7 @@ void TdmElszamolas::aElszamolasExecute() {
       for (const std::string& number : numbers) {
         Naplo log{};
         SetText(log.NAP_SZAM, number);
-        if (db != nullptr && db->FindRec(kNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM) == kOk && services_.PrintLog)
+        if (db != nullptr && db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM) == kElszOk && services_.PrintLog)
           services_.PrintLog(Text(log.NAP_ID), true);
       }
     }
@@ -295,7 +295,7 @@ void TdmElszamolas::aVegelszExecute() {
   VCL_SOFT_CHECK(Raktar() != nullptr, return);
   DbHandler* db = shared_->GetDbHandler();
   std::vector<Keszlet> stock;
-  if (db == nullptr || db->GetAllRec(kRakt, stock, Keszlet::kRecNo) != kOk) {
+  if (db == nullptr || db->GetAllRec(kElszRakt, stock, Keszlet::kRecNo) != kElszOk) {
     aVegelsz->SetEnabled(false);
     return;
   }
@@ -310,7 +310,7 @@ void TdmElszamolas::aVegelszExecute() {
     item.MENNYISEG = WholePlaques(row);
     items.push_back(item);
   }
-  if (shared_->BeginTransaction("Naplo elszamolas") != kOk) return;
+  if (shared_->BeginTransaction("Naplo elszamolas") != kElszOk) return;
   if (!Raktar()->GiveOut(TdmRaktar::kStoreSettled, items)) {
     shared_->EndTransaction(false);
     shared_->ShowMessage(kFinalCaption, "A végelszámolás során hiba történt!\nA plakettek kiadása sikertelen!",
@@ -339,7 +339,7 @@ void TdmElszamolas::aVegelszUpdate(vcl::TAction* action) {
   }
   DbHandler* db = shared_->GetDbHandler();
   std::vector<Keszlet> stock;
-  if (db == nullptr || db->GetAllRec(kRakt, stock, Keszlet::kRecNo) != kOk) {
+  if (db == nullptr || db->GetAllRec(kElszRakt, stock, Keszlet::kRecNo) != kElszOk) {
     action->SetEnabled(false);
     return;
   }

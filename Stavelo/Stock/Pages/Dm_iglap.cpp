@@ -48,7 +48,7 @@ using fieldtext::Text;
 
 // Cut to the field's width less its terminator (and to `limit` characters when given).
 template <size_t N>
-void SetText(char (&field)[N], const std::string& text, size_t limit = N - 1) {
+void IglapSetText(char (&field)[N], const std::string& text, size_t limit = N - 1) {
   std::memset(field, 0, N);
   const size_t n = std::min({text.size(), N - 1, limit});
   std::memcpy(field, text.data(), n);
@@ -225,18 +225,18 @@ int TdmIglap::MarkSheet(const DictItem& newState, const StoreItem& sheet) {
       if (!Raktar()->GiveOut(newState.id, items)) throw vcl::Exception(Raktar()->ErrorText);
       for (const StoreItem& item : items) {
         Link moved{};
-        SetText(moved.KEL_ID, item.KEL_ID);
-        SetText(moved.TAN_ID, certificateId);
+        IglapSetText(moved.KEL_ID, item.KEL_ID);
+        IglapSetText(moved.TAN_ID, certificateId);
         Must(db.NewRec(kRakt, moved, Link::kRecNo));
         WriteMarkLog(item.CIK_ID, item.RAK_ID, newState.id, 1, item.EGYEDIAZON);
       }
 
       if (newState.id == kStoreSpoiled) {
         Tanusitvany certificate{};
-        SetText(certificate.TAN_ID, certificateId);
+        IglapSetText(certificate.TAN_ID, certificateId);
         Must(db.FindRec(kNaplo, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID));
-        SetText(certificate.TAN_UGYINTEZO, Text(Context->Ugyintezo.DOL_AZONOSITO), 30);
-        SetText(certificate.TAN_UGYINTEZONEV, Text(Context->Ugyintezo.DOL_NEV), 80);
+        IglapSetText(certificate.TAN_UGYINTEZO, Text(Context->Ugyintezo.DOL_AZONOSITO), 30);
+        IglapSetText(certificate.TAN_UGYINTEZONEV, Text(Context->Ugyintezo.DOL_NEV), 80);
         if (certificate.TAN_KIALLITAS == 0) {
           TDateTime today;
           Must(shared_->GetServerDateTime(today));
@@ -283,14 +283,14 @@ int TdmIglap::WriteMarkLog(const std::string& article, const std::string& oldSto
   // A row without its identifier is never written.
   if (id.empty()) throw kNotFound;
   Marklog row{};
-  SetText(row.MRL_ID, id, 23);
-  SetText(row.CIK_ID, article, 23);
+  IglapSetText(row.MRL_ID, id, 23);
+  IglapSetText(row.CIK_ID, article, 23);
   row.MRL_MENNYI = quantity;
-  SetText(row.MRL_EGYAZON, number, 20);
-  SetText(row.MRL_RAK_REGI, oldStore, 23);
-  SetText(row.MRL_RAK_UJ, newStore, 23);
+  IglapSetText(row.MRL_EGYAZON, number, 20);
+  IglapSetText(row.MRL_RAK_REGI, oldStore, 23);
+  IglapSetText(row.MRL_RAK_UJ, newStore, 23);
   row.MRL_IDOPONT = static_cast<uint32_t>(TdmShared::DateTimeToTime(now));
-  SetText(row.MRL_FELHASZNALO, shared_->UserName, 30);
+  IglapSetText(row.MRL_FELHASZNALO, shared_->UserName, 30);
   Must(shared_->GetDbHandler()->NewRec(kNaplo, row, Marklog::kRecNo));
   return kOk;
 }
@@ -302,12 +302,12 @@ int TdmIglap::Szf_IdFromTan_Id(const std::string& certificateId, std::string& in
     DbHandler* db = shared_->GetDbHandler();
     if (db == nullptr) throw kDisconnected;
     Tanusitvany certificate{};
-    SetText(certificate.TAN_ID, certificateId);
+    IglapSetText(certificate.TAN_ID, certificateId);
     int rc = db->FindRec(kNaplo, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
     if (rc == kNotFound) return kNotFound;
     Must(rc);
     Szamlaf_tan key{};
-    SetText(key.TAN_ID, certificateId);
+    IglapSetText(key.TAN_ID, certificateId);
     std::vector<Szamlaf_tan> links;
     rc = db->FindList(kNaplo, key, links, Szamlaf_tan::kRecNo, Szamlaf_tan::Fld::TAN_ID);
     if (rc != kNotFound) Must(rc);
