@@ -12,6 +12,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "IssuingCodes.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
@@ -31,14 +32,7 @@ TdmTanusitvanyKiadas* dmTanusitvanyKiadas = nullptr;
 
 namespace {
 
-constexpr int kDmOk = 0;
-constexpr int kDmNotFound = 10002;
-constexpr int kDmLocked = 10005;
-constexpr int kDmDisconnected = 10015;
-constexpr int kDmNaploDb = 22;
-constexpr int kDmRaktDb = 23;
-constexpr const char* kDmCaption = "Tanúsítvány kiadás";
-
+using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
@@ -199,12 +193,12 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   Context->CheckPersons();
   if (initial) {
     DbHandler* db = shared_->GetDbHandler();
-    int rc = db != nullptr ? db->GetAllRec(kDmNaploDb, Minositesek, Minosites::kRecNo) : kDmDisconnected;
-    if (rc != kDmOk && rc != kDmNotFound) return rc;
+    int rc = db != nullptr ? db->GetAllRec(kNaploDb, Minositesek, Minosites::kRecNo) : kDisconnected;
+    if (rc != kOk && rc != kNotFound) return rc;
     for (size_t i = 0; i < Minositesek.size(); ++i)
       f->cbFelulvizsgalatMinositese->AddItem(Text(Minositesek[i].MIN_NEV), static_cast<int32_t>(i));
-    rc = db->GetAllRec(kDmNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
-    if (rc != kDmOk && rc != kDmNotFound) return rc;
+    rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
+    if (rc != kOk && rc != kNotFound) return rc;
     for (size_t i = 0; i < PlakettSzinek.size(); ++i)
       f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
   } else {
@@ -218,7 +212,7 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   }
   UpdateSaveActions(true);
   ShowVehicleData();
-  return kDmOk;
+  return kOk;
 }
 
 void TdmTanusitvanyKiadas::ClearVehicleContext() {
@@ -403,8 +397,8 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
   vcl::TListView* list = frame_->lvSzemrevetelezes;
   list->ClearItems();
   DbHandler* db = shared_->GetDbHandler();
-  const int rc = db != nullptr ? db->GetAllRec(kDmNaploDb, SzubjVizsTipusok, Szubj_vizs_tip::kRecNo) : kDmDisconnected;
-  if (rc != kDmOk && rc != kDmNotFound) return rc;
+  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, SzubjVizsTipusok, Szubj_vizs_tip::kRecNo) : kDisconnected;
+  if (rc != kOk && rc != kNotFound) return rc;
   std::vector<Szubj_vizs_tip> kept;
   for (const Szubj_vizs_tip& row : SzubjVizsTipusok)
     if (Text(row.IGT_ID) == kind) kept.push_back(row);
@@ -414,17 +408,17 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
     list->AddSubItem(item, "", 0);
   }
   if (list->ItemCount() > 0) list->SetSelected(0, true);
-  return kDmOk;
+  return kOk;
 }
 
 // --- Logs and proof sheets ---
 
 int TdmTanusitvanyKiadas::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
   DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDmDisconnected;
+  if (db == nullptr) return kDisconnected;
   Tanusitvany key{};
   std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
-  return db->FindList(kDmNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
 }
 
 int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
@@ -432,10 +426,10 @@ int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
   frame_->cbNaplo->ClearItems();
   std::vector<std::string> sheetTypes;
   int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
-  if (rc != kDmOk) return rc;
+  if (rc != kOk) return rc;
   DbHandler* db = shared_->GetDbHandler();
-  rc = db->GetAllRec(kDmNaploDb, Naplok, Naplo::kRecNo);
-  if (rc != kDmOk && rc != kDmNotFound) {
+  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
+  if (rc != kOk && rc != kNotFound) {
     Naplok.clear();
     return rc;
   }
@@ -450,26 +444,26 @@ int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
     if (!suits || Text(log.NAA_ID) != DmCode(1)) continue;
     std::vector<Tanusitvany> certificates;
     rc = ReadLogCertificates(log, certificates);
-    if (rc == kDmNotFound) {
+    if (rc == kNotFound) {
       // A log without certificate rows stays listed.
       kept.push_back(log);
       continue;
     }
     // A log whose rows cannot be read is not offered.
-    if (rc != kDmOk) continue;
+    if (rc != kOk) continue;
     bool onHand = false;
     for (const Tanusitvany& certificate : certificates) {
       Tanus_Keszlei linkKey{};
       std::memcpy(linkKey.TAN_ID, certificate.TAN_ID, sizeof linkKey.TAN_ID);
       std::vector<Tanus_Keszlei> links;
-      rc = db->FindList(kDmRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID);
+      rc = db->FindList(kRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID);
       std::string store;
       for (const Tanus_Keszlei& link : links) {
         Keszlet_Leiro descriptor{};
         std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
-        rc = db->FindRec(kDmRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID);
+        rc = db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID);
         // One rule for a piece on hand: quantity above 0.
-        if (rc == kDmOk && descriptor.KEL_MENNYI > 0) {
+        if (rc == kOk && descriptor.KEL_MENNYI > 0) {
           store = Text(descriptor.RAK_ID);
           break;
         }
@@ -515,7 +509,7 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   if (found) {
     f->laErv->setText(vcl::ToQt(FormatDatePlusYears(now, validity.years)));
   } else {
-    shared_->ShowInfo(kDmCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
     f->cbPlakettSzin->SetItemIndex(-1);
     f->laErv->setText("__.__.__");
   }
@@ -529,9 +523,9 @@ bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& 
   for (;;) {
     holder.clear();
     const int rc = Context->LockSheetCertificate(number, holder);
-    if (rc == kDmOk) break;
-    if (rc != kDmLocked) {
-      shared_->ShowInfo(kDmCaption, "Hiba", DbHandler::GetErrorText(rc));
+    if (rc == kOk) break;
+    if (rc != kLocked) {
+      shared_->ShowInfo(kCaption, "Hiba", DbHandler::GetErrorText(rc));
       return false;
     }
     char text[512];
@@ -568,7 +562,7 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
   if (quantity > 0) return;
   char text[256];
   std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", combo->Text().c_str());
-  shared_->ShowInfo(kDmCaption, "Hiba", text);
+  shared_->ShowInfo(kCaption, "Hiba", text);
 }
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {

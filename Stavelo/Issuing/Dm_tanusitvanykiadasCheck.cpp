@@ -15,6 +15,7 @@
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "IssuingCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "TfrmInfoWin.h"
 #include "Vcl/ComboBox.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kCheckCaption = "Tanúsítvány kiadás";
+using namespace issuingcodes;
 constexpr int kWidth = 600;
 constexpr int kHeight = 300;
 
@@ -138,7 +139,7 @@ bool TdmTanusitvanyKiadas::ShowCheckMessage(const Meres_tipus& type, int code, i
   if (code == 0) return true;
   char text[512];
   std::snprintf(text, sizeof text, DataCheck::Message(code), Text(type.MTIP_NEV).c_str());
-  ShowInfoWindow(kCheckCaption, "Hiba", text, true, false, false, width, height);
+  ShowInfoWindow(kCaption, "Hiba", text, true, false, false, width, height);
   return false;
 }
 
@@ -156,7 +157,7 @@ bool TdmTanusitvanyKiadas::CheckSubjectiveRule() {
   if (row < 0 || row >= static_cast<int32_t>(Minositesek.size())) return true;
   const std::string id = Text(Minositesek[static_cast<size_t>(row)].MIN_ID);
   if (id != CheckCode(1) && id != CheckCode(2)) return true;
-  ShowInfoWindow(kCheckCaption, "Hiba",
+  ShowInfoWindow(kCaption, "Hiba",
                  "Csak akkor adható megfelelő minősítés, ha a szubjektív vizsgálat teljes mértékben sikeres volt.",
                  true, false, false, kWidth, kHeight);
   return false;
@@ -198,7 +199,7 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
       if (id == CheckCode(1) || id == CheckCode(11)) {
         if (classification == CheckCode(2) || classification == CheckCode(11)) continue;
         if (!CheckTrim(factory).empty() && LeadingWhole(CheckTrim(factory)) < 50) {
-          ShowInfoWindow(kCheckCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true,
+          ShowInfoWindow(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true,
                          false, false, kWidth, kHeight);
           return false;
         }
@@ -212,7 +213,7 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
       } else if (id == CheckCode(5) || id == CheckCode(6) || id == CheckCode(8) || id == CheckCode(16)) {
         if (obd && id != CheckCode(8)) {
           if (id == CheckCode(5) && CheckTrim(measured) != "OBD" && CheckTrim(measured) != "EOBD") {
-            ShowInfoWindow(kCheckCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true,
+            ShowInfoWindow(kCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true,
                            false, false, kWidth, kHeight);
             return false;
           }
@@ -230,10 +231,10 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
     }
   } catch (const QelExceptBase& e) {
     // A row that cannot be checked is no pass.
-    ShowInfoWindow(kCheckCaption, "Hiba", e.what(), true, false, false, kWidth, kHeight);
+    ShowInfoWindow(kCaption, "Hiba", e.what(), true, false, false, kWidth, kHeight);
     return false;
   } catch (const std::out_of_range&) {
-    ShowInfoWindow(kCheckCaption, "Hiba", QelExceptBase(8).what(), true, false, false, kWidth, kHeight);
+    ShowInfoWindow(kCaption, "Hiba", QelExceptBase(8).what(), true, false, false, kWidth, kHeight);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "AutoDataSt.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "IssuingCodes.h"
 #include "QelUtils/QelUtils.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
@@ -21,11 +22,7 @@
 
 namespace {
 
-constexpr int kGridOk = 0;
-constexpr int kGridNotFound = 10002;
-constexpr int kGridDisconnected = 10015;
-constexpr int kGridNaploDb = 22;
-
+using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
@@ -96,8 +93,8 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
 
   DbHandler* db = shared_->GetDbHandler();
   std::vector<Meres_tipus> all;
-  const int rc = db != nullptr ? db->GetAllRec(kGridNaploDb, all, Meres_tipus::kRecNo) : kGridDisconnected;
-  if (rc != kGridOk && rc != kGridNotFound) return rc;
+  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
+  if (rc != kOk && rc != kNotFound) return rc;
   std::map<std::string, Meres_tipus> byId;
   for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
   for (const auto& entry : byId)
@@ -263,5 +260,5 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
     BuiltRow5.push_back(grid->Cells(c, 5));
     BuiltRow6.push_back(grid->Cells(c, 6));
   }
-  return kGridOk;
+  return kOk;
 }

@@ -11,6 +11,7 @@
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "IssuingCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
@@ -25,15 +26,9 @@
 
 namespace {
 
-constexpr int kSaveOk = 0;
-constexpr int kSaveNotFound = 10002;
-constexpr int kSaveLocked = 10005;
-constexpr int kSaveDisconnected = 10015;
+using namespace issuingcodes;
 // The status of an exception that is not the library's.
 constexpr int kForeignException = 10044;
-constexpr int kSaveNaploDb = 22;
-constexpr int kSaveRaktDb = 23;
-constexpr const char* kSaveCaption = "Tanúsítvány kiadás";
 constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!";
 
 using fieldtext::Text;
@@ -127,7 +122,7 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
   VCL_SOFT_CHECK(Has(rSavePrint), return);
   VCL_SOFT_CHECK(services_.CanSave(), return);
   SaveScope scope(shared_, TanusitvanyActionList);
-  if (!CheckSubjectiveRule() || Save() != kSaveOk) return;
+  if (!CheckSubjectiveRule() || Save() != kOk) return;
   const std::string id = Text(Context->Tanusitvany_.TAN_ID);
   if (print) services_.PrintCertificate(id, true);
   PrintReceipt(id);
@@ -139,10 +134,10 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
 }
 
 int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
-  if (!services_.PrintForCertificate) return kSaveOk;
+  if (!services_.PrintForCertificate) return kOk;
   std::string errorText;
   const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
-  if (rc != kSaveOk) shared_->ShowInfo(kSaveCaption, "Hiba", errorText);
+  if (rc != kOk) shared_->ShowInfo(kCaption, "Hiba", errorText);
   return rc;
 }
 
@@ -155,21 +150,21 @@ int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (m == 2 && d == 29 && !leap) d = 28;
   date = y * 10000 + m * 100 + d;
-  return kSaveOk;
+  return kOk;
 }
 
 int TdmTanusitvanyKiadas::Save() {
   TfraTanusitvanyKiadas* f = frame_;
   DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kSaveDisconnected;
+  if (db == nullptr) return kDisconnected;
 
   // The checks only read: their windows show before any level is open.
   if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
-    shared_->ShowInfo(kSaveCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
+    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
     return -1;
   }
   if (Context->CheckIssuer(Text(Context->Tanusitvanyado.DOL_ID))) {
-    shared_->ShowInfo(kSaveCaption, "Hiba",
+    shared_->ShowInfo(kCaption, "Hiba",
                       "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
     return -1;
   }
@@ -184,8 +179,8 @@ int TdmTanusitvanyKiadas::Save() {
   const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
 
   int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
-  if (status != kSaveOk) {
-    shared_->ShowInfo(kSaveCaption, "Figyelem", FailedText(status));
+  if (status != kOk) {
+    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
     return status;
   }
   const int outerDepth = db->Depth();
@@ -194,88 +189,88 @@ int TdmTanusitvanyKiadas::Save() {
   try {
     const std::vector<Lockstruct> locks = SaveLocks();
     status = db->BeginTransaction("Tanúsitvany mentése", &locks);
-    if (status == kSaveOk) {
+    if (status == kOk) {
       status = withoutSheet ? WriteWithoutSheet(chosenQualification, colour, sheet)
                             : WriteOnSheet(chosenQualification, colour, log, sheet);
-      if (status == kSaveOk) {
+      if (status == kOk) {
         status = db->EndTransaction(true);
       } else {
         db->EndTransaction(false);
       }
     }
     if (status == 1) {
-      shared_->ShowInfo(kSaveCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+      shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
     } else if (status == 2) {
-      shared_->ShowInfo(kSaveCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
-    } else if (status != kSaveOk) {
-      shared_->ShowInfo(kSaveCaption, "Figyelem", FailedText(status));
+      shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
+    } else if (status != kOk) {
+      shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
     }
   } catch (const QelExceptBase& e) {
     RollBackAbove(db, outerDepth);
-    status = e.GetCode() != kSaveOk ? e.GetCode() : kForeignException;
-    shared_->ShowInfo(kSaveCaption, "Figyelem", e.what());
+    status = e.GetCode() != kOk ? e.GetCode() : kForeignException;
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
   } catch (const std::exception& e) {
     RollBackAbove(db, outerDepth);
     status = kForeignException;
-    shared_->ShowInfo(kSaveCaption, "Figyelem", e.what());
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
   }
 
   // The outer level; a fatal code may have dropped every level already.
-  int end = kSaveOk;
-  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kSaveOk);
-  else if (status == kSaveOk) end = kSaveDisconnected;
-  if (status == kSaveOk && end != kSaveOk) {
+  int end = kOk;
+  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kOk);
+  else if (status == kOk) end = kDisconnected;
+  if (status == kOk && end != kOk) {
     status = end;
-    shared_->ShowInfo(kSaveCaption, "Figyelem", FailedText(status));
+    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
   }
   if (status == 1 && colour != nullptr && Stock() != nullptr) {
     // The plaque sentence only when the plaque is what ran out.
     double quantity = 0;
     Stock()->GetQuantity(TdmRaktar::kStoreMarkable, Text(colour->CIKK_ID), quantity);
-    if (quantity < 1) shared_->ShowInfo(kSaveCaption, "Figyelem", kNoPlaque);
+    if (quantity < 1) shared_->ShowInfo(kCaption, "Figyelem", kNoPlaque);
   }
-  if (status != kSaveOk) return status;
+  if (status != kOk) return status;
   ReleaseSheet();
   shared_->UnsavedData = false;
-  return kSaveOk;
+  return kOk;
 }
 
 int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, const Plakett_szin* colour,
                                              const Keszlet_Leiro* sheet) {
-  if (Context->CreateCertificate() != kSaveOk) return 2;
+  if (Context->CreateCertificate() != kOk) return 2;
   Naplo replacementLog{};
   int rc = Context->EnsureReplacementLog(replacementLog);
-  if (rc != kSaveOk) return rc;
+  if (rc != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kSaveOk) return rc;
+  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
   const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(),
                                       Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
                                       frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article,
                                       validUntil, "", 0);
-  if (rc != kSaveOk) return rc;
-  if ((rc = WriteTechnicalRows(false, article == SaveCode(1))) != kSaveOk) return rc;
+  if (rc != kOk) return rc;
+  if ((rc = WriteTechnicalRows(false, article == SaveCode(1))) != kOk) return rc;
   return WriteVisualInspection();
 }
 
 int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Plakett_szin* colour, const Naplo* log,
                                         const Keszlet_Leiro* sheet) {
   // Nothing to save without a chosen sheet.
-  if (sheet == nullptr || log == nullptr) return kSaveNotFound;
+  if (sheet == nullptr || log == nullptr) return kNotFound;
   const std::string number = Text(sheet->KEL_EGYAZON);
   // The sheet must be the one this workplace holds, and still hold it.
-  if (SaveTrim(number) != SaveTrim(FoglaltIglap)) return kSaveLocked;
+  if (SaveTrim(number) != SaveTrim(FoglaltIglap)) return kLocked;
   std::string holder;
   int rc = Context->LockSheetCertificate(SaveTrim(number), holder);
-  if (rc != kSaveOk) return rc;
-  if ((rc = Context->FindCertificateBySheet(*sheet)) != kSaveOk) return rc;
+  if (rc != kOk) return rc;
+  if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kSaveOk) return rc;
+  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
   const std::string article = Text(sheet->CIK_ID);
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
                                       Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
                                       frame_->meMunkalapszam->Text(), article, validUntil, "", 0);
-  if (rc != kSaveOk) return rc;
+  if (rc != kOk) return rc;
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   std::vector<StoreItem> items(2);
@@ -288,17 +283,17 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
     item.TAN_ID = certificateId;
   }
   TdmRaktar* stock = Stock();
-  if (stock == nullptr) return kSaveDisconnected;
+  if (stock == nullptr) return kDisconnected;
   if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
   DbHandler& db = *shared_->GetDbHandler();
   for (const StoreItem& item : items) {
     Tanus_Keszlei link{};
     SetText(link.KEL_ID, item.KEL_ID);
     SetText(link.TAN_ID, certificateId);
-    if ((rc = db.NewRec(kSaveRaktDb, link, Tanus_Keszlei::kRecNo)) != kSaveOk) return rc;
+    if ((rc = db.NewRec(kRaktDb, link, Tanus_Keszlei::kRecNo)) != kOk) return rc;
   }
-  if ((rc = WriteVisualInspection()) != kSaveOk) return rc;
-  if ((rc = WriteTechnicalRows(true, article == SaveCode(1))) != kSaveOk) return rc;
+  if ((rc = WriteVisualInspection()) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(true, article == SaveCode(1))) != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);
 }
 
@@ -310,9 +305,9 @@ int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
   const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
   // A row id that could not be drawn stops the save rather than go in empty.
   auto newId = [this](const char* counter, char(&field)[24]) {
-    const std::string id = shared_->NewId(kSaveNaploDb, counter);
+    const std::string id = shared_->NewId(kNaploDb, counter);
     SetText(field, id);
-    return id.empty() ? kSaveNotFound : kSaveOk;
+    return id.empty() ? kNotFound : kOk;
   };
   auto cell = [grid](int c, int r) { return c < grid->ColCount() ? grid->Cells(c, r) : std::string(); };
   for (int r = 1; r <= rows; ++r) {
@@ -320,17 +315,17 @@ int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
     const bool dashed = onSheet && SaveTrim(cell(1, r)) == "---";
     Meresi_eredmeny measured{};
     int rc = newId("10035", measured.MEE_ID);
-    if (rc != kSaveOk) return rc;
+    if (rc != kOk) return rc;
     SetText(measured.MTIP_ID, typeId);
     SetText(measured.TAN_ID, certificateId);
     const std::string value = cell(3, r);
     SetText(measured.MEE_EREDMENY, SaveTrim(value).empty() ? std::string("---") : value);
     measured.MEE_SIKERES = 1;
     measured.MEE_GAZ = 0;
-    if ((rc = db.NewRec(kSaveNaploDb, measured, Meresi_eredmeny::kRecNo)) != kSaveOk) return rc;
+    if ((rc = db.NewRec(kNaploDb, measured, Meresi_eredmeny::kRecNo)) != kOk) return rc;
 
     Gyari_adat factory{};
-    if ((rc = newId("10041", factory.GYA_ID)) != kSaveOk) return rc;
+    if ((rc = newId("10041", factory.GYA_ID)) != kOk) return rc;
     SetText(factory.ADF_ID, SaveCode(1));
     std::memcpy(factory.MEE_ID, measured.MEE_ID, sizeof factory.MEE_ID);
     const std::string factoryText = cell(1, r);
@@ -340,28 +335,28 @@ int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
       ParseGridValues(r, SaveTrim(factoryText), petrol);
       SetText(factory.GYA_ERTEK, factoryText);
     }
-    if ((rc = db.NewRec(kSaveNaploDb, factory, Gyari_adat::kRecNo)) != kSaveOk) return rc;
+    if ((rc = db.NewRec(kNaploDb, factory, Gyari_adat::kRecNo)) != kOk) return rc;
 
     Gyari_adat limit{};
-    if ((rc = newId("10041", limit.GYA_ID)) != kSaveOk) return rc;
+    if ((rc = newId("10041", limit.GYA_ID)) != kOk) return rc;
     SetText(limit.ADF_ID, SaveCode(2));
     std::memcpy(limit.MEE_ID, measured.MEE_ID, sizeof limit.MEE_ID);
     const std::string limitText = cell(2, r);
     SetText(limit.GYA_ERTEK, SaveTrim(limitText).empty() || dashed ? std::string("---") : limitText);
-    if ((rc = db.NewRec(kSaveNaploDb, limit, Gyari_adat::kRecNo)) != kSaveOk) return rc;
+    if ((rc = db.NewRec(kNaploDb, limit, Gyari_adat::kRecNo)) != kOk) return rc;
 
     if (!gas) continue;
     Meresi_eredmeny gasValue{};
-    if ((rc = newId("10035", gasValue.MEE_ID)) != kSaveOk) return rc;
+    if ((rc = newId("10035", gasValue.MEE_ID)) != kOk) return rc;
     SetText(gasValue.MTIP_ID, typeId);
     SetText(gasValue.TAN_ID, certificateId);
     const std::string gasText = cell(4, r);
     SetText(gasValue.MEE_EREDMENY, SaveTrim(gasText).empty() || dashed ? std::string("---") : gasText);
     gasValue.MEE_SIKERES = 1;
     gasValue.MEE_GAZ = 1;
-    if ((rc = db.NewRec(kSaveNaploDb, gasValue, Meresi_eredmeny::kRecNo)) != kSaveOk) return rc;
+    if ((rc = db.NewRec(kNaploDb, gasValue, Meresi_eredmeny::kRecNo)) != kOk) return rc;
   }
-  return kSaveOk;
+  return kOk;
 }
 
 int TdmTanusitvanyKiadas::WriteVisualInspection() {
@@ -370,14 +365,14 @@ int TdmTanusitvanyKiadas::WriteVisualInspection() {
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   for (size_t k = 0; k < SzubjVizsTipusok.size(); ++k) {
     Szubjektiv result{};
-    const std::string id = shared_->NewId(kSaveNaploDb, "10039");
-    if (id.empty()) return kSaveNotFound;
+    const std::string id = shared_->NewId(kNaploDb, "10039");
+    if (id.empty()) return kNotFound;
     SetText(result.SUB_ID, id);
     SetText(result.TAN_ID, certificateId);
     std::memcpy(result.SVT_ID, SzubjVizsTipusok[k].SVT_ID, sizeof result.SVT_ID);
     const int item = static_cast<int>(k);
     result.SUB_STATUSZ = item < list->ItemCount() ? list->SubItemImage(item, 0) : 0;
-    if (const int rc = db.NewRec(kSaveNaploDb, result, Szubjektiv::kRecNo)) return rc;
+    if (const int rc = db.NewRec(kNaploDb, result, Szubjektiv::kRecNo)) return rc;
   }
-  return kSaveOk;
+  return kOk;
 }

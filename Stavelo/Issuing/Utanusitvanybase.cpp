@@ -8,6 +8,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "IssuingCodes.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
-
+using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
