@@ -30,6 +30,26 @@ function(qel_collect_targets dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The compiled targets (libraries and programs) below the project's folder.
+function(qel_compiled_targets out)
+  qel_collect_targets(${PROJECT_SOURCE_DIR} targets)
+  set(found "")
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The C++ sources of <target>.
+function(qel_cxx_sources target out)
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # One line per target: name|type|source folder|build folder|links|header folders|source root|
 # targets whose headers it includes without linking them (QEL_HEADERS_OF: a host of a library
 # it loads at run time).
