@@ -120,6 +120,6 @@ function(qel_precompile_headers)
     # gcc 12 no longer treats the standard library's inlined string code as a system header's once
     # it comes precompiled, and reports its known false bounds findings there.
     target_compile_options(${t} PRIVATE
-      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>)
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Wno-restrict>)
   endforeach()
 endfunction()
