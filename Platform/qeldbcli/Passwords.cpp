@@ -17,12 +17,17 @@ void Init() {
   if (sodium_init() < 0) throw StoreError(kServerError, "libsodium cannot start");
 }
 
-// Test runs make a station, and log in to it, in almost every test: with "min" in
-// QELDB_PASSWORD_HASH_COST new hashes take libsodium's least cost, which a throwaway station may use.
-// Anything else, or nothing, gives the interactive cost. Verifying always uses the hash's own cost.
+// Test runs make a station, and log in to it, in almost every test: in a test build, "min" in
+// QELDB_PASSWORD_HASH_COST gives new hashes libsodium's least cost, which a throwaway station may
+// use. Anything else, or nothing, and any release build give the interactive cost. Verifying always
+// uses the hash's own cost.
 bool LeastCost() {
+#ifdef QELDB_FAILURE_SWITCH
   const char* cost = std::getenv("QELDB_PASSWORD_HASH_COST");
   return cost != nullptr && std::strcmp(cost, "min") == 0;
+#else
+  return false;
+#endif
 }
 
 }  // namespace

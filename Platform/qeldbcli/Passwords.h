@@ -12,8 +12,8 @@ namespace qeldb {
 std::string UpperAz(std::string_view text);
 
 // The stored form of a password: an Argon2id hash string (libsodium's interactive limits, or its
-// least ones when QELDB_PASSWORD_HASH_COST is "min", as the test runs set) of the password with a-z
-// upper-cased, so passwords are case-insensitive as the login block makes them.
+// least ones in a test build when QELDB_PASSWORD_HASH_COST is "min", as the test runs set) of the
+// password with a-z upper-cased, so passwords are case-insensitive as the login block makes them.
 std::string HashPassword(std::string_view password);
 // Whether the password (a-z upper-cased first) matches a stored hash; false for a malformed hash.
 bool VerifyPassword(const std::string& hash, std::string_view password);

@@ -154,8 +154,13 @@ TEST_P(Users, ANewHashTakesTheInteractiveCostUnlessTheLeastIsAskedFor) {
     const char* cost;  // QELDB_PASSWORD_HASH_COST, or null for none
     const char* limits;
   };
+#ifdef QELDB_FAILURE_SWITCH
+  const char* least = "$m=8,t=1,";
+#else
+  const char* least = "$m=65536,t=2,";  // a release build ignores the setting
+#endif
   const Case cases[] = {{nullptr, "$m=65536,t=2,"}, {"interactive", "$m=65536,t=2,"}, {"MIN", "$m=65536,t=2,"},
-                        {"min", "$m=8,t=1,"}};
+                        {"min", least}};
   int32_t id = 20;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cost ? c.cost : "(unset)");
