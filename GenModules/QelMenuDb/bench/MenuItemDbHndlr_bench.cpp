@@ -11,54 +11,37 @@
 #include <string>
 #include <vector>
 
+#include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMenuDb/MenuItemDbHndlr.h"
-#include "RunTool.h"
-#include "UserBlock.h"
 
 namespace {
 
 constexpr int kCommands = 400;
 constexpr int kIcons = 100;
 constexpr int kPerParent = 8;  // commands under each command of the level above
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 constexpr int kAppRight = 43;
 
 // A station made by the creation tool in a folder of its own, logged in, APPRIGHT open, with
 // the menu of application 0 and a few rows of application 2 beside it.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/qelmenubenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, MENU_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(MENU_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+  Station() : BenchStation("/tmp/qelmenubench", FncLoader::kLibraryVariable, MENU_BENCH_LIBRARY, MENU_BENCH_CREATE_TOOL) {
     Login();
     if (!map_.OpenTablespace("APPRIGHT", kAppRight)) throw std::runtime_error("open APPRIGHT");
     Fill();
   }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
   DbDescMap& Map() { return map_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     map_.SetConnection(connection);
   }
@@ -108,7 +91,6 @@ private:
     if (own) map_.EndTrans(true);
   }
 
-  std::string dir_;
   DbDescMap map_;
 };
 

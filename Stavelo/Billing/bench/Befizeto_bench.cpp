@@ -17,10 +17,10 @@
 
 #include <QApplication>
 
+#include "BenchStation.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 #include "TdmShared.h"
 #include "TfraBefizetoBontas.h"
 #include "Vcl/DateEdit.h"
@@ -31,8 +31,6 @@
 namespace {
 
 constexpr int kHeaders = 100000;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);
@@ -56,19 +54,10 @@ TDateTime Date(int y, int m, int d) {
 
 // A station with five payer types and 100 000 headers ten minutes apart from 2025-01-01 (UTC),
 // nine in ten of them ordinary; logged in, the shared module bound, the two databases open.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/befizbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, BEFIZ_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(BEFIZ_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string alap = dir_ + "/alap.seed", naplo = dir_ + "/naplo.seed";
+  Station() : BenchStation("/tmp/befizbench", FncLoader::kLibraryVariable, BEFIZ_BENCH_LIBRARY, BEFIZ_BENCH_CREATE_TOOL) {
+    const std::string alap = Dir() + "/alap.seed", naplo = Dir() + "/naplo.seed";
     {
       std::ofstream a(alap), n(naplo);
       a << "database NOXKALAP\ntable UGYFBEFIZTIP UBFT_ID UBFT_NEV UBFT_AKTIV\n";
@@ -79,31 +68,20 @@ public:
         n << "row " << Id(100000 + i) << " " << Id(i % 10 == 9 ? 5 : 2) << " " << Number(start + 600 * i) << " "
           << Id(1 + i % 5) << "\n";
     }
-    for (const std::string& seed : {alap, naplo})
-      if (!qeltest::RunQuietly(BEFIZ_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({alap, naplo});
     Login();
   }
   ~Station() {
     shared_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
-  std::string Path() const { return dir_ + "/" + kFile; }
   TdmShared* Shared() const { return shared_.get(); }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection_);
@@ -113,7 +91,6 @@ private:
     }
   }
 
-  std::string dir_;
   int32_t connection_ = 0;
   std::unique_ptr<TdmShared> shared_;
 };

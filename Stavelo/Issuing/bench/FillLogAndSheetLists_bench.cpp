@@ -20,11 +20,11 @@
 #include <QApplication>
 
 #include "BenchRatios.h"
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 #include "TdmShared.h"
 #include "Vcl/ComboBox.h"
 
@@ -34,8 +34,6 @@ constexpr int kLogs = 400;
 // Every twentieth log is open from the first and every twentieth from the sixth: 20 petrol, 20 diesel.
 bool IsOpen(int log) { return log % 20 == 0 || log % 20 == 5; }
 constexpr int kRowsPerLog = 50;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string Id(int n) {
   std::string id(23, '0');
@@ -46,19 +44,10 @@ std::string Id(int n) {
 
 // A station made by the creation tool with the year's logs: in an open log every row but the last
 // is used, so the walk reads every row of it; the sheets of closed logs are settled (store 8).
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/logbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, LOG_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(LOG_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+  Station() : BenchStation("/tmp/logbench", FncLoader::kLibraryVariable, LOG_BENCH_LIBRARY, LOG_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo);
       n << "database NOXKNAPLO\ntable HAJT_IGLAP HA_ID IGT_ID\nrow " << Id(1) << " " << Id(1) << "\n";
@@ -87,32 +76,21 @@ public:
       k << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
       for (int t = 0; t < kLogs * kRowsPerLog; ++t) k << "row S" << t << " " << Id(t) << "\nrow P" << t << " " << Id(t) << "\n";
     }
-    for (const std::string& seed : {naplo, rakt})
-      if (!qeltest::RunQuietly(LOG_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({naplo, rakt});
     Login();
   }
   ~Station() {
     frame_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   TdmTanusitvanyKiadas& Module() { return *frame_->Module(); }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection);
@@ -122,7 +100,6 @@ private:
     std::strcpy(frame_->Module()->Context->Gepjarmu_.HA_ID, Id(1).c_str());
   }
 
-  std::string dir_;
   std::unique_ptr<TdmShared> shared_;
   std::unique_ptr<TfraTanusitvanyKiadas> frame_;
 };

@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include "BenchRatios.h"
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "Dm_tanusitvanykiadas.h"
@@ -29,7 +30,6 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "Raktardatamodule.h"
-#include "RunTool.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TfrmInfoWin.h"
@@ -43,8 +43,6 @@ namespace {
 
 constexpr int kSheets = 400;
 constexpr int kGridRows = 10;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string Id(int n) {
   std::string id(23, '0');
@@ -66,22 +64,13 @@ int ByBytes(void*, int na, const void* a, int nb, const void* b) {
 }
 
 // The station of the page's seeds with kSheets more petrol sheets of log B0001 in store 4.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/savebenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, SAVE_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(SAVE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
+  Station() : BenchStation("/tmp/savebench", FncLoader::kLibraryVariable, SAVE_BENCH_LIBRARY, SAVE_BENCH_CREATE_TOOL) {
     std::vector<std::string> seeds;
     for (const char* name : {"NOXKNAPLO.page.seed", "NOXKALAP.page.seed", "NOXKRAKT.page.seed", "KDB.page.seed"})
       seeds.push_back(std::string(SAVE_BENCH_SEEDS) + "/" + name);
-    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo);
       n << "database NOXKNAPLO\ntable TANUSITVANY TAN_ID NAP_ID TAN_ALVAZSZAM\n";
@@ -100,19 +89,15 @@ public:
     }
     seeds.push_back(naplo);
     seeds.push_back(rakt);
-    for (const std::string& seed : seeds)
-      if (!qeltest::RunQuietly(SAVE_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error(seed);
+    Seed(seeds);
     Login();
   }
   ~Station() {
     frame_.reset();
     catalogue_.reset();
     stock_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
-  std::string Path() const { return dir_ + "/" + kFile; }
   TdmTanusitvanyKiadas& Module() { return *frame_->Module(); }
   TfraTanusitvanyKiadas& Frame() { return *frame_; }
 
@@ -161,14 +146,7 @@ private:
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection);
@@ -209,7 +187,6 @@ private:
     if (dm.Refresh(true) != 0) throw std::runtime_error("refresh");
   }
 
-  std::string dir_;
   std::unique_ptr<TdmShared> shared_;
   std::unique_ptr<TdmKdb> catalogue_;
   std::unique_ptr<TdmRaktar> stock_;

@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 
 namespace {
 
 constexpr int kClients = 100000;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 // The typed text: about half of the names sort at or after it.
 constexpr const char* kTyped = "M";
 
@@ -39,19 +37,10 @@ std::string NameOf(int i) {
 
 // A station made by the creation tool with 100 000 clients, each with its address, loaded as
 // seed files; logged in, both databases open.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/clientbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(CLIENT_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string alap = dir_ + "/alap.seed", naplo = dir_ + "/naplo.seed";
+  Station() : BenchStation("/tmp/clientbench", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL) {
+    const std::string alap = Dir() + "/alap.seed", naplo = Dir() + "/naplo.seed";
     {
       std::ofstream a(alap), n(naplo);
       a << "database NOXKALAP\ntable CIMEK CIM_ID CIM_IRSZAM CIM_TELEPULES CIM_KOZTER CIM_HAZSZAM\n";
@@ -61,38 +50,24 @@ public:
         n << "row U" << i << " C" << i << " \"" << NameOf(i) << "\" 00000000000000000000001\n";
       }
     }
-    for (const std::string& seed : {alap, naplo})
-      if (!qeltest::RunQuietly(CLIENT_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({alap, naplo});
     Login();
-  }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   DbHandler& Db() { return *handler_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     handler_ = std::make_unique<DbHandler>(connection);
     if (handler_->OpenDb(masterdata::kAlap) != 0 || handler_->OpenDb(masterdata::kNaplo) != 0)
       throw std::runtime_error("open");
   }
 
-  std::string dir_;
   std::unique_ptr<DbHandler> handler_;
 };
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 
 namespace {
 
@@ -27,8 +27,6 @@ using namespace masterdata;
 
 constexpr int kVehicles = 100000;
 constexpr int kClients = 20000;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 // The typed text: about half of the plates sort at or after it.
 constexpr const char* kTyped = "M";
 constexpr char kLeftOut[] = "0000000000000000000000R";
@@ -42,19 +40,10 @@ std::string PlateOf(int i) {
 
 // A station made by the creation tool with 100 000 vehicles, each with an open owner link to one
 // of 20 000 clients and one certificate of status 1 (every tenth also one left out by its result).
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/vehiclebenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(VEHICLE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string naplo = dir_ + "/naplo.seed";
+  Station() : BenchStation("/tmp/vehiclebench", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed";
     {
       std::ofstream n(naplo);
       n << "database NOXKNAPLO\ntable UGYFEL UF_ID CIM_ID UF_NEV\n";
@@ -69,37 +58,24 @@ public:
         if (i % 10 == 0) n << "row R" << i << " G" << i << " 1 " << kLeftOut << " 20240116103000\n";
       }
     }
-    if (!qeltest::RunQuietly(VEHICLE_BENCH_CREATE_TOOL, {"--seed", naplo, Path()})) throw std::runtime_error("seed");
+    Seed({naplo});
     Login();
-  }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   DbHandler& Db() { return *handler_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     handler_ = std::make_unique<DbHandler>(connection);
     if (handler_->OpenDb(masterdata::kNaplo) != 0)
       throw std::runtime_error("open");
   }
 
-  std::string dir_;
   std::unique_ptr<DbHandler> handler_;
 };
 

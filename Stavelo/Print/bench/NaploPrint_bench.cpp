@@ -15,6 +15,7 @@
 
 #include <QApplication>
 
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -22,15 +23,12 @@
 #include "QelCliStl/FncLoader.h"
 #include "Report/Printers.h"
 #include "Report/RecordTable.h"
-#include "RunTool.h"
 #include "TdmNaploPrint.h"
 #include "TfrmNaploPrint.h"
 
 namespace {
 
 constexpr int kLines = 1000;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 constexpr const char* kLog = "00000000000000000000001";
 
 std::string Id(int n) {
@@ -41,19 +39,10 @@ std::string Id(int n) {
 // A station made by the creation tool with one log of 1 000 certificates, their sheets and
 // plaques linked in stock, loaded as seed files (plain ASCII: seeds are UTF-8, literals here are
 // not); logged in, the three databases open.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/naplobenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, NAPLO_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(NAPLO_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed", alap = dir_ + "/alap.seed";
+  Station() : BenchStation("/tmp/naplobench", FncLoader::kLibraryVariable, NAPLO_BENCH_LIBRARY, NAPLO_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed", alap = Dir() + "/alap.seed";
     {
       std::ofstream n(naplo), r(rakt), a(alap);
       n << "database NOXKNAPLO\n"
@@ -84,37 +73,23 @@ public:
       a << "database NOXKALAP\ntable PARTNER PAR_ID PAT_ID PAR_NEV MEK_ID\nrow " << Id(2) << " " << Id(2)
         << " Allomas " << Id(7) << "\n";
     }
-    for (const std::string& seed : {naplo, rakt, alap})
-      if (!qeltest::RunQuietly(NAPLO_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({naplo, rakt, alap});
     Login();
-  }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   int32_t Connection() const { return connection_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
     handler_ = std::make_unique<DbHandler>(connection_);
     for (int db : {dbs::noxknaplo::kDbNumber, dbs::noxkrakt::kDbNumber, dbs::noxkalap::kDbNumber})
       if (handler_->OpenDb(db) != 0) throw std::runtime_error("open");
   }
 
-  std::string dir_;
   int32_t connection_ = 0;
   std::unique_ptr<DbHandler> handler_;
 };

@@ -16,19 +16,17 @@
 
 #include <QApplication>
 
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 #include "TdmShared.h"
 #include "dm_PrintMain.h"
 
 namespace {
 
 constexpr int kRows = 200000;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 constexpr const char* kTwoChars = "E0";
 
 std::string Id(int n) {
@@ -44,19 +42,10 @@ std::string Number(int i) {
 
 // A station made by the creation tool, filled from seed files written here, logged in, with the
 // shared data module's handler on the connection.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/centrebenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(CENTRE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+  Station() : BenchStation("/tmp/centrebench", FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY, CENTRE_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo), r(rakt);
       n << "database NOXKNAPLO\ntable NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
@@ -70,38 +59,26 @@ public:
       r << "database NOXKRAKT\ntable KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
       for (int i = 0; i < kRows; ++i) r << "row " << Id(i + 1) << " " << Id(1) << " " << Id(5) << " IG" << i << " 1\n";
     }
-    for (const std::string& seed : {naplo, rakt})
-      if (!qeltest::RunQuietly(CENTRE_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({naplo, rakt});
     Login();
   }
   ~Station() {
     shared_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   TdmShared& Shared() { return *shared_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection_);
     if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
   }
 
-  std::string dir_;
   int32_t connection_ = 0;
   std::unique_ptr<TdmShared> shared_;
 };

@@ -17,11 +17,11 @@
 #include <QApplication>
 
 #include "BenchRatios.h"
+#include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_elszamolas.h"
 #include "Fra_elszamolas.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 #include "TdmShared.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kLogs = 60;
 constexpr int kPerLog = 50;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);
@@ -40,19 +38,10 @@ std::string Id(int n) {
 
 // A station made by the creation tool, seeded with the logs (every sixth one with a sheet still
 // in store 4, so filter 1 drops it), logged in, the log and stock databases open.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/settlebenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, SETTLE_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(SETTLE_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string naplo = dir_ + "/naplo.seed", rakt = dir_ + "/rakt.seed";
+  Station() : BenchStation("/tmp/settlebench", FncLoader::kLibraryVariable, SETTLE_BENCH_LIBRARY, SETTLE_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
     {
       std::ofstream n(naplo), r(rakt);
       n << "database NOXKNAPLO\ntable NAPLO NAP_ID NAT_ID NAA_ID NAP_SZAM\n";
@@ -73,34 +62,20 @@ public:
         r << "row " << Id(30000 + i) << " " << Id(10000 + i) << "\n";
       }
     }
-    for (const std::string& seed : {naplo, rakt})
-      if (!qeltest::RunQuietly(SETTLE_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({naplo, rakt});
     Login();
-  }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   int32_t Connection() const { return connection_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
   }
 
-  std::string dir_;
   int32_t connection_ = 0;
 };
 

@@ -1,0 +1,58 @@
+// The station a benchmark works on: a folder of its own under /tmp, removed with the object; the
+// installation's settings in the environment; the station file made by the creation tool, seed
+// files loaded in one run, and the user block that logs its first user in.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "StationCache.h"
+#include "UserBlock.h"
+
+namespace qeltest {
+
+class BenchStation {
+public:
+  static constexpr const char* kFile = "station.db";
+  static constexpr const char* kUser = "ADMIN";
+  static constexpr const char* kPassword = "BENCH-123";
+
+  // `libraryVariable` names where the client layer finds `library`; `tool` is the creation tool.
+  BenchStation(const std::string& prefix, const char* libraryVariable, const std::string& library, std::string tool)
+      : tool_(std::move(tool)) {
+    std::string pattern = prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
+    dir_ = pattern;
+    ::setenv(libraryVariable, library.c_str(), 1);
+    ::unsetenv("STAVELO_SECURITY_CODE");
+    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
+    ::unsetenv("STAVELO_ACCESS_CODE");
+    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    if (!CreateStation(tool_, Path())) throw std::runtime_error("the creation tool failed");
+  }
+  BenchStation(const BenchStation&) = delete;
+  BenchStation& operator=(const BenchStation&) = delete;
+  ~BenchStation() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+
+  const std::string& Dir() const { return dir_; }
+  std::string Path() const { return dir_ + "/" + kFile; }
+  // Loads the seed files in their order; throws when one cannot be loaded.
+  void Seed(const std::vector<std::string>& seeds) const {
+    if (!LoadSeeds(tool_, seeds, Path())) throw std::runtime_error("seed");
+  }
+  std::vector<uint8_t> LoginBlock() const { return UserBlockBytes(kFile, kUser, kPassword); }
+
+private:
+  std::string tool_;
+  std::string dir_;
+};
+
+}  // namespace qeltest
