@@ -18,8 +18,8 @@
 
 #include <QApplication>
 
+#include "BenchStation.h"
 #include "QelCliStl/FncLoader.h"
-#include "RunTool.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TfrmMotorkodkereso.h"
@@ -32,8 +32,6 @@ namespace {
 constexpr int kFactory = 50000;
 constexpr int kStation = 2000;
 constexpr int kMakes = 400;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string CodeOf(int i) {
   const int mixed = static_cast<int>((static_cast<long long>(i) * 7919) % (kFactory + kStation));
@@ -43,19 +41,10 @@ std::string CodeOf(int i) {
   return code;
 }
 
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/kdbbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, KDB_BENCH_LIBRARY, 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    if (!qeltest::RunQuietly(KDB_BENCH_CREATE_TOOL, {Path()})) throw std::runtime_error("the creation tool failed");
-    const std::string seed = dir_ + "/kdb.seed";
+  Station() : BenchStation("/tmp/kdbbench", FncLoader::kLibraryVariable, KDB_BENCH_LIBRARY, KDB_BENCH_CREATE_TOOL) {
+    const std::string seed = Dir() + "/kdb.seed";
     {
       std::ofstream s(seed);
       s << "database KDB\ntable COMPANY CO_ID CO_NAME CO_CAT\n";
@@ -68,18 +57,11 @@ public:
       for (int i = 0; i < kStation; ++i)
         s << "row S" << i << " SCO1 Sajat" << i << " " << CodeOf(kFactory + i) << " 1900 81 2011\n";
     }
-    if (!qeltest::RunQuietly(KDB_BENCH_CREATE_TOOL, {"--seed", seed, Path()})) throw std::runtime_error("seed");
+    Seed({seed});
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    std::vector<uint8_t> block(251, 0);
-    block[0] = 251;
-    block[4] = 3;
-    std::memcpy(block.data() + 8, "ADMIN", 5);
-    std::memcpy(block.data() + 72, kFile, std::strlen(kFile));
-    std::memcpy(block.data() + 211, kPassword, std::strlen(kPassword));
-    const auto pid = static_cast<uint32_t>(::getpid());
-    std::memcpy(block.data() + 203, &pid, sizeof pid);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection);
@@ -91,22 +73,21 @@ public:
     dialog_.reset();
     dm_.reset();
     shared_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   TfrmMotorkodkereso& Dialog() { return *dialog_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
-  std::string dir_;
   std::unique_ptr<TdmShared> shared_;
   std::unique_ptr<TdmKdb> dm_;
   std::unique_ptr<TfrmMotorkodkereso> dialog_;
 };
 
+// Made on first use and dropped before the application object, which its dialog needs.
+std::unique_ptr<Station> gStation;
+
 Station& TheStation() {
-  static Station station;
-  return station;
+  if (!gStation) gStation = std::make_unique<Station>();
+  return *gStation;
 }
 
 const char* const kTexts[] = {"A", "MMA", "ZZZZ"};
@@ -182,5 +163,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  gStation.reset();
   return 0;
 }
