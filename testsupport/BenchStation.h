@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "StationCache.h"
@@ -22,14 +23,17 @@ public:
   static constexpr const char* kUser = "ADMIN";
   static constexpr const char* kPassword = "BENCH-123";
 
-  // `libraryVariable` names where the client layer finds `library`; `tool` is the creation tool.
-  BenchStation(const std::string& prefix, const char* libraryVariable, const std::string& library, std::string tool)
+  // `libraryVariable` names where the client layer finds `library`; `tool` is the creation tool;
+  // `securityCode` the installation's security code, or null for none.
+  BenchStation(const std::string& prefix, const char* libraryVariable, const std::string& library, std::string tool,
+               const char* securityCode = nullptr)
       : tool_(std::move(tool)) {
     std::string pattern = prefix + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     dir_ = pattern;
     ::setenv(libraryVariable, library.c_str(), 1);
-    ::unsetenv("STAVELO_SECURITY_CODE");
+    if (securityCode != nullptr) ::setenv("STAVELO_SECURITY_CODE", securityCode, 1);
+    else ::unsetenv("STAVELO_SECURITY_CODE");
     ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
     ::unsetenv("STAVELO_ACCESS_CODE");
     ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);

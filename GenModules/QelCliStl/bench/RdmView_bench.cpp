@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmStoreTab.h"
@@ -26,8 +27,6 @@
 #include "Dictionary.h"
 #include "QelUtils/QelUtils.h"
 #include "RecordCodec.h"
-#include "RunTool.h"
-#include "UserBlock.h"
 
 extern char** environ;
 
@@ -37,8 +36,6 @@ constexpr int kCertificates = 30000;
 constexpr int kResultsEach = 3;
 constexpr int kEarlier = 1000;  // certificates of the month before, outside the selection
 constexpr uint32_t kMonthStart = 1735689600;  // 2025-01-01 00:00:00 UTC
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 
 std::string Id(char kind, int n) {
   std::string digits = std::to_string(n);
@@ -47,41 +44,23 @@ std::string Id(char kind, int n) {
 
 // A station made by the creation tool in a folder of its own, logged in, NOXKNAPLO open, with
 // the month's certificates and their results.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/qelviewbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, QELCLI_BENCH_LIBRARY, 1);
-    ::setenv("STAVELO_SECURITY_CODE", "31415926", 1);
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    Create();
+  Station()
+      : BenchStation("/tmp/qelviewbench", FncLoader::kLibraryVariable, QELCLI_BENCH_LIBRARY, QELCLI_BENCH_CREATE_TOOL, "31415926") {
     Login();
     if (!map_.OpenTablespace("NOXKNAPLO", 22)) throw std::runtime_error("open NOXKNAPLO");
     Fill();
   }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
 
   DbDescMap& Map() { return map_; }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
-  void Create() {
-    const std::string file = Path();
-    if (!qeltest::RunQuietly(QELCLI_BENCH_CREATE_TOOL, {file})) throw std::runtime_error("the creation tool failed");
-  }
-
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     map_.SetConnection(connection);
   }
@@ -111,7 +90,6 @@ private:
     if (own) map_.EndTrans(true);
   }
 
-  std::string dir_;
   DbDescMap map_;
 };
 

@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
-#include "RunTool.h"
-#include "UserBlock.h"
 
 namespace {
 
@@ -26,8 +25,6 @@ constexpr int kTypesPerGroup = 8;
 constexpr int kCellsPerType = 5;
 constexpr int kFieldsPerCell = 2;
 constexpr int kColumns = 5;
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 const char* const kKind = "00000000000000000000090";
 
 std::string Id(int n) {
@@ -37,41 +34,26 @@ std::string Id(int n) {
 
 // A station made by the creation tool with the tests' kind fixture (its station and instruments),
 // logged in, and a synthetic kind written through the client layer.
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/qelkindbenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, 1);
-    ::setenv("STAVELO_SECURITY_CODE", "31415926", 1);
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    std::vector<std::string> args;
-    for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"}) {
-      args.push_back("--seed");
-      args.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
-    }
-    args.push_back(Path());
-    if (!qeltest::RunQuietly(MODEL_BENCH_CREATE_TOOL, args)) throw std::runtime_error("the creation tool failed");
+  Station()
+      : BenchStation("/tmp/qelkindbench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL, "31415926") {
+    std::vector<std::string> seeds;
+    for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"})
+      seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
+    Seed(seeds);
     Login();
     map_.OpenAllTablespaces(0);
     Fill();
   }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
   int32_t Connection() const { return map_.GetConnection(); }
-  std::string Path() const { return dir_ + "/" + kFile; }
 
 private:
   void Login() {
     const FncLoader& lib = FncLoader::Instance();
     int32_t connection = 0;
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
     map_.SetConnection(connection);
   }
@@ -124,7 +106,6 @@ private:
     if (own) map_.EndTrans(true);
   }
 
-  std::string dir_;
   DbDescMap map_;
 };
 

@@ -17,20 +17,17 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "BenchStation.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
-#include "RunTool.h"
-#include "UserBlock.h"
 
 namespace {
 
 using modeltest::Id;
 
-constexpr const char* kPassword = "BENCH-123";
-constexpr const char* kFile = "station.db";
 constexpr int kSheets = 3000;
 constexpr int kTypes = 8;
 constexpr int kCells = 5;
@@ -65,39 +62,23 @@ std::set<std::string> Lines(const std::string& file) {
   return lines;
 }
 
-class Station {
+class Station : public qeltest::BenchStation {
 public:
-  Station() {
-    char pattern[] = "/tmp/qelsavebenchXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
-    dir_ = pattern;
-    ::setenv(FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, 1);
-    ::setenv("STAVELO_SECURITY_CODE", "31415926", 1);
-    ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
-    ::unsetenv("STAVELO_ACCESS_CODE");
-    ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
-    std::vector<std::string> args;
+  Station()
+      : BenchStation("/tmp/qelsavebench", FncLoader::kLibraryVariable, MODEL_BENCH_LIBRARY, MODEL_BENCH_CREATE_TOOL, "31415926") {
+    std::vector<std::string> seeds;
     for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.save.seed",
-                             "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"}) {
-      args.push_back("--seed");
-      args.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
-    }
-    args.push_back(Path());
-    if (!qeltest::RunQuietly(MODEL_BENCH_CREATE_TOOL, args)) throw std::runtime_error("the creation tool failed");
+                             "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"})
+      seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
+    Seed(seeds);
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = qeltest::UserBlockBytes(kFile, "ADMIN", kPassword);
+    const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
     if (map_.Init(connection_) != 0) throw std::runtime_error("init");
     Stock();
     Build();
   }
-  ~Station() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string Path() const { return dir_ + "/" + kFile; }
-  std::string Dir() const { return dir_; }
 
   // One proof-sheet issue of the prepared certificate with the next sheet on hand.
   int Save(std::string* err) {
@@ -181,7 +162,6 @@ private:
     prepared_ = map_;
   }
 
-  std::string dir_;
   int32_t connection_ = 0;
   QelMuszMap map_;
   ModelMap prepared_;
