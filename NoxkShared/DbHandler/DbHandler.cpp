@@ -63,6 +63,18 @@ void DbHandler::Missing(const char* pointerName, const char* operation, int line
 
 bool DbHandler::IsFatalError(int code) { return DbDescError::IsFatalCode(code); }
 
+bool DbHandler::MeansConnectionLost(int code) {
+  // Codes from outside the library are the transport's own.
+  if (code < dbcode::kFirstLibraryCode || code > dbcode::kLastLibraryCode) return code != 0;
+  switch (code) {
+    case 10004: case 10007: case 10008: case 10014: case 10015: case 10016: case 10035:
+    case 10042: case 10057: case 10065: case 10070:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string DbHandler::GetErrorText(int code) {
   if (const char* text = DbDescError::DatabaseText(code)) return text;
   char buffer[64];
@@ -71,8 +83,11 @@ std::string DbHandler::GetErrorText(int code) {
 }
 
 int DbHandler::CheckResult(int code) {
-  disabled_ = IsFatalError(code);
-  if (disabled_) {
+  const bool fatal = IsFatalError(code);
+  // A failed commit or a refused call ends the caller's work, not the connection: only a
+  // connection that is gone keeps every later call away.
+  disabled_ = fatal && MeansConnectionLost(code);
+  if (fatal) {
     Rest();
     CheckInvariants();
     throw DbHandlerError(code);

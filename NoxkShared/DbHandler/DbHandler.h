@@ -32,7 +32,8 @@ public:
 // Invariants (CheckInvariants, debug builds):
 //   1. depth >= 0;
 //   2. depth 0 means owns-server-transaction;
-//   3. disabled means the resting state (a fatal result drops every level).
+//   3. disabled means the resting state (a fatal result drops every level; one that means the
+//      connection is lost also disables).
 class DbHandler {
 public:
   // The kinds of the kind table (0-24); only these name a database.
@@ -80,9 +81,11 @@ public:
 
   void FreePtr(void* buffer);
 
-  // Keeps the verdict of the last checked result; a fatal one disables the handler and raises.
+  // Keeps the verdict of the last checked result; a fatal one drops every level and raises, and
+  // disables the handler when it means the connection is unusable.
   int CheckResult(int code);
   static bool IsFatalError(int code);
+  static bool MeansConnectionLost(int code);
   static std::string GetErrorText(int code);
 
   int Depth() const { return depth_; }

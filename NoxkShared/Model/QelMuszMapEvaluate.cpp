@@ -104,9 +104,11 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
     fail("A gáz üzemmel mért érték nagyobb a maximum határértéknél (", gasFailed);
   if (gasId.empty() && gasGroup && !maximum.empty() && above(gas, maximum))
     fail("A gázos mért érték nagyobb a maximum határértéknél (", gasFailed);
-  // An empty value is not read as 0 here: it is missing or it passes.
+  // An empty value is missing only where a limit asks for one; without any limit it reads as 0
+  // against an empty minimum and passes.
+  const bool hasLimit = !minimum.empty() || !maximum.empty();
   if (normalId.empty() && normalGroup) {
-    if (normal.empty()) {
+    if (normal.empty() && hasLimit) {
       if (missingConditions()) fail(kNormalMissing, normalFailed);
     } else if (below(normal, minimum)) {
       fail("A mért érték kisebb a minimum határértéknél (", normalFailed);
@@ -115,7 +117,7 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   if (normalId.empty() && normalGroup && !maximum.empty() && above(normal, maximum))
     fail("A megadott mért érték nagyobb a maximum határértéknél (", normalFailed);
   if (gasId.empty() && gasGroup) {
-    if (gas.empty()) {
+    if (gas.empty() && hasLimit) {
       if (missingConditions()) fail(kGasMissing, gasFailed);
     } else if (below(gas, minimum)) {
       fail("A gázos mért érték kisebb a minimum határértéknél (", gasFailed);

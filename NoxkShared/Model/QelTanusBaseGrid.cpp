@@ -135,18 +135,28 @@ bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column,
 bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
                             std::vector<std::string>& fields) {
   const int columns = GetGroupColCount(map, group);
-  const int rows = GetGroupRowCount(map, group);
   fields.clear();
-  std::vector<std::string> types;
-  GetGroupMeasureTypes(map, group, types);
   int column = 0;
   for (int i = 1; i <= columns && column == 0; ++i)
     if (GetGroupColumnAt(map, group, i) == columnId) column = i;
-  int row = 0;
-  for (int j = 1; j <= rows && row == 0; ++j)
-    if (types[j - 1] == mtipId) row = j;
+  // Rows are numbered by their stored positions, so a type behind a gap is found as well.
+  std::map<int, TypeSlot> slots;
+  grid::ForEachMember(map, group, [&](const std::string&, ModelKeys& keys, int position) {
+    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
+  });
+  long long row = 0, hidden = 0;
+  for (const auto& [position, slot] : slots) {
+    if (slot.shown != "1") {
+      ++hidden;
+      continue;
+    }
+    if (slot.mtipId == mtipId && position - hidden >= 1) {
+      row = position - hidden;
+      break;
+    }
+  }
   if (column == 0 || row == 0) return false;
-  return GetCellFields(map, group, column, row, fields);
+  return GetCellFields(map, group, column, static_cast<int>(row), fields);
 }
 
 std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column, int row) {

@@ -58,21 +58,25 @@ std::string ReadMeasured(QelMuszMap& map, const std::string& field) {
   return value;
 }
 
-// The text of the cell in the column with that id in the row of that type; false without the cell.
+// The text of the cell in the column with that id in the row of that type; false without the cell,
+// or when the column or the type holds no grid position. A column sharing its position with others
+// is asked for as the preferred one there.
 bool CellText(QelMuszMap& map, const std::string& group, const std::string& mtip, const std::string& column,
               std::string* text) {
   text->clear();
   if (!map.HasCell(group, mtip, column)) return false;
   const int columns = map.GetGroupColCount(group);
   const int rows = map.GetGroupRowCount(group);
-  for (int c = 1; c <= columns; ++c) {
-    if (map.GetGroupColumnAt(group, c) != column) continue;
-    for (int r = 1; r <= rows; ++r)
-      if (map.GetRowMeasureType(map, group, r) == mtip) {
-        *text = map.GetCellData(group, c, r);
-        return true;
-      }
-  }
+  std::vector<std::string> types;
+  map.GetGroupMeasureTypes(map, group, types);
+  int at = 0;
+  for (int c = 1; c <= columns && at == 0; ++c)
+    if (map.GetGroupColumnKey(map, group, c, column) == column) at = c;
+  int row = 0;
+  for (int r = 1; r <= rows && r <= static_cast<int>(types.size()) && row == 0; ++r)
+    if (types[r - 1] == mtip) row = r;
+  if (at == 0 || row == 0) return false;
+  *text = map.GetCellData(group, at, row);
   return true;
 }
 

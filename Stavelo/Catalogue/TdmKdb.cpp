@@ -19,6 +19,7 @@
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
+#include "Vcl/ComboBox.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
@@ -68,8 +69,17 @@ std::string Str(RdmTable& table, const char* field) { return static_cast<std::st
 
 bool IsPetrol(RdmTable& table) { return table["co_cat"] == std::string("O"); }
 
+// A tree node that sorts by the station's collation: accented makes stand among their letter.
+class CatalogueNode : public QTreeWidgetItem {
+public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    return vcl::SortsBefore(vcl::FromQt(text(0)), vcl::FromQt(other.text(0)));
+  }
+};
+
 QTreeWidgetItem* AddNode(QTreeWidget* tree, QTreeWidgetItem* parent, const std::string& text, char data) {
-  auto* node = parent != nullptr ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+  auto* node = parent != nullptr ? new CatalogueNode(parent) : new CatalogueNode(tree);
   node->setText(0, vcl::ToQt(text));
   node->setData(0, kNodeData, static_cast<int>(static_cast<unsigned char>(data)));
   return node;

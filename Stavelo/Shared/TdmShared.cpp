@@ -329,6 +329,8 @@ int64_t TdmShared::DateTimeToTime(TDateTime dateTime) {
   return static_cast<int64_t>(std::mktime(&local));
 }
 
+int64_t TdmShared::DateTimeToUnix(TDateTime dateTime) { return DateTimeToTime(dateTime); }
+
 int TdmShared::GetServerDateTime(TDateTime& result) {
   if (!handler_) return kDisconnected;
   uint32_t seconds = 0;

@@ -139,6 +139,8 @@ public:
   static TDateTime IntToDate(int value);
   static TDateTime TimeToDateTime(int64_t seconds);
   static int64_t DateTimeToTime(TDateTime dateTime);
+  // The instrument library's conversion: the same seconds, with the zone's real offset.
+  static int64_t DateTimeToUnix(TDateTime dateTime);
   // The server's clock as a local date-time; the handler's code when it could not be read.
   int GetServerDateTime(TDateTime& result);
   static qelDate::QelDateTime ToQelDateTime(TDateTime dateTime);

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QelTest.h"
+
 namespace {
 
 class ScopedLang {
@@ -87,7 +89,8 @@ TEST(QelVersionControl, ReadsTheFixedPartAndTheStandardKeys) {
 }
 
 TEST(QelVersionControl, FileWithoutRecordLeavesTheReaderEmpty) {
-  const std::string path = ::testing::TempDir() + "no_version_record.txt";
+  const qeltest::TempDir dir("version");
+  const std::string path = dir.Path("no_version_record.txt");
   std::ofstream(path) << "plain text\n";
   QelVersionControl v;
   ASSERT_EQ("18.0.3.141", Text(v.GetFileVersionNumber()));

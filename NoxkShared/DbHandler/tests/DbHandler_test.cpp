@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "DbHandler/AfterCommit.h"
 #include "HandlerStation.h"
 #include "QelCliStl/DbDescError.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 
 using handlertest::Address;
 using handlertest::Cimek;
@@ -133,7 +137,7 @@ TEST_F(Transactions, LeavingAFrameRollsEveryLevelBack) {
   EXPECT_EQ(0, handler->EndTransaction(true));
 }
 
-TEST_F(Transactions, AFatalResultDisablesUntilAGoodLockAndDropsEveryLevel) {
+TEST_F(Transactions, AFatalResultDropsEveryLevelAndLeavesTheHandlerUsable) {
   ASSERT_EQ(0, handler->BeginTransaction());
   Cimek lost = Address("FATAL-LOST");
   ASSERT_EQ(0, handler->NewRec(kAlap, lost, kCimek));
@@ -149,11 +153,40 @@ TEST_F(Transactions, AFatalResultDisablesUntilAGoodLockAndDropsEveryLevel) {
     EXPECT_STREQ("Hibás rekordméret!", e.what());
     EXPECT_TRUE(e.IsFatal());
   }
+  EXPECT_FALSE(handler->IsDisabled());
+  EXPECT_EQ(0, handler->Depth());
+  EXPECT_TRUE(handler->OwnsServerTransaction());
+  // The open transaction was rolled back: the next begin owns a new one.
+  Cimek rec = Address("FATAL-1");
+  ASSERT_EQ(0, handler->BeginTransaction());
+  EXPECT_TRUE(handler->OwnsServerTransaction());
+  ASSERT_EQ(0, handler->NewRec(kAlap, rec, kCimek));
+  EXPECT_EQ(0, handler->EndTransaction(true));
+  EXPECT_EQ(1, Seen("FATAL-"));
+  EXPECT_EQ(0, Seen("FATAL-LOST"));
+}
+
+TEST_F(Transactions, ALostConnectionDisablesUntilAGoodLockAndDropsEveryLevel) {
+  auto* failRead =
+      reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
+  ASSERT_EQ(0, handler->BeginTransaction());
+  Cimek lost = Address("LOST-1");
+  ASSERT_EQ(0, handler->NewRec(kAlap, lost, kCimek));
+  ASSERT_EQ(0, failRead(first, 1, 10015));
+  Cimek rec = Address("LOST-2");
+  try {
+    handler->FindRec(kAlap, rec, kCimek);
+    FAIL() << "the lost connection answered a read";
+  } catch (const DbHandlerError& e) {
+    EXPECT_EQ(10015, e.GetCode());
+    EXPECT_STREQ("Hibás kapcsolat!", e.what());
+  }
+  ASSERT_EQ(0, failRead(first, 0, 0));
   EXPECT_TRUE(handler->IsDisabled());
   EXPECT_EQ(0, handler->Depth());
   EXPECT_TRUE(handler->OwnsServerTransaction());
 
-  Cimek rec = Address("FATAL-1");
   std::vector<Cimek> rows;
   EXPECT_EQ(10015, handler->DefineKey(kAlap, kCimek, 2000));
   EXPECT_EQ(10015, handler->BeginTransaction());
@@ -165,14 +198,41 @@ TEST_F(Transactions, AFatalResultDisablesUntilAGoodLockAndDropsEveryLevel) {
 
   EXPECT_EQ(0, handler->LockRecord(kAlap, kCimek, 7));
   EXPECT_FALSE(handler->IsDisabled());
-  // The open transaction was rolled back: the next begin owns a new one.
   ASSERT_EQ(0, handler->BeginTransaction());
   EXPECT_TRUE(handler->OwnsServerTransaction());
-  EXPECT_EQ(1, handler->Depth());
   ASSERT_EQ(0, handler->NewRec(kAlap, rec, kCimek));
   EXPECT_EQ(0, handler->EndTransaction(true));
-  EXPECT_EQ(1, Seen("FATAL-"));
-  EXPECT_EQ(0, Seen("FATAL-LOST"));
+  EXPECT_EQ(1, Seen("LOST-"));
+  EXPECT_EQ(0, Seen("LOST-1"));
+}
+
+TEST_F(Transactions, ARidersRollbackFailsTheOwnersCommitAndTheHandlerGoesOn) {
+  DbHandler rider(first);
+  ASSERT_EQ(0, handler->BeginTransaction("OWNER"));
+  Cimek mine = Address("ROLL-1");
+  ASSERT_EQ(0, handler->NewRec(kAlap, mine, kCimek));
+  ASSERT_EQ(0, rider.BeginTransaction());
+  EXPECT_EQ(0, rider.EndTransaction(false));
+  try {
+    handler->EndTransaction(true);
+    FAIL() << "the owner's commit saved what its rider gave up";
+  } catch (const DbHandlerError& e) {
+    EXPECT_EQ(10009, e.GetCode());
+    EXPECT_STREQ("Sikertelen mentés!", e.what());
+  }
+  EXPECT_FALSE(handler->IsDisabled());
+  EXPECT_EQ(0, handler->Depth());
+  EXPECT_EQ(0, Seen("ROLL-"));
+  // The same handler finds, begins and saves again.
+  Cimek found = Address("ROLL-1");
+  EXPECT_EQ(10002, handler->FindRec(kAlap, found, kCimek));
+  ASSERT_EQ(0, handler->BeginTransaction("OWNER"));
+  EXPECT_TRUE(handler->OwnsServerTransaction());
+  Cimek again = Address("ROLL-2");
+  ASSERT_EQ(0, handler->NewRec(kAlap, again, kCimek));
+  EXPECT_EQ(0, handler->EndTransaction(true));
+  EXPECT_EQ(1, Seen("ROLL-2"));
+  EXPECT_EQ(0, handler->FindRec(kAlap, again, kCimek));
 }
 
 // Steps as above, plus q: queue an action; the log shows each action's number and whether it

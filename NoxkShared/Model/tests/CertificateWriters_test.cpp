@@ -421,6 +421,13 @@ TEST_F(MeasuredTest, GoldenRowsPerGroup) {
          Row(1, 7, 3, {{3, 3, "c"}, {5, 1, "Rendben"}, {8, 2, "Rendben"}});
        },
        1, V{"5/3/a/0/0", "6/3/b/1/0", "7/3/c/1/0"}, V{}},
+      // Position 4 holds column 2 in one row and the evaluation column 5 in the other.
+      {"an evaluation column behind a smaller id at its position",
+       [&] {
+         Row(1, 5, 1, {{3, 3, "a"}, {5, 4, "Hiba"}});
+         Row(1, 6, 2, {{3, 3, "b"}, {2, 4, "x"}});
+       },
+       1, V{"5/3/a/0/0", "6/3/b/1/0"}, V{"2/#1/x"}},
       {"typed cells 9 and 13",
        [&] {
          Data("N_JELLEMZO_FUSTOLES", "1,25");

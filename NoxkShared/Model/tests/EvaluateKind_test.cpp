@@ -1,7 +1,10 @@
 // The save-time checks on the fixture kind loaded from a fresh station file, in both deliverable
-// variants: the first missing checked field, the refusal without instrument measurement, and a
-// judged type whose result cell is written through its dictionary companion.
+// variants: the first missing checked field, the refusal without instrument measurement, and the
+// judged CO type against its factory minimum.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "EvalModel.h"
 #include "KindStation.h"
@@ -27,7 +30,7 @@ TEST_F(KindTest, TheLoadedKindIsCheckedAndEvaluatedInBothVariants) {
   }
 }
 
-TEST_F(KindTest, TheKindsOwnConfigurationDecidesTheFuelCheckAndTheDefinitionCheck) {
+TEST_F(KindTest, TheKindsOwnConfigurationDecidesTheFuelCheckAndTheVerdict) {
   Load(Id(1), 0);
   modeltest::ModelBuilder(map).DataField("BELSO_MERESAZON", 1, "11").DataField("HAJTOANYAG_ID", 1, Id(1));
   // Group 1 shows no normal measured-value column: the instrument's normal values do not fit.
@@ -38,15 +41,35 @@ TEST_F(KindTest, TheKindsOwnConfigurationDecidesTheFuelCheckAndTheDefinitionChec
       "A mérés a hajtóanyag szerint nem vár normál mért értékeket.",
       text);
 
-  // With the column at the measured-value cells, the judged CO type meets the kind's measured
-  // value field in a maximum cell: a wrong definition, which replaces the reasons gathered.
+  // With the column at the measured-value cells and the fixture's CO type mended (its measured
+  // value in a value cell as a normal value, its checked factory minimum beside it), the type is
+  // judged against that minimum.
   map.CreateValue("CSOPORT_OSZLOP_SORREND", Id(1), Id(3)) = "3";
-  text.clear();
-  EXPECT_FALSE(map.Evaluate(text));
-  EXPECT_EQ(
-      "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n"
-      "Hibás mezőtípus (00000000000000000000004) definició a (00000000000000000000002) cellatípushoz!",
-      text);
+  map.CreateValue("2_1", "CELLAK", Id(12)) = Id(7);
+  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "N_CO") = "4";
+  map.CreateValue("ELLENORIZENDO", "MEZONEVEK", "N_CO_GY") = "1";
+  map.CreateValue("2_1", "CELLAMEZOK_ADATAI", "N_CO_GY") = "1,0";
+  // The group's ignition type needs instrument data of its own: it stands in as a type that is
+  // not judged, so the verdict is the CO type's alone.
+  map.CreateValue("10_1", "MTIP_ID", "ERTEK") = Id(4);
+  map.CreateValue("10_1", "ELLENORZES", "ERTEK") = "0";
+  struct Case {
+    const char* value;
+    bool passes;
+    std::string text;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"2,5", true, ""},
+           {"1,0", true, ""},
+           {"0,5", false,
+            "A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\n"
+            "A normál mért érték kisebb a minimum határértéknél (CO alapjáraton)\r\n"}}) {
+    SCOPED_TRACE(c.value);
+    map.CreateValue("2_1", "CELLAMEZOK_ADATAI", "N_CO") = c.value;
+    text.clear();
+    EXPECT_EQ(c.passes, map.Evaluate(text));
+    EXPECT_EQ(c.text, text);
+  }
 }
 
 }  // namespace

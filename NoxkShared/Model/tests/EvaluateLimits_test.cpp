@@ -186,6 +186,31 @@ TEST_F(EvaluateLimits, TheTenRowsAndTheirConditions) {
        .normalId = "",
        .fuel = Id(4),
        .group = Id(3)});
+  // An empty value is missing only for a type with a limit; without one it compares 0 with 0.
+  add({.name = "no limits, empty normal value, fuel group 3: passes", .normalId = ""});
+  add({.name = "no limits, empty values, fuel group 5: both sides pass", .normalId = "", .fuel = Id(6)});
+  add({.name = "no limits, empty gas value, fuel group 4: passes", .normalId = "", .fuel = Id(4)});
+  add({.name = "a maximum only, empty normal value: missing",
+       .cells = {{"GY_X_MAX", "9"}},
+       .normalId = "",
+       .ok = false,
+       .text = Line(kRow3),
+       .normalFailed = true});
+  add({.name = "a limit, empty values, fuel group 5: both sides missing",
+       .cells = {{"GY_X_MIN", "1"}},
+       .normalId = "",
+       .fuel = Id(6),
+       .ok = false,
+       .text = Line(kRow3) + Line(kRow5),
+       .normalFailed = true,
+       .gasFailed = true});
+  add({.name = "a limit, empty gas value, fuel group 5, gas side only missing",
+       .cells = {{"F_X_MAX", "4"}, {"N_X", "2"}},
+       .normalId = "",
+       .fuel = Id(7),
+       .ok = false,
+       .text = Line(kRow5),
+       .gasFailed = true});
   for (const Case& c : cases) Run(c);
 }
 

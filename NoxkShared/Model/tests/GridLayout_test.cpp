@@ -33,8 +33,8 @@ void Build(QelMuszMap& m, const Scenario& s) {
 
 const std::vector<Scenario> kScenarios = {
     {"1 2 3 with 2 hidden", "1", "2", "3", "0", {"Mérés 11", "Mérés 13", ""}, {{"FA", 1}, {"FB", 0}, {"FC", 2}}, 2},
-    // The cell search numbers rows up to the row count, so behind a gap the last type is not found.
-    {"1 and 3 with a gap", "1", "", "3", "x", {"Mérés 11", "", "Mérés 13"}, {{"FA", 1}, {"FC", 0}}, 2},
+    // Rows are numbered by their stored positions, so the type behind the gap is found at row 3.
+    {"1 and 3 with a gap", "1", "", "3", "x", {"Mérés 11", "", "Mérés 13"}, {{"FA", 1}, {"FC", 3}}, 2},
     // The fields of both types at a shared position stand behind its cell.
     {"equal positions: the later key takes the row", "1", "1", "2", "1", {"Mérés 12", "Mérés 13", ""},
      {{"FA", 1}, {"FB", 1}, {"FC", 2}}, 3},
@@ -68,6 +68,22 @@ TEST(GridRows, RowLookUpsCaptionsAndFieldRowsAgreePerScenario) {
     }
     // Looking rows up leaves a group entry under every non-reserved key, the layout order included.
     EXPECT_EQ("", Val(m, "CSOPORT_OSZLOP_SORREND", "MERES_TIPUS_CSOPORT", "AZONOSITO"));
+  }
+}
+
+TEST(GridRows, TheCellSearchFindsATypeBehindAGapInThePositions) {
+  for (const Scenario* s : {&kScenarios[0], &kScenarios[1]}) {
+    SCOPED_TRACE(s->name);
+    QelMuszMap m;
+    Build(m, *s);
+    if (s->posB.empty()) m.Categories().erase("b");
+    std::vector<std::string> fields;
+    EXPECT_TRUE(m.FindCell(G, Id(13), Id(3), fields));
+    EXPECT_EQ(std::vector<std::string>{"FC"}, fields);
+    EXPECT_TRUE(m.FindCell(G, Id(11), Id(3), fields));
+    EXPECT_EQ(std::vector<std::string>{"FA"}, fields);
+    EXPECT_FALSE(m.FindCell(G, Id(12), Id(3), fields)) << "hidden or absent";
+    EXPECT_TRUE(fields.empty());
   }
 }
 

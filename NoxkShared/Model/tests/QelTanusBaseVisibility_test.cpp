@@ -81,6 +81,16 @@ TEST_F(VisibilityTest, ShowingAHiddenTypeAgainLeavesItsValuesEmpty) {
   EXPECT_EQ("N_41", map.FindKey(keys[41], "CELLAMEZOK_ADATAI")->begin()->first);
 }
 
+// Kept on purpose: only the first category (in key order) of a type changes. The lambda modes and
+// the map copy count on it, so a type shown in a second group keeps its own flag there.
+TEST_F(VisibilityTest, OnlyTheFirstCategoryOfATypeChanges) {
+  ModelBuilder(map).MeasureType("z_1", 41, 1).Cell("z_1", "D41", 3, 1, 2, "G_41");
+  ASSERT_LT(keys[41], std::string("z_1"));
+  EXPECT_TRUE(map.SetMeasureTypeVisible(Id(41), true));
+  EXPECT_EQ("0", Visible(41));
+  EXPECT_EQ("1", *map.FindValue("z_1", "LATHATO", "ERTEK"));
+}
+
 TEST_F(VisibilityTest, IdentifierNoTypeCarriesFailsAndLeavesEmptyIdEntries) {
   map.CreateCategory("99_9");
   EXPECT_FALSE(map.SetMeasureTypeVisible(Id(99), true));

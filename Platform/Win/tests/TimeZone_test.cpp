@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QelTest.h"
+
 #include "Win/Clock.h"
 #include "Win/TDateTime.h"
 
@@ -94,8 +96,8 @@ TEST(TimeZone, ReadsPosixRules) {
 
 class TzifFile : public ::testing::Test {
 protected:
-  void SetUp() override { path_ = ::testing::TempDir() + "tzif_test_zone"; }
-  void TearDown() override { std::remove(path_.c_str()); }
+  // A folder of its own: ctest runs the tests of this fixture side by side.
+  void SetUp() override { path_ = dir_.Path("tzif_test_zone"); }
 
   // A version 2 file with no transitions and one type (CET): the v1 block, the v2 block, then
   // the footer.
@@ -117,6 +119,7 @@ protected:
 
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
 
+  qeltest::TempDir dir_{"tzif"};
   std::string path_;
 };
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "QelTest.h"
+
 namespace {
 
 void Put(std::string& bytes, size_t at, uint64_t value, size_t width) {
@@ -78,14 +80,15 @@ ElfImage MakeElf(const std::string& data, const std::string& sectionName = ".qel
 
 class VersionFile : public ::testing::Test {
 protected:
-  void SetUp() override { path_ = ::testing::TempDir() + "version_test_file"; }
-  void TearDown() override { std::remove(path_.c_str()); }
+  // A folder of its own: ctest runs the tests of this fixture side by side.
+  void SetUp() override { path_ = dir_.Path("version_test_file"); }
 
   std::optional<win::VersionRecord> ReadBytes(const std::string& bytes) {
     std::ofstream(path_, std::ios::binary | std::ios::trunc) << bytes;
     return win::ReadVersionRecord(path_);
   }
 
+  qeltest::TempDir dir_{"version"};
   std::string path_;
 };
 
@@ -142,7 +145,7 @@ TEST_F(VersionFile, RefusesDamagedFilesCleanly) {
     EXPECT_FALSE(ReadBytes(c.bytes).has_value());
   }
   EXPECT_FALSE(win::ReadVersionRecord(path_ + ".missing"));
-  EXPECT_FALSE(win::ReadVersionRecord(::testing::TempDir()));
+  EXPECT_FALSE(win::ReadVersionRecord(dir_.Dir()));
 }
 
 TEST(VersionRecord, ParsesOnlyWellFormedRecords) {

@@ -56,7 +56,7 @@ TEST_F(Catalogue, TreePlacesMakesByCategoryAndDecreeIdAndSortsEveryLevel) {
     roots.push_back(vcl::FromQt(frame->trGyartok->topLevelItem(i)->text(0)));
   EXPECT_EQ((Texts{"Dízel motor", "Dízel motor (rendeleti)", "Ottó motor", "Ottó motor (rendeleti)"}), roots);
   // "paar3" and "XPAAR4" are no decree makes; the station's "G" make is a diesel one.
-  EXPECT_EQ((Texts{"Benzines", "Charlie", "Opelka", "Vegyes", "Üres"}), Children("Ottó motor"));
+  EXPECT_EQ((Texts{"Benzines", "Charlie", "Opelka", "Üres", "Vegyes"}), Children("Ottó motor"));
   EXPECT_EQ((Texts{"Delta", "Dieselwerk", "Gázos", "Közös", "Közös", "Sajátgyártó"}), Children("Dízel motor"));
   EXPECT_EQ((Texts{"Alfa"}), Children("Ottó motor (rendeleti)"));
   EXPECT_EQ((Texts{"Bravo"}), Children("Dízel motor (rendeleti)"));
@@ -68,6 +68,30 @@ TEST_F(Catalogue, TreePlacesMakesByCategoryAndDecreeIdAndSortsEveryLevel) {
   EXPECT_EQ("", frame->sgData->Cells(0, 1));
   EXPECT_FALSE(frame->sgData->isHidden());
   EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Catalogue, AccentedMakesStandAmongTheirLetter) {
+  Open();
+  {
+    DbDescMap map;
+    map.SetConnection(connection);
+    map.OpenTablespace("kdb", 41);
+    RdmTable t(*map.GetDescriptor("kdb"), "S_company");
+    int n = 0;
+    for (const char* name : {"Zastava", "Suzuki", "Škoda", "Ázsia", "Audi"}) {
+      t.ClearRecBuffer();
+      t["co_id"] = "SORT" + std::to_string(++n);
+      t["co_name"] = std::string(name);
+      t["co_cat"] = std::string("O");
+      t.Append();
+    }
+  }
+  dm->FillTree();
+  const std::set<std::string> added = {"Zastava", "Suzuki", "Škoda", "Ázsia", "Audi"};
+  Texts order;
+  for (const std::string& name : Children("Ottó motor"))
+    if (added.count(name) != 0) order.push_back(name);
+  EXPECT_EQ((Texts{"Audi", "Ázsia", "Škoda", "Suzuki", "Zastava"}), order);
 }
 
 TEST_F(Catalogue, DataGridStaysHiddenWithoutLineNames) {

@@ -93,6 +93,39 @@ TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheSaveOrNone) {
   EXPECT_LE(30, loop.Run());
 }
 
+TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
+  dm->SetServices(issuing_save::RecordingServices(shared.get(), recorder));
+  Find("V1");
+  ASSERT_TRUE(Choose(frame->cbNaplo, "B0001"));
+  issuing_save::FillPage(dm, frame.get(), 5);
+  const Counts before = Count();
+  // The measured-value counter at its last value: its next draw is refused.
+  dbs::noxknaplo::NOXKNAPLOSYS counter{};
+  issuing_save::Put(counter.TABLE_NAME, "10035");
+  const int found = Db().FindRec(22, counter, counter.kRecNo, dbs::noxknaplo::NOXKNAPLOSYS::Fld::TABLE_NAME);
+  ASSERT_TRUE(found == 0 || found == 10002) << found;
+  counter.NEXTID = 999999999;
+  ASSERT_EQ(0, Db().BeginTransaction());
+  ASSERT_EQ(0, found == 0
+                   ? Db().ModRec(22, counter, counter.kRecNo, dbs::noxknaplo::NOXKNAPLOSYS::Fld::TABLE_NAME)
+                   : Db().NewRec(22, counter, counter.kRecNo));
+  ASSERT_EQ(0, Db().EndTransaction(true));
+  infos.clear();
+  shared->UnsavedData = true;
+  EXPECT_EQ(10002, dm->Save());
+  EXPECT_EQ(0, Db().Depth());
+  EXPECT_FALSE(Db().IsDisabled());
+  const Counts now = Count();
+  EXPECT_EQ(before.measured, now.measured);
+  EXPECT_EQ(before.factory, now.factory);
+  EXPECT_EQ(before.visual, now.visual);
+  EXPECT_EQ(before.links, now.links);
+  EXPECT_EQ(before.heads, now.heads);
+  EXPECT_EQ(before.descriptors, now.descriptors);
+  EXPECT_EQ(0, now.odometer);
+  EXPECT_TRUE(shared->UnsavedData);
+}
+
 // Another workplace saving B100 with its bill stopped inside the transaction: says 'B' there
 // and waits to be killed.
 int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>& args) {

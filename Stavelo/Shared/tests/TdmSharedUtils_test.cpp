@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,27 @@ TEST(Dates, SecondsAndDateTimesMeetInLocalTimeWinterAndSummer) {
     SCOPED_TRACE(c.name);
     EXPECT_DOUBLE_EQ(c.local.Val, TdmShared::TimeToDateTime(c.seconds).Val);
     EXPECT_EQ(c.seconds, TdmShared::DateTimeToTime(c.local));
+  }
+}
+
+TEST(Dates, TheLibrarysConversionGivesTheZonesRealOffsetAsTheShellsDoes) {
+  ASSERT_STREQ("Europe/Budapest", getenv("TZ"));
+  struct Case {
+    const char* name;
+    TDateTime local;
+    std::vector<int64_t> seconds;  // what the wall time may stand for
+  };
+  for (const Case& c : std::vector<Case>{
+           {"none", TDateTime(0.0), {0}},
+           {"winter, UTC+1", Date(2023, 11, 14, 23, 13, 20), {1700000000}},
+           {"summer, UTC+2", Date(2023, 7, 22, 6, 26, 40), {1690000000}},
+           // 02:30 never happens on the spring morning and happens twice on the autumn one.
+           {"the missing hour", Date(2023, 3, 26, 2, 30), {1679790600, 1679794200}},
+           {"the repeated hour", Date(2023, 10, 29, 2, 30), {1698539400, 1698543000}}}) {
+    SCOPED_TRACE(c.name);
+    const int64_t seconds = TdmShared::DateTimeToUnix(c.local);
+    EXPECT_EQ(TdmShared::DateTimeToTime(c.local), seconds);
+    EXPECT_NE(c.seconds.end(), std::find(c.seconds.begin(), c.seconds.end(), seconds)) << seconds;
   }
 }
 

@@ -3,6 +3,7 @@
 // that drops what was set before.
 #include "Printheader.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,9 @@
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "QelUtils/QelExcept.h"
 #include "UserStation.h"
 #include "Vcl/MessageBox.h"
 
@@ -103,6 +107,37 @@ TEST_F(PrintHeader, LoadReadsTheStationDropsEarlierKeysAndKeepsTheStationTextsAs
   EXPECT_EQ("CSD01T02", header.GetValue("TARN_AZON"));
   EXPECT_EQ("6723 Szeged  3.", header.GetValue("CIM")) << "an empty street keeps its blanks";
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
+TEST_F(PrintHeader, AFailedReadIsShownWithItsCodeAndAnswers1) {
+  AddPartner("P-1", 1, "Első állomás", "T01", "", "");
+  auto* failRead =
+      reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
+  // The reads of the load fail in turn until one reaches the partner rows.
+  int failing = 0;
+  for (int nth = 1; nth <= 10 && failing == 0; ++nth) {
+    vcl::MessageBoxService::Instance().Reset();
+    TPrintHeader header;
+    ASSERT_EQ(0, failRead(connection, nth, 10011));
+    int rc = 0;
+    try {
+      rc = header.Load("Cím", connection);
+    } catch (const QelExceptBase&) {
+      // Opening the table spaces passes its failures to the caller.
+      rc = 0;
+    }
+    ASSERT_EQ(0, failRead(connection, 0, 0));
+    if (rc == 0) continue;
+    failing = nth;
+    EXPECT_EQ(1, rc);
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Hiba történt!", boxes[0].caption);
+    EXPECT_EQ(0u, boxes[0].text.rfind("Fájl olvasási hiba!\n", 0)) << boxes[0].text;
+    EXPECT_NE(std::string::npos, boxes[0].text.find("Hibakód:\t10011\n")) << boxes[0].text;
+  }
+  EXPECT_NE(0, failing) << "no failing read reached the header";
 }
 
 TEST_F(PrintHeader, WithoutAStationPartnerTheTextsAreEmptyAndTheIdentifierIsTheBodysPart) {

@@ -6,13 +6,16 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "Dm_iglap.h"
 #include "Fra_iglap.h"
 #include "PagesStation.h"
+#include "TfrmInfoWin.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/UpDown.h"
@@ -341,6 +344,25 @@ TEST_F(MarkSheet, OtherStatesLeaveTheCertificateUnchangedButRelinkLogAndInvoice)
   EXPECT_TRUE(calls.stornos.empty()) << "none of them had an invoice";
   EXPECT_EQ(3u, calls.receipts.size());
   for (int depth : calls.printDepths) EXPECT_EQ(0, depth) << "receipts print after the commit";
+}
+
+TEST_F(MarkSheet, AReceiptThatFailsAfterTheMarkingIsShownAndTheMarkingStays) {
+  receiptCode = 10011;
+  std::vector<std::string> infos;
+  QTimer infoCloser;
+  infoCloser.setInterval(2);
+  QObject::connect(&infoCloser, &QTimer::timeout, [&infos] {
+    if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
+    infos.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
+                    "|" + vcl::FromQt(frmInfoWin->Text->toPlainText()));
+    frmInfoWin->bbOk->click();
+  });
+  infoCloser.start();
+  const size_t logs = All<Marklog>(22).size();
+  EXPECT_EQ(0, Mark(2, Sheet("A000001")));
+  EXPECT_EQ(logs + 1, All<Marklog>(22).size()) << "the marking is committed before the receipt";
+  EXPECT_EQ(1u, calls.receipts.size());
+  EXPECT_EQ(std::vector<std::string>{"Igazolólap és plakett jelölése|Hiba|Nyomtatási hiba"}, infos);
 }
 
 TEST_F(MarkSheet, ALiveInvoiceIsCancelledAndReRecordedWithTwoReceipts) {
