@@ -9,13 +9,12 @@
 #include <QObject>
 
 #include "NoxBizData.h"
-#include "PrintCentreServices.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "TfrmSzamBizPrintView.h"
 
-// The print centre reaches it through its module-table row as the receipt print.
-class TdmNoxBizPrint : public QObject, public ReceiptPrint {
+// The shell binds it as the receipt print of the pages that print receipts.
+class TdmNoxBizPrint : public QObject {
   Q_OBJECT
 public:
   explicit TdmNoxBizPrint(QObject* owner = nullptr);
@@ -23,14 +22,14 @@ public:
 
   // Own copies of "NoxkAlap", "NoxkNaplo" and "NoxkRakt" and every plaque-colour row; an unknown
   // name raises the client layer's error.
-  void OpenTables(DbDescMap& map) override;
+  void OpenTables(DbDescMap& map);
 
   // 0 on success, else the failure's code with its text. Client-layer and this module's
   // failures are caught; failures of the window layer pass.
   int PrintForCertificate(const std::string& certificateId, std::string& errorText, bool storno, bool original);
   int PrintById(const std::string& invoiceId, std::string& errorText, bool original);
   // Opens the tables itself over the program's shared map first.
-  int PrintByNumber(const std::string& number, std::string& errorText, bool original) override;
+  int PrintByNumber(const std::string& number, std::string& errorText, bool original);
 
   // Gathers the invoice the header stands on, then previews its receipt; raises on failure. No
   // copies to print: no preview.

@@ -1,26 +1,15 @@
-// What the print centre calls of the first-registration printout and of billing's receipt print.
-// Their units implement these and put their instance into their module-table rows
-// ("TfrmElsoForgPrint", "TdmNoxBizPrint"); while a row is empty the centre offers no action
+// What the print centre uses of the first-registration printout and of billing's receipt print,
+// as the shell binds them. An empty entry is a service not built yet: the centre offers no action
 // that would reach it.
 #pragma once
 
+#include <functional>
 #include <string>
 
-class DbDescMap;
-
-class FirstRegistrationPrint {
-public:
-  virtual ~FirstRegistrationPrint() = default;
-  // Prints a stored certificate of first registration.
-  virtual void PrintCertificate(const std::string& certificateId, bool preview) = 0;
-};
-
-class ReceiptPrint {
-public:
-  virtual ~ReceiptPrint() = default;
-  // Binds the print to the databases of the map.
-  virtual void OpenTables(DbDescMap& databases) = 0;
-  // 0 when the voucher of that number printed; otherwise the code that stopped it, with its text.
-  // The centre reprints: `original` false.
-  virtual int PrintByNumber(const std::string& number, std::string& errorText, bool original) = 0;
+struct PrintCentreServices {
+  // Prints a stored certificate of first registration, or shows it in the print preview.
+  std::function<void(const std::string& certificateId, bool preview)> PrintFirstRegistration;
+  // Binds the receipt print's tables and reprints the voucher of that number; 0 when it printed,
+  // otherwise the code that stopped it with its text.
+  std::function<int(const std::string& number, std::string& errorText)> ReprintReceipt;
 };

@@ -285,7 +285,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   bizMain->addWidget(gbBizBizszam, 1);
   page2->addWidget(pnlBizMain, 1);
   PageControl1->setCurrentIndex(0);
-  PageControl1->setTabVisible(2, TdmPrintMain::ReceiptService() != nullptr);
+  PageControl1->setTabVisible(2, dm_ != nullptr && dm_->HasReceiptPrint());
 
   PrintMainControls c;
   c.lvTanusitvanyok = lvTanusitvanyok;
@@ -336,7 +336,7 @@ TfraPrintMain::~TfraPrintMain() {
 
 void TfraPrintMain::showEvent(QShowEvent* event) {
   // The voucher page needs billing's receipt print.
-  PageControl1->setTabVisible(2, TdmPrintMain::ReceiptService() != nullptr);
+  PageControl1->setTabVisible(2, dm_ != nullptr && dm_->HasReceiptPrint());
   QWidget::showEvent(event);
 }
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include <QLabel>
 #include <QTreeWidget>
 
 #include "DbHandler/DbHandler.h"
-#include "ModuleTable.h"
 #include "PrintCentreServices.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
@@ -68,10 +68,12 @@ void SetLabel(QLabel* label, const std::string& text) {
   if (label != nullptr) label->setText(vcl::ToQt(text));
 }
 
-// A yyyymmdd issue date as the list shows it, "yyyy.mm.dd".
+// A yyyymmdd issue date as the list shows it, "yyyy.mm.dd"; empty for none or an invalid one.
 std::string ListDate(int32_t value) {
+  const TDateTime date = TdmShared::IntToDate(value);
+  if (date == TDateTime(0.0)) return {};
   int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(TdmShared::IntToDate(value), y, m, d, h, mi, s, ms);
+  DecodeDateTime(date, y, m, d, h, mi, s, ms);
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", y, m, d);
   return buf;
@@ -127,7 +129,7 @@ TdmPrintMain::TdmPrintMain(TdmShared* shared, QObject* owner) : QObject(owner), 
   aPrint3->OnUpdate = [this](vcl::TAction* a) {
     a->SetEnabled(print3Right_ && !NeedsMissingFirstRegistration(SelectedRow(sheetRows_, c_.lvIglapok)));
   };
-  aPrintBiz->SetVisible(ReceiptService() != nullptr);
+  aPrintBiz->SetVisible(HasReceiptPrint());
   aPrintBiz->SetEnabled(false);
 
   // Typing delays: each handler stops its timer and searches once.
@@ -158,16 +160,9 @@ DbHandler* TdmPrintMain::Db() const { return shared_ != nullptr ? shared_->GetDb
 
 bool TdmPrintMain::HasRight(long right) const { return shared_ != nullptr && shared_->Rights().HasRight(right); }
 
-FirstRegistrationPrint* TdmPrintMain::FirstRegistrationService() {
-  ModuleRow* row = ModuleTable::Instance().Find("TfrmElsoForgPrint");
-  if (row == nullptr || !row->Filled()) return nullptr;
-  return dynamic_cast<FirstRegistrationPrint*>(row->instance.data());
-}
-
-ReceiptPrint* TdmPrintMain::ReceiptService() {
-  ModuleRow* row = ModuleTable::Instance().Find("TdmNoxBizPrint");
-  if (row == nullptr || !row->Filled()) return nullptr;
-  return dynamic_cast<ReceiptPrint*>(row->instance.data());
+void TdmPrintMain::SetServices(PrintCentreServices services) {
+  services_ = std::move(services);
+  aPrintBiz->SetVisible(HasReceiptPrint());
 }
 
 template <typename F>
@@ -208,7 +203,7 @@ void TdmPrintMain::Init() {
   aPrint2->SetEnabled(HasRight(70));
   print3Right_ = HasRight(71);
   aPrint3->SetEnabled(print3Right_);
-  aPrintBiz->SetVisible(ReceiptService() != nullptr);
+  aPrintBiz->SetVisible(HasReceiptPrint());
   updateReported_ = false;
   ClearAll();
   ShowVehicle();
@@ -670,16 +665,15 @@ const TdmPrintMain::Tanusitvany* TdmPrintMain::SelectedRow(const std::vector<Tan
 
 // --- reprints ---
 
-bool TdmPrintMain::NeedsMissingFirstRegistration(const Tanusitvany* certificate) {
-  return certificate != nullptr && certificate->TAN_ELSOFORG != 0 && FirstRegistrationService() == nullptr;
+bool TdmPrintMain::NeedsMissingFirstRegistration(const Tanusitvany* certificate) const {
+  return certificate != nullptr && certificate->TAN_ELSOFORG != 0 && !services_.PrintFirstRegistration;
 }
 
 void TdmPrintMain::PrintByKind(const Tanusitvany& certificate) {
   const std::string id = FieldText(certificate.TAN_ID);
   if (certificate.TAN_ELSOFORG != 0) {
-    FirstRegistrationPrint* service = FirstRegistrationService();
-    VCL_SOFT_CHECK(service != nullptr, return);
-    service->PrintCertificate(id, true);
+    VCL_SOFT_CHECK(services_.PrintFirstRegistration, return);
+    services_.PrintFirstRegistration(id, true);
     return;
   }
   VCL_SOFT_CHECK(dmStatNox != nullptr, return);
@@ -743,19 +737,17 @@ void TdmPrintMain::aPrintBizExecute() {
   Guarded(kPrintCaption, "TdmPrintMain::aPrintBizExecute", __LINE__, [this] {
     const int index = Selected(c_.lvBizSzam);
     if (index < 0) return;
-    ReceiptPrint* service = ReceiptService();
-    VCL_SOFT_CHECK(service != nullptr, return);
+    VCL_SOFT_CHECK(HasReceiptPrint(), return);
     const std::string number = vcl::FromQt(c_.lvBizSzam->topLevelItem(index)->text(0));
-    service->OpenTables(shared_->GetDbDescMap());
     std::string errorText;
-    if (service->PrintByNumber(number, errorText, false) != 0)
+    if (services_.ReprintReceipt(number, errorText) != 0)
       shared_->ShowMessage(kPrintCaption, errorText, vcl::MB_OK | vcl::MB_ICONERROR);
   });
 }
 
 void TdmPrintMain::aPrintBizUpdate() {
   try {
-    aPrintBiz->SetEnabled(ReceiptService() != nullptr && HasRight(101) && Selected(c_.lvBizSzam) >= 0);
+    aPrintBiz->SetEnabled(HasReceiptPrint() && HasRight(101) && Selected(c_.lvBizSzam) >= 0);
     updateReported_ = false;
   } catch (...) {
     // Idle moments come often: one report, until an update succeeds again.

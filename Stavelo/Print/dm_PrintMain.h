@@ -14,13 +14,12 @@
 
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
+#include "PrintCentreServices.h"
 
 class DbHandler;
-class FirstRegistrationPrint;
 class QLabel;
 class QTreeWidget;
 class QelCustomMaskEdit;
-class ReceiptPrint;
 class TTanusitvanyBase;
 class TdmRaktar;
 class TdmShared;
@@ -150,9 +149,9 @@ public:
   const std::vector<Tanusitvany>& SheetRows() const { return sheetRows_; }
   const std::map<std::string, SzamlaFej>& Vouchers() const { return vouchers_; }
 
-  // The services of the two module-table rows; null while a row is empty.
-  static FirstRegistrationPrint* FirstRegistrationService();
-  static ReceiptPrint* ReceiptService();
+  // The printouts the shell binds; an empty one hides or disables what would reach it.
+  void SetServices(PrintCentreServices services);
+  bool HasReceiptPrint() const { return static_cast<bool>(services_.ReprintReceipt); }
 
 private:
   DbHandler* Db() const;
@@ -177,13 +176,14 @@ private:
   void PrintByKind(const Tanusitvany& certificate);
   int ReadCertificate(Tanusitvany& certificate);
   // Whether the row would need the first-registration printout, which is missing.
-  static bool NeedsMissingFirstRegistration(const Tanusitvany* certificate);
+  bool NeedsMissingFirstRegistration(const Tanusitvany* certificate) const;
   const Tanusitvany* SelectedRow(const std::vector<Tanusitvany>& rows, QTreeWidget* list) const;
   // A voucher header with its sheet into the map: 0, or the code that ends the listing.
   int AddVoucher(const SzamlaFej& header);
   void DropVouchers();
 
   TdmShared* shared_;
+  PrintCentreServices services_;
   TTanusitvanyBase* context_;
   TdmRaktar* stock_ = nullptr;
   PrintMainControls c_;

@@ -116,6 +116,20 @@ IssuingServices IssuingPageServices() {
   return services;
 }
 
+// What the print centre reaches of the first-registration printout and the receipt print: only
+// the services whose rows are filled.
+PrintCentreServices PrintCentrePageServices() {
+  PrintCentreServices services;
+  ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TdmNoxBizPrint"))
+    services.ReprintReceipt = [](const std::string& number, std::string& errorText) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintByNumber(number, errorText, false);
+    };
+  return services;
+}
+
 }  // namespace
 
 void FillModuleTable() {
@@ -267,12 +281,21 @@ void FillModuleTable() {
 
   // The print centre: the module is made by the entry, its frame hidden at first show; "Nyomtatások"
   // runs Init and then shows the frame.
-  table.Row("TdmPrintMain").create = [](QWidget*) -> QObject* { return new TdmPrintMain(dmShared); };
+  table.Row("TdmPrintMain").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmPrintMain(dmShared);
+    module->SetServices(PrintCentrePageServices());
+    return module;
+  };
   table.Row("TdmPrintMain").init = [](bool) {
     if (dmPrintMain != nullptr) dmPrintMain->Init();
   };
   table.Row("TfraPrintMain").create = [](QWidget* owner) -> QObject* {
-    return new TfraPrintMain(owner, dmPrintMain != nullptr ? dmPrintMain : new TdmPrintMain(dmShared));
+    TdmPrintMain* module = dmPrintMain;
+    if (module == nullptr) {
+      module = new TdmPrintMain(dmShared);
+      module->SetServices(PrintCentrePageServices());
+    }
+    return new TfraPrintMain(owner, module);
   };
 
   // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound

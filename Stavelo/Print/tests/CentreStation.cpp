@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QTest>
 
-#include "ModuleTable.h"
 #include "RecordText_p.h"
 #include "Report/Printables.h"
 #include "Utanusitvanybase.h"
@@ -123,8 +122,6 @@ void CentreStation::TearDown() {
   TTanusitvanyBase::SetVehiclePicker(nullptr);
   frame.reset();
   dm.reset();
-  ModuleTable::Instance().Row("TfrmElsoForgPrint").Clear();
-  ModuleTable::Instance().Row("TdmNoxBizPrint").Clear();
   firstReg.reset();
   receipt.reset();
   naploForm.reset();
@@ -138,23 +135,25 @@ void CentreStation::UseRights(long account) {
 }
 
 void CentreStation::FillServiceRows(bool firstRegistration, bool receiptPrint) {
-  ModuleTable& table = ModuleTable::Instance();
+  services = {};
   if (firstRegistration) {
     firstReg = std::make_unique<RecordingFirstRegistration>(&printouts);
-    ModuleRow& row = table.Row("TfrmElsoForgPrint");
-    row.create = [](QWidget*) -> QObject* { return nullptr; };
-    row.instance = firstReg.get();
+    services.PrintFirstRegistration = [this](const std::string& certificateId, bool preview) {
+      firstReg->PrintCertificate(certificateId, preview);
+    };
   }
   if (receiptPrint) {
     receipt = std::make_unique<RecordingReceipt>(&printouts);
-    ModuleRow& row = table.Row("TdmNoxBizPrint");
-    row.create = [](QWidget*) -> QObject* { return nullptr; };
-    row.instance = receipt.get();
+    services.ReprintReceipt = [this](const std::string& number, std::string& errorText) {
+      receipt->OpenTables(shared->GetDbDescMap());
+      return receipt->PrintByNumber(number, errorText, false);
+    };
   }
 }
 
 void CentreStation::OpenCentre() {
   dm = std::make_unique<TdmPrintMain>(shared.get());
+  dm->SetServices(services);
   frame = std::make_unique<TfraPrintMain>(nullptr, dm.get());
   frame->resize(900, 600);
   dm->Init();

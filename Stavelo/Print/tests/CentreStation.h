@@ -40,21 +40,21 @@ inline const std::string kLog12 = "00000000000000000000012";
 inline const std::string kLog13 = "00000000000000000000013";
 inline const std::string kLog14 = "00000000000000000000014";
 
-class RecordingFirstRegistration : public QObject, public FirstRegistrationPrint {
+class RecordingFirstRegistration {
 public:
   explicit RecordingFirstRegistration(std::vector<std::string>* printouts) : printouts_(printouts) {}
-  void PrintCertificate(const std::string& certificateId, bool preview) override;
+  void PrintCertificate(const std::string& certificateId, bool preview);
   bool throwOnPrint = false;
 
 private:
   std::vector<std::string>* printouts_;
 };
 
-class RecordingReceipt : public QObject, public ReceiptPrint {
+class RecordingReceipt {
 public:
   explicit RecordingReceipt(std::vector<std::string>* printouts) : printouts_(printouts) {}
-  void OpenTables(DbDescMap& databases) override;
-  int PrintByNumber(const std::string& number, std::string& errorText, bool original) override;
+  void OpenTables(DbDescMap& databases);
+  int PrintByNumber(const std::string& number, std::string& errorText, bool original);
   int opened = 0;
 
 private:
@@ -69,7 +69,7 @@ protected:
 
   // The rights of a seeded account (901 all, 902 none, 903 67/69/71, 904 68/70/101).
   void UseRights(long account);
-  // Fills the two service rows with recording services.
+  // Binds recording services as the centre's printouts (before OpenCentre).
   void FillServiceRows(bool firstRegistration, bool receipt);
   // The centre's module and frame, opened as "Nyomtatások" opens them.
   void OpenCentre();
@@ -95,6 +95,7 @@ protected:
   std::unique_ptr<TfraPrintMain> frame;
   std::unique_ptr<RecordingFirstRegistration> firstReg;
   std::unique_ptr<RecordingReceipt> receipt;
+  PrintCentreServices services;
   std::vector<int> pickedKeys;
   // "cert:<id>:<layout>", "log:<number>:<subtitle>", "first:<id>", "receipt:<number>".
   std::vector<std::string> printouts;

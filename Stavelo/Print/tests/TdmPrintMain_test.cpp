@@ -115,6 +115,24 @@ TEST_F(PrintMainModule, PlateSearchListsEachCertificateOnceInIdOrderWithItsColum
   EXPECT_EQ("Csak mérés", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(5)));
 }
 
+TEST_F(PrintMainModule, AnInvalidIssueDateIsListedEmpty) {
+  OpenCentre();
+  for (const int32_t invalid : {20261399, 20260230, 0}) {
+    SCOPED_TRACE(invalid);
+    TdmPrintMain::Tanusitvany cert{};
+    Set(cert.TAN_ID, Id(210));
+    ASSERT_EQ(0, Db().FindRec(22, cert, cert.kRecNo, TdmPrintMain::Tanusitvany::Fld::TAN_ID));
+    cert.TAN_KIALLITAS = invalid;
+    ASSERT_EQ(0, Db().BeginTransaction());
+    ASSERT_EQ(0, Db().ModRec(22, cert, cert.kRecNo, TdmPrintMain::Tanusitvany::Fld::TAN_ID));
+    ASSERT_EQ(0, Db().EndTransaction(true));
+    ScriptVehicle(1, "VC");
+    dm->aRendszamKeres->Execute();
+    ASSERT_EQ(1, frame->lvTanusitvanyok->topLevelItemCount());
+    EXPECT_EQ("", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(4)));
+  }
+}
+
 TEST_F(PrintMainModule, ChassisSearchKeepsTheOrderOfTheReadAndShowsTheVehicle) {
   OpenCentre();
   ScriptVehicle(1, "VA");
