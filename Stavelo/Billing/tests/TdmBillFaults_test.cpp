@@ -139,13 +139,13 @@ TEST_F(BillFaults, EveryFailingWriteLeavesTheWholeInvoiceOrNothing) {
   }
 }
 
-// A write answering a fatal code drops every level of the handler: the code comes back, nothing
-// of the invoice stays, and the handler refuses until the next login.
-TEST_F(BillFaults, AFatalCodeReturnsItsCodeAndLeavesNothing) {
+// A write answering that the connection is lost drops every level of the handler: the code comes
+// back, nothing of the invoice stays, and the handler refuses until the next login.
+TEST_F(BillFaults, ALostConnectionReturnsItsCodeAndLeavesNothing) {
   auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
   ASSERT_NE(nullptr, fail) << "the library has no failure switch";
-  constexpr int32_t kFatal = 10006;
-  ASSERT_TRUE(DbHandler::IsFatalError(kFatal));
+  constexpr int32_t kFatal = 10015;
+  ASSERT_TRUE(DbHandler::MeansConnectionLost(kFatal));
   int nth = 1;
   for (; nth <= 50; ++nth) {
     SCOPED_TRACE("write " + std::to_string(nth) + " fails");

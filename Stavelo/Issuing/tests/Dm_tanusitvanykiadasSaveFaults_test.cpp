@@ -58,6 +58,17 @@ protected:
             All<Link>(Db(), 23).size(),   All<Head>(Db(), 22).size(),  All<Leiro>(Db(), 23).size(),
             t.TAN_KILOMETER};
   }
+  // No row of the certificate's save went in and its record was not completed.
+  void ExpectNothingAppended(const Counts& before) {
+    const Counts now = Count();
+    EXPECT_EQ(before.measured, now.measured);
+    EXPECT_EQ(before.factory, now.factory);
+    EXPECT_EQ(before.visual, now.visual);
+    EXPECT_EQ(before.links, now.links);
+    EXPECT_EQ(before.heads, now.heads);
+    EXPECT_EQ(before.descriptors, now.descriptors);
+    EXPECT_EQ(0, now.odometer);
+  }
   issuing_save::Recorder recorder;
 };
 
@@ -115,14 +126,7 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
   EXPECT_EQ(10002, dm->Save());
   EXPECT_EQ(0, Db().Depth());
   EXPECT_FALSE(Db().IsDisabled());
-  const Counts now = Count();
-  EXPECT_EQ(before.measured, now.measured);
-  EXPECT_EQ(before.factory, now.factory);
-  EXPECT_EQ(before.visual, now.visual);
-  EXPECT_EQ(before.links, now.links);
-  EXPECT_EQ(before.heads, now.heads);
-  EXPECT_EQ(before.descriptors, now.descriptors);
-  EXPECT_EQ(0, now.odometer);
+  ExpectNothingAppended(before);
   EXPECT_TRUE(shared->UnsavedData);
 }
 
@@ -183,14 +187,7 @@ TEST_F(SaveFaults, AWorkplaceKilledInTheMiddleOfItsSaveLeavesNoPartialCertificat
   child.Kill();
   EXPECT_EQ(128 + SIGKILL, child.Wait());
   EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
-  const Counts now = Count();
-  EXPECT_EQ(before.measured, now.measured);
-  EXPECT_EQ(before.factory, now.factory);
-  EXPECT_EQ(before.visual, now.visual);
-  EXPECT_EQ(before.links, now.links);
-  EXPECT_EQ(before.heads, now.heads);
-  EXPECT_EQ(before.descriptors, now.descriptors);
-  EXPECT_EQ(0, now.odometer);
+  ExpectNothingAppended(before);
   // The dead workplace's sheet lock is taken over.
   std::string holder;
   EXPECT_EQ(0, dm->Context->LockSheetCertificate("B100", holder));
