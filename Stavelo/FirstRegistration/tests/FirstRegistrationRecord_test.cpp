@@ -196,7 +196,7 @@ TEST_F(FirstRegistration, RefusalsStoreNothing) {
   // No kind of the letter "F" for the vehicle's fuel and class.
   errors.clear();
   FirstRegistrationInput in = Input(recordtest::kPetrolVehicle);
-  fieldtext::SetText(in.context.environmentalClass.KVO_ID, Code(2));
+  fieldtext::SetText(in.context.environmentalClass.KVO_ID, Code(5));
   ASSERT_EQ(0, Begin());
   EXPECT_EQ(10002, StoreFirstRegistrationRecord(in, connection, services));
   ASSERT_EQ(1u, errors.size());

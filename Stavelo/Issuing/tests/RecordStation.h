@@ -1,14 +1,13 @@
 // The measurement records' test station: the demo station from the demo seed files, the first
 // user logged in, the shared data module with the station's databases open, the certificate
 // context loaded with a demo vehicle, clerk and issuer, a recording sender, pinned clocks, and
-// the stored records read back from the committed station file.
+// the stored records read back by a second connection.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,6 +18,8 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "MeasurementRecord.h"
+#include "QelCliStl/RdmFileBlobFld.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "RunTool.h"
@@ -127,10 +128,13 @@ protected:
   }
 
   // A statement run on the station file past the library (fixtures the seeds cannot express).
+  // The station's text collation comes from the library's SQLite extension.
   bool Sql(const std::string& statement) {
     sqlite3* db = nullptr;
     char* message = nullptr;
     const bool done = sqlite3_open(station.File().c_str(), &db) == SQLITE_OK &&
+                      sqlite3_enable_load_extension(db, 1) == SQLITE_OK &&
+                      sqlite3_load_extension(db, QEL_COLLATION_MODULE, nullptr, &message) == SQLITE_OK &&
                       sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
     if (!done) ADD_FAILURE() << statement << ": " << (message ? message : sqlite3_errmsg(db));
     sqlite3_free(message);
@@ -138,38 +142,29 @@ protected:
     return done;
   }
 
-  // Every committed record, oldest first.
+  // Every stored record, oldest first, read through the library by another connection (so only
+  // what was committed).
   std::vector<std::unique_ptr<StoredRecord>> Stored() {
     std::vector<std::unique_ptr<StoredRecord>> out;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(station.File().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-      sqlite3_close(db);
-      ADD_FAILURE() << "cannot open the station file";
+    const int32_t other = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    QelMuszMap reader;
+    if (other == 0 || reader.Init(other) != 0) {
+      ADD_FAILURE() << "no second connection";
       return out;
     }
-    sqlite3_stmt* st = nullptr;
-    const char* sql =
-        "SELECT h.XBH_SENT_DTM, h.TAN_ID, h.XBH_IGLAPSZAM, b.data FROM \"NOXKMUSZER$XML_BLOB_HEADER\" h "
-        "JOIN qeldb_fileblob b ON b.address = h.XBH_BLOB_ADDR ORDER BY h.XBH_ID";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-      ADD_FAILURE() << sqlite3_errmsg(db);
-    } else {
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        auto r = std::make_unique<StoredRecord>();
-        r->sentAt = sqlite3_column_int64(st, 0);
-        auto text = [st](int c) {
-          const auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-          return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, c))) : std::string();
-        };
-        r->tanId = text(1);
-        r->sheet = text(2);
-        r->map.LoadFromText(r->map, text(3));
-        std::fprintf(stderr, "BLOB[%s]\n", text(3).substr(0, 400).c_str());
-        out.push_back(std::move(r));
-      }
+    RdmTable headers(reader.dbMuszer, "XML_BLOB_HEADER");
+    RdmFileBlobFld blob(headers, "NOXMUSZER", "XBH_BLOB_ADDR", "XBH_BLOB_SIZE", true);
+    headers.Select("", 5);
+    while (headers.Fetch()) {
+      auto r = std::make_unique<StoredRecord>();
+      r->sentAt = static_cast<int64_t>(static_cast<double>(headers["XBH_SENT_DTM"]));
+      r->tanId = std::string(headers["TAN_ID"]);
+      r->sheet = std::string(headers["XBH_IGLAPSZAM"]);
+      std::string text;
+      EXPECT_TRUE(blob.Read(text, false));
+      r->map.LoadFromText(r->map, text);
+      out.push_back(std::move(r));
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
     return out;
   }
 
