@@ -3,26 +3,13 @@
 
 #include <cstdio>
 
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
 #include "FieldText.h"
 #include "TfrmInfoWin.h"
 #include "Utanusitvanybase.h"
-#include "Vcl/Text.h"
 
 int ShowInfoMessage(const std::string& caption, const std::string& title, const std::string& text, bool showOk,
                     bool showYes, bool showCancel, int width, int height) {
-  if (frmInfoWin == nullptr) new TfrmInfoWin();
-  frmInfoWin->setWindowTitle(vcl::ToQt(caption));
-  frmInfoWin->InfoCaption->setText(vcl::ToQt(title));
-  frmInfoWin->Text->setPlainText(vcl::ToQt(text));
-  frmInfoWin->bbOk->setVisible(showOk);
-  frmInfoWin->bbYes->setVisible(showYes);
-  frmInfoWin->bbCancel->setVisible(showCancel);
-  frmInfoWin->resize(width, height);
-  return frmInfoWin->exec();
+  return TfrmInfoWin::ShowModal(caption, title, text, showOk, showYes, showCancel, width, height);
 }
 
 bool ReportLimitCheck(const dbs::noxknaplo::MERES_TIPUS& measurementType, int code, int width, int height) {
