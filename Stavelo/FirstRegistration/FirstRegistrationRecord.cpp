@@ -84,7 +84,7 @@ int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t conne
   namespace mr = measurement_record;
   const mr::Context& c = in.context;
   std::string err;
-  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, err); rc != 0)
+  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, true, err); rc != 0)
     return rc;
   const std::string kind = map.GetTanusitvanyTipus();
   // A two-stroke vehicle is certified only under its own kind.

@@ -54,22 +54,29 @@ std::string DottedDate(int32_t yyyymmdd) {
 }
 
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, std::string& err) {
+               const Services& services, bool reportFailures, std::string& err) {
+  auto show = [&services](const std::string& text) {
+    if (services.showError) services.showError("Hiba!", text);
+  };
+  static const char* const kNoKind = "Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!";
   if (const int rc = map.Init(connection); rc != 0) return rc;
   QelTanusBase::KindList kinds;
   if (const int rc = map.GetAllowedCertificateKinds(Text(context.fuel.HA_ID), Text(context.environmentalClass.KVO_ID),
                                                     letter, kinds);
-      rc != 0)
+      rc != 0) {
+    if (reportFailures) show(kNoKind);
     return rc;
+  }
   if (kinds.empty()) {
-    if (services.showError)
-      services.showError("Hiba!", "Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!");
+    show(kNoKind);
     return 10002;
   }
   // Positions are "0", "1", ...: the first listed kind is "0".
   auto first = kinds.find("0");
   if (first == kinds.end()) first = kinds.begin();
-  return map.LoadCertificateKind(first->second["TAF_ID"], &err);
+  const int rc = map.LoadCertificateKind(first->second["TAF_ID"], &err);
+  if (rc != 0 && reportFailures) show(err);
+  return rc;
 }
 
 int TakeSerial(QelMuszMap& map, const Services& services, std::string& err) {

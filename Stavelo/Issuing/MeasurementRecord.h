@@ -79,9 +79,10 @@ std::string DottedDate(int32_t yyyymmdd);
 
 // Binds the map to the connection and loads the first kind of the letter allowed for the vehicle's
 // fuel and class. Every failure ends with its code; an empty kind list says so under "Hiba!" and
-// ends with 10002.
+// ends with 10002. `reportFailures` also shows a failed listing (the same text) and a failed kind
+// load (the model's text).
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, std::string& err);
+               const Services& services, bool reportFailures, std::string& err);
 // The site's next certificate serial into SORSZAM, then the instrument serial. No record without a
 // serial: a failed draw (also a year's serials used up) ends with its code.
 int TakeSerial(QelMuszMap& map, const Services& services, std::string& err);

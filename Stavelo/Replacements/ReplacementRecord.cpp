@@ -87,7 +87,7 @@ int BuildReplacementRecord(const ReplacementProfile& profile, const ReplacementI
   namespace mr = measurement_record;
   const mr::Context& c = in.context;
   std::string err;
-  if (const int rc = mr::PrepareMap(map, connection, c, profile.letter, services, err); rc != 0) return rc;
+  if (const int rc = mr::PrepareMap(map, connection, c, profile.letter, services, false, err); rc != 0) return rc;
   const std::string sheetNumber = WithoutDashes(in.oldSheetDisplay);
   if (const int rc = mr::TakeSerial(map, services, err); rc != 0) return rc;
 

@@ -202,6 +202,15 @@ TEST_F(FirstRegistration, RefusalsStoreNothing) {
   ASSERT_EQ(1u, errors.size());
   EXPECT_EQ("Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!", errors[0].second);
   ASSERT_EQ(0, End(false));
+
+  // A kind whose configuration names a field the station does not define: the model's text.
+  errors.clear();
+  ASSERT_TRUE(Sql("DELETE FROM \"NOXKNAPLO$MUSZERTAN_MEZOK\" WHERE MTM_NAME = 'TULAJ_HAZSZAM'"));
+  ASSERT_EQ(0, Begin());
+  EXPECT_EQ(10002, StoreFirstRegistrationRecord(Input(recordtest::kPetrolVehicle), connection, services));
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_EQ("Hibás az alap adatbázis! (MUSZERTAN_MEZOK.MTM_NAME=TULAJ_HAZSZAM)", errors[0].second);
+  ASSERT_EQ(0, End(false));
   EXPECT_TRUE(Stored().empty());
   EXPECT_TRUE(sender.sent.empty());
 }

@@ -216,6 +216,18 @@ TEST_F(Replacement, PetrolRowsFollowTheOBDBoxAndOtherKindsTakeTheDieselRows) {
   EXPECT_EQ(Code(1), Field("G_FENYELNYELES_EID"));
 }
 
+TEST_F(Replacement, AValueIsWrittenAtItsColumnsStoredPlaceBehindAHiddenColumn) {
+  // A gas-only fuel hides the normal value column, which stands before the gas value's.
+  ASSERT_TRUE(Sql("INSERT INTO \"NOXKMUSZER$TAN_FAJTA_FELTETEL\" (HA_ID, KVO_ID, TAF_ID) VALUES ('" + Code(4) +
+                  "', '" + Code(4) + "', '" + Code(6) + "')"));
+  ReplacementInput in = Input(recordtest::kPetrolVehicle);
+  fieldtext::SetText(in.context.fuel.HA_ID, Code(4));
+  in.grid[3].cells = {"Alapjárat", "850-950", "", "905"};
+  ASSERT_EQ(0, Build(ReplacementProfile::ProofSheet(), in));
+  EXPECT_EQ("905", Field("G_ALAPJARATI_FORDULATSZAM"));
+  EXPECT_EQ("", Field("N_ALAPJARATI_FORDULATSZAM"));
+}
+
 TEST_F(Replacement, RowsAreFoundByTheirMeasurementType) {
   ReplacementInput in = Input(recordtest::kPetrolVehicle);
   std::swap(in.grid[3], in.grid[6]);  // idle and raised idle speed change places
