@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "FieldText.h"
+#include "TdmShared.h"
 #include "Utanusitvanybase.h"
+#include "Vcl/MessageBox.h"
 
 namespace measurement_record {
 
@@ -28,6 +30,15 @@ Context Context::Of(const TTanusitvanyBase& c) {
   r.certificate = c.Tanusitvany_;
   r.createdCertificateId = c.UjTanusitvanyId;
   return r;
+}
+
+Services StationServices(TdmShared& shared, TTanusitvanyBase& context) {
+  Services services;
+  services.setInstrumentSerial = [&context](QelMuszMap& map) { context.SetInstrumentSerial(map); };
+  services.showError = [&shared](const std::string& caption, const std::string& text) {
+    shared.ShowMessage(caption, text, vcl::MB_OK | vcl::MB_ICONERROR);
+  };
+  return services;
 }
 
 const GridRow* FindGridRow(const Grid& grid, const std::string& measurementType) {

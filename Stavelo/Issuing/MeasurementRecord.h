@@ -14,6 +14,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "QelMuszMap.h"
 
+class TdmShared;
 class TTanusitvanyBase;
 
 namespace measurement_record {
@@ -71,6 +72,10 @@ struct Services {
   std::function<void(QelMuszMap&)> setInstrumentSerial;
   std::function<void(const std::string& caption, const std::string& text)> showError;
 };
+
+// The station's services: the context's instrument-serial choice and the shared module's error box,
+// which waits for the end of the transaction it is asked for in.
+Services StationServices(TdmShared& shared, TTanusitvanyBase& context);
 
 // The fixed code of two digits, "000…0NN".
 std::string Code(int n);

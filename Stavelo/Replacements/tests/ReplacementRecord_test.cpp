@@ -295,6 +295,22 @@ TEST_F(Replacement, RefusalsStoreNothing) {
   EXPECT_TRUE(sender.sent.empty());
 }
 
+TEST_F(Replacement, TheStationsErrorBoxWaitsForTheTransactionsEnd) {
+  services = measurement_record::StationServices(*shared, *context);
+  ReplacementInput in = Input(recordtest::kPetrolVehicle);
+  fieldtext::SetText(in.context.fuel.HA_ID, Code(3));
+  fieldtext::SetText(in.context.environmentalClass.KVO_ID, Code(2));
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(0, Begin());
+  EXPECT_EQ(10002, StoreReplacementRecord(ReplacementProfile::Plaque(), in, connection, services));
+  EXPECT_TRUE(boxes.empty()) << "no box while the transaction is open";
+  ASSERT_EQ(0, End(false));
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Hiba!", boxes[0].caption);
+  EXPECT_EQ("Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!", boxes[0].text);
+  EXPECT_NE(0u, boxes[0].flags & vcl::MB_ICONERROR);
+}
+
 TEST_F(Replacement, AStoredRecordIsSentOnlyAfterTheOuterCommit) {
   ASSERT_EQ(0, Begin());
   ASSERT_EQ(0, StoreReplacementRecord(ReplacementProfile::ProofSheet(), Input(recordtest::kPetrolVehicle),
