@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include "AutoDataSt.h"
+#include "FactoryData.h"
 #include "IssuingServices.h"
 #include "QelCliStl/Lockstruct.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -28,35 +29,6 @@ namespace vcl {
 class TAction;
 class TActionList;
 }  // namespace vcl
-
-// The vehicle model's factory values of the technical-data grid, from the catalogue lines.
-struct TechnicalFactoryData {
-  int32_t engineTemperature = 0;
-  int32_t idleSpeedMin = 0;
-  int32_t idleSpeedMax = 0;
-  char ignitionAdvance[31] = {};
-  char dwellAngle[31] = {};
-  double idleCoMin = 0;
-  double idleCoMax = 0;
-  double idleHcMin = 0;
-  double idleHcMax = 0;
-  int32_t raisedIdleSpeedMin = 0;
-  int32_t raisedIdleSpeedMax = 0;
-  double raisedIdleCoMin = 0;
-  double raisedIdleCoMax = 0;
-  int32_t cutOffSpeedMin = 0;
-  int32_t cutOffSpeedMax = 0;
-  double speedHold = 0;
-  double conditioningTime = 0;
-  double opacityMin = 0;
-  double opacityMax = 0;
-  char measuringMode = 0;
-  char probeSize = 0;
-  double lambdaMin = 0;
-  double lambdaMax = 0;
-  double calculatedLambdaMin = 0;
-  double calculatedLambdaMax = 0;
-};
 
 // A real as the base library writes it with as many decimals as needed, with the decimal comma
 // the grid shows.

@@ -16,6 +16,7 @@
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
+#include "LimitCheckReport.h"
 #include "QelUtils/QelExcept.h"
 #include "TfrmInfoWin.h"
 #include "Vcl/ComboBox.h"
@@ -124,23 +125,11 @@ void MinMax(const std::string& text, std::string& min, std::string& max, bool& h
 int TdmTanusitvanyKiadas::ShowInfoWindow(const std::string& caption, const std::string& header,
                                          const std::string& text, bool ok, bool yes, bool cancel, int width,
                                          int height) {
-  if (frmInfoWin == nullptr) new TfrmInfoWin();
-  frmInfoWin->setWindowTitle(vcl::ToQt(caption));
-  frmInfoWin->InfoCaption->setText(vcl::ToQt(header));
-  frmInfoWin->Text->setPlainText(vcl::ToQt(text));
-  frmInfoWin->bbOk->setVisible(ok);
-  frmInfoWin->bbYes->setVisible(yes);
-  frmInfoWin->bbCancel->setVisible(cancel);
-  frmInfoWin->resize(width, height);
-  return frmInfoWin->exec();
+  return ShowInfoMessage(caption, header, text, ok, yes, cancel, width, height);
 }
 
 bool TdmTanusitvanyKiadas::ShowCheckMessage(const Meres_tipus& type, int code, int width, int height) {
-  if (code == 0) return true;
-  char text[512];
-  std::snprintf(text, sizeof text, DataCheck::Message(code), Text(type.MTIP_NEV).c_str());
-  ShowInfoWindow(kCaption, "Hiba", text, true, false, false, width, height);
-  return false;
+  return ReportLimitCheck(type, code, width, height);
 }
 
 bool TdmTanusitvanyKiadas::CheckSubjectiveRule() {

@@ -2,7 +2,6 @@
 // model's catalogue lines read into the factory-data block (AUTODATA codes first, then AUDATA),
 // and the factory-limit column written from the block with decimal commas.
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -24,34 +23,12 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-using fieldtext::SetText;
 
 std::string GridCode(int n) {
   std::string id(23, '0');
   const std::string digits = std::to_string(n);
   id.replace(id.size() - digits.size(), digits.size(), digits);
   return id;
-}
-
-// The leading number of a text (blanks skipped), as far as it reads; 0 when nothing does.
-int32_t ReadInt(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return 0;
-  long value = 0;
-  const char* first = text.data() + i;
-  if (*first == '+') ++first;
-  std::from_chars(first, text.data() + text.size(), value);
-  return static_cast<int32_t>(value);
-}
-
-double ReadReal(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return 0;
-  double value = 0;
-  const char* first = text.data() + i;
-  if (*first == '+') ++first;
-  std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
-  return value;
 }
 
 std::string Ints(int32_t min, int32_t max) { return std::to_string(min) + "-" + std::to_string(max); }
@@ -114,117 +91,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
     au = catalogue->IsAUModell(model);
   }
   const bool petrol = kind == GridCode(1);
-  std::string ignitionMin, ignitionMax, dwellMin, dwellMax;
-  auto prepare = [](AutoDataSt& line) {
-    std::replace(line.DataLine.begin(), line.DataLine.end(), ',', '.');
-    std::replace(line.SDataLine.begin(), line.SDataLine.end(), ',', '.');
-  };
-  for (AutoDataSt line : lines) {
-    prepare(line);
-    const std::string value = !line.SDataLine.empty() ? line.SDataLine : line.DataLine;
-    const bool none = line.SDataLine.empty() && line.DataLine.empty();
-    const int32_t i = none ? 0 : ReadInt(value);
-    const double x = none ? 0 : ReadReal(value);
-    if (petrol) {
-      switch (line.NameCode) {
-        case 64: d.engineTemperature = i; break;
-        case 55: d.idleSpeedMin = i; break;
-        case 1055: d.idleSpeedMax = i; break;
-        case 33: if (!value.empty()) ignitionMin = value; break;
-        case 1033:
-          if (!value.empty()) ignitionMax = value;
-          if (!au) SetText(d.ignitionAdvance, ignitionMin + "-" + ignitionMax);
-          break;
-        case 29: if (!value.empty()) dwellMin = value; break;
-        case 1029:
-          if (!value.empty()) dwellMax = value;
-          if (!au) SetText(d.dwellAngle, dwellMin + "-" + dwellMax);
-          break;
-        case 57: d.idleCoMin = x; break;
-        case 1057: d.idleCoMax = x; break;
-        case 60: d.idleHcMin = x; break;
-        case 1060: d.idleHcMax = x; break;
-        case 138: d.raisedIdleSpeedMin = i; break;
-        case 1138: d.raisedIdleSpeedMax = i; break;
-        case 139: d.raisedIdleCoMin = x; break;
-        case 1139: d.raisedIdleCoMax = x; break;
-        case 501: d.conditioningTime = x; break;
-        case 140: d.lambdaMin = x; break;
-        case 1140: d.lambdaMax = x; break;
-        case 505: d.calculatedLambdaMin = x; break;
-        case 1505: d.calculatedLambdaMax = x; break;
-        default: break;
-      }
-    } else {
-      switch (line.NameCode) {
-        case 112: d.engineTemperature = i; break;
-        case 22: d.idleSpeedMin = i; break;
-        case 1022: d.idleSpeedMax = i; break;
-        case 24: d.cutOffSpeedMin = i; break;
-        case 1024: d.cutOffSpeedMax = i; break;
-        case 139: d.speedHold = x; break;
-        case 503: d.conditioningTime = x; break;
-        case 115: d.opacityMin = x; break;
-        case 1115: d.opacityMax = x; break;
-        case 140: d.measuringMode = value.empty() ? 0 : value[0]; break;
-        case 141: d.probeSize = value.empty() ? 0 : value[0]; break;
-        default: break;
-      }
-    }
-  }
-  for (AutoDataSt line : lines) {
-    prepare(line);
-    if (line.SDataLine.empty() && line.DataLine.empty()) continue;
-    const std::string value = !line.SDataLine.empty() ? line.SDataLine : line.DataLine;
-    const int32_t i = ReadInt(value);
-    const double x = ReadReal(value);
-    if (petrol) {
-      switch (line.NameCode) {
-        case 2014: d.engineTemperature = i; break;
-        case 2020: d.idleSpeedMin = i; break;
-        case 2520: d.idleSpeedMax = i; break;
-        case 2018: ignitionMin = value; break;
-        case 2518:
-          ignitionMax = value;
-          if (au) SetText(d.ignitionAdvance, ignitionMin + "-" + ignitionMax);
-          break;
-        case 2019: dwellMin = value; break;
-        case 2519:
-          dwellMax = value;
-          if (au) SetText(d.dwellAngle, dwellMin + "-" + dwellMax);
-          break;
-        case 2022: d.idleCoMin = x; break;
-        case 2522: d.idleCoMax = x; break;
-        case 2044: d.idleHcMin = x; break;
-        case 2544: d.idleHcMax = x; break;
-        case 2023: d.raisedIdleSpeedMin = i; break;
-        case 2523: d.raisedIdleSpeedMax = i; break;
-        case 2025: d.raisedIdleCoMin = x; break;
-        case 2525: d.raisedIdleCoMax = x; break;
-        case 2021: d.conditioningTime = x; break;
-        case 2024: d.lambdaMin = x; break;
-        case 2524: d.lambdaMax = x; break;
-        case 2040: d.calculatedLambdaMin = x; break;
-        case 2540: d.calculatedLambdaMax = x; break;
-        default: break;
-      }
-    } else {
-      switch (line.NameCode) {
-        case 3014: d.engineTemperature = i; break;
-        case 3020: d.idleSpeedMin = i; break;
-        case 3520: d.idleSpeedMax = i; break;
-        case 3030: d.cutOffSpeedMin = i; break;
-        case 3530: d.cutOffSpeedMax = i; break;
-        case 3031: d.speedHold = x; break;
-        case 3021: d.conditioningTime = x; break;
-        case 3035: d.opacityMin = x; break;
-        case 3535: d.opacityMax = x; break;
-        case 3032: d.measuringMode = value[0]; break;
-        case 3029: d.probeSize = value[0]; break;
-        default: break;
-      }
-    }
-  }
+  d = ReadFactoryData(lines, au, petrol);
 
   auto put = [grid](int row, const std::string& text) {
     if (row < grid->RowCount()) grid->SetCells(1, row, text);

@@ -70,15 +70,17 @@ void TfrmDolgozoKereses::BuildControls() {
 }
 
 bool TfrmDolgozoKereses::Prepare(int key, const std::string& employeeType) {
-  if (key != kTypeDeletedNameKey) {
+  if (key != kTypeDeletedNameKey && key != kTypeDeletedIdKey) {
     qWarning("TfrmDolgozoKereses::Prepare: key %d is not searched here; refused", key);
     return false;
   }
   type_ = employeeType;
-  gGrid->SetCells(0, 0, "Név");
-  gGrid->SetCells(1, 0, "Azonosító");
-  lbFilterName->setText(vcl::ToQt("Név"));
-  setWindowTitle(vcl::ToQt("Keresés név szerint"));
+  key_ = key;
+  const bool byName = key == kTypeDeletedNameKey;
+  gGrid->SetCells(0, 0, byName ? "Név" : "Azonosító");
+  gGrid->SetCells(1, 0, byName ? "Azonosító" : "Név");
+  lbFilterName->setText(vcl::ToQt(byName ? "Név" : "Azonosító"));
+  setWindowTitle(vcl::ToQt(byName ? "Keresés név szerint" : "Keresés azonosító szerint"));
   ClearGrid();
   eFilter->clear();
   return true;
@@ -102,12 +104,13 @@ void TfrmDolgozoKereses::Search() {
   std::vector<Dolgozo> rows;
   int rc = 0;
   if (!text.empty()) {
-    // The typed text is the name part of a key record, never a pattern.
+    // The typed text is the name or identifier part of a key record, never a pattern.
     Dolgozo key{};
-    SetText(key.DOL_NEV, text);
+    if (key_ == kTypeDeletedNameKey) SetText(key.DOL_NEV, text);
+    else SetText(key.DOL_AZONOSITO, text);
     SetText(key.DGT_ID, type_);
     key.DOL_TOROLT = 0;
-    rc = db.FindGreater(kAlap, key, rows, Dolgozo::kRecNo, kTypeDeletedNameKey);
+    rc = db.FindGreater(kAlap, key, rows, Dolgozo::kRecNo, key_);
   } else {
     rc = db.GetAllRec(kAlap, rows, Dolgozo::kRecNo);
   }
@@ -115,9 +118,10 @@ void TfrmDolgozoKereses::Search() {
   std::erase_if(rows, [this](const Dolgozo& r) { return Text(r.DGT_ID) != type_ || r.DOL_TOROLT == 1; });
   found_ = std::move(rows);
   if (!found_.empty()) gGrid->SetRowCount(1 + static_cast<int>(found_.size()));
+  const int nameColumn = key_ == kTypeDeletedNameKey ? 0 : 1;
   for (size_t i = 0; i < found_.size(); ++i) {
-    gGrid->SetCells(0, 1 + static_cast<int>(i), Text(found_[i].DOL_NEV));
-    gGrid->SetCells(1, 1 + static_cast<int>(i), Text(found_[i].DOL_AZONOSITO));
+    gGrid->SetCells(nameColumn, 1 + static_cast<int>(i), Text(found_[i].DOL_NEV));
+    gGrid->SetCells(1 - nameColumn, 1 + static_cast<int>(i), Text(found_[i].DOL_AZONOSITO));
   }
   bOk->setEnabled(!found_.empty());
 }

@@ -23,13 +23,15 @@ class TStringGrid;
 class TfrmDolgozoKereses : public QDialog {
   Q_OBJECT
 public:
-  // The one key the search runs on: employee type, deleted flag, name.
+  // The keys the search runs on: employee type, deleted flag, and the name or the identifier.
   static constexpr int kTypeDeletedNameKey = masterdata::Dolgozo::Fld::DGT_TOROLT_NEV;  // 24016
+  static constexpr int kTypeDeletedIdKey = masterdata::Dolgozo::Fld::DGT_TOROLT_AZON;   // 24017
 
   TfrmDolgozoKereses(QWidget* owner, TdmShared* shared);
   ~TfrmDolgozoKereses() override;
 
-  // Starts a use for the employee type; false (and nothing changed) for a key other than 24016.
+  // Starts a use for the employee type, by name (24016) or by identifier (24017); false (and
+  // nothing changed) for any other key.
   bool Prepare(int key, const std::string& employeeType);
   void Search();
   void ClearGrid();
@@ -56,6 +58,7 @@ private:
 
   TdmShared* shared_;
   std::string type_;
+  int key_ = kTypeDeletedNameKey;
   std::vector<masterdata::Dolgozo> found_;
   std::string selected_;
 };

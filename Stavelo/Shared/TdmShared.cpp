@@ -257,15 +257,7 @@ void TdmShared::ShowInfo(const std::string& caption, const std::string& heading,
     handler_->AddAfterEndAction([this, caption, heading, text](bool) { ShowInfo(caption, heading, text); });
     return;
   }
-  if (frmInfoWin == nullptr) new TfrmInfoWin();
-  frmInfoWin->setWindowTitle(vcl::ToQt(caption));
-  frmInfoWin->InfoCaption->setText(vcl::ToQt(heading));
-  frmInfoWin->Text->setPlainText(vcl::ToQt(text));
-  frmInfoWin->bbYes->setVisible(false);
-  frmInfoWin->bbCancel->setVisible(false);
-  frmInfoWin->bbOk->setVisible(true);
-  frmInfoWin->resize(600, 300);
-  frmInfoWin->exec();
+  TfrmInfoWin::ShowModal(caption, heading, text, true, false, false, 600, 300);
 }
 
 void TdmShared::ShowLibException(const QelExceptBase& e, const std::string& caption, bool always) {

@@ -54,3 +54,16 @@ TfrmInfoWin::TfrmInfoWin(QWidget* owner) : QDialog(owner) {
     if (frmInfoWin == this) frmInfoWin = nullptr;
   });
 }
+
+int TfrmInfoWin::ShowModal(const std::string& caption, const std::string& heading, const std::string& text, bool ok,
+                           bool yes, bool cancel, int width, int height) {
+  if (frmInfoWin == nullptr) new TfrmInfoWin();
+  frmInfoWin->setWindowTitle(vcl::ToQt(caption));
+  frmInfoWin->InfoCaption->setText(vcl::ToQt(heading));
+  frmInfoWin->Text->setPlainText(vcl::ToQt(text));
+  frmInfoWin->bbOk->setVisible(ok);
+  frmInfoWin->bbYes->setVisible(yes);
+  frmInfoWin->bbCancel->setVisible(cancel);
+  frmInfoWin->resize(width, height);
+  return frmInfoWin->exec();
+}

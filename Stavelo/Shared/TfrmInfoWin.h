@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -15,6 +17,11 @@ public:
   enum Result { mrOk = 1, mrYes = 6, mrNo = 7 };
 
   explicit TfrmInfoWin(QWidget* owner = nullptr);
+
+  // The shared window (made on first use) with its caption, heading, text, buttons and size,
+  // shown modally; its modal result.
+  static int ShowModal(const std::string& caption, const std::string& heading, const std::string& text, bool ok,
+                       bool yes, bool cancel, int width, int height);
 
   QLabel* InfoCaption;
   QPlainTextEdit* Text;

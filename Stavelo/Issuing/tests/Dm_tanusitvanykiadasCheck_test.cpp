@@ -6,6 +6,7 @@
 #include <QCheckBox>
 
 #include "PageStation.h"
+#include "StoreFactoryData.h"
 #include "Vcl/ListView.h"
 
 namespace issuing_page_check {
@@ -274,6 +275,26 @@ TEST_F(Checks, TheOwnLinesAreStoredForTheModelUnlessTheBlockIsUnusable) {
   EXPECT_EQ("85", own(64));
   EXPECT_EQ("750", own(55)) << "the own line of the seed";
   EXPECT_EQ("", own(1055)) << "a value equal to the factory line adds no own line";
+}
+
+TEST_F(Checks, TheWriteBackReplacesAChangedOwnLineAndNeverDeletesOne) {
+  auto own = [this](const std::string& model, int code) {
+    std::vector<AutoDataSt> rows;
+    catalogue->GetDataList(model, rows, false);
+    for (const AutoDataSt& row : rows)
+      if (row.NameCode == code) return row.SDataLine;
+    return std::string("missing");
+  };
+  TechnicalFactoryData block;
+  block.idleSpeedMin = 820;
+  block.idleSpeedMax = 900;
+  StoreFactoryData(*catalogue, "M1", block, true, true);
+  EXPECT_EQ("820", own("M1", 55)) << "the own line of the seed (750) is replaced";
+  EXPECT_EQ("", own("M1", 1055)) << "equal to the factory line: no own line";
+  StoreFactoryData(*catalogue, "M1", TechnicalFactoryData{}, true, true);
+  EXPECT_EQ("820", own("M1", 55)) << "a field not given never deletes a line";
+  // A model in neither table counts as an AUTODATA one.
+  EXPECT_FALSE(catalogue->IsAUModell("M9"));
 }
 
 }  // namespace issuing_page_check

@@ -110,7 +110,7 @@ TEST_F(ClerkSearch, PrepareStartsANewUseAndRefusesAnotherKey) {
   ASSERT_EQ((std::vector<std::string>{"D05"}), Listed());
   dialog->reject();
 
-  EXPECT_FALSE(dialog->Prepare(24017, masterdata::kIssuerType));
+  EXPECT_FALSE(dialog->Prepare(24003, masterdata::kIssuerType));
   EXPECT_EQ(masterdata::kClerkType, dialog->EmployeeType());
 
   Use(masterdata::kIssuerType);
@@ -118,6 +118,27 @@ TEST_F(ClerkSearch, PrepareStartsANewUseAndRefusesAnotherKey) {
   EXPECT_EQ("Keresés név szerint", vcl::FromQt(dialog->windowTitle()));
   EXPECT_EQ("Név", vcl::FromQt(dialog->lbFilterName->text()));
   EXPECT_EQ((std::vector<std::string>{"D01", "D03"}), Listed()) << "the showing lists every issuer";
+}
+
+TEST_F(ClerkSearch, ByIdentifierListsFromTheTypedIdentifierOnWithTheIdentifierFirst) {
+  ASSERT_TRUE(dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedIdKey, masterdata::kClerkType));
+  dialog->show();
+  EXPECT_EQ("Keresés azonosító szerint", vcl::FromQt(dialog->windowTitle()));
+  EXPECT_EQ("Azonosító", vcl::FromQt(dialog->lbFilterName->text()));
+  vcl::TStringGrid* grid = dialog->gGrid;
+  EXPECT_EQ("Azonosító", grid->Cells(0, 0));
+  EXPECT_EQ("Név", grid->Cells(1, 0));
+  Type("U-03");
+  EXPECT_EQ((std::vector<std::string>{"D05", "D07"}), Listed()) << "the deleted U-04 is left out";
+  EXPECT_EQ("U-05", grid->Cells(0, 1));
+  EXPECT_EQ("Erdős Ede", grid->Cells(1, 1));
+  dialog->eFilter->clear();
+  Type("T-");
+  EXPECT_EQ((std::vector<std::string>{"D02", "D05", "D07"}), Listed()) << "clerks only, in identifier order";
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowCenter(1));
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, RowCenter(1));
+  EXPECT_EQ(QDialog::Accepted, dialog->result());
+  EXPECT_EQ("D02", dialog->GetSelectedId());
 }
 
 }  // namespace

@@ -90,6 +90,23 @@ TEST_F(DemoStation, TheModelLoadsKindA1AndTheStationDataAndAPetrolVehicleMayGetI
   EXPECT_NE(ids.end(), std::find(ids.begin(), ids.end(), kKind1));
 }
 
+TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(login->Connection()));
+  for (int n : {6, 7, 8, 9, 10, 11, 13, 14, 15, 16}) {
+    const std::string kind = std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n);
+    SCOPED_TRACE(kind);
+    std::string err;
+    ASSERT_EQ(0, map.LoadCertificateKind(kind, &err)) << err;
+    EXPECT_EQ(kind, map.GetTanusitvanyTipus());
+    const bool diesel = n == 7 || n == 9 || n == 11 || n == 16;
+    const std::string limit = diesel ? "GY_FENYELNYELES_MAX" : "GY_ALAPJARATI_CO_MAX";
+    for (const std::string& field : {std::string("SORSZAM"), std::string("TULAJ_HAZSZAM"), limit})
+      EXPECT_TRUE(map.SetValue(field.c_str(), "1", &err)) << field << ": " << err;
+    EXPECT_EQ(n <= 9, map.SetValue("POTLAS_OK", "Elveszett", &err)) << "only the replacements have a reason";
+  }
+}
+
 TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEveryRightTheShellAsks) {
   shelltest::ResetModuleTable();
   TdmShared dm;
