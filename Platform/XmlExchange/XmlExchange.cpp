@@ -339,6 +339,25 @@ bool ReadField(const char* p, size_t limit, std::string& utf8) {
   return xmlexchange::SystemToUtf8(std::string_view(p, n), utf8);
 }
 
+// The frame of a call on a session: the process and session checks, one call at a time on the
+// session, the traffic log line, and a failure's code as the thread's last error.
+template <typename Body>
+uint8_t OnSession(int32_t id, const char* call, const char* endpoint, Body body) {
+  try {
+    if (!initialised) return Fail(XMLEXCHANGE_NOT_INITIALISED);
+    std::shared_ptr<Session> s = Find(id);
+    if (s == nullptr) return Fail(XMLEXCHANGE_INVALID_SESSION);
+    std::lock_guard<std::mutex> lock(s->call);
+    if (s->ended) return Fail(XMLEXCHANGE_INVALID_SESSION);
+    size_t sent = 0, received = 0;
+    const uint32_t code = body(*s, sent, received);
+    Log(s->settings, call, id, s->settings.logUrl + endpoint, code, sent, received);
+    return code == 0 ? 1 : Fail(code);
+  } catch (...) {
+    return Fail(XMLEXCHANGE_GENERAL_ERROR);
+  }
+}
+
 void StartCurl() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -447,60 +466,36 @@ XMLEXCHANGE_EXPORT void DestroyLibrary(int32_t session) {
 
 XMLEXCHANGE_EXPORT uint8_t PostUzenet(int32_t session, const char* const* slots, int32_t sendMode,
                                       const char* localPath) {
-  try {
-    if (!initialised) return Fail(XMLEXCHANGE_NOT_INITIALISED);
-    std::shared_ptr<Session> s = Find(session);
-    if (s == nullptr) return Fail(XMLEXCHANGE_INVALID_SESSION);
-    std::lock_guard<std::mutex> call(s->call);
-    if (s->ended) return Fail(XMLEXCHANGE_INVALID_SESSION);
-    const std::string endpoint = s->settings.logUrl + "message";
-    auto refuse = [&](uint32_t code, size_t sent, size_t received) {
-      Log(s->settings, "PostUzenet", session, endpoint, code, sent, received);
-      return Fail(code);
-    };
+  return OnSession(session, "PostUzenet", "message", [&](Session& s, size_t& sent, size_t& received) -> uint32_t {
     std::string path;
     unsigned long long id = 0;
-    if (const uint32_t code = CheckLocalPath(localPath, path, id)) return refuse(code, 0, 0);
-    if (slots == nullptr) return refuse(XMLEXCHANGE_GENERAL_ERROR, 0, 0);
+    if (const uint32_t code = CheckLocalPath(localPath, path, id)) return code;
+    if (slots == nullptr) return XMLEXCHANGE_GENERAL_ERROR;
     Document d = NewDocument("measurementMessage");
     d.attributes["sendMode"] = std::to_string(sendMode);
     d.attributes["measurementId"] = std::to_string(id);
     for (int i = 0; i < XMLEXCHANGE_SLOT_COUNT; ++i) {
       std::string text;
-      if (!ReadField(slots[i], XMLEXCHANGE_SLOT_CHARS, text)) return refuse(XMLEXCHANGE_SCHEMA_ERROR, 0, 0);
+      if (!ReadField(slots[i], XMLEXCHANGE_SLOT_CHARS, text)) return XMLEXCHANGE_SCHEMA_ERROR;
       if (!text.empty()) d.children.push_back(Element{"slot", std::to_string(i), std::move(text)});
     }
     const std::string body = xmlexchange::Render(d);
     Document check;
-    if (xmlexchange::Parse(body, check) != 0) return refuse(XMLEXCHANGE_SCHEMA_ERROR, 0, 0);
-    size_t sent = 0;
-    Outcome o = Call(*s, "message", body, sent);
-    if (o.code != 0) return refuse(o.code, sent, o.received);
-    if (!xmlexchange::WritePrivateReplacing(path, body)) return refuse(XMLEXCHANGE_GENERAL_ERROR, sent, o.received);
-    Log(s->settings, "PostUzenet", session, endpoint, 0, sent, o.received);
-    return 1;
-  } catch (...) {
-    return Fail(XMLEXCHANGE_GENERAL_ERROR);
-  }
+    if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
+    Outcome o = Call(s, "message", body, sent);
+    received = o.received;
+    if (o.code != 0) return o.code;
+    return xmlexchange::WritePrivateReplacing(path, body) ? 0 : XMLEXCHANGE_GENERAL_ERROR;
+  });
 }
 
 XMLEXCHANGE_EXPORT uint8_t Regisztracio(int32_t session, XmlExchangeRegistration* block) {
-  try {
-    if (!initialised) return Fail(XMLEXCHANGE_NOT_INITIALISED);
-    std::shared_ptr<Session> s = Find(session);
-    if (s == nullptr) return Fail(XMLEXCHANGE_INVALID_SESSION);
-    std::lock_guard<std::mutex> call(s->call);
-    if (s->ended) return Fail(XMLEXCHANGE_INVALID_SESSION);
-    const std::string endpoint = s->settings.logUrl + "registration";
-    auto refuse = [&](uint32_t code, size_t sent, size_t received) {
-      Log(s->settings, "Regisztracio", session, endpoint, code, sent, received);
-      return Fail(code);
-    };
-    if (block == nullptr) return refuse(XMLEXCHANGE_GENERAL_ERROR, 0, 0);
+  return OnSession(session, "Regisztracio", "registration", [&](Session& s, size_t& sent, size_t& received) -> uint32_t {
+    if (block == nullptr) return XMLEXCHANGE_GENERAL_ERROR;
     if (block->login == nullptr || block->password == nullptr ||
         block->loginCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY ||
         block->passwordCapacity < XMLEXCHANGE_CREDENTIAL_CAPACITY)
-      return refuse(XMLEXCHANGE_REGISTRATION_BUFFER, 0, 0);
+      return XMLEXCHANGE_REGISTRATION_BUFFER;
     const std::pair<const char*, const char*> fields[] = {
         {"stationName", block->stationName}, {"postalCode", block->postalCode},
         {"settlement", block->settlement},   {"street", block->street},
@@ -509,29 +504,26 @@ XMLEXCHANGE_EXPORT uint8_t Regisztracio(int32_t session, XmlExchangeRegistration
     Document d = NewDocument("registration");
     for (const auto& [name, value] : fields) {
       std::string text;
-      if (!ReadField(value, kMaxFieldBytes, text)) return refuse(XMLEXCHANGE_SCHEMA_ERROR, 0, 0);
+      if (!ReadField(value, kMaxFieldBytes, text)) return XMLEXCHANGE_SCHEMA_ERROR;
       d.children.push_back(Element{name, "", std::move(text)});
     }
     const std::string body = xmlexchange::Render(d);
     Document check;
-    if (xmlexchange::Parse(body, check) != 0) return refuse(XMLEXCHANGE_SCHEMA_ERROR, 0, 0);
-    size_t sent = 0;
-    Outcome o = Call(*s, "registration", body, sent);
-    if (o.code != 0) return refuse(o.code, sent, o.received);
+    if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
+    Outcome o = Call(s, "registration", body, sent);
+    received = o.received;
+    if (o.code != 0) return o.code;
     // The schema holds each to 1..64 printable bytes; anything else is refused, never cut.
     const std::string login = o.answer.Attribute("login"), password = o.answer.Attribute("password");
     if (login.empty() || password.empty() || login.size() > XMLEXCHANGE_CREDENTIAL_BYTES ||
         password.size() > XMLEXCHANGE_CREDENTIAL_BYTES)
-      return refuse(XMLEXCHANGE_REGISTRATION_FAILED, sent, o.received);
+      return XMLEXCHANGE_REGISTRATION_FAILED;
     std::memset(block->login, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
     std::memcpy(block->login, login.data(), login.size());
     std::memset(block->password, 0, XMLEXCHANGE_CREDENTIAL_CAPACITY);
     std::memcpy(block->password, password.data(), password.size());
-    Log(s->settings, "Regisztracio", session, endpoint, 0, sent, o.received);
-    return 1;
-  } catch (...) {
-    return Fail(XMLEXCHANGE_GENERAL_ERROR);
-  }
+    return 0;
+  });
 }
 
 XMLEXCHANGE_EXPORT uint32_t XmlExchangeLastError(void) { return lastError; }
