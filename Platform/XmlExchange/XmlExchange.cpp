@@ -305,6 +305,17 @@ Outcome Call(Session& s, const char* endpoint, const std::string& body, size_t& 
   return o;
 }
 
+// Renders a document, holds it to the schema before anything is sent, and posts it.
+uint32_t SendDocument(Session& s, const char* endpoint, const Document& d, std::string& body, Outcome& o,
+                      size_t& sent, size_t& received) {
+  body = xmlexchange::Render(d);
+  Document check;
+  if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
+  o = Call(s, endpoint, body, sent);
+  received = o.received;
+  return o.code;
+}
+
 // "/abs/folder/MMDDHHMM_IIIIIIIIII.xml" ("\" counts as "/"): the identifier, or 0 with the code.
 uint32_t CheckLocalPath(const char* given, std::string& path, unsigned long long& id) {
   if (given == nullptr) return XMLEXCHANGE_INVALID_LOCAL_FILE;
@@ -479,12 +490,9 @@ XMLEXCHANGE_EXPORT uint8_t PostUzenet(int32_t session, const char* const* slots,
       if (!ReadField(slots[i], XMLEXCHANGE_SLOT_CHARS, text)) return XMLEXCHANGE_SCHEMA_ERROR;
       if (!text.empty()) d.children.push_back(Element{"slot", std::to_string(i), std::move(text)});
     }
-    const std::string body = xmlexchange::Render(d);
-    Document check;
-    if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
-    Outcome o = Call(s, "message", body, sent);
-    received = o.received;
-    if (o.code != 0) return o.code;
+    std::string body;
+    Outcome o;
+    if (const uint32_t code = SendDocument(s, "message", d, body, o, sent, received)) return code;
     return xmlexchange::WritePrivateReplacing(path, body) ? 0 : XMLEXCHANGE_GENERAL_ERROR;
   });
 }
@@ -507,12 +515,9 @@ XMLEXCHANGE_EXPORT uint8_t Regisztracio(int32_t session, XmlExchangeRegistration
       if (!ReadField(value, kMaxFieldBytes, text)) return XMLEXCHANGE_SCHEMA_ERROR;
       d.children.push_back(Element{name, "", std::move(text)});
     }
-    const std::string body = xmlexchange::Render(d);
-    Document check;
-    if (xmlexchange::Parse(body, check) != 0) return XMLEXCHANGE_SCHEMA_ERROR;
-    Outcome o = Call(s, "registration", body, sent);
-    received = o.received;
-    if (o.code != 0) return o.code;
+    std::string body;
+    Outcome o;
+    if (const uint32_t code = SendDocument(s, "registration", d, body, o, sent, received)) return code;
     // The schema holds each to 1..64 printable bytes; anything else is refused, never cut.
     const std::string login = o.answer.Attribute("login"), password = o.answer.Attribute("password");
     if (login.empty() || password.empty() || login.size() > XMLEXCHANGE_CREDENTIAL_BYTES ||

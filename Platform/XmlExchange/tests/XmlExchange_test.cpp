@@ -62,9 +62,11 @@ public:
   explicit ServiceProcess(const std::string& data, std::vector<std::string> extra = {}) : out_(data + ".out") {
     std::vector<std::string> args{XMLEXCHANGE_TEST_SERVICE, "serve", "--data", data, "--port", "0"};
     args.insert(args.end(), extra.begin(), extra.end());
+    const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ == 0) {
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (::getppid() != parent) ::_exit(126);  // the test ended before the signal was set
       const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       ::dup2(fd, STDOUT_FILENO);
       std::vector<char*> argv;
