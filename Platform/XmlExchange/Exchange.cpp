@@ -1,0 +1,297 @@
+// The protocol's documents through Xerces: rendered with the DOM serializer (UTF-8; CR survives as
+// a character reference) and read by a validating parser that has the compiled schema cached,
+// loads nothing from outside and expands no entity beyond a small limit.
+#include "Exchange.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/ErrorHandler.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLResourceIdentifier.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/TransService.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "Win/CodePage.h"
+#include "XmlExchangeApi/XmlExchangeApi.h"
+
+namespace xmlexchange {
+
+extern const char kSchemaText[];
+
+namespace {
+
+namespace x = xercesc;
+
+std::u16string Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  x::TranscodeFromStr t(reinterpret_cast<const XMLByte*>(utf8.data()), utf8.size(), "UTF-8");
+  return std::u16string(t.str(), t.length());
+}
+
+std::string Narrow(const XMLCh* text) {
+  if (text == nullptr || *text == 0) return {};
+  x::TranscodeToStr t(text, "UTF-8");
+  return std::string(reinterpret_cast<const char*>(t.str()), t.length());
+}
+
+const XMLCh* X(const std::u16string& s) { return s.c_str(); }
+
+// Well-formedness faults end the parse; validity faults are counted and the tree is kept, so that
+// the protocol version can still be read.
+class Faults : public x::ErrorHandler {
+public:
+  void warning(const x::SAXParseException&) override {}
+  void error(const x::SAXParseException&) override { invalid = true; }
+  void fatalError(const x::SAXParseException&) override { malformed = true; }
+  void resetErrors() override { invalid = malformed = false; }
+  bool invalid = false;
+  bool malformed = false;
+};
+
+// Nothing is resolved from outside: a reference to another schema or entity reads as empty.
+class NoOutside : public x::XMLEntityResolver {
+public:
+  x::InputSource* resolveEntity(x::XMLResourceIdentifier*) override {
+    static const XMLByte nothing[] = {0};
+    return new x::MemBufInputSource(nothing, 0, "none", false);
+  }
+};
+
+}  // namespace
+
+std::string Document::Attribute(const std::string& name) const {
+  auto it = attributes.find(name);
+  return it == attributes.end() ? std::string() : it->second;
+}
+
+std::string Document::Child(const std::string& name) const {
+  for (const Element& e : children)
+    if (e.name == name) return e.text;
+  return {};
+}
+
+void StartXerces() {
+  static std::once_flag once;
+  std::call_once(once, [] { x::XMLPlatformUtils::Initialize(); });
+}
+
+std::string Render(const Document& doc) {
+  StartXerces();
+  const std::u16string ns = Wide(kNamespace), ls = u"LS", numberName = u"number";
+  x::DOMImplementation* impl = x::DOMImplementationRegistry::getDOMImplementation(X(ls));
+  std::unique_ptr<x::DOMDocument, void (*)(x::DOMDocument*)> dom(
+      impl->createDocument(X(ns), X(Wide(doc.root)), nullptr), [](x::DOMDocument* d) { d->release(); });
+  x::DOMElement* root = dom->getDocumentElement();
+  for (const auto& [name, value] : doc.attributes) root->setAttribute(X(Wide(name)), X(Wide(value)));
+  for (const Element& e : doc.children) {
+    x::DOMElement* child = dom->createElementNS(X(ns), X(Wide(e.name)));
+    if (!e.number.empty()) child->setAttribute(X(numberName), X(Wide(e.number)));
+    if (!e.text.empty()) child->appendChild(dom->createTextNode(X(Wide(e.text))));
+    root->appendChild(child);
+  }
+  std::unique_ptr<x::DOMLSSerializer, void (*)(x::DOMLSSerializer*)> writer(
+      impl->createLSSerializer(), [](x::DOMLSSerializer* w) { w->release(); });
+  std::unique_ptr<x::DOMLSOutput, void (*)(x::DOMLSOutput*)> out(impl->createLSOutput(),
+                                                                  [](x::DOMLSOutput* o) { o->release(); });
+  x::MemBufFormatTarget target;
+  const std::u16string utf8 = u"UTF-8";
+  out->setByteStream(&target);
+  out->setEncoding(X(utf8));
+  if (!writer->write(dom.get(), out.get())) throw std::runtime_error("document not rendered");
+  return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
+}
+
+uint32_t Parse(std::string_view bytes, Document& doc) {
+  StartXerces();
+  doc = Document{};
+  if (bytes.size() > kMaxDocumentBytes) return XMLEXCHANGE_INVALID_XML;
+  x::XercesDOMParser parser;
+  Faults faults;
+  NoOutside noOutside;
+  x::SecurityManager security;
+  security.setEntityExpansionLimit(16);
+  parser.setErrorHandler(&faults);
+  parser.setXMLEntityResolver(&noOutside);
+  parser.setSecurityManager(&security);
+  parser.setDisableDefaultEntityResolution(true);
+  parser.setLoadExternalDTD(false);
+  parser.setLoadSchema(false);
+  parser.setCreateEntityReferenceNodes(false);
+  parser.setCreateCommentNodes(false);
+  parser.setDoNamespaces(true);
+  parser.setDoSchema(true);
+  parser.setValidationScheme(x::XercesDOMParser::Val_Always);
+  parser.setValidationConstraintFatal(false);
+  const size_t schemaLength = std::char_traits<char>::length(kSchemaText);
+  x::MemBufInputSource schema(reinterpret_cast<const XMLByte*>(kSchemaText), schemaLength, "measurement-message.xsd",
+                              false);
+  if (parser.loadGrammar(schema, x::Grammar::SchemaGrammarType, true) == nullptr)
+    throw std::runtime_error("schema not loaded");
+  faults.resetErrors();
+  parser.useCachedGrammarInParse(true);
+  x::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "document", false);
+  try {
+    parser.parse(input);
+  } catch (const x::XMLException&) {
+    return XMLEXCHANGE_INVALID_XML;
+  } catch (const x::DOMException&) {
+    return XMLEXCHANGE_INVALID_XML;
+  }
+  x::DOMDocument* dom = parser.getDocument();
+  if (faults.malformed || dom == nullptr || dom->getDocumentElement() == nullptr) return XMLEXCHANGE_INVALID_XML;
+  const x::DOMElement* root = dom->getDocumentElement();
+  doc.root = Narrow(root->getLocalName());
+  const x::DOMNamedNodeMap* attrs = root->getAttributes();
+  for (XMLSize_t i = 0; i < attrs->getLength(); ++i) {
+    const x::DOMNode* a = attrs->item(i);
+    if (a->getNamespaceURI() != nullptr) continue;
+    doc.attributes[Narrow(a->getLocalName() ? a->getLocalName() : a->getNodeName())] = Narrow(a->getNodeValue());
+  }
+  const std::u16string numberName = u"number";
+  for (const x::DOMNode* n = root->getFirstChild(); n != nullptr; n = n->getNextSibling()) {
+    if (n->getNodeType() != x::DOMNode::ELEMENT_NODE) continue;
+    const auto* e = static_cast<const x::DOMElement*>(n);
+    doc.children.push_back(Element{Narrow(e->getLocalName()), Narrow(e->getAttribute(X(numberName))),
+                                   Narrow(e->getTextContent())});
+  }
+  if (doc.Attribute("version") != kProtocolVersion && !doc.Attribute("version").empty())
+    return XMLEXCHANGE_BAD_VERSION;
+  if (faults.invalid || Narrow(root->getNamespaceURI()) != kNamespace) return XMLEXCHANGE_INVALID_XML_FORMAT;
+  return 0;
+}
+
+bool SystemToUtf8(std::string_view text, std::string& utf8) {
+  for (unsigned char c : text) {
+    if ((c < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+    if (!win1250::ToUnicode(c)) return false;
+  }
+  utf8 = win1250::ToUtf8(text, win1250::OnUnmapped::Refuse);
+  return true;
+}
+
+std::string CodeText(uint32_t code) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%08X", code);
+  return buffer;
+}
+
+bool ParseCode(std::string_view text, uint32_t& code) {
+  if (text.size() != 10 || text.substr(0, 2) != "0x") return false;
+  const char* first = text.data() + 2;
+  const char* last = text.data() + text.size();
+  auto [end, ec] = std::from_chars(first, last, code, 16);
+  return ec == std::errc() && end == last;
+}
+
+namespace {
+std::string FormatUtc(const char* format) {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, format, &tm);
+  return buffer;
+}
+}  // namespace
+
+std::string UtcTime() { return FormatUtc("%Y-%m-%dT%H:%M:%SZ"); }
+std::string UtcStamp() { return FormatUtc("%Y%m%dT%H%M%SZ"); }
+
+std::string RandomHex(size_t bytes) {
+  std::string raw(bytes, '\0');
+  size_t got = 0;
+  while (got < bytes) {
+    const ssize_t n = ::getrandom(raw.data() + got, bytes - got, 0);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("no random bytes");
+    }
+    got += static_cast<size_t>(n);
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : raw) {
+    hex.push_back(digits[c >> 4]);
+    hex.push_back(digits[c & 15]);
+  }
+  return hex;
+}
+
+bool MakePrivateFolder(const std::string& path) {
+  if (::mkdir(path.c_str(), 0700) == 0) return true;
+  struct stat st {};
+  return errno == EEXIST && ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+namespace {
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+}  // namespace
+
+bool WritePrivateReplacing(const std::string& path, std::string_view bytes) {
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string temp = folder + "." + name + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // 0600, created new, never through a link
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool AppendPrivateLine(const std::string& path, const std::string& line) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, line + "\n");
+  ::close(fd);
+  return ok;
+}
+
+bool ReadPrivateFile(const std::string& path, std::string& bytes, size_t limit) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<size_t>(st.st_size) > limit) {
+    ::close(fd);
+    return false;
+  }
+  bytes.clear();
+  char chunk[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, chunk, sizeof chunk)) > 0 && bytes.size() <= limit) bytes.append(chunk, static_cast<size_t>(n));
+  ::close(fd);
+  return n == 0 && bytes.size() <= limit;
+}
+
+}  // namespace xmlexchange

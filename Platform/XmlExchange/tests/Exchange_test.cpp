@@ -1,0 +1,85 @@
+// The documents both sides read: what the compiled schema and the version check make of outside
+// bytes, and that nothing is fetched or expanded from outside the document.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Exchange.h"
+#include "XmlExchangeApi/XmlExchangeApi.h"
+
+namespace {
+
+std::string Message(const std::string& attributes, const std::string& slots) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" " +
+         attributes + ">" + slots + "</measurementMessage>";
+}
+
+TEST(ExchangeDocument, ReadsWhatTheSchemaAllowsAndNamesWhatItRefuses) {
+  const std::string ok = "version=\"1\" sendMode=\"1\" measurementId=\"12\"";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    uint32_t code;
+  } rows[] = {
+      {"a message", Message(ok, "<slot number=\"0\">ABC</slot><slot number=\"351\">x</slot>"), 0},
+      {"cut off", Message(ok, "<slot number=\"0\">ABC</slot>").substr(0, 120), XMLEXCHANGE_INVALID_XML},
+      {"not XML", "POST / HTTP/1.1", XMLEXCHANGE_INVALID_XML},
+      {"version 2", Message("version=\"2\" sendMode=\"1\" measurementId=\"12\"", "<other/>"), XMLEXCHANGE_BAD_VERSION},
+      {"no version", Message("sendMode=\"1\" measurementId=\"12\"", ""), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"slot 352", Message(ok, "<slot number=\"352\">x</slot>"), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"a slot twice", Message(ok, "<slot number=\"3\">x</slot><slot number=\"3\">y</slot>"),
+       XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"empty slot", Message(ok, "<slot number=\"3\"></slot>"), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"1000 characters", Message(ok, "<slot number=\"3\">" + std::string(1000, 'a') + "</slot>"), 0},
+      {"1001 characters", Message(ok, "<slot number=\"3\">" + std::string(1001, 'a') + "</slot>"),
+       XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"identifier 0", Message("version=\"1\" sendMode=\"1\" measurementId=\"0\"", ""), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"no namespace",
+       "<measurementMessage version=\"1\" sendMode=\"1\" measurementId=\"1\"/>", XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"unknown root", "<x xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>", XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"credential over 64",
+       "<answer xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" code=\"0x00000000\" login=\"" + std::string(65, 'a') +
+           "\" password=\"b\"/>",
+       XMLEXCHANGE_INVALID_XML_FORMAT},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    xmlexchange::Document doc;
+    EXPECT_EQ(r.code, xmlexchange::Parse(r.bytes, doc));
+  }
+}
+
+TEST(ExchangeDocument, FetchesAndExpandsNothingFromOutside) {
+  const std::string outside =
+      "<?xml version=\"1.0\"?><!DOCTYPE measurementMessage [<!ENTITY e SYSTEM \"file:///etc/hostname\">]>"
+      "<measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" sendMode=\"1\" measurementId=\"1\">"
+      "<slot number=\"0\">&e;</slot></measurementMessage>";
+  xmlexchange::Document doc;
+  xmlexchange::Parse(outside, doc);
+  EXPECT_EQ("", doc.Child("slot"));
+  // Each entity ten of the one before: a billion letters if it were expanded.
+  std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE m [<!ENTITY a \"aaaaaaaaaa\">";
+  for (char c = 'b'; c <= 'j'; ++c) {
+    laughs += std::string("<!ENTITY ") + c + " \"";
+    for (int i = 0; i < 10; ++i) laughs += std::string("&") + static_cast<char>(c - 1) + ";";
+    laughs += "\">";
+  }
+  laughs += "]><m>&j;</m>";
+  EXPECT_NE(0u, xmlexchange::Parse(laughs, doc));
+}
+
+TEST(ExchangeDocument, RendersSlotsThatReadBackUnchanged) {
+  xmlexchange::Document doc;
+  doc.root = "measurementMessage";
+  doc.attributes = {{"version", "1"}, {"sendMode", "2"}, {"measurementId", "9999999999"}};
+  const std::string text = "a\r\nb\r\tc <&> \"'\xC5\x91";
+  doc.children.push_back({"slot", "7", text});
+  xmlexchange::Document back;
+  ASSERT_EQ(0u, xmlexchange::Parse(xmlexchange::Render(doc), back));
+  ASSERT_EQ(1u, back.children.size());
+  EXPECT_EQ(text, back.children[0].text);
+  EXPECT_EQ("7", back.children[0].number);
+  EXPECT_EQ("9999999999", back.Attribute("measurementId"));
+}
+
+}  // namespace
