@@ -54,6 +54,12 @@ void Trim(std::string* text) {
 
 }  // namespace
 
+bool QelTanusBase::IsDataSourceCode(const std::string& value) {
+  for (const char* code : kDataSources)
+    if (value == code) return true;
+  return false;
+}
+
 bool QelTanusBase::IsCategory(const std::string& name) {
   for (const char* reserved : kReserved)
     if (name == reserved) return true;
@@ -151,9 +157,7 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
     instrumentFailed = false;
     instrumentText.clear();
   } else if (field == "ADATBAZIS") {
-    bool known = false;
-    for (const char* code : kDataSources) known = known || value == code;
-    SetHashMark(map, field, !library && !known);
+    SetHashMark(map, field, !library && !IsDataSourceCode(value));
   } else if (field == "VERZIOSZAM" || field == "GK_AZONOSITO_SZAM") {
     SetHashMark(map, field, !library && value.empty());
   } else {
@@ -167,14 +171,14 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
       }
     }
   }
-  if (!StoreValue(map, field, value, err)) return false;
+  if (!PlaceValue(map, field, value, err)) return false;
   logger.LogText(kSetDone);
   return true;
 }
 
 // Writes the value into every place that holds the field, so that what GetData reads is what was
 // set: the subjective result, the cell field of every measurement type, the certificate data.
-bool QelTanusBase::StoreValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
+bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
   const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
   std::vector<std::string*> typed;
