@@ -245,6 +245,13 @@ public:
 private:
   // One of the ten data-source codes of ADATBAZIS that need no hash mark.
   static bool IsDataSourceCode(const std::string& value);
+  // The rule of a field that stands for an action or a mark: -1 when the name has none, 0 when
+  // applied, else the instrument check's refusal (state set, reason in *err, logged). The two
+  // setters mark an empty or a filled version number in the XML library.
+  int ApplyVirtualField(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err,
+                        bool markEmptyVersion);
+  // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
+  bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
   bool Fail(std::string* err, const char* text);
   void LogFailure(const char* line, const std::string* err);

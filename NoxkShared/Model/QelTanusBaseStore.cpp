@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ModelVariant.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -54,44 +53,16 @@ int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, 
   logger.LogText(kStoreBanner);
   logger.LogParam(4, name.c_str(), value.c_str(), 16, 0, "");
 
-  const bool library = GetModelDeliverable() == ModelDeliverable::InstrumentLibrary;
   int type = -1;
-  if (name == "LAMBDA_SZONDA_MERESI_MOD_ID") {
-    ApplyVisibilityCodes(map, value);
-  } else if (name == "HAJTOANYAG_ID") {
-    ApplyColumnVisibility(map, value);
-  } else if (name == "MUSZER_GYARISZAM") {
-    if (const int rc = CheckInstrument(map, value, err); rc != 0) {
-      instrumentFailed = true;
-      instrumentText = *err;
-      LogFailure(kStoreRefused, err);
-      return rc;
-    }
-    instrumentFailed = false;
-    instrumentText.clear();
-  } else if (name == "ADATBAZIS") {
-    SetHashMark(map, name, !library && !IsDataSourceCode(value));
-  } else if (name == "VERZIOSZAM" || name == "GK_AZONOSITO_SZAM") {
-    SetHashMark(map, name, !library && !value.empty());
-  } else {
+  if (const int rule = ApplyVirtualField(map, name, value, err, false); rule > 0) {
+    return rule;
+  } else if (rule < 0) {
     if (!GetFieldType(map, name, &type)) {
       logger.LogText("A mező adattípusa nem azonosítható!");
       logger.LogText(kStoreRefused);
       return 10002;
     }
-    std::string textField;
-    if (map.IsDictionaryEidField(name) && map.GetDictionaryTextField(name, textField)) {
-      std::string text;
-      if (!map.GetDictionaryValue(value, text)) {
-        *err = "Nem létező szótárazonosító";
-        LogFailure(kStoreRefused, err);
-        return 10002;
-      }
-      if (!SetData(map, textField.c_str(), text, err)) {
-        LogFailure(kStoreRefused, err);
-        return 10002;
-      }
-    }
+    if (!SetDictionaryText(map, name, value, err)) return 10002;
   }
 
   const bool blob = type == 8;
