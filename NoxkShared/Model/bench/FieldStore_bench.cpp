@@ -71,6 +71,11 @@ private:
         definitions(map.dbNaplo, "MUSZERTAN_MEZOK"), tests(map.dbNaplo, "MUSZER_TANUSITVANY");
     map.BeginTransaction("BENCH");
     Row(fajta, {{"TAF_ID", kKind}, {"TAF_FAJTA", "N"}, {"TAF_NEV", "PRG91"}, {"TAF_CAPTION", "Mezők"}});
+    // The station's data fields every kind carries; the loader fills them.
+    for (const char* field : {"MERESVEZERLO_PRG_SORSZAM", "TARN_CIM_IRSZAM", "TARN_CIM_TELEPULES", "TARN_CIM_KOZTER",
+                              "TARN_CIM_HAZSZAM", "TARN_NEV", "MEGYE", "KOZLEKEDESI_FELUGYELET", "TARN_KOD",
+                              "TARN_SZAM", "TARN_CIM"})
+      Row(adatok, {{"TAF_ID", kKind}, {"AN_ID", Id(3)}, {"MTM_NAME", field}});
     for (int i = 0; i < kFields; ++i) {
       Row(adatok, {{"TAF_ID", kKind}, {"AN_ID", Id(2)}, {"MTM_NAME", Field(i)}});
       Row(definitions, {{"MTM_NAME", Field(i)}, {"MTM_CHECKABLE", "\x01"}, {"MTM_TYPE", i < kLongTexts ? "\x08" : "\x01"}});
