@@ -125,10 +125,10 @@ const char* RdmFileBlobFld::ReadBlob(int32_t blobAddress, int blobSize, bool fla
   return buffer.get();
 }
 
-int32_t RdmFileBlobFld::WriteBlob(const char* data, int* len, bool flag) {
+int32_t RdmFileBlobFld::WriteBlob(const char* data, int* len, bool flag, int32_t rewrite) {
   RecreateBuffer(len, data, 1);
-  // Every write makes a new block: the address of a block read earlier is never written over.
-  address = 0;
+  // Only the block the caller names is written over; the address of a block read earlier is not.
+  address = rewrite;
   description->WriteFileBlob(buffer.get(), size, &address, GetBlobType(flag), kindId);
   return address;
 }

@@ -48,10 +48,7 @@ bool QelMuszMap::SetMeasureTypeVisible(std::string mtipId, bool hide) {
 
 bool QelMuszMap::SetHashMark(std::string name, bool mark) { return QelTanusBase::SetHashMark(*this, name, mark); }
 
-bool QelMuszMap::IsHashMarked(std::string name) const {
-  const std::string* mark = FindValue("ELLENORIZENDO", "HASHMARK", name);
-  return mark != nullptr && *mark == "1";
-}
+bool QelMuszMap::IsHashMarked(std::string name) const { return QelTanusBase::IsHashMarked(*this, std::move(name)); }
 
 std::string QelMuszMap::GetTanusitvanyTipus() { return QelTanusBase::GetTanusitvanyTipus(*this); }
 

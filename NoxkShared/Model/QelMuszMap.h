@@ -31,6 +31,19 @@ public:
   void Clear();
   int LoadCertificateKind(std::string tafId, std::string* err);
   std::string GetMeresId() const { return openMttId; }
+  // The instrument test of the vehicle, started for the issuer.
+  int CreateMtt(std::string gjId, std::string dolId);
+  using QelTanusBase::CreateMtt;
+  // Sets and stores a field of this map's open test only: another or an empty id is 10002.
+  int StoreValue(const char* mttId, std::string name, std::string value, std::string* err);
+  // Stores every checked field the model holds, all or none. 0; 10002 with the refused field and
+  // its reason in *err, or when the test has no row; the transaction's or an exception's code.
+  int Save(std::string* err = nullptr);
+  std::string DumpMapToFile(const std::string& fileName);
+  using QelTanusBase::DumpMapToFile;
+  // Empties one column of a group's grid, in the model and in the test's stored rows, all or
+  // none; false when a store failed (the values and marks are then back).
+  bool ClearGroup(std::string group, int32_t column);
   bool IsMeresIdEmpty() const { return openMttId.empty(); }
   // The refusal state of the last instrument check.
   unsigned char GetStateFlag() const { return instrumentFailed ? 1 : 0; }
@@ -43,6 +56,7 @@ public:
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
+  using QelTanusBase::IsHashMarked;
   std::string GetTanusitvanyTipus();
   std::string GetTanusitvanyTipusCaption();
   using QelTanusBase::GetTanusitvanyTipus;

@@ -54,6 +54,12 @@ void Trim(std::string* text) {
 
 }  // namespace
 
+bool QelTanusBase::IsDataSourceCode(const std::string& value) {
+  for (const char* code : kDataSources)
+    if (value == code) return true;
+  return false;
+}
+
 bool QelTanusBase::IsCategory(const std::string& name) {
   for (const char* reserved : kReserved)
     if (name == reserved) return true;
@@ -136,45 +142,58 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
   logger.LogText(kSetBanner);
   logger.LogParam(4, field.c_str(), value.c_str(), 8, 0, "");
 
-  const bool library = GetModelDeliverable() == ModelDeliverable::InstrumentLibrary;
-  if (field == "LAMBDA_SZONDA_MERESI_MOD_ID") {
-    ApplyVisibilityCodes(map, value);
-  } else if (field == "HAJTOANYAG_ID") {
-    ApplyColumnVisibility(map, value);
-  } else if (field == "MUSZER_GYARISZAM") {
-    if (CheckInstrument(map, value, err) != 0) {
-      instrumentFailed = true;
-      instrumentText = *err;
-      LogFailure(kSetFailed, err);
-      return false;
-    }
-    instrumentFailed = false;
-    instrumentText.clear();
-  } else if (field == "ADATBAZIS") {
-    bool known = false;
-    for (const char* code : kDataSources) known = known || value == code;
-    SetHashMark(map, field, !library && !known);
-  } else if (field == "VERZIOSZAM" || field == "GK_AZONOSITO_SZAM") {
-    SetHashMark(map, field, !library && value.empty());
-  } else {
-    std::string textField;
-    if (map.IsDictionaryEidField(field) && map.GetDictionaryTextField(field, textField)) {
-      std::string text;
-      if (!map.GetDictionaryValue(value, text)) return Fail(err, "Nem létező szótárazonosító");
-      if (!map.SetValue(textField.c_str(), text, err)) {
-        LogFailure(kSetFailed, err);
-        return false;
-      }
-    }
+  if (const int rule = ApplyVirtualField(map, field, value, err, true); rule > 0) {
+    return false;
+  } else if (rule < 0 && !SetDictionaryText(map, field, value, err)) {
+    return false;
   }
-  if (!StoreValue(map, field, value, err)) return false;
+  if (!PlaceValue(map, field, value, err)) return false;
   logger.LogText(kSetDone);
   return true;
 }
 
+bool QelTanusBase::SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value,
+                                     std::string* err) {
+  std::string textField;
+  if (!map.IsDictionaryEidField(name) || !map.GetDictionaryTextField(name, textField)) return true;
+  std::string text;
+  if (!map.GetDictionaryValue(value, text)) return Fail(err, "Nem létező szótárazonosító");
+  if (!SetData(map, textField.c_str(), text, err)) {
+    LogFailure(kSetFailed, err);
+    return false;
+  }
+  return true;
+}
+
+int QelTanusBase::ApplyVirtualField(QelMuszMap& map, const std::string& name, const std::string& value,
+                                    std::string* err, bool markEmptyVersion) {
+  const bool library = GetModelDeliverable() == ModelDeliverable::InstrumentLibrary;
+  if (name == "LAMBDA_SZONDA_MERESI_MOD_ID") {
+    ApplyVisibilityCodes(map, value);
+  } else if (name == "HAJTOANYAG_ID") {
+    ApplyColumnVisibility(map, value);
+  } else if (name == "MUSZER_GYARISZAM") {
+    if (const int rc = CheckInstrument(map, value, err); rc != 0) {
+      instrumentFailed = true;
+      instrumentText = *err;
+      LogFailure(kSetFailed, err);
+      return rc;
+    }
+    instrumentFailed = false;
+    instrumentText.clear();
+  } else if (name == "ADATBAZIS") {
+    SetHashMark(map, name, !library && !IsDataSourceCode(value));
+  } else if (name == "VERZIOSZAM" || name == "GK_AZONOSITO_SZAM") {
+    SetHashMark(map, name, !library && value.empty() == markEmptyVersion);
+  } else {
+    return -1;
+  }
+  return 0;
+}
+
 // Writes the value into every place that holds the field, so that what GetData reads is what was
 // set: the subjective result, the cell field of every measurement type, the certificate data.
-bool QelTanusBase::StoreValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
+bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
   const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
   std::vector<std::string*> typed;

@@ -196,6 +196,36 @@ public:
   int SetLogLevel(int level);
   int GetLogLevel() const;
 
+  // The instrument test's row of MUSZER_TANUSITVANY: created, or the vehicle's open row taken
+  // over, and locked for this connection before the model adopts it. 0; 20001 no new id; 20002
+  // locked elsewhere (the model unchanged); 10002 no subjective id; an exception's code.
+  int CreateMtt(QelMuszMap& map, std::string gjId, std::string dolId);
+  // Closes the model's row with the status and result and releases its lock. 0; 10002 when the
+  // row is gone; an exception's code.
+  int CloseMtt(QelMuszMap& map, std::string gjId, int status, std::string vId);
+  int SetMttForm(std::string mttId, std::string tafId, std::string* err);
+  // Whether the vehicle, its current owner and the owner's payment type are filled in; the
+  // reason in *err when they are not. Database errors pass to the caller.
+  bool IsVehicleDataComplete(std::string gjId, std::string* err);
+  int CheckVehicleData(std::string gjId, std::string* err, bool* complete);
+
+  // Index from 0 -> ("DOL_ID", "DOL_NEV", "DOL_AZON", "DOL_AZONOSITO" -> text).
+  using EmployeeList = std::map<int, std::map<std::string, std::string>>;
+  // The employees of the group that are not deleted; 0 or an exception's code.
+  int GetDolgozok(std::string dgtId, EmployeeList& list);
+  // The plaque colour of the first validity link of the fuel and class; 0, 10002 or a code.
+  int GetPlakettSzinId(std::string haId, std::string kvoId, std::string* plaszId);
+
+  // The storing setter: sets the field in the model and writes it with its mark into the rows of
+  // the instrument certificate. 0; the instrument check's code; 10002; a database code.
+  int SetData(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err);
+  // Rebuilds the model of a stored instrument certificate: its kind, values, marks, instruments.
+  int LoadCertificateFields(QelMuszMap& map, std::string mttId, std::string* err);
+  // True when the field's mark is "1"; creates nothing.
+  bool IsHashMarked(const QelMuszMap& map, std::string name) const;
+  // Writes the dump text into a file of the data folder and answers the text.
+  std::string DumpMapToFile(QelMuszMap& map, const std::string& fileName);
+
   // Members, in this order.
   DbDescMap dbMap;
   DbDescription dbAlap;
@@ -213,7 +243,16 @@ public:
   TarnMgLogger logger;
 
 private:
-  bool StoreValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  // One of the ten data-source codes of ADATBAZIS that need no hash mark.
+  static bool IsDataSourceCode(const std::string& value);
+  // The rule of a field that stands for an action or a mark: -1 when the name has none, 0 when
+  // applied, else the instrument check's refusal (state set, reason in *err, logged). The two
+  // setters mark an empty or a filled version number in the XML library.
+  int ApplyVirtualField(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err,
+                        bool markEmptyVersion);
+  // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
+  bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
+  bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
   bool Fail(std::string* err, const char* text);
   void LogFailure(const char* line, const std::string* err);
 };

@@ -53,7 +53,9 @@ public:
   bool Write(const std::string& text, char mode = 1);
 
   const char* ReadBlob(int32_t address, int size, bool flag);
-  int32_t WriteBlob(const char* data, int* len, bool flag);
+  // `rewrite`: the address of a block of this kind to write over; 0 (or a block the server does
+  // not hold under this kind) stores a new one. Answers the block's address.
+  int32_t WriteBlob(const char* data, int* len, bool flag, int32_t rewrite = 0);
   void RecreateBuffer(int size);
   // mode 1 compresses, 0 uncompresses (compressed objects only; 2044 for any other mode there).
   void RecreateBuffer(int* len, const char* data, char mode);
@@ -63,6 +65,7 @@ public:
   // fb_id of the alias in SYSDB's "fileblobs"; -1 when SYSDB cannot be opened or has no row.
   int32_t GetFileBlobId() const;
 
+  const std::string& GetAlias() const { return alias; }
   int32_t GetAddress() const { return address; }
   int GetSize() const { return size; }
   const char* GetData() const { return buffer.get(); }
