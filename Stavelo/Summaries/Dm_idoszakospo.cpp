@@ -12,7 +12,6 @@
 #include "QelUtils/QelExcept.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
-#include "Vcl/Actions.h"
 #include "qr_IdoszakosPO.h"
 
 TdmIdoszakosPO* dmIdoszakosPO = nullptr;
@@ -61,23 +60,12 @@ QDate PickerDate(const QPointer<QDateEdit>& picker) {
 TdmIdoszakosPO::TdmIdoszakosPO(QObject* owner) : QObject(owner) {
   setObjectName("dmIdoszakosPO");
   if (dmIdoszakosPO == nullptr) dmIdoszakosPO = this;
-  ActionList1 = new vcl::TActionList("ActionList1", this);
-  if (dmShared != nullptr) ActionList1->SetImages(dmShared->ilSharedToolbar);
-  aCancel = new vcl::TAction(ActionList1, "aCancel");
-  aCancel->SetCaption("Mégsem");
-  aCancel->SetImageIndex(0);
-  aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
-  aStart = new vcl::TAction(ActionList1, "aStart");
-  aStart->SetCaption("Lekérdezés");
-  aStart->SetHint("Statisztika indítása");
-  aStart->SetImageIndex(9);
-  aStart->OnExecute = [this](vcl::TAction*) { aStartExecute(); };
-  aStart->OnUpdate = [this](vcl::TAction*) { aStartUpdate(); };
-  aSearchPartner = new vcl::TAction(ActionList1, "aSearchPartner");
-  aSearchPartner->SetCaption("Partner keresése");
-  aSearchPartner->SetHint("Partner keresése");
-  aSearchPartner->SetImageIndex(11);
-  aSearchPartner->OnExecute = [this](vcl::TAction*) { aSearchPartnerExecute(); };
+  const summaries::SummaryActions actions =
+      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "Partner keresése");
+  ActionList1 = actions.list;
+  aCancel = actions.cancel;
+  aStart = actions.start;
+  aSearchPartner = actions.searchPartner;
 }
 
 TdmIdoszakosPO::~TdmIdoszakosPO() {

@@ -1,12 +1,14 @@
-// The controls the summary pages share: the flat tool bar with its buttons bound to actions,
-// and a date picker holding a date only.
+// The controls the summary pages share: a flat tool bar with the module's cancel and start
+// actions (captions beside the images, 82 wide, the start button sized to its caption, a hidden
+// separator between them), the group box of the query's parameters, and date pickers holding a
+// date only.
 #pragma once
 
-#include <string>
-
 class QDateEdit;
-class QHBoxLayout;
+class QGridLayout;
+class QGroupBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace vcl {
@@ -15,12 +17,19 @@ class TAction;
 
 namespace summaries {
 
-// A tool bar whose buttons show their captions beside the images, 82 wide unless sized to the caption.
-QWidget* AddToolBar(QWidget* frame, QHBoxLayout*& layout);
-QToolButton* AddToolButton(QWidget* bar, QHBoxLayout* layout, const char* name, vcl::TAction* action,
-                           bool fitCaption = false);
-QWidget* AddToolSeparator(QWidget* bar, QHBoxLayout* layout, const char* name);
-// Short date format, drop-down calendar.
-QDateEdit* AddDatePicker(QWidget* parent, const char* name);
+struct SummaryPageParts {
+  QWidget* ToolBar1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  QWidget* tbSep = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGridLayout* parameters = nullptr;  // the group box's rows: a label and its picker each
+};
+
+// Lays out `frame`: the tool bar, then "Lekérdezés paraméterei" at the top.
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start);
+// A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
+QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                      const char* pickerName);
 
 }  // namespace summaries

@@ -11,6 +11,7 @@
 #include "QelUtils/QelExcept.h"
 #include "DbHandler/DbHandler.h"
 #include "TdmShared.h"
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 
@@ -71,6 +72,28 @@ qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays) {
 
 void PumpEvents(size_t& counter) {
   if (++counter % 64 == 0) vcl::Application::ProcessMessages();
+}
+
+SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint) {
+  SummaryActions actions;
+  actions.list = new vcl::TActionList("ActionList1", owner);
+  if (dmShared != nullptr) actions.list->SetImages(dmShared->ilSharedToolbar);
+  actions.cancel = new vcl::TAction(actions.list, "aCancel");
+  actions.cancel->SetCaption("Mégsem");
+  actions.cancel->SetImageIndex(0);
+  actions.cancel->OnExecute = [](vcl::TAction*) {};
+  actions.start = new vcl::TAction(actions.list, "aStart");
+  actions.start->SetCaption("Lekérdezés");
+  actions.start->SetHint("Statisztika indítása");
+  actions.start->SetImageIndex(9);
+  actions.start->OnExecute = [start = std::move(start)](vcl::TAction*) { start(); };
+  actions.start->OnUpdate = [](vcl::TAction*) {};
+  actions.searchPartner = new vcl::TAction(actions.list, "aSearchPartner");
+  actions.searchPartner->SetCaption("Partner keresése");
+  actions.searchPartner->SetHint(partnerHint);
+  actions.searchPartner->SetImageIndex(11);
+  actions.searchPartner->OnExecute = [](vcl::TAction*) {};
+  return actions;
 }
 
 SummaryRun::SummaryRun(bool& busy) {

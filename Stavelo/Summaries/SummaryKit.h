@@ -15,6 +15,11 @@
 
 class QelExceptBase;
 
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
 namespace summaries {
 
 inline constexpr const char* kErrorCaption = "Hiba történt!";
@@ -41,6 +46,17 @@ qelDate::QelDateTime ServerNow();
 qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays = 0);
 // Walks call it per record: every so many records the pending events are processed.
 void PumpEvents(size_t& counter);
+
+// A summary module's action list (images from the shared tool-bar list) with "Mégsem" (image
+// 0), "Lekérdezés" / "Statisztika indítása" (image 9) running `start`, and "Partner keresése"
+// (image 11, with `partnerHint`); the other two do nothing.
+struct SummaryActions {
+  vcl::TActionList* list = nullptr;
+  vcl::TAction* cancel = nullptr;
+  vcl::TAction* start = nullptr;
+  vcl::TAction* searchPartner = nullptr;
+};
+SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint);
 
 class SummaryRun {
 public:

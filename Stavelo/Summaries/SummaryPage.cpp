@@ -72,6 +72,26 @@ report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels) {
   return band;
 }
 
+ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
+                           PageHeaderLabels& labels, double footerHeight) {
+  ReportFrame frame;
+  SetSummaryPage(rep);
+  rep.SetReportTitle(title);
+  rep.SetDataSet(data);
+  frame.QRBand1 = AddPageHeader(rep, labels);
+  frame.G1 = rep.AddGroup("G1");
+  frame.G1->SetHeight(2.1);
+  frame.G1->SetReprintOnNewPage(false);
+  frame.G1->SetExpressionField(data, "GROUP");
+  frame.D = rep.AddBand(report::BandType::Detail, "D");
+  frame.D->SetHeight(2.1);
+  frame.F1 = rep.AddBand(report::BandType::GroupFooter, "F1");
+  frame.F1->SetHeight(footerHeight);
+  frame.G1->SetFooterBand(frame.F1);
+  frame.QRBand2 = AddPageFooter(rep);
+  return frame;
+}
+
 void FillPageHeader(const PageHeaderLabels& labels, const TPrintHeader& header) {
   labels.qrlTitle->SetCaption(header.GetValue("TITLE"));
   labels.qrlIncluded->SetCaption(header.GetValue("INCLUDED"));

@@ -23,6 +23,21 @@ namespace summaries {
 // printed even when empty.
 void SetSummaryPage(report::Report& rep);
 
+// The bands every summary report starts with, on a report of its own data set `data`: the page
+// set-up, the page header `QRBand1` and footer `QRBand2`, the section header `G1` (2.1 mm, empty,
+// breaking on "GROUP", not repeated on a new page; footer `F1` of `footerHeight`) and the empty
+// detail band `D`, which the sections' row bands follow.
+struct PageHeaderLabels;
+struct ReportFrame {
+  report::Band* QRBand1 = nullptr;
+  report::GroupBand* G1 = nullptr;
+  report::Band* D = nullptr;
+  report::Band* F1 = nullptr;
+  report::Band* QRBand2 = nullptr;
+};
+ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
+                           PageHeaderLabels& labels, double footerHeight);
+
 struct PageHeaderLabels {
   report::Label* qrlTitle = nullptr;
   report::Label* qrlIncluded = nullptr;

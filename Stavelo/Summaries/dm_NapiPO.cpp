@@ -12,7 +12,6 @@
 #include "QelUtils/QelExcept.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
-#include "Vcl/Actions.h"
 #include "qr_NapiPO.h"
 
 TdmNapiPO* dmNapiPO = nullptr;
@@ -29,22 +28,12 @@ std::string NapiText(RdmTable& table, const char* field) { return static_cast<st
 TdmNapiPO::TdmNapiPO(QObject* owner) : QObject(owner) {
   setObjectName("dmNapiPO");
   if (dmNapiPO == nullptr) dmNapiPO = this;
-  ActionList1 = new vcl::TActionList("ActionList1", this);
-  if (dmShared != nullptr) ActionList1->SetImages(dmShared->ilSharedToolbar);
-  aCancel = new vcl::TAction(ActionList1, "aCancel");
-  aCancel->SetCaption("Mégsem");
-  aCancel->SetImageIndex(0);
-  aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
-  aStart = new vcl::TAction(ActionList1, "aStart");
-  aStart->SetCaption("Lekérdezés");
-  aStart->SetHint("Statisztika indítása");
-  aStart->SetImageIndex(9);
-  aStart->OnExecute = [this](vcl::TAction*) { aStartExecute(); };
-  aStart->OnUpdate = [this](vcl::TAction*) { aStartUpdate(); };
-  aSearchPartner = new vcl::TAction(ActionList1, "aSearchPartner");
-  aSearchPartner->SetCaption("Partner keresése");
-  aSearchPartner->SetImageIndex(11);
-  aSearchPartner->OnExecute = [this](vcl::TAction*) { aSearchPartnerExecute(); };
+  const summaries::SummaryActions actions =
+      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
+  ActionList1 = actions.list;
+  aCancel = actions.cancel;
+  aStart = actions.start;
+  aSearchPartner = actions.searchPartner;
 }
 
 TdmNapiPO::~TdmNapiPO() {

@@ -51,20 +51,13 @@ TqrIdoszakosPO::~TqrIdoszakosPO() = default;
 void TqrIdoszakosPO::Build() {
   report::Report& rep = *report_;
   QuickRep = &rep;
-  summaries::SetSummaryPage(rep);
-  rep.SetReportTitle("Összevont összesítő");
-  rep.SetDataSet(&cds);
-  QRBand1 = summaries::AddPageHeader(rep, Labels);
-
-  G1 = rep.AddGroup("G1");
-  G1->SetHeight(2.1);
-  G1->SetReprintOnNewPage(false);
+  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Összevont összesítő", &cds, Labels, 2.1);
+  QRBand1 = frame.QRBand1;
+  G1 = frame.G1;
+  D = frame.D;
+  F1 = frame.F1;
+  QRBand2 = frame.QRBand2;
   G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  D = rep.AddBand(report::BandType::Detail, "D");
-  D->SetHeight(2.1);
-  F1 = rep.AddBand(report::BandType::GroupFooter, "F1");
-  F1->SetHeight(2.1);
-  G1->SetFooterBand(F1);
 
   report::Band* headingParent = G1;
   report::Band* rowParent = D;
@@ -84,8 +77,6 @@ void TqrIdoszakosPO::Build() {
   qrlErtekSum =
       summaries::AddBoxLabel(GCS3, 120.0, 187.9, 1.7, "", "qrlErtekSum", report::Alignment::Right, true);
   GCS3->BeforePrint = [this](report::Band& band, bool& print) { GCS3BeforePrint(band, print); };
-
-  QRBand2 = summaries::AddPageFooter(rep);
 }
 
 void TqrIdoszakosPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows) {

@@ -51,17 +51,13 @@ TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<
   setObjectName("qrNapiPO");
   report::Report& rep = *report_;
   QuickRep = &rep;
-  summaries::SetSummaryPage(rep);
-  rep.SetReportTitle("Tételes összesítő");
-  rep.SetDataSet(&cds);
-  QRBand1 = summaries::AddPageHeader(rep, Labels);
-
-  G1 = rep.AddGroup("G1");
-  G1->SetHeight(2.1);
-  G1->SetReprintOnNewPage(false);
+  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Tételes összesítő", &cds, Labels, 9.0);
+  QRBand1 = frame.QRBand1;
+  G1 = frame.G1;
+  D = frame.D;
+  F1 = frame.F1;
+  QRBand2 = frame.QRBand2;
   G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  D = rep.AddBand(report::BandType::Detail, "D");
-  D->SetHeight(2.1);
   const summaries::SectionBands six = summaries::AddSection(rep, G1, D, SixColumns(), &cds, "GROUP");
   const summaries::SectionBands four = summaries::AddSection(rep, six.heading, six.row, FourColumns(), &cds, "GROUP");
   GCS1 = six.heading;
@@ -72,9 +68,6 @@ TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<
   GCS2->SetLinkBand(DCS2);
   DCS1->AfterPrint = [this](report::Band& band, bool printed) { DCS1AfterPrint(band, printed); };
 
-  F1 = rep.AddBand(report::BandType::GroupFooter, "F1");
-  F1->SetHeight(9.0);
-  G1->SetFooterBand(F1);
   F1->AddLabel(143.9, 2.2, "Összesen:", "QRLabel30");
   qrlGSum = summaries::AddBoxLabel(F1, 165.2, 188.0, 2.2, "", "qrlGSum", report::Alignment::Right, true);
   F1->AddVLine(165.2, 0, 9.0, 1);
@@ -90,8 +83,6 @@ TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<
   QRBand3->AddLabel(2.1, 2.2, "Összesen:", "QRLabel31")->GetFont().bold = true;
   qrlSumSum = summaries::AddBoxLabel(QRBand3, 120.0, 188.0, 2.2, "", "qrlSumSum", report::Alignment::Right, true);
   QRBand3->BeforePrint = [this](report::Band& band, bool& print) { QRBand3BeforePrint(band, print); };
-
-  QRBand2 = summaries::AddPageFooter(rep);
 }
 
 TqrNapiPO::~TqrNapiPO() = default;

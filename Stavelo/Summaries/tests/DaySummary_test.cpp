@@ -109,6 +109,7 @@ TEST_F(DaySummary, ARunNumbersTheRowsAndPrintsGroupAndClosingTotals) {
   EXPECT_FALSE(day->Busy);
   EXPECT_FALSE(WaitWindowShown());
   const report::Page& page = catcher->shown[0].pages.at(0);
+  EXPECT_TRUE(report::SavePdf(catcher->shown[0], std::string(SUMMARY_TEST_OUTPUT) + "/day-summary-run.pdf"));
   std::vector<std::string> numbers;
   for (const char* name : {"DATA1", "DATA11"})
     for (const report::Item* item : page.ItemsOf(name)) numbers.push_back(item->text);

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 
 #include "Printheader.h"
+#include "Report/Render.h"
 #include "SummaryKit.h"
 #include "SummaryStation.h"
 #include "Vcl/MessageBox.h"
@@ -200,6 +201,8 @@ TEST_F(PeriodSummary, ARunPreviewsBothSectionsWithTheTotalAfterTheUsedItemsOnly)
   EXPECT_FALSE(WaitWindowShown());
   const report::Document& doc = catcher->shown[0];
   ASSERT_EQ(1, doc.PageCount());
+  // Kept for a look at the printout.
+  EXPECT_TRUE(report::SavePdf(doc, std::string(SUMMARY_TEST_OUTPUT) + "/period-summary.pdf"));
   const std::string text = summarytest::AllText(doc);
   EXPECT_NE(std::string::npos, text.find("ÖSSZEVONT ÖSSZESÍTŐ")) << text;
   EXPECT_NE(std::string::npos, text.find("2024.03.01. 00:00:00 - 2024.04.01. 00:00:00")) << text;
