@@ -16,9 +16,8 @@
 #include <QApplication>
 #include <QDate>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
-#include "DbSchema/NOXKNAPLO.h"
-#include "DbSchema/NOXKRAKT.h"
 #include "Dm_idoszakospo.h"
 #include "QelCliStl/FncLoader.h"
 #include "SummaryKit.h"
@@ -91,10 +90,9 @@ public:
     if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
     const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    // As after the login: the shared module keeps the connection the summaries bind to.
     shared_ = std::make_unique<TdmShared>();
-    shared_->SetConnection(connection_);
-    for (int db : {dbs::noxknaplo::kDbNumber, dbs::noxkrakt::kDbNumber})
-      if (shared_->GetDbHandler()->OpenDb(db) != 0) throw std::runtime_error("open");
+    shared_->InitDatabase(connection_);
     module_ = std::make_unique<TdmIdoszakosPO>();
     module_->Init(true);
   }
@@ -146,15 +144,15 @@ void BM_RawJoinYear(benchmark::State& state) {
   }
   const char* used =
       "SELECT c.CIK_NEV, l.KLST_ERTEK, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" f "
-      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" t ON t.SZF_ID = f.SZF_ID "
-      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID "
-      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
-      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
-      "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? AND f.SZA_ID NOT IN (?, ?) GROUP BY c.CIK_NEV, l.KLST_ERTEK";
+      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" t ON t.SZF_ID = f.SZF_ID COLLATE BINARY "
+      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID COLLATE BINARY "
+      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID COLLATE BINARY "
+      "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? AND f.SZA_ID COLLATE BINARY NOT IN (?, ?) GROUP BY c.CIK_NEV COLLATE BINARY, l.KLST_ERTEK";
   const char* faulty =
-      "SELECT i.CIK_ID, i.RAK_ID, SUM(CASE WHEN m.MTI_ID = ? THEN i.MZT_MENNYI ELSE -i.MZT_MENNYI END) "
-      "FROM \"NOXKRAKT$MOZGAS\" m JOIN \"NOXKRAKT$MOZGAS_TETEL\" i ON i.MOZ_ID = m.MOZ_ID "
-      "WHERE m.MOZ_KELT >= ? AND m.MOZ_KELT <= ? AND i.RAK_ID IN (?, ?, ?, ?) GROUP BY i.CIK_ID, i.RAK_ID";
+      "SELECT i.CIK_ID, i.RAK_ID, SUM(CASE WHEN m.MTI_ID = ? COLLATE BINARY THEN i.MZT_MENNYI ELSE -i.MZT_MENNYI END) "
+      "FROM \"NOXKRAKT$MOZGAS\" m JOIN \"NOXKRAKT$MOZGAS_TETEL\" i ON i.MOZ_ID = m.MOZ_ID COLLATE BINARY "
+      "WHERE m.MOZ_KELT >= ? AND m.MOZ_KELT <= ? AND i.RAK_ID COLLATE BINARY IN (?, ?, ?, ?) GROUP BY i.CIK_ID COLLATE BINARY, i.RAK_ID COLLATE BINARY";
   sqlite3_stmt* u = nullptr;
   sqlite3_stmt* f = nullptr;
   if (sqlite3_prepare_v2(db, used, -1, &u, nullptr) != SQLITE_OK ||
@@ -203,8 +201,6 @@ int main(int argc, char** argv) {
   ::setenv("TZ", "Europe/Budapest", 0);
   tzset();
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // Goals are absolute (a month under 1 s, a year under 5 s); the ratio is reported.
+  return qeltest::RunWithRatios(argc, argv, {{"BM_CollectYear", "BM_RawJoinYear", 0}});
 }
