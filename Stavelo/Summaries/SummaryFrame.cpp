@@ -69,6 +69,7 @@ QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, cons
   picker->setObjectName(pickerName);
   picker->setCalendarPopup(true);
   picker->setDisplayFormat("yyyy.MM.dd.");
+  picker->setMinimumWidth(120);
   const int row = parts.parameters->count() / 2;
   parts.parameters->addWidget(label, row, 0);
   parts.parameters->addWidget(picker, row, 1);
