@@ -262,6 +262,22 @@ TEST_F(PeriodSummary, EveryFailingReadEndsTheRunCleanly) {
   }
 }
 
+TEST_F(PeriodSummary, TheDemoStationsDecemberShowsBothSections) {
+  StartDemo();
+  billtest::SetClock(Utc(2026, 12, 18, 9));
+  Run(QDate(2026, 12, 1), QDate(2026, 12, 31));
+  ASSERT_EQ(1u, catcher->shown.size());
+  const std::string text = summarytest::AllText(catcher->shown[0]);
+  EXPECT_NE(std::string::npos, text.find(kUsed)) << text;
+  EXPECT_NE(std::string::npos, text.find(kFaulty)) << text;
+  EXPECT_EQ(1, summarytest::Count(catcher->shown[0], "Összesen:"));
+  catcher->shown.clear();
+  dayFrame->DateTimePicker1->setDate(QDate(2026, 12, 1));
+  day->aStartExecute();
+  ASSERT_EQ(1u, catcher->shown.size());
+  EXPECT_TRUE(catcher->infos.empty());
+}
+
 // The report on its own: the rows as a caller wrote them, the header as set.
 class PeriodReport : public ::testing::Test {
 protected:

@@ -3,7 +3,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 
 #include <QDateEdit>
@@ -135,6 +137,19 @@ void SummaryStation::Start(const Seed& seed) {
   std::vector<std::string> texts{kCodes};
   for (const std::string& text : seed.Texts()) texts.push_back(text);
   Open(texts);
+  MakeModules();
+}
+
+void SummaryStation::StartDemo() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(SUMMARY_DEMO_SEEDS))
+    if (entry.path().string().ends_with(".demo.seed")) paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  OpenFiles(paths);
+  MakeModules();
+}
+
+void SummaryStation::MakeModules() {
   // As after the login: the shared module keeps the connection the summaries bind to.
   shared->InitDatabase(connection);
   period = std::make_unique<TdmIdoszakosPO>();

@@ -52,9 +52,12 @@ protected:
   // The station with the summaries' code rows and the given seeds; modules and frames made and
   // initialised as at start-up.
   void Start(const Seed& seed = {});
+  // The demo station of the first start, from the same seed files.
+  void StartDemo();
   // The nth record read of the connection fails with the code (0 switches it off).
   void FailNthRead(int nth, int code);
   bool WaitWindowShown() const;
+  void MakeModules();
 
   std::unique_ptr<TdmIdoszakosPO> period;
   std::unique_ptr<TfraIdoszakosPO> periodFrame;
