@@ -304,6 +304,7 @@ bool Layout::PrintBand(Band* band) {
 }
 
 void Layout::PlaceWhole(const Band& band, const Measured& m) {
+  if (m.height <= 0) return;
   std::vector<const Piece*> pieces;
   for (const Piece& p : m.fixed) pieces.push_back(&p);
   for (const Piece& p : m.flow) pieces.push_back(&p);
@@ -420,6 +421,8 @@ void Layout::ResolveDeferred() {
 
 Layout::Measured Layout::Measure(const Band& band) {
   Measured m;
+  // A band set to height 0 prints nothing, though its events still run.
+  if (band.Height() <= 0) return m;
   for (const auto& e : band.Elements()) {
     if (!e->Enabled()) continue;
     if (auto* text = dynamic_cast<const CustomText*>(e.get())) {

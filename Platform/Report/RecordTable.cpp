@@ -1,6 +1,9 @@
 // The in-memory record table of data-bound bands.
 #include "Report/RecordTable.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace report {
 
 namespace {
@@ -20,7 +23,57 @@ bool SameField(const std::string& a, const std::string& b) {
 
 void RecordTable::ClearFields() {
   Close();
+  ClearIndexes();
   fields_.clear();
+}
+
+void RecordTable::AddIndex(const std::string& name, const std::vector<std::string>& fields, FieldCompare compare) {
+  if (name.empty() || fields.empty()) throw ReportError("RecordTable " + name_ + ": an index needs a name and fields");
+  for (const IndexDef& def : indexes_)
+    if (SameField(def.name, name)) throw ReportError("RecordTable " + name_ + ": duplicate index " + name);
+  IndexDef def{name, {}, std::move(compare)};
+  for (const std::string& field : fields) def.fields.push_back(Index(field));
+  indexes_.push_back(std::move(def));
+}
+
+void RecordTable::ClearIndexes() {
+  indexes_.clear();
+  activeIndex_.clear();
+  order_.clear();
+}
+
+void RecordTable::SetIndexName(const std::string& name) {
+  if (!name.empty() && std::none_of(indexes_.begin(), indexes_.end(),
+                                    [&](const IndexDef& def) { return SameField(def.name, name); }))
+    throw ReportError("RecordTable " + name_ + ": no index " + name);
+  if (state_ != State::Browse) Post();
+  const bool had = current_ >= 0;
+  const size_t keep = had ? At(current_) : 0;
+  activeIndex_ = name;
+  const int position = Reorder(keep);
+  if (had) current_ = position;
+}
+
+int RecordTable::Reorder(size_t keep) {
+  order_.clear();
+  const IndexDef* def = nullptr;
+  for (const IndexDef& d : indexes_)
+    if (!activeIndex_.empty() && SameField(d.name, activeIndex_)) def = &d;
+  if (def == nullptr) return static_cast<int>(keep);
+  order_.resize(records_.size());
+  std::iota(order_.begin(), order_.end(), size_t{0});
+  std::stable_sort(order_.begin(), order_.end(), [&](size_t a, size_t b) {
+    for (size_t field : def->fields) {
+      const std::string& x = records_[a][field];
+      const std::string& y = records_[b][field];
+      // std::string compares its bytes as unsigned values.
+      const int c = def->compare ? def->compare(x, y) : x.compare(y);
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  const auto it = std::find(order_.begin(), order_.end(), keep);
+  return it == order_.end() ? -1 : static_cast<int>(it - order_.begin());
 }
 
 void RecordTable::AddField(const std::string& name, FieldType type, int32_t size, bool required) {
@@ -50,6 +103,7 @@ void RecordTable::SetFieldVisible(const std::string& name, bool visible) {
 void RecordTable::CreateDataSet() {
   if (fields_.empty()) throw ReportError("RecordTable " + name_ + ": no fields");
   records_.clear();
+  order_.clear();
   buffer_.clear();
   state_ = State::Browse;
   active_ = true;
@@ -59,6 +113,7 @@ void RecordTable::CreateDataSet() {
 
 void RecordTable::Close() {
   records_.clear();
+  order_.clear();
   buffer_.clear();
   state_ = State::Browse;
   active_ = false;
@@ -69,6 +124,7 @@ void RecordTable::Close() {
 void RecordTable::EmptyDataSet() {
   RequireActive("EmptyDataSet");
   records_.clear();
+  order_.clear();
   buffer_.clear();
   state_ = State::Browse;
   current_ = -1;
@@ -90,7 +146,7 @@ void RecordTable::Edit() {
   RequireActive("Edit");
   if (state_ != State::Browse) return;
   if (current_ < 0) throw ReportError("RecordTable " + name_ + ": Edit without a record");
-  buffer_ = records_[static_cast<size_t>(current_)];
+  buffer_ = records_[At(current_)];
   state_ = State::Edit;
 }
 
@@ -102,10 +158,12 @@ void RecordTable::Post() {
   }
   if (state_ == State::Insert) {
     records_.push_back(std::move(buffer_));
-    current_ = static_cast<int>(records_.size()) - 1;
+    current_ = Reorder(records_.size() - 1);
     eof_ = false;
   } else if (state_ == State::Edit) {
-    records_[static_cast<size_t>(current_)] = std::move(buffer_);
+    const size_t stored = At(current_);
+    records_[stored] = std::move(buffer_);
+    current_ = Reorder(stored);
   }
   buffer_.clear();
   state_ = State::Browse;
@@ -142,7 +200,7 @@ std::string RecordTable::Value(const std::string& field) const {
   const size_t i = Index(field);
   if (state_ != State::Browse) return buffer_[i];
   if (current_ < 0) return std::string();
-  return records_[static_cast<size_t>(current_)][i];
+  return records_[At(current_)][i];
 }
 
 bool RecordTable::AsBool(const std::string& field) const { return Value(field) == "True"; }
@@ -176,7 +234,8 @@ void RecordTable::Delete() {
   }
   Cancel();
   if (current_ < 0) return;
-  records_.erase(records_.begin() + current_);
+  records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(At(current_)));
+  Reorder(0);
   if (current_ >= RecordCount()) current_ = RecordCount() - 1;
   eof_ = records_.empty();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct FieldDef {
   bool visible = true;
 };
 
+// Compares two field texts: negative, 0 or positive.
+using FieldCompare = std::function<int(const std::string& a, const std::string& b)>;
+
 class RecordTable : public DataSource {
 public:
   explicit RecordTable(std::string name = {}) : name_(std::move(name)) {}
@@ -52,6 +56,15 @@ public:
   int FieldIndex(const std::string& name) const;
   bool HasField(const std::string& name) const { return FieldIndex(name) >= 0; }
   void SetFieldVisible(const std::string& name, bool visible);
+
+  // Named indexes over one or more fields; the active one fixes the reading order of the records
+  // (stable: equal keys keep the order they were appended in). Fields compare by their bytes as
+  // unsigned values (the station's Windows-1250 order) unless a comparator is given. An empty
+  // index name reads in appending order. Dropped with the fields.
+  void AddIndex(const std::string& name, const std::vector<std::string>& fields, FieldCompare compare = {});
+  void ClearIndexes();
+  void SetIndexName(const std::string& name);
+  const std::string& IndexName() const { return activeIndex_; }
 
   // Opens the table, empty; without fields it refuses.
   void CreateDataSet();
@@ -92,11 +105,23 @@ private:
   size_t Index(const std::string& field) const;
   void RequireActive(const char* what) const;
   std::string Stored(size_t field, const std::string& text) const;
+  struct IndexDef {
+    std::string name;
+    std::vector<size_t> fields;
+    FieldCompare compare;
+  };
+  // The stored record at a reading position.
+  size_t At(int position) const { return order_.empty() ? static_cast<size_t>(position) : order_[static_cast<size_t>(position)]; }
+  // Rebuilds the reading order; the reading position of the record stored at `keep`.
+  int Reorder(size_t keep);
 
   std::string name_;
   std::vector<FieldDef> fields_;
   std::vector<std::vector<std::string>> records_;
   std::vector<std::string> buffer_;
+  std::vector<IndexDef> indexes_;
+  std::string activeIndex_;
+  std::vector<size_t> order_;  // reading position to stored record; empty without an index
   State state_ = State::Browse;
   bool active_ = false;
   bool eof_ = true;

@@ -100,7 +100,9 @@ const ActionSpec kActions[] = {
     {"aLambdaNyomtat", "Lambda nyomtatás", "obElszamolas", "", 2950, 2, false, kNone, 104, Runs::Operation, nullptr,
      nullptr, "TdmETanKiad", nullptr},
     {"aIdoszakpo", "Összevont össz.", "obStatisztika", "", 0, 3, true, 97, 97, Runs::Switch, "TfraIdoszakosPO",
-     "Összevont összesítő", "TdmIdoszakosPO", nullptr},
+     "Összevont összesítő", "TdmIdoszakosPO", "TdmIdoszakosPO"},
+    {"aTetelesPO", "Tételes össz.", "obStatisztika", "", 0, 3, true, 97, 97, Runs::Switch, "TfraNapiPO",
+     "Tételes összesítő", "TdmNapiPO", "TdmNapiPO"},
     {"aNapipo", "Idősz. pénztár ö.", "obStatisztika", "", 0, 3, true, 96, 96, Runs::Switch, "TfraBizOssz",
      "Időszakos pénztárösszesítő", "TdmBizOssz", nullptr},
     {"aNaploOSSZ", "Napló összesítő", "obStatisztika", "", 0, 3, true, 98, 98, Runs::Switch, "TfraNapiOSSZ",
@@ -134,7 +136,7 @@ const char* const kRightsOrder[] = {
     "aUgyintezoNezet", "aDolgozo", "aUgyfel", "aGepjarmu", "aCegadatok", "aTanusitvany", "aKiadas", "aTorzsadat",
     "aNaplokezeles", "aIglap", "aElszamolas", "aTanado", "aBetoltes", "aKeszlet", "aIglapPotlas", "aPalkettPotlas",
     "aKiadNelkuliMentes", "aHelp", "aNevjegy", "aNyomtat", "aAutok", "aJogosultsag", "aUjra", "aElsoForg",
-    "aStatisztika", "aIdoszakpo", "aNapipo", "aNaploOSSZ", "aLezartNaploOSSZ", "aUgyiRont", "aETan",
+    "aStatisztika", "aIdoszakpo", "aTetelesPO", "aNapipo", "aNaploOSSZ", "aLezartNaploOSSZ", "aUgyiRont", "aETan",
     "aBefizetoBontas",
 };
 

@@ -23,6 +23,10 @@
 #include "TfraBefizetoBontas.h"
 #include "TfrmBefizPrint.h"
 #include "dm_BefizetoBontas.h"
+#include "Dm_idoszakospo.h"
+#include "Fra_idoszakospo.h"
+#include "dm_NapiPO.h"
+#include "fra_NapiPO.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -199,6 +203,28 @@ void FillModuleTable() {
   table.Row("TfraBefizetoBontas").create = [](QWidget* owner) -> QObject* {
     return new TfraBefizetoBontas(owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas
                                                                      : new TdmBefizetoBontas(dmShared, dmShared));
+  };
+  // The cash summaries: modules made by the entry, frames hidden at first show, then Init(true);
+  // their actions switch to the frame and run Init(false).
+  table.Row("TdmIdoszakosPO").create = [](QWidget*) -> QObject* { return new TdmIdoszakosPO(dmShared); };
+  table.Row("TdmIdoszakosPO").init = [](bool first) {
+    if (dmIdoszakosPO != nullptr) dmIdoszakosPO->Init(first);
+  };
+  table.Row("TdmIdoszakosPO").leave = [](QObject* sender) {
+    if (dmIdoszakosPO != nullptr) dmIdoszakosPO->FrameLeave(sender);
+  };
+  table.Row("TfraIdoszakosPO").create = [](QWidget* owner) -> QObject* {
+    return new TfraIdoszakosPO(owner, dmIdoszakosPO != nullptr ? dmIdoszakosPO : new TdmIdoszakosPO(dmShared));
+  };
+  table.Row("TdmNapiPO").create = [](QWidget*) -> QObject* { return new TdmNapiPO(dmShared); };
+  table.Row("TdmNapiPO").init = [](bool first) {
+    if (dmNapiPO != nullptr) dmNapiPO->Init(first);
+  };
+  table.Row("TdmNapiPO").leave = [](QObject* sender) {
+    if (dmNapiPO != nullptr) dmNapiPO->FrameLeave(sender);
+  };
+  table.Row("TfraNapiPO").create = [](QWidget* owner) -> QObject* {
+    return new TfraNapiPO(owner, dmNapiPO != nullptr ? dmNapiPO : new TdmNapiPO(dmShared));
   };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };

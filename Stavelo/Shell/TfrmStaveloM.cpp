@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QThread>
@@ -19,6 +20,7 @@
 #include "DbHandler/SchemaVersion.h"
 #include "DbSchema/NOXKALAP.h"
 #include "ModuleTable.h"
+#include "SummaryKit.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
@@ -288,7 +290,10 @@ void TfrmStaveloM::FormDestroy() {
   }
 }
 
-void TfrmStaveloM::Logout() { login_.Destroy(); }
+void TfrmStaveloM::Logout() {
+  summaries::SummaryRun::WaitIdle();
+  login_.Destroy();
+}
 
 void TfrmStaveloM::mxOutlookBarCanChange(vcl::TmxOutlookHeader*, bool& canChange) {
   canChange = dmShared == nullptr || !dmShared->IsBusy();
@@ -315,6 +320,14 @@ void TfrmStaveloM::showEvent(QShowEvent* event) {
 }
 
 void TfrmStaveloM::closeEvent(QCloseEvent* event) {
+  // A summary run uses the modules and connection a close frees: the close is asked again after it.
+  if (summaries::SummaryRun::Active() > 0) {
+    event->ignore();
+    summaries::SummaryRun::WhenIdle([window = QPointer<TfrmStaveloM>(this)] {
+      if (window) window->close();
+    });
+    return;
+  }
   bool canClose = false;
   vcl::GuardedRun([this, &canClose] { canClose = FormCloseQuery(); });
   if (!canClose) {

@@ -2,13 +2,11 @@
 // station's address and county code, read through a table-space map of the block's own.
 #include "Printheader.h"
 
-#include <cstdio>
-
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
+#include "SummaryKit.h"
 #include "TdmShared.h"
-#include "Vcl/MessageBox.h"
 
 namespace {
 
@@ -77,15 +75,7 @@ int TPrintHeader::Load(const std::string& title, int32_t connection) {
     fields_["TARN_AZON"] = countyCode + bodyPart + stationPart;
     fields_["CIM"] = line;
   } catch (const QelExceptBase& e) {
-    const int code = e.GetCode();
-    const std::string position =
-        e.GetPosition().file.empty() ? std::string() : e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
-    const std::string what = e.what();
-    const char* pattern = "%s\n-------------------------------------------------\nKiegészítő információk:\nHibakód:\t%d\n%s";
-    const int size = std::snprintf(nullptr, 0, pattern, what.c_str(), code, position.c_str());
-    std::string text(static_cast<size_t>(size), '\0');
-    std::snprintf(text.data(), text.size() + 1, pattern, what.c_str(), code, position.c_str());
-    vcl::MessageBox(nullptr, text, "Hiba történt!", vcl::MB_OK | vcl::MB_TOPMOST);
+    summaries::ShowError(e);
     return 1;
   }
   return 0;

@@ -416,4 +416,31 @@ TEST_F(LayoutTest, EmptyDataSetPrintsOnlyWhenTheReportPrintsIfEmpty) {
   EXPECT_EQ(0, rep.Prepare().PageCount());
 }
 
+TEST_F(LayoutTest, ABandOfHeightZeroPrintsNothingButRunsItsEventsAndItsChild) {
+  RecordTable rows("cds");
+  rows.AddField("N");
+  rows.CreateDataSet();
+  for (const char* n : {"1", "2"}) {
+    rows.Append();
+    rows.SetValue("N", n);
+    rows.Post();
+  }
+  rep.SetDataSet(&rows);
+  Band* detail = rep.AddBand(BandType::Detail, "qrbDetail");
+  detail->SetHeight(0);
+  detail->GetFrame().bottom = true;
+  detail->AddDBText(0, 0, &rows, "N", "qrdbHidden");
+  int after = 0;
+  detail->AfterPrint = [&after](Band&, bool printed) { after += printed ? 1 : 0; };
+  Band* child = rep.AddChild(detail, "qrbChild");
+  child->SetHeight(6);
+  child->AddDBText(0, 0, &rows, "N", "qrdbShown");
+  const Document& doc = rep.Prepare();
+  ASSERT_EQ(1, doc.PageCount());
+  EXPECT_TRUE(doc.pages[0].ItemsOf("qrdbHidden").empty());
+  EXPECT_EQ(2u, doc.pages[0].ItemsOf("qrdbShown").size());
+  EXPECT_EQ(2, after);
+  for (const Item& item : doc.pages[0].items) EXPECT_NE("qrbDetail", item.band);
+}
+
 }  // namespace

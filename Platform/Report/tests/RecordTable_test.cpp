@@ -1,6 +1,10 @@
 // The in-memory record table: field definitions, the append/post cycle, cuts and navigation.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "Report/RecordTable.h"
 
 using namespace report;
@@ -79,6 +83,66 @@ TEST_F(RecordTableTest, FieldVisibilityIsKeptPerField) {
   t.SetFieldVisible("megj_sor", false);
   EXPECT_FALSE(t.Field(0).visible);
   EXPECT_TRUE(t.Field(1).visible);
+}
+
+// Reading order: the active index, stable, by unsigned bytes unless a comparator says otherwise.
+class IndexedTable : public ::testing::Test {
+protected:
+  void SetUp() override {
+    t.AddField("GROUP", FieldType::String, 80);
+    t.AddField("Tetel", FieldType::String, 80);
+  }
+  void Add(const std::string& group, const std::string& item) {
+    t.Append();
+    t.SetValue("GROUP", group);
+    t.SetValue("Tetel", item);
+    t.Post();
+  }
+  std::vector<std::string> Read() {
+    std::vector<std::string> out;
+    for (t.First(); !t.Eof(); t.Next()) out.push_back(t.Value("GROUP") + ":" + t.Value("Tetel"));
+    return out;
+  }
+  RecordTable t{"cds"};
+};
+
+TEST_F(IndexedTable, TheActiveIndexOrdersByBytesAndKeepsTheAppendOrderOfEqualKeys) {
+  t.AddIndex("GROUPI", {"GROUP"});
+  t.AddIndex("BOTH", {"GROUP", "Tetel"});
+  t.CreateDataSet();
+  t.SetIndexName("GROUPI");
+  // "Á" (0xC1) after "Z", a capital before its small letter, a prefix first.
+  for (const auto& [g, i] : std::vector<std::pair<std::string, std::string>>{
+           {"Á", "1"}, {"Z", "2"}, {"a", "3"}, {"Z", "1"}, {"A", "4"}, {"", "5"}, {"Z", "0"}})
+    Add(g, i);
+  EXPECT_EQ((std::vector<std::string>{":5", "A:4", "Z:2", "Z:1", "Z:0", "a:3", "Á:1"}), Read());
+  t.SetIndexName("BOTH");
+  EXPECT_EQ((std::vector<std::string>{":5", "A:4", "Z:0", "Z:1", "Z:2", "a:3", "Á:1"}), Read());
+  t.SetIndexName("");
+  EXPECT_EQ((std::vector<std::string>{"Á:1", "Z:2", "a:3", "Z:1", "A:4", ":5", "Z:0"}), Read());
+}
+
+TEST_F(IndexedTable, EditsAndDeletesKeepTheOrderAndAComparatorReplacesTheBytes) {
+  t.AddIndex("DESC", {"Tetel"}, [](const std::string& a, const std::string& b) { return b.compare(a); });
+  t.CreateDataSet();
+  t.SetIndexName("desc");
+  Add("x", "b");
+  EXPECT_EQ("b", t.Value("Tetel")) << "a posted record stays current";
+  Add("x", "a");
+  Add("x", "c");
+  EXPECT_EQ((std::vector<std::string>{"x:c", "x:b", "x:a"}), Read());
+  t.First();
+  t.Edit();
+  t.SetValue("Tetel", "0");
+  t.Post();
+  EXPECT_EQ("0", t.Value("Tetel"));
+  EXPECT_EQ(2, t.RecNo());
+  EXPECT_EQ((std::vector<std::string>{"x:b", "x:a", "x:0"}), Read());
+  t.First();
+  t.Delete();
+  EXPECT_EQ((std::vector<std::string>{"x:a", "x:0"}), Read());
+  EXPECT_THROW(t.SetIndexName("NINCS"), ReportError);
+  EXPECT_THROW(t.AddIndex("DESC", {"Tetel"}), ReportError);
 }
 
 }  // namespace

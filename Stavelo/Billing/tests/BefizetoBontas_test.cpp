@@ -259,7 +259,7 @@ TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
 
 TEST_F(Breakdown, PreviewsAndPrintsTheReport) {
   Start({kPayerTypes, kHeaders});
-  billtest::PreviewCatcher catcher;
+  qeltest::PreviewCatcher catcher;
   Period(Date(2026, 7, 15), Date(2026, 7, 15));
   module->aSelect->Execute();
   module->aPreview->Execute();
@@ -289,7 +289,7 @@ TEST_F(Breakdown, FailuresAreShownOrPassedOn) {
   page.sgResult->SetCells(1, 1, "4");
   page.dtmBegin->SetDate(Date(2026, 1, 15));
   page.dtmEnd->SetDate(Date(2026, 1, 15));
-  billtest::PreviewCatcher catcher;
+  qeltest::PreviewCatcher catcher;
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(Enabled(unbound.aPrint));
   unbound.aPrint->Execute();
@@ -334,7 +334,7 @@ TEST_F(Breakdown, TheDemoStationsInvoices) {
   EXPECT_EQ("Próba Telephely", form.qrlName->Caption());
   EXPECT_EQ("1146, Budapest Próba utca 14.", form.qrlCim->Caption());
 
-  billtest::PreviewCatcher catcher;
+  qeltest::PreviewCatcher catcher;
   TdmNoxBizPrint print;
   print.OpenTables(shared->GetDbDescMap());
   std::string text;

@@ -60,7 +60,7 @@ protected:
   TdmNoxBizPrint print;
   std::string invoice;
   std::string text;
-  billtest::PreviewCatcher catcher;
+  qeltest::PreviewCatcher catcher;
   std::vector<report::Document>& shown = catcher.shown;
 };
 

@@ -20,7 +20,10 @@
 #include "TfrDolgozo.h"
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
+#include "Fra_idoszakospo.h"
+#include "SummaryKit.h"
 #include "TfraBefizetoBontas.h"
+#include "fra_NapiPO.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Help.h"
 #include "Vcl/OutlookBar.h"
@@ -240,6 +243,43 @@ TEST_F(Rights, ThePayerBreakdownOpensWithRight105AndIsHiddenWithout) {
   // The refresh ran: the grid's header row is set.
   EXPECT_EQ("Befizető típus", fraBefizetoBontas->sgResult->Cells(0, 0));
   EXPECT_EQ("darabszám", fraBefizetoBontas->sgResult->Cells(1, 0));
+}
+
+TEST_F(Rights, BothCashSummariesOpenWithRight97AndAreHiddenWithout) {
+  Start({95});
+  EXPECT_FALSE(dm->Action("aIdoszakpo")->Visible());
+  EXPECT_FALSE(dm->Action("aTetelesPO")->Visible());
+  Start({95, 97});
+  struct Case {
+    const char* action;
+    QWidget* frame;
+    const char* title;
+  };
+  for (const Case& c : std::vector<Case>{{"aIdoszakpo", fraIdoszakosPO, " Összevont összesítő"},
+                                         {"aTetelesPO", fraNapiPO, " Tételes összesítő"}}) {
+    SCOPED_TRACE(c.action);
+    ASSERT_TRUE(dm->Action(c.action)->Visible());
+    ASSERT_NE(nullptr, c.frame);
+    EXPECT_TRUE(c.frame->isHidden());
+    EXPECT_TRUE(dm->Action(c.action)->Execute());
+    EXPECT_EQ(c.frame, dm->CurrentFrame());
+    EXPECT_EQ(c.title, vcl::FromQt(main->pTitle->text()));
+  }
+  EXPECT_EQ("Tételes össz.", dm->Action("aTetelesPO")->Caption());
+}
+
+TEST_F(Rights, ACloseAskedDuringASummaryRunWaitsForIt) {
+  Start({95, 97});
+  bool busy = false;
+  {
+    summaries::SummaryRun run(busy);
+    main->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(main->isVisible());
+  }
+  EXPECT_TRUE(main->isVisible()) << "asked again from the event loop, not from the run's end";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(main->isVisible());
 }
 
 TEST_F(Rights, FirstShowRunsTheIssueActionOnlyWhenItIsVisible) {

@@ -1,0 +1,273 @@
+// The period summary's run and collectors. Invoice dates are stored as UTC numbers and movement
+// dates as local days, so the local period is converted before either is compared.
+#include "Dm_idoszakospo.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include <QDateEdit>
+
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelExcept.h"
+#include "SummaryKit.h"
+#include "TdmShared.h"
+#include "qr_IdoszakosPO.h"
+
+TdmIdoszakosPO* dmIdoszakosPO = nullptr;
+
+namespace {
+
+constexpr const char* kStornoInvoice = "00000000000000000000004";
+constexpr const char* kCancelledInvoice = "00000000000000000000005";
+constexpr const char* kIssuedStore = "00000000000000000000005";
+constexpr const char* kFaultyStores[] = {"00000000000000000000002", "00000000000000000000006",
+                                         "00000000000000000000007", "00000000000000000000009"};
+
+std::string PoText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+
+bool Faulty(const std::string& store) {
+  for (const char* id : kFaultyStores)
+    if (store == id) return true;
+  return false;
+}
+
+// The period [start, end) as stored UTC numbers, its end clipped at the server's clock.
+struct Period {
+  qelDate::QelDateTime start;
+  qelDate::QelDateTime end;
+  double from = 0;
+  double to = 0;
+};
+
+Period Bounds(const QDate& first, const QDate& last) {
+  Period p;
+  p.start = summaries::LocalDayStart(first);
+  p.end = summaries::LocalDayStart(last, 1);
+  const qelDate::QelDateTime now = summaries::ServerNow();
+  if (now < p.end) p.end = now;
+  p.from = p.start.ToNumber(false);
+  p.to = p.end.ToNumber(false);
+  return p;
+}
+
+QDate PickerDate(const QPointer<QDateEdit>& picker) {
+  return picker ? picker->date() : summaries::WorkstationToday();
+}
+
+}  // namespace
+
+TdmIdoszakosPO::TdmIdoszakosPO(QObject* owner) : QObject(owner) {
+  setObjectName("dmIdoszakosPO");
+  if (dmIdoszakosPO == nullptr) dmIdoszakosPO = this;
+  const summaries::SummaryActions actions =
+      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "Partner keresése");
+  ActionList1 = actions.list;
+  aCancel = actions.cancel;
+  aStart = actions.start;
+  aSearchPartner = actions.searchPartner;
+}
+
+TdmIdoszakosPO::~TdmIdoszakosPO() {
+  if (dmIdoszakosPO == this) dmIdoszakosPO = nullptr;
+}
+
+void TdmIdoszakosPO::SetPickers(QDateEdit* first, QDateEdit* last) {
+  first_ = first;
+  last_ = last;
+}
+
+int TdmIdoszakosPO::Init(bool first) {
+  if (!first) return 0;
+  const QDate today = summaries::WorkstationToday();
+  if (first_) first_->setDate(today);
+  if (last_) last_->setDate(today);
+  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
+  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
+  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
+  NaploDesc = DbMap["NOXKNAPLO"];
+  RaktDesc = DbMap["NOXKRAKT"];
+  aCancel->SetVisible(false);
+  return 0;
+}
+
+void TdmIdoszakosPO::aStartExecute() {
+  summaries::SummaryRun run(Busy);
+  if (!run.Entered()) return;
+  run.ShowWait();
+  summaries::SummaryRowMap rows;
+  int64_t total = 0;
+  const QDate first = PickerDate(first_);
+  const QDate last = PickerDate(last_);
+  if (CollectInvoiceItems(first, last, rows, total) != 0) return;
+  if (CollectDefectiveStock(first, last, rows) != 0) return;
+  if (rows.empty()) {
+    summaries::ShowNoData(kTitle);
+    return;
+  }
+  Header.Load(Title);
+  Header.SetValue("TITLE", kTitle);
+  Header.SetValue("INCLUDED", Included);
+  Header.SetValue("ERTEK_SUM", summaries::IntText(total));
+  run.HideWait();
+  run.MakeReport<TqrIdoszakosPO>().ShowSummary(Header, rows);
+}
+
+int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
+                                        int64_t& total) {
+  RdmTable heads(NaploDesc, "SZAMLA_FEJ");
+  RdmTable items(NaploDesc, "SZAMLA_TETEL");
+  RdmTable certificates(NaploDesc, "SZAMLAF_TAN");
+  RdmTable replacements(NaploDesc, "POTLAS_TANUS");
+  RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
+  RdmTable stock(RaktDesc, "KESZLET_LEIRO");
+  RdmTable articles(RaktDesc, "CIKK");
+  try {
+    const Period period = Bounds(first, last);
+    Included = period.start.DateToString(true) + " " + period.start.TimeToString(true) + " - " +
+               period.end.DateToString(true) + " " + period.end.TimeToString(true);
+    // The issue-date key reaches the period's first invoice; the walk stops at its end.
+    std::set<std::string> taken;
+    size_t pumped = 0;
+    heads["SZF_KELT"] = period.from;
+    if (heads.SelectGe("SZF_KELT")) {
+      while (heads.Fetch()) {
+        summaries::PumpEvents(pumped);
+        const double issued = static_cast<double>(heads["SZF_KELT"]);
+        if (issued >= period.to) break;
+        if (issued < period.from) continue;
+        const std::string state = PoText(heads, "SZA_ID");
+        if (state == kStornoInvoice || state == kCancelledInvoice) continue;
+        taken.insert(PoText(heads, "SZF_ID"));
+      }
+    }
+    for (const std::string& invoice : taken) {
+      // One certificate with a replacement row makes every item of the invoice a replacement.
+      bool replacement = false;
+      certificates["SZF_ID"] = invoice;
+      if (certificates.Select("SZF_ID")) {
+        while (!replacement && certificates.Fetch()) {
+          replacements["TAN_ID"] = PoText(certificates, "TAN_ID");
+          replacement = replacements.Find("TAN_ID");
+        }
+      }
+      const char* ending = replacement ? " pótlás" : " felhasználás";
+      items["SZF_ID"] = invoice;
+      if (!items.Select("SZF_ID")) continue;
+      std::vector<std::string> itemIds;
+      while (items.Fetch()) itemIds.push_back(PoText(items, "SZE_ID"));
+      for (const std::string& item : itemIds) {
+        links["SZE_ID"] = item;
+        if (!links.Select("SZE_ID")) continue;
+        while (links.Fetch()) {
+          summaries::PumpEvents(pumped);
+          const std::string price = PoText(links, "KLST_ERTEK");
+          stock["KEL_ID"] = PoText(links, "KEL_ID");
+          if (!stock.Find("KEL_ID")) continue;
+          const std::string store = PoText(stock, "RAK_ID");
+          articles["CIK_ID"] = PoText(stock, "CIK_ID");
+          if (!articles.Find("CIK_ID")) continue;
+          std::string label = PoText(articles, "CIK_NEV");
+          if (store != kIssuedStore) label += " egyéb";
+          AddUsedItem(label + ending, price, rows, total);
+        }
+      }
+    }
+  } catch (const QelExceptBase& e) {
+    summaries::ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows,
+                                 int64_t& total) {
+  const std::string group = TqrIdoszakosPO::kUsedItems;
+  const std::string key = group + "\x01" + label + "_" + price;
+  const auto found = rows.find(key);
+  if (found == rows.end()) {
+    summaries::SummaryRow& row = rows[key];
+    row["Tétel"] = label;
+    row["Ár"] = price;
+    row["Mennyiség"] = "1";
+    row["Érték"] = price;
+    row["GROUP"] = group;
+    total += summaries::IntValue(price);
+    return;
+  }
+  summaries::SummaryRow& row = found->second;
+  const int64_t old = summaries::IntValue(row.Cell("Érték"));
+  const int64_t units = summaries::IntValue(row.Cell("Mennyiség")) + 1;
+  const int64_t value = units * summaries::IntValue(row.Cell("Ár"));
+  row["Mennyiség"] = summaries::IntText(units);
+  row["Érték"] = summaries::IntText(value);
+  total = total - old + value;
+}
+
+int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
+  RdmTable movements(RaktDesc, "MOZGAS");
+  RdmTable movementItems(RaktDesc, "MOZGAS_TETEL");
+  RdmTable types(RaktDesc, "MOZG_TIP");
+  RdmTable articles(RaktDesc, "CIKK");
+  RdmTable stores(RaktDesc, "RAKTAR");
+  try {
+    const Period period = Bounds(first, last);
+    std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
+    size_t pumped = 0;
+    if (movements.Select("")) {
+      std::set<std::pair<std::string, std::string>> inPeriod;
+      while (movements.Fetch()) {
+        summaries::PumpEvents(pumped);
+        // A local day: it counts from its 00:00:00.
+        const long day = static_cast<long>(movements["MOZ_KELT"]);
+        const QDate date(static_cast<int>(day / 10000), static_cast<int>(day / 100 % 100), static_cast<int>(day % 100));
+        if (!date.isValid()) continue;
+        const double at = summaries::LocalDayStart(date).ToNumber(false);
+        if (at < period.from || at >= period.to) continue;
+        inPeriod.emplace(PoText(movements, "MOZ_ID"), PoText(movements, "MTI_ID"));
+      }
+      noted.assign(inPeriod.begin(), inPeriod.end());
+    }
+    for (const auto& [movement, type] : noted) {
+      types["MTI_ID"] = type;
+      // Intake is any flag byte but NUL; a movement without its type counts outgoing.
+      const bool intake = types.Find("MTI_ID") && static_cast<char>(types["MTI_BEVET"]) != '\0';
+      const int64_t sign = intake ? 1 : -1;
+      movementItems["MOZ_ID"] = movement;
+      if (!movementItems.Select("MOZ_ID")) continue;
+      while (movementItems.Fetch()) {
+        summaries::PumpEvents(pumped);
+        const std::string store = PoText(movementItems, "RAK_ID");
+        // An item outside the four stores is passed over; the movement's later items still count.
+        if (!Faulty(store)) continue;
+        const int64_t quantity = sign * static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
+        const std::string article = PoText(movementItems, "CIK_ID");
+        articles["CIK_ID"] = article;
+        const std::string name = articles.Find("CIK_ID") ? PoText(articles, "CIK_NEV") : article;
+        stores["RAK_ID"] = store;
+        const std::string storeName = stores.Find("RAK_ID") ? PoText(stores, "RAK_NEV") : store;
+        AddDefectiveItem(name, storeName, quantity, rows);
+      }
+    }
+  } catch (const QelExceptBase& e) {
+    summaries::ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+void TdmIdoszakosPO::AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,
+                                      summaries::SummaryRowMap& rows) {
+  const std::string group = TqrIdoszakosPO::kFaultyStock;
+  const std::string key = group + "\x01" + name + "_" + store;
+  const auto found = rows.find(key);
+  if (found != rows.end()) {
+    found->second["Mennyiség"] = summaries::IntText(summaries::IntValue(found->second.Cell("Mennyiség")) + quantity);
+    return;
+  }
+  summaries::SummaryRow& row = rows[key];
+  row["Tétel"] = name;
+  row["Állapot"] = store;
+  row["Mennyiség"] = summaries::IntText(quantity);
+  row["GROUP"] = group;
+}

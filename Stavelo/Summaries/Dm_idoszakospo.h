@@ -1,0 +1,72 @@
+// The consolidated period summary's data module: its three actions, the run that gathers the
+// period's billed items and faulty stock, loads the station header and previews the report, and
+// the four collectors over the log and stock databases. It never writes to a database.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+
+#include "Printheader.h"
+#include "QelCliStl/DbDescMap.h"
+#include "SummaryRows.h"
+
+class QDateEdit;
+
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
+class TdmIdoszakosPO : public QObject {
+  Q_OBJECT
+public:
+  static constexpr const char* kTitle = "Összevont összesítő";
+
+  explicit TdmIdoszakosPO(QObject* owner = nullptr);
+  ~TdmIdoszakosPO() override;
+
+  // The frame's two date pickers (first and last day of the period).
+  void SetPickers(QDateEdit* first, QDateEdit* last);
+  // true once at start-up: pickers to the workstation's date, the log and stock databases bound
+  // over the shared connection, aCancel hidden; false does nothing.
+  int Init(bool first);
+  void aStartExecute();
+  void aStartUpdate() {}
+  void aCancelExecute() {}
+  void aSearchPartnerExecute() {}
+  // The frame switch's leave callback.
+  void FrameLeave(QObject*) {}
+
+  // The period's used items, one unit per stock link of each invoice item; 0, or 1 after a
+  // shown failure. Writes `Included`.
+  int CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows, int64_t& total);
+  void AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows,
+                   int64_t& total);
+  // The signed quantities the period's movements brought into the faulty-stock stores.
+  int CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows);
+  void AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,
+                        summaries::SummaryRowMap& rows);
+
+  vcl::TActionList* ActionList1;
+  vcl::TAction* aCancel;
+  vcl::TAction* aStart;
+  vcl::TAction* aSearchPartner;
+
+  TPrintHeader Header;
+  bool Busy = false;
+  std::string Included;
+  std::string Title;
+  DbDescMap DbMap;
+  DbDescription NaploDesc;
+  DbDescription RaktDesc;
+
+private:
+  QPointer<QDateEdit> first_;
+  QPointer<QDateEdit> last_;
+};
+
+extern TdmIdoszakosPO* dmIdoszakosPO;

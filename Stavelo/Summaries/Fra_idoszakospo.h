@@ -1,0 +1,30 @@
+// The consolidated period summary's page: the tool bar of its module's actions and the first
+// and last day of the period. Made hidden inside the main window.
+#pragma once
+
+#include <QWidget>
+
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QToolButton;
+class TdmIdoszakosPO;
+
+class TfraIdoszakosPO : public QWidget {
+  Q_OBJECT
+public:
+  TfraIdoszakosPO(QWidget* owner, TdmIdoszakosPO* module);
+  ~TfraIdoszakosPO() override;
+
+  QWidget* ToolBar1;
+  QToolButton* ToolButton2;
+  QWidget* tbSep;
+  QToolButton* ToolButton1;
+  QGroupBox* GroupBox1;
+  QLabel* Label1;
+  QDateEdit* DateTimePicker1;
+  QLabel* Label2;
+  QDateEdit* DateTimePicker2;
+};
+
+extern TfraIdoszakosPO* fraIdoszakosPO;

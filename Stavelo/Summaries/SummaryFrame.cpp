@@ -1,0 +1,79 @@
+// Building the summary pages' tool bars, parameter boxes and date pickers.
+#include "SummaryFrame.h"
+
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Vcl/Actions.h"
+#include "Vcl/Text.h"
+
+namespace summaries {
+
+namespace {
+
+QToolButton* ToolButton(QWidget* bar, QHBoxLayout* layout, const char* name, vcl::TAction* action, bool fitCaption) {
+  auto* button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (!fitCaption) button->setFixedWidth(82);
+  vcl::LinkButton(button, action);
+  layout->addWidget(button);
+  return button;
+}
+
+}  // namespace
+
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start) {
+  SummaryPageParts parts;
+  auto* outer = new QVBoxLayout(frame);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QFrame(frame);
+  bar->setObjectName("ToolBar1");
+  bar->setFrameShape(QFrame::Box);
+  auto* tools = new QHBoxLayout(bar);
+  tools->setContentsMargins(2, 2, 2, 2);
+  parts.ToolBar1 = bar;
+  parts.ToolButton2 = ToolButton(bar, tools, "ToolButton2", cancel, false);
+  auto* separator = new QFrame(bar);
+  separator->setObjectName("tbSep");
+  separator->setFrameShape(QFrame::VLine);
+  separator->setFixedWidth(8);
+  separator->hide();
+  tools->addWidget(separator);
+  parts.tbSep = separator;
+  parts.ToolButton1 = ToolButton(bar, tools, "ToolButton1", start, true);
+  tools->addStretch();
+  outer->addWidget(bar);
+
+  parts.GroupBox1 = new QGroupBox(vcl::ToQt("Lekérdezés paraméterei"), frame);
+  parts.GroupBox1->setObjectName("GroupBox1");
+  parts.parameters = new QGridLayout(parts.GroupBox1);
+  parts.parameters->setColumnStretch(2, 1);
+  outer->addWidget(parts.GroupBox1);
+  outer->addStretch(1);
+  return parts;
+}
+
+QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                      const char* pickerName) {
+  auto* label = new QLabel(vcl::ToQt(caption), parts.GroupBox1);
+  label->setObjectName(labelName);
+  auto* picker = new QDateEdit(parts.GroupBox1);
+  picker->setObjectName(pickerName);
+  picker->setCalendarPopup(true);
+  picker->setDisplayFormat("yyyy.MM.dd.");
+  picker->setMinimumWidth(120);
+  const int row = parts.parameters->count() / 2;
+  parts.parameters->addWidget(label, row, 0);
+  parts.parameters->addWidget(picker, row, 1);
+  return picker;
+}
+
+}  // namespace summaries

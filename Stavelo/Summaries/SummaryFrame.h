@@ -1,0 +1,35 @@
+// The controls the summary pages share: a flat tool bar with the module's cancel and start
+// actions (captions beside the images, 82 wide, the start button sized to its caption, a hidden
+// separator between them), the group box of the query's parameters, and date pickers holding a
+// date only.
+#pragma once
+
+class QDateEdit;
+class QGridLayout;
+class QGroupBox;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace vcl {
+class TAction;
+}
+
+namespace summaries {
+
+struct SummaryPageParts {
+  QWidget* ToolBar1 = nullptr;
+  QToolButton* ToolButton2 = nullptr;
+  QWidget* tbSep = nullptr;
+  QToolButton* ToolButton1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QGridLayout* parameters = nullptr;  // the group box's rows: a label and its picker each
+};
+
+// Lays out `frame`: the tool bar, then "Lekérdezés paraméterei" at the top.
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start);
+// A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
+QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                      const char* pickerName);
+
+}  // namespace summaries

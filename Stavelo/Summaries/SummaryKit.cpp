@@ -1,0 +1,149 @@
+// The summaries' shared boxes and run guard.
+#include "SummaryKit.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include "QelUtils/QelExcept.h"
+#include "DbHandler/DbHandler.h"
+#include "TdmShared.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/MessageBox.h"
+
+namespace summaries {
+
+namespace {
+
+int activeRuns = 0;
+std::function<QDate()> workstationClock;
+std::vector<std::function<void()>>& Waiting() {
+  static std::vector<std::function<void()>> waiting;
+  return waiting;
+}
+
+}  // namespace
+
+std::string ErrorText(const QelExceptBase& e) {
+  const std::string position =
+      e.GetPosition().file.empty() ? std::string() : e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
+  const std::string what = e.what();
+  char text[kErrorTextSize];
+  std::snprintf(text, sizeof text,
+                "%s\n-------------------------------------------------\nKiegészítő információk:\nHibakód:\t%d\n%s",
+                what.c_str(), e.GetCode(), position.c_str());
+  return text;
+}
+
+void ShowError(const QelExceptBase& e) {
+  vcl::MessageBox(nullptr, ErrorText(e), kErrorCaption, vcl::MB_OK | vcl::MB_TOPMOST);
+}
+
+void ShowNoData(const std::string& caption) {
+  if (dmShared != nullptr) dmShared->ShowInfo(caption, kNoDataHeading, kNoDataText);
+}
+
+QDate WorkstationToday() { return workstationClock ? workstationClock() : QDate::currentDate(); }
+
+void SetWorkstationClock(std::function<QDate()> clock) { workstationClock = std::move(clock); }
+
+qelDate::QelDateTime ServerNow() {
+  DbHandler* handler = dmShared != nullptr ? dmShared->GetDbHandler() : nullptr;
+  uint32_t seconds = 0;
+  const int rc = handler != nullptr ? handler->GetServerTime(seconds) : 10038;
+  if (rc != 0) throw QelExceptBase(rc);
+  qelDate::QelDateTime now;
+  now.FromUnixTime(static_cast<time_t>(seconds));
+  return now;
+}
+
+qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays) {
+  // Moved on the calendar, not by 24 hours: a day of a clock change lasts 23 or 25 hours.
+  const QDate moved = day.addDays(addDays);
+  qelDate::QelDateTime start;
+  start.Set(static_cast<short>(moved.year()), static_cast<short>(moved.month()), static_cast<short>(moved.day()), 0,
+            0, 0, true);
+  return start;
+}
+
+void PumpEvents(size_t& counter) {
+  if (++counter % 64 == 0) vcl::Application::ProcessMessages();
+}
+
+SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint) {
+  SummaryActions actions;
+  actions.list = new vcl::TActionList("ActionList1", owner);
+  if (dmShared != nullptr) actions.list->SetImages(dmShared->ilSharedToolbar);
+  actions.cancel = new vcl::TAction(actions.list, "aCancel");
+  actions.cancel->SetCaption("Mégsem");
+  actions.cancel->SetImageIndex(0);
+  actions.cancel->OnExecute = [](vcl::TAction*) {};
+  actions.start = new vcl::TAction(actions.list, "aStart");
+  actions.start->SetCaption("Lekérdezés");
+  actions.start->SetHint("Statisztika indítása");
+  actions.start->SetImageIndex(9);
+  actions.start->OnExecute = [start = std::move(start)](vcl::TAction*) { start(); };
+  actions.start->OnUpdate = [](vcl::TAction*) {};
+  actions.searchPartner = new vcl::TAction(actions.list, "aSearchPartner");
+  actions.searchPartner->SetCaption("Partner keresése");
+  actions.searchPartner->SetHint(partnerHint);
+  actions.searchPartner->SetImageIndex(11);
+  actions.searchPartner->OnExecute = [](vcl::TAction*) {};
+  return actions;
+}
+
+SummaryRun::SummaryRun(bool& busy) {
+  if (busy) return;
+  busy = true;
+  busy_ = &busy;
+  ++activeRuns;
+}
+
+SummaryRun::~SummaryRun() {
+  if (busy_ == nullptr) return;
+  report_.reset();
+  if (waitShown_) {
+    try {
+      HideWait();
+    } catch (...) {
+      // Hiding the window pumps events; nothing may leave a destructor.
+    }
+  }
+  *busy_ = false;
+  if (--activeRuns == 0 && !Waiting().empty()) {
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(Waiting());
+    // Posted: the run's caller is still on the stack.
+    for (auto& after : waiting) QTimer::singleShot(0, QCoreApplication::instance(), std::move(after));
+  }
+}
+
+void SummaryRun::ShowWait() {
+  waitShown_ = true;
+  if (dmShared != nullptr) dmShared->ShowBusy(true);
+}
+
+void SummaryRun::HideWait() {
+  waitShown_ = false;
+  if (dmShared != nullptr) dmShared->ShowBusy(false);
+}
+
+int SummaryRun::Active() { return activeRuns; }
+
+void SummaryRun::WhenIdle(std::function<void()> after) {
+  if (activeRuns == 0) {
+    after();
+    return;
+  }
+  Waiting().push_back(std::move(after));
+}
+
+void SummaryRun::WaitIdle() {
+  while (activeRuns > 0) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+}
+
+}  // namespace summaries

@@ -1,0 +1,96 @@
+// What every summary run shares: the "Hiba történt!" box of a read failure, the no-data window,
+// and the run guard that keeps one run at a time, shows and hides the please-wait window and
+// frees the report however the run ends, while the shell's close and log-out wait for it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <QDate>
+#include <QObject>
+
+#include "QelUtils/QelDateTime.h"
+
+class QelExceptBase;
+
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
+namespace summaries {
+
+inline constexpr const char* kErrorCaption = "Hiba történt!";
+inline constexpr const char* kNoDataHeading = "Hiba";
+inline constexpr const char* kNoDataText = "A megadott paraméterek alapján nem található adat!";
+// The box text is formatted into a buffer of this size, so it holds one byte less.
+inline constexpr size_t kErrorTextSize = 512;
+
+// The box text of a library failure: its text, code and source position (none without a file),
+// cut at 511 bytes.
+std::string ErrorText(const QelExceptBase& e);
+// The box without owner, on top, OK only, no icon.
+void ShowError(const QelExceptBase& e);
+// The shared information window: the summary's title as caption, "Hiba", the no-data text,
+// "&Rendben" alone, 600 by 300, modal.
+void ShowNoData(const std::string& caption);
+
+// The workstation's date, which the date pickers start from; tests set their own clock.
+QDate WorkstationToday();
+void SetWorkstationClock(std::function<QDate()> clock);
+// The server's clock; a clock that cannot be read raises the handler's code as a library failure.
+qelDate::QelDateTime ServerNow();
+// 00:00:00 local time of a day, moved on by whole days.
+qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays = 0);
+// Walks call it per record: every so many records the pending events are processed.
+void PumpEvents(size_t& counter);
+
+// A summary module's action list (images from the shared tool-bar list) with "Mégsem" (image
+// 0), "Lekérdezés" / "Statisztika indítása" (image 9) running `start`, and "Partner keresése"
+// (image 11, with `partnerHint`); the other two do nothing.
+struct SummaryActions {
+  vcl::TActionList* list = nullptr;
+  vcl::TAction* cancel = nullptr;
+  vcl::TAction* start = nullptr;
+  vcl::TAction* searchPartner = nullptr;
+};
+SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint);
+
+class SummaryRun {
+public:
+  // Takes the module's busy flag; a run under way already leaves it and the new run is not entered.
+  explicit SummaryRun(bool& busy);
+  ~SummaryRun();
+  SummaryRun(const SummaryRun&) = delete;
+  SummaryRun& operator=(const SummaryRun&) = delete;
+
+  bool Entered() const { return busy_ != nullptr; }
+  // The shared please-wait window (it pumps events, so a second start may arrive meanwhile).
+  void ShowWait();
+  void HideWait();
+  // A report owned by the run until FreeReport or its end.
+  template <class T, class... Args>
+  T& MakeReport(Args&&... args) {
+    auto report = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *report;
+    report_ = std::move(report);
+    return ref;
+  }
+  void FreeReport() { report_.reset(); }
+
+  // Runs under way in the process.
+  static int Active();
+  // Runs `after` at once when no run is under way, else from the event loop after the last ends.
+  static void WhenIdle(std::function<void()> after);
+  // Pumps events until no run is under way.
+  static void WaitIdle();
+
+private:
+  bool* busy_ = nullptr;
+  bool waitShown_ = false;
+  std::unique_ptr<QObject> report_;
+};
+
+}  // namespace summaries

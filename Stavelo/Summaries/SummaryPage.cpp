@@ -1,0 +1,151 @@
+// Building the summary reports' shared page parts and their section bands from layout tables.
+#include "SummaryPage.h"
+
+#include "PrintCredit.h"
+#include "Printheader.h"
+#include "Report/Printables.h"
+
+namespace summaries {
+
+namespace {
+
+constexpr double kLineHeight = 4.5;
+constexpr int kHeavyPen = 3;
+
+template <class T>
+T* Boxed(T* text, double left, double right, double top, report::Alignment align) {
+  text->SetAutoSize(false);
+  text->SetBounds(left, top, right - left, kLineHeight);
+  text->SetAlignment(align);
+  return text;
+}
+
+}  // namespace
+
+report::Label* AddBoxLabel(report::Band* band, double left, double right, double top, const std::string& caption,
+                           const std::string& name, report::Alignment align, bool bold) {
+  auto* label = band->Add<report::Label>(name);
+  label->SetCaption(caption);
+  label->GetFont().bold = bold;
+  return Boxed(label, left, right, top, align);
+}
+
+void SetSummaryPage(report::Report& rep) {
+  report::PageSetup& page = rep.GetPage();
+  page.paperWidth = 210.0;
+  page.paperLength = 297.0;
+  page.orientation = report::Orientation::Portrait;
+  page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 10.0;
+  report::Font font;
+  font.name = "Arial";
+  font.size = 10;
+  rep.SetFont(font);
+  rep.SetFirstPageHeader(true);
+  rep.SetLastPageFooter(true);
+  rep.SetPrintIfEmpty(true);
+}
+
+report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels) {
+  report::Band* band = rep.AddBand(report::BandType::PageHeader, "QRBand1");
+  band->SetHeight(56.9);
+  const double width = rep.ContentWidth();
+  auto* printed = band->Add<report::SysData>("QRSysData1");
+  printed->SetData(report::SysDataType::DateTime);
+  printed->SetLeft(2.1);
+  printed->SetTop(2.1);
+  auto* page = band->Add<report::SysData>("QRSysData2");
+  page->SetData(report::SysDataType::PageNumber);
+  Boxed(page, 150.0, 179.4, 2.1, report::Alignment::Right);
+  band->AddLabel(179.9, 2.1, ".oldal", "QRLabel1");
+  labels.qrlTitle = AddBoxLabel(band, 0, width, 8.5, "", "qrlTitle", report::Alignment::Center, true);
+  labels.qrlTitle->GetFont().size = 16;
+  labels.qrlTitle->SetHeight(7.0);
+  labels.qrlIncluded = AddBoxLabel(band, 0, width, 16.9, "", "qrlIncluded", report::Alignment::Center, true);
+  band->AddRect(0, 27.5, width, 23.5, 1, "QRShape1");
+  band->AddLabel(2.1, 29.6, "Név:", "QRLabel2");
+  band->AddLabel(2.1, 36.6, "TARN azonosító:", "QRLabel3");
+  band->AddLabel(2.1, 43.6, "Cím:", "QRLabel4");
+  labels.qrlName = AddBoxLabel(band, 29.6, width - 2, 29.6, "", "qrlName", report::Alignment::Left, true);
+  labels.qrlTARNazonosito =
+      AddBoxLabel(band, 29.6, width - 2, 36.6, "", "qrlTARNazonosito", report::Alignment::Left, true);
+  labels.qrlCim = AddBoxLabel(band, 29.6, width - 2, 43.6, "", "qrlCim", report::Alignment::Left, true);
+  return band;
+}
+
+ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
+                           PageHeaderLabels& labels, double footerHeight) {
+  ReportFrame frame;
+  SetSummaryPage(rep);
+  rep.SetReportTitle(title);
+  rep.SetDataSet(data);
+  frame.QRBand1 = AddPageHeader(rep, labels);
+  frame.G1 = rep.AddGroup("G1");
+  frame.G1->SetHeight(2.1);
+  frame.G1->SetReprintOnNewPage(false);
+  frame.G1->SetExpressionField(data, "GROUP");
+  frame.D = rep.AddBand(report::BandType::Detail, "D");
+  frame.D->SetHeight(2.1);
+  frame.F1 = rep.AddBand(report::BandType::GroupFooter, "F1");
+  frame.F1->SetHeight(footerHeight);
+  frame.G1->SetFooterBand(frame.F1);
+  frame.QRBand2 = AddPageFooter(rep);
+  return frame;
+}
+
+void FillPageHeader(const PageHeaderLabels& labels, const TPrintHeader& header) {
+  labels.qrlTitle->SetCaption(header.GetValue("TITLE"));
+  labels.qrlIncluded->SetCaption(header.GetValue("INCLUDED"));
+  labels.qrlName->SetCaption(header.GetValue("NEV"));
+  labels.qrlTARNazonosito->SetCaption(header.GetValue("TARN_AZON"));
+  labels.qrlCim->SetCaption(header.GetValue("CIM"));
+}
+
+report::Band* AddPageFooter(report::Report& rep) {
+  report::Band* band = rep.AddBand(report::BandType::PageFooter, "QRBand2");
+  band->SetHeight(5.3);
+  report::Label* credit =
+      AddBoxLabel(band, 0, rep.ContentWidth(), 1.0, print::kCreditLine, "QRLabel9", report::Alignment::Center);
+  credit->GetFont().size = 6;
+  credit->GetFont().color = report::clGray;
+  credit->SetHeight(3.0);
+  return band;
+}
+
+SectionBands AddSection(report::Report& rep, report::Band* headingParent, report::Band* rowParent,
+                        const SectionLayout& layout, report::DataSource* data, const std::string& sectionField) {
+  const double width = rep.ContentWidth();
+  SectionBands bands;
+  report::Band* heading = rep.AddChild(headingParent, layout.headingBand);
+  heading->SetHeight(15.9);
+  heading->GetFrame() = report::Frame{true, true, true, true, kHeavyPen, report::clBlack};
+  report::DBText* name = heading->AddDBText(0, 1.6, data, sectionField, layout.nameElement);
+  Boxed(name, layout.nameCentre - 90.0, layout.nameCentre + 90.0, 1.6, report::Alignment::Center);
+  name->GetFont().size = 11;
+  name->GetFont().bold = true;
+  heading->AddHLine(0, 7.4, width, 1);
+  for (const SectionColumn& column : layout.columns)
+    heading->AddLabel(column.headingLeft, 9.5, column.heading)->GetFont().bold = true;
+  for (double x : layout.rules) heading->AddVLine(x, 7.4, 15.9 - 7.4, 1);
+  bands.heading = heading;
+
+  report::Band* row = rep.AddChild(rowParent, layout.rowBand);
+  row->SetHeight(7.9);
+  row->GetFrame() = report::Frame{false, true, true, true, 1, report::clBlack};
+  for (const SectionColumn& column : layout.columns) {
+    report::DBText* text = row->AddDBText(0, 1.7, data, column.field, column.element);
+    if (column.right) {
+      Boxed(text, column.valueAt - 40.0, column.valueAt, 1.7, report::Alignment::Right);
+    } else {
+      double limit = width;
+      for (double x : layout.rules)
+        if (x > column.valueAt && x < limit) limit = x;
+      Boxed(text, column.valueAt, limit - 0.5, 1.7, report::Alignment::Left);
+    }
+    text->GetFont().bold = column.bold;
+  }
+  for (double x : layout.rules) row->AddVLine(x, 0, 7.9, 1);
+  bands.row = row;
+  return bands;
+}
+
+}  // namespace summaries

@@ -1,0 +1,212 @@
+// The day summary's run and its readers. Invoice dates are stored as UTC numbers, so the local
+// day is converted before the heads are selected.
+#include "dm_NapiPO.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <vector>
+
+#include <QDateEdit>
+
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelExcept.h"
+#include "SummaryKit.h"
+#include "TdmShared.h"
+#include "qr_NapiPO.h"
+
+TdmNapiPO* dmNapiPO = nullptr;
+
+namespace {
+
+// Proof-sheet articles sort before this identifier.
+constexpr const char* kFirstNonSheetArticle = "00000000000000000000003";
+
+std::string NapiText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+
+}  // namespace
+
+TdmNapiPO::TdmNapiPO(QObject* owner) : QObject(owner) {
+  setObjectName("dmNapiPO");
+  if (dmNapiPO == nullptr) dmNapiPO = this;
+  const summaries::SummaryActions actions =
+      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
+  ActionList1 = actions.list;
+  aCancel = actions.cancel;
+  aStart = actions.start;
+  aSearchPartner = actions.searchPartner;
+}
+
+TdmNapiPO::~TdmNapiPO() {
+  if (dmNapiPO == this) dmNapiPO = nullptr;
+}
+
+void TdmNapiPO::SetPicker(QDateEdit* day) { day_ = day; }
+
+int TdmNapiPO::Init(bool first) {
+  if (!first) return 0;
+  if (day_) day_->setDate(summaries::WorkstationToday());
+  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
+  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
+  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
+  NaploDesc = DbMap["NoxKNaplo"];
+  RaktDesc = DbMap["NoxKRakt"];
+  aCancel->SetVisible(false);
+  return 0;
+}
+
+void TdmNapiPO::aStartExecute() {
+  summaries::SummaryRun run(Busy);
+  if (!run.Entered()) return;
+  const QDate day = day_ ? day_->date() : summaries::WorkstationToday();
+  const qelDate::QelDateTime dayEnd = summaries::LocalDayStart(day, 1);
+  qelDate::QelDateTime shown = summaries::ServerNow();
+  if (!(shown < dayEnd)) {
+    shown = dayEnd;
+    shown.SubSeconds(1);
+  }
+  const std::string included = shown.DateToString(true) + " " + shown.TimeToString(true);
+  run.ShowWait();
+  Header.Load(Title);
+  Header.SetValue("TITLE", kTitle);
+  Header.SetValue("INCLUDED", included);
+
+  HeadTable heads;
+  summaries::TextMap numberIndex;
+  RowTable rows;
+  summaries::SummaryOrder orderIndex;
+  if (LoadInvoiceHeads(static_cast<int16_t>(day.year()), static_cast<int16_t>(day.month()),
+                       static_cast<int16_t>(day.day()), heads, numberIndex) == 0) {
+    summaries::ShowNoData(kTitle);
+    return;
+  }
+  for (const auto& [number, id] : numberIndex) {
+    const auto head = heads.find(id);
+    if (head == heads.end()) continue;
+    if (LoadInvoiceRows(head->second, rows, orderIndex) == 0) continue;
+    int counter = 1;
+    for (const auto& [order, rowKey] : orderIndex) rows[rowKey]["Sorszám"] = summaries::IntText(counter++);
+  }
+  run.HideWait();
+  if (rows.empty()) {
+    summaries::ShowNoData(kTitle);
+    return;
+  }
+  run.MakeReport<TqrNapiPO>().Fill(Header, rows, orderIndex);
+}
+
+int TdmNapiPO::ReadRecord(RdmTable& table, summaries::TextMap& record) {
+  record.clear();
+  try {
+    std::vector<std::string> names;
+    table.GetFieldNames(names);
+    for (const std::string& name : names) {
+      RdmFld& field = table[name];
+      const auto entry = field.GetFldEntry();
+      if (entry.type == 'c' && entry.length == 1)
+        record[name] = std::string(1, static_cast<char>(field));
+      else
+        record[name] = static_cast<const char*>(field);
+    }
+  } catch (const QelExceptBase& e) {
+    summaries::ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+int TdmNapiPO::LoadInvoiceHeads(int16_t year, int16_t month, int16_t day, HeadTable& heads,
+                                summaries::TextMap& numberIndex) {
+  RdmTable table(NaploDesc, "SZAMLA_FEJ");
+  heads.clear();
+  numberIndex.clear();
+  const QDate date(year, month, day);
+  const double from = summaries::LocalDayStart(date).ToNumber(false);
+  const double to = summaries::LocalDayStart(date, 1).ToNumber(false);
+  table["SZF_KELT"] = from;
+  if (!table.SelectGe("SZF_KELT")) return 0;
+  size_t pumped = 0;
+  while (table.Fetch()) {
+    summaries::PumpEvents(pumped);
+    if (static_cast<double>(table["SZF_KELT"]) >= to) break;
+    summaries::TextMap record;
+    if (ReadRecord(table, record) != 0) continue;
+    const std::string id = record.Cell("SZF_ID");
+    heads[id] = record;
+    // Keyed by number and identifier, so two heads of one number both print.
+    numberIndex[record.Cell("SZF_SZAMLASZAM") + id] = id;
+  }
+  return static_cast<int>(heads.size());
+}
+
+int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summaries::SummaryOrder& orderIndex) {
+  RdmTable items(NaploDesc, "SZAMLA_TETEL");
+  RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
+  RdmTable stock(RaktDesc, "KESZLET_LEIRO");
+  RdmTable articles(RaktDesc, "CIKK");
+  DbDescription lookupDesc = NaploDesc;
+  RdmTable cancelled(lookupDesc, "SZAMLA_FEJ");
+
+  const std::string number = head.Cell("SZF_SZAMLASZAM");
+  const std::string headId = head.Cell("SZF_ID");
+  // The cancelled invoice, when this head cancels one that exists.
+  std::string cancelledNumber;
+  bool cancellation = false;
+  const std::string original = head.Cell("SZF_ID_STORIG");
+  if (!original.empty()) {
+    cancelled["SZF_ID"] = original;
+    if (cancelled.Find("SZF_ID")) {
+      cancellation = true;
+      cancelledNumber = NapiText(cancelled, "SZF_SZAMLASZAM");
+    }
+  }
+  std::string date;
+  const std::string issuedText = head.Cell("SZF_KELT");
+  double issued = 0;
+  std::from_chars(issuedText.data(), issuedText.data() + issuedText.size(), issued);
+  qelDate::QelDateTime when;
+  if (issued != 0 && when.FromNumber(issued)) date = when.DateToString(true);
+
+  items["SZF_ID"] = headId;
+  std::vector<std::pair<summaries::TextMap, int64_t>> itemRecords;
+  if (items.Select("SZF_ID")) {
+    while (items.Fetch()) {
+      summaries::TextMap item;
+      ReadRecord(items, item);
+      itemRecords.emplace_back(item, static_cast<int64_t>(static_cast<long>(items["SZE_DARAB"])));
+    }
+  }
+  size_t pumped = 0;
+  for (const auto& [item, quantity] : itemRecords) {
+    const std::string itemId = item.Cell("SZE_ID");
+    if (itemId.empty()) continue;
+    links["SZE_ID"] = itemId;
+    if (!links.Select("SZE_ID")) continue;
+    while (links.Fetch()) {
+      summaries::PumpEvents(pumped);
+      const std::string stockId = NapiText(links, "KEL_ID");
+      const int64_t price = static_cast<long>(links["KLST_ERTEK"]);
+      stock["KEL_ID"] = stockId;
+      if (!stock.Find("KEL_ID")) continue;
+      const std::string articleId = NapiText(stock, "CIK_ID");
+      articles["CIK_ID"] = articleId;
+      if (!articles.Find("CIK_ID")) continue;
+      const bool sheet = articleId < kFirstNonSheetArticle;
+      // One row per stock link, so every sheet prints with its own number and value.
+      const std::string rowKey = number + headId + (sheet ? " " : "  ") + itemId + stockId;
+      summaries::TextMap& row = rows[rowKey];
+      if (sheet) row["Igazolólapszám"] = NapiText(stock, "KEL_EGYAZON");
+      const int64_t product = price * quantity;
+      if (cancellation) {
+        row["Sztornózott bizonylat száma"] = cancelledNumber;
+        row["Érték(Ft)"] = summaries::IntText(-std::llabs(product));
+      } else {
+        row["Érték(Ft)"] = summaries::IntText(product);
+      }
+      row["Bizonylatszám"] = number;
+      row["Dátum"] = date;
+      row["GROUP"] = NapiText(articles, "CIK_NEV");
+      orderIndex[articleId + rowKey] = rowKey;
+    }
+  }
+  return static_cast<int>(rows.size());
+}

@@ -1,0 +1,68 @@
+// The itemised day summary's data module: its three actions, the run over one chosen day that
+// reads the day's invoice heads, follows their items through the stock links to the stock items
+// and articles, numbers the rows by article and previews the report. It never writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "Printheader.h"
+#include "QelCliStl/DbDescMap.h"
+#include "SummaryRows.h"
+
+class QDateEdit;
+class RdmTable;
+
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
+class TdmNapiPO : public QObject {
+  Q_OBJECT
+public:
+  static constexpr const char* kTitle = "Tételes összesítő";
+  // Invoice heads by SZF_ID; rows by row key.
+  using HeadTable = std::map<std::string, summaries::TextMap, summaries::TextOrder>;
+  using RowTable = summaries::SummaryRowMap;
+
+  explicit TdmNapiPO(QObject* owner = nullptr);
+  ~TdmNapiPO() override;
+
+  void SetPicker(QDateEdit* day);
+  // true once at start-up: the picker to the workstation's date, the databases bound, aCancel
+  // hidden; false does nothing.
+  int Init(bool first);
+  void aStartExecute();
+  void aStartUpdate() {}
+  void aCancelExecute() {}
+  void aSearchPartnerExecute() {}
+  void FrameLeave(QObject*) {}
+
+  // The table's current record as texts; 1 after a shown failure (the fields read so far stay).
+  int ReadRecord(RdmTable& table, summaries::TextMap& record);
+  // The heads issued on the local day; NumberIndex keys number and SZF_ID. Returns the heads' count.
+  int LoadInvoiceHeads(int16_t year, int16_t month, int16_t day, HeadTable& heads, summaries::TextMap& numberIndex);
+  // One row per stock link of the head's items; OrderIndex keys the article and the row key.
+  int LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summaries::SummaryOrder& orderIndex);
+
+  vcl::TActionList* ActionList1;
+  vcl::TAction* aCancel;
+  vcl::TAction* aStart;
+  vcl::TAction* aSearchPartner;
+
+  TPrintHeader Header;
+  bool Busy = false;
+  std::string Title;
+  DbDescMap DbMap;
+  DbDescription NaploDesc;
+  DbDescription RaktDesc;
+
+private:
+  QPointer<QDateEdit> day_;
+};
+
+extern TdmNapiPO* dmNapiPO;

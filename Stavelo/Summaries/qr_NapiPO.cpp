@@ -1,0 +1,157 @@
+// The day summary's report form, built in code: its two layouts are tables of columns.
+#include "qr_NapiPO.h"
+
+#include "PrintPreview/Frm_qelpreview.h"
+#include "Printheader.h"
+#include "Report/Printables.h"
+
+using summaries::SectionColumn;
+using summaries::SectionLayout;
+
+namespace {
+
+// Headings and left-aligned values start 2 mm inside their column, right-aligned values end 2 mm
+// before its right edge.
+SectionColumn Column(const char* heading, double left, double right, const char* element, const char* field,
+                     bool alignRight, bool bold = false) {
+  return SectionColumn{heading, left + 2.0, element, field, alignRight ? right - 2.0 : left + 2.0, alignRight, bold};
+}
+
+SectionLayout SixColumns() {
+  return SectionLayout{"GCS1",
+                       "CSOP1",
+                       "DCS1",
+                       {Column("Sorszám", 0, 19.2, "DATA1", "Sorsz", true),
+                        Column("Bizonylatszám", 19.2, 56.2, "DATA2", "Bizony", false),
+                        Column("Hivatkozási szám", 56.2, 108.1, "DATA3", "Sztorno", false),
+                        Column("Igazolólapszám", 108.1, 140.9, "DATA4", "IgLap", false),
+                        Column("Dátum", 140.9, 165.2, "DATA5", "Datum", false),
+                        Column("Érték (Ft)", 165.2, 190.0, "DATA6", "Ertek", true, true)},
+                       {19.2, 56.2, 108.1, 140.9, 165.2},
+                       95.0};
+}
+
+SectionLayout FourColumns() {
+  return SectionLayout{"GCS2",
+                       "CSOP2",
+                       "DCS2",
+                       {Column("Sorszám", 0, 19.2, "DATA11", "Sorsz", true),
+                        Column("Bizonylatszám", 19.2, 140.9, "DATA22", "Bizony", false),
+                        Column("Dátum", 140.9, 165.2, "DATA55", "Datum", false),
+                        Column("Érték (Ft)", 165.2, 190.0, "DATA66", "Ertek", true, true)},
+                       {19.2, 140.9, 165.2},
+                       95.0};
+}
+
+bool FourColumnGroup(const std::string& group) { return group == "Zöld plakett" || group == "Sárga plakett"; }
+
+}  // namespace
+
+TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNapiPO")) {
+  setObjectName("qrNapiPO");
+  report::Report& rep = *report_;
+  QuickRep = &rep;
+  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Tételes összesítő", &cds, Labels, 9.0);
+  QRBand1 = frame.QRBand1;
+  G1 = frame.G1;
+  D = frame.D;
+  F1 = frame.F1;
+  QRBand2 = frame.QRBand2;
+  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
+  const summaries::SectionBands six = summaries::AddSection(rep, G1, D, SixColumns(), &cds, "GROUP");
+  const summaries::SectionBands four = summaries::AddSection(rep, six.heading, six.row, FourColumns(), &cds, "GROUP");
+  GCS1 = six.heading;
+  DCS1 = six.row;
+  GCS2 = four.heading;
+  DCS2 = four.row;
+  GCS1->SetLinkBand(DCS1);
+  GCS2->SetLinkBand(DCS2);
+  DCS1->AfterPrint = [this](report::Band& band, bool printed) { DCS1AfterPrint(band, printed); };
+
+  F1->AddLabel(143.9, 2.2, "Összesen:", "QRLabel30");
+  qrlGSum = summaries::AddBoxLabel(F1, 165.2, 188.0, 2.2, "", "qrlGSum", report::Alignment::Right, true);
+  F1->AddVLine(165.2, 0, 9.0, 1);
+  F1->AddVLine(190.0, 0, 9.0, 1);
+  F1->AddHLine(165.2, 9.0, 190.0 - 165.2, 1);
+  F1->BeforePrint = [this](report::Band& band, bool& print) { F1BeforePrint(band, print); };
+  F1->AfterPrint = [this](report::Band& band, bool printed) { F1AfterPrint(band, printed); };
+
+  QRBand3 = rep.AddBand(report::BandType::Summary, "QRBand3");
+  QRBand3->SetHeight(9.0);
+  QRBand3->GetFrame().top = true;
+  QRBand3->GetFrame().width = 3;
+  QRBand3->AddLabel(2.1, 2.2, "Összesen:", "QRLabel31")->GetFont().bold = true;
+  qrlSumSum = summaries::AddBoxLabel(QRBand3, 120.0, 188.0, 2.2, "", "qrlSumSum", report::Alignment::Right, true);
+  QRBand3->BeforePrint = [this](report::Band& band, bool& print) { QRBand3BeforePrint(band, print); };
+}
+
+TqrNapiPO::~TqrNapiPO() = default;
+
+void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
+                        const summaries::SummaryOrder& order) {
+  summaries::FillPageHeader(Labels, header);
+  cds.Close();
+  cds.ClearFields();
+  cds.AddField("Sorsz", report::FieldType::String, 30);
+  cds.AddField("Bizony", report::FieldType::String, 20);
+  cds.AddField("Sztorno", report::FieldType::String, 20);
+  cds.AddField("Iglap", report::FieldType::String, 15);
+  cds.AddField("Datum", report::FieldType::String, 20);
+  cds.AddField("Ertek", report::FieldType::Integer);
+  cds.AddField("GROUP", report::FieldType::String, 80);
+  cds.CreateDataSet();
+  GroupSum = 0;
+  ReportSum = 0;
+  for (const auto& [key, rowKey] : order) {
+    const auto found = rows.find(rowKey);
+    const summaries::SummaryRow empty;
+    const summaries::SummaryRow& row = found != rows.end() ? found->second : empty;
+    cds.Append();
+    cds.SetValue("Sorsz", row.Cell("Sorszám"));
+    cds.SetValue("Bizony", row.Cell("Bizonylatszám"));
+    cds.SetValue("Sztorno", row.Cell("Sztornózott bizonylat száma"));
+    cds.SetValue("Iglap", row.Cell("Igazolólapszám"));
+    cds.SetValue("Datum", row.Cell("Dátum"));
+    const std::string value = row.Cell("Érték(Ft)");
+    cds.SetValue("Ertek", value.empty() ? std::string() : summaries::IntText(summaries::IntValue(value)));
+    cds.SetValue("GROUP", row.Cell("GROUP"));
+    cds.Post();
+  }
+  cds.First();
+  D->SetHeight(0);
+  G1->SetExpressionField(&cds, "GROUP");
+  if (gcs1Height_ == 0) {
+    gcs1Height_ = GCS1->Height();
+    dcs1Height_ = DCS1->Height();
+    gcs2Height_ = GCS2->Height();
+    dcs2Height_ = DCS2->Height();
+  }
+}
+
+int TqrNapiPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
+                    const summaries::SummaryOrder& order) {
+  Prepare(header, rows, order);
+  TfrmQelPreview preview(nullptr);
+  preview.Preview(QuickRep);
+  return 0;
+}
+
+void TqrNapiPO::G1BeforePrint(report::Band&, bool&) {
+  const bool four = FourColumnGroup(cds.Value("GROUP"));
+  GCS1->SetHeight(four ? 0 : gcs1Height_);
+  DCS1->SetHeight(four ? 0 : dcs1Height_);
+  GCS2->SetHeight(four ? gcs2Height_ : 0);
+  DCS2->SetHeight(four ? dcs2Height_ : 0);
+  F1->SetLinkBand(four ? DCS2 : DCS1);
+}
+
+void TqrNapiPO::DCS1AfterPrint(report::Band&, bool) { GroupSum += summaries::IntValue(cds.Value("Ertek")); }
+
+void TqrNapiPO::F1BeforePrint(report::Band&, bool&) {
+  qrlGSum->SetCaption(summaries::IntText(GroupSum));
+  ReportSum += GroupSum;
+}
+
+void TqrNapiPO::F1AfterPrint(report::Band&, bool) { GroupSum = 0; }
+
+void TqrNapiPO::QRBand3BeforePrint(report::Band&, bool&) { qrlSumSum->SetCaption(summaries::IntText(ReportSum)); }

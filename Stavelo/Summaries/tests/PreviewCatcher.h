@@ -1,0 +1,69 @@
+// Closes every print preview as it shows and keeps a copy of the pages it showed, so tests assert
+// on the laid-out page model of what the user would have seen; the shared information window is
+// noted (caption, heading, text, size, buttons) and closed the same way. Printers are in test mode.
+// Shared by the summaries' and billing's tests.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "PrintPreview/Frm_qelpreview.h"
+#include "Report/PageModel.h"
+#include "Report/PreviewControl.h"
+#include "Report/Printers.h"
+#include "TfrmInfoWin.h"
+#include "Vcl/Text.h"
+
+namespace qeltest {
+
+class PreviewCatcher : public QObject {
+public:
+  PreviewCatcher() {
+    report::Printers::Instance().SetTestPrinters({"Pénztári nyomtató"}, 0);
+    report::Printers::Instance().ClearJobs();
+    qApp->installEventFilter(this);
+  }
+  ~PreviewCatcher() override { qApp->removeEventFilter(this); }
+
+  struct Info {
+    std::string caption, heading, text;
+    int width = 0, height = 0;
+    bool okOnly = false;
+  };
+
+  std::vector<report::Document> shown;
+  std::vector<Info> infos;
+  // Runs while a preview is up, before it closes (a test's second start, a close asked meanwhile).
+  std::function<void()> whilePreview;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show) return false;
+    if (auto* preview = qobject_cast<TfrmQelPreview*>(watched)) {
+      const report::Document* doc = preview->QRPreview->GetDocument();
+      shown.push_back(doc != nullptr ? *doc : report::Document{});
+      QTimer::singleShot(0, preview, [this, preview] {
+        if (whilePreview) whilePreview();
+        preview->reject();
+      });
+    } else if (auto* info = qobject_cast<TfrmInfoWin*>(watched)) {
+      infos.push_back(Info{vcl::FromQt(info->windowTitle()), vcl::FromQt(info->InfoCaption->text()),
+                           vcl::FromQt(info->Text->toPlainText()), info->width(), info->height(),
+                           info->bbOk->isVisibleTo(info) && !info->bbYes->isVisibleTo(info) &&
+                               !info->bbCancel->isVisibleTo(info)});
+      QTimer::singleShot(0, info, [info] { info->bbOk->click(); });
+    }
+    return false;
+  }
+};
+
+}  // namespace qeltest

@@ -1,0 +1,185 @@
+// The summaries' tests' station and seed rows.
+#include "SummaryStation.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ctime>
+
+#include <QDateEdit>
+
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "SummaryKit.h"
+#include "TfrmFoglalt.h"
+
+namespace summarytest {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The code rows both summaries read: the stores, the two movement types (the take-out's intake
+// flag empty) and the articles the billing seed lacks.
+const char* const kCodes =
+    "database NOXKRAKT\n"
+    "table RAKTAR RAK_ID RAK_NEV\n"
+    "row 00000000000000000000002 Elveszett\n"
+    "row 00000000000000000000004 Kiadható\n"
+    "row 00000000000000000000005 Kiadott\n"
+    "row 00000000000000000000006 Megrongálódott\n"
+    "row 00000000000000000000007 Rontott\n"
+    "row 00000000000000000000009 Visszaküldött\n"
+    "table MOZG_TIP MTI_ID MTI_BEVET MTI_ADAT MTI_NEXTBIZ\n"
+    "row 00000000000000000000001 1 Bevételezés 1\n"
+    "row 00000000000000000000002 \"\" Kiadás 1\n"
+    "table CIKK CIK_ID CIK_NEV\n"
+    "row 00000000000000000000002 \"Igazolólap dízel\"\n"
+    "row 00000000000000000000004 \"Zöld plakett\"\n"
+    "row 00000000000000000000005 \"Sárga plakett\"\n";
+
+}  // namespace
+
+uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  return static_cast<uint32_t>(timegm(&t));
+}
+
+std::string LocalStamp(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_hour = hour;
+  t.tm_min = minute;
+  t.tm_sec = second;
+  t.tm_isdst = -1;
+  const std::time_t seconds = std::mktime(&t);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char buffer[16];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &utc);
+  return buffer;
+}
+
+Seed& Seed::Head(const std::string& id, const std::string& number, int state, const std::string& stamp,
+                 const std::string& cancels) {
+  naplo += "table SZAMLA_FEJ SZF_ID SZA_ID SZF_KELT SZF_SZAMLASZAM SZF_ID_STORIG\nrow " + id + " " + Id(state) + " " +
+           stamp + " " + Quoted(number) + " " + Quoted(cancels) + "\n";
+  return *this;
+}
+
+Seed& Seed::Item(const std::string& id, const std::string& head, int quantity) {
+  naplo += "table SZAMLA_TETEL SZE_ID SZF_ID SZE_DARAB\nrow " + id + " " + head + " " + std::to_string(quantity) + "\n";
+  return *this;
+}
+
+Seed& Seed::Link(const std::string& stock, const std::string& item, const std::string& price) {
+  naplo += "table KESZLEI_SZAMLATET KEL_ID SZE_ID KLST_ERTEK\nrow " + stock + " " + item + " " + price + "\n";
+  return *this;
+}
+
+Seed& Seed::Stock(const std::string& id, int article, int store, const std::string& number) {
+  rakt += "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\nrow " + id + " " + Id(article) + " " +
+          Id(store) + " " + Quoted(number) + " 1\n";
+  return *this;
+}
+
+Seed& Seed::Certificate(const std::string& head, const std::string& certificate) {
+  naplo += "table SZAMLAF_TAN SZF_ID TAN_ID\nrow " + head + " " + certificate + "\n";
+  return *this;
+}
+
+Seed& Seed::Replacement(const std::string& id, const std::string& certificate) {
+  naplo += "table POTLAS_TANUS POT_ID TAN_ID\nrow " + id + " " + certificate + "\n";
+  return *this;
+}
+
+Seed& Seed::Move(const std::string& id, const std::string& type, int day) {
+  rakt += "table MOZGAS MOZ_ID MTI_ID MOZ_KELT\nrow " + id + " " + type + " " + std::to_string(day) + "\n";
+  return *this;
+}
+
+Seed& Seed::MoveItem(const std::string& id, const std::string& movement, const std::string& article,
+                     const std::string& store, int quantity) {
+  rakt += "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\nrow " + id + " " + movement + " " + article +
+          " " + store + " " + std::to_string(quantity) + "\n";
+  return *this;
+}
+
+void SummaryStation::SetUp() {
+  setenv("TZ", "Europe/Budapest", 1);
+  tzset();
+  BillStation::SetUp();
+  summaries::SetWorkstationClock([] { return QDate(2024, 3, 20); });
+  catcher = std::make_unique<qeltest::PreviewCatcher>();
+}
+
+void SummaryStation::TearDown() {
+  catcher.reset();
+  dayFrame.reset();
+  day.reset();
+  periodFrame.reset();
+  period.reset();
+  summaries::SetWorkstationClock({});
+  BillStation::TearDown();
+}
+
+void SummaryStation::Start(const Seed& seed) {
+  std::vector<std::string> texts{kCodes};
+  for (const std::string& text : seed.Texts()) texts.push_back(text);
+  Open(texts);
+  MakeModules();
+}
+
+void SummaryStation::StartDemo() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(SUMMARY_DEMO_SEEDS))
+    if (entry.path().string().ends_with(".demo.seed")) paths.push_back(entry.path().string());
+  std::sort(paths.begin(), paths.end());
+  OpenFiles(paths);
+  MakeModules();
+}
+
+void SummaryStation::MakeModules() {
+  // As after the login: the shared module keeps the connection the summaries bind to.
+  shared->InitDatabase(connection);
+  period = std::make_unique<TdmIdoszakosPO>();
+  periodFrame = std::make_unique<TfraIdoszakosPO>(nullptr, period.get());
+  period->Init(true);
+  day = std::make_unique<TdmNapiPO>();
+  dayFrame = std::make_unique<TfraNapiPO>(nullptr, day.get());
+  day->Init(true);
+}
+
+void SummaryStation::FailNthRead(int nth, int code) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, fail);
+  ASSERT_EQ(0, fail(connection, nth, code));
+}
+
+bool SummaryStation::WaitWindowShown() const { return frmFoglalt != nullptr && frmFoglalt->isVisible(); }
+
+std::string AllText(const report::Document& doc) {
+  std::string text;
+  for (const report::Page& page : doc.pages) text += page.AllText() + "\n";
+  return text;
+}
+
+int Count(const report::Document& doc, const std::string& text) {
+  int n = 0;
+  for (const report::Page& page : doc.pages)
+    for (const report::Item& item : page.items)
+      if (item.kind == report::ItemKind::Text && item.text == text) ++n;
+  return n;
+}
+
+}  // namespace summarytest

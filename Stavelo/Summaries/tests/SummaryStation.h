@@ -1,0 +1,74 @@
+// The summaries' tests' station: the billing tests' station (its seeds, login, the shared data
+// module, the injected server clock) with the summaries' own seed rows, Budapest time, an injected
+// workstation date, both summaries' modules and frames, and every preview and information window
+// caught. Seed texts are built row by row.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BillStation.h"
+#include "Dm_idoszakospo.h"
+#include "Fra_idoszakospo.h"
+#include "PreviewCatcher.h"
+#include "dm_NapiPO.h"
+#include "fra_NapiPO.h"
+
+namespace summarytest {
+
+inline std::string Id(int n) {
+  std::string id = std::to_string(n);
+  return std::string(23 - id.size(), '0') + id;
+}
+
+// Seconds since 1970 of a UTC time.
+uint32_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// The stored UTC number yyyymmddhhmmss of a Budapest local time.
+std::string LocalStamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// Rows of the log and stock databases, one table line each.
+struct Seed {
+  std::string naplo = "database NOXKNAPLO\n";
+  std::string rakt = "database NOXKRAKT\n";
+  Seed& Head(const std::string& id, const std::string& number, int state, const std::string& stamp,
+             const std::string& cancels = "");
+  Seed& Item(const std::string& id, const std::string& head, int quantity);
+  Seed& Link(const std::string& stock, const std::string& item, const std::string& price);
+  Seed& Stock(const std::string& id, int article, int store, const std::string& number = "0");
+  Seed& Certificate(const std::string& head, const std::string& certificate);
+  Seed& Replacement(const std::string& id, const std::string& certificate);
+  Seed& Move(const std::string& id, const std::string& type, int day);
+  Seed& MoveItem(const std::string& id, const std::string& movement, const std::string& article,
+                 const std::string& store, int quantity);
+  std::vector<std::string> Texts() const { return {naplo, rakt}; }
+};
+
+class SummaryStation : public billtest::BillStation {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // The station with the summaries' code rows and the given seeds; modules and frames made and
+  // initialised as at start-up.
+  void Start(const Seed& seed = {});
+  // The demo station of the first start, from the same seed files.
+  void StartDemo();
+  // The nth record read of the connection fails with the code (0 switches it off).
+  void FailNthRead(int nth, int code);
+  bool WaitWindowShown() const;
+  void MakeModules();
+
+  std::unique_ptr<TdmIdoszakosPO> period;
+  std::unique_ptr<TfraIdoszakosPO> periodFrame;
+  std::unique_ptr<TdmNapiPO> day;
+  std::unique_ptr<TfraNapiPO> dayFrame;
+  std::unique_ptr<qeltest::PreviewCatcher> catcher;
+};
+
+// Every text of a document, page after page.
+std::string AllText(const report::Document& doc);
+// How often a text item equals `text` in the document.
+int Count(const report::Document& doc, const std::string& text);
+
+}  // namespace summarytest
