@@ -8,6 +8,7 @@
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqGlobals.h"
 #include "Ormidex/KvqGuard.h"
+#include "ModelVariant.h"
 #include "Vcl/Exceptions.h"
 
 namespace {
@@ -70,6 +71,7 @@ TEST_F(KvqGuard, StartsFromTheLoadValues) {
   EXPECT_EQ(-1, gCurrentFrame);
   EXPECT_EQ(0, gLogLevel + gElsoForgPar + gPlakettPotPar + gIglapPotPar);
   EXPECT_EQ(nullptr, dmSharedModule);
+  EXPECT_EQ(ModelDeliverable::InstrumentLibrary, GetModelDeliverable());
 }
 
 }  // namespace
