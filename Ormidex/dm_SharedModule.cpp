@@ -48,6 +48,26 @@ int32_t LoggedInUser(int32_t connection) {
   return userId;
 }
 
+// Runs a counter's read-modify-write in a write transaction: its own when none is open (committed,
+// or rolled back when the work fails), else the caller's, whose owner decides.
+template <class Work>
+void InCounterTransaction(DbDescMap& map, const char* name, Work&& work) {
+  const bool began = map.BeginTrans(name, false);
+  try {
+    work();
+    if (began) map.EndTrans(true);
+  } catch (...) {
+    if (began) {
+      try {
+        map.EndTrans(false);
+      } catch (...) {
+        // The failure that ended the draw is the one to report.
+      }
+    }
+    throw;
+  }
+}
+
 // A 16x16 picture of our own: a rounded tile in one of a few colours with a simple mark.
 QIcon ToolbarPicture(int index) {
   static const QColor kTiles[] = {QColor(0x4a, 0x6f, 0xa5), QColor(0x5a, 0x8f, 0x5a), QColor(0xb0, 0x7a, 0x30),
@@ -124,8 +144,6 @@ std::string TdmSharedModule::GenerateUniqueId(RdmTable& table, std::string count
   return GenerateUniqueId(table.GetDescription(), table.GetName(), std::move(counterTable));
 }
 
-// The counter row is read and written inside a write transaction: the module's own when none is
-// open, else the caller's, whose rollback then gives the value back.
 std::string TdmSharedModule::GenerateUniqueId(DbDescription* description, std::string tableName,
                                               std::string counterTable) {
   const char* function = "TdmSharedModule::GenerateUniqueId";
@@ -136,9 +154,8 @@ std::string TdmSharedModule::GenerateUniqueId(DbDescription* description, std::s
   counter.SetIndex("Table_Name");
   counter["Table_Name"] = name;
 
-  const bool began = map_.BeginTrans("Generate NextId", false);
   long value = 0;
-  try {
+  InCounterTransaction(map_, "Generate NextId", [&] {
     if (!counter.Find("Table_Name")) {
       counter.ClearRecBuffer();
       counter["Table_Name"] = name;
@@ -151,17 +168,7 @@ std::string TdmSharedModule::GenerateUniqueId(DbDescription* description, std::s
     if (value < 1 || value > kMaxCounter) RaiseDb(dbcode::kIdExhausted, function, __LINE__);
     counter["NextId"] = value + 1;
     counter.Update(false);
-    if (began) map_.EndTrans(true);
-  } catch (...) {
-    if (began) {
-      try {
-        map_.EndTrans(false);
-      } catch (...) {
-        // The failure that ended the draw is the one to report.
-      }
-    }
-    throw;
-  }
+  });
 
   // The counter is spent before the clock is read: a failing clock leaves it incremented.
   qelDate::QelDateTime stamp;
@@ -185,9 +192,8 @@ int TdmSharedModule::GetNextId(const std::string& database, const std::string& t
   counter.SetIndex("TABLE_NAME");
   counter["TABLE_NAME"] = name;
 
-  const bool began = map_.BeginTrans("GetNextId", false);
   long result = 10000;
-  try {
+  InCounterTransaction(map_, "GetNextId", [&] {
     if (counter.Find("TABLE_NAME")) {
       const long last = counter["NEXTID"];
       if (last < 0 || last >= kMaxCounter) RaiseDb(dbcode::kIdExhausted, function, __LINE__);
@@ -200,17 +206,7 @@ int TdmSharedModule::GetNextId(const std::string& database, const std::string& t
       counter["NEXTID"] = result;
       counter.Append();
     }
-    if (began) map_.EndTrans(true);
-  } catch (...) {
-    if (began) {
-      try {
-        map_.EndTrans(false);
-      } catch (...) {
-        // The failure that ended the draw is the one to report.
-      }
-    }
-    throw;
-  }
+  });
   return static_cast<int>(result);
 }
 

@@ -3,7 +3,6 @@
 
 #include <dlfcn.h>
 
-#include "QelUtils/QelUtils.h"
 #include "Win/Registry.h"
 
 void* OrmidexFunctions::ByNumber(int number) const {
@@ -38,19 +37,9 @@ Bound& State() {
   return state;
 }
 
-std::string ProgramFolder() {
-  const std::string program = qelutils::GetModuleName(nullptr);
-  const size_t slash = program.rfind('/');
-  return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
 }  // namespace
 
-std::string LibraryPath() {
-  const std::string name = win::InstallationSetting(kLibraryVariable, kLibrarySetting).value_or(kLibraryDefault);
-  if (!name.empty() && name[0] == '/') return name;
-  return ProgramFolder() + "/" + name;
-}
+std::string LibraryPath() { return win::InstallationFilePath(kLibraryVariable, kLibrarySetting, kLibraryDefault); }
 
 bool BindLibrary(std::string& error, std::vector<std::string>* missing) {
   if (State().bound) {
