@@ -56,6 +56,10 @@ void FncLoader::Load() {
     module = Open(chosen);
     return;
   }
+  // A copy the process loaded already (a host of a library that binds it too) is the one: one
+  // client library per process, so a handle means the same connection on both sides.
+  module = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (module != nullptr) return;
   const std::string folder = ProgramFolder();
   if (!folder.empty()) {
     const std::string beside = folder + "/" + kLibraryName;

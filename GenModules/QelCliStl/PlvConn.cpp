@@ -155,6 +155,14 @@ std::string TPlvLogin::GetText(t_lngSrcType key) const {
   return it == texts.end() ? std::string() : it->second;
 }
 
+void TPlvLogin::ForgetSecrets() {
+  for (std::string* secret : {&password, &code}) {
+    std::fill(secret->begin(), secret->end(), '\0');
+    secret->clear();
+  }
+  std::memset(userBlock.data() + offsetof(Block, password), 0, kTextField);
+}
+
 bool TPlvLogin::Interactive(bool interactive) const { return interactive && Dialog() != nullptr; }
 
 bool TPlvLogin::Login(const std::string& databaseName, const std::string& user, const std::string& pass,

@@ -230,6 +230,16 @@ std::optional<std::string> InstallationSetting(const char* environmentName, std:
   return RegistryValue("Installation", valueName);
 }
 
+std::string InstallationFilePath(const char* environmentName, std::string_view valueName, std::string_view defaultName) {
+  const std::string name = InstallationSetting(environmentName, valueName).value_or(std::string(defaultName));
+  if (!name.empty() && name[0] == '/') return name;
+  std::string program(4096, '\0');
+  const ssize_t n = ::readlink("/proc/self/exe", program.data(), program.size() - 1);
+  program.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t slash = program.rfind('/');
+  return (slash == std::string::npos ? std::string() : program.substr(0, slash)) + "/" + name;
+}
+
 std::optional<std::string> SecurityCodeSetting() { return InstallationSetting("STAVELO_SECURITY_CODE", "SecurityCode"); }
 
 std::optional<std::string> AccessCodeSetting() { return InstallationSetting("STAVELO_ACCESS_CODE", "AccessCode"); }

@@ -53,6 +53,9 @@ std::optional<std::string> RegistryValue(std::string_view section, std::string_v
 // A setting of the installation: the environment variable when set and not empty, else the value
 // of section [Installation] of the client configuration file.
 std::optional<std::string> InstallationSetting(const char* environmentName, std::string_view valueName);
+// The absolute path of a file the installation names that way (a library the program binds):
+// the setting, else `defaultName`; a relative name lies in the running program's folder.
+std::string InstallationFilePath(const char* environmentName, std::string_view valueName, std::string_view defaultName);
 
 // The user-name scrambler's key (STAVELO_SECURITY_CODE / SecurityCode) and the application access
 // code (STAVELO_ACCESS_CODE / AccessCode), which the database library and its clients both read.

@@ -145,7 +145,8 @@ int32_t Connection::InitUser(const uint8_t* block) {
   userName_ = user;
   // Without an access code setting any code is accepted, and none is needed.
   codeAccepted_ = !AccessCode().has_value();
-  loginResult_ = Login(user, Field32Strict(bytes(b.password)));
+  userId_ = 0;
+  loginResult_ = Login(user, Field32Strict(bytes(b.password)), &userId_);
   CheckInvariants();
   return kOk;
 }
@@ -161,15 +162,17 @@ int32_t Connection::Load(Database& d) {
   return kOk;
 }
 
-int32_t Connection::Login(const std::string& name, const std::string& password) {
+int32_t Connection::Login(const std::string& name, const std::string& password, int32_t* userId) {
   try {
     for (Database& d : databases_) {
       if (UpperAz(d.entry.name) != kSystemDatabase) continue;
       if (const int32_t rc = Load(d); rc != kOk) return rc;
       if (!d.users) return kNotFound;
       const TableRef ref{d.entry.number, &d.entry.name, d.users->table};
-      int64_t userId = 0;
-      return Authenticate(*backend_, ref, *d.users, name, password, SecurityKey(), &userId);
+      int64_t id = 0;
+      const int32_t rc = Authenticate(*backend_, ref, *d.users, name, password, SecurityKey(), &id);
+      if (rc == kOk) *userId = static_cast<int32_t>(id);
+      return rc;
     }
     return kNotFound;
   } catch (const StoreError& e) {
@@ -190,6 +193,15 @@ int32_t Connection::CheckLogin() const {
   if (!backend_) return kBadConnection;
   if (loginResult_ != kOk) return loginResult_;
   return codeAccepted_ ? kOk : kNoRight;
+}
+
+int32_t Connection::LoginUser(int32_t* userId, char* name) const {
+  if (const int32_t rc = CheckLogin(); rc != kOk) return rc;
+  *userId = userId_;
+  const size_t n = std::min(userName_.size(), kHolderSize - 1);
+  std::memcpy(name, userName_.data(), n);
+  std::memset(name + n, 0, kHolderSize - n);
+  return kOk;
 }
 
 int32_t Connection::MayWrite() {

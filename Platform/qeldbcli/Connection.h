@@ -31,6 +31,8 @@ public:
   int32_t InitUser(const uint8_t* block);
   int32_t SetCode(int32_t length, const char* code);
   int32_t CheckLogin() const;
+  // The logged-in user's account id and name (at most 31 bytes and a terminator into 32 bytes).
+  int32_t LoginUser(int32_t* userId, char* name) const;
   int32_t OpenDb(int32_t db, const char* name, int32_t mode);
   int32_t Description(int32_t db, const std::vector<uint8_t>** dictionary);
 
@@ -130,13 +132,14 @@ private:
   bool LoggedIn() const { return loginResult_ == 0 && codeAccepted_; }
   // Parses a database's dictionary once and checks its tables against it.
   int32_t Load(Database& d);
-  int32_t Login(const std::string& name, const std::string& password);
+  int32_t Login(const std::string& name, const std::string& password, int32_t* userId);
   void CheckInvariants() const;
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<RecordLocks> locks_;
   std::vector<Database> databases_;
   std::string userName_;
+  int32_t userId_ = 0;  // the account id of "dbuser", once logged in
   int32_t loginResult_ = kNotFound;
   bool codeAccepted_ = true;
   bool transaction_ = false;

@@ -437,4 +437,11 @@ int32_t CheckLogin(int32_t c) {
   return OnConnection(c, [](Connection& conn) { return conn.CheckLogin(); });
 }
 
+int32_t GetLoginUser(int32_t c, int32_t* userId, char* name) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (userId == nullptr || name == nullptr) return kBadPointer;
+    return conn.LoginUser(userId, name);
+  });
+}
+
 }  // extern "C"

@@ -88,6 +88,7 @@ QELDBCLI_EXPORT QelDbFn_GetCompanyDataFile GetCompanyDataFile;
 // when the installation has one); 10002 no such user, 10068 wrong password, 10067 disabled user,
 // 10066 access code missing or wrong.
 QELDBCLI_EXPORT QelDbFn_CheckLogin CheckLogin;
+QELDBCLI_EXPORT QelDbFn_GetLoginUser GetLoginUser;
 
 #ifdef QELDB_FAILURE_SWITCH
 // Test builds only, never in a release build: see QelDbFn_FailNthWrite.

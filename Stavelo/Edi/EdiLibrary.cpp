@@ -3,7 +3,6 @@
 
 #include <dlfcn.h>
 
-#include "QelUtils/QelUtils.h"
 #include "Win/Registry.h"
 
 namespace edi {
@@ -14,19 +13,9 @@ EdiFunctions& Table() {
   return table;
 }
 
-std::string ProgramFolder() {
-  const std::string program = qelutils::GetModuleName(nullptr);
-  const size_t slash = program.rfind('/');
-  return slash == std::string::npos ? std::string() : program.substr(0, slash);
-}
-
 }  // namespace
 
-std::string LibraryPath() {
-  const std::string name = win::InstallationSetting(kLibraryVariable, kLibrarySetting).value_or(kLibraryDefault);
-  if (!name.empty() && name[0] == '/') return name;
-  return ProgramFolder() + "/" + name;
-}
+std::string LibraryPath() { return win::InstallationFilePath(kLibraryVariable, kLibrarySetting, kLibraryDefault); }
 
 bool BindLibrary(std::string& error) {
   if (Table().Complete()) return true;

@@ -105,7 +105,8 @@
   X(CheckLogin, Typed)                       \
   X(SetRollbackOnly, Typed)                  \
   X(BeginReadTransaction, Typed)             \
-  X(EndReadTransaction, Typed)
+  X(EndReadTransaction, Typed)               \
+  X(GetLoginUser, Typed)
 
 // Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
 // declares its exports with (QelDbApi/QelDbFunctions.h).
@@ -158,8 +159,8 @@ public:
   void* module = nullptr;
 
 private:
-  // The override variable when set (that file only), else the program's own folder, else the
-  // system's library search.
+  // The override variable when set (that file only), else the copy the process loaded already,
+  // else the program's own folder, else the system's library search.
   void Load();
   void Bind();
   void Clear();

@@ -86,6 +86,9 @@ public:
   bool Connect(bool interactive);
   // Releases the connection and forgets the user (the access code stays).
   void Destroy();
+  // Overwrites and forgets the password and the access code (the user block's copy as well), for
+  // a caller that must not keep them once logged in; a later Connect then needs them anew.
+  void ForgetSecrets();
   // Checks the connection's user through the library; reads "dbuser" for the user's id and to
   // tell the three refusals apart in the interactive message.
   bool CheckUser(const char* userName, const char* password, bool interactive);

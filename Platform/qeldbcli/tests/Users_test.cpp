@@ -82,6 +82,31 @@ TEST_P(Users, CheckLoginTellsTheRefusalsApart) {
   });
 }
 
+TEST_P(Users, NamesTheLoggedInUserOfAConnection) {
+  ASSERT_EQ(0, AddUser(admin, 7, "Kovacs", "jelszo"));
+  int32_t id = -5;
+  char name[32];
+  std::memset(name, 'x', sizeof name);
+  int32_t c = 0;
+  ASSERT_EQ(0, Login(station.Path(), "KOVACS", "JELSZO", &c));
+  opened.push_back(c);
+  ASSERT_EQ(0, GetLoginUser(c, &id, name));
+  EXPECT_EQ(7, id);
+  EXPECT_STREQ("KOVACS", name);
+  EXPECT_TRUE(std::all_of(name + 6, name + 32, [](char b) { return b == 0; }));
+  ASSERT_EQ(0, GetLoginUser(admin, &id, name));
+  EXPECT_STREQ(kUser, name);
+
+  int32_t refused = 0;
+  ASSERT_EQ(10068, Login(station.Path(), "KOVACS", "ROSSZ", &refused));
+  opened.push_back(refused);
+  id = -5;
+  EXPECT_EQ(10068, GetLoginUser(refused, &id, name));
+  EXPECT_EQ(-5, id);
+  EXPECT_NE(0, GetLoginUser(c, nullptr, name));
+  EXPECT_NE(0, GetLoginUser(c + 1000, &id, name));
+}
+
 TEST_P(Users, TheFirstMatchingNameInIdOrderDecides) {
   // Inserted out of id order: the row with the lower id is the account.
   ASSERT_EQ(0, AddUser(admin, 9, "kettos", "masodik"));

@@ -83,6 +83,10 @@ typedef int32_t QelDbFn_GetCompanyDataFile(int32_t connection, int32_t* size, vo
 /* 0 when the connection's user exists, is enabled and gave the right password. */
 typedef int32_t QelDbFn_CheckLogin(int32_t connection);
 
+/* The connection's logged-in user: the account id of "dbuser" and the name, at most 31 bytes and
+   a terminator into the 32 bytes at `name`. The CheckLogin code when nobody is logged in. */
+typedef int32_t QelDbFn_GetLoginUser(int32_t connection, int32_t* userId, char* name);
+
 /* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write or
    database open of the connection from now answers `code` instead of happening, a commit so
    failed rolls back; nth 0 switches it off. Never bound by the system itself. */

@@ -1,0 +1,134 @@
+// The connection exports: the host lends its open connection, or the library logs in itself;
+// either way "Edi.ini" of the data folder is read at that moment. Every connect first releases
+// what the library holds, and closing leaves no connection behind.
+#include <cctype>
+#include <memory>
+#include <string>
+
+#include "KvqExports.h"
+#include "KvqGlobals.h"
+#include "KvqGuard.h"
+#include "QelCliStl/DbDescError.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/PlvConn.h"
+#include "QelUtils/IniHandler.h"
+#include "Win/DataFolder.h"
+#include "Win/Registry.h"
+#include "dm_SharedModule.h"
+
+namespace {
+
+constexpr const char* kConnectionUnit = "KvqConnection";
+
+// The C library's decimal conversion without the locale: blanks, a sign, digits; the first other
+// character ends the number and no digits give 0.
+int DecimalOf(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])) != 0) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 0x7fffffffLL) value = 0x80000000LL;
+  }
+  if (negative) value = -value;
+  if (value > 0x7fffffffLL) value = 0x7fffffffLL;
+  return static_cast<int>(value);
+}
+
+// Reads the four keys of "Edi.ini" in the data folder, fixed afresh for this connect; a file that
+// cannot be read raises its exception and leaves the settings as they were.
+void ReadSettings() {
+  struct Release {
+    void operator()(IniHandler* h) const { IniHandler::Destroy(h); }
+  };
+  std::unique_ptr<IniHandler, Release> ini(
+      IniHandler::Create(win::DataFolderPath() + "/Edi.ini", IniHandler::DefaultOptions(), nullptr, true));
+  const std::string level = ini->GetValue("Log", "Level", "0");
+  const std::string elsoForg = ini->GetValue("MODE", "ELSOFORG_PAR", "0");
+  const std::string plakettPot = ini->GetValue("MODE", "PLAKETPOT_PAR", "0");
+  const std::string iglapPot = ini->GetValue("MODE", "IGLAPPOT_PAR", "0");
+  gLogLevel = DecimalOf(level);
+  gElsoForgPar = DecimalOf(elsoForg);
+  gPlakettPotPar = DecimalOf(plakettPot);
+  gIglapPotPar = DecimalOf(iglapPot);
+}
+
+// Releases the login object (and a connection it made) and the shared data module; no connection.
+void ReleaseHeld() {
+  gConnection = -1;
+  if (gLogin != nullptr) {
+    std::unique_ptr<TPlvLogin> login(gLogin);
+    gLogin = nullptr;
+    login->Destroy();
+  }
+  if (dmSharedModule != nullptr) {
+    std::unique_ptr<TdmSharedModule> module(dmSharedModule);
+    dmSharedModule = nullptr;
+  }
+}
+
+// A handle the client library does not know answers its code: its server time is asked.
+void CheckHandle(int32_t connection) {
+  const auto serverTime = FncLoader::Instance().pfGetServerTime;
+  if (serverTime == nullptr)
+    throw DbDescError(dbcode::kMissingFunction, QelErrPos(kConnectionUnit, "KVQ_ConnectToConnection", __LINE__),
+                      StrVector("pfGetServerTime"));
+  uint32_t seconds = 0;
+  if (const int32_t rc = serverTime(connection, &seconds); rc != 0)
+    throw DbDescError(rc, QelErrPos(kConnectionUnit, "KVQ_ConnectToConnection", __LINE__), StrVector());
+}
+
+void Wipe(std::string& secret) {
+  for (char& c : secret) c = '\0';
+  secret.clear();
+}
+
+}  // namespace
+
+KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
+  return kvq::Guarded([&]() -> int32_t {
+    ReleaseHeld();
+    CheckHandle(connection);
+    ReadSettings();
+    gLogin = new TPlvLogin();
+    gConnection = connection;
+    return KVQ_OK;
+  });
+}
+
+KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userName, const char* password,
+                                      int32_t interactive) {
+  return kvq::Guarded([&]() -> int32_t {
+    ReleaseHeld();
+    ReadSettings();
+    std::string code = win::AccessCodeSetting().value_or("");
+    std::string secret = password != nullptr ? password : "";
+    auto login = std::make_unique<TPlvLogin>();
+    bool ok = false;
+    try {
+      ok = login->Login(clientName != nullptr ? clientName : "", userName != nullptr ? userName : "", secret,
+                        interactive == 1, code);
+    } catch (...) {
+      Wipe(secret);
+      Wipe(code);
+      throw;
+    }
+    Wipe(secret);
+    Wipe(code);
+    login->ForgetSecrets();
+    if (!ok) return KVQ_LOGIN_REFUSED;
+    gConnection = login->GetConnection();
+    gLogin = login.release();
+    return KVQ_OK;
+  });
+}
+
+KVQ_EXPORT int32_t KVQ_CloseConnection() {
+  if (gConnection == -1) return KVQ_NO_CONNECTION;
+  return kvq::Guarded([]() -> int32_t {
+    ReleaseHeld();
+    return KVQ_OK;
+  });
+}
