@@ -43,6 +43,17 @@ TEST(PellixExports, AreExactlyTheFourFunctions) {
             names);
 }
 
+TEST(PellixBinding, NamesAMissingExportAndRefusesARelativePath) {
+  try {
+    PellixBinding other(QELCLI_TEST_LIBRARY);
+    ADD_FAILURE() << "bound";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string::npos, std::string(e.what()).find("missing export Pellix_Initialize")) << e.what();
+  }
+  EXPECT_THROW(PellixBinding("libpellix.so"), std::runtime_error);
+  EXPECT_THROW(PellixBinding("/nincs/ilyen/libpellix.so"), std::runtime_error);
+}
+
 TEST(PellixException, NamesTheMessageAndAPositionWithoutFunction) {
   const PellixException e("Ismeretlen műszerfajta!", QelErrPos("Xml2Jarmu.cpp", "NULL", 662));
   EXPECT_STREQ("Ismeretlen műszerfajta!\nfile: Xml2Jarmu.cpp, function: NULL, line: 662", e.what());
