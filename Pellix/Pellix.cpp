@@ -2,12 +2,15 @@
 // lock, the last-error text and the call log.
 #include "Pellix.h"
 
+#include <stdlib.h>
+
 #include <cstring>
 
 #include "ModelVariant.h"
 #include "PellixApi/PellixApi.h"
 #include "PellixException.h"
 #include "QelUtils/QelExcept.h"
+#include "Win/DataFolder.h"
 #include "Win/Registry.h"
 
 PellixLibrary::PellixLibrary() = default;
@@ -71,6 +74,9 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
     return PELLIX_NO_SYNC_OBJECT;
   }
   try {
+    // As in the station program: a client section naming its station by file name finds it in
+    // the run's data folder, unless the caller's environment names the folder already.
+    ::setenv("QELDB_SERVER_DIR", win::DataFolder().c_str(), 0);
     // A library without windows has no dialog: interactive or not, one attempt.
     const std::string code = win::AccessCodeSetting().value_or("");
     login.Login(clientName ? clientName : "", userName ? userName : "", password ? password : "", false, code);
