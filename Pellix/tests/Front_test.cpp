@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Pellix/PellixParser.h"
+#include "Pellix/Xml2Jarmu.h"
 #include "PellixStation.h"
 #include "Win/CodePage.h"
 
@@ -139,6 +140,15 @@ TEST_F(PellixFront, DispatchesByRootAndChecksTheCertificateSchemaName) {
       EXPECT_EQ("16", items[0].code);
     }
   }
+}
+
+TEST_F(PellixFront, AFailureTextIsCutToTheMessageBuffer) {
+  std::vector<Item> items;
+  const std::string name(20000, 'n');
+  EXPECT_EQ(0, Write(Root("muszeradat", ""), items, name));
+  ASSERT_EQ(1u, items.size());
+  EXPECT_EQ(PellixWriter::kMessageBytes - 1, items[0].text.size());
+  EXPECT_EQ(0u, items[0].text.rfind("DOM feldolgozási hiba történt! Fájl: nnn", 0));
 }
 
 // The parser alone, on the test schemas: nothing outside is asked for, and the three encodings
