@@ -113,7 +113,9 @@ void PellixWriter::Init(DbDescMap& databases, const char* prefix) {
   modulePrefix = static_cast<std::string>(information["INF_DATA"]);
 
   map = std::make_unique<QelMuszMap>();
-  if (const int rc = map->Init(databases.GetConnection()); rc != 0)
+  // The map's own Init (the model's, with its error text, is visible beside it).
+  int (QelMuszMap::*initMap)(int32_t) = &QelMuszMap::Init;
+  if (const int rc = (map.get()->*initMap)(databases.GetConnection()); rc != 0)
     throw PellixDbError(rc, "Az tanúsítványfeldolgozó inicializálása nem sikerült!", PELLIX_POS("Xml2Jarmu"));
   if (const int rc = checks.OpenDatabases(databases.GetConnection()); rc != 0)
     throw PellixDbError(rc, "A tanúsítványfeldolgozó inicializálása nem sikerült!", PELLIX_POS("Xml2Jarmu"));
