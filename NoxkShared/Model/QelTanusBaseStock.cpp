@@ -134,6 +134,8 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
           throw BookingFailed{10002};
         }
 
+        // Read before the lambda: a structured binding cannot be captured by every compiler.
+        const std::string price = entry["AR"];
         auto item = [&](const std::string& movement, const std::string& store) {
           const std::string id = newId("MOZG_TETEL", 0);
           tetel.ClearRecBuffer();
@@ -142,7 +144,7 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
           tetel["CIK_ID"] = cikId;
           tetel["RAK_ID"] = store;
           tetel["MZT_MENNYI"] = quantityText;
-          tetel["MZT_AR"] = entry["AR"];
+          tetel["MZT_AR"] = price;
           tetel.Append();
           return id;
         };

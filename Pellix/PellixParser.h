@@ -1,0 +1,86 @@
+// The one parser of both fronts, set up once per initialisation: outside documents are parsed
+// from memory against our own schemas only. Nothing a document names is loaded, nothing touches
+// the network, a document type declaration is refused and large inputs are refused unread.
+#pragma once
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMError.hpp>
+#include <xercesc/dom/DOMErrorHandler.hpp>
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Texts cross into and out of the parser through our own code page table, never the local one.
+std::string PellixNarrow(const XMLCh* text);
+std::u16string PellixWide(const std::string& text);
+
+// Collects every message of one parse in one text, each line "<severity word><message>  sor: %i
+// oszlop: %i\r\n". Our own refusals go in as fatal errors in the same form.
+class PellixParseErrorHandler : public xercesc::DOMErrorHandler {
+public:
+  bool handleError(const xercesc::DOMError& error) override { return Collect(error); }
+  bool Collect(const xercesc::DOMError& error);
+  void Refuse(const std::string& text, unsigned long line = 0, unsigned long column = 0);
+
+  bool HasErrors() const { return count != 0; }
+  const std::string& GetText() const { return text; }
+  int Count() const { return count; }
+
+private:
+  void Add(short severity, const std::string& message, unsigned long line, unsigned long column);
+
+  int count = 0;
+  std::string text;
+};
+
+struct PellixDocumentRelease {
+  void operator()(xercesc::DOMDocument* document) const;
+};
+using PellixDocument = std::unique_ptr<xercesc::DOMDocument, PellixDocumentRelease>;
+
+class PellixParser {
+public:
+  // Inputs of this many bytes or more are refused unread.
+  static constexpr size_t kMaxInput = size_t(10) << 20;
+  static constexpr unsigned kEntityExpansionLimit = 1000;
+  // Every "<name>.xsd" of the schema folder.
+  static constexpr const char* kSchemaExtension = ".xsd";
+
+  PellixParser();
+  ~PellixParser();
+  PellixParser(const PellixParser&) = delete;
+  PellixParser& operator=(const PellixParser&) = delete;
+
+  // The XML platform of the process (counted: every start needs its stop).
+  static void StartPlatform();
+  static void StopPlatform();
+
+  // Loads every schema of the folder into a locked pool of its own (one no-namespace grammar per
+  // pool) and makes the parsers. Raises std::runtime_error naming the schema that failed.
+  void Configure(const std::string& schemaFolder);
+  // Drops the parsers and pools; before the platform stops.
+  void Reset();
+  bool Configured() const { return plain != nullptr; }
+
+  // Parses `length` bytes of `text` (its zero byte follows them and goes to the parser as well).
+  // A root one of our schemas declares is validated against it; any other root is only checked for
+  // well-formedness. Messages go to the handler; null when the document could not be built.
+  // Parser and DOM exceptions pass through.
+  PellixDocument Parse(const char* documentName, const char* text, size_t length, PellixParseErrorHandler& handler);
+
+  // The root element names our schemas declare.
+  std::vector<std::string> Roots() const;
+  // Outside resources the parser asked for since Configure (all were refused).
+  size_t RefusedRequests() const;
+
+  // The schema folder beside the library; test builds may name another in PELLIX_SCHEMA_DIR.
+  static std::string DefaultSchemaFolder();
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl;
+  void* plain = nullptr;
+};

@@ -1,0 +1,120 @@
+// The import side of the XML interface library: PellixWriter parses each written document, checks
+// the schema it names and hands it by its root to an importer; whatever happens, the call ends
+// with a result document. It also holds the tables, counters and buffers the importers share.
+#pragma once
+
+#include <xercesc/dom/DOMDocument.hpp>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "PellixParser.h"
+#include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmDateFld.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelCliStl/RdmView.h"
+#include "QelMuszMap.h"
+
+// One item of a result document.
+struct PellixResultItem {
+  int code = 0;
+  std::string text;
+  std::string plate;  // written as `rendszam`, for code 0 only
+};
+
+// The databases of the vehicle consistency checks, on a map of their own.
+class ImportHelper {
+public:
+  virtual ~ImportHelper();
+  // 0, or the code of the exception that stopped it.
+  int OpenDatabases(int32_t connection);
+
+  DbDescMap databases;
+  DbDescription alap;
+  DbDescription naplo;
+  DbDescription muszer;
+  DbDescription rakt;
+  int current = -1;
+};
+
+class PellixWriter {
+public:
+  static constexpr size_t kMessageBytes = 10000;
+  // Seconds since 1970 (UTC) of the server's clock; 0 or a code.
+  using ServerClock = int32_t (*)(int32_t connection, int64_t* seconds);
+  // For tests: replaces the server clock; nullptr returns to the server's own.
+  static void SetServerClock(ServerClock clock);
+
+  PellixWriter();
+  virtual ~PellixWriter();
+  PellixWriter(const PellixWriter&) = delete;
+  PellixWriter& operator=(const PellixWriter&) = delete;
+
+  // Binds the tables and the map to the databases; raises DbDescError.
+  void Init(DbDescMap& databases, const char* schemaPrefix);
+  // The parser both fronts share; configured by the library's initialisation.
+  PellixParser& Parser() { return parser; }
+
+  // Under the session lock: stores the address of the result document through result (when it
+  // was made) and answers a result code.
+  int Write(const char* documentName, const char* xmlText, char** result);
+
+  // The result document of the result list; 0, or 11-15 without touching result.
+  int WriteResult(char** result);
+  void AddResult(int code, const std::string& text, const std::string& plate = std::string());
+  const std::list<PellixResultItem>& Results() const { return results; }
+
+  // The identifier functions answer the identifier text member, valid until the next call of any.
+  const char* PadId(const char* text);
+  // A date written yyyy-mm-dd (a real calendar date), or eight digits already, as eight digits;
+  // anything else raises PellixException naming the value.
+  const char* CompactDate(const char* text);
+  // A new record id of a table of "noxkalap" or "noxknaplo", its counter moved inside the open
+  // transaction (or one of its own); raises DbDescError.
+  const char* GenerateUniqueId(const char* databaseName, const char* tableName);
+
+private:
+  // Formats into the message buffer (cut to its size), adds the item and writes the document.
+  int Fail(char** result, int code, const std::string& text);
+  void RollBack();
+  int ServerSeconds(int64_t* seconds);
+
+  DbDescription journal;
+  DbDescription master;
+  DbDescription journal2;
+  RdmTable vehicles;
+  RdmTable vehicleOwners;
+  RdmTable classifications;
+  RdmTable clients;
+  RdmTable addresses;
+  RdmTable mixturesAll;
+  RdmTable mixtures;
+  RdmTable information;
+  RdmTable instruments;
+  RdmTable classes;
+  RdmTable fuels;
+  RdmTable vehicles2;
+  RdmTable uses;
+  RdmView clientAddresses;
+  RdmTable journalCounters;
+  RdmTable masterCounters;
+  RdmDateFld dateField;
+  RdmTable vehicleKinds;
+  RdmTable employees;
+  RdmTable classAssignments;
+  RdmTable certificates;
+  std::string resultText;
+  std::string schemaPrefix;
+  std::string idText;
+  std::string message;
+  std::list<PellixResultItem> results;
+  // Made anew by each initialisation: its databases belong to that connection.
+  std::unique_ptr<QelMuszMap> map;
+  ImportHelper checks;
+
+  std::string modulePrefix;
+  PellixParser parser;
+};

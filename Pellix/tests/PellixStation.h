@@ -1,0 +1,68 @@
+// Helpers of the library's tests: libpellix.so bound once per test program as a caller binds it
+// (its data folder fixed for the run), a fresh station per test with the library's seed, and the
+// call log's rows and blobs read back past the library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "DbSchema/EXPIMP.h"
+#include "PellixBinding/PellixBinding.h"
+#include "UserStation.h"
+
+namespace pellixtest {
+
+// The library, loaded on first use; the run's data folder (the session lock's file) is set first.
+PellixBinding& Library();
+// The data folder the library's session lock lives in.
+const std::string& RunData();
+
+struct Traffic {
+  dbs::expimp::XMLTRAFFIC row;
+  std::string request;  // inflated, with its zero byte; empty when not stored
+  std::string answer;
+};
+
+// A station made by the creation tool with the library's seed (unless `seeded` is false), its
+// client configuration and settings, and the library's test schemas. The library is terminated
+// when it goes.
+class PellixStation : public clitest::UserStation {
+public:
+  explicit PellixStation(bool seeded = true);
+  ~PellixStation();
+
+  // Pellix_Initialize of the first user (or the given credentials) on this station.
+  int Initialize(const char* user = clitest::kAdminName, const char* password = clitest::kAdminPassword,
+                 const char* prefix = "");
+  // A write call; the result pointer starts as `start`.
+  int Write(const std::string& name, const std::string& text, const char** result, const char* start = nullptr);
+  std::string ErrorText() { return Library().GetErrorText(); }
+
+  // The call log's rows, with their blobs inflated.
+  std::vector<Traffic> Log();
+  // Loads more seed files into the station.
+  void Seed(const std::vector<std::string>& files);
+  // A connection of the first user for reading past the library.
+  int32_t Reader();
+
+private:
+  int32_t reader = 0;
+};
+
+// A text file of the tests' data folder.
+std::string Data(const std::string& name);
+
+}  // namespace pellixtest
+
+namespace pellixtest {
+
+struct Item {
+  std::string code, text, plate;
+  bool hasPlate = false;
+};
+// The items of a result document (the encoding it declares), texts in Windows-1250; the schema
+// location of its root in `location`.
+std::vector<Item> ReadResult(const char* document, std::string* location = nullptr);
+
+}  // namespace pellixtest

@@ -1,0 +1,88 @@
+// The session lock across processes and threads: a call waits at most ten seconds for another
+// process's hold and then answers 5 without touching anything; a holder that dies frees it; two
+// threads of one caller take turns.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "Pellix/Pellix.h"
+#include "PellixStation.h"
+#include "Win/NamedMutex.h"
+
+namespace {
+
+using pellixtest::PellixStation;
+
+// Holds the library's session lock until told to let go (or killed).
+int HoldLock(qeltest::ChildProcess& self, const std::vector<std::string>&) {
+  win::NamedMutex lock(PellixLibrary::kMutexName);
+  if (lock.Lock(std::chrono::milliseconds(1000)) != win::NamedMutex::Wait::Acquired) return 1;
+  self.Send('L');
+  self.Receive();
+  lock.Unlock();
+  return 0;
+}
+const bool kHoldLock = qeltest::RegisterChildRole("HoldLock", HoldLock);
+
+class PellixSessionLock : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(0, station.Initialize()) << station.ErrorText();
+    station.Env().Set("STAVELO_DATA", pellixtest::RunData().c_str());
+  }
+  PellixStation station;
+  const std::string document = pellixtest::Data("ismeretlen.xml");
+};
+
+TEST_F(PellixSessionLock, AnotherProcessHoldingItMakesTheCallTimeOut) {
+  qeltest::ChildProcess holder("HoldLock", {});
+  ASSERT_EQ('L', holder.Receive());
+  const char* sentinel = "előző";
+  const char* result = nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(5, station.Write("a.xml", document, &result, sentinel));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(9900));
+  EXPECT_LT(waited, std::chrono::milliseconds(11000));
+  EXPECT_EQ(sentinel, result);
+  EXPECT_EQ("Időtúllépés miatt a műveletet nem sikerült elvégezni!", station.ErrorText());
+  EXPECT_TRUE(station.Log().empty());
+  holder.Send('x');
+  EXPECT_EQ(0, holder.Wait());
+  EXPECT_EQ(9, station.Write("a.xml", document, &result));
+}
+
+TEST_F(PellixSessionLock, AHolderThatDiesReleasesIt) {
+  qeltest::ChildProcess holder("HoldLock", {});
+  ASSERT_EQ('L', holder.Receive());
+  holder.Kill();
+  holder.Wait();
+  const char* result = nullptr;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(9, station.Write("a.xml", document, &result));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(1u, station.Log().size());
+}
+
+TEST_F(PellixSessionLock, ThreadsOfOneCallerTakeTurns) {
+  constexpr int kCalls = 20;
+  int codes[2][kCalls] = {};
+  auto work = [&](int t) {
+    for (int i = 0; i < kCalls; ++i) {
+      char* result = nullptr;
+      codes[t][i] = pellixtest::Library().WriteXmlStream("a.xml", document.c_str(), &result);
+    }
+  };
+  std::thread a(work, 0), b(work, 1);
+  a.join();
+  b.join();
+  for (int t = 0; t < 2; ++t)
+    for (int i = 0; i < kCalls; ++i) EXPECT_EQ(9, codes[t][i]);
+  const std::vector<pellixtest::Traffic> log = station.Log();
+  ASSERT_EQ(2u * kCalls, log.size());
+  for (const pellixtest::Traffic& row : log) EXPECT_EQ(document + '\0', row.request);
+}
+
+}  // namespace
