@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "CarData.h"
+#include "MeasurementSource.h"
 #include "ModelMap.h"
 #include "QelTanusBase.h"
 
-class QelMuszMap : public ModelMap, public QelTanusBase {
+class QelMuszMap : public ModelMap, public QelTanusBase, public MeasurementSource {
 public:
   QelMuszMap();
   QelMuszMap(const QelMuszMap&) = delete;
@@ -38,12 +39,12 @@ public:
   // Field access through the certificate model on this map.
   using QelTanusBase::SetData;
   bool SetValue(const char* name, std::string value, std::string* err);
-  bool GetValue(std::string name, std::string* out);
+  bool GetValue(std::string name, std::string* out) override;
   bool GetFieldType(std::string name, int* type);
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
-  std::string GetTanusitvanyTipus();
+  std::string GetTanusitvanyTipus() override;
   std::string GetTanusitvanyTipusCaption();
   using QelTanusBase::GetTanusitvanyTipus;
   using QelTanusBase::GetTanusitvanyTipusCaption;
@@ -90,7 +91,10 @@ public:
   int GetSubjCaption(std::string svtId, std::string& caption);
   std::string SetSubjResultIndex(std::string svtId, std::string index);
   bool GetSubjResultIndex(std::string svtId, std::string& index);
-  bool GetSubjResultCode(std::string field, std::string& code);
+  bool GetSubjResultCode(std::string field, std::string& code) override;
+  int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string nature, KindList& kinds) override {
+    return QelTanusBase::GetAllowedCertificateKinds(haId, kvoId, nature, kinds);
+  }
 
   // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
   bool IsDictionaryEidField(std::string field);
