@@ -286,7 +286,7 @@ TEST_F(XmlKindTest, A4FaultList) {
       {"empty list", 1, with("2", ""), {{283, "2"}}},
       {"count of three digits cut, all read", 1, with("002", two), {{283, "00"}, {284, "0101"}, {285, "0202"}}},
       {"last line without its line end", 1, with("2", "P0101\ta\r\nP0202\tb"), {{283, "2"}, {284, "0101"}, {285, "0202"}}},
-      {"a line without a tab joins the next", 1, with("1", "XP12,\r\nP0303\tc\r\n"), {{283, "1"}, {284, "P12."}}},
+      {"a line without a tab joins the next", 1, with("1", "XP1,2\r\nP0303\tc\r\n"), {{283, "1"}, {284, "P1.2"}}},
       {"one-character code gives nothing", 1, with("1", "P\tx"), {{283, "1"}}},
       {"gas list in the normal message", 1,
        Values{{"G_HIBATAROLO_DB", "2"}, {"G_HIBATAROLO_HIBAK", two}}, {}},
@@ -386,7 +386,9 @@ TEST_F(XmlKindTest, EachFailedCheckClearsTheSummaryOfItsGroupInItsKind) {
       source.subjective[failing.key] = CodeId(3);
       sender.FillRecord(source, 0);
       for (const CheckRow& c : kChecks)
-        if (c.slot[kind]) EXPECT_EQ(c.key == failing.key ? "0" : "1", Slot(c.slot[kind])) << c.key;
+        if (c.slot[kind]) {
+          EXPECT_EQ(c.key == failing.key ? "0" : "1", Slot(c.slot[kind])) << c.key;
+        }
       EXPECT_EQ(failing.group[kind] == 1 ? "0" : "1", Slot(kSummarySlot[kind]));
       EXPECT_EQ(failing.group[kind] == 2 ? "0" : "1", Slot(kSummarySlot[kind] + 1));
     }
@@ -403,7 +405,9 @@ TEST_F(XmlKindTest, UnknownOrMissingResultsLeaveChecksEmpty) {
       if (c.slot[kind]) source.subjective[c.key] = CodeId(2);
     sender.FillRecord(source, 1);
     for (const CheckRow& c : kChecks)
-      if (c.slot[kind]) EXPECT_EQ("", Slot(c.slot[kind])) << c.key;
+      if (c.slot[kind]) {
+        EXPECT_EQ("", Slot(c.slot[kind])) << c.key;
+      }
     EXPECT_EQ("1", Slot(kSummarySlot[kind]));
     EXPECT_EQ("1", Slot(kSummarySlot[kind] + 1));
   }
@@ -425,7 +429,9 @@ TEST_F(XmlKindTest, TypeAndFirstAllowedKindFillBothSections) {
     for (int kind = 1; kind <= 5; ++kind) {
       const bool runs = std::find(c.kinds.begin(), c.kinds.end(), kind) != c.kinds.end();
       EXPECT_EQ(runs ? "közös\r\nnormál" : "", Slot(kBlocks[kind].remarks)) << kind;
-      if (!runs) EXPECT_TRUE(Written(kBlocks[kind].first, kBlocks[kind].last).empty()) << kind;
+      if (!runs) {
+        EXPECT_TRUE(Written(kBlocks[kind].first, kBlocks[kind].last).empty()) << kind;
+      }
     }
   }
 }
