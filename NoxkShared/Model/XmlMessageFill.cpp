@@ -342,10 +342,11 @@ constexpr const char* kAccelerationQuantities[4] = {"ALAPJARAT", "LESZABALYOZAS"
 
 // The code id n when the text is one, else 0.
 int IdNumber(std::string_view text) {
-  if (text.size() != 23) return 0;
-  for (int n = 1; n <= 16; ++n)
-    if (text == CodeId(n)) return n;
-  return 0;
+  if (text.size() != 23 || text.find_first_not_of('0') < 21) return 0;
+  const char tens = text[21], ones = text[22];
+  if (!std::isdigit(static_cast<unsigned char>(tens)) || !std::isdigit(static_cast<unsigned char>(ones))) return 0;
+  const int n = (tens - '0') * 10 + (ones - '0');
+  return n >= 1 && n <= 16 ? n : 0;
 }
 
 std::string_view SkipBlanks(std::string_view text) {

@@ -332,6 +332,14 @@ TEST_F(XmlKindTest, A4RemarksReplaceTheDiagnosticPort) {
     EXPECT_EQ(port, Slot(260));
   }
   {
+    SCOPED_TRACE("an empty remarks text writes nothing");
+    MemorySource source{{"DIAG_PORT_BEEPITESI_HELY", port}};
+    source.type = CodeId(4);
+    source.Remarks("", "N", "G");
+    sender.FillRecord(source, 0);
+    EXPECT_EQ(port, Slot(260));
+  }
+  {
     SCOPED_TRACE("remarks of 1200 characters");
     MemorySource source;
     source.type = CodeId(4);

@@ -146,6 +146,7 @@ TEST_F(FillTest, CommonSectionFollowsItsRules) {
       {"usage id 1", {{"HASZNALAT_MODJA_ID", CodeId(1)}}, {{18, "1"}}},
       {"usage held empty", {{"HASZNALAT_MODJA_ID", ""}}, {{18, "0"}}},
       {"usage other id", {{"HASZNALAT_MODJA_ID", CodeId(2)}}, {{18, "0"}}},
+      {"usage 1 without its zeros", {{"HASZNALAT_MODJA_ID", "1"}}, {{18, "0"}}},
       {"name of one word", {{"TANUSITVANYADO_NEV", "Kovács"}}, {{28, "Kovács"}}},
       {"name of three words and blanks", {{"TANUSITVANYADO_NEV", "  Kiss   Péter  Pál"}}, {{28, "Kiss"}, {29, "Péter"}}},
       {"approval number of three", {{"MUSZER_JOVAHAGYASI_SZAM", "ABC"}}, {}},
