@@ -349,9 +349,13 @@ int IdNumber(std::string_view text) {
   return n >= 1 && n <= 16 ? n : 0;
 }
 
-std::string_view SkipBlanks(std::string_view text) {
+// Skips leading blanks and an optional sign; true for a minus.
+bool TakeSign(std::string_view& text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  return text;
+  if (text.empty() || (text.front() != '+' && text.front() != '-')) return false;
+  const bool negative = text.front() == '-';
+  text.remove_prefix(1);
+  return negative;
 }
 
 // The blank-separated word at the index (0 or 1), or empty.
@@ -375,12 +379,7 @@ std::string CodeId(int n) {
 }
 
 double ReadWhole(std::string_view text) {
-  text = SkipBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   long long value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end == text.data()) return 0;
@@ -388,12 +387,7 @@ double ReadWhole(std::string_view text) {
 }
 
 double ReadDecimal(std::string_view text) {
-  text = SkipBlanks(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = TakeSign(text);
   // Only digits and a point start a number: no infinities or NaNs, no hexadecimal.
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.')) return 0;
   double value = 0;
