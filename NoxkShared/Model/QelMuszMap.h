@@ -1,6 +1,6 @@
 // The measurement map: the model map of one certificate together with the certificate model that
 // works on it, the car-data link of the frames that have one, the car-data code catalogue and the
-// id of the vehicle under test.
+// id of the vehicle under test. It is also what the measurement message fill reads.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +44,7 @@ public:
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
-  std::string GetTanusitvanyTipus() override;
+  std::string GetTanusitvanyTipus();
   std::string GetTanusitvanyTipusCaption();
   using QelTanusBase::GetTanusitvanyTipus;
   using QelTanusBase::GetTanusitvanyTipusCaption;
