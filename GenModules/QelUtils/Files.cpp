@@ -264,6 +264,14 @@ int32_t Files::AppendLocked(const void* buffer, uint32_t count) {
   const uint64_t offset = (uint64_t(high) << 32) | low;
   if (offset > uint64_t(INT32_MAX)) return -1;  // the offset could not be answered
   if (!win::LockFile(handle_, offset, count)) return -1;
+  // Another writer may have appended between the size and the lock: the end then lies past the
+  // locked range, where a third writer's lock would not stop us. Write only at the locked offset.
+  high = 0;
+  const uint32_t lowNow = win::GetFileSize(handle_, &high);
+  if (((uint64_t(high) << 32) | lowNow) != offset) {
+    win::UnlockFile(handle_, offset, count);
+    return -1;
+  }
   uint32_t done = 0;
   bool ok = win::SetFilePointerEx(handle_, 0, nullptr, win::FILE_END) && win::WriteFile(handle_, buffer, count, &done);
   ok = ok && done == count;

@@ -1,6 +1,6 @@
 // The measurement map: the model map of one certificate together with the certificate model that
 // works on it, the car-data link of the frames that have one, the car-data code catalogue and the
-// id of the vehicle under test.
+// id of the vehicle under test. It is also what the measurement message fill reads.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "CarData.h"
+#include "MeasurementSource.h"
 #include "ModelMap.h"
 #include "QelTanusBase.h"
 
-class QelMuszMap : public ModelMap, public QelTanusBase {
+class QelMuszMap : public ModelMap, public QelTanusBase, public MeasurementSource {
 public:
   QelMuszMap();
   QelMuszMap(const QelMuszMap&) = delete;
@@ -51,7 +52,7 @@ public:
   // Field access through the certificate model on this map.
   using QelTanusBase::SetData;
   bool SetValue(const char* name, std::string value, std::string* err);
-  bool GetValue(std::string name, std::string* out);
+  bool GetValue(std::string name, std::string* out) override;
   bool GetFieldType(std::string name, int* type);
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
@@ -104,7 +105,10 @@ public:
   int GetSubjCaption(std::string svtId, std::string& caption);
   std::string SetSubjResultIndex(std::string svtId, std::string index);
   bool GetSubjResultIndex(std::string svtId, std::string& index);
-  bool GetSubjResultCode(std::string field, std::string& code);
+  bool GetSubjResultCode(std::string field, std::string& code) override;
+  int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string nature, KindList& kinds) override {
+    return QelTanusBase::GetAllowedCertificateKinds(haId, kvoId, nature, kinds);
+  }
 
   // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
   bool IsDictionaryEidField(std::string field);

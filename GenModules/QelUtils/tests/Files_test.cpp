@@ -13,7 +13,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -99,6 +102,35 @@ TEST_F(FilesTest, FailedOpensKeepOrClearTheNameAndRaiseSystemErrors) {
   EXPECT_TRUE(f.Open(Path("sub/dir/new").c_str(), "W+", true, false));  // directories made on request
   EXPECT_TRUE(f.CloseFile(true));
   EXPECT_TRUE(f.CloseFile(true));
+}
+
+// Writers that race for the end: an append either lands whole at the offset it locked or is
+// refused, never written over another writer's bytes.
+TEST_F(FilesTest, RacingAppendsLandWholeOrAreRefused) {
+  constexpr int kLines = 300;
+  auto writer = [this](char tag) {
+    for (int i = 0; i < kLines; ++i) {
+      const std::string line(20 + i % 13, tag);
+      for (;;) {
+        Files f;
+        ASSERT_TRUE(f.Open(Path("log").c_str(), 'w', true));
+        const int32_t at = f.AppendLocked((line + "\n").data(), uint32_t(line.size() + 1));
+        if (at >= 0) break;
+      }
+    }
+  };
+  std::thread a(writer, 'a'), b(writer, 'b'), c(writer, 'c');
+  a.join();
+  b.join();
+  c.join();
+  std::istringstream in(Content("log"));
+  std::map<char, int> counts;
+  for (std::string line; std::getline(in, line);) {
+    ASSERT_FALSE(line.empty());
+    ASSERT_EQ(std::string(line.size(), line[0]), line);
+    ++counts[line[0]];
+  }
+  EXPECT_EQ((std::map<char, int>{{'a', kLines}, {'b', kLines}, {'c', kLines}}), counts);
 }
 
 TEST_F(FilesTest, LetterModeCreatesOrOpensSharedForBoth) {
