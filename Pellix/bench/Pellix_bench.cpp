@@ -112,7 +112,7 @@ BENCHMARK(BM_FrontOnly)->Unit(benchmark::kMillisecond);
 constexpr int kVehicles = 1000;
 
 std::string VehiclesDocument(int batch) {
-  std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+  std::string t = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
                   "xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">\n";
   for (int i = 0; i < kVehicles; ++i) {
     const std::string n = std::to_string(batch * kVehicles + i);

@@ -18,7 +18,7 @@
 #include "QelCliStl/PlvConn.h"
 #include "QelDbApi/QelDbFunctions.h"
 
-namespace {
+namespace pellix_import_test {
 
 using pellixtest::Item;
 using pellixtest::ReadResult;
@@ -57,7 +57,7 @@ std::string Instrument(std::map<std::string, std::string> changes) {
       {"kalibralas_ervenyes", "20270131"},
   };
   for (const auto& [name, value] : changes) a[name] = value;
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<muszeradat " + kXsi +
+  std::string text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<muszeradat " + kXsi +
                      " xsi:noNamespaceSchemaLocation=\"muszeradat.xsd\"";
   for (const auto& [name, value] : a) text += " " + name + "=\"" + value + "\"";
   return text + "/>\n";
@@ -65,7 +65,7 @@ std::string Instrument(std::map<std::string, std::string> changes) {
 
 // One <gepjarmu> per pair of owner and vehicle attribute texts; "-" leaves the element out.
 std::string Vehicles(const std::vector<std::pair<std::string, std::string>>& items, const std::string& root = "jarmuvek") {
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + " " + kXsi +
+  std::string text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<" + root + " " + kXsi +
                      " xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">";
   for (const auto& [owner, vehicle] : items) {
     text += "<gepjarmu>";
@@ -76,17 +76,21 @@ std::string Vehicles(const std::vector<std::pair<std::string, std::string>>& ite
   return text + "</" + root + ">\n";
 }
 
-const std::string kNewOwner = "nev=\"Példa Péter\" iranyitoszam=\"9022\" helyseg=\"Győr\" kozterulet=\"Fő utca\" hazszam=\"5\" "
-                              "jogi_magan=\"MAGAN\"";
+const std::string kNewOwner = "nev=\"Példa Péter\" iranyitoszam=\"9022\" helyseg=\"Győr\" kozterulet=\"Fő utca\" hazszam=\"5\"";
 
 std::string NewOwner(int n) {
   return "nev=\"Gazda " + std::to_string(n) + "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" hazszam=\"" +
          std::to_string(n) + "\"";
 }
 
-std::string NewVehicle(const std::string& plate, const std::string& more = "") {
-  return "rendszam=\"" + plate + "\" alvazszam=\"CH-" + plate +
-         "\" hajtoanyag=\"1\" kornyezetvedelmi_osztaly=\"4\" motorkivitel=\"1\" elso_forg_helyez=\"2021-04-12\" " + more;
+std::string NewVehicle(const std::string& plate, std::map<std::string, std::string> changes = {}) {
+  std::map<std::string, std::string> a = {{"rendszam", plate},     {"alvazszam", "CH-" + plate},
+                                          {"hajtoanyag", "1"},     {"kornyezetvedelmi_osztaly", "4"},
+                                          {"motorkivitel", "1"},   {"elso_forg_helyez", "2021-04-12"}};
+  for (const auto& [name, value] : changes) a[name] = value;
+  std::string text;
+  for (const auto& [name, value] : a) text += name + "=\"" + value + "\" ";
+  return text;
 }
 
 class PellixImport : public ::testing::Test {
@@ -175,6 +179,13 @@ std::string Field(const std::string& row, size_t k) {
   return row.substr(from, row.find('|', from) - from);
 }
 
+// A row from its field k on.
+std::string Tail(const std::string& row, size_t k) {
+  size_t from = 0;
+  for (size_t i = 0; i < k; ++i) from = row.find('|', from) + 1;
+  return row.substr(from);
+}
+
 TEST_F(PellixImport, RegistrationsKeepOneRowAndReplaceBothAddresses) {
   std::vector<Item> items;
   ASSERT_EQ(0, Write(Instrument({}), items));
@@ -186,7 +197,7 @@ TEST_F(PellixImport, RegistrationsKeepOneRowAndReplaceBothAddresses) {
   ASSERT_EQ(1u, rows.size());
   const std::string id = Field(rows[0], 0);
   EXPECT_EQ(22u, id.size());
-  EXPECT_EQ("00000000000000000000001|GA-7|Minta Kft.|7F3C|1|20270630|20270131|", rows[0].substr(id.size() + 1, 55));
+  EXPECT_EQ("00000000000000000000001|GA-7|Minta Kft.|7F3C|1|20270630|20270131|", rows[0].substr(id.size() + 1, 65));
   EXPECT_EQ(4u, Addresses().size());
 
   for (const char* checksum : {"8A01", "9B02"}) {
@@ -201,8 +212,14 @@ TEST_F(PellixImport, RegistrationsKeepOneRowAndReplaceBothAddresses) {
     ASSERT_EQ(4u, addresses.size());
     int found = 0;
     for (const std::string& a : addresses) {
-      if (Field(a, 0) == Field(rows[0], 8)) EXPECT_EQ(checksum, Field(a, 4)), ++found;
-      if (Field(a, 0) == Field(rows[0], 9)) EXPECT_EQ("Győr", Field(a, 2)), ++found;
+      if (Field(a, 0) == Field(rows[0], 8)) {
+        EXPECT_EQ(checksum, Field(a, 4));
+        ++found;
+      }
+      if (Field(a, 0) == Field(rows[0], 9)) {
+        EXPECT_EQ("Győr", Field(a, 2));
+        ++found;
+      }
     }
     EXPECT_EQ(2, found);
   }
@@ -242,7 +259,7 @@ TEST_F(PellixImport, ARefusedRegistrationLeavesEverythingAsItWas) {
       {"kind in lower case", {{"muszer_fajta", "gazelemzo"}}, 0, "17", "Ismeretlen műszerfajta!"},
       {"empty date", {{"hitelesites_ervenyes", ""}}, 0, "12", "Hibás dátum"},
       {"malformed date", {{"kalibralas_ervenyes", "2027.01.31"}}, 0, "12", "2027.01.31"},
-      {"checksum too long", {{"checksum", std::string(21, 'C')}}, 15, "15", "checksum"},
+      {"checksum too long", {{"checksum", std::string(21, 'C')}}, 15, "15", "'21'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,7 +302,7 @@ struct Scenario {
 const std::string kToday = std::to_string(Utc(2026, 3, 14, 0, 0));
 const Scenario kScenarios[] = {
     {"new owner, new vehicle, class from the assignments, lower-case owner type",
-     Vehicles({{kNewOwner + " jogi_magan=\"jogi\"", NewVehicle("NEW001", "turbofeltolto=\"Nem\" kivitel=\"kombi\"")}}),
+     Vehicles({{kNewOwner + " jogi_magan=\"jogi\"", NewVehicle("NEW001", {{"turbofeltolto", "Nem"}, {"kivitel", "kombi"}})}}),
      [](PellixImport& t) {
        const Rows clients = t.Clients();
        ASSERT_EQ(4u, clients.size());
@@ -301,13 +318,13 @@ const Scenario kScenarios[] = {
        EXPECT_EQ("20210412", Field(vehicles[1], 12));
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
-       EXPECT_EQ(Field(vehicles[1], 0) + "|" + Field(clients[3], 0) + "|" + kToday + "|0|", links[2].substr(23));
+       EXPECT_EQ(Field(vehicles[1], 0) + "|" + Field(clients[3], 0) + "|" + kToday + "|0|", Tail(links[2], 1));
        const Rows addresses = t.Addresses();
        ASSERT_EQ(3u, addresses.size());
        EXPECT_EQ(Field(clients[3], 1), Field(addresses[2], 0));
      }},
     {"no class assignment for the fuel: the class stays empty",
-     Vehicles({{kNewOwner, NewVehicle("NEW002", "hajtoanyag=\"2\"")}}),
+     Vehicles({{kNewOwner, NewVehicle("NEW002", {{"hajtoanyag", "2"}})}}),
      [](PellixImport& t) { EXPECT_EQ("", Field(t.StoredVehicles().at(1), 6)); }},
     {"an existing client matched by name and address, house number in other letter case; capitals",
      Vehicles({{"NEV=\"Régi Gazda\" Iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/A\"",
@@ -317,7 +334,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(3u, t.Clients().size());
        EXPECT_EQ(2u, t.Addresses().size());
        EXPECT_EQ("NEW003", Field(t.StoredVehicles().at(1), 1));
-       EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", t.Links().at(2).substr(48));
+       EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", Tail(t.Links().at(2), 2));
      }},
     {"the same name at another postal code is another client",
      Vehicles({{"nev=\"Régi Gazda\" iranyitoszam=\"1192\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
@@ -330,7 +347,7 @@ const Scenario kScenarios[] = {
      Vehicles({{"nev=\"Cím Nélkül\"", NewVehicle("NEW005")}}),
      [](PellixImport& t) {
        EXPECT_EQ(3u, t.Clients().size());
-       EXPECT_EQ("00000000000000000000403|" + kToday + "|0|", t.Links().at(2).substr(48));
+       EXPECT_EQ("00000000000000000000403|" + kToday + "|0|", Tail(t.Links().at(2), 2));
      }},
     {"a known chassis number with another plate is a new vehicle",
      Vehicles({{kNewOwner, "rendszam=\"ZZZ999\" alvazszam=\"ALVAZ0001\""}}),
@@ -345,16 +362,16 @@ const Scenario kScenarios[] = {
      [](PellixImport& t) {
        const Rows vehicles = t.StoredVehicles();
        ASSERT_EQ(1u, vehicles.size());
-       EXPECT_EQ("00000000000000000000501|ABC123|ALVAZ0001|", vehicles[0].substr(0, 43));
+       EXPECT_EQ("00000000000000000000501|ABC123|ALVAZ0001|", vehicles[0].substr(0, 41));
        EXPECT_EQ("Sólyom S2", Field(vehicles[0], 8));
        EXPECT_EQ("SÓLYOM", Field(vehicles[0], 7));
        EXPECT_EQ("S1 1.6", Field(vehicles[0], 10));
        EXPECT_EQ("000000000000000000000001", Field(vehicles[0], 11));
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
-       EXPECT_EQ("1552608000|1625011200|", links[0].substr(72));
-       EXPECT_EQ("1625097600|" + kToday + "|", links[1].substr(72));
-       EXPECT_EQ(Field(t.Clients().at(3), 0) + "|" + kToday + "|0|", links[2].substr(48));
+       EXPECT_EQ("1552608000|1625011200|", Tail(links[0], 3));
+       EXPECT_EQ("1625097600|" + kToday + "|", Tail(links[1], 3));
+       EXPECT_EQ(Field(t.Clients().at(3), 0) + "|" + kToday + "|0|", Tail(links[2], 2));
      }},
     {"a stored vehicle whose owner is an existing client other than its current one",
      Vehicles({{"nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/a\"",
@@ -362,8 +379,8 @@ const Scenario kScenarios[] = {
      [](PellixImport& t) {
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
-       EXPECT_EQ("1625097600|" + kToday + "|", links[1].substr(72));
-       EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", links[2].substr(48));
+       EXPECT_EQ("1625097600|" + kToday + "|", Tail(links[1], 3));
+       EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", Tail(links[2], 2));
      }},
     {"a stored vehicle of its current owner keeps its links",
      Vehicles({{"nev=\"Új Gazda\" iranyitoszam=\"9021\" helyseg=\"Győr\" kozterulet=\"Baross út\" hazszam=\"3\"",
@@ -371,7 +388,7 @@ const Scenario kScenarios[] = {
      [](PellixImport& t) {
        const Rows links = t.Links();
        ASSERT_EQ(2u, links.size());
-       EXPECT_EQ("1625097600|0|", links[1].substr(72));
+       EXPECT_EQ("1625097600|0|", Tail(links[1], 3));
      }},
     {"no vehicles: nothing stored, no items", Vehicles({}), [](PellixImport& t) {
        EXPECT_EQ(1u, t.StoredVehicles().size());
@@ -395,7 +412,7 @@ TEST_F(PellixImport, ALaterFailingVehicleRollsTheWholeDocumentBack) {
   const Rows before = Everything();
   std::vector<Item> items;
   EXPECT_EQ(0, Write(Vehicles({{NewOwner(1), NewVehicle("AAA001")},
-                               {NewOwner(2), NewVehicle("AAA002", "motorkivitel=\"9\"")},
+                               {NewOwner(2), NewVehicle("AAA002", {{"motorkivitel", "9"}})},
                                {NewOwner(3), NewVehicle("AAA003")}}),
                      items));
   ASSERT_EQ(2u, items.size());
@@ -446,7 +463,8 @@ TEST_F(PellixImport, LinkDaysAreWholeUtcDaysOfTheServerClock) {
     SCOPED_TRACE(c.name);
     now = c.clock;
     std::vector<Item> items;
-    ASSERT_EQ(0, Write(Vehicles({{NewOwner(++n), NewVehicle("DAY00" + std::to_string(n))}}), items));
+    ++n;
+    ASSERT_EQ(0, Write(Vehicles({{NewOwner(n), NewVehicle("DAY00" + std::to_string(n))}}), items));
     const std::string start = Field(Links().back(), 3);
     EXPECT_EQ(std::to_string(c.day), start);
     EXPECT_EQ(0, std::stoll(start) % 86400);
@@ -508,7 +526,7 @@ TEST_F(PellixImportCalls, EachFailureKindIsTheLastItemAndLeavesNothing) {
     std::string starts;
   } cases[] = {
       {"a database error: an unknown mixture",
-       Vehicles({{NewOwner(1), NewVehicle("E1")}, {NewOwner(2), NewVehicle("E2", "motorkivitel=\"9\"")}}), "17",
+       Vehicles({{NewOwner(1), NewVehicle("E1")}, {NewOwner(2), NewVehicle("E2", {{"motorkivitel", "9"}})}}), "17",
        "Adatfeldolgozási hiba történt!" + where + "Sikertelen keresés!"},
       {"the library's own exception: an unknown kind", Instrument({{"muszer_fajta", "X"}}), "17",
        "Adatfeldolgozási hiba történt!\nTovábbi információk:\n Ismeretlen műszerfajta!"},
@@ -542,4 +560,4 @@ TEST_F(PellixImportCalls, AWriteThatSucceedsLeavesNoErrorText) {
   EXPECT_EQ(2, Count("NOXKNAPLO", "GEPJARMU"));
 }
 
-}  // namespace
+}  // namespace pellix_import_test

@@ -59,8 +59,6 @@ TEST_F(PellixCall, RefusesAFileWithAZeroByteAndBadUsage) {
   EXPECT_NE(std::string::npos, out.find("usage: pellix-call")) << out;
 }
 
-}  // namespace
-
 // The examples on a demo station, twice: the second run is a re-registration and finds its
 // vehicles stored.
 class PellixCallDemo : public PellixCall {
@@ -86,3 +84,5 @@ TEST_F(PellixCallDemo, TheExamplesImportTwice) {
     EXPECT_NE(std::string::npos, out.find("rendszam=\"ABC123\"")) << out;
   }
 }
+
+}  // namespace
