@@ -166,7 +166,7 @@ void BM_RawVehicleRows(benchmark::State& state) {
   RdmTable addresses(databases.GetDescriptor("NOXKALAP"), "CIMEK");
   RdmTable clients(journal, "UGYFEL"), vehicles(journal, "GEPJARMU"), links(journal, "GEPJ_UGYFEL");
   for (auto _ : state) {
-    const int batch = 1000 + ++g_batch;
+    const int batch = 500 + ++g_batch;  // six digits: plates fit their seven characters
     journal.TransactionBegin("bench", true);
     for (int i = 0; i < kVehicles; ++i) {
       const std::string n = std::to_string(batch * kVehicles + i);
