@@ -92,6 +92,8 @@ void PellixWriter::Init(DbDescMap& databases, const char* prefix) {
   clientAddresses.Init(databases, "ufcim");
   clientAddresses.AddTable("", "NOXKNAPLO", "UGYFEL");
   clientAddresses.AddTable("", "NOXKALAP", "CIMEK", "CIM_ID", "UGYFEL", "CIM_ID");
+  // A client without an address row still matches an owner given without an address.
+  clientAddresses.AddTableOption(rtoKeepUnlinked);
 
   journal2 = *databases.GetDescriptor("noxknaplo");
   vehicles2 = RdmTable(journal2, "GEPJARMU");
@@ -134,6 +136,14 @@ void PellixWriter::RollBack() {
 }
 
 int PellixWriter::Fail(char** result, int code, const std::string& text) {
+  if (itemsRolledBack) {
+    // Those vehicles were read, but the rollback took them back: their items must not say stored.
+    for (PellixResultItem& item : results) {
+      item.text = "Nem tárolva: a dokumentum egy későbbi hibája miatt minden változás visszavonva (rendszám: " +
+                  item.plate + ").";
+      item.code = code;
+    }
+  }
   message = text.substr(0, kMessageBytes - 1);
   AddResult(code, message);
   return WriteResult(result);
@@ -141,6 +151,7 @@ int PellixWriter::Fail(char** result, int code, const std::string& text) {
 
 int PellixWriter::Write(const char* documentName, const char* xmlText, char** result) {
   results.clear();
+  itemsRolledBack = false;
   PellixParseErrorHandler handler;
   const std::string name = documentName ? documentName : "";
   const std::string where = std::string(" Fájl: ") + name;
@@ -164,8 +175,10 @@ int PellixWriter::Write(const char* documentName, const char* xmlText, char** re
 
     if (SameName(rootName, "tanusitvanyok") && !SameName(schema, "tanusitvany"))
       throw DOMException(DOMException::NAMESPACE_ERR, 0, XMLPlatformUtils::fgMemoryManager);
-    // The certificate, instrument and vehicle importers join the dispatch here; until they do,
-    // their roots answer as any other unknown one.
+    // The certificate importer joins the dispatch here; until it does, its root answers as any
+    // other unknown one.
+    if (SameName(rootName, "muszeradat")) return ImportInstruments(name.c_str(), document.get(), result);
+    if (SameName(rootName, "jarmuvek")) return ImportVehicleDocument(name.c_str(), document.get(), result);
     AddResult(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT));
     WriteResult(result);
     return PELLIX_UNKNOWN_DOCUMENT;

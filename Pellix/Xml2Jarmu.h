@@ -4,6 +4,7 @@
 #pragma once
 
 #include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
 
 #include <cstdint>
 #include <list>
@@ -76,7 +77,20 @@ public:
   // transaction (or one of its own); raises DbDescError.
   const char* GenerateUniqueId(const char* databaseName, const char* tableName);
 
+  // The importers; each writes the result document and answers 0 (9 for a document that is not
+  // theirs); every failure is thrown for the front to roll back and report.
+  int ImportInstruments(const char* documentName, const xercesc::DOMDocument* document, char** result);
+  int ImportVehicleDocument(const char* documentName, const xercesc::DOMDocument* document, char** result);
+  int ImportVehicles(const xercesc::DOMDocument* document);
+
 private:
+  // The vehicle import's steps (Xml2JarmuVehicles.cpp).
+  std::string ImportOwner(const xercesc::DOMElement* owner, const std::string& position);
+  void ImportVehicle(const xercesc::DOMElement* vehicle, const std::string& position, const std::string& ownerId);
+  void LinkOwner(const std::string& vehicleId, const std::string& ownerId);
+  // Today's UTC day by the server clock, as epoch seconds.
+  unsigned long Today();
+
   // Formats into the message buffer (cut to its size), adds the item and writes the document.
   int Fail(char** result, int code, const std::string& text);
   void RollBack();
@@ -111,6 +125,8 @@ private:
   std::string idText;
   std::string message;
   std::list<PellixResultItem> results;
+  // Set when a failure rolls back a document whose earlier items said "Rendben".
+  bool itemsRolledBack = false;
   // Made anew by each initialisation: its databases belong to that connection.
   std::unique_ptr<QelMuszMap> map;
   ImportHelper checks;

@@ -15,6 +15,7 @@
 #include "BenchStation.h"
 #include "Pellix/Pellix.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/PlvConn.h"
 
 namespace {
 
@@ -105,9 +106,96 @@ void BM_FrontOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_FrontOnly)->Unit(benchmark::kMillisecond);
 
+// A workshop's day: a vehicles document of a thousand new vehicles with new owners, against
+// appending the same rows (addresses, clients, vehicles, links) through the client layer alone in
+// one transaction; then the same document again, every vehicle stored.
+constexpr int kVehicles = 1000;
+
+std::string VehiclesDocument(int batch) {
+  std::string t = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                  "xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">\n";
+  for (int i = 0; i < kVehicles; ++i) {
+    const std::string n = std::to_string(batch * kVehicles + i);
+    t += "<gepjarmu><tulajdonos nev=\"Gazda " + n + "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
+         "hazszam=\"" + n + "\" jogi_magan=\"MAGAN\"/><jarmu rendszam=\"B" + n + "\" alvazszam=\"CH" + n +
+         "\" gyartmany=\"SÓLYOM\" tipus=\"S1\" hajtoanyag=\"1\" kornyezetvedelmi_osztaly=\"4\" "
+         "elso_forg_helyez=\"2021-04-12\" hengerurtartalom=\"1598\"/></gepjarmu>\n";
+  }
+  return t + "</jarmuvek>\n";
+}
+
+int g_batch = 0;
+
+void BM_VehicleImport(benchmark::State& state) {
+  PellixWriter& writer = Lib().library.Writer();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string text = VehiclesDocument(++g_batch);
+    state.ResumeTiming();
+    char* result = nullptr;
+    if (writer.Write("bench.xml", text.c_str(), &result) != 0 || std::string(result).find("result_code=\"1") != std::string::npos)
+      state.SkipWithError("not imported");
+  }
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+BENCHMARK(BM_VehicleImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_VehicleImportStored(benchmark::State& state) {
+  PellixWriter& writer = Lib().library.Writer();
+  const std::string text = VehiclesDocument(0);
+  char* result = nullptr;
+  writer.Write("bench.xml", text.c_str(), &result);
+  for (auto _ : state) {
+    if (writer.Write("bench.xml", text.c_str(), &result) != 0) state.SkipWithError("not imported");
+  }
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RawVehicleRows(benchmark::State& state) {
+  Lib();
+  TPlvLogin login;
+  if (!login.Login("STAVELO", qeltest::BenchStation::kUser, qeltest::BenchStation::kPassword, false, "")) {
+    state.SkipWithError("no login");
+    return;
+  }
+  DbDescMap databases;
+  databases.SetConnection(login.GetConnection());
+  databases.OpenAllTablespaces();
+  DbDescription& journal = *databases.GetDescriptor("NOXKNAPLO");
+  RdmTable addresses(databases.GetDescriptor("NOXKALAP"), "CIMEK");
+  RdmTable clients(journal, "UGYFEL"), vehicles(journal, "GEPJARMU"), links(journal, "GEPJ_UGYFEL");
+  for (auto _ : state) {
+    const int batch = 500 + ++g_batch;  // six digits: plates fit their seven characters
+    journal.TransactionBegin("bench", true);
+    for (int i = 0; i < kVehicles; ++i) {
+      const std::string n = std::to_string(batch * kVehicles + i);
+      addresses.ClearRecBuffer();
+      addresses["CIM_ID"] = "A" + n, addresses["CIM_IRSZAM"] = "1111", addresses["CIM_TELEPULES"] = "Budapest";
+      addresses["CIM_KOZTER"] = "Kő utca", addresses["CIM_HAZSZAM"] = n;
+      addresses.Append();
+      clients.ClearRecBuffer();
+      clients["UF_ID"] = "U" + n, clients["CIM_ID"] = "A" + n, clients["UF_NEV"] = "Gazda " + n;
+      clients.Append();
+      vehicles.ClearRecBuffer();
+      vehicles["GJ_ID"] = "V" + n, vehicles["GJ_RENDSZAM"] = "B" + n, vehicles["GJ_ALVAZSZAM"] = "CH" + n;
+      vehicles["GJ_GYARTMANY"] = "SÓLYOM", vehicles["GJ_TIPUS"] = "S1", vehicles["GJ_FORGALOMBA"] = 20210412L;
+      vehicles.Append();
+      links.ClearRecBuffer();
+      links["GJUF_ID"] = "L" + n, links["GJ_ID"] = "V" + n, links["UF_ID"] = "U" + n, links["GJUF_KEZDET"] = 1773446400UL;
+      links.Append();
+    }
+    journal.TransactionEnd(true);
+  }
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_ParseValidated", "BM_XercesPlain", 0}, {"BM_WriteCall", "BM_FrontOnly", 0}});
+                                {{"BM_ParseValidated", "BM_XercesPlain", 0},
+                                 {"BM_WriteCall", "BM_FrontOnly", 0},
+                                 {"BM_VehicleImport", "BM_RawVehicleRows", 0}});
 }

@@ -123,10 +123,9 @@ TEST_F(PellixFront, DispatchesByRootAndChecksTheCertificateSchemaName) {
        "Ismeretlen dokumentumtípus!"},
       {"another certificate schema name", Root("tanusitvanyok", "C:\\Noxk\\tanusitvany2.xsd"), 0, dom.c_str()},
       {"a folder name after the last slash", Root("Tanusitvanyok", "semak/tanusitvany/"), 9, "Ismeretlen"},
-      {"instrument data with any schema", Root("muszeradat", "barmi.xsd"), 9, "Ismeretlen"},
+      {"instrument data with any schema", Root("muszeradat", "barmi.xsd"), 0, "Adatfeldolgozási hiba történt!"},
       {"no schema location", Root("muszeradat", ""), 0, dom.c_str()},
       {"only slashes", Root("jarmuvek", "\\//"), 0, dom.c_str()},
-      {"vehicles with a capital by the test schema", Root("Jarmuvek", "jarmu.xsd", "forras=\"x\""), 9, "Ismeretlen"},
       {"the test schema still validates that root", Root("Jarmuvek", "jarmu.xsd"), 15, "Hiba: "},
       {"any other root", Root("valami", "valami.xsd"), 9, "Ismeretlen dokumentumtípus!"},
   };
@@ -137,9 +136,13 @@ TEST_F(PellixFront, DispatchesByRootAndChecksTheCertificateSchemaName) {
     ASSERT_EQ(1u, items.size());
     EXPECT_EQ(0u, items[0].text.rfind(c.itemStarts, 0)) << items[0].text;
     if (c.code == 0) {
-      EXPECT_EQ("16", items[0].code);
+      EXPECT_EQ(std::string(c.itemStarts).rfind("DOM", 0) == 0 ? "16" : "17", items[0].code);
     }
   }
+  // Vehicles with a capital, by the test schema, reach the vehicle import: no vehicles, no items.
+  std::vector<Item> items;
+  EXPECT_EQ(0, Write(Root("Jarmuvek", "jarmu.xsd", "forras=\"x\""), items, "t.xml"));
+  EXPECT_TRUE(items.empty());
 }
 
 TEST_F(PellixFront, AFailureTextIsCutToTheMessageBuffer) {
@@ -170,7 +173,7 @@ TEST_F(PellixParserTest, AsksForNothingADocumentNames) {
     EXPECT_FALSE(errors.HasErrors()) << errors.GetText();
   }
   EXPECT_EQ(0u, parser.RefusedRequests());
-  EXPECT_EQ((std::vector<std::string>{"Jarmuvek", "proba"}), parser.Roots());
+  EXPECT_EQ((std::vector<std::string>{"Jarmuvek", "jarmuvek", "muszeradat", "proba"}), parser.Roots());
 }
 
 TEST_F(PellixParserTest, ReadsTheThreeEncodingsAlike) {

@@ -59,4 +59,30 @@ TEST_F(PellixCall, RefusesAFileWithAZeroByteAndBadUsage) {
   EXPECT_NE(std::string::npos, out.find("usage: pellix-call")) << out;
 }
 
+// The examples on a demo station, twice: the second run is a re-registration and finds its
+// vehicles stored.
+class PellixCallDemo : public PellixCall {
+protected:
+  static std::string Source(const std::string& path) {
+    const std::string seed = PELLIX_TEST_SEED;  // <source>/Pellix/tests/seed/...
+    return seed.substr(0, seed.rfind("/Pellix/")) + "/" + path;
+  }
+};
+
+TEST_F(PellixCallDemo, TheExamplesImportTwice) {
+  pellixtest::PellixStation demo(false);
+  demo.Seed({Source("db/seed/NOXKALAP.demo.seed"), Source("db/seed/NOXKNAPLO.demo.seed")});
+  demo.Env().Set("PELLIX_PASSWORD", clitest::kAdminPassword);
+  demo.Env().Set("PELLIX_SCHEMA_DIR", PELLIX_TEST_SCHEMA_DIR);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(run);
+    std::string out;
+    EXPECT_EQ(0, Run({"write", Source("Pellix/examples/muszeradat.xml"), Source("Pellix/examples/jarmuvek.xml")}, out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("rendszam=\"GA-2002\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("rendszam=\"XYZ987\"")) << out;
+    EXPECT_NE(std::string::npos, out.find("rendszam=\"ABC123\"")) << out;
+  }
+}
+
 }  // namespace
