@@ -1,0 +1,11 @@
+#include "dm_PlakettPotlas.h"
+
+TdmPlakettPotlas* dmPlakettPotlas = nullptr;
+
+TdmPlakettPotlas::TdmPlakettPotlas(TdmShared* shared, QObject* owner) : TdmPotlasBase(PotlasProfile::Plaque(), shared, owner) {
+  if (dmPlakettPotlas == nullptr) dmPlakettPotlas = this;
+}
+
+TdmPlakettPotlas::~TdmPlakettPotlas() {
+  if (dmPlakettPotlas == this) dmPlakettPotlas = nullptr;
+}
