@@ -1,0 +1,175 @@
+// The save of both replacement pages on the demo station, one table over the two profiles: the rows
+// a save leaves (certificate, stock link, results and factory rows, the replacement mark, the
+// invoice call, the record), refusals before the transaction that write nothing, and failing steps
+// that leave nothing but the reservation and print nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "RecordStation.h"
+#include "ReplacementPage.h"
+#include "Raktardatamodule.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+
+namespace replacement_save_test {
+
+using measurement_record::Code;
+using recordtest::RecordStation;
+
+// 2026-12-15 10:00 UTC on the server.
+inline int SaveServerClock(int32_t, uint32_t* seconds) {
+  *seconds = 1797328800;
+  return 0;
+}
+
+class Save : public RecordStation, public ::testing::WithParamInterface<bool> {
+protected:
+  void SetUp() override {
+    RecordStation::SetUp();
+    if (HasFatalFailure()) return;
+    DbHandler::SetServerClock(SaveServerClock);
+    shared->GetDbDescMap().OpenAllTablespaces();
+    stock = std::make_unique<TdmRaktar>(shared.get());
+    TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
+      id = recordtest::kPetrolVehicle;
+      return 1;
+    });
+    TdmPotlasBase::SetEmployeePicker([](const std::string&, std::string& id) {
+      id = recordtest::kClerk;
+      return 1;
+    });
+    TdmPotlasBase::SetWorkplaceClock([] { return recordtest::g_workplace; });
+    const PotlasProfile& profile = GetParam() ? PotlasProfile::Plaque() : PotlasProfile::ProofSheet();
+    dm = new TdmPotlasBase(profile, shared.get(), nullptr);
+    frame = std::make_unique<TfraPotlasBase>(profile, nullptr, dm);
+    dm->setParent(frame.get());
+    dm->SetRightCheck([this](long n) { return n != deniedRight; });
+    dm->SetStock(stock.get());
+    dm->SetRecordServices(services);
+    IssuingServices page;
+    page.PrintCertificate = [this](const std::string& id, bool) { printed.push_back(id); };
+    page.RecordInvoice = [this](std::string id, bool, std::string*) {
+      invoiced.push_back(id);
+      return invoiceResult;
+    };
+    page.PrintForCertificate = [this](const std::string& id, std::string&, bool, bool) {
+      receipts.push_back(id);
+      return 0;
+    };
+    dm->SetServices(page);
+  }
+  void TearDown() override {
+    frame.reset();
+    TTanusitvanyBase::SetVehiclePicker(nullptr);
+    TdmPotlasBase::SetEmployeePicker(nullptr);
+    TdmPotlasBase::SetWorkplaceClock(nullptr);
+    DbHandler::SetServerClock(nullptr);
+    RecordStation::TearDown();
+  }
+  bool Plaque() const { return GetParam(); }
+
+  // The form filled for the demo petrol vehicle with a complete grid.
+  void Fill() {
+    ASSERT_EQ(0, dm->Init(false));
+    dm->aUgyintKeresExecute();
+    dm->aRendszamKeresesExecute();
+    frame->meMunkalapszam->SetText("12345678");
+    frame->meKMOraallas->SetText("84120");
+    frame->meRegIglSzam->SetEditText("B-00-0000001");
+    dm->meRegIglSzamChange();
+    if (!Plaque()) {
+      vcl::TComboBox* logs = frame->cbNaplo;
+      for (int i = 0; i < logs->ItemCount(); ++i)
+        if (logs->ItemText(i) == "B0501231000126") logs->SetItemIndex(i);
+      ASSERT_GE(logs->ItemIndex(), 0);
+      dm->cbNaploChange();
+      ASSERT_FALSE(dm->FoglaltIglap.empty());
+    }
+    TDateTime until;
+    ASSERT_TRUE(TryEncodeDateTime(2028, 6, 1, 0, 0, 0, 0, until));
+    frame->dtErvenyesseg->SetDate(until);
+    vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+    ASSERT_GT(grid->RowCount(), 2);
+    for (int r = 1; r < grid->RowCount(); ++r) {
+      grid->SetCells(1, r, "---");
+      grid->SetCells(2, r, "---");
+    }
+  }
+  // The rows of a table as the station holds them.
+  template <typename T>
+  long Rows() {
+    std::vector<T> rows;
+    const int rc = Db().GetAllRec(22, rows, T::kRecNo);
+    return rc == 0 || rc == 10002 ? static_cast<long>(rows.size()) : -1;
+  }
+  long Marks() { return Rows<dbs::noxknaplo::POTLAS_TANUS>(); }
+  long Results() { return Rows<dbs::noxknaplo::MERESI_EREDMENY>(); }
+
+  std::unique_ptr<TdmRaktar> stock;
+  std::unique_ptr<TfraPotlasBase> frame;
+  TdmPotlasBase* dm = nullptr;
+  long deniedRight = -1;
+  int invoiceResult = 0;
+  std::vector<std::string> printed, invoiced, receipts;
+};
+
+TEST_P(Save, ASaveWritesItsRowsBillsAndStoresTheRecord) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  const long marks = Marks(), results = Results();
+  ASSERT_EQ(0, dm->Save()) << (errors.empty() ? "" : errors.back().second);
+  const std::string id = fieldtext::Text(dm->Context->Tanusitvany_.TAN_ID);
+  EXPECT_EQ(std::vector<std::string>{id}, invoiced);
+  if (!Plaque()) {
+    EXPECT_EQ("00000000000000000000811", id);
+  }
+  EXPECT_EQ(marks + 1, Marks());
+  EXPECT_EQ(results + static_cast<long>(dm->MeresTipusok.size()), Results());
+  EXPECT_EQ(1u, Stored().size());
+  EXPECT_TRUE(dm->FoglaltIglap.empty());
+}
+
+TEST_P(Save, AFailingStepLeavesNothingButTheReservation) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string held = dm->FoglaltIglap;
+  const long marks = Marks(), results = Results();
+  invoiceResult = 10015;
+  EXPECT_EQ(10015, dm->Save());
+  EXPECT_EQ(marks, Marks());
+  EXPECT_EQ(results, Results());
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(held, dm->FoglaltIglap);
+  EXPECT_TRUE(printed.empty());
+}
+
+TEST_P(Save, RefusalsBeforeTheTransactionWriteNothing) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  const long marks = Marks();
+  frame->dtErvenyesseg->SetDate(TdmShared::IntToDate(20261215));
+  EXPECT_EQ(-1, dm->Save());
+  EXPECT_EQ(marks, Marks());
+  EXPECT_TRUE(invoiced.empty());
+}
+
+TEST_P(Save, TheSaveActionsNeedTheSaveRight) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(dm->UpdateActions(true));
+  EXPECT_TRUE(dm->aNyomtat->Enabled());
+  deniedRight = dm->Profile().rightSave;
+  EXPECT_FALSE(dm->UpdateActions(true));
+  EXPECT_FALSE(dm->aNyomtat->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, Save, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Plaque") : std::string("ProofSheet");
+                         });
+
+}  // namespace replacement_save_test
