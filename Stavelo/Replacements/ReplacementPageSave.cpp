@@ -325,5 +325,5 @@ ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
 int TdmPotlasBase::StoreFieldMap() {
   const measurement_record::Services services =
       recordServices_.showError ? recordServices_ : measurement_record::StationServices(*shared_, *Context);
-  return StoreReplacementRecord(*profile_.record, StoreFieldMapInput(), shared_->GetConnection(), services);
+  return StoreReplacementRecord(*profile_.record, StoreFieldMapInput(), shared_->GetDbHandler()->GetConnection(), services);
 }

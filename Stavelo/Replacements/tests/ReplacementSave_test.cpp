@@ -6,10 +6,15 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include "RecordStation.h"
 #include "ReplacementPage.h"
 #include "Raktardatamodule.h"
+#include "TfrmInfoWin.h"
+#include "Vcl/Text.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/DateEdit.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -61,9 +66,20 @@ protected:
       return 0;
     };
     dm->SetServices(page);
+    // Notes and closes every information window as soon as it is up.
+    infoCloser = new QTimer();
+    infoCloser->setInterval(2);
+    QObject::connect(infoCloser, &QTimer::timeout, [this] {
+      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
+      infos.push_back(vcl::FromQt(frmInfoWin->Text->toPlainText()));
+      frmInfoWin->bbOk->click();
+    });
+    infoCloser->start();
   }
   void TearDown() override {
+    delete infoCloser;
     frame.reset();
+    delete frmInfoWin;
     TTanusitvanyBase::SetVehiclePicker(nullptr);
     TdmPotlasBase::SetEmployeePicker(nullptr);
     TdmPotlasBase::SetWorkplaceClock(nullptr);
@@ -71,12 +87,19 @@ protected:
     RecordStation::TearDown();
   }
   bool Plaque() const { return GetParam(); }
+  static std::string Boxes() {
+    std::string all;
+    for (const auto& box : vcl::MessageBoxService::Instance().Records()) all += "|" + box.caption + ": " + box.text;
+    return all;
+  }
 
   // The form filled for the demo petrol vehicle with a complete grid.
   void Fill() {
     ASSERT_EQ(0, dm->Init(false));
     dm->aUgyintKeresExecute();
     dm->aRendszamKeresesExecute();
+    // A vehicle search leaves the plaque page without a reason.
+    frame->cbPotlasOka->SetItemIndex(0);
     frame->meMunkalapszam->SetText("12345678");
     frame->meKMOraallas->SetText("84120");
     frame->meRegIglSzam->SetEditText("B-00-0000001");
@@ -98,6 +121,9 @@ protected:
       grid->SetCells(1, r, "---");
       grid->SetCells(2, r, "---");
     }
+    // The engine temperature's limit is a minimum of at least 50.
+    grid->SetCells(1, 1, "80");
+    grid->SetCells(2, 1, "90");
   }
   // The rows of a table as the station holds them.
   template <typename T>
@@ -114,14 +140,15 @@ protected:
   TdmPotlasBase* dm = nullptr;
   long deniedRight = -1;
   int invoiceResult = 0;
-  std::vector<std::string> printed, invoiced, receipts;
+  std::vector<std::string> printed, invoiced, receipts, infos;
+  QTimer* infoCloser = nullptr;
 };
 
 TEST_P(Save, ASaveWritesItsRowsBillsAndStoresTheRecord) {
   Fill();
   ASSERT_FALSE(HasFatalFailure());
   const long marks = Marks(), results = Results();
-  ASSERT_EQ(0, dm->Save()) << (errors.empty() ? "" : errors.back().second);
+  ASSERT_EQ(0, dm->Save()) << (errors.empty() ? "" : errors.back().second) << (infos.empty() ? "" : infos.back()) << Boxes();
   const std::string id = fieldtext::Text(dm->Context->Tanusitvany_.TAN_ID);
   EXPECT_EQ(std::vector<std::string>{id}, invoiced);
   if (!Plaque()) {
