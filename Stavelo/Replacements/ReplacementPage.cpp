@@ -73,17 +73,6 @@ TdmPotlasBase::WorkplaceClock& PotClock() {
   return clock;
 }
 
-// The row a combo's chosen item stands for; null without a choice.
-template <typename T>
-const T* PotChosen(const vcl::TComboBox* combo, const std::vector<T>& rows) {
-  if (combo == nullptr) return nullptr;
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
-
 }  // namespace
 
 const PotlasProfile& PotlasProfile::ProofSheet() {
@@ -492,7 +481,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
 }
 
 void TdmPotlasBase::CheckPlaqueStock() {
-  const Plakett_szin* colour = PotChosen(frame_->cbPlakettSzin, PlakettSzinek);
+  const Plakett_szin* colour = ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
   if (colour == nullptr) return;
   TdmRaktar* stock = Stock();
   if (stock == nullptr) return;
@@ -625,7 +614,7 @@ void TdmPotlasBase::cbNaploChange() {
 
 void TdmPotlasBase::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
-  const Keszlet_Leiro* sheet = PotChosen(combo, Iglapok);
+  const Keszlet_Leiro* sheet = ChosenRow(combo, Iglapok);
   const std::string number = sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string();
   if (!number.empty() && PotTrim(number) != PotTrim(FoglaltIglap)) {
     std::string holder;

@@ -44,8 +44,8 @@ std::string CutAtDash(const std::string& mask) {
 }  // namespace
 
 std::string TdmPotlasBase::MeasurementTypeId(int row) const {
-  return row >= 1 && row <= static_cast<int>(MeresTipusok.size()) ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
-                                                                   : std::string();
+  if (row < 1 || row > static_cast<int>(MeresTipusok.size())) return {};
+  return Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID);
 }
 
 int TdmPotlasBase::BuildTechnicalGrid(const std::string& kind) {

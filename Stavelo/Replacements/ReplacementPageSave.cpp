@@ -44,16 +44,6 @@ std::string SaveTrimText(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-template <typename T>
-const T* SaveChosen(const vcl::TComboBox* combo, const std::vector<T>& rows) {
-  if (combo == nullptr) return nullptr;
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
-
 // Gives the actions their states back on every way out of a save.
 class PotlasSaveScope {
 public:
@@ -177,8 +167,8 @@ int TdmPotlasBase::Save() {
 int TdmPotlasBase::WriteSave() {
   TfraPotlasBase* f = frame_;
   DbHandler& db = *shared_->GetDbHandler();
-  const Plakett_szin* colour = SaveChosen(f->cbPlakettSzin, PlakettSzinek);
-  const Pla_potlas_ok* reason = SaveChosen(f->cbPotlasOka, PotlasOkok);
+  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok);
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
   if (!SaveTrimText(f->meRegIglSzam->Text()).empty())
@@ -187,8 +177,8 @@ int TdmPotlasBase::WriteSave() {
   std::string logId;
   std::vector<StoreItem> items(1);
   if (!profile_.plaque) {
-    const Keszlet_Leiro* sheet = SaveChosen(f->cbIgazololapSzam, Iglapok);
-    const Naplo* log = SaveChosen(f->cbNaplo, Naplok);
+    const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
+    const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
     if (sheet == nullptr || log == nullptr) return kNotFound;
     const std::string number = SaveTrimText(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
@@ -295,7 +285,7 @@ ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
   const TfraPotlasBase* f = frame_;
   ReplacementInput input;
   input.context = measurement_record::Context::Of(*Context);
-  if (const Pla_potlas_ok* reason = SaveChosen(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
+  if (const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
   input.odometer = f->meKMOraallas->Text();
   input.make = vcl::FromQt(f->lGyartmany->text());
   input.workSheet = f->meMunkalapszam->Text();
@@ -325,5 +315,6 @@ ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
 int TdmPotlasBase::StoreFieldMap() {
   const measurement_record::Services services =
       recordServices_.showError ? recordServices_ : measurement_record::StationServices(*shared_, *Context);
-  return StoreReplacementRecord(*profile_.record, StoreFieldMapInput(), shared_->GetDbHandler()->GetConnection(), services);
+  const int32_t connection = shared_->GetDbHandler()->GetConnection();
+  return StoreReplacementRecord(*profile_.record, StoreFieldMapInput(), connection, services);
 }
