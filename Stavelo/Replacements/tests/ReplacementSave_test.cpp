@@ -200,3 +200,70 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Save, ::testing::Values(false, true),
                          });
 
 }  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+TEST_P(Save, TheRowRulesRefuseWithTheirWindow) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  grid->SetCells(1, 1, "45");
+  EXPECT_FALSE(dm->CheckTechnicalData());
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ("A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", infos.back());
+  grid->SetCells(1, 1, "50");
+  grid->SetCells(2, 1, "60");
+  EXPECT_TRUE(dm->CheckTechnicalData());
+
+  // The OBD box: the CO row must say OBD or EOBD.
+  frame->cbOBD->setChecked(true);
+  const struct {
+    const char* text;
+    bool passes;
+  } obd[] = {{"OBD", true}, {"EOBD", true}, {"x", false}};
+  for (const auto& c : obd) {
+    SCOPED_TRACE(c.text);
+    grid->SetCells(2, 5, c.text);
+    EXPECT_EQ(c.passes, dm->CheckTechnicalData());
+  }
+  frame->cbOBD->setChecked(false);
+
+  // A first registration before June 1969 skips the exhaust rows; one from then on and a missing
+  // date run them.
+  grid->SetCells(1, 5, "0,5");
+  grid->SetCells(2, 5, "0,9");
+  const bool checked = !dm->Context->GetItemFlag(Code(5));
+  const struct {
+    int32_t date;
+    bool passes;
+  } dates[] = {{19690531, true}, {19690601, checked}, {0, checked}};
+  for (const auto& c : dates) {
+    SCOPED_TRACE(c.date);
+    dm->Context->Gepjarmu_.GJ_FORGALOMBA = c.date;
+    EXPECT_EQ(c.passes, dm->CheckTechnicalData());
+  }
+}
+
+TEST_P(Save, AValidityBeyondThreeYearsDisablesSavingAndKeepsTheDate) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  TDateTime far;
+  ASSERT_TRUE(TryEncodeDateTime(2030, 1, 1, 0, 0, 0, 0, far));
+  frame->dtErvenyesseg->SetDate(far);
+  EXPECT_FALSE(dm->UpdateActions(true));
+  EXPECT_FALSE(dm->aNyomtat->Enabled());
+  ASSERT_FALSE(infos.empty());
+  EXPECT_EQ("Az érvényességi idő nem lehet későbbi időpont, mint 2029.12.15.", infos.back());
+  EXPECT_EQ("2030.01.01", frame->dtErvenyesseg->Text());
+}
+
+TEST_P(Save, TheProofSheetCountsAsFilledOnlyWhileItsSheetIsHeld) {
+  if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(dm->UpdateActions(true));
+  dm->ReleaseSheet();
+  EXPECT_FALSE(dm->UpdateActions(true));
+}
+
+}  // namespace replacement_save_test
