@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ChildProcess.h"
 #include "RecordStation.h"
+#include "TestStation.h"
 #include "ReplacementPage.h"
 #include "Raktardatamodule.h"
 #include "TfrmInfoWin.h"
@@ -264,6 +266,79 @@ TEST_P(Save, TheProofSheetCountsAsFilledOnlyWhileItsSheetIsHeld) {
   EXPECT_TRUE(dm->UpdateActions(true));
   dm->ReleaseSheet();
   EXPECT_FALSE(dm->UpdateActions(true));
+}
+
+}  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+// Another workplace: locks the certificate of the sheet named and says 'L'; on 'R' releases it and
+// says 'U'; ends on 'Q'.
+int HoldReplacementSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  int32_t connection = 0;
+  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
+    return 2;
+  TdmShared other;
+  other.SetConnection(connection);
+  for (int kind : {21, 22, 23})
+    if (other.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  TTanusitvanyBase context(&other);
+  std::string holder;
+  if (context.LockSheetCertificate(args[1], holder) != 0) return 4;
+  self.Send('L');
+  for (;;) {
+    if (self.Receive() != 'R') return 0;
+    context.UnlockSheetCertificate(args[1]);
+    self.Send('U');
+  }
+}
+const bool kHoldReplacementSheet = qeltest::RegisterChildRole("hold-replacement-sheet", HoldReplacementSheet);
+
+TEST_P(Save, ASheetHeldElsewhereIsAskedForCancelKeepsThePreviousAndLeavingReleases) {
+  if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
+  qeltest::ChildProcess child("hold-replacement-sheet", {station.File(), "B0000011"});
+  ASSERT_EQ('L', child.Receive()) << child.Wait();
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ("B0000010", dm->FoglaltIglap);
+  vcl::TComboBox* sheets = frame->cbIgazololapSzam;
+  auto choose = [&](const std::string& number) {
+    for (int i = 0; i < sheets->ItemCount(); ++i)
+      if (sheets->ItemText(i) == number) sheets->SetItemIndex(i);
+    dm->cbIgazololapSzamChange();
+  };
+  vcl::MessageBoxService::Instance().Reset();
+  vcl::MessageBoxService::Instance().Script({vcl::IDCANCEL});
+  choose("B0000011");
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Foglalt igazolólap!", boxes[0].caption);
+  EXPECT_NE(std::string::npos, boxes[0].text.find(std::string("már ") + clitest::kAdminName + " használja"));
+  EXPECT_EQ("B0000010", dm->FoglaltIglap);
+  EXPECT_EQ("B0000010", sheets->Text());
+
+  // Retry once the other workplace let go.
+  vcl::MessageBoxService::Instance().Reset();
+  vcl::MessageBoxService::Instance().SetAnswerer([&child](const vcl::MessageBoxRecord&) {
+    child.Send('R');
+    EXPECT_EQ('U', child.Receive());
+    return vcl::IDRETRY;
+  });
+  choose("B0000011");
+  EXPECT_EQ("B0000011", dm->FoglaltIglap);
+  TdmShared second;
+  second.SetConnection(station.Connect(clitest::kAdminName, clitest::kAdminPassword));
+  for (int kind : {21, 22, 23}) ASSERT_EQ(0, second.GetDbHandler()->OpenDb(kind));
+  TTanusitvanyBase there(&second);
+  std::string holder;
+  EXPECT_EQ(0, there.LockSheetCertificate("B0000010", holder)) << "the previous sheet was released";
+  there.UnlockSheetCertificate("B0000010");
+  EXPECT_EQ(10005, there.LockSheetCertificate("B0000011", holder));
+  dm->LeaveFrame(nullptr);
+  EXPECT_EQ("", dm->FoglaltIglap);
+  EXPECT_EQ(0, there.LockSheetCertificate("B0000011", holder));
+  child.Send('Q');
+  EXPECT_EQ(0, child.Wait());
 }
 
 }  // namespace replacement_save_test
