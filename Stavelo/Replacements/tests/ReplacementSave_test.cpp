@@ -342,3 +342,55 @@ TEST_P(Save, ASheetHeldElsewhereIsAskedForCancelKeepsThePreviousAndLeavingReleas
 }
 
 }  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+TEST_P(Save, TheLogListOffersOpenLogsOfTheFuelWithABlankCertificateOnAnIssuableSheet) {
+  if (Plaque()) GTEST_SKIP() << "the plaque page lists no log";
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  auto items = [this] {
+    std::vector<std::string> out;
+    for (int i = 0; i < frame->cbNaplo->ItemCount(); ++i) out.push_back(frame->cbNaplo->ItemText(i));
+    return out;
+  };
+  EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, items());
+  // Its sheets moved to the store of issued pieces: the log offers nothing.
+  for (const char* id : {"00000000000000000001011", "00000000000000000001012", "00000000000000000001013",
+                         "00000000000000000001014", "00000000000000000001015"}) {
+    dbs::noxkrakt::KESZLET_LEIRO sheet{};
+    fieldtext::SetText(sheet.KEL_ID, id);
+    ASSERT_EQ(0, Db().FindRec(23, sheet, sheet.kRecNo, dbs::noxkrakt::KESZLET_LEIRO::Fld::KEL_ID));
+    fieldtext::SetText(sheet.RAK_ID, Code(5));
+    ASSERT_EQ(0, Db().ModRec(23, sheet, sheet.kRecNo, dbs::noxkrakt::KESZLET_LEIRO::Fld::KEL_ID));
+  }
+  dm->FillLogList();
+  EXPECT_TRUE(items().empty());
+}
+
+TEST_P(Save, AFailedGiveOutShowsItsTextThenTheFailureAndWritesNothing) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  // No piece of what the save gives out is left in the issuable store.
+  for (const char* id : {"00000000000000000001011", "00000000000000000001031", "00000000000000000001032"}) {
+    dbs::noxkrakt::KESZLET_LEIRO piece{};
+    fieldtext::SetText(piece.KEL_ID, id);
+    ASSERT_EQ(0, Db().FindRec(23, piece, piece.kRecNo, dbs::noxkrakt::KESZLET_LEIRO::Fld::KEL_ID));
+    piece.KEL_MENNYI = 0;
+    ASSERT_EQ(0, Db().ModRec(23, piece, piece.kRecNo, dbs::noxkrakt::KESZLET_LEIRO::Fld::KEL_ID));
+  }
+  const long marks = Marks(), results = Results();
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_EQ(1, dm->Save());
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(2u, boxes.size()) << Boxes();
+  EXPECT_EQ("Hiba", boxes[0].caption);
+  EXPECT_EQ(stock->ErrorText, boxes[0].text);
+  EXPECT_EQ("Sikertelen mentés (1)", boxes[1].text);
+  EXPECT_EQ(marks, Marks());
+  EXPECT_EQ(results, Results());
+  EXPECT_TRUE(invoiced.empty());
+  EXPECT_TRUE(Stored().empty());
+}
+
+}  // namespace replacement_save_test
