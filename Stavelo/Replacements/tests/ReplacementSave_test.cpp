@@ -394,3 +394,23 @@ TEST_P(Save, AFailedGiveOutShowsItsTextThenTheFailureAndWritesNothing) {
 }
 
 }  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+TEST_P(Save, SaveAndPrintShowsThePreviewPrintsTheReceiptAndStartsAgainWithTheClerk) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  dm->UpdateActions(true);
+  ASSERT_TRUE(dm->aNyomtat->Enabled());
+  const std::string clerk = frame->ebUgyintezo->Text();
+  ASSERT_FALSE(clerk.empty());
+  dm->aNyomtatExecute();
+  ASSERT_EQ(1u, invoiced.size());
+  EXPECT_EQ(invoiced, printed);
+  EXPECT_EQ(invoiced, receipts);
+  EXPECT_EQ(clerk, frame->ebUgyintezo->Text());
+  EXPECT_EQ("", vcl::FromQt(frame->lRendszam->text()));
+  EXPECT_EQ(1u, Stored().size());
+}
+
+}  // namespace replacement_save_test
