@@ -55,6 +55,10 @@
 #include "Fra_keszlet.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "dm_IglapPotlas.h"
+#include "dm_PlakettPotlas.h"
+#include "fra_IglapPotlas.h"
+#include "fra_PlakettPotlas.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -397,5 +401,35 @@ void FillModuleTable() {
   };
   table.Row("TdmTanusitvanyKiadas").leave = [](QObject* sender) {
     if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->OnPageLeave(sender);
+  };
+  // The two replacement pages: modules made by the entry with the page's rights and services,
+  // frames made hidden at first show; Init(true) then, Init(false) each time the action shows
+  // the frame. Leaving the proof-sheet page releases its sheet.
+  table.Row("TdmIglapPotlas").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmIglapPotlas(dmShared, dmShared);
+    module->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    module->SetServices(IssuingPageServices());
+    return module;
+  };
+  table.Row("TdmIglapPotlas").init = [](bool first) {
+    if (dmIglapPotlas != nullptr && fraIglapPotlas != nullptr) dmIglapPotlas->Init(first);
+  };
+  table.Row("TdmIglapPotlas").leave = [](QObject* sender) {
+    if (dmIglapPotlas != nullptr) dmIglapPotlas->LeaveFrame(sender);
+  };
+  table.Row("TfraIglapPotlas").create = [](QWidget* owner) -> QObject* {
+    return dmIglapPotlas != nullptr ? new TfraIglapPotlas(owner, dmIglapPotlas) : nullptr;
+  };
+  table.Row("TdmPlakettPotlas").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmPlakettPotlas(dmShared, dmShared);
+    module->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    module->SetServices(IssuingPageServices());
+    return module;
+  };
+  table.Row("TdmPlakettPotlas").init = [](bool first) {
+    if (dmPlakettPotlas != nullptr && fraPlakettPotlas != nullptr) dmPlakettPotlas->Init(first);
+  };
+  table.Row("TfraPlakettPotlas").create = [](QWidget* owner) -> QObject* {
+    return dmPlakettPotlas != nullptr ? new TfraPlakettPotlas(owner, dmPlakettPotlas) : nullptr;
   };
 }

@@ -1,0 +1,630 @@
+// The replacement pages' module: the profiles, actions, initialisation, vehicle search and display,
+// the old sheet's mask and colour, the proof sheet's logs and reserved sheet, and the enabling rule.
+// The grid is in ReplacementPageGrid.cpp, the save in ReplacementPageSave.cpp.
+#include "ReplacementPage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "IssuingCodes.h"
+#include "LimitCheckReport.h"
+#include "Raktardatamodule.h"
+#include "TdmShared.h"
+#include "TfrmDolgozoKereses.h"
+#include "Utanusitvanybase.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "Win/Clock.h"
+#include "Win/TDateTime.h"
+
+namespace {
+
+using namespace issuingcodes;
+using fieldtext::Text;
+using measurement_record::Code;
+
+std::string PotTrim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string PotAddress(const TTanusitvanyBase::Cimek& a) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%s %s, %s %s", Text(a.CIM_IRSZAM).c_str(), Text(a.CIM_TELEPULES).c_str(),
+                Text(a.CIM_KOZTER).c_str(), Text(a.CIM_HAZSZAM).c_str());
+  return buffer;
+}
+
+std::string PotDottedDate(TDateTime date) { return measurement_record::DottedDate(TdmShared::DateToInt(date)); }
+
+bool PotLogTakes(const std::string& logType, const std::string& sheetType) {
+  static const int kPetrol[] = {1, 3, 4, 7, 8};
+  static const int kDiesel[] = {2, 5, 6, 8};
+  if (logType == Code(1)) {
+    for (int t : kPetrol)
+      if (sheetType == Code(t)) return true;
+  } else if (logType == Code(2)) {
+    for (int t : kDiesel)
+      if (sheetType == Code(t)) return true;
+  }
+  return false;
+}
+
+TdmPotlasBase::EmployeePicker& PotPicker() {
+  static TdmPotlasBase::EmployeePicker picker;
+  return picker;
+}
+
+TdmPotlasBase::WorkplaceClock& PotClock() {
+  static TdmPotlasBase::WorkplaceClock clock;
+  return clock;
+}
+
+}  // namespace
+
+const PotlasProfile& PotlasProfile::ProofSheet() {
+  static const PotlasProfile profile{&ReplacementProfile::ProofSheet(),
+                                     false,
+                                     26,
+                                     27,
+                                     "dmIglapPotlas",
+                                     "fraIglapPotlas",
+                                     "IgLapPotlasActionList",
+                                     "Igazolólap pótlásának mentése",
+                                     1,
+                                     1200,
+                                     "html\\Iglap_p.htm",
+                                     "Régi igazolólap száma:"};
+  return profile;
+}
+
+const PotlasProfile& PotlasProfile::Plaque() {
+  static const PotlasProfile profile{&ReplacementProfile::Plaque(),
+                                     true,
+                                     29,
+                                     30,
+                                     "dmPlakettPotlas",
+                                     "fraPlakettPotlas",
+                                     "PlakettPotlasActionList",
+                                     "Plakett pótlás mentése",
+                                     2,
+                                     1300,
+                                     "html\\Plakett_p.htm",
+                                     "Igazolólap száma:"};
+  return profile;
+}
+
+void TdmPotlasBase::SetEmployeePicker(EmployeePicker picker) { PotPicker() = std::move(picker); }
+
+void TdmPotlasBase::SetWorkplaceClock(WorkplaceClock clock) { PotClock() = std::move(clock); }
+
+TdmPotlasBase::TdmPotlasBase(const PotlasProfile& profile, TdmShared* shared, QObject* owner)
+    : QObject(owner), profile_(profile), shared_(shared) {
+  setObjectName(profile.moduleName);
+  ActionList = new vcl::TActionList(profile.actionListName, this);
+  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) ActionList->SetImages(shared_->ilSharedToolbar);
+  struct Spec {
+    vcl::TAction** action;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int image;
+    void (TdmPotlasBase::*run)();
+  };
+  const Spec specs[] = {
+      {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14,
+       &TdmPotlasBase::aRendszamKeresesExecute},
+      {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12,
+       &TdmPotlasBase::aAlvazszamKeresesExecute},
+      {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &TdmPotlasBase::aUgyintKeresExecute},
+      {&aMent, "aMent", "Mentés", "Mentés", 4, &TdmPotlasBase::aMentExecute},
+      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &TdmPotlasBase::aNyomtatExecute},
+      {&aMegsem, "aMegsem", "Mégsem", "Kilépés mentés nélkül", 0, &TdmPotlasBase::aMegsemExecute},
+  };
+  for (const Spec& s : specs) {
+    auto* action = new vcl::TAction(ActionList, s.name);
+    action->SetCaption(s.caption);
+    action->SetHint(s.hint);
+    action->SetImageIndex(s.image);
+    auto run = s.run;
+    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
+    action->DisableIfNoHandler = false;
+    *s.action = action;
+  }
+  aMent->SetVisible(false);
+  aMegsem->SetVisible(false);
+  // Hidden until the certificate print and billing are bound.
+  aNyomtat->SetVisible(false);
+  Context = new TTanusitvanyBase(shared_, this);
+}
+
+TdmPotlasBase::~TdmPotlasBase() = default;
+
+void TdmPotlasBase::SetServices(const IssuingServices& services) {
+  services_ = services;
+  aNyomtat->SetVisible(services_.CanSave());
+  aMent->SetVisible(false);
+}
+
+TdmRaktar* TdmPotlasBase::Stock() const { return stock_ != nullptr ? stock_ : dmRaktar; }
+
+int64_t TdmPotlasBase::WorkplaceNow() const {
+  return PotClock() ? PotClock()() : win::GetSystemTimeSeconds();
+}
+
+int TdmPotlasBase::ShowInfo(const std::string& caption, const std::string& heading, const std::string& text, bool ok,
+                            bool yes, bool cancel, int width, int height) {
+  return ShowInfoMessage(caption, heading, text, ok, yes, cancel, width, height);
+}
+
+// --- The page ---
+
+int TdmPotlasBase::Init(bool startup) {
+  TfraPotlasBase* f = frame_;
+  if (f == nullptr) return kOk;
+  aAlvazszamKereses->SetEnabled(Has(profile_.rightSave));
+  aRendszamKereses->SetEnabled(Has(profile_.rightPlate));
+  aNyomtat->SetEnabled(Has(profile_.rightSave));
+  TDateTime now;
+  shared_->GetServerDateTime(now);
+  f->laKelt->setText(vcl::ToQt(PotDottedDate(now)));
+  f->dtErvenyesseg->SetDate(now);
+  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany, f->lTipusKivitel,
+                        f->lAlvazszam, f->lHajtoanyag, f->lTipusKodszam, f->lGyartmanyKodszam, f->lMotorTipusJel,
+                        f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta, f->lKornyOsztaly, f->lHasznalatModja})
+    label->clear();
+  f->meMunkalapszam->SetText("");
+  f->meRegIglSzam->SetText("");
+  f->meKMOraallas->SetText("");
+  f->meForgHelyEv->SetText("");
+  f->ebUgyintezo->SetText("");
+  if (f->cbNaplo != nullptr) f->cbNaplo->ClearItems();
+  if (f->cbIgazololapSzam != nullptr) f->cbIgazololapSzam->ClearItems();
+  f->cbPotlasOka->ClearItems();
+  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  grid->SetColCount(1);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetCells(0, 0, "");
+  grid->SetCells(0, 1, "");
+
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+  PlakettSzinek.clear();
+  f->cbPlakettSzin->ClearItems();
+  int rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
+  if (rc != kOk && rc != kNotFound) return rc;
+  for (size_t i = 0; i < PlakettSzinek.size(); ++i)
+    f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
+  f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
+  PotlasOkok.clear();
+  rc = db->GetAllRec(kNaploDb, PotlasOkok, Pla_potlas_ok::kRecNo);
+  if (rc != kOk && rc != kNotFound) return rc;
+  if (!profile_.plaque) {
+    // The reason of code 1 belongs to the plaque.
+    std::vector<Pla_potlas_ok> kept;
+    for (const Pla_potlas_ok& row : PotlasOkok)
+      if (Text(row.PPO_ID) != Code(1)) kept.push_back(row);
+    PotlasOkok.swap(kept);
+  }
+  for (size_t i = 0; i < PotlasOkok.size(); ++i)
+    f->cbPotlasOka->AddItem(Text(PotlasOkok[i].PPO_NEV), static_cast<int32_t>(i));
+  f->cbPotlasOka->SetItemIndex(f->cbPotlasOka->ItemCount() > 0 ? 0 : -1);
+  ClearVehicleContext();
+  Context->LoadStationPartners();
+  f->cbOBD->setChecked(false);
+  f->pOBD->hide();
+  Context->CheckPersons();
+  if (profile_.plaque) {
+    potlasNaplo_ = Naplo{};
+    // Not checked: without a log the number stays empty, which keeps saving off.
+    if (!startup && Context->EnsureReplacementLog(potlasNaplo_) != kOk) potlasNaplo_ = Naplo{};
+    f->ebPotlasiNaploszam->SetText(Text(potlasNaplo_.NAP_SZAM));
+  }
+  UpdateActions(true);
+  ShowVehicleData();
+  return kOk;
+}
+
+void TdmPotlasBase::LeaveFrame(QObject*) { ReleaseSheet(); }
+
+void TdmPotlasBase::ClearVehicleContext() {
+  TTanusitvanyBase& c = *Context;
+  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
+  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
+  c.UgyfelCim = TTanusitvanyBase::Cimek{};
+  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
+  c.Allomas = TTanusitvanyBase::Partner{};
+  c.AllomasCim = TTanusitvanyBase::Cimek{};
+  c.GepjUgyfel = TTanusitvanyBase::Gepj_ugyfel{};
+  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
+  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
+  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
+  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
+  TfraPotlasBase* f = frame_;
+  if (!profile_.plaque) {
+    ReleaseSheet();
+    Naplok.clear();
+    Iglapok.clear();
+    f->cbNaplo->ClearItems();
+    f->cbIgazololapSzam->ClearItems();
+  } else {
+    f->meRegIglSzam->SetText("");
+    f->meKMOraallas->SetText("");
+    f->cbPotlasOka->SetItemIndex(-1);
+  }
+  f->ebUgyintezo->SetText("");
+  MeresTipusok.clear();
+  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
+  grid->SetColCount(0);
+  grid->SetRowCount(0);
+}
+
+void TdmPotlasBase::SelectKeptColour() {
+  vcl::TComboBox* combo = frame_->cbPlakettSzin;
+  combo->SetItemIndex(-1);
+  for (size_t i = 0; i < PlakettSzinek.size(); ++i) {
+    if (Text(PlakettSzinek[i].PLASZ_ID) != Context->PlakettSzin) continue;
+    for (int item = 0; item < combo->ItemCount(); ++item)
+      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
+        combo->SetItemIndex(item);
+        return;
+      }
+    return;
+  }
+}
+
+void TdmPotlasBase::ShowVehicleData() {
+  TfraPotlasBase* f = frame_;
+  TTanusitvanyBase& c = *Context;
+  c.LoadStationPartners();
+  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
+  f->lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
+  f->lFHCime->setText(vcl::ToQt(PotAddress(c.TelephelyCim)));
+  f->lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
+  f->lTULCime->setText(vcl::ToQt(PotAddress(c.UgyfelCim)));
+  f->lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
+  f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
+  f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_MODELL)));
+  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
+  const bool choice =
+      (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  f->cbPlakettSzin->setEnabled(choice);
+  if (choice) {
+    f->meRegIglSzam->SetEditMask("C-00-0000000;0;_");
+  } else {
+    SelectKeptColour();
+  }
+  f->lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
+  f->lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
+  f->lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
+  f->lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
+  f->lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
+  f->lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
+  f->lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
+  f->meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
+  f->lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
+  f->lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
+  f->lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
+  f->ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
+}
+
+void TdmPotlasBase::aRendszamKeresesExecute() { VehicleSearch(28007); }
+
+void TdmPotlasBase::aAlvazszamKeresesExecute() { VehicleSearch(28014); }
+
+void TdmPotlasBase::VehicleSearch(int key) {
+  TfraPotlasBase* f = frame_;
+  f->cbPlakettSzin->SetItemIndex(-1);
+  ClearVehicleContext();
+  if (Context->ChooseVehicle(key) != 1) return;
+  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  f->cbOBD->setChecked(false);
+  const std::string cls = Text(Context->Gepjarmu_.KVO_ID);
+  f->pOBD->setVisible(cls == Code(10) || cls == Code(13));
+  SetOldSheetMask();
+  f->meMunkalapszam->setFocus();
+  ShowVehicleData();
+  if (!profile_.plaque) FillLogList();
+  shared_->UnsavedData = true;
+  UpdateActions(true);
+}
+
+void TdmPotlasBase::SetOldSheetMask() {
+  QelCustomMaskEdit* edit = frame_->meRegIglSzam;
+  std::vector<std::string> types;
+  const int rc = Context->ListFuelSheetTypes(types, Context->Gepjarmu_);
+  if (!profile_.plaque) {
+    edit->SetText("");
+    const bool petrol = rc == kOk && !types.empty() && types.front() == Code(1);
+    edit->SetEditMask(petrol ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
+    return;
+  }
+  if (rc != kOk || types.empty()) return;
+  if (types.size() >= 2) edit->SetEditMask("C-00-0000000;0;_");
+  else edit->SetEditMask(types.front() == Code(1) ? "B-00-0000000;0;_" : "D-00-0000000;0;_");
+}
+
+void TdmPotlasBase::meRegIglSzamChange() {
+  TfraPotlasBase* f = frame_;
+  const std::string shown = PotTrim(f->meRegIglSzam->EditText());
+  if (shown.find('_') != std::string::npos) {
+    UpdateActions(true);
+    return;
+  }
+  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
+  grid->SetColCount(0);
+  grid->SetRowCount(0);
+  MeresTipusok.clear();
+  std::string kind;
+  if (shown.size() == 12) {
+    const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    if (first == 'B') {
+      kind = Code(1);
+    } else if (first == 'D') {
+      kind = Code(2);
+    } else {
+      shared_->ShowMessage("Hiba!", "Az igazolólap számnak 'B' vagy 'D' betűvel kell kezdődnie!",
+                           vcl::MB_OK | vcl::MB_ICONERROR);
+      f->cbPlakettSzin->SetItemIndex(-1);
+      return;
+    }
+    BuildTechnicalGrid(kind);
+  }
+  const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
+  std::string use = Text(v.SZH_ID);
+  if (std::atol(use.c_str()) > 2) use = Code(2);
+  ValidityResult validity;
+  const bool found = shared_->CheckValidity(v.GJ_GYARTASIEV, Text(v.HA_ID), Text(v.KVO_ID), use, kind,
+                                            Text(v.MKK_ID), validity);
+  Context->ErvenyessegEv = validity.years;
+  Context->PlakettSzin = validity.plaqueColour;
+  if (!found) {
+    shared_->ShowMessage("Plakett szín keresés", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!",
+                         vcl::MB_OK | vcl::MB_ICONERROR);
+    f->cbPlakettSzin->SetItemIndex(-1);
+  }
+  // The computed colour replaces one picked by hand.
+  SelectKeptColour();
+  if (profile_.plaque) CheckPlaqueStock();
+  UpdateActions(true);
+}
+
+void TdmPotlasBase::aUgyintKeresExecute() {
+  std::string id;
+  int result = 0;
+  if (PotPicker()) {
+    result = PotPicker()(Code(2), id);
+  } else {
+    TfrmDolgozoKereses own(frame_, shared_);
+    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
+    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, Code(2));
+    result = dialog->exec();
+    if (result == 1) id = dialog->GetSelectedId();
+  }
+  if (result != 1) return;
+  Context->LoadClerk(id);
+  ShowVehicleData();
+}
+
+// --- Enabling ---
+
+bool TdmPotlasBase::FieldsFilled() const {
+  const TfraPotlasBase* f = frame_;
+  std::vector<std::string> texts;
+  if (!profile_.plaque) {
+    texts = {f->ebUgyintezo->Text(), f->cbPotlasOka->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
+             f->meRegIglSzam->Text(), f->cbPlakettSzin->Text(), f->meMunkalapszam->Text(), f->meKMOraallas->Text()};
+  } else {
+    texts = {f->ebUgyintezo->Text(),  f->cbPotlasOka->Text(),   f->ebPotlasiNaploszam->Text(),
+             f->meRegIglSzam->Text(), f->meKMOraallas->Text(),  f->cbPlakettSzin->Text(),
+             f->meMunkalapszam->Text(), Text(Context->Gepjarmu_.GJ_ID)};
+  }
+  for (const std::string& text : texts)
+    if (PotTrim(text).empty()) return false;
+  // Only the sheet this workplace holds counts as chosen.
+  return profile_.plaque || PotTrim(f->cbIgazololapSzam->Text()) == PotTrim(FoglaltIglap);
+}
+
+bool TdmPotlasBase::UpdateActions(bool apply) {
+  TfraPotlasBase* f = frame_;
+  const bool complete = IsGridComplete();
+  bool save = FieldsFilled() && (IsGridEmpty() || complete);
+  bool print = save && complete;
+  const std::string shown = PotTrim(f->meRegIglSzam->EditText());
+  if (shown.size() != 12) {
+    save = print = false;
+  } else if (shown[0] != 'B' && shown[0] != 'D' && save) {
+    save = print = false;
+    if (f->isVisible()) {
+      shared_->ShowMessage("Hiba!", "Az régi igazolólap csak 'B' vagy 'D' karakterrel kezdődhet.", vcl::MB_OK);
+      f->meRegIglSzam->setFocus();
+    }
+  }
+  // Three years ahead by the workplace clock; the clerk's date stays as he set it.
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(TdmShared::TimeToDateTime(WorkplaceNow()), y, m, d, h, mi, s, ms);
+  y += 3;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  const int limit = y * 10000 + m * 100 + d;
+  if (!f->dtErvenyesseg->IsEmpty() && f->dtErvenyesseg->IsValid() &&
+      TdmShared::DateToInt(f->dtErvenyesseg->Date()) > limit) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Az érvényességi idő nem lehet későbbi időpont, mint %s.",
+                  measurement_record::DottedDate(limit).c_str());
+    ShowInfo("Igazolólap pótlás", "Hiba", text, true, false, false, 600, 300);
+    save = print = false;
+  }
+  // Saving needs the page's save right as well.
+  if (!Has(profile_.rightSave)) save = print = false;
+  if (apply) {
+    aMent->SetEnabled(save);
+    aNyomtat->SetEnabled(print);
+  }
+  return save || print;
+}
+
+void TdmPotlasBase::CheckPlaqueStock() {
+  const Plakett_szin* colour = ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
+  if (colour == nullptr) return;
+  TdmRaktar* stock = Stock();
+  if (stock == nullptr) return;
+  double quantity = 0;
+  // A missing stock row counts as none.
+  if (stock->GetQuantity(TdmRaktar::kStoreMarkable, Text(colour->CIKK_ID), quantity) != kOk) quantity = 0;
+  if (quantity != 0) return;
+  char text[256];
+  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", frame_->cbPlakettSzin->Text().c_str());
+  ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300);
+}
+
+void TdmPotlasBase::cbPlakettSzinChange() {
+  UpdateActions(true);
+  if (profile_.plaque) CheckPlaqueStock();
+}
+
+// --- Logs and sheets ---
+
+int TdmPotlasBase::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+  Tanusitvany key{};
+  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
+  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+}
+
+int TdmPotlasBase::FillLogList() {
+  TfraPotlasBase* f = frame_;
+  Iglapok.clear();
+  Naplok.clear();
+  f->cbNaplo->ClearItems();
+  f->cbIgazololapSzam->ClearItems();
+  std::vector<std::string> sheetTypes;
+  int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
+  if (rc != kOk) return rc;
+  DbHandler* db = shared_->GetDbHandler();
+  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
+  if (rc != kOk && rc != kNotFound) {
+    Naplok.clear();
+    return rc;
+  }
+  int result = kOk;
+  std::vector<Naplo> kept;
+  for (const Naplo& log : Naplok) {
+    bool suits = false;
+    for (const std::string& type : sheetTypes) suits = suits || PotLogTakes(Text(log.NAT_ID), type);
+    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
+    std::vector<Tanusitvany> certificates;
+    rc = ReadLogCertificates(log, certificates);
+    // A log whose certificates cannot be listed, or has none, offers no sheet.
+    if (rc != kOk) {
+      result = rc;
+      continue;
+    }
+    bool usable = false;
+    for (const Tanusitvany& certificate : certificates) {
+      std::vector<dbs::noxkrakt::TANUS_KESZLEI> links;
+      Context->ListCertificateStockLinks(links, Text(certificate.TAN_ID));
+      std::string store;
+      for (const auto& link : links) {
+        Keszlet_Leiro descriptor{};
+        if (Context->LoadStockItem(descriptor, Text(link.KEL_ID)) == kOk && descriptor.KEL_MENNYI > 0) {
+          store = Text(descriptor.RAK_ID);
+          break;
+        }
+      }
+      if (PotTrim(Text(certificate.TAN_ALVAZSZAM)).empty() && store == Code(4)) {
+        usable = true;
+        break;
+      }
+    }
+    if (usable) kept.push_back(log);
+  }
+  Naplok.swap(kept);
+  for (size_t i = 0; i < Naplok.size(); ++i) f->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
+  return result;
+}
+
+void TdmPotlasBase::SelectLog(const std::string& logNumber) {
+  TfraPotlasBase* f = frame_;
+  Context->FindLogByNumber(logNumber);
+  Context->ListLogStockItems(Iglapok);
+  f->cbIgazololapSzam->ClearItems();
+  for (size_t i = 0; i < Iglapok.size(); ++i)
+    f->cbIgazololapSzam->AddItem(Text(Iglapok[i].KEL_EGYAZON), static_cast<int32_t>(i));
+  f->cbPlakettSzin->setEnabled(false);
+  SelectKeptColour();
+  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
+}
+
+bool TdmPotlasBase::ReserveSheet(const std::string& number, std::string& holder) {
+  for (;;) {
+    holder.clear();
+    const int rc = Context->LockSheetCertificate(PotTrim(number), holder);
+    if (rc == kOk) break;
+    if (rc != kLocked) {
+      ShowInfo(kCaption, "Hiba", DbHandler::GetErrorText(rc), true, false, false, 600, 300);
+      return false;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
+                  "kívánt igazolólap felszabadul.",
+                  number.c_str(), holder.c_str());
+    if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) != vcl::IDRETRY) return false;
+  }
+  // The new lock is held; only now the previous one goes.
+  if (!PotTrim(FoglaltIglap).empty() && PotTrim(FoglaltIglap) != PotTrim(number))
+    Context->UnlockSheetCertificate(PotTrim(FoglaltIglap));
+  FoglaltIglap = PotTrim(number);
+  return true;
+}
+
+void TdmPotlasBase::ReleaseSheet() {
+  if (PotTrim(FoglaltIglap).empty()) return;
+  Context->UnlockSheetCertificate(PotTrim(FoglaltIglap));
+  FoglaltIglap.clear();
+}
+
+void TdmPotlasBase::cbNaploChange() {
+  TfraPotlasBase* f = frame_;
+  SelectLog(f->cbNaplo->Text());
+  if (f->cbIgazololapSzam->ItemCount() > 0) {
+    f->cbIgazololapSzam->SetItemIndex(0);
+    cbIgazololapSzamChange();
+  }
+  UpdateActions(true);
+}
+
+void TdmPotlasBase::cbIgazololapSzamChange() {
+  vcl::TComboBox* combo = frame_->cbIgazololapSzam;
+  const Keszlet_Leiro* sheet = ChosenRow(combo, Iglapok);
+  const std::string number = sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string();
+  if (!number.empty() && PotTrim(number) != PotTrim(FoglaltIglap)) {
+    std::string holder;
+    if (!ReserveSheet(number, holder)) {
+      // Refused: the sheet held before stays chosen.
+      int keep = -1;
+      for (int i = 0; i < combo->ItemCount(); ++i)
+        if (!FoglaltIglap.empty() && PotTrim(combo->ItemText(i)) == FoglaltIglap) keep = i;
+      combo->SetItemIndex(keep);
+    }
+  }
+  UpdateActions(true);
+}

@@ -1,0 +1,320 @@
+// The replacement pages' save: the checks that only read, then one transaction that fills the
+// chosen sheet's certificate (proof sheet) or a new one in the replacement log (plaque), gives the
+// sheet or plaque out, writes the grid's rows, marks the replacement, bills it and stores the
+// measurement record; the preview, the receipt and the new start come after the commit.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "IssuingCodes.h"
+#include "QelUtils/QelExcept.h"
+#include "Raktardatamodule.h"
+#include "ReplacementPage.h"
+#include "TdmShared.h"
+#include "Utanusitvanybase.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+namespace {
+
+using namespace issuingcodes;
+using fieldtext::SetText;
+using fieldtext::Text;
+using measurement_record::Code;
+
+constexpr int kLockLost = 10005;
+using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
+
+std::string SaveTrimText(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Gives the actions their states back on every way out of a save.
+class PotlasSaveScope {
+public:
+  PotlasSaveScope(TdmShared* shared, vcl::TActionList* actions, bool busy) : shared_(shared), busy_(busy) {
+    TdmShared::SaveActionStates(*actions, states_);
+    TdmShared::DisableActions(states_);
+    if (busy_) shared_->SetBusy(true, true);
+  }
+  ~PotlasSaveScope() { End(); }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    TdmShared::RestoreActionStates(states_);
+    if (busy_) shared_->SetBusy(false, true);
+  }
+  PotlasSaveScope(const PotlasSaveScope&) = delete;
+  PotlasSaveScope& operator=(const PotlasSaveScope&) = delete;
+
+private:
+  TdmShared* shared_;
+  vcl::ActionStateMap states_;
+  bool busy_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+void TdmPotlasBase::aMentExecute() {
+  if (!profile_.plaque) {
+    TDateTime now;
+    shared_->GetServerDateTime(now);
+    if (TdmShared::DateToInt(now) >= TdmShared::DateToInt(frame_->dtErvenyesseg->Date())) {
+      shared_->ShowMessagePlain("", "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
+                                    "lehet egyenlő az aktuális dátummal.",
+                                vcl::MB_OK);
+      return;
+    }
+  }
+  RunSave(false);
+}
+
+void TdmPotlasBase::aNyomtatExecute() { RunSave(true); }
+
+void TdmPotlasBase::RunSave(bool print) {
+  // The right and the services are asked again when the action runs.
+  VCL_SOFT_CHECK(Has(profile_.rightSave), return);
+  VCL_SOFT_CHECK(services_.CanSave(), return);
+  aNyomtat->SetEnabled(false);
+  aMent->SetEnabled(false);
+  PotlasSaveScope scope(shared_, ActionList, print || !profile_.plaque);
+  if (Save() != kOk) {
+    scope.End();
+    aNyomtat->SetEnabled(true);
+    aMent->SetEnabled(true);
+    return;
+  }
+  const std::string id = Text(Context->Tanusitvany_.TAN_ID);
+  if (print) services_.PrintCertificate(id, true);
+  PrintReceipt(id);
+  scope.End();
+  Init(false);
+}
+
+int TdmPotlasBase::PrintReceipt(const std::string& certificateId) {
+  if (!services_.PrintForCertificate) return kOk;
+  std::string errorText;
+  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
+  if (rc != kOk) ShowInfo(kCaption, "Hiba", errorText, true, false, false, 600, 300);
+  return rc;
+}
+
+int TdmPotlasBase::Save() {
+  TfraPotlasBase* f = frame_;
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+  if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
+    ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!", true, false,
+             false, 600, 300);
+    return -1;
+  }
+  if (!CheckTechnicalData()) return -1;
+  TDateTime now;
+  shared_->GetServerDateTime(now);
+  // The date check reads the server's clock.
+  if (static_cast<double>(f->dtErvenyesseg->Date()) <= static_cast<double>(now)) {
+    shared_->ShowMessage("Hiba!", "A megadott igazolólap érvényességi idő megegyezik vagy kisebb a mai dátumnál!",
+                         vcl::MB_OK);
+    f->ScrollToTop();
+    return -1;
+  }
+  int status = shared_->BeginTransaction(profile_.transaction);
+  if (status == kOk) {
+    const int depth = db->Depth();
+    try {
+      status = WriteSave();
+    } catch (const QelExceptBase& e) {
+      status = e.GetCode() != kOk ? e.GetCode() : kDisconnected;
+      shared_->ShowInfo(kCaption, "Hiba", e.what());
+    } catch (const std::exception& e) {
+      status = kDisconnected;
+      shared_->ShowInfo(kCaption, "Hiba", e.what());
+    }
+    // Levels a failing step left open end without commit.
+    while (!db->IsDisabled() && db->Depth() > depth) db->EndTransaction(false);
+    const int end = shared_->EndTransaction(status == kOk);
+    if (status == kOk) status = end;
+  }
+  if (status != kOk) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
+    shared_->ShowMessage("Hiba", text, vcl::MB_OK);
+    f->ScrollToTop();
+    return status;
+  }
+  if (!profile_.plaque) ReleaseSheet();
+  shared_->UnsavedData = false;
+  f->ScrollToTop();
+  return kOk;
+}
+
+int TdmPotlasBase::WriteSave() {
+  TfraPotlasBase* f = frame_;
+  DbHandler& db = *shared_->GetDbHandler();
+  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok);
+  const std::string shownSheet = f->meRegIglSzam->EditText();
+  std::string sheetKind;
+  if (!SaveTrimText(f->meRegIglSzam->Text()).empty())
+    sheetKind = std::toupper(static_cast<unsigned char>(SaveTrimText(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+  int rc = kOk;
+  std::string logId;
+  std::vector<StoreItem> items(1);
+  if (!profile_.plaque) {
+    const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
+    const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
+    if (sheet == nullptr || log == nullptr) return kNotFound;
+    const std::string number = SaveTrimText(Text(sheet->KEL_EGYAZON));
+    // The sheet must be the one this workplace holds, and still hold it.
+    std::string holder;
+    if (number != SaveTrimText(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
+    Keszlet_Leiro key{};
+    std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
+    if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
+    logId = Text(log->NAP_ID);
+    const std::string logType = Text(log->NAT_ID);
+    items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+    items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
+  } else {
+    if ((rc = Context->CreateCertificate()) != kOk) return rc;
+    Naplo log{};
+    if ((rc = Context->EnsureReplacementLog(log)) != kOk) return rc;
+    logId = Text(log.NAP_ID);
+  }
+  SetText(Context->Tanusitvany_.TAN_REGIIGLAP, shownSheet);
+  const std::string colourId = colour != nullptr ? Text(colour->PLASZ_ID) : std::string();
+  const int32_t validUntil = TdmShared::DateToInt(f->dtErvenyesseg->Date());
+  // The row keeps its own qualification (none on a blank or new certificate).
+  rc = Context->FillCertificateRecord(colourId, logId, Text(Context->Tanusitvany_.MIN_ID), f->meKMOraallas->Text(),
+                                      f->meMunkalapszam->Text(), sheetKind, validUntil,
+                                      reason != nullptr ? Text(reason->PPO_ID) : std::string(), 0);
+  if (rc != kOk) return rc;
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  if (profile_.plaque) {
+    // The plaque of the chosen colour row.
+    items[0].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
+  }
+  items[0].MENNYISEG = 1;
+  items[0].TAN_ID = certificateId;
+  TdmRaktar* stock = Stock();
+  if (stock == nullptr) return kDisconnected;
+  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) {
+    shared_->ShowMessage("Hiba", stock->ErrorText, vcl::MB_OK);
+    return 1;
+  }
+  for (const StoreItem& item : items) {
+    dbs::noxkrakt::TANUS_KESZLEI link{};
+    SetText(link.KEL_ID, item.KEL_ID);
+    SetText(link.TAN_ID, certificateId);
+    if ((rc = db.NewRec(kRaktDb, link, dbs::noxkrakt::TANUS_KESZLEI::kRecNo)) != kOk) return rc;
+  }
+  if ((rc = WriteTechnicalRows()) != kOk) return rc;
+  dbs::noxknaplo::POTLAS_TANUS mark{};
+  SetText(mark.POT_ID, Code(profile_.replacementKind));
+  SetText(mark.TAN_ID, certificateId);
+  if ((rc = db.NewRec(kNaploDb, mark, dbs::noxknaplo::POTLAS_TANUS::kRecNo)) != kOk) return rc;
+  if ((rc = services_.RecordInvoice(certificateId, false, nullptr)) != kOk) return rc;
+  return StoreFieldMap();
+}
+
+int TdmPotlasBase::WriteTechnicalRows() {
+  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  DbHandler& db = *shared_->GetDbHandler();
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  const bool gas = grid->ColCount() == 4;
+  const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
+  auto newId = [this](const char* counter, char(&field)[24]) {
+    const std::string id = shared_->NewId(kNaploDb, counter);
+    SetText(field, id);
+    return id.empty() ? kNotFound : kOk;
+  };
+  auto cell = [grid](int c, int r) {
+    const std::string text = c < grid->ColCount() ? grid->Cells(c, r) : std::string();
+    return SaveTrimText(text).empty() ? std::string("---") : text;
+  };
+  auto result = [&](int r, int col, char gasFlag, Meresi_eredmeny_t& row) {
+    int rc = newId("10035", row.MEE_ID);
+    if (rc != kOk) return rc;
+    SetText(row.MTIP_ID, MeasurementTypeId(r));
+    SetText(row.TAN_ID, certificateId);
+    SetText(row.MEE_EREDMENY, cell(col, r));
+    row.MEE_SIKERES = 1;
+    row.MEE_GAZ = gasFlag;
+    return db.NewRec(kNaploDb, row, Meresi_eredmeny_t::kRecNo);
+  };
+  auto factory = [&](const Meresi_eredmeny_t& owner, int kind, const std::string& value) {
+    dbs::noxknaplo::GYARI_ADAT row{};
+    int rc = newId("10041", row.GYA_ID);
+    if (rc != kOk) return rc;
+    SetText(row.ADF_ID, Code(kind));
+    std::memcpy(row.MEE_ID, owner.MEE_ID, sizeof row.MEE_ID);
+    SetText(row.GYA_ERTEK, value);
+    return db.NewRec(kNaploDb, row, dbs::noxknaplo::GYARI_ADAT::kRecNo);
+  };
+  for (int r = 1; r <= rows; ++r) {
+    Meresi_eredmeny_t measured{};
+    int rc = result(r, 2, 0, measured);
+    if (rc == kOk) rc = factory(measured, 1, cell(1, r));
+    if (rc == kOk) rc = factory(measured, 2, "---");
+    if (rc == kOk && gas) {
+      Meresi_eredmeny_t gasValue{};
+      rc = result(r, 3, 1, gasValue);
+    }
+    if (rc != kOk) return rc;
+  }
+  return kOk;
+}
+
+ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
+  const TfraPotlasBase* f = frame_;
+  ReplacementInput input;
+  input.context = measurement_record::Context::Of(*Context);
+  if (const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
+  input.odometer = f->meKMOraallas->Text();
+  input.make = vcl::FromQt(f->lGyartmany->text());
+  input.workSheet = f->meMunkalapszam->Text();
+  if (!profile_.plaque) {
+    input.logText = f->cbNaplo->Text();
+    input.newSheetText = f->cbIgazololapSzam->Text();
+  } else {
+    input.replacementLogNumber = f->ebPotlasiNaploszam->Text();
+  }
+  input.oldSheetValue = f->meRegIglSzam->Text();
+  input.oldSheetDisplay = f->meRegIglSzam->EditText();
+  input.plaqueColour = f->cbPlakettSzin->Text();
+  input.validity = f->dtErvenyesseg->Text();
+  input.issueDate = vcl::FromQt(f->laKelt->text());
+  input.obd = f->cbOBD->isChecked();
+  const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
+  for (int r = 1; r <= rows; ++r) {
+    measurement_record::GridRow row;
+    row.measurementType = MeasurementTypeId(r);
+    for (int c = 0; c < grid->ColCount(); ++c) row.cells.push_back(grid->Cells(c, r));
+    input.grid.push_back(std::move(row));
+  }
+  return input;
+}
+
+int TdmPotlasBase::StoreFieldMap() {
+  const measurement_record::Services services =
+      recordServices_.showError ? recordServices_ : measurement_record::StationServices(*shared_, *Context);
+  const int32_t connection = shared_->GetDbHandler()->GetConnection();
+  return StoreReplacementRecord(*profile_.record, StoreFieldMapInput(), connection, services);
+}
