@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "Report/Font.h"
 #include "Report/RecordTable.h"
 #include "Report/Render.h"
+#include "RunTool.h"
 #include "Win/CodePage.h"
 
 using namespace report;
@@ -243,24 +243,14 @@ private:
   RecordTable rows_{"cdsSorok"};
 };
 
-std::string Capture(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, n);
-  pclose(pipe);
-  return out;
-}
-
 TEST(TabBaseReportTest, DerivedTableReportPrintsToPdfWithItsAccentsIntact) {
   ProbaTabla rep;
   const Document& doc = rep.Prepare();
   ASSERT_EQ(1, doc.PageCount());
   const std::string pdf = std::string(QELREPORTS_TEST_OUTPUT_DIR) + "/table-report.pdf";
   ASSERT_TRUE(SavePdf(doc, pdf));
-  const std::string text = Capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+  std::string text;
+  ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", pdf, "-"}, text));
   for (const char* expected : {"Mérési jegyzőkönyv", "Rendszám", "Tulajdonos", "ABC-123", "Árvíztűrő Tükörfúrógép Kft.",
                                "Őszi Ödön", "Szőlősi Éva", "Oldal:"}) {
     SCOPED_TRACE(expected);
