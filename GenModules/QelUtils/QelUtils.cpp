@@ -408,6 +408,41 @@ void Split(const std::string& text, StrVector& pieces, char separator, bool uppe
   }
 }
 
+void Split(const std::string& text, StrVector& pieces, const std::string& separator, bool upper) {
+  Split(text, pieces, separator, upper, 0);
+}
+
+void Split(const std::string& text, StrVector& pieces, const std::string& separator, bool upper, unsigned width) {
+  if (text.empty()) return;
+  auto append = [&](const std::string& line) { pieces.push_back(upper && !line.empty() ? ToUpper1250(line) : line); };
+  // Lines longer than the width break at the last blank within the slack before it, else hard at
+  // the width; the next line starts after the blanks and tabs at the break.
+  const size_t slack = static_cast<size_t>(width * 0.3 + 0.5);
+  auto wrap = [&](std::string piece) {
+    while (width > 0 && piece.size() > width) {
+      size_t cut = piece.rfind(' ', width);
+      if (cut == std::string::npos || cut + slack < width) cut = width;
+      append(piece.substr(0, cut));
+      const size_t next = piece.find_first_not_of(" \t", cut);
+      piece.erase(0, next == std::string::npos ? piece.size() : next);
+    }
+    append(piece);
+  };
+  if (separator.empty()) {
+    wrap(text);
+    return;
+  }
+  for (size_t start = 0;;) {
+    const size_t at = text.find(separator, start);
+    if (at == std::string::npos) {
+      wrap(text.substr(start));
+      return;
+    }
+    wrap(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+}
+
 std::string ToUpper(const std::string& text) {
   std::string out = text;
   for (char& c : out)

@@ -71,6 +71,14 @@ double StrToDouble(const std::string& text, bool alternative = true);
 // empty piece); width > 0 wraps longer pieces at blanks, cutting words longer than the width.
 void Split(const std::string& text, StrVector& pieces, char separator, bool upper = false, unsigned width = 0);
 
+// Cuts the text at every occurrence of the separator text and appends the pieces (an empty text
+// appends nothing, an empty separator keeps the text whole, a trailing separator gives a trailing
+// empty piece), upper-cased through the Windows-1250 table when asked. With a width, a longer
+// piece wraps at the last blank within W * 0.3 + 0.5 characters before the width, else hard at
+// the width; blanks and tabs at a break are dropped.
+void Split(const std::string& text, StrVector& pieces, const std::string& separator, bool upper);
+void Split(const std::string& text, StrVector& pieces, const std::string& separator, bool upper, unsigned width);
+
 // Copy with only a-z upper-cased (Windows-1250 accented letters stay as they are).
 std::string ToUpper(const std::string& text);
 // Copy upper-cased through the locale's ctype facet (a-z only when the locale has none).

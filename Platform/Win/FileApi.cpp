@@ -92,7 +92,8 @@ std::string FromNative(const std::string& text) {
   return win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark);
 }
 
-bool IsReadOnlyMode(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+// Read-only is the owner's missing write permission: the owner is who the station runs as.
+bool IsReadOnlyMode(mode_t mode) { return (mode & S_IWUSR) == 0; }
 
 bool SetMark(int fd, off_t at) {
   struct flock fl {};

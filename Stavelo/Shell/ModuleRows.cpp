@@ -59,6 +59,7 @@
 #include "dm_PlakettPotlas.h"
 #include "fra_IglapPotlas.h"
 #include "fra_PlakettPotlas.h"
+#include "QelReports/qr_TabBase.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -265,6 +266,11 @@ void FillModuleTable() {
   };
   table.Row("TfrmNaploPrint").create = [](QWidget*) -> QObject* { return new TfrmNaploPrint(); };
   table.Row("TfrmSzamBizPrintView").create = [](QWidget*) -> QObject* { return new TfrmSzamBizPrintView(); };
+  // The table report base: the entry's last form, an empty report that prints nothing itself.
+  table.Row("TqrTabBase").create = [](QWidget*) -> QObject* {
+    qrTabBase = new TqrTabBase(nullptr);
+    return qrTabBase;
+  };
 
   // The EDI handler the login makes (it initialises the library once more) and the processing
   // report a receive shows in the preview.

@@ -70,7 +70,9 @@ TEST(MissingLibrary, EachFirstCallNamesItsPointer) {
   EXPECT_FALSE(e.IsFatal());
   EXPECT_FALSE(DbDescription::HasFindListOr());
 
-  // What works in memory needs no library.
+  // What works in memory needs no library; no object (-1) asks the library nothing.
+  EXPECT_FALSE(d.ReadLob(-1, data, size));
+  EXPECT_EQ(nullptr, data);
   d.SetFieldValue("A", d.GetFldNo("MINTA", "M_ID"));
   d.AppendBuffer("MINTA");
   EXPECT_TRUE(d.Step(0, "MINTA"));

@@ -448,6 +448,32 @@ TEST_F(FilesTest, AttributeFlagsReturnThePreviousOnes) {
   EXPECT_EQ(Files::faDirectory | Files::faHidden, Files::FromWinAttributes(0x10 | 0x02 | 0x20 | 0x80));
 }
 
+TEST_F(FilesTest, ReadOnlyIsTheOwnersWritePermission) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    uint32_t before;
+  };
+  const std::vector<Case> cases = {
+      {"owner cannot write, others can", 0466, Files::faReadOnly | Files::faArchive},
+      {"nobody can write", 0444, Files::faReadOnly | Files::faArchive},
+      {"owner can write", 0600, Files::faArchive},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make("f");
+    ASSERT_EQ(0, ::chmod(Path("f").c_str(), c.mode));
+    EXPECT_EQ(c.before, Files::SetFileAttrib(Path("f"), Files::faReadOnly, false, false));
+    struct stat st {};
+    ASSERT_EQ(0, ::stat(Path("f").c_str(), &st));
+    EXPECT_NE(0u, st.st_mode & S_IWUSR);
+    EXPECT_EQ(Files::faArchive, Files::SetFileAttrib(Path("f"), 0, true, false));
+  }
+  EXPECT_EQ(Files::faUnknown, Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, false));
+  EXPECT_NE(0, CodeOf([&] { Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, true); }));
+  EXPECT_EQ(fs::current_path().string(), Files::GetCurrentDir(false));
+}
+
 TEST_F(FilesTest, WriteTestAndDiskSpace) {
   EXPECT_TRUE(Files::CanWrite(dir_));
   EXPECT_FALSE(fs::exists(Path("qelWTest.tmp")));

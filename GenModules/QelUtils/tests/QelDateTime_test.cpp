@@ -4,6 +4,7 @@
 #include "QelUtils/QelDateTime.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -392,6 +393,36 @@ TEST_F(DateTimeTest, ReadsTextsAgainstAPattern) {
                                      std::to_string(h) + " " + std::to_string(mi) + " " + std::to_string(s));
   ASSERT_TRUE(qelDate::ParseDateTimeText("13", "%H", y, m, d, h, mi, s, false));
   EXPECT_EQ(2008, y);  // fields absent from the format keep their values
+}
+
+TEST(ParseDateTimeText, FieldsAgainstTheFormat) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* format;
+    bool result;
+    std::vector<short> fields;  // year, month, day, hour, minute, second
+  };
+  const std::vector<Case> cases = {
+      {"two-digit year up to 35 is 20xx", "08", "%y", true, {2008, 7, 7, 7, 7, 7}},
+      {"two-digit year from 36 is 19xx", "36", "%y", true, {1936, 7, 7, 7, 7, 7}},
+      {"short date", "08.06.11", "%y.%m.%d", true, {2008, 6, 11, 7, 7, 7}},
+      {"literals stand for any one character", "2008-06-11", "%Y.%m.%d", true, {2008, 6, 11, 7, 7, 7}},
+      {"nothing after the last field is checked", "08.06.11xyz", "%y.%m.%d", true, {2008, 6, 11, 7, 7, 7}},
+      {"text shorter than the fields", "08.06", "%y.%m.%d", false, {}},
+      {"field cut by the end of the text", "2008.6", "%Y.%m", false, {}},
+      {"field that is no number", "2008.xx", "%Y.%m", false, {}},
+      {"percent last in the format", "2008", "%Y%", false, {}},
+      {"percent sign consumes one character", "%13", "%%%H", true, {7, 7, 7, 13, 7, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    short y = 7, m = 7, d = 7, h = 7, mi = 7, s = 7;
+    EXPECT_EQ(c.result, qelDate::ParseDateTimeText(c.text, c.format, y, m, d, h, mi, s, false));
+    if (c.result) {
+      EXPECT_EQ(c.fields, (std::vector<short>{y, m, d, h, mi, s}));
+    }
+  }
 }
 
 int64_t FixedClock() { return 1118496905; }  // 2005-06-11 13:35:05 UTC

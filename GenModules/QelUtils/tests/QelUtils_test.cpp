@@ -347,6 +347,46 @@ TEST(QelUtilsSplit, PiecesAndWidthWrapping) {
   EXPECT_EQ((std::vector<std::string>{"z", "a", "b"}), Plain(pieces));  // appends
 }
 
+TEST(QelUtilsSplit, TextSeparatorPiecesAndWrapping) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string separator;
+    bool upper;
+    unsigned width;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"trailing separator gives an empty piece", "a;b;", ";", false, 0, {"a", "b", ""}},
+      {"empty text gives nothing", "", "\r\n", false, 20, {}},
+      {"line breaks of a remark", "első sor\r\n\r\nharmadik", "\r\n", false, 0, {"első sor", "", "harmadik"}},
+      {"a lone CR stays in its piece", "a\rb\r\nc", "\r\n", false, 0, {"a\rb", "c"}},
+      {"empty separator keeps the text whole", "a;b", "", false, 0, {"a;b"}},
+      {"upper-cased through the Windows-1250 table", "árvíz;tűrő", ";", true, 0, {"ÁRVÍZ", "TŰRŐ"}},
+      {"blank beyond the slack: hard break at the width", "abcd efghijklmnop", "\r\n", false, 10,
+       {"abcd efghi", "jklmnop"}},
+      {"blank within the slack: the blank dropped", "abcdefgh ijklm", "\r\n", false, 10, {"abcdefgh", "ijklm"}},
+      {"slack of width 10 is 3: a blank at 7 still breaks", "abcdefg hijklmn", "\r\n", false, 10,
+       {"abcdefg", "hijklmn"}},
+      {"slack of width 25 is 8", std::string(17, 'a') + " " + std::string(12, 'b'), "\r\n", false, 25,
+       {std::string(17, 'a'), std::string(12, 'b')}},
+      {"blank and tab after the break skipped", "abcdefghij \tklm", "\r\n", false, 10, {"abcdefghij", "klm"}},
+      {"only blanks after the break", "abcdefghij  ", "\r\n", false, 10, {"abcdefghij", ""}},
+      {"each piece wrapped on its own", "abcdefgh ijklm\r\nx", "\r\n", true, 10, {"ABCDEFGH", "IJKLM", "X"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StrVector pieces;
+    qelutils::Split(c.text, pieces, c.separator, c.upper, c.width);
+    EXPECT_EQ(c.expected, Plain(pieces));
+    if (c.width == 0) {
+      StrVector unwrapped;
+      qelutils::Split(c.text, unwrapped, c.separator, c.upper);
+      EXPECT_EQ(c.expected, Plain(unwrapped));
+    }
+  }
+}
+
 TEST(QelUtilsReplace, ReplacesInsideTheRange) {
   struct Case {
     const char* name;
@@ -369,6 +409,7 @@ TEST(QelUtilsReplace, ReplacesInsideTheRange) {
       {"position at the end", "abc", "a", "b", 3, all, "abc"},
       {"empty search text", "abc", "", "x", 0, all, "abc"},
       {"longer replacement", "x.y", ".", "::", 0, all, "x::y"},
+      {"decimal comma to point", "1,5", ",", ".", 0, all, "1.5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
