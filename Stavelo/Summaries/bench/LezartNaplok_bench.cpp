@@ -17,7 +17,6 @@
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
-#include <QTimeZone>
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -39,7 +38,7 @@ std::string Id(int n) {
 // Settlement of log `log`: 20:00 UTC of a day within its month (25 logs a month from 2024-01).
 time_t SettledAt(int log) {
   const QDate day = QDate(2024, 1, 1).addMonths(log / 25).addDays(log % 25);
-  return static_cast<time_t>(QDateTime(day, QTime(20, 0), QTimeZone::UTC).toSecsSinceEpoch());
+  return static_cast<time_t>(QDateTime(day, QTime(20, 0), Qt::UTC).toSecsSinceEpoch());
 }
 
 class Station : public qeltest::BenchStation {

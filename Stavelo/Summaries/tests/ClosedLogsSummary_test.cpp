@@ -289,7 +289,10 @@ TEST_F(ClosedLogs, ARunPreviewsTheThreeSectionsAndASecondStartDoesNothing) {
     EXPECT_TRUE(closed->Busy);
     closed->aStartExecute();
   };
+  closedFrame->resize(640, 200);
   Run(QDate(2004, 8, 1), QDate(2004, 8, 4));
+  // Kept for a look at the page: the one button and the two days.
+  EXPECT_TRUE(closedFrame->grab().save(QString(SUMMARY_TEST_OUTPUT) + "/closed-logs-page.png"));
   ASSERT_EQ(1u, catcher->shown.size());
   EXPECT_TRUE(catcher->infos.empty());
   EXPECT_FALSE(closed->Busy);
@@ -313,8 +316,10 @@ TEST_F(ClosedLogs, ARunPreviewsTheThreeSectionsAndASecondStartDoesNothing) {
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) read.append(buffer, n);
     pclose(in);
   }
+  // pdftotext writes UTF-8: ASCII texts only.
   EXPECT_NE(std::string::npos, read.find("NL1")) << read;
-  EXPECT_NE(std::string::npos, read.find("Összesen:")) << read;
+  EXPECT_NE(std::string::npos, read.find("2004.08.02. 10:00:00")) << read;
+  EXPECT_NE(std::string::npos, read.find("sszesen:")) << read;
 }
 
 TEST_F(ClosedLogs, NothingSettledShowsTheNoDataWindowAndNoReport) {
