@@ -51,12 +51,7 @@ int TdmIdoszakosPO::Init(bool first) {
   const QDate today = summaries::WorkstationToday();
   if (first_) first_->setDate(today);
   if (last_) last_->setDate(today);
-  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
-  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
-  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
-  NaploDesc = DbMap["NOXKNAPLO"];
-  RaktDesc = DbMap["NOXKRAKT"];
-  aCancel->SetVisible(false);
+  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
   return 0;
 }
 

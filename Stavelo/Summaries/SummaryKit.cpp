@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "DbHandler/DbHandler.h"
@@ -107,6 +108,15 @@ std::string NameOrId(RdmTable& table, const char* key, const std::string& id, co
 
 void PumpEvents(size_t& counter) {
   if (++counter % 64 == 0) vcl::Application::ProcessMessages();
+}
+
+void OpenSummaryDatabases(DbDescMap& map, DbDescription& naplo, DbDescription& rakt, vcl::TAction* cancel) {
+  map.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
+  map.OpenTablespace("NOXKNAPLO", 22, 0, true);
+  map.OpenTablespace("NOXKRAKT", 23, 0, true);
+  naplo = map["NoxKNaplo"];
+  rakt = map["NoxKRakt"];
+  cancel->SetVisible(false);
 }
 
 SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint) {

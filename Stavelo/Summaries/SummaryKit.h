@@ -14,6 +14,8 @@
 
 #include "QelUtils/QelDateTime.h"
 
+class DbDescMap;
+class DbDescription;
 class QelExceptBase;
 class RdmTable;
 
@@ -68,6 +70,10 @@ std::string NameOrId(RdmTable& table, const char* key, const std::string& id, co
 
 // Walks call it per record: every so many records the pending events are processed.
 void PumpEvents(size_t& counter);
+
+// A summary module's start-up: its log (22) and stock (23) databases bound over the shared
+// connection into `map`, their descriptions taken, `cancel` hidden.
+void OpenSummaryDatabases(DbDescMap& map, DbDescription& naplo, DbDescription& rakt, vcl::TAction* cancel);
 
 // A summary module's action list (images from the shared tool-bar list) with "Mégsem" (image
 // 0), "Lekérdezés" / "Statisztika indítása" (image 9) running `start`, and "Partner keresése"

@@ -62,12 +62,7 @@ int TdmLezartNaplokOSSZ::Init(bool first) {
   const QDate today = summaries::WorkstationToday();
   if (first_) first_->setDate(today);
   if (last_) last_->setDate(today);
-  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
-  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
-  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
-  NaploDesc = DbMap["NoxKNaplo"];
-  RaktDesc = DbMap["NoxKRakt"];
-  aCancel->SetVisible(false);
+  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
   return 0;
 }
 
