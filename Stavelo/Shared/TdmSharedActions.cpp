@@ -108,7 +108,7 @@ const ActionSpec kActions[] = {
     {"aNaploOSSZ", "Napló összesítő", "obStatisztika", "", 0, 3, true, 98, 98, Runs::Switch, "TfraNapiOSSZ",
      "Napló összesítő", "TdmNapiOSSZ", nullptr},
     {"aLezartNaploOSSZ", "Lezárt naplók ö.", "obStatisztika", "", 0, 3, true, 99, 99, Runs::Switch,
-     "TfraLezartNaplokOSSZ", "Lezárt naplók összesítője", "TdmLezartNaplokOSSZ", nullptr},
+     "TfraLezartNaplokOSSZ", "Lezárt naplók összesítője", "TdmLezartNaplokOSSZ", "TdmLezartNaplokOSSZ"},
     {"aUgyiRont", "Ügyi.ront.", "obStatisztika", "Ügyintézői rontások", 0, 3, true, 102, 102, Runs::Operation,
      nullptr, nullptr, "TdmUgyiRont", nullptr},
     {"aBefizetoBontas", "Befiz. össz.", "obStatisztika", "", 0, 3, true, 105, kNone, Runs::Switch,

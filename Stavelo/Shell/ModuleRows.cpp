@@ -27,6 +27,8 @@
 #include "Fra_idoszakospo.h"
 #include "dm_NapiPO.h"
 #include "fra_NapiPO.h"
+#include "dm_LezartNaplokOSSZ.h"
+#include "fra_LezartNaplokOSSZ.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -230,6 +232,17 @@ void FillModuleTable() {
   };
   table.Row("TfraNapiPO").create = [](QWidget* owner) -> QObject* {
     return new TfraNapiPO(owner, dmNapiPO != nullptr ? dmNapiPO : new TdmNapiPO(dmShared));
+  };
+  table.Row("TdmLezartNaplokOSSZ").create = [](QWidget*) -> QObject* { return new TdmLezartNaplokOSSZ(dmShared); };
+  table.Row("TdmLezartNaplokOSSZ").init = [](bool first) {
+    if (dmLezartNaplokOSSZ != nullptr) dmLezartNaplokOSSZ->Init(first);
+  };
+  table.Row("TdmLezartNaplokOSSZ").leave = [](QObject* sender) {
+    if (dmLezartNaplokOSSZ != nullptr) dmLezartNaplokOSSZ->FrameLeave(sender);
+  };
+  table.Row("TfraLezartNaplokOSSZ").create = [](QWidget* owner) -> QObject* {
+    return new TfraLezartNaplokOSSZ(owner, dmLezartNaplokOSSZ != nullptr ? dmLezartNaplokOSSZ
+                                                                         : new TdmLezartNaplokOSSZ(dmShared));
   };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };

@@ -10,6 +10,7 @@
 
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
+#include "SummaryFrame.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
 #include "qr_IdoszakosPO.h"
@@ -21,39 +22,7 @@ namespace {
 constexpr const char* kStornoInvoice = "00000000000000000000004";
 constexpr const char* kCancelledInvoice = "00000000000000000000005";
 constexpr const char* kIssuedStore = "00000000000000000000005";
-constexpr const char* kFaultyStores[] = {"00000000000000000000002", "00000000000000000000006",
-                                         "00000000000000000000007", "00000000000000000000009"};
-
 std::string PoText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
-bool Faulty(const std::string& store) {
-  for (const char* id : kFaultyStores)
-    if (store == id) return true;
-  return false;
-}
-
-// The period [start, end) as stored UTC numbers, its end clipped at the server's clock.
-struct Period {
-  qelDate::QelDateTime start;
-  qelDate::QelDateTime end;
-  double from = 0;
-  double to = 0;
-};
-
-Period Bounds(const QDate& first, const QDate& last) {
-  Period p;
-  p.start = summaries::LocalDayStart(first);
-  p.end = summaries::LocalDayStart(last, 1);
-  const qelDate::QelDateTime now = summaries::ServerNow();
-  if (now < p.end) p.end = now;
-  p.from = p.start.ToNumber(false);
-  p.to = p.end.ToNumber(false);
-  return p;
-}
-
-QDate PickerDate(const QPointer<QDateEdit>& picker) {
-  return picker ? picker->date() : summaries::WorkstationToday();
-}
 
 }  // namespace
 
@@ -82,12 +51,7 @@ int TdmIdoszakosPO::Init(bool first) {
   const QDate today = summaries::WorkstationToday();
   if (first_) first_->setDate(today);
   if (last_) last_->setDate(today);
-  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
-  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
-  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
-  NaploDesc = DbMap["NOXKNAPLO"];
-  RaktDesc = DbMap["NOXKRAKT"];
-  aCancel->SetVisible(false);
+  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
   return 0;
 }
 
@@ -97,8 +61,8 @@ void TdmIdoszakosPO::aStartExecute() {
   run.ShowWait();
   summaries::SummaryRowMap rows;
   int64_t total = 0;
-  const QDate first = PickerDate(first_);
-  const QDate last = PickerDate(last_);
+  const QDate first = summaries::PickerDay(first_);
+  const QDate last = summaries::PickerDay(last_);
   if (CollectInvoiceItems(first, last, rows, total) != 0) return;
   if (CollectDefectiveStock(first, last, rows) != 0) return;
   if (rows.empty()) {
@@ -123,9 +87,8 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
   try {
-    const Period period = Bounds(first, last);
-    Included = period.start.DateToString(true) + " " + period.start.TimeToString(true) + " - " +
-               period.end.DateToString(true) + " " + period.end.TimeToString(true);
+    const summaries::Period period = summaries::PeriodOf(first, last);
+    Included = period.Text();
     // The issue-date key reaches the period's first invoice; the walk stops at its end.
     std::set<std::string> taken;
     size_t pumped = 0;
@@ -182,26 +145,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
 
 void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows,
                                  int64_t& total) {
-  const std::string group = TqrIdoszakosPO::kUsedItems;
-  const std::string key = group + "\x01" + label + "_" + price;
-  const auto found = rows.find(key);
-  if (found == rows.end()) {
-    summaries::SummaryRow& row = rows[key];
-    row["Tétel"] = label;
-    row["Ár"] = price;
-    row["Mennyiség"] = "1";
-    row["Érték"] = price;
-    row["GROUP"] = group;
-    total += summaries::IntValue(price);
-    return;
-  }
-  summaries::SummaryRow& row = found->second;
-  const int64_t old = summaries::IntValue(row.Cell("Érték"));
-  const int64_t units = summaries::IntValue(row.Cell("Mennyiség")) + 1;
-  const int64_t value = units * summaries::IntValue(row.Cell("Ár"));
-  row["Mennyiség"] = summaries::IntText(units);
-  row["Érték"] = summaries::IntText(value);
-  total = total - old + value;
+  summaries::AddUsedPiece(rows, TqrIdoszakosPO::kUsedItems, label, price, total);
 }
 
 int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
@@ -211,7 +155,7 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
   RdmTable articles(RaktDesc, "CIKK");
   RdmTable stores(RaktDesc, "RAKTAR");
   try {
-    const Period period = Bounds(first, last);
+    const summaries::Period period = summaries::PeriodOf(first, last);
     std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
     size_t pumped = 0;
     if (movements.Select("")) {
@@ -229,23 +173,18 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
       noted.assign(inPeriod.begin(), inPeriod.end());
     }
     for (const auto& [movement, type] : noted) {
-      types["MTI_ID"] = type;
-      // Intake is any flag byte but NUL; a movement without its type counts outgoing.
-      const bool intake = types.Find("MTI_ID") && static_cast<char>(types["MTI_BEVET"]) != '\0';
-      const int64_t sign = intake ? 1 : -1;
+      const int64_t sign = summaries::MovementSign(types, type);
       movementItems["MOZ_ID"] = movement;
       if (!movementItems.Select("MOZ_ID")) continue;
       while (movementItems.Fetch()) {
         summaries::PumpEvents(pumped);
         const std::string store = PoText(movementItems, "RAK_ID");
         // An item outside the four stores is passed over; the movement's later items still count.
-        if (!Faulty(store)) continue;
+        if (!summaries::FaultyStore(store)) continue;
         const int64_t quantity = sign * static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
         const std::string article = PoText(movementItems, "CIK_ID");
-        articles["CIK_ID"] = article;
-        const std::string name = articles.Find("CIK_ID") ? PoText(articles, "CIK_NEV") : article;
-        stores["RAK_ID"] = store;
-        const std::string storeName = stores.Find("RAK_ID") ? PoText(stores, "RAK_NEV") : store;
+        const std::string name = summaries::NameOrId(articles, "CIK_ID", article, "CIK_NEV");
+        const std::string storeName = summaries::NameOrId(stores, "RAK_ID", store, "RAK_NEV");
         AddDefectiveItem(name, storeName, quantity, rows);
       }
     }
@@ -258,16 +197,5 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
 
 void TdmIdoszakosPO::AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,
                                       summaries::SummaryRowMap& rows) {
-  const std::string group = TqrIdoszakosPO::kFaultyStock;
-  const std::string key = group + "\x01" + name + "_" + store;
-  const auto found = rows.find(key);
-  if (found != rows.end()) {
-    found->second["Mennyiség"] = summaries::IntText(summaries::IntValue(found->second.Cell("Mennyiség")) + quantity);
-    return;
-  }
-  summaries::SummaryRow& row = rows[key];
-  row["Tétel"] = name;
-  row["Állapot"] = store;
-  row["Mennyiség"] = summaries::IntText(quantity);
-  row["GROUP"] = group;
+  summaries::AddStockQuantity(rows, TqrIdoszakosPO::kFaultyStock, name, store, quantity);
 }

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "SummaryKit.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Text.h"
 
@@ -75,5 +76,7 @@ QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, cons
   parts.parameters->addWidget(picker, row, 1);
   return picker;
 }
+
+QDate PickerDay(const QDateEdit* picker) { return picker != nullptr ? picker->date() : WorkstationToday(); }
 
 }  // namespace summaries

@@ -4,6 +4,8 @@
 // date only.
 #pragma once
 
+#include <QDate>
+
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
@@ -31,5 +33,8 @@ SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TActi
 // A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
 QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
                       const char* pickerName);
+
+// The picker's day; the workstation's date without a picker.
+QDate PickerDay(const QDateEdit* picker);
 
 }  // namespace summaries

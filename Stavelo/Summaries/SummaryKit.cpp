@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "DbHandler/DbHandler.h"
 #include "TdmShared.h"
@@ -70,8 +72,51 @@ qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays) {
   return start;
 }
 
+std::string Period::Text() const {
+  return start.DateToString(true) + " " + start.TimeToString(true) + " - " + end.DateToString(true) + " " +
+         end.TimeToString(true);
+}
+
+Period PeriodOf(const QDate& first, const QDate& last) {
+  Period p;
+  p.start = LocalDayStart(first);
+  p.end = LocalDayStart(last, 1);
+  const qelDate::QelDateTime now = ServerNow();
+  if (now < p.end) p.end = now;
+  p.from = p.start.ToNumber(false);
+  p.to = p.end.ToNumber(false);
+  return p;
+}
+
+bool FaultyStore(const std::string& store) {
+  static constexpr const char* kFaultyStores[] = {"00000000000000000000002", "00000000000000000000006",
+                                                  "00000000000000000000007", "00000000000000000000009"};
+  for (const char* id : kFaultyStores)
+    if (store == id) return true;
+  return false;
+}
+
+int64_t MovementSign(RdmTable& types, const std::string& type) {
+  types["MTI_ID"] = type;
+  return types.Find("MTI_ID") && static_cast<char>(types["MTI_BEVET"]) != '\0' ? 1 : -1;
+}
+
+std::string NameOrId(RdmTable& table, const char* key, const std::string& id, const char* nameField) {
+  table[key] = id;
+  return table.Find(key) ? static_cast<std::string>(table[nameField]) : id;
+}
+
 void PumpEvents(size_t& counter) {
   if (++counter % 64 == 0) vcl::Application::ProcessMessages();
+}
+
+void OpenSummaryDatabases(DbDescMap& map, DbDescription& naplo, DbDescription& rakt, vcl::TAction* cancel) {
+  map.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
+  map.OpenTablespace("NOXKNAPLO", 22, 0, true);
+  map.OpenTablespace("NOXKRAKT", 23, 0, true);
+  naplo = map["NoxKNaplo"];
+  rakt = map["NoxKRakt"];
+  cancel->SetVisible(false);
 }
 
 SummaryActions MakeSummaryActions(QObject* owner, std::function<void()> start, const std::string& partnerHint) {

@@ -3,6 +3,7 @@
 // frees the report however the run ends, while the shell's close and log-out wait for it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,10 @@
 
 #include "QelUtils/QelDateTime.h"
 
+class DbDescMap;
+class DbDescription;
 class QelExceptBase;
+class RdmTable;
 
 namespace vcl {
 class TAction;
@@ -44,8 +48,32 @@ void SetWorkstationClock(std::function<QDate()> clock);
 qelDate::QelDateTime ServerNow();
 // 00:00:00 local time of a day, moved on by whole days.
 qelDate::QelDateTime LocalDayStart(const QDate& day, int addDays = 0);
+// A period of whole local days [start, end) as stored UTC numbers, its end clipped at the
+// server's clock.
+struct Period {
+  qelDate::QelDateTime start;
+  qelDate::QelDateTime end;
+  double from = 0;
+  double to = 0;
+  // "2004.08.01. 00:00:00 - 2004.08.05. 00:00:00", both ends in local time.
+  std::string Text() const;
+  bool Holds(double at) const { return at >= from && at < to; }
+};
+Period PeriodOf(const QDate& first, const QDate& last);
+
+// The four stores whose stock is faulty: lost, damaged, spoiled, returned.
+bool FaultyStore(const std::string& store);
+// +1 for an intake type (any flag byte but NUL), -1 otherwise and for a type without its row.
+int64_t MovementSign(RdmTable& types, const std::string& type);
+// The name of a code row found by its key, else the identifier itself.
+std::string NameOrId(RdmTable& table, const char* key, const std::string& id, const char* nameField);
+
 // Walks call it per record: every so many records the pending events are processed.
 void PumpEvents(size_t& counter);
+
+// A summary module's start-up: its log (22) and stock (23) databases bound over the shared
+// connection into `map`, their descriptions taken, `cancel` hidden.
+void OpenSummaryDatabases(DbDescMap& map, DbDescription& naplo, DbDescription& rakt, vcl::TAction* cancel);
 
 // A summary module's action list (images from the shared tool-bar list) with "Mégsem" (image
 // 0), "Lekérdezés" / "Statisztika indítása" (image 9) running `start`, and "Partner keresése"

@@ -26,4 +26,44 @@ std::string IntText(int64_t value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string SectionKey(const std::string& group, const std::string& key) { return group + "\x01" + key; }
+
+void AddUsedPiece(SummaryRowMap& rows, const std::string& group, const std::string& item, const std::string& price,
+                  int64_t& total) {
+  const std::string key = SectionKey(group, item + "_" + price);
+  const auto found = rows.find(key);
+  if (found == rows.end()) {
+    SummaryRow& row = rows[key];
+    row["Tétel"] = item;
+    row["Ár"] = price;
+    row["Mennyiség"] = "1";
+    row["Érték"] = price;
+    row["GROUP"] = group;
+    total += IntValue(price);
+    return;
+  }
+  SummaryRow& row = found->second;
+  const int64_t old = IntValue(row.Cell("Érték"));
+  const int64_t count = IntValue(row.Cell("Mennyiség")) + 1;
+  const int64_t value = count * IntValue(row.Cell("Ár"));
+  row["Mennyiség"] = IntText(count);
+  row["Érték"] = IntText(value);
+  total = total - old + value;
+}
+
+void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name,
+                      const std::string& store, int64_t quantity) {
+  const std::string key = SectionKey(group, name + "_" + store);
+  const auto found = rows.find(key);
+  if (found != rows.end()) {
+    found->second["Mennyiség"] = IntText(IntValue(found->second.Cell("Mennyiség")) + quantity);
+    return;
+  }
+  SummaryRow& row = rows[key];
+  row["Tétel"] = name;
+  row["Állapot"] = store;
+  row["Mennyiség"] = IntText(quantity);
+  row["GROUP"] = group;
+}
+
 }  // namespace summaries

@@ -35,4 +35,15 @@ int64_t IntValue(const std::string& text);
 // "%d" of a 64-bit value, without the process locale.
 std::string IntText(int64_t value);
 
+// One used piece in `group`: the row of the item and its unit value text is made with one piece
+// and the price text as value, or gets one piece more and the integer product as value; `total`
+// follows the row's value. Row keys start with the group, so sections never share a key.
+void AddUsedPiece(SummaryRowMap& rows, const std::string& group, const std::string& item, const std::string& price,
+                  int64_t& total);
+// A signed quantity of an article in a store, added to its row of `group`.
+void AddStockQuantity(SummaryRowMap& rows, const std::string& group, const std::string& name,
+                      const std::string& store, int64_t quantity);
+// The key of a row of `group`.
+std::string SectionKey(const std::string& group, const std::string& key);
+
 }  // namespace summaries

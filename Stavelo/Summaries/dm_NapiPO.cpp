@@ -45,12 +45,7 @@ void TdmNapiPO::SetPicker(QDateEdit* day) { day_ = day; }
 int TdmNapiPO::Init(bool first) {
   if (!first) return 0;
   if (day_) day_->setDate(summaries::WorkstationToday());
-  DbMap.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
-  DbMap.OpenTablespace("NOXKNAPLO", 22, 0, true);
-  DbMap.OpenTablespace("NOXKRAKT", 23, 0, true);
-  NaploDesc = DbMap["NoxKNaplo"];
-  RaktDesc = DbMap["NoxKRakt"];
-  aCancel->SetVisible(false);
+  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Printheader.h"
 #include "Report/Printables.h"
+#include "SummaryKit.h"
 
 using summaries::SectionColumn;
 using summaries::SectionLayout;
@@ -37,12 +38,18 @@ TqrIdoszakosPO::TqrIdoszakosPO(QObject* owner)
 
 TqrIdoszakosPO::TqrIdoszakosPO(std::vector<SectionLayout> layouts, std::function<size_t(const std::string&)> choose,
                                std::function<bool(const std::string&)> total, QObject* owner)
+    : TqrIdoszakosPO(summaries::SectionForm{}, std::move(layouts), std::move(choose), std::move(total), owner) {}
+
+TqrIdoszakosPO::TqrIdoszakosPO(summaries::SectionForm form, std::vector<SectionLayout> layouts,
+                               std::function<size_t(const std::string&)> choose,
+                               std::function<bool(const std::string&)> total, QObject* owner)
     : QObject(owner),
-      report_(std::make_unique<report::Report>("qrIdoszakosPO")),
+      form_(std::move(form)),
+      report_(std::make_unique<report::Report>(form_.objectName)),
       layouts_(std::move(layouts)),
       choose_(std::move(choose)),
       total_(std::move(total)) {
-  setObjectName("qrIdoszakosPO");
+  setObjectName(form_.objectName);
   Build();
 }
 
@@ -51,7 +58,7 @@ TqrIdoszakosPO::~TqrIdoszakosPO() = default;
 void TqrIdoszakosPO::Build() {
   report::Report& rep = *report_;
   QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Összevont összesítő", &cds, Labels, 2.1);
+  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, form_.title, &cds, Labels, 2.1);
   QRBand1 = frame.QRBand1;
   G1 = frame.G1;
   D = frame.D;
@@ -90,11 +97,14 @@ void TqrIdoszakosPO::Fill(const TPrintHeader& header, const summaries::SummaryRo
   cds.AddField("Mennyiseg", report::FieldType::String, 15);
   cds.AddField("Ertek", report::FieldType::String, 15);
   cds.AddField("Allapot", report::FieldType::String, 80);
+  for (const auto& [column, cell] : form_.moreColumns) cds.AddField(column, report::FieldType::String, 80);
   cds.AddField("GROUP", report::FieldType::String, 80);
   cds.AddIndex("GROUPI", {"GROUP"});
   cds.CreateDataSet();
   cds.SetIndexName("GROUPI");
+  size_t pumped = 0;
   for (const auto& [key, row] : rows) {
+    if (form_.pumpPerRow) summaries::PumpEvents(pumped);
     cds.Append();
     cds.SetValue("Tetel", row.Cell("Tétel"));
     cds.SetValue("Ar", row.Cell("Ár"));
@@ -102,6 +112,7 @@ void TqrIdoszakosPO::Fill(const TPrintHeader& header, const summaries::SummaryRo
     cds.SetValue("Ertek", row.Cell("Érték"));
     cds.SetValue("Allapot", row.Cell("Állapot"));
     cds.SetValue("GROUP", row.Cell("GROUP"));
+    for (const auto& [column, cell] : form_.moreColumns) cds.SetValue(column, row.Cell(cell));
     cds.Post();
   }
   cds.First();

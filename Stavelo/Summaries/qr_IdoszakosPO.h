@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QObject>
@@ -17,6 +18,18 @@
 #include "SummaryRows.h"
 
 class TPrintHeader;
+
+namespace summaries {
+// What a report over the section form names and copies besides the layouts: its object name and
+// title, the table's further text columns (before "GROUP") with the row cell each copies, and
+// whether pending events are processed once per copied row.
+struct SectionForm {
+  const char* objectName = "qrIdoszakosPO";
+  const char* title = "Összevont összesítő";
+  std::vector<std::pair<std::string, std::string>> moreColumns;
+  bool pumpPerRow = false;
+};
+}  // namespace summaries
 
 class TqrIdoszakosPO : public QObject {
   Q_OBJECT
@@ -32,6 +45,9 @@ public:
   // total line follows it.
   TqrIdoszakosPO(std::vector<summaries::SectionLayout> layouts, std::function<size_t(const std::string&)> choose,
                  std::function<bool(const std::string&)> total, QObject* owner = nullptr);
+  TqrIdoszakosPO(summaries::SectionForm form, std::vector<summaries::SectionLayout> layouts,
+                 std::function<size_t(const std::string&)> choose, std::function<bool(const std::string&)> total,
+                 QObject* owner = nullptr);
   ~TqrIdoszakosPO() override;
 
   // Fills the labels and the table, shows the preview modally; 0 when it is closed.
@@ -58,6 +74,7 @@ public:
 private:
   void Build();
 
+  summaries::SectionForm form_;
   std::unique_ptr<report::Report> report_;
   std::vector<summaries::SectionLayout> layouts_;
   std::function<size_t(const std::string&)> choose_;

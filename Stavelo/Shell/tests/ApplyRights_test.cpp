@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -21,6 +22,8 @@
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "Fra_idoszakospo.h"
+#include "dm_LezartNaplokOSSZ.h"
+#include "fra_LezartNaplokOSSZ.h"
 #include "SummaryKit.h"
 #include "TfraBefizetoBontas.h"
 #include "fra_NapiPO.h"
@@ -266,6 +269,23 @@ TEST_F(Rights, BothCashSummariesOpenWithRight97AndAreHiddenWithout) {
     EXPECT_EQ(c.title, vcl::FromQt(main->pTitle->text()));
   }
   EXPECT_EQ("Tételes össz.", dm->Action("aTetelesPO")->Caption());
+}
+
+TEST_F(Rights, TheClosedLogsSummaryOpensWithRight99AndKeepsItsDays) {
+  Start({95, 97});
+  EXPECT_FALSE(dm->Action("aLezartNaploOSSZ")->Visible());
+  Start({95, 99});
+  ASSERT_TRUE(dm->Action("aLezartNaploOSSZ")->Visible());
+  ASSERT_NE(nullptr, fraLezartNaplokOSSZ);
+  EXPECT_TRUE(fraLezartNaplokOSSZ->isHidden());
+  const QDate chosen(2004, 8, 1);
+  fraLezartNaplokOSSZ->DateTimePicker1->setDate(chosen);
+  EXPECT_TRUE(dm->Action("aLezartNaploOSSZ")->Execute());
+  EXPECT_EQ(fraLezartNaplokOSSZ, dm->CurrentFrame());
+  EXPECT_EQ(" Lezárt naplók összesítője", vcl::FromQt(main->pTitle->text()));
+  EXPECT_EQ(chosen, fraLezartNaplokOSSZ->DateTimePicker1->date());
+  EXPECT_TRUE(fraLezartNaplokOSSZ->tbSep->isHidden());
+  EXPECT_FALSE(dmLezartNaplokOSSZ->aCancel->Visible());
 }
 
 TEST_F(Rights, ACloseAskedDuringASummaryRunWaitsForIt) {

@@ -115,6 +115,33 @@ Seed& Seed::MoveItem(const std::string& id, const std::string& movement, const s
   return *this;
 }
 
+Seed& Seed::Log(const std::string& id, const std::string& number) {
+  naplo += "table NAPLO NAP_ID NAP_SZAM\nrow " + id + " " + Quoted(number) + "\n";
+  return *this;
+}
+
+Seed& Seed::Event(const std::string& id, const std::string& type, const std::string& log, uint32_t seconds) {
+  naplo += "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\nrow " + id + " " + type + " " + log + " " +
+           std::to_string(seconds) + "\n";
+  return *this;
+}
+
+Seed& Seed::LogCertificate(const std::string& certificate, const std::string& log) {
+  naplo += "table TANUSITVANY TAN_ID NAP_ID\nrow " + certificate + " " + log + "\n";
+  return *this;
+}
+
+Seed& Seed::CertificateStock(const std::string& stock, const std::string& certificate) {
+  rakt += "table TANUS_KESZLEI KEL_ID TAN_ID\nrow " + stock + " " + certificate + "\n";
+  return *this;
+}
+
+Seed& Seed::MoveLink(const std::string& id, const std::string& movementItem, const std::string& stock) {
+  rakt += "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\nrow " + id + " " + movementItem + " " + stock +
+          " 1\n";
+  return *this;
+}
+
 void SummaryStation::SetUp() {
   setenv("TZ", "Europe/Budapest", 1);
   tzset();
@@ -125,6 +152,8 @@ void SummaryStation::SetUp() {
 
 void SummaryStation::TearDown() {
   catcher.reset();
+  closedFrame.reset();
+  closed.reset();
   dayFrame.reset();
   day.reset();
   periodFrame.reset();
@@ -158,6 +187,9 @@ void SummaryStation::MakeModules() {
   day = std::make_unique<TdmNapiPO>();
   dayFrame = std::make_unique<TfraNapiPO>(nullptr, day.get());
   day->Init(true);
+  closed = std::make_unique<TdmLezartNaplokOSSZ>();
+  closedFrame = std::make_unique<TfraLezartNaplokOSSZ>(nullptr, closed.get());
+  closed->Init(true);
 }
 
 void SummaryStation::FailNthRead(int nth, int code) {

@@ -13,7 +13,9 @@
 #include "Dm_idoszakospo.h"
 #include "Fra_idoszakospo.h"
 #include "PreviewCatcher.h"
+#include "dm_LezartNaplokOSSZ.h"
 #include "dm_NapiPO.h"
+#include "fra_LezartNaplokOSSZ.h"
 #include "fra_NapiPO.h"
 
 namespace summarytest {
@@ -42,6 +44,13 @@ struct Seed {
   Seed& Move(const std::string& id, const std::string& type, int day);
   Seed& MoveItem(const std::string& id, const std::string& movement, const std::string& article,
                  const std::string& store, int quantity);
+  // The closed logs' rows: a log, its event, a certificate of it, a stock item of a certificate
+  // and the link of a stock item to a movement item.
+  Seed& Log(const std::string& id, const std::string& number);
+  Seed& Event(const std::string& id, const std::string& type, const std::string& log, uint32_t seconds);
+  Seed& LogCertificate(const std::string& certificate, const std::string& log);
+  Seed& CertificateStock(const std::string& stock, const std::string& certificate);
+  Seed& MoveLink(const std::string& id, const std::string& movementItem, const std::string& stock);
   std::vector<std::string> Texts() const { return {naplo, rakt}; }
 };
 
@@ -63,6 +72,8 @@ protected:
   std::unique_ptr<TfraIdoszakosPO> periodFrame;
   std::unique_ptr<TdmNapiPO> day;
   std::unique_ptr<TfraNapiPO> dayFrame;
+  std::unique_ptr<TdmLezartNaplokOSSZ> closed;
+  std::unique_ptr<TfraLezartNaplokOSSZ> closedFrame;
   std::unique_ptr<qeltest::PreviewCatcher> catcher;
 };
 

@@ -1,0 +1,225 @@
+// The closed-logs summary's run and collectors. Settlement events hold the server's UTC epoch
+// seconds; the local period is converted to the same stored form before they are compared.
+#include "dm_LezartNaplokOSSZ.h"
+
+#include <ctime>
+#include <set>
+#include <vector>
+
+#include <QDateEdit>
+
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelExcept.h"
+#include "SummaryFrame.h"
+#include "SummaryKit.h"
+#include "TdmShared.h"
+#include "Vcl/Actions.h"
+#include "qr_LezartNaplokOSSZ.h"
+
+TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ = nullptr;
+
+namespace {
+
+constexpr const char* kSettlementEvent = "00000000000000000000002";
+constexpr const char* kStornoReceipt = "00000000000000000000004";
+constexpr const char* kCancelledReceipt = "00000000000000000000005";
+
+std::string ClosedText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+
+// The `field` of every row whose `key` equals `value`; read whole before the caller selects below.
+std::vector<std::string> ClosedColumn(RdmTable& table, const char* key, const std::string& value, const char* field) {
+  std::vector<std::string> values;
+  table[key] = value;
+  if (table.Select(key))
+    while (table.Fetch()) values.push_back(ClosedText(table, field));
+  return values;
+}
+
+}  // namespace
+
+TdmLezartNaplokOSSZ::TdmLezartNaplokOSSZ(QObject* owner) : QObject(owner) {
+  setObjectName("dmLezartNaplokOSSZ");
+  if (dmLezartNaplokOSSZ == nullptr) dmLezartNaplokOSSZ = this;
+  const summaries::SummaryActions actions = summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
+  // This page searches no partner.
+  delete actions.searchPartner;
+  ActionList1 = actions.list;
+  aCancel = actions.cancel;
+  aStart = actions.start;
+}
+
+TdmLezartNaplokOSSZ::~TdmLezartNaplokOSSZ() {
+  if (dmLezartNaplokOSSZ == this) dmLezartNaplokOSSZ = nullptr;
+}
+
+void TdmLezartNaplokOSSZ::SetPickers(QDateEdit* first, QDateEdit* last) {
+  first_ = first;
+  last_ = last;
+}
+
+int TdmLezartNaplokOSSZ::Init(bool first) {
+  if (!first) return 0;
+  const QDate today = summaries::WorkstationToday();
+  if (first_) first_->setDate(today);
+  if (last_) last_->setDate(today);
+  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
+  return 0;
+}
+
+void TdmLezartNaplokOSSZ::aStartExecute() {
+  summaries::SummaryRun run(Busy);
+  if (!run.Entered()) return;
+  run.ShowWait();
+  summaries::SummaryRowMap rows;
+  int64_t total = 0;
+  const QDate first = summaries::PickerDay(first_);
+  const QDate last = summaries::PickerDay(last_);
+  if (CollectUsedItems(first, last, rows, total) != 0) return;
+  if (CollectFaultyStock(first, last, rows) != 0) return;
+  if (rows.empty()) {
+    summaries::ShowNoData(kTitle);
+    return;
+  }
+  Header.Load(Title);
+  Header.SetValue("TITLE", kTitle);
+  Header.SetValue("INCLUDED", Included);
+  Header.SetValue("ERTEK_SUM", summaries::IntText(total));
+  run.HideWait();
+  run.MakeReport<TqrLezartNaplokOSSZ>().ShowSummary(Header, rows);
+}
+
+std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& events, const summaries::Period& period,
+                                                                    size_t& pumped) {
+  // A log settled twice in the period is walked once; its time is that of the event read last.
+  std::map<std::string, std::string> logs;
+  if (!events.Select("")) return logs;
+  while (events.Fetch()) {
+    summaries::PumpEvents(pumped);
+    if (ClosedText(events, "NES_ID") != kSettlementEvent) continue;
+    // Four unsigned bytes: every stored value is a time up to 2106.
+    const auto seconds = static_cast<unsigned int>(events["NAE_IDOPONT"]);
+    qelDate::QelDateTime at;
+    at.FromUnixTime(static_cast<time_t>(seconds), false, true);
+    if (!period.Holds(at.ToNumber(false))) continue;
+    logs[ClosedText(events, "NAP_ID")] = at.DateToString(true) + " " + at.TimeToString(true);
+  }
+  return logs;
+}
+
+int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
+                                          int64_t& total) {
+  RdmTable replacementRows(NaploDesc, "POTLAS_TANUS");
+  RdmTable events(NaploDesc, "NAPLO_ESEMENY");
+  RdmTable logs(NaploDesc, "NAPLO");
+  RdmTable certificates(NaploDesc, "TANUSITVANY");
+  RdmTable receiptLinks(NaploDesc, "SZAMLAF_TAN");
+  RdmTable heads(NaploDesc, "SZAMLA_FEJ");
+  RdmTable items(NaploDesc, "SZAMLA_TETEL");
+  RdmTable pieces(NaploDesc, "KESZLEI_SZAMLATET");
+  RdmTable stock(RaktDesc, "KESZLET_LEIRO");
+  RdmTable articles(RaktDesc, "CIKK");
+  try {
+    const summaries::Period period = summaries::PeriodOf(first, last);
+    Included = period.Text();
+    size_t pumped = 0;
+    std::set<std::string> replacements;
+    if (replacementRows.Select("")) {
+      while (replacementRows.Fetch()) {
+        summaries::PumpEvents(pumped);
+        replacements.insert(ClosedText(replacementRows, "TAN_ID"));
+      }
+    }
+    for (const auto& [log, settled] : SettledLogs(events, period, pumped)) {
+      for (const std::string& number : ClosedColumn(logs, "NAP_ID", log, "NAP_SZAM")) {
+        for (const std::string& certificate : ClosedColumn(certificates, "NAP_ID", log, "TAN_ID")) {
+          const char* ending = replacements.count(certificate) != 0 ? " pótlás" : " felhasználás";
+          for (const std::string& receipt : ClosedColumn(receiptLinks, "TAN_ID", certificate, "SZF_ID")) {
+            heads["SZF_ID"] = receipt;
+            if (!heads.Find("SZF_ID")) continue;
+            const std::string state = ClosedText(heads, "SZA_ID");
+            if (state == kStornoReceipt || state == kCancelledReceipt) continue;
+            for (const std::string& item : ClosedColumn(items, "SZF_ID", receipt, "SZE_ID")) {
+              pieces["SZE_ID"] = item;
+              if (!pieces.Select("SZE_ID")) continue;
+              std::vector<std::pair<std::string, std::string>> sold;  // KEL_ID, unit value text
+              while (pieces.Fetch()) sold.emplace_back(ClosedText(pieces, "KEL_ID"), ClosedText(pieces, "KLST_ERTEK"));
+              for (const auto& [piece, price] : sold) {
+                stock["KEL_ID"] = piece;
+                if (!stock.Find("KEL_ID")) continue;
+                articles["CIK_ID"] = ClosedText(stock, "CIK_ID");
+                if (!articles.Find("CIK_ID")) continue;
+                AddUsedItemRow(ClosedText(articles, "CIK_NEV") + ending, price, rows, total, number, settled);
+              }
+            }
+          }
+        }
+      }
+    }
+  } catch (const QelExceptBase& e) {
+    summaries::ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+void TdmLezartNaplokOSSZ::AddUsedItemRow(const std::string& item, const std::string& price,
+                                         summaries::SummaryRowMap& rows, int64_t& total, const std::string& logNumber,
+                                         const std::string& settled) {
+  // Each section's keys start with its own text, so a log number never meets an item key.
+  const std::string logGroup = TqrLezartNaplokOSSZ::kSettledLogs;
+  summaries::SummaryRow& log = rows[summaries::SectionKey(logGroup, logNumber)];
+  log["Naplószám"] = logNumber;
+  log["Elszámolva"] = settled;
+  log["GROUP"] = logGroup;
+
+  summaries::AddUsedPiece(rows, TqrLezartNaplokOSSZ::kUsedItems, item, price, total);
+}
+
+int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
+  RdmTable logs(NaploDesc, "NAPLO");
+  RdmTable events(NaploDesc, "NAPLO_ESEMENY");
+  RdmTable certificates(NaploDesc, "TANUSITVANY");
+  RdmTable stockItems(RaktDesc, "TANUS_KESZLEI");
+  RdmTable movementLinks(RaktDesc, "MOZGTET_KESZLEI");
+  RdmTable movementItems(RaktDesc, "MOZGAS_TETEL");
+  RdmTable articles(RaktDesc, "CIKK");
+  RdmTable stores(RaktDesc, "RAKTAR");
+  RdmTable movements(RaktDesc, "MOZGAS");
+  RdmTable types(RaktDesc, "MOZG_TIP");
+  try {
+    const summaries::Period period = summaries::PeriodOf(first, last);
+    size_t pumped = 0;
+    // A movement item reached through several stock items or logs counts once.
+    std::set<std::string> reached;
+    for (const auto& [log, settled] : SettledLogs(events, period, pumped)) {
+      logs["NAP_ID"] = log;
+      if (!logs.Find("NAP_ID")) continue;
+      for (const std::string& certificate : ClosedColumn(certificates, "NAP_ID", log, "TAN_ID"))
+        for (const std::string& piece : ClosedColumn(stockItems, "TAN_ID", certificate, "KEL_ID"))
+          for (const std::string& item : ClosedColumn(movementLinks, "KEL_ID", piece, "MZT_ID")) reached.insert(item);
+    }
+    for (const std::string& item : reached) {
+      movementItems["MZT_ID"] = item;
+      if (!movementItems.Find("MZT_ID")) continue;
+      const std::string store = ClosedText(movementItems, "RAK_ID");
+      if (!summaries::FaultyStore(store)) continue;
+      const auto quantity = static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
+      const std::string article = ClosedText(movementItems, "CIK_ID");
+      movements["MOZ_ID"] = ClosedText(movementItems, "MOZ_ID");
+      // A movement without its row has no type: it counts outgoing, as a type without its row.
+      const std::string type = movements.Find("MOZ_ID") ? ClosedText(movements, "MTI_ID") : std::string();
+      const int64_t sign = summaries::MovementSign(types, type);
+      AddFaultyStockRow(summaries::NameOrId(articles, "CIK_ID", article, "CIK_NEV"),
+                        summaries::NameOrId(stores, "RAK_ID", store, "RAK_NEV"), sign * quantity, rows);
+    }
+  } catch (const QelExceptBase& e) {
+    summaries::ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+void TdmLezartNaplokOSSZ::AddFaultyStockRow(const std::string& name, const std::string& store, int64_t quantity,
+                                            summaries::SummaryRowMap& rows) {
+  summaries::AddStockQuantity(rows, TqrLezartNaplokOSSZ::kFaultyStock, name, store, quantity);
+}
