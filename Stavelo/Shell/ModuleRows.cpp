@@ -51,6 +51,9 @@
 #include "Fra_keszlet.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "dm_ElsoForg.h"
+#include "fra_ElsoForg.h"
+#include "frm_ElsoForgPrint.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -116,11 +119,27 @@ IssuingServices IssuingPageServices() {
   return services;
 }
 
+// What the first-registration save reaches: billing and the receipt print as issuing takes them,
+// the certificate printout of its own; without the printout the save stays hidden.
+IssuingServices FirstRegistrationPageServices() {
+  IssuingServices services = IssuingPageServices();
+  services.PrintCertificate = nullptr;
+  if (ModuleTable::Instance().Filled("TfrmElsoForgPrint"))
+    services.PrintCertificate = [](const std::string& certificateId, bool preview) {
+      if (frmElsoForgPrint != nullptr) frmElsoForgPrint->PrintCertificate(certificateId, preview);
+    };
+  return services;
+}
+
 // What the print centre reaches of the first-registration printout and the receipt print: only
 // the services whose rows are filled.
 PrintCentreServices PrintCentrePageServices() {
   PrintCentreServices services;
   ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TfrmElsoForgPrint"))
+    services.PrintFirstRegistration = [](const std::string& certificateId, bool preview) {
+      if (frmElsoForgPrint != nullptr) frmElsoForgPrint->PrintCertificate(certificateId, preview);
+    };
   if (table.Filled("TdmNoxBizPrint"))
     services.ReprintReceipt = [](const std::string& number, std::string& errorText) {
       if (dmNoxBizPrint == nullptr) return 0;
@@ -372,4 +391,18 @@ void FillModuleTable() {
   table.Row("TdmTanusitvanyKiadas").leave = [](QObject* sender) {
     if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->OnPageLeave(sender);
   };
+  // First registration the same way; its printout is a hidden form made after the main window.
+  table.Row("TfraElsoForg").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraElsoForg(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    frame->Module()->SetServices(FirstRegistrationPageServices());
+    return frame;
+  };
+  table.Row("TdmElsoForg").init = [](bool first) {
+    if (dmElsoForg != nullptr) dmElsoForg->Refresh(first);
+  };
+  table.Row("TdmElsoForg").leave = [](QObject* sender) {
+    if (dmElsoForg != nullptr) dmElsoForg->LeaveFrame(sender);
+  };
+  table.Row("TfrmElsoForgPrint").create = [](QWidget*) -> QObject* { return new TfrmElsoForgPrint(dmShared); };
 }
