@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "AutoDataSt.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "MeasurementRecord.h"
@@ -27,6 +28,7 @@
 #include "Report/Printables.h"
 #include "Report/Render.h"
 #include "RunTool.h"
+#include "StationCache.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TfrmInfoWin.h"
@@ -246,8 +248,15 @@ TEST_F(ElsoForgPage, TheSaveCompletesTheCertificateGivesOutSheetAndPlaqueAndWrit
   EXPECT_NE(written.end(), std::find(written.begin(), written.end(), "04 750-850"));
   EXPECT_NE(written.end(), std::find(written.begin(), written.end(), "04g ---"));
   EXPECT_TRUE(dm->FoglaltIglap.empty()) << "a committed save releases its sheet";
-  EXPECT_EQ(750, dm->factoryData->idleSpeedMin);
-  EXPECT_DOUBLE_EQ(1.03, dm->factoryData->lambdaMax);
+  // The typed factory data went back to the model as the station's own lines.
+  std::vector<AutoDataSt> lines;
+  catalogue->GetDataList("000000000000000000000003", lines, false);
+  std::vector<std::string> own;
+  for (const AutoDataSt& line : lines)
+    if (!line.SDataLine.empty()) own.push_back(std::to_string(line.NameCode) + "=" + line.SDataLine);
+  EXPECT_NE(own.end(), std::find(own.begin(), own.end(), "55=750")) << ::testing::PrintToString(own);
+  EXPECT_NE(own.end(), std::find(own.begin(), own.end(), "1055=850")) << ::testing::PrintToString(own);
+  EXPECT_EQ(0, dm->factoryData->idleSpeedMin) << "the refresh after the save starts the next vehicle empty";
   EXPECT_TRUE(frame->ebUgyintezo->Text().size() > 0) << "the clerk stays chosen";
 
   // The printout of the saved certificate.
@@ -261,7 +270,7 @@ TEST_F(ElsoForgPage, TheSaveCompletesTheCertificateGivesOutSheetAndPlaqueAndWrit
   std::vector<std::string> bold;
   for (const auto& run : print.qrtRich->Runs())
     if (run.font.bold) bold.push_back(run.text);
-  EXPECT_EQ((std::vector<std::string>{"Budapest", "Fővárosi Közlekedési Felügyelet", "D0001T0001", "TÜNDÉR", "T3"}),
+  EXPECT_EQ((std::vector<std::string>{"Budapest", "Fővárosi Közlekedési Felügyelet", "D0001T0001", "TÜNDÉR", "T3 125"}),
             bold);
   const auto factory = page.ItemsOf("QRDBText2");
   const auto gas = page.ItemsOf("QRDBText3");
