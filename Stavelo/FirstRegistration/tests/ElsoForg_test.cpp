@@ -298,4 +298,47 @@ TEST_F(ElsoForgPage, ARefusedIntervalOrClerkWritesNothingAndKeepsTheSheet) {
   EXPECT_NE(std::string::npos, infos.back().find("Sikertelen mentés (10005)"));
 }
 
+TEST_F(ElsoForgPage, TheGridTakesTheCatalogueByTypeItsMasksAndItsCompleteness) {
+  ASSERT_EQ(0, dm->Refresh(true));
+  ASSERT_EQ(0, dm->Refresh(false));
+  dm->aFindRszExecute();
+  ASSERT_TRUE(Choose(frame->cbNaplo, "B0501231000126"));
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  EXPECT_EQ("1300-1500", grid->Cells(1, 1));
+  EXPECT_EQ("2,5-4,5", grid->Cells(1, 2));
+  EXPECT_EQ("1500", grid->Cells(1, 3));
+  EXPECT_EQ("", grid->Cells(1, 4));
+
+  // The demo motorcycle is of class 01: its sixth row takes no input.
+  struct MaskCase {
+    int col, row;
+    const char* mask;
+  };
+  for (const MaskCase& c : {MaskCase{1, 1, "0000-0000;1;_"}, MaskCase{1, 2, "0,00-0,00;1;_"},
+                            MaskCase{1, 4, "0000-0000;1;_"}, MaskCase{1, 6, "---;1;_"}, MaskCase{0, 1, ""}}) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+    EXPECT_EQ(c.mask, dm->CellMask(c.col, c.row));
+  }
+  const std::string single = dm->CellMask(1, 3);
+  EXPECT_EQ(std::string::npos, single.find('-')) << single;
+
+  const char* filled[] = {"750-850", "0,30-0,50", "0900", "2500-2800", "0,30", "0,97-1,03"};
+  for (int r = 1; r <= 6; ++r) grid->SetCells(1, r, filled[r - 1]);
+  EXPECT_TRUE(dm->IsGridComplete());
+  struct CompleteCase {
+    int row;
+    const char* text;
+    bool complete;
+  };
+  for (const CompleteCase& c : {CompleteCase{1, "900-800", false}, CompleteCase{1, "800-900", true},
+                                CompleteCase{2, "0,90-0,50", false}, CompleteCase{2, "0,50-0,90", true},
+                                CompleteCase{3, " ", false}}) {
+    SCOPED_TRACE(c.text);
+    const std::string kept = grid->Cells(1, c.row);
+    grid->SetCells(1, c.row, c.text);
+    EXPECT_EQ(c.complete, dm->IsGridComplete());
+    grid->SetCells(1, c.row, kept);
+  }
+}
+
 }  // namespace elsoforg_test
