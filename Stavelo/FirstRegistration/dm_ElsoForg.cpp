@@ -17,6 +17,7 @@
 #include "FieldText.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
+#include "MeasurementRecord.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -37,14 +38,8 @@ TdmElsoForg* dmElsoForg = nullptr;
 namespace {
 
 using namespace issuingcodes;
+using measurement_record::Code;
 using fieldtext::Text;
-
-std::string EfCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
 
 std::string EfTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -76,12 +71,12 @@ std::string EfDateText(TDateTime date, int years = 0) {
 bool EfLogTypeTakes(const std::string& logType, const std::string& sheetType) {
   static const int kPetrol[] = {1, 3, 4, 7, 8};
   static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == EfCode(1)) {
+  if (logType == Code(1)) {
     for (int t : kPetrol)
-      if (sheetType == EfCode(t)) return true;
-  } else if (logType == EfCode(2)) {
+      if (sheetType == Code(t)) return true;
+  } else if (logType == Code(2)) {
     for (int t : kDiesel)
-      if (sheetType == EfCode(t)) return true;
+      if (sheetType == Code(t)) return true;
   }
   return false;
 }
@@ -292,7 +287,7 @@ void TdmElsoForg::ShowVehicleData() {
   f->ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
   const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
   const bool choice =
-      (fuel == EfCode(5) && (cls == EfCode(8) || cls == EfCode(9))) || (fuel == EfCode(8) && cls == EfCode(9));
+      (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
   f->cbPlakettSzin->setEnabled(choice);
   if (choice) f->cbPlakettSzin->SetItemIndex(-1);
   SelectPlaqueColour();
@@ -339,7 +334,7 @@ bool TdmElsoForg::UpdateSaveState(bool apply) {
   const int item = qualification->ItemIndex();
   const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
   const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == EfCode(3);
+                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == Code(3);
   // Without a validity the certificate has no date to carry, whatever colour was picked.
   const bool validity = frame_->laErv->text() != "__.__.__";
   saveReady_ = FieldsFilled() && validity && (IsGridComplete() || (code3 && IsGridEmpty()));
@@ -366,9 +361,9 @@ void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
   UpdateSaveState(true);
 }
 
-void TdmElsoForg::aUgyintKeresExecute() { PickEmployee(EfCode(2), true); }
+void TdmElsoForg::aUgyintKeresExecute() { PickEmployee(Code(2), true); }
 
-void TdmElsoForg::aTanadKeresExecute() { PickEmployee(EfCode(1), false); }
+void TdmElsoForg::aTanadKeresExecute() { PickEmployee(Code(1), false); }
 
 // --- Logs and proof sheets ---
 
@@ -398,7 +393,7 @@ int TdmElsoForg::FillLogList() {
     bool suits = false;
     for (const std::string& type : sheetTypes)
       if (EfLogTypeTakes(Text(log.NAT_ID), type)) suits = true;
-    if (!suits || Text(log.NAA_ID) != EfCode(1)) continue;
+    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
     std::vector<Tanusitvany> certificates;
     // A log whose certificates cannot be listed, or has none, holds no sheet to complete.
     if (ReadLogCertificates(log, certificates) != kOk) continue;
@@ -414,7 +409,7 @@ int TdmElsoForg::FillLogList() {
         std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
         if (db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID) != kOk) continue;
         if (descriptor.KEL_MENNYI == 0) continue;
-        onHand = Text(descriptor.RAK_ID) == EfCode(4);
+        onHand = Text(descriptor.RAK_ID) == Code(4);
         break;
       }
       if (onHand) break;
@@ -439,10 +434,10 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
   const std::string registered = std::to_string(v.GJ_FORGALOMBA);
   const int year = std::atoi(registered.substr(0, 4).c_str());
   std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = EfCode(2);
+  if (std::atol(use.c_str()) > 2) use = Code(2);
   std::string logKind;
-  if (!logNumber.empty() && logNumber[0] == 'B') logKind = EfCode(1);
-  else if (!logNumber.empty() && logNumber[0] == 'D') logKind = EfCode(2);
+  if (!logNumber.empty() && logNumber[0] == 'B') logKind = Code(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D') logKind = Code(2);
   ValidityResult validity;
   const bool found =
       shared_->CheckValidity(year, Text(Context->Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, logKind, Text(v.MKK_ID), validity);
@@ -460,7 +455,7 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
     f->laErv->setText("__.__.__");
   }
   SelectPlaqueColour();
-  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == EfCode(1) ? EfCode(1) : EfCode(2));
+  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
 }
 
 bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
@@ -565,7 +560,7 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   grid->SetCells(0, 1, "");
   grid->SetCells(1, 0, "Gyári adatok");
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  if (fuel == EfCode(4) || fuel == EfCode(5) || fuel == EfCode(6) || fuel == EfCode(7)) grid->SetCells(2, 0, "Gázüzem");
+  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) grid->SetCells(2, 0, "Gázüzem");
   else grid->SetColCount(2);
   grid->SetFixedCols(1);
   for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
@@ -593,7 +588,7 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
     catalogue->GetDataList(model, lines, false);
     au = catalogue->IsAUModell(model);
   }
-  const bool petrol = logKind == EfCode(1);
+  const bool petrol = logKind == Code(1);
   if (!lines.empty()) {
     // The reading sets only what the lines give; the rest of the block stays as it was.
     const TechnicalFactoryData read = ReadFactoryData(lines, au, petrol);
@@ -665,7 +660,7 @@ bool TdmElsoForg::IsGridEmpty() {
 
 bool TdmElsoForg::IsGridComplete() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const bool fuel04 = Text(Context->Gepjarmu_.HA_ID) == EfCode(4);
+  const bool fuel04 = Text(Context->Gepjarmu_.HA_ID) == Code(4);
   for (int r = 1; r < grid->RowCount(); ++r) {
     const std::string id = RowTypeId(r);
     // A row without its type (the types could not be read) asks for nothing.
@@ -687,7 +682,7 @@ bool TdmElsoForg::IsGridComplete() {
 
 std::string TdmElsoForg::CellMask(int col, int row) {
   if (row < 1 || col < 1) return {};
-  if (Text(Context->Gepjarmu_.HA_ID) == EfCode(4) && col == 1) return "---;1;_";
+  if (Text(Context->Gepjarmu_.HA_ID) == Code(4) && col == 1) return "---;1;_";
   const std::string id = RowTypeId(row);
   std::string mask = Context->GetItemMask(id, 0);
   // Interval cells keep the range form: the rows whose factory data is a range, columns 1 and 2.
@@ -699,6 +694,6 @@ std::string TdmElsoForg::CellMask(int col, int row) {
       mask = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
     }
   }
-  if (Text(Context->Gepjarmu_.KVO_ID) == EfCode(1) && row == 6) mask = "---;1;_";
+  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && row == 6) mask = "---;1;_";
   return mask;
 }

@@ -35,17 +35,11 @@
 namespace {
 
 using namespace issuingcodes;
+using measurement_record::Code;
 using fieldtext::SetText;
 using fieldtext::Text;
 
 constexpr int kForeignExceptionEf = 10044;
-
-std::string SvCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
 
 std::string SvTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
@@ -356,7 +350,7 @@ int TdmElsoForg::WriteOnSheet() {
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   std::vector<StoreItem> items(2);
   const std::string logType = Text(log->NAT_ID);
-  items[0].CIK_ID = logType == SvCode(1) ? SvCode(1) : logType == SvCode(2) ? SvCode(2) : std::string();
+  items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
   items[0].EGYEDIAZON = number;
   items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
   for (StoreItem& item : items) {
@@ -375,7 +369,7 @@ int TdmElsoForg::WriteOnSheet() {
   }
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  const bool petrol = sheetType == SvCode(1);
+  const bool petrol = sheetType == Code(1);
   const bool gasColumn = grid->ColCount() == 3;
   for (int r = 1; r < grid->RowCount() && r <= static_cast<int>(MeresTipusok.size()); ++r) {
     const std::string typeId = RowTypeId(r);

@@ -11,6 +11,7 @@
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "IssuingCodes.h"
+#include "MeasurementRecord.h"
 #include "Report/Band.h"
 #include "Report/Printables.h"
 #include "TdmShared.h"
@@ -23,6 +24,7 @@ TfrmElsoForgPrint* frmElsoForgPrint = nullptr;
 namespace {
 
 using namespace issuingcodes;
+using measurement_record::Code;
 using fieldtext::SetText;
 using fieldtext::Text;
 using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
@@ -40,16 +42,9 @@ constexpr int kAlapDb = dbs::noxkalap::kDbNumber;
 // Form pixels at 96 per inch in millimetres.
 double Px(double pixels) { return pixels * 25.4 / 96.0; }
 
-std::string PrCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
-
 std::string PrDate(int32_t yyyymmdd) {
   if (yyyymmdd == 0) return {};
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%04d.%02d.%02d.", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
   return text;
 }
@@ -220,11 +215,11 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
     rc = db->FindRec(kNaploDb, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
   }
   if (rc == kOk) {
-    SetText(site.PAT_ID, PrCode(1));
+    SetText(site.PAT_ID, Code(1));
     rc = db->FindRec(kAlapDb, site, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   if (rc == kOk) {
-    SetText(station.PAT_ID, PrCode(2));
+    SetText(station.PAT_ID, Code(2));
     rc = db->FindRec(kAlapDb, station, Partner::kRecNo, Partner::Fld::PAT_ID);
   }
   // The authority that authorised the inspection station, as the station's own partner names it.
@@ -284,7 +279,7 @@ bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
   LabelOf("qrlIglapSzam")->SetCaption(sheetNumber);
   LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
   // Without a sheet the certificate's own sheet type tells petrol from diesel.
-  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == PrCode(1) : sheetNumber[0] == 'B';
+  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
   LabelOf("qrlTitle")->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
                                          : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
   ReadTable(certificateId);
@@ -305,7 +300,7 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
     const std::string typeId = Text(result.MTIP_ID);
     bool listed = false;
     for (int t : kPrinted)
-      if (typeId == PrCode(t)) listed = true;
+      if (typeId == Code(t)) listed = true;
     if (!Text(result.MO_ID).empty() || !listed) continue;
     Meres_tipus type{};
     SetText(type.MTIP_ID, typeId);

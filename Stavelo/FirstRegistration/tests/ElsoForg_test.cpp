@@ -24,6 +24,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
+#include "Report/Font.h"
 #include "Report/PageModel.h"
 #include "Report/Printables.h"
 #include "Report/Render.h"
@@ -339,6 +340,84 @@ TEST_F(ElsoForgPage, TheGridTakesTheCatalogueByTypeItsMasksAndItsCompleteness) {
     EXPECT_EQ(c.complete, dm->IsGridComplete());
     grid->SetCells(1, c.row, kept);
   }
+}
+
+// Results of certificate 812 as a table of printed rows: consecutive values of one type share a
+// row, separated ones do not; the lambda rows get their overlay; other types and results with a
+// model id never print; a factory value of its own replaces the result's unless that is empty.
+TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambdaRows) {
+  const char* id = "00000000000000000000812";
+  dbs::noxknaplo::TANUSITVANY c{};
+  SetText(c.TAN_ID, id);
+  ASSERT_EQ(0, Db().FindRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  SetText(c.PLASZ_ID, Code(1));
+  SetText(c.KVO_ID, Code(2));
+  ASSERT_EQ(0, Db().ModRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  const std::string lambdaName = std::string(1, static_cast<char>(0xB3)) + " (lambda-légviszony)";
+  dbs::noxknaplo::MERES_TIPUS lambda{};
+  SetText(lambda.MTIP_ID, Code(9));
+  ASSERT_EQ(0, Db().FindRec(22, lambda, lambda.kRecNo, dbs::noxknaplo::MERES_TIPUS::Fld::MTIP_ID));
+  SetText(lambda.MTIP_NEV, lambdaName);
+  ASSERT_EQ(0, Db().ModRec(22, lambda, lambda.kRecNo, dbs::noxknaplo::MERES_TIPUS::Fld::MTIP_ID));
+  struct Result {
+    const char* id;
+    int type;
+    char gas;
+    const char* value;
+    const char* model;
+    const char* factory;
+  };
+  const Result results[] = {
+      {"R01", 9, 0, "0,97-1,03", "", nullptr}, {"R02", 9, 1, "1,00", "", nullptr},
+      {"R03", 4, 0, "750-850", "", nullptr},   {"R04", 4, 1, "", "", "777"},
+      {"R05", 9, 0, "9", "M1", nullptr},       {"R06", 10, 0, "5", "", nullptr},
+      {"R07", 5, 0, "0,3", "", "0,1-0,3"},     {"R08", 9, 0, "1", "", nullptr},
+  };
+  for (const Result& r : results) {
+    dbs::noxknaplo::MERESI_EREDMENY row{};
+    SetText(row.MEE_ID, r.id);
+    SetText(row.MTIP_ID, Code(r.type));
+    SetText(row.TAN_ID, id);
+    SetText(row.MEE_EREDMENY, r.value);
+    SetText(row.MO_ID, r.model);
+    row.MEE_GAZ = r.gas;
+    ASSERT_EQ(0, Db().NewRec(22, row, row.kRecNo));
+    if (r.factory == nullptr) continue;
+    dbs::noxknaplo::GYARI_ADAT factory{};
+    SetText(factory.GYA_ID, std::string("G") + r.id);
+    SetText(factory.MEE_ID, r.id);
+    SetText(factory.GYA_ERTEK, r.factory);
+    ASSERT_EQ(0, Db().NewRec(22, factory, factory.kRecNo));
+  }
+  TfrmElsoForgPrint print(shared.get());
+  ASSERT_TRUE(print.Prepare(id));
+  const report::Page& page = print.qRep->Prepare().pages.at(0);
+  auto texts = [&page](const char* element) {
+    std::vector<std::string> out;
+    for (const report::Item* item : page.ItemsOf(element)) out.push_back(item->text);
+    return out;
+  };
+  EXPECT_EQ((std::vector<std::string>{lambdaName, "Alapjárati fordulatszám", "CO alapjáraton", lambdaName}),
+            texts("QRDBText1"));
+  EXPECT_EQ((std::vector<std::string>{"0,97-1,03", "750-850", "0,1-0,3", "1"}), texts("QRDBText2"));
+  // Only the first row has a gas value (an empty text prints nothing): the empty own value of the
+  // type-04 gas result keeps its factory value off the page.
+  EXPECT_EQ((std::vector<std::string>{"1,00"}), texts("QRDBText3"));
+  const auto overlays = page.ItemsOf("qrlL");
+  ASSERT_EQ(2u, overlays.size()) << "only the two lambda rows";
+  EXPECT_EQ("l", overlays[0]->text);
+  EXPECT_EQ("Symbol", overlays[0]->font.name);
+  EXPECT_EQ(QString(QChar(0x03BB)), report::TextToQt(overlays[0]->font, overlays[0]->text));
+  EXPECT_NE(nullptr, page.FindText("BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"));
+
+  // A colour the table does not hold stops the print with one window.
+  SetText(c.PLASZ_ID, Code(99));
+  ASSERT_EQ(0, Db().ModRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_FALSE(print.Prepare(id));
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Tanúsítvány nyomtatás", boxes[0].caption);
 }
 
 }  // namespace elsoforg_test
