@@ -7,6 +7,7 @@
 #include <string>
 
 class QFont;
+class QString;
 
 namespace report {
 
@@ -41,6 +42,10 @@ struct Font {
 
 // The family the face is printed with: the Liberation face for the three classic names.
 std::string PrintFamily(const std::string& name);
+
+// The printed characters of a text in a font: system (Windows-1250) bytes, except that the
+// symbol face's Latin letters stand for Greek ones.
+QString TextToQt(const Font& font, const std::string& text);
 
 // Needs a running Qt GUI application (the font database).
 QFont ToQFont(const Font& font);

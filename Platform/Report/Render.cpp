@@ -59,7 +59,7 @@ void RenderPage(QPainter& painter, const Page& page, double dotsPerMm) {
         painter.setPen(ToQColor(item.font.color));
         painter.drawText(box, static_cast<int>(AlignOf(item.align) | Qt::AlignTop | Qt::TextSingleLine |
                                                Qt::TextDontClip),
-                         ToQt(item.text));
+                         TextToQt(item.font, item.text));
         break;
       }
       case ItemKind::Line:

@@ -62,6 +62,9 @@
 #include "fra_IglapPotlas.h"
 #include "fra_PlakettPotlas.h"
 #include "QelReports/qr_TabBase.h"
+#include "dm_ElsoForg.h"
+#include "fra_ElsoForg.h"
+#include "frm_ElsoForgPrint.h"
 #include "Vcl/Application.h"
 
 namespace {
@@ -127,11 +130,27 @@ IssuingServices IssuingPageServices() {
   return services;
 }
 
+// What the first-registration save reaches: billing and the receipt print as issuing takes them,
+// the certificate printout of its own; without the printout the save stays hidden.
+IssuingServices FirstRegistrationPageServices() {
+  IssuingServices services = IssuingPageServices();
+  services.PrintCertificate = nullptr;
+  if (ModuleTable::Instance().Filled("TfrmElsoForgPrint"))
+    services.PrintCertificate = [](const std::string& certificateId, bool preview) {
+      if (frmElsoForgPrint != nullptr) frmElsoForgPrint->PrintCertificate(certificateId, preview);
+    };
+  return services;
+}
+
 // What the print centre reaches of the first-registration printout and the receipt print: only
 // the services whose rows are filled.
 PrintCentreServices PrintCentrePageServices() {
   PrintCentreServices services;
   ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TfrmElsoForgPrint"))
+    services.PrintFirstRegistration = [](const std::string& certificateId, bool preview) {
+      if (frmElsoForgPrint != nullptr) frmElsoForgPrint->PrintCertificate(certificateId, preview);
+    };
   if (table.Filled("TdmNoxBizPrint"))
     services.ReprintReceipt = [](const std::string& number, std::string& errorText) {
       if (dmNoxBizPrint == nullptr) return 0;
@@ -451,4 +470,18 @@ void FillModuleTable() {
   table.Row("TfraPlakettPotlas").create = [](QWidget* owner) -> QObject* {
     return dmPlakettPotlas != nullptr ? new TfraPlakettPotlas(owner, dmPlakettPotlas) : nullptr;
   };
+  // First registration the same way; its printout is a hidden form made after the main window.
+  table.Row("TfraElsoForg").create = [](QWidget* owner) -> QObject* {
+    auto* frame = new TfraElsoForg(owner, dmShared);
+    frame->Module()->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    frame->Module()->SetServices(FirstRegistrationPageServices());
+    return frame;
+  };
+  table.Row("TdmElsoForg").init = [](bool first) {
+    if (dmElsoForg != nullptr) dmElsoForg->Refresh(first);
+  };
+  table.Row("TdmElsoForg").leave = [](QObject* sender) {
+    if (dmElsoForg != nullptr) dmElsoForg->LeaveFrame(sender);
+  };
+  table.Row("TfrmElsoForgPrint").create = [](QWidget*) -> QObject* { return new TfrmElsoForgPrint(dmShared); };
 }

@@ -1,0 +1,699 @@
+// The first-registration module: actions, the page's refresh and display, the two vehicle
+// searches, the log and proof-sheet lists with the sheet's reservation, the save-state rule and
+// the technical-data grid. The save is in dm_ElsoForgSave.cpp.
+#include "dm_ElsoForg.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include <QLabel>
+
+#include "AutoDataSt.h"
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "Dm_tanusitvanykiadas.h"
+#include "IssuingCodes.h"
+#include "MeasurementRecord.h"
+#include "Raktardatamodule.h"
+#include "TdmKdb.h"
+#include "TdmShared.h"
+#include "TfrmDolgozoKereses.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "Win/TDateTime.h"
+#include "fra_ElsoForg.h"
+
+TdmElsoForg* dmElsoForg = nullptr;
+
+namespace {
+
+using namespace issuingcodes;
+using measurement_record::Code;
+using fieldtext::Text;
+
+std::string EfTrim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+bool EfBlank(const std::string& text) { return EfTrim(text).empty(); }
+
+std::string EfAddress(const TTanusitvanyBase::Cimek& a) {
+  return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
+}
+
+void EfDate(TDateTime date, int years, char (&buffer)[16]) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(date, y, m, d, h, mi, s, ms);
+  y += years;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
+}
+
+std::string EfDateText(TDateTime date, int years = 0) {
+  char buffer[16];
+  EfDate(date, years, buffer);
+  return buffer;
+}
+
+bool EfLogTypeTakes(const std::string& logType, const std::string& sheetType) {
+  static const int kPetrol[] = {1, 3, 4, 7, 8};
+  static const int kDiesel[] = {2, 5, 6, 8};
+  if (logType == Code(1)) {
+    for (int t : kPetrol)
+      if (sheetType == Code(t)) return true;
+  } else if (logType == Code(2)) {
+    for (int t : kDiesel)
+      if (sheetType == Code(t)) return true;
+  }
+  return false;
+}
+
+// The number a range bound starts with, read with the decimal comma of the grid's masks.
+bool EfBound(const std::string& text, double& value) {
+  std::string t = EfTrim(text);
+  std::replace(t.begin(), t.end(), ',', '.');
+  if (t.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(t.c_str(), &end);
+  return end != t.c_str();
+}
+
+TdmElsoForg::EmployeePicker& EfPicker() {
+  static TdmElsoForg::EmployeePicker picker;
+  return picker;
+}
+
+// The measurement types a first registration shows, and those whose factory data is an interval.
+const std::set<int> kFirstRegTypes = {4, 5, 6, 7, 8, 9, 13, 15, 16};
+const std::set<int> kIntervalTypes = {4, 5, 7, 9, 13};
+
+int EfTypeNumber(const std::string& id) {
+  if (id.size() != 23 || id.find_first_not_of('0') < 21) return -1;
+  return std::atoi(id.c_str() + 21);
+}
+
+}  // namespace
+
+void TdmElsoForg::SetEmployeePicker(EmployeePicker picker) { EfPicker() = std::move(picker); }
+
+TdmElsoForg::TdmElsoForg(TfraElsoForg* frame, TdmShared* shared) : QObject(frame), frame_(frame), shared_(shared) {
+  setObjectName("dmElsoForg");
+  if (dmElsoForg == nullptr) dmElsoForg = this;
+  alElsoForg = new vcl::TActionList("alElsoForg", this);
+  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) alElsoForg->SetImages(shared_->ilSharedToolbar);
+  struct Spec {
+    vcl::TAction** action;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int image;
+    void (TdmElsoForg::*run)();
+    void (TdmElsoForg::*update)();
+  };
+  const Spec specs[] = {
+      {&aFindRsz, "aFindRsz", "Rendszám keresése", "Rendszám keresése", 14, &TdmElsoForg::aFindRszExecute,
+       &TdmElsoForg::aFindRszUpdate},
+      {&aFindAlvsz, "aFindAlvsz", "Alvázszám keresése", "Alvázszám keresése", 12, &TdmElsoForg::aFindAlvszExecute,
+       &TdmElsoForg::aFindAlvszUpdate},
+      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &TdmElsoForg::aNyomtatExecute,
+       &TdmElsoForg::aNyomtatUpdate},
+      {&aMegsem, "aMegsem", "Mégsem", "Mégsem", 0, &TdmElsoForg::aMegsemExecute, nullptr},
+      {&aUgyintKeres, "aUgyintKeres", "...", "", -1, &TdmElsoForg::aUgyintKeresExecute, nullptr},
+      {&aTanadKeres, "aTanadKeres", "...", "", -1, &TdmElsoForg::aTanadKeresExecute, nullptr},
+  };
+  for (const Spec& s : specs) {
+    auto* action = new vcl::TAction(alElsoForg, s.name);
+    action->SetCaption(s.caption);
+    action->SetHint(s.hint);
+    action->SetImageIndex(s.image);
+    auto run = s.run;
+    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
+    if (s.update != nullptr) {
+      auto update = s.update;
+      action->OnUpdate = [this, update](vcl::TAction*) { (this->*update)(); };
+    }
+    action->DisableIfNoHandler = false;
+    *s.action = action;
+  }
+  aMegsem->SetVisible(false);
+  aNyomtat->SetVisible(false);
+  Context = new TTanusitvanyBase(shared_, this);
+  factoryData = std::make_unique<TechnicalFactoryData>();
+}
+
+TdmElsoForg::~TdmElsoForg() {
+  if (dmElsoForg == this) dmElsoForg = nullptr;
+}
+
+TdmKdb* TdmElsoForg::Catalogue() const { return catalogue_ != nullptr ? catalogue_ : dmKdb; }
+
+TdmRaktar* TdmElsoForg::Stock() const { return stock_ != nullptr ? stock_ : dmRaktar; }
+
+// --- Rights ---
+
+void TdmElsoForg::aFindRszUpdate() { aFindRsz->SetEnabled(Has(rPlateSearch) && Has(rPlateSearch2)); }
+
+void TdmElsoForg::aFindAlvszUpdate() { aFindAlvsz->SetEnabled(Has(rChassisSearch) && Has(rChassisSearch2)); }
+
+void TdmElsoForg::aNyomtatUpdate() { aNyomtat->SetEnabled(saveReady_ && Has(rSavePrint) && Has(rSavePrint2)); }
+
+// --- The page ---
+
+int TdmElsoForg::Refresh(bool loadCodeLists) {
+  TfraElsoForg* f = frame_;
+  *factoryData = TechnicalFactoryData{};
+  FactoryDataUsable = true;
+  aFindAlvszUpdate();
+  aFindRszUpdate();
+  saveReady_ = false;
+  aNyomtatUpdate();
+  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany,
+                        f->lTipusKivitel, f->lAlvazszam, f->lHajtoanyag, f->lGyartmanyKodszam, f->lTipusKodszam,
+                        f->lMotorTipusJel, f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta,
+                        f->lKornyOsztaly, f->lHasznalatModja})
+    label->clear();
+  f->meMunkalapszam->SetText("");
+  f->meKMOraallas->SetText("");
+  f->meForgHelyEv->SetText("");
+  TDateTime now;
+  shared_->GetServerDateTime(now);
+  f->laKelt->setText(vcl::ToQt(EfDateText(now)));
+  f->laErv->setText("__.__.__");
+  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  grid->SetColCount(1);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetCells(0, 0, "");
+  grid->SetCells(0, 1, "");
+  f->ebFelulvizsgalatVegzo->SetText("");
+  f->ebUgyintezo->SetText("");
+  Context->CheckPersons();
+  if (loadCodeLists) {
+    DbHandler* db = shared_->GetDbHandler();
+    if (db == nullptr) return kDisconnected;
+    Connection = db->GetConnection();
+    int rc = db->GetAllRec(kNaploDb, Minositesek, Minosites::kRecNo);
+    if (rc != kOk && rc != kNotFound) return rc;
+    for (size_t i = 0; i < Minositesek.size(); ++i)
+      f->cbFelulvizsgalatMinositese->AddItem(Text(Minositesek[i].MIN_NEV), static_cast<int32_t>(i));
+    rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
+    if (rc != kOk && rc != kNotFound) return rc;
+    for (size_t i = 0; i < PlakettSzinek.size(); ++i)
+      f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
+  } else {
+    f->cbFelulvizsgalatMinositese->SetItemIndex(f->cbFelulvizsgalatMinositese->ItemCount() > 0 ? 0 : -1);
+    f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
+    f->cbNaplo->ClearItems();
+    f->cbIgazololapSzam->ClearItems();
+    ClearVehicleContext();
+    Context->LoadStationPartners();
+    f->meMunkalapszam->setFocus();
+  }
+  UpdateSaveState(true);
+  ShowVehicleData();
+  return kOk;
+}
+
+void TdmElsoForg::ClearVehicleContext() {
+  TTanusitvanyBase& c = *Context;
+  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
+  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
+  c.UgyfelCim = TTanusitvanyBase::Cimek{};
+  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
+  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
+  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
+  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
+  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
+  MeresTipusok.clear();
+  Naplok.clear();
+  Iglapok.clear();
+  frame_->cbIgazololapSzam->ClearItems();
+  vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  for (int r = 0; r < grid->RowCount(); ++r)
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
+  grid->SetColCount(0);
+  grid->SetRowCount(0);
+}
+
+void TdmElsoForg::SelectPlaqueColour() {
+  vcl::TComboBox* combo = frame_->cbPlakettSzin;
+  for (size_t i = 0; i < PlakettSzinek.size(); ++i) {
+    if (Text(PlakettSzinek[i].PLASZ_ID) != Context->PlakettSzin) continue;
+    for (int item = 0; item < combo->ItemCount(); ++item)
+      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
+        combo->SetItemIndex(item);
+        return;
+      }
+  }
+  combo->SetItemIndex(-1);
+}
+
+void TdmElsoForg::ShowVehicleData() {
+  TfraElsoForg* f = frame_;
+  const TTanusitvanyBase& c = *Context;
+  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
+  f->lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
+  f->lFHCime->setText(vcl::ToQt(EfAddress(c.TelephelyCim)));
+  f->lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
+  f->lTULCime->setText(vcl::ToQt(EfAddress(c.UgyfelCim)));
+  f->lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
+  f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
+  f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_KIVITEL)));
+  f->lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
+  f->lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
+  f->lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
+  f->lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
+  f->lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
+  f->lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
+  f->lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
+  f->meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
+  f->lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
+  f->lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
+  f->lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
+  f->ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
+  f->ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
+  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
+  const bool choice =
+      (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  f->cbPlakettSzin->setEnabled(choice);
+  if (choice) f->cbPlakettSzin->SetItemIndex(-1);
+  SelectPlaqueColour();
+}
+
+void TdmElsoForg::aFindRszExecute() {
+  VCL_SOFT_CHECK(Has(rPlateSearch) && Has(rPlateSearch2), return);
+  frame_->cbPlakettSzin->SetItemIndex(-1);
+  ClearVehicleContext();
+  if (Context->ChooseVehicle(28007) != 1) return;
+  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  FillLogList();
+  ShowVehicleData();
+  UpdateSaveState(true);
+  shared_->UnsavedData = true;
+  frame_->meMunkalapszam->setFocus();
+}
+
+void TdmElsoForg::aFindAlvszExecute() {
+  VCL_SOFT_CHECK(Has(rChassisSearch) && Has(rChassisSearch2), return);
+  frame_->cbPlakettSzin->SetItemIndex(-1);
+  ClearVehicleContext();
+  if (Context->ChooseVehicle(28014) != 1) return;
+  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  FillLogList();
+  ShowVehicleData();
+  UpdateSaveState(true);
+  shared_->UnsavedData = true;
+  frame_->meMunkalapszam->setFocus();
+}
+
+bool TdmElsoForg::FieldsFilled() const {
+  const TfraElsoForg* f = frame_;
+  for (const std::string& text :
+       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
+        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
+    if (EfBlank(text)) return false;
+  // Only the sheet this workplace holds counts as chosen.
+  return EfTrim(f->cbIgazololapSzam->Text()) == EfTrim(FoglaltIglap);
+}
+
+bool TdmElsoForg::UpdateSaveState(bool apply) {
+  const vcl::TComboBox* qualification = frame_->cbFelulvizsgalatMinositese;
+  const int item = qualification->ItemIndex();
+  const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
+  const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
+                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == Code(3);
+  // Without a validity the certificate has no date to carry, whatever colour was picked.
+  const bool validity = frame_->laErv->text() != "__.__.__";
+  saveReady_ = FieldsFilled() && validity && (IsGridComplete() || (code3 && IsGridEmpty()));
+  if (apply) aNyomtatUpdate();
+  return saveReady_;
+}
+
+void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
+  std::string id;
+  int result = 0;
+  if (EfPicker()) {
+    result = EfPicker()(type, id);
+  } else {
+    TfrmDolgozoKereses own(frame_, shared_);
+    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
+    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
+    result = dialog->exec();
+    if (result == 1) id = dialog->GetSelectedId();
+  }
+  if (result != 1) return;
+  if (clerk) Context->LoadClerk(id);
+  else Context->LoadIssuer(id);
+  ShowVehicleData();
+  UpdateSaveState(true);
+}
+
+void TdmElsoForg::aUgyintKeresExecute() { PickEmployee(Code(2), true); }
+
+void TdmElsoForg::aTanadKeresExecute() { PickEmployee(Code(1), false); }
+
+// --- Logs and proof sheets ---
+
+int TdmElsoForg::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+  Tanusitvany key{};
+  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
+  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+}
+
+int TdmElsoForg::FillLogList() {
+  Naplok.clear();
+  frame_->cbNaplo->ClearItems();
+  std::vector<std::string> sheetTypes;
+  int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
+  if (rc != kOk) return rc;
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
+  if (rc != kOk && rc != kNotFound) {
+    Naplok.clear();
+    return rc;
+  }
+  std::vector<Naplo> kept;
+  for (const Naplo& log : Naplok) {
+    bool suits = false;
+    for (const std::string& type : sheetTypes)
+      if (EfLogTypeTakes(Text(log.NAT_ID), type)) suits = true;
+    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
+    std::vector<Tanusitvany> certificates;
+    // A log whose certificates cannot be listed, or has none, holds no sheet to complete.
+    if (ReadLogCertificates(log, certificates) != kOk) continue;
+    bool onHand = false;
+    for (const Tanusitvany& certificate : certificates) {
+      if (!EfBlank(Text(certificate.TAN_ALVAZSZAM))) continue;
+      Tanus_Keszlei linkKey{};
+      std::memcpy(linkKey.TAN_ID, certificate.TAN_ID, sizeof linkKey.TAN_ID);
+      std::vector<Tanus_Keszlei> links;
+      if (db->FindList(kRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID) != kOk) continue;
+      for (const Tanus_Keszlei& link : links) {
+        Keszlet_Leiro descriptor{};
+        std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
+        if (db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID) != kOk) continue;
+        if (descriptor.KEL_MENNYI == 0) continue;
+        onHand = Text(descriptor.RAK_ID) == Code(4);
+        break;
+      }
+      if (onHand) break;
+    }
+    if (onHand) kept.push_back(log);
+  }
+  Naplok.swap(kept);
+  for (size_t i = 0; i < Naplok.size(); ++i)
+    frame_->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
+  return kOk;
+}
+
+void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
+  TfraElsoForg* f = frame_;
+  Context->FindLogByNumber(logNumber);
+  Iglapok.clear();
+  Context->ListLogStockItems(Iglapok);
+  f->cbIgazololapSzam->ClearItems();
+  for (size_t i = 0; i < Iglapok.size(); ++i)
+    f->cbIgazololapSzam->AddItem(Text(Iglapok[i].KEL_EGYAZON), static_cast<int32_t>(i));
+  const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
+  const std::string registered = std::to_string(v.GJ_FORGALOMBA);
+  const int year = std::atoi(registered.substr(0, 4).c_str());
+  std::string use = Text(v.SZH_ID);
+  if (std::atol(use.c_str()) > 2) use = Code(2);
+  std::string logKind;
+  if (!logNumber.empty() && logNumber[0] == 'B') logKind = Code(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D') logKind = Code(2);
+  ValidityResult validity;
+  const bool found =
+      shared_->CheckValidity(year, Text(Context->Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, logKind, Text(v.MKK_ID), validity);
+  Context->ErvenyessegEv = validity.years;
+  Context->PlakettSzin = validity.plaqueColour;
+  TDateTime now;
+  shared_->GetServerDateTime(now);
+  f->laKelt->setText(vcl::ToQt(EfDateText(now)));
+  if (found) {
+    f->laErv->setText(vcl::ToQt(EfDateText(now, validity.years)));
+  } else {
+    Context->PlakettSzin.clear();
+    shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    f->cbPlakettSzin->SetItemIndex(-1);
+    f->laErv->setText("__.__.__");
+  }
+  SelectPlaqueColour();
+  BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
+}
+
+bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
+  for (;;) {
+    holder.clear();
+    const int rc = Context->LockSheetCertificate(sheetNumber, holder);
+    if (rc == kOk) break;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
+                  "kívánt igazolólap felszabadul.",
+                  sheetNumber.c_str(), holder.c_str());
+    if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) == vcl::IDCANCEL) return false;
+  }
+  // The new lock is held; only now the previous one goes.
+  if (!EfBlank(FoglaltIglap) && EfTrim(FoglaltIglap) != EfTrim(sheetNumber))
+    Context->UnlockSheetCertificate(EfTrim(FoglaltIglap));
+  FoglaltIglap = sheetNumber;
+  return true;
+}
+
+void TdmElsoForg::ReleaseSheet() {
+  if (EfBlank(FoglaltIglap)) return;
+  Context->UnlockSheetCertificate(EfTrim(FoglaltIglap));
+  FoglaltIglap.clear();
+}
+
+void TdmElsoForg::LeaveFrame(QObject*) { ReleaseSheet(); }
+
+void TdmElsoForg::CheckPlaqueStock() {
+  vcl::TComboBox* combo = frame_->cbPlakettSzin;
+  const int item = combo->ItemIndex();
+  if (item < 0) return;
+  const int32_t row = combo->ItemObject(item);
+  VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(PlakettSzinek.size()), return);
+  TdmRaktar* stock = Stock();
+  VCL_SOFT_CHECK(stock != nullptr, return);
+  double quantity = 0;
+  stock->GetQuantity(TdmRaktar::kStoreMarkable, Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID), quantity);
+  // Only an empty stock warns; a negative balance is the stock page's business.
+  if (quantity != 0) return;
+  char text[256];
+  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", combo->Text().c_str());
+  shared_->ShowInfo(kCaption, "Hiba", text);
+}
+
+void TdmElsoForg::cbNaploChange() {
+  ApplyVehicleData(frame_->cbNaplo->Text());
+  if (frame_->cbIgazololapSzam->ItemCount() > 0) {
+    frame_->cbIgazololapSzam->SetItemIndex(0);
+    cbIgazololapSzamChange();
+  }
+  UpdateSaveState(true);
+}
+
+void TdmElsoForg::cbIgazololapSzamChange() {
+  vcl::TComboBox* combo = frame_->cbIgazololapSzam;
+  const std::string number = combo->Text();
+  if (!EfBlank(number) && EfTrim(number) != EfTrim(FoglaltIglap)) {
+    std::string holder;
+    if (!ReserveSheet(number, holder)) {
+      // Refused: the sheet held before stays chosen (none when none was held).
+      int keep = -1;
+      for (int i = 0; i < combo->ItemCount(); ++i)
+        if (!EfBlank(FoglaltIglap) && EfTrim(combo->ItemText(i)) == EfTrim(FoglaltIglap)) keep = i;
+      combo->SetItemIndex(keep);
+    }
+  }
+  UpdateSaveState(true);
+  CheckPlaqueStock();
+}
+
+void TdmElsoForg::cbPlakettSzinChange() {
+  UpdateSaveState(true);
+  CheckPlaqueStock();
+}
+
+// --- The technical-data grid ---
+
+std::string TdmElsoForg::RowTypeId(int row) const {
+  return row >= 1 && row <= static_cast<int>(MeresTipusok.size())
+             ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
+             : std::string();
+}
+
+int TdmElsoForg::RowOfType(int type) const {
+  for (size_t i = 0; i < MeresTipusok.size(); ++i)
+    if (EfTypeNumber(Text(MeresTipusok[i].MTIP_ID)) == type) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
+  vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  MeresTipusok.clear();
+  grid->SetColCount(3);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetColWidths(0, 250);
+  grid->SetColWidths(1, 80);
+  grid->SetColWidths(2, 80);
+  grid->SetCells(0, 0, "Technológiai adatok, környezetvédelmi jellemzők");
+  grid->SetCells(0, 1, "");
+  grid->SetCells(1, 0, "Gyári adatok");
+  const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
+  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) grid->SetCells(2, 0, "Gázüzem");
+  else grid->SetColCount(2);
+  grid->SetFixedCols(1);
+  for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
+
+  DbHandler* db = shared_->GetDbHandler();
+  std::vector<Meres_tipus> all;
+  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
+  if (rc != kOk && rc != kNotFound) return rc;
+  std::map<std::string, Meres_tipus> byId;
+  for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
+  for (const auto& entry : byId)
+    if (kFirstRegTypes.count(EfTypeNumber(entry.first)) != 0 && Text(entry.second.IGT_ID) == logKind)
+      MeresTipusok.push_back(entry.second);
+  grid->SetRowCount(static_cast<int>(MeresTipusok.size()) + 1);
+  for (size_t i = 0; i < MeresTipusok.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    grid->SetCells(0, r, Text(MeresTipusok[i].MTIP_NEV));
+    for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
+  }
+
+  const std::string model = Text(Context->Gepjarmu_.KDB_ID);
+  std::vector<AutoDataSt> lines;
+  bool au = false;
+  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
+    catalogue->GetDataList(model, lines, false);
+    au = catalogue->IsAUModell(model);
+  }
+  const bool petrol = logKind == Code(1);
+  if (!lines.empty()) {
+    // The reading sets only what the lines give; the rest of the block stays as it was.
+    const TechnicalFactoryData read = ReadFactoryData(lines, au, petrol);
+    TechnicalFactoryData& d = *factoryData;
+    const TechnicalFactoryData none{};
+    auto take = [](auto& field, const auto& value, const auto& zero) {
+      if (!(value == zero)) field = value;
+    };
+    take(d.engineTemperature, read.engineTemperature, none.engineTemperature);
+    take(d.idleSpeedMin, read.idleSpeedMin, none.idleSpeedMin);
+    take(d.idleSpeedMax, read.idleSpeedMax, none.idleSpeedMax);
+    if (read.ignitionAdvance[0] != 0) std::memcpy(d.ignitionAdvance, read.ignitionAdvance, sizeof d.ignitionAdvance);
+    if (read.dwellAngle[0] != 0) std::memcpy(d.dwellAngle, read.dwellAngle, sizeof d.dwellAngle);
+    take(d.idleCoMin, read.idleCoMin, none.idleCoMin);
+    take(d.idleCoMax, read.idleCoMax, none.idleCoMax);
+    take(d.idleHcMin, read.idleHcMin, none.idleHcMin);
+    take(d.idleHcMax, read.idleHcMax, none.idleHcMax);
+    take(d.raisedIdleSpeedMin, read.raisedIdleSpeedMin, none.raisedIdleSpeedMin);
+    take(d.raisedIdleSpeedMax, read.raisedIdleSpeedMax, none.raisedIdleSpeedMax);
+    take(d.raisedIdleCoMin, read.raisedIdleCoMin, none.raisedIdleCoMin);
+    take(d.raisedIdleCoMax, read.raisedIdleCoMax, none.raisedIdleCoMax);
+    take(d.cutOffSpeedMin, read.cutOffSpeedMin, none.cutOffSpeedMin);
+    take(d.cutOffSpeedMax, read.cutOffSpeedMax, none.cutOffSpeedMax);
+    take(d.speedHold, read.speedHold, none.speedHold);
+    take(d.conditioningTime, read.conditioningTime, none.conditioningTime);
+    take(d.opacityMin, read.opacityMin, none.opacityMin);
+    take(d.opacityMax, read.opacityMax, none.opacityMax);
+    take(d.measuringMode, read.measuringMode, none.measuringMode);
+    take(d.probeSize, read.probeSize, none.probeSize);
+    take(d.lambdaMin, read.lambdaMin, none.lambdaMin);
+    take(d.lambdaMax, read.lambdaMax, none.lambdaMax);
+    take(d.calculatedLambdaMin, read.calculatedLambdaMin, none.calculatedLambdaMin);
+    take(d.calculatedLambdaMax, read.calculatedLambdaMax, none.calculatedLambdaMax);
+  }
+
+  // The factory column by measurement type, wherever the table puts it.
+  const TechnicalFactoryData& d = *factoryData;
+  auto put = [this, grid](int type, const std::string& text) {
+    if (const int row = RowOfType(type); row > 0 && row < grid->RowCount()) grid->SetCells(1, row, text);
+  };
+  auto ints = [](int32_t a, int32_t b) { return std::to_string(a) + "-" + std::to_string(b); };
+  if (petrol) {
+    if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) put(4, ints(d.idleSpeedMin, d.idleSpeedMax));
+    if (d.idleCoMin != 0 || d.idleCoMax != 0) put(5, CommaDecimal(d.idleCoMin) + "-" + CommaDecimal(d.idleCoMax));
+    if (d.idleHcMax != 0) put(6, CommaDecimal(d.idleHcMax));
+    if (d.raisedIdleSpeedMin != 0 || d.raisedIdleSpeedMax != 0)
+      put(7, ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax));
+    if (d.raisedIdleCoMax != 0) put(8, CommaDecimal(d.raisedIdleCoMax));
+    if (d.lambdaMin != 0 || d.lambdaMax != 0) {
+      std::string min = CommaDecimal(d.lambdaMin);
+      if (min.find(',') == std::string::npos) min += ",0";
+      put(9, min + "-" + CommaDecimal(d.lambdaMax));
+    }
+  } else {
+    if (d.cutOffSpeedMin != 0 || d.cutOffSpeedMax != 0) put(13, ints(d.cutOffSpeedMin, d.cutOffSpeedMax));
+    if (d.conditioningTime != 0) put(15, CommaDecimal(d.conditioningTime));
+    if (d.opacityMax != 0) put(16, CommaDecimal(d.opacityMax));
+  }
+  return kOk;
+}
+
+bool TdmElsoForg::IsGridEmpty() {
+  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  for (int r = 1; r < grid->RowCount(); ++r)
+    for (int c = 1; c < grid->ColCount(); ++c)
+      if (!EfBlank(grid->Cells(c, r))) return false;
+  return true;
+}
+
+bool TdmElsoForg::IsGridComplete() {
+  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  const bool fuel04 = Text(Context->Gepjarmu_.HA_ID) == Code(4);
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    const std::string id = RowTypeId(r);
+    // A row without its type (the types could not be read) asks for nothing.
+    if (id.empty() || !Context->GetItemFlag(id)) continue;
+    for (int c = 1; c < grid->ColCount(); ++c) {
+      if (c == 1 && fuel04) continue;
+      const std::string text = grid->Cells(c, r);
+      const size_t dash = text.find('-');
+      if (dash == std::string::npos) {
+        if (EfBlank(text)) return false;
+        continue;
+      }
+      double low = 0, high = 0;
+      if (!EfBound(text.substr(0, dash), low) || !EfBound(text.substr(dash + 1, 255), high) || low > high) return false;
+    }
+  }
+  return true;
+}
+
+std::string TdmElsoForg::CellMask(int col, int row) {
+  if (row < 1 || col < 1) return {};
+  if (Text(Context->Gepjarmu_.HA_ID) == Code(4) && col == 1) return "---;1;_";
+  const std::string id = RowTypeId(row);
+  std::string mask = Context->GetItemMask(id, 0);
+  // Interval cells keep the range form: the rows whose factory data is a range, columns 1 and 2.
+  const bool interval = (col == 1 || col == 2) && kIntervalTypes.count(EfTypeNumber(id)) != 0;
+  if (!interval) {
+    const size_t dash = mask.find('-');
+    if (dash != std::string::npos) {
+      const std::string rest = mask.substr(dash + 1);
+      mask = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
+    }
+  }
+  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && row == 6) mask = "---;1;_";
+  return mask;
+}

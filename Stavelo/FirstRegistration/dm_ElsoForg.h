@@ -1,0 +1,166 @@
+// The first-registration page's data module: its actions, the code tables of the page, the
+// certificate context with the found vehicle, the logs that still hold an unused proof sheet for
+// the vehicle's fuel, the sheet reserved by this workplace, the technical-data grid of factory
+// data, the save-state rule and the save that completes the sheet's certificate with its record.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+
+#include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
+#include "FactoryData.h"
+#include "IssuingServices.h"
+#include "QelCliStl/Lockstruct.h"
+#include "Utanusitvanybase.h"
+
+class TdmKdb;
+class TdmRaktar;
+class TdmShared;
+class TfraElsoForg;
+
+namespace vcl {
+class TAction;
+class TActionList;
+}  // namespace vcl
+
+class TdmElsoForg : public QObject {
+  Q_OBJECT
+public:
+  using Minosites = dbs::noxknaplo::MINOSITES;
+  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
+  using Naplo = dbs::noxknaplo::NAPLO;
+  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
+  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
+  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
+  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
+  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
+
+  // Command rights of the page: each action needs both of its pair.
+  enum Right {
+    rPlateSearch = 23,
+    rChassisSearch = 24,
+    rSavePrint = 25,
+    rPlateSearch2 = 88,
+    rChassisSearch2 = 89,
+    rSavePrint2 = 90
+  };
+
+  using RightCheck = std::function<bool(long right)>;
+  // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
+  // real dialog.
+  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
+  static void SetEmployeePicker(EmployeePicker picker);
+
+  TdmElsoForg(TfraElsoForg* frame, TdmShared* shared);
+  ~TdmElsoForg() override;
+
+  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
+  void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
+  void SetStock(TdmRaktar* stock) { stock_ = stock; }
+  // The certificate printout, billing and the receipt print; the save action stays hidden until
+  // the first two are bound.
+  void SetServices(const IssuingServices& services);
+  const IssuingServices& Services() const { return services_; }
+
+  virtual void ClearVehicleContext();
+  virtual int Refresh(bool loadCodeLists);
+  virtual void ShowVehicleData();
+  void LeaveFrame(QObject* control);
+
+  void aFindRszExecute();
+  void aFindAlvszExecute();
+  void aNyomtatExecute();
+  void aMegsemExecute() {}
+  void aUgyintKeresExecute();
+  void aTanadKeresExecute();
+  void aFindRszUpdate();
+  void aFindAlvszUpdate();
+  void aNyomtatUpdate();
+
+  // Takes the sheet's lock, then gives up the one held before; false when the user gave up (the
+  // previous sheet stays held).
+  bool ReserveSheet(const std::string& sheetNumber, std::string& holder);
+  void ReleaseSheet();
+  void CheckPlaqueStock();
+  int FillLogList();
+  void ApplyVehicleData(const std::string& logNumber);
+  // Whether the save may run now; with `apply` also the state of aNyomtat.
+  bool UpdateSaveState(bool apply = true);
+
+  // The technical-data grid.
+  bool IsGridEmpty();
+  bool IsGridComplete();
+  int BuildTechnicalGrid(const std::string& logKind);
+  // The interval mask of a cell, or its single-value form (the frame's edit mask).
+  std::string CellMask(int col, int row);
+
+  // The save.
+  int Save();
+  bool CheckFactoryIntervals();
+  void StoreFactoryValue(int row, const std::string& text, bool petrol);
+  int StoreFieldMap();
+  void StoreCatalogueData();
+  int PrintReceipt(const std::string& certificateId);
+  static std::vector<Lockstruct> SaveLocks();
+
+  // Handlers of the frame's lists.
+  void cbNaploChange();
+  void cbIgazololapSzamChange();
+  void cbPlakettSzinChange();
+
+  vcl::TActionList* alElsoForg;
+  vcl::TAction* aFindRsz;
+  vcl::TAction* aFindAlvsz;
+  vcl::TAction* aNyomtat;
+  vcl::TAction* aMegsem;
+  vcl::TAction* aUgyintKeres;
+  vcl::TAction* aTanadKeres;
+
+  std::vector<Minosites> Minositesek;
+  std::vector<Plakett_szin> PlakettSzinek;
+  int32_t Connection = 0;
+  std::string FoglaltIglap;
+  std::vector<Naplo> Naplok;
+  std::vector<Keszlet_Leiro> Iglapok;
+  TTanusitvanyBase* Context;
+  std::vector<Meres_tipus> MeresTipusok;
+  std::unique_ptr<TechnicalFactoryData> factoryData;
+  bool Benzines = false;
+  // False once a factory cell did not convert: nothing goes back to the catalogue then.
+  bool FactoryDataUsable = true;
+
+  TfraElsoForg* Frame() const { return frame_; }
+
+protected:
+  // The certificate rows of a log; a code of the read.
+  virtual int ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows);
+
+private:
+  bool Has(long right) const { return rights_ && rights_(right); }
+  bool FieldsFilled() const;
+  std::string RowTypeId(int row) const;
+  // The grid row showing a measurement type; 0 when none does.
+  int RowOfType(int type) const;
+  void PickEmployee(const std::string& type, bool clerk);
+  void SelectPlaqueColour();
+  TdmKdb* Catalogue() const;
+  TdmRaktar* Stock() const;
+  int WriteOnSheet();
+  int ValidUntil(int32_t& date);
+
+  TfraElsoForg* frame_;
+  TdmShared* shared_;
+  RightCheck rights_;
+  TdmKdb* catalogue_ = nullptr;
+  TdmRaktar* stock_ = nullptr;
+  IssuingServices services_;
+  bool saveReady_ = false;
+};
+
+extern TdmElsoForg* dmElsoForg;

@@ -1,0 +1,399 @@
+// The save of a first-registration certificate: the checks that only read, then one transaction
+// of two levels that completes the certificate of the reserved proof sheet, gives out sheet and
+// plaque, writes the factory data as results, bills it and stores its measurement record; the
+// printout, the receipt and the catalogue write-back come after the commit.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include <QLabel>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "FirstRegistrationRecord.h"
+#include "IssuingCodes.h"
+#include "LimitCheckReport.h"
+#include "MeasurementRecord.h"
+#include "QelUtils/QelExcept.h"
+#include "Raktardatamodule.h"
+#include "StoreFactoryData.h"
+#include "TdmKdb.h"
+#include "TdmShared.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "Win/TDateTime.h"
+#include "dm_ElsoForg.h"
+#include "fra_ElsoForg.h"
+
+namespace {
+
+using namespace issuingcodes;
+using measurement_record::Code;
+using fieldtext::SetText;
+using fieldtext::Text;
+
+constexpr int kForeignExceptionEf = 10044;
+
+std::string SvTrim(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+template <typename T>
+const T* SvChosen(const vcl::TComboBox* combo, const std::vector<T>& rows) {
+  const int item = combo->ItemIndex();
+  if (item < 0) return nullptr;
+  const int32_t row = combo->ItemObject(item);
+  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(row)];
+}
+
+std::string SvFailed(int status) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
+  return text;
+}
+
+int SvTypeNumber(const std::string& id) {
+  if (id.size() != 23 || id.find_first_not_of('0') < 21) return -1;
+  return std::atoi(id.c_str() + 21);
+}
+
+// Whole-text conversions with the decimal comma; false when the text is not one number.
+bool SvReal(std::string text, double& value) {
+  std::replace(text.begin(), text.end(), ',', '.');
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (*end != 0) return false;
+  value = v;
+  return true;
+}
+
+bool SvInt(const std::string& text, int32_t& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != 0) return false;
+  value = static_cast<int32_t>(v);
+  return true;
+}
+
+// Ends the busy mode and gives the actions their states back on every way out of a save.
+class EfSaveScope {
+public:
+  EfSaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
+    TdmShared::SaveActionStates(*actions, states_);
+    TdmShared::DisableActions(states_);
+    shared_->SetBusy(true, true);
+  }
+  ~EfSaveScope() { End(); }
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    TdmShared::RestoreActionStates(states_);
+    shared_->SetBusy(false, true);
+  }
+  EfSaveScope(const EfSaveScope&) = delete;
+  EfSaveScope& operator=(const EfSaveScope&) = delete;
+
+private:
+  TdmShared* shared_;
+  vcl::ActionStateMap states_;
+  bool ended_ = false;
+};
+
+}  // namespace
+
+void TdmElsoForg::SetServices(const IssuingServices& services) {
+  services_ = services;
+  aNyomtat->SetVisible(services_.CanSave());
+}
+
+std::vector<Lockstruct> TdmElsoForg::SaveLocks() {
+  static const int32_t kItems[][2] = {
+      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
+      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
+      {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
+  };
+  std::vector<Lockstruct> locks;
+  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
+  return locks;
+}
+
+void TdmElsoForg::aNyomtatExecute() {
+  // The rights are asked again when the action runs, whatever enabled it.
+  VCL_SOFT_CHECK(Has(rSavePrint) && Has(rSavePrint2), return);
+  VCL_SOFT_CHECK(services_.CanSave(), return);
+  EfSaveScope scope(shared_, alElsoForg);
+  if (Save() != kOk) return;
+  aNyomtat->SetEnabled(false);
+  const std::string id = Text(Context->Tanusitvany_.TAN_ID);
+  services_.PrintCertificate(id, true);
+  PrintReceipt(id);
+  scope.End();
+  StoreCatalogueData();
+  Refresh(false);
+}
+
+int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
+  if (!services_.PrintForCertificate) return kOk;
+  std::string errorText;
+  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
+  if (rc != kOk) shared_->ShowInfo(kCaption, "Hiba", errorText);
+  return rc;
+}
+
+int TdmElsoForg::ValidUntil(int32_t& date) {
+  TDateTime now;
+  if (const int rc = shared_->GetServerDateTime(now)) return rc;
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(now, y, m, d, h, mi, s, ms);
+  y += Context->ErvenyessegEv;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  date = y * 10000 + m * 100 + d;
+  return kOk;
+}
+
+bool TdmElsoForg::CheckFactoryIntervals() {
+  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    if (r > static_cast<int>(MeresTipusok.size())) break;
+    const Meres_tipus& type = MeresTipusok[static_cast<size_t>(r - 1)];
+    const TMeresItem& item = Context->FindMeasurementItem(Text(type.MTIP_ID));
+    const std::string first = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
+    const std::string second = grid->ColCount() > 2 ? grid->Cells(2, r) : std::string();
+    if (item.required && SvTrim(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && SvTrim(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (!ReportLimitCheck(type, Context->Ellenorzo.CheckIntervalPair(first, second, item), 600, 300)) return false;
+  }
+  return true;
+}
+
+void TdmElsoForg::StoreFactoryValue(int row, const std::string& text, bool petrol) {
+  Benzines = petrol;
+  std::string kept;
+  for (char ch : text)
+    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') kept += ch;
+  const int type = SvTypeNumber(RowTypeId(row));
+  const size_t dash = kept.find('-');
+  // A single value in an interval row is its maximum.
+  const std::string low = dash == std::string::npos ? std::string() : kept.substr(0, dash);
+  const std::string high = dash == std::string::npos ? kept : kept.substr(dash + 1);
+  TechnicalFactoryData& d = *factoryData;
+  bool ok = true;
+  auto ints = [&](int32_t& min, int32_t& max) {
+    min = 0;
+    max = 0;
+    if (dash != std::string::npos) ok = SvInt(low, min);
+    if (ok && !high.empty()) ok = SvInt(high, max);
+  };
+  auto reals = [&](double& min, double& max) {
+    if (dash != std::string::npos) ok = SvReal(low, min);
+    if (ok && !high.empty()) ok = SvReal(high, max);
+  };
+  if (petrol) {
+    switch (type) {
+      case 4: ints(d.idleSpeedMin, d.idleSpeedMax); break;
+      case 5: reals(d.idleCoMin, d.idleCoMax); break;
+      case 6: ok = SvReal(kept, d.idleHcMax); break;
+      case 7: ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax); break;
+      case 8: reals(d.raisedIdleCoMin, d.raisedIdleCoMax); break;
+      case 9: reals(d.lambdaMin, d.lambdaMax); break;
+      default: break;
+    }
+  } else {
+    switch (type) {
+      case 13: ints(d.cutOffSpeedMin, d.cutOffSpeedMax); break;
+      case 15: ok = SvReal(kept, d.conditioningTime); break;
+      case 16: ok = SvReal(kept, d.opacityMax); break;
+      default: break;
+    }
+  }
+  // A value that did not convert: the block no longer says what the station typed.
+  if (!ok) FactoryDataUsable = false;
+}
+
+int TdmElsoForg::StoreFieldMap() {
+  const TfraElsoForg* f = frame_;
+  const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  FirstRegistrationInput input;
+  input.context = measurement_record::Context::Of(*Context);
+  input.listedClass = Context->IsVehicleInClassList(Text(Context->Gepjarmu_.GJ_ID));
+  input.odometer = f->meKMOraallas->Text();
+  input.make = vcl::FromQt(f->lGyartmany->text());
+  input.workSheet = f->meMunkalapszam->Text();
+  input.logText = f->cbNaplo->Text();
+  input.sheetText = f->cbIgazololapSzam->Text();
+  input.plaqueColour = f->cbPlakettSzin->Text();
+  input.validity = vcl::FromQt(f->laErv->text());
+  input.issueDate = vcl::FromQt(f->laKelt->text());
+  for (int r = 1; r < grid->RowCount() && r <= static_cast<int>(MeresTipusok.size()); ++r) {
+    measurement_record::GridRow row;
+    row.measurementType = RowTypeId(r);
+    for (int c = 0; c < grid->ColCount(); ++c) row.cells.push_back(grid->Cells(c, r));
+    input.grid.push_back(std::move(row));
+  }
+  return StoreFirstRegistrationRecord(input, Connection != 0 ? Connection : shared_->GetDbHandler()->GetConnection(),
+                                      measurement_record::StationServices(*shared_, *Context));
+}
+
+void TdmElsoForg::StoreCatalogueData() {
+  TdmKdb* catalogue = Catalogue();
+  if (catalogue == nullptr) return;
+  StoreFactoryData(*catalogue, Text(Context->Gepjarmu_.KDB_ID), *factoryData, Benzines, FactoryDataUsable);
+}
+
+int TdmElsoForg::Save() {
+  TfraElsoForg* f = frame_;
+  DbHandler* db = shared_->GetDbHandler();
+  if (db == nullptr) return kDisconnected;
+
+  // The checks only read: their windows show before any level is open.
+  if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
+    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
+    return -1;
+  }
+  if (Context->CheckIssuer(Text(Context->Tanusitvanyado.DOL_ID))) {
+    shared_->ShowInfo(kCaption, "Hiba",
+                      "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
+    return -1;
+  }
+  try {
+    if (!CheckFactoryIntervals()) return -1;
+  } catch (const QelExceptBase& e) {
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
+    return e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
+  }
+  if (SvChosen(f->cbIgazololapSzam, Iglapok) == nullptr) {
+    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(kNotFound));
+    return kNotFound;
+  }
+
+  int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
+  if (status != kOk) {
+    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+    return status;
+  }
+  const int outerDepth = db->Depth();
+  bool reported = false;
+  try {
+    const std::vector<Lockstruct> locks = SaveLocks();
+    status = db->BeginTransaction("Tanusitvany mentése", &locks);
+    if (status == kOk) {
+      status = WriteOnSheet();
+      if (status == kOk) {
+        // The record's own failures are its boxes; the save adds none.
+        status = StoreFieldMap();
+        reported = status != kOk;
+      }
+      if (status == kOk) status = db->EndTransaction(true);
+      else db->EndTransaction(false);
+    }
+    if (status == 1) shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+    if (status != kOk && !reported) shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+  } catch (const QelExceptBase& e) {
+    while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+    status = e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
+  } catch (const std::exception& e) {
+    while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+    status = kForeignExceptionEf;
+    shared_->ShowInfo(kCaption, "Figyelem", e.what());
+  }
+
+  int end = kOk;
+  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kOk);
+  else if (status == kOk) end = kDisconnected;
+  if (status == kOk && end != kOk) {
+    status = end;
+    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+  }
+  // A failed save keeps its sheet reserved, so a retry saves a sheet still held here.
+  if (status != kOk) return status;
+  ReleaseSheet();
+  shared_->UnsavedData = false;
+  return kOk;
+}
+
+int TdmElsoForg::WriteOnSheet() {
+  TfraElsoForg* f = frame_;
+  const Keszlet_Leiro* sheet = SvChosen(f->cbIgazololapSzam, Iglapok);
+  const Naplo* log = SvChosen(f->cbNaplo, Naplok);
+  const Minosites* qualification = SvChosen(f->cbFelulvizsgalatMinositese, Minositesek);
+  const Plakett_szin* colour = SvChosen(f->cbPlakettSzin, PlakettSzinek);
+  if (sheet == nullptr || log == nullptr) return kNotFound;
+  const std::string number = Text(sheet->KEL_EGYAZON);
+  // The sheet must be the one this workplace holds, and still hold it.
+  if (SvTrim(number) != SvTrim(FoglaltIglap)) return kLocked;
+  std::string holder;
+  int rc = Context->LockSheetCertificate(SvTrim(number), holder);
+  if (rc != kOk) return rc;
+  if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
+  int32_t validUntil = 0;
+  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  const std::string sheetType = Text(sheet->CIK_ID);
+  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
+                                      qualification != nullptr ? Text(qualification->MIN_ID) : std::string(),
+                                      f->meKMOraallas->Text(), f->meMunkalapszam->Text(), sheetType, validUntil, "", 1);
+  if (rc != kOk) return rc;
+
+  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
+  std::vector<StoreItem> items(2);
+  const std::string logType = Text(log->NAT_ID);
+  items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+  items[0].EGYEDIAZON = number;
+  items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
+  for (StoreItem& item : items) {
+    item.MENNYISEG = 1;
+    item.TAN_ID = certificateId;
+  }
+  TdmRaktar* stock = Stock();
+  if (stock == nullptr) return kDisconnected;
+  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
+  DbHandler& db = *shared_->GetDbHandler();
+  for (const StoreItem& item : items) {
+    Tanus_Keszlei link{};
+    SetText(link.KEL_ID, item.KEL_ID);
+    SetText(link.TAN_ID, certificateId);
+    if ((rc = db.NewRec(kRaktDb, link, Tanus_Keszlei::kRecNo)) != kOk) return rc;
+  }
+
+  const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
+  const bool petrol = sheetType == Code(1);
+  const bool gasColumn = grid->ColCount() == 3;
+  for (int r = 1; r < grid->RowCount() && r <= static_cast<int>(MeresTipusok.size()); ++r) {
+    const std::string typeId = RowTypeId(r);
+    for (int gas = 0; gas < 2; ++gas) {
+      Meresi_eredmeny result{};
+      const std::string id = shared_->NewId(kNaploDb, "10035");
+      if (id.empty()) return kNotFound;
+      SetText(result.MEE_ID, id);
+      SetText(result.MTIP_ID, typeId);
+      SetText(result.TAN_ID, certificateId);
+      std::string value;
+      if (gas == 0) {
+        value = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
+        if (SvTrim(value).empty()) value = "---";
+        else StoreFactoryValue(r, SvTrim(value), petrol);
+      } else {
+        value = gasColumn ? grid->Cells(2, r) : std::string();
+        if (SvTrim(value).empty()) value = "---";
+      }
+      SetText(result.MEE_EREDMENY, value);
+      result.MEE_SIKERES = 1;
+      result.MEE_GAZ = static_cast<char>(gas);
+      if ((rc = db.NewRec(kNaploDb, result, Meresi_eredmeny::kRecNo)) != kOk) return rc;
+    }
+  }
+  return services_.RecordInvoice(certificateId, false, nullptr);
+}

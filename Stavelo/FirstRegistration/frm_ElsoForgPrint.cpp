@@ -1,0 +1,346 @@
+// The first-registration printout: the report's three bands laid out from the form's pixel
+// positions, the reads of the certificate, its partners, authority, colour, class, proof sheet and
+// results, and the table of factory and gas-operation values.
+#include "frm_ElsoForgPrint.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "PrintPreview/Frm_qelpreview.h"
+#include "IssuingCodes.h"
+#include "MeasurementRecord.h"
+#include "Report/Band.h"
+#include "Report/Printables.h"
+#include "TdmShared.h"
+#include "Utanusitvanybase.h"
+#include "Vcl/MessageBox.h"
+#include "Win/TDateTime.h"
+
+TfrmElsoForgPrint* frmElsoForgPrint = nullptr;
+
+namespace {
+
+using namespace issuingcodes;
+using measurement_record::Code;
+using fieldtext::SetText;
+using fieldtext::Text;
+using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
+using Partner = dbs::noxkalap::PARTNER;
+using Megyekod = dbs::noxknaplo::MEGYEKOD;
+using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
+using Osztaly = dbs::noxknaplo::OSZTALY;
+using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
+using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
+using Gyari_adat = dbs::noxknaplo::GYARI_ADAT;
+
+constexpr const char* kPrintCaptionEf = "Tanúsítvány nyomtatás";
+constexpr int kAlapDb = dbs::noxkalap::kDbNumber;
+
+// Form pixels at 96 per inch in millimetres.
+double Px(double pixels) { return pixels * 25.4 / 96.0; }
+
+std::string PrDate(int32_t yyyymmdd) {
+  if (yyyymmdd == 0) return {};
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d.", yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+  return text;
+}
+
+report::Font PrFont(const char* name, double size, bool bold = false, bool underline = false) {
+  report::Font font;
+  font.name = name;
+  font.size = size;
+  font.bold = bold;
+  font.underline = underline;
+  return font;
+}
+
+report::Label* PrLabel(report::Band* band, const char* name, double left, double top, const std::string& caption,
+                       const report::Font& font) {
+  report::Label* label = band->AddLabel(Px(left), Px(top), caption, name);
+  label->SetFont(font);
+  return label;
+}
+
+// A table heading cell: the text centred between a top and a bottom line.
+void PrHeadCell(report::Band* band, const char* shape, const char* label, double left, double width,
+                const std::string& text) {
+  band->AddRect(Px(left), Px(311), Px(width), Px(26), 1, shape);
+  report::Label* l = PrLabel(band, label, left, 315, text, PrFont("Arial", 10));
+  l->SetAutoSize(false);
+  l->SetBounds(Px(left + 2), Px(315), Px(width - 4), Px(17));
+  l->SetAlignment(report::Alignment::Center);
+}
+
+}  // namespace
+
+TfrmElsoForgPrint::TfrmElsoForgPrint(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+  setObjectName("frmElsoForgPrint");
+  if (frmElsoForgPrint == nullptr) frmElsoForgPrint = this;
+  context_ = new TTanusitvanyBase(shared_, this);
+  cdsList.AddField("ADATSOR", report::FieldType::String, 80);
+  cdsList.AddField("TIPBIZADAT", report::FieldType::String, 40);
+  cdsList.AddField("GAZADAT", report::FieldType::String, 40);
+  BuildReport();
+}
+
+TfrmElsoForgPrint::~TfrmElsoForgPrint() {
+  if (frmElsoForgPrint == this) frmElsoForgPrint = nullptr;
+}
+
+report::Label* TfrmElsoForgPrint::LabelOf(const std::string& name) const {
+  for (const auto& band : qRep->Bands())
+    if (auto* label = dynamic_cast<report::Label*>(band->FindElement(name))) return label;
+  return nullptr;
+}
+
+void TfrmElsoForgPrint::BuildReport() {
+  report_ = std::make_unique<report::Report>("qRep");
+  qRep = report_.get();
+  qRep->SetFont(PrFont("Arial", 10));
+  qRep->SetFirstPageHeader(true);
+  qRep->SetLastPageFooter(true);
+  qRep->SetPrintIfEmpty(true);
+  qRep->SetDataSet(&cdsList);
+  qRep->SetReportTitle("Tanúsítvány első forgalomba helyezéshez");
+
+  report::Band* title = qRep->AddBand(report::BandType::Title, "TitleBand1");
+  title->SetHeight(Px(337));
+  const report::Font arial10 = PrFont("Arial", 10);
+  PrLabel(title, "QRLabel1", 38, 18, "Feljogosított járműgyártó neve:", arial10);
+  PrLabel(title, "QRLabel19", 243, 18, std::string(66, '.'), arial10);
+  report::Label* heading = PrLabel(title, "qrlTitle", 36, 45, "Tanúsítvány első forgalomba helyezéshez",
+                                   PrFont("Times New Roman", 14, false, true));
+  heading->SetAutoSize(false);
+  heading->SetBounds(Px(36), Px(45), Px(645), Px(24));
+  heading->SetAlignment(report::Alignment::Center);
+  qrtRich = title->Add<report::RichText>("qrtRichDisp");
+  qrtRich->SetBounds(Px(38), Px(84), Px(643), Px(93));
+  qrtRich->SetFont(PrFont("Times New Roman", 10));
+  const report::Font bold12 = PrFont("Arial", 12, true), arial12 = PrFont("Arial", 12);
+  PrLabel(title, "QRLabel2", 38, 191, "- alvázszám:", bold12);
+  PrLabel(title, "qrlAlvazszam", 142, 191, "", arial12);
+  PrLabel(title, "QRLabel3", 38, 217, "- motorkód:", bold12);
+  PrLabel(title, "qrlMotorkod", 142, 217, "", arial12);
+  PrLabel(title, "QRLabel5", 38, 242, "- motorszám:", bold12);
+  PrLabel(title, "qrlMotorszam", 142, 242, "", arial12);
+  PrLabel(title, "QRLabel7", 38, 285, "- a gépkocsi környezetvédelmi tulajdonsága:*", arial10);
+  PrLabel(title, "qrlTulajdonsag", 332, 285, "", arial10);
+  PrLabel(title, "QRLabel16", 464, 285, "Osztálya:", arial10);
+  report::Label* kvo = PrLabel(title, "qrlKVO", 536, 285, "", arial10);
+  kvo->SetAlignment(report::Alignment::Center);
+  PrLabel(title, "QRLabel17", 584, 285, "(MR 5. mell.II.t.)", arial10);
+  PrHeadCell(title, "QRShape1", "QRLabel6", 38, 340, "Technológiai adatok, környezetvédelmi jellemzők");
+  PrHeadCell(title, "QRShape2", "QRLabel9", 376, 165, "Gyári adatok");
+  PrHeadCell(title, "QRShape3", "QRLabel10", 540, 141, "Gázüzem");
+
+  report::Band* detail = qRep->AddBand(report::BandType::Detail, "DetailBand1");
+  detail->SetHeight(Px(24));
+  detail->AddRect(Px(38), 0, Px(339), Px(24), 1, "QRShape4");
+  detail->AddRect(Px(376), 0, Px(165), Px(24), 1, "QRShape5");
+  detail->AddRect(Px(540), 0, Px(141), Px(24), 1, "QRShape6");
+  detail->AddDBText(Px(42), Px(2), &cdsList, "ADATSOR", "QRDBText1")->SetTransparent(true);
+  report::DBText* factory = detail->AddDBText(Px(380), Px(2), &cdsList, "TIPBIZADAT", "QRDBText2");
+  factory->SetAutoSize(false);
+  factory->SetBounds(Px(380), Px(2), Px(157), Px(17));
+  factory->SetAlignment(report::Alignment::Center);
+  factory->SetTransparent(true);
+  report::DBText* gas = detail->AddDBText(Px(544), Px(2), &cdsList, "GAZADAT", "QRDBText3");
+  gas->SetAutoSize(false);
+  gas->SetBounds(Px(544), Px(2), Px(133), Px(17));
+  gas->SetAlignment(report::Alignment::Center);
+  gas->SetTransparent(true);
+  report::Label* lambda = PrLabel(detail, "qrlL", 42, 2, "", PrFont("Symbol", 10));
+  lambda->SetAutoSize(false);
+  lambda->SetBounds(Px(42), Px(2), Px(8), Px(17));
+  lambda->SetEnabled(false);
+  detail->BeforePrint = [this](report::Band&, bool& print) { cdsListAfterScroll(print); };
+
+  report::Band* footer = qRep->AddBand(report::BandType::PageFooter, "PageFooterBand1");
+  footer->SetHeight(Px(235));
+  PrLabel(footer, "QRLabel11", 38, 20, "Kelt:", arial10);
+  PrLabel(footer, "qrlDatum", 70, 20, "", arial10);
+  PrLabel(footer, "QRLabel4", 214, 40, "ph", arial10);
+  report::Label* issuer = PrLabel(footer, "qrlTanadoAzonosito", 304, 42, "", arial10);
+  issuer->SetAutoSize(false);
+  issuer->SetBounds(Px(304), Px(42), Px(115), Px(17));
+  issuer->SetAlignment(report::Alignment::Right);
+  PrLabel(footer, "QRLabel12", 422, 42, std::string(64, '.'), arial10);
+  PrLabel(footer, "QRLabel8", 387, 60, "(Tanúsítványadó azonosítója és aláírása)", PrFont("Arial", 8));
+  PrLabel(footer, "QRLabel20", 38, 82, "Érvényességi idő:", arial10);
+  PrLabel(footer, "qrlErvIdo", 192, 82, "", arial10);
+  PrLabel(footer, "QRLabel13", 38, 102, "Kiadott rendszám:", arial10);
+  PrLabel(footer, "qrlRendszam", 192, 102, "", arial10);
+  PrLabel(footer, "QRLabel14", 38, 122, "Kiadott igazolólap száma:", arial10);
+  PrLabel(footer, "qrlIglapSzam", 192, 122, "", arial10);
+  PrLabel(footer, "QRLabel15", 38, 142, "Kiadott plakett színe:", arial10);
+  PrLabel(footer, "qrlPlakett", 192, 142, "", arial10);
+  PrLabel(footer, "QRLabel18", 38, 190,
+          "Megjegyzés: *  besorolás az R. 9. melléklet 2.1. - 2.2. pontja alapján, rendre  Zöld - Sárga jelöléssel.",
+          PrFont("Arial", 6));
+}
+
+void TfrmElsoForgPrint::cdsListAfterScroll(bool&) {
+  report::Label* lambda = LabelOf("qrlL");
+  lambda->SetCaption("");
+  lambda->SetEnabled(false);
+  const std::string name = cdsList.FieldText("ADATSOR");
+  // The two lambda types' names start with the code page's 0xB3, which the Symbol lambda covers.
+  const std::string mark(1, static_cast<char>(0xB3));
+  if (name == mark + " (lambda-légviszony)" || name == mark + " számított érték") {
+    lambda->SetCaption("l");
+    lambda->SetEnabled(true);
+  }
+}
+
+bool TfrmElsoForgPrint::Prepare(const std::string& certificateId) {
+  cdsList.Close();
+  cdsList.CreateDataSet();
+  cdsList.EmptyDataSet();
+  LabelOf("qrlErvIdo")->SetCaption("");
+  qRep->ClearPages();
+  DbHandler* db = shared_ != nullptr ? shared_->GetDbHandler() : nullptr;
+  int rc = db != nullptr ? kOk : kDisconnected;
+  Tanusitvany certificate{};
+  Partner site{}, station{};
+  Megyekod authority{};
+  Plakett_szin colour{};
+  Osztaly vehicleClass{};
+  std::string sheetNumber;
+  if (rc == kOk) {
+    SetText(certificate.TAN_ID, certificateId);
+    rc = db->FindRec(kNaploDb, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID);
+  }
+  if (rc == kOk) {
+    SetText(site.PAT_ID, Code(1));
+    rc = db->FindRec(kAlapDb, site, Partner::kRecNo, Partner::Fld::PAT_ID);
+  }
+  if (rc == kOk) {
+    SetText(station.PAT_ID, Code(2));
+    rc = db->FindRec(kAlapDb, station, Partner::kRecNo, Partner::Fld::PAT_ID);
+  }
+  // The authority that authorised the inspection station, as the station's own partner names it.
+  if (rc == kOk) {
+    std::memcpy(authority.MEK_ID, station.MEK_ID, sizeof authority.MEK_ID);
+    rc = db->FindRec(kNaploDb, authority, Megyekod::kRecNo, Megyekod::Fld::MEK_ID);
+  }
+  if (rc == kOk) {
+    std::memcpy(colour.PLASZ_ID, certificate.PLASZ_ID, sizeof colour.PLASZ_ID);
+    rc = db->FindRec(kNaploDb, colour, Plakett_szin::kRecNo, Plakett_szin::Fld::PLASZ_ID);
+  }
+  if (rc == kOk) {
+    std::vector<TTanusitvanyBase::Tanus_Keszlei> links;
+    rc = context_->ListCertificateStockLinks(links, certificateId);
+    // The proof sheet among the links; the plaque's link is no sheet.
+    for (size_t i = 0; rc == kOk && i < links.size() && sheetNumber.empty(); ++i) {
+      TTanusitvanyBase::Keszlet_Leiro item{};
+      if (context_->LoadStockItem(item, Text(links[i].KEL_ID)) == kOk) sheetNumber = Text(item.KEL_EGYAZON);
+    }
+  }
+  if (rc == kOk) {
+    std::memcpy(vehicleClass.KVO_ID, certificate.KVO_ID, sizeof vehicleClass.KVO_ID);
+    rc = db->FindRec(kNaploDb, vehicleClass, Osztaly::kRecNo, Osztaly::Fld::KVO_ID);
+  }
+  if (rc != kOk) {
+    const uint32_t flags = vcl::MB_OK | vcl::MB_ICONERROR;
+    if (shared_ != nullptr) shared_->ShowMessage(kPrintCaptionEf, DbHandler::GetErrorText(rc), static_cast<int>(flags));
+    return false;
+  }
+
+  qrtRich->Clear();
+  qrtRich->AddRun(
+      "Gépkocsik környezetvédelmi felülvizsgálatáról és ellenőrzéséről szóló 7/2002.(VI.29.)GKM-BM-KvVM együttes "
+      "rendelet 5.§ (2) bekezdés alapján a ");
+  qrtRich->AddRun(Text(authority.MEK_MEGYE), true);
+  qrtRich->AddRun("-i Közlekedési Felügyelet ");
+  qrtRich->AddRun(Text(authority.MEK_NEV), true);
+  qrtRich->AddRun(" által ");
+  qrtRich->AddRun(Text(station.PAR_AZONOSITO) + Text(site.PAR_AZONOSITO), true);
+  qrtRich->AddRun(
+      " azonosítási számmal ellátott, környezetvédelmi felülvizsgálat végzésére feljogosítottként tanúsítom, hogy az "
+      "alábbi azonosítási adatokkal rendelkező ");
+  qrtRich->AddRun(Text(certificate.TAN_GYARTMANY), true);
+  qrtRich->AddRun(" gyártmányú, ");
+  qrtRich->AddRun(Text(certificate.TAN_TIPUSKIVITEL), true);
+  qrtRich->AddRun(" típusú gépkocsi a környezetvédelmi előírásoknak megfelel, az igazolólap kiadható.");
+
+  LabelOf("qrlAlvazszam")->SetCaption(Text(certificate.TAN_ALVAZSZAM));
+  LabelOf("qrlMotorszam")->SetCaption(Text(certificate.TAN_MOTORSZAM));
+  LabelOf("qrlMotorkod")->SetCaption(Text(certificate.TAN_MOTORKOD));
+  LabelOf("qrlTulajdonsag")->SetCaption(Text(colour.PLASZ_NEV));
+  LabelOf("qrlPlakett")->SetCaption(Text(colour.PLASZ_NEV));
+  LabelOf("qrlKVO")->SetCaption(std::to_string(vehicleClass.KVO_KOD));
+  LabelOf("qrlDatum")->SetCaption(PrDate(certificate.TAN_KIALLITAS));
+  LabelOf("qrlErvIdo")->SetCaption(PrDate(certificate.TAN_ERVENYES));
+  LabelOf("qrlRendszam")->SetCaption(Text(certificate.TAN_RENDSZAM));
+  LabelOf("qrlIglapSzam")->SetCaption(sheetNumber);
+  LabelOf("qrlTanadoAzonosito")->SetCaption(Text(certificate.TAN_TANADO));
+  // Without a sheet the certificate's own sheet type tells petrol from diesel.
+  const bool petrol = sheetNumber.empty() ? Text(certificate.IGT_ID) == Code(1) : sheetNumber[0] == 'B';
+  LabelOf("qrlTitle")->SetCaption(petrol ? "BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"
+                                         : "DÍZELES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ");
+  ReadTable(certificateId);
+  cdsList.First();
+  return true;
+}
+
+int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
+  static const std::set<int> kPrinted = {4, 5, 6, 7, 8, 9, 13, 15, 16};
+  DbHandler* db = shared_->GetDbHandler();
+  Meresi_eredmeny key{};
+  SetText(key.TAN_ID, certificateId);
+  std::vector<Meresi_eredmeny> results;
+  int rc = db->FindList(kNaploDb, key, results, Meresi_eredmeny::kRecNo, Meresi_eredmeny::Fld::TAN_ID);
+  if (rc != kOk) return rc;
+  std::string lastType;
+  for (const Meresi_eredmeny& result : results) {
+    const std::string typeId = Text(result.MTIP_ID);
+    bool listed = false;
+    for (int t : kPrinted)
+      if (typeId == Code(t)) listed = true;
+    if (!Text(result.MO_ID).empty() || !listed) continue;
+    Meres_tipus type{};
+    SetText(type.MTIP_ID, typeId);
+    if ((rc = db->FindRec(kNaploDb, type, Meres_tipus::kRecNo, Meres_tipus::Fld::MTIP_ID)) != kOk) break;
+    if (typeId != lastType) {
+      lastType = typeId;
+      cdsList.Append();
+      cdsList.SetValue("ADATSOR", Text(type.MTIP_NEV));
+    } else {
+      cdsList.Edit();
+    }
+    const std::string own = Text(result.MEE_EREDMENY);
+    std::string value = own;
+    Gyari_adat factory{};
+    std::memcpy(factory.MEE_ID, result.MEE_ID, sizeof factory.MEE_ID);
+    if (db->FindRec(kNaploDb, factory, Gyari_adat::kRecNo, Gyari_adat::Fld::MEE_ID) == kOk &&
+        !Text(factory.GYA_ERTEK).empty())
+      value = Text(factory.GYA_ERTEK);
+    if (!own.empty()) {
+      if (result.MEE_GAZ == 0) cdsList.SetValue("TIPBIZADAT", value);
+      else if (result.MEE_GAZ == 1) cdsList.SetValue("GAZADAT", value);
+    }
+    cdsList.Post();
+  }
+  return rc;
+}
+
+void TfrmElsoForgPrint::PrintCertificate(const std::string& certificateId, bool preview) {
+  if (!Prepare(certificateId)) return;
+  try {
+    if (preview) {
+      const auto form = std::make_unique<TfrmQelPreview>(nullptr);
+      form->Preview(qRep);
+      // The preview drops its pages on closing; the report keeps the pages it showed.
+      if (!qRep->Prepared()) qRep->Prepare();
+    } else {
+      qRep->Print();
+    }
+  } catch (const std::exception& e) {
+    if (shared_ != nullptr)
+      shared_->ShowMessage("Hiba!", e.what(), static_cast<int>(vcl::MB_OK | vcl::MB_ICONERROR));
+  }
+}
