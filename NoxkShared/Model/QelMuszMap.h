@@ -31,6 +31,11 @@ public:
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
   int LoadCertificateKind(std::string tafId, std::string* err);
+  // Reloads a stored instrument test: its kind, its stored field values and the instruments.
+  int LoadCertificate(std::string mttId, std::string* err);
+  // Empties the model, rebuilds it from a dump text and reloads the instruments.
+  bool LoadFromText(std::string text);
+  using QelTanusBase::LoadFromText;
   std::string GetMeresId() const { return openMttId; }
   // The instrument test of the vehicle, started for the issuer.
   int CreateMtt(std::string gjId, std::string dolId);
@@ -99,6 +104,35 @@ public:
   bool FindFieldGroup(std::string field, std::string& group);
   bool FindFieldRow(std::string field, int& row);
   bool FindFieldColumnIndex(std::string field, int& column);
+  std::string GetRowMeasureType(std::string group, int row);
+  using QelTanusBase::GetRowMeasureType;
+  bool GetGroupMeasureTypes(std::string group, std::vector<std::string>& types);
+  using QelTanusBase::GetGroupMeasureTypes;
+  std::string GetGroupColumnKey(std::string group, int32_t position, std::string preferred);
+  using QelTanusBase::GetGroupColumnKey;
+  // The text of the grid cell named by its group, measurement type and grid column ids; false,
+  // with an empty value, when the configuration has no such cell or it has no grid position.
+  bool GetData(std::string group, std::string mtipId, std::string moId, std::string& value);
+  using QelTanusBase::GetData;
+
+  // Field lists of the loaded kind, in name order; the data fields' list creates an empty
+  // ADATOK / AZONOSITOK when missing. Always true.
+  bool GetDataFieldNames(std::vector<std::string>& names);
+  bool GetSubjFieldNames(std::vector<std::string>& names);
+  using QelTanusBase::GetSubjFieldNames;
+  // Whether the field has a checkable flag at all, whatever its value.
+  bool IsInCheckedFieldList(std::string field);
+  // 0 data field, 2 subjective-check field, 1 any other field of the kind (a cell field); false,
+  // the kind untouched, for a name that is no field of the kind.
+  bool GetFieldKind(std::string field, int& kind);
+  // The caption a field is shown under: its measurement type's caption for a cell field, its
+  // check's caption for a subjective-check field, its own for a data field ("-" reads empty).
+  // Missing caption entries are created empty on the way.
+  bool GetFieldCaption(std::string field, std::string& caption);
+  // Tabs replaced by blanks up to the next stop of the width, the stops restarting after every
+  // CR LF; a width below 1 leaves the text as it is.
+  static std::string ExpandTabs(std::string text, int32_t width);
+  static std::string ExpandTabsInLine(std::string line, int32_t width);
 
   // Subjective checks: results are stored as item ids and shown as indexes.
   int GetSubjCount();
@@ -109,6 +143,8 @@ public:
   int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string nature, KindList& kinds) override {
     return QelTanusBase::GetAllowedCertificateKinds(haId, kvoId, nature, kinds);
   }
+  int GetSubjOrder(int index, std::string& svtId);
+  using QelTanusBase::GetSubjOrder;
 
   // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
   bool IsDictionaryEidField(std::string field);

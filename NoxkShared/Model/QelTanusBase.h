@@ -80,6 +80,11 @@ public:
   std::string GetData(QelMuszMap& map, std::string group, int column, int row);
   // The index of the check's result in the result list; false when it has none.
   bool GetSubjResultIndex(QelMuszMap& map, std::string svtId, std::string* index);
+  // The subjective-check fields in name order; a missing list is empty. Always true.
+  bool GetSubjFieldNames(QelMuszMap& map, std::vector<std::string>& names);
+  // The check whose stored order number (counted from 1) is the position (counted from 0) plus 1,
+  // the smallest id of equal numbers; 10002 with an empty id when none has it. Creates nothing.
+  int GetSubjOrder(QelMuszMap& map, int position, std::string& svtId);
 
   // The loaded kind; empty, and nothing created, when none is loaded.
   std::string GetTanusitvanyTipus(QelMuszMap& map);

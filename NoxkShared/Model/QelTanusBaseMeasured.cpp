@@ -58,28 +58,6 @@ std::string ReadMeasured(QelMuszMap& map, const std::string& field) {
   return value;
 }
 
-// The text of the cell in the column with that id in the row of that type; false without the cell,
-// or when the column or the type holds no grid position. A column sharing its position with others
-// is asked for as the preferred one there.
-bool CellText(QelMuszMap& map, const std::string& group, const std::string& mtip, const std::string& column,
-              std::string* text) {
-  text->clear();
-  if (!map.HasCell(group, mtip, column)) return false;
-  const int columns = map.GetGroupColCount(group);
-  const int rows = map.GetGroupRowCount(group);
-  std::vector<std::string> types;
-  map.GetGroupMeasureTypes(map, group, types);
-  int at = 0;
-  for (int c = 1; c <= columns && at == 0; ++c)
-    if (map.GetGroupColumnKey(map, group, c, column) == column) at = c;
-  int row = 0;
-  for (int r = 1; r <= rows && r <= static_cast<int>(types.size()) && row == 0; ++r)
-    if (types[r - 1] == mtip) row = r;
-  if (at == 0 || row == 0) return false;
-  *text = map.GetCellData(group, at, row);
-  return true;
-}
-
 }  // namespace
 
 int QelTanusBase::WriteMeresiEredmeny(MeresiEredmenyRow row, std::string* newId) {
@@ -177,8 +155,8 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
         const std::string column = map.GetGroupColumnAt(groupId, c);
         bool ok = true;
         std::string eval;
-        if (CellText(map, groupId, rowType, Code(5), &eval) && eval != "Rendben" && !eval.empty()) ok = false;
-        if (ok && CellText(map, groupId, rowType, Code(8), &eval) && eval != "Rendben" && !eval.empty()) ok = false;
+        if (map.GetData(groupId, rowType, Code(5), eval) && eval != "Rendben" && !eval.empty()) ok = false;
+        if (ok && map.GetData(groupId, rowType, Code(8), eval) && eval != "Rendben" && !eval.empty()) ok = false;
         const bool gas = column == Code(4);
 
         for (size_t k = 0; k < SummaryKinds().size(); ++k) {
@@ -215,7 +193,7 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
           lastGas = id;
         } else if (column == Code(1) || column == Code(2)) {
           std::string unused;
-          if (!CellText(map, groupId, rowType, column, &unused)) continue;
+          if (!map.GetData(groupId, rowType, column, unused)) continue;
           if (column == Code(1) && groupId == Code(7)) {
             if (fuelGroup == 3 || fuelGroup == 5) {
               if (const int rc = result(type, value, ok, false, column, &id); rc != 0) return rc;

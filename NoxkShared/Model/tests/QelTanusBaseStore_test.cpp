@@ -353,6 +353,44 @@ TEST_F(FieldStore, AReloadFailsWithoutItsRowOrItsKind) {
   EXPECT_FALSE(map.GetInstrumentSerials().empty());
 }
 
+TEST_F(FieldStore, TheMapReloadsAStoredTestIntoAFreshMap) {
+  const std::string id = Started();
+  ASSERT_TRUE(map.SetHashMark("RENDSZAM", true));
+  ASSERT_EQ(0, Store(id, "RENDSZAM", "ABC123"));
+  ASSERT_EQ(0, Store(id, "N_MEGJEGYZES_MUSZERES", kTwoLines));
+
+  QelMuszMap reload;
+  ASSERT_EQ(0, reload.Init(station.connection));
+  std::string err = "elozo";
+  reload.SetMeresId("ELOZO");
+  EXPECT_EQ(10002, reload.LoadCertificate("NINCS", &err));
+  EXPECT_EQ("A megadott műszeres tanúsítvány (MTT_ID=\"NINCS\") nem található!", err);
+  EXPECT_TRUE(reload.IsMeresIdEmpty());
+
+  ASSERT_EQ(0, reload.LoadCertificate(id, &err)) << err;
+  EXPECT_EQ(id, reload.GetMeresId());
+  EXPECT_EQ(Id(1), reload.GetTanusitvanyTipus());
+  std::string value;
+  EXPECT_TRUE(reload.GetValue("RENDSZAM", &value));
+  EXPECT_EQ("ABC123", value);
+  EXPECT_TRUE(reload.IsHashMarked("RENDSZAM"));
+  EXPECT_TRUE(reload.GetValue("N_MEGJEGYZES_MUSZERES", &value));
+  EXPECT_EQ(kTwoLinesRead, value);
+  EXPECT_FALSE(reload.GetInstrumentSerials().empty());
+
+  // The dump text rebuilds the same model over whatever the map held.
+  QelMuszMap copy;
+  ASSERT_EQ(0, copy.Init(station.connection));
+  copy.CreateValue("MARADEK", "KULCS", "ERTEK") = "x";
+  EXPECT_TRUE(copy.LoadFromText(reload.DumpMap()));
+  EXPECT_EQ(nullptr, copy.FindCategory("MARADEK"));
+  EXPECT_EQ(Id(1), copy.GetTanusitvanyTipus());
+  EXPECT_TRUE(copy.GetValue("N_MEGJEGYZES_MUSZERES", &value));
+  EXPECT_EQ(kTwoLinesRead, value);
+  EXPECT_TRUE(copy.IsHashMarked("RENDSZAM"));
+  EXPECT_FALSE(copy.GetInstrumentSerials().empty());
+}
+
 // --- the dump file ---
 
 TEST_F(FieldStore, TheDumpGoesIntoAPrivateFileOfTheDataFolderOnly) {
