@@ -63,7 +63,7 @@ public:
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
   using QelTanusBase::IsHashMarked;
-  std::string GetTanusitvanyTipus();
+  std::string GetTanusitvanyTipus() override;
   std::string GetTanusitvanyTipusCaption();
   using QelTanusBase::GetTanusitvanyTipus;
   using QelTanusBase::GetTanusitvanyTipusCaption;
