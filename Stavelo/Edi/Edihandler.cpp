@@ -135,11 +135,15 @@ bool EdiHandlerEx::Handover(const std::string& given, const std::vector<std::str
       files = chosen;
     }
     if (files.empty()) throw vcl::Exception("Nincs kiküldhető adat!");
+    handedFiles_.clear();
     for (const std::string& name : files) {
+      // The folder may be one other accounts write: a link or their file at the name is left alone.
       const std::string target = folder + "/" + name;
-      if (fs::exists(fs::symlink_status(target))) Files::DeleteFile(target, true, false);
-      if (!fs::copy_file(out + "/" + name, target, fs::copy_options::overwrite_existing))
-        throw vcl::Exception("A " + name + " fájl nem másolható!");
+      const int error = Files::CopyReplacing(target, target + ".tmp", out + "/" + name, true);
+      if (error == ELOOP || error == EPERM)
+        throw vcl::Exception("A " + target + " fájl link vagy más felhasználóé, nem írható felül!");
+      if (error != 0) throw vcl::Exception("A " + name + " fájl nem másolható!");
+      handedFiles_.push_back(name);
     }
     for (const std::string& name : files) Files::DeleteFile(out + "/" + name, true, false);
     return true;
