@@ -99,6 +99,15 @@ struct Dir {
   }
 };
 
+// The file's bytes into the store and their address into the row. The row is a packed record:
+// its fields are never bound to references, which would reach them misaligned.
+int32_t StoreInRow(StationDb& db, const std::string& bytes, MESSAGESTORE& row) {
+  int32_t address = 0;
+  const int32_t rc = db.StoreFile(bytes, address);
+  if (rc == 0) std::memcpy(&row.MS_ADDR, &address, sizeof address);
+  return rc;
+}
+
 // The buffer of EdiKuldes: exactly NUL-terminated lines, or null and 0.
 bool SplitLines(const char* data, int32_t length, std::vector<std::string>& lines) {
   lines.clear();
@@ -200,7 +209,7 @@ int32_t Send(const char* code, const char* data, int32_t length) {
   row.MS_DIRECTION = 'O';
   row.MS_VERNUM = 1;
   row.MS_SIZE = static_cast<int32_t>(bytes.size());
-  rc = db.StoreFile(bytes, row.MS_ADDR);
+  rc = StoreInRow(db, bytes, row);
   if (rc == 0) rc = db.NewMessage(row);
   if (rc != 0) return failInside(rc, DbError(rc));
   rc = db.End(true);
@@ -235,7 +244,7 @@ void LogRefused(StationDb& db, const std::string& name, const std::string& bytes
   row.MS_VERNUM = 1;
   if (rc == 0 && !bytes.empty()) {
     row.MS_SIZE = static_cast<int32_t>(bytes.size());
-    rc = db.StoreFile(bytes, row.MS_ADDR);
+    rc = StoreInRow(db, bytes, row);
   }
   if (rc == 0) rc = db.NewMessage(row);
   db.End(rc == 0);
@@ -336,7 +345,7 @@ Outcome ReceiveOne(StationDb& db, const Dir& in, const std::string& name, const 
     row.MS_DIRECTION = 'I';
     row.MS_VERNUM = 1;
     row.MS_SIZE = static_cast<int32_t>(bytes.size());
-    if (rc == 0) rc = db.StoreFile(bytes, row.MS_ADDR);
+    if (rc == 0) rc = StoreInRow(db, bytes, row);
     if (rc == 0) rc = db.NewMessage(row);
   }
   if (rc != 0) {
