@@ -123,6 +123,7 @@ bool EdiHandlerEx::WriteToDisk(const std::string& folder, const std::vector<std:
 }
 
 bool EdiHandlerEx::Handover(const std::string& given, const std::vector<std::string>* names) {
+  handedFiles_.clear();
   try {
     const std::string out = GetOutDir();
     if (out.empty() || given.empty()) throw vcl::Exception(kMissingConfig);
@@ -135,7 +136,6 @@ bool EdiHandlerEx::Handover(const std::string& given, const std::vector<std::str
       files = chosen;
     }
     if (files.empty()) throw vcl::Exception("Nincs kiküldhető adat!");
-    handedFiles_.clear();
     for (const std::string& name : files) {
       // The folder may be one other accounts write: a link or their file at the name is left alone.
       const std::string target = folder + "/" + name;
