@@ -492,19 +492,33 @@ bool Files::_RenameFile(const std::string& src, const std::string& dst, uint8_t 
   return false;
 }
 
-int Files::WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return ELOOP;
-  std::string temp = tempPrefix + ".XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return errno;
-  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
-  for (const char* p = static_cast<const char*>(data); error == 0 && size > 0;) {
+namespace {
+
+int WriteAllTo(int fd, const char* p, size_t size) {
+  while (size > 0) {
     const ssize_t n = ::write(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : EIO;
-    else p += n, size -= static_cast<size_t>(n);
+    if (n <= 0) return n < 0 ? errno : EIO;
+    p += n;
+    size -= static_cast<size_t>(n);
   }
+  return 0;
+}
+
+// The target is checked before and replaced by the rename, which never follows a link planted
+// there in between; the temporary file is made exclusively, so nothing planted is written into.
+template <typename Fill>
+int ReplaceWith(const std::string& path, const std::string& tempPrefix, bool ownTargetOnly, Fill fill) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return ELOOP;
+    if (ownTargetOnly && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) return EPERM;
+  }
+  std::string temp = tempPrefix + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  int error = ::fchmod(fd, 0600) == 0 ? 0 : errno;
+  if (error == 0) error = fill(fd);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
@@ -513,13 +527,44 @@ int Files::WriteReplacing(const std::string& path, const std::string& tempPrefix
     return error;
   }
   // The rename itself reaches the disk with its folder.
-  const std::string dir = ExtractFilePath(path, false, false);
+  const std::string dir = Files::ExtractFilePath(path, false, false);
   const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return 0;
+}
+
+}  // namespace
+
+int Files::WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size,
+                          bool ownTargetOnly) {
+  return ReplaceWith(path, tempPrefix, ownTargetOnly,
+                     [&](int fd) { return WriteAllTo(fd, static_cast<const char*>(data), size); });
+}
+
+int Files::CopyReplacing(const std::string& path, const std::string& tempPrefix, const std::string& source,
+                         bool ownTargetOnly) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (in < 0) return errno;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return EINVAL;
+  }
+  const int error = ReplaceWith(path, tempPrefix, ownTargetOnly, [&](int fd) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) return 0;
+      if (const int e = WriteAllTo(fd, buffer, static_cast<size_t>(n))) return e;
+    }
+  });
+  ::close(in);
+  return error;
 }
 
 bool Files::CreateDirs(const std::string& path, bool raise) {

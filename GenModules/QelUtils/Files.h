@@ -98,9 +98,14 @@ public:
   // Writes the bytes to a new file beside `path`, named `tempPrefix` and six random characters,
   // created exclusively with mode 0600, forces it to disk and renames it over `path`. A file
   // another account planted under any name is never written into, and the result is ours and
-  // private. A symbolic link at `path` is refused (ELOOP). The system error code, 0 on success;
-  // no temporary file stays behind.
-  static int WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size);
+  // private. A symbolic link at `path` is refused (ELOOP); with `ownTargetOnly` so is a file there
+  // that is not a regular file of the running account (EPERM), as in a folder others can write.
+  // The system error code, 0 on success; no temporary file stays behind.
+  static int WriteReplacing(const std::string& path, const std::string& tempPrefix, const void* data, size_t size,
+                            bool ownTargetOnly = false);
+  // The same with the bytes of the file `source`, which is opened without following a link.
+  static int CopyReplacing(const std::string& path, const std::string& tempPrefix, const std::string& source,
+                           bool ownTargetOnly = false);
   static bool CreateDirs(const std::string& path, bool raise);
   static bool __CreateDir(const std::string& path, bool raise);
   static uint32_t SetAttributes(const std::string& path, uint32_t flags, bool set);

@@ -2,12 +2,18 @@
 // when the call returns; a line whose range another process holds locked is dropped, not waited for.
 #include "TarnMgLogger.h"
 
-#include <algorithm>
-#include <charconv>
-#include <string_view>
-#include <exception>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "QelUtils/Files.h"
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <string_view>
+
 #include "Win/DataFolder.h"
 
 namespace {
@@ -64,8 +70,32 @@ void TarnMgLogger::WriteLine(const std::string& line) {
   } catch (const std::exception&) {
     return;  // no data folder: the line is dropped, as an unopenable file is
   }
-  // The file object creates the file 0600 and never through a symbolic link.
-  Files file;
-  if (!file.Open(path.c_str(), 'w', false)) return;
-  file.AppendLocked(line.data(), static_cast<uint32_t>(line.size()));
+  // Never through a link, and a log another account planted is not appended to.
+  std::string why;
+  const int fd = win::OpenPrivateFile(path, O_WRONLY | O_APPEND, &why);
+  if (fd < 0) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) std::fprintf(stderr, "%s\n", why.c_str());
+    return;
+  }
+  // The range the line takes is locked as the other writers of the log lock it.
+  struct stat st {};
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_len = static_cast<off_t>(line.size());
+  if (::fstat(fd, &st) == 0) {
+    range.l_start = st.st_size;
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0) {
+      for (size_t done = 0; done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+      }
+      range.l_type = F_UNLCK;
+      ::fcntl(fd, F_OFD_SETLK, &range);
+    }
+  }
+  ::close(fd);
 }

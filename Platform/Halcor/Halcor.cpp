@@ -21,6 +21,7 @@
 #include "InstallReply.h"
 #include "MessageFile.h"
 #include "QelDbApi/ResultCodes.h"
+#include "QelUtils/Files.h"
 #include "StationDb.h"
 
 namespace {
@@ -98,32 +99,13 @@ struct Dir {
   }
 };
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return ::fsync(fd) == 0;
-}
-
-// A private temporary file of the folder renamed over the target: a read-only namesake is
-// replaced, a link of that name is replaced rather than followed, nothing outside the folder changes.
-bool SaveInFolder(const Dir& dir, const std::string& name, const std::string& bytes) {
-  unsigned char random[6];
-  randombytes_buf(random, sizeof random);
-  std::string temp = "." + name + ".";
-  for (const unsigned char r : random) temp += static_cast<char>('a' + r % 26);
-  const int fd = ::openat(dir.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes);
-  const bool closed = ::close(fd) == 0;
-  if (!written || !closed || ::renameat(dir.fd, temp.c_str(), dir.fd, name.c_str()) != 0) {
-    ::unlinkat(dir.fd, temp.c_str(), 0);
-    return false;
-  }
-  return true;
+// The file's bytes into the store and their address into the row. The row is a packed record:
+// its fields are never bound to references, which would reach them misaligned.
+int32_t StoreInRow(StationDb& db, const std::string& bytes, MESSAGESTORE& row) {
+  int32_t address = 0;
+  const int32_t rc = db.StoreFile(bytes, address);
+  if (rc == 0) std::memcpy(&row.MS_ADDR, &address, sizeof address);
+  return rc;
 }
 
 // The buffer of EdiKuldes: exactly NUL-terminated lines, or null and 0.
@@ -212,7 +194,10 @@ int32_t Send(const char* code, const char* data, int32_t length) {
   if (!why.empty()) return failInside(kBadRequest, why);
   const std::string bytes = halcor::BuildFile(m);
   name = halcor::FileName(m);
-  if (!SaveInFolder(out, name, bytes)) return failInside(kFileFailed, "Az üzenetfájl nem írható: " + name);
+  // A private temporary file of the folder renamed over the target: a link of that name is
+  // replaced rather than followed, nothing outside the folder changes.
+  const std::string path = folders.out + "/" + name;
+  if (Files::WriteReplacing(path, folders.out + "/." + name, bytes.data(), bytes.size()) != 0) return failInside(kFileFailed, "Az üzenetfájl nem írható: " + name);
   fileWritten = true;
   MESSAGESTORE row{};
   row.MS_ID = number;
@@ -224,7 +209,7 @@ int32_t Send(const char* code, const char* data, int32_t length) {
   row.MS_DIRECTION = 'O';
   row.MS_VERNUM = 1;
   row.MS_SIZE = static_cast<int32_t>(bytes.size());
-  rc = db.StoreFile(bytes, row.MS_ADDR);
+  rc = StoreInRow(db, bytes, row);
   if (rc == 0) rc = db.NewMessage(row);
   if (rc != 0) return failInside(rc, DbError(rc));
   rc = db.End(true);
@@ -259,7 +244,7 @@ void LogRefused(StationDb& db, const std::string& name, const std::string& bytes
   row.MS_VERNUM = 1;
   if (rc == 0 && !bytes.empty()) {
     row.MS_SIZE = static_cast<int32_t>(bytes.size());
-    rc = db.StoreFile(bytes, row.MS_ADDR);
+    rc = StoreInRow(db, bytes, row);
   }
   if (rc == 0) rc = db.NewMessage(row);
   db.End(rc == 0);
@@ -360,7 +345,7 @@ Outcome ReceiveOne(StationDb& db, const Dir& in, const std::string& name, const 
     row.MS_DIRECTION = 'I';
     row.MS_VERNUM = 1;
     row.MS_SIZE = static_cast<int32_t>(bytes.size());
-    if (rc == 0) rc = db.StoreFile(bytes, row.MS_ADDR);
+    if (rc == 0) rc = StoreInRow(db, bytes, row);
     if (rc == 0) rc = db.NewMessage(row);
   }
   if (rc != 0) {

@@ -16,6 +16,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "Exceptions.h"
+#include "QelUtils/Files.h"
 #include "Win/CodePage.h"
 
 namespace vcl {
@@ -179,20 +180,11 @@ std::string TClientDataSet::SaveToString() const {
 
 void TClientDataSet::SaveToFile(const std::string& path) const {
   const std::string text = SaveToString();
-  // Replaces the file, follows no link, private to the user.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw Exception("Fájl létrehozása sikertelen : " + path);
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      throw Exception("Fájl írása sikertelen : " + path);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) throw Exception("Fájl írása sikertelen : " + path);
+  // Replaced in one step, private to the user; a link or another account's file at the name is
+  // refused, as the folder may be one others write.
+  const int error = Files::WriteReplacing(path, path + ".tmp", text.data(), text.size(), true);
+  if (error == ELOOP || error == EPERM) throw Exception("A " + path + " fájl link vagy más felhasználóé, nem írható felül!");
+  if (error != 0) throw Exception("Fájl létrehozása sikertelen : " + path);
 }
 
 }  // namespace vcl

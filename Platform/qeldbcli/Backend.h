@@ -154,6 +154,8 @@ std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings);
 // A server name that addresses a PostgreSQL database ("postgresql://…", "postgres://…" or
 // "service=NAME") rather than a station file.
 bool IsServerAddress(const std::string& server);
+// Whether the address itself holds a password (in the URI's user part or as a keyword).
+bool AddressCarriesPassword(const std::string& server);
 // Connects to the station in a PostgreSQL database (10015 when it cannot be reached, 10070 when
 // it holds no station); `settings.path` is the address.
 std::unique_ptr<Backend> OpenPgBackend(const StoreSettings& settings);

@@ -18,6 +18,7 @@
 #include "ResultCodes.h"
 #include "SqliteBackend_p.h"
 #include "TextCodec.h"
+#include "Win/DataFolder.h"
 
 namespace qeldb {
 
@@ -32,39 +33,15 @@ constexpr const char* kSchema =
     " owner INTEGER NOT NULL, PRIMARY KEY (db, tab, num)) WITHOUT ROWID;\n"
     "CREATE INDEX IF NOT EXISTS qeldb_lock_owner ON qeldb_lock (owner);";
 
-std::string Octal(unsigned mode) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04o", mode & 07777u);
-  return text;
-}
-
-// A file this library creates next to the station: private, and never through a symbolic link.
-// One found there is used only when it is a regular file of the running account with mode
-// 0600; another account that can write the folder could have planted it.
+// A file this library creates next to the station: private, and never through a symbolic link;
+// one another account planted there is refused.
 int OpenPrivate(const std::string& path) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::fchmod(fd, 0600);  // whatever the umask took away
-      return fd;
-    }
-    if (errno != EEXIST) break;
-    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-      if (errno == ENOENT) continue;  // removed in between: create it after all
-      break;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 07777) == 0600)
-      return fd;
-    ::close(fd);
-    const std::string why = path + " is not a private file of this account (owner " + std::to_string(st.st_uid) +
-                            ", mode " + Octal(st.st_mode & 07777) + "); remove it";
-    // The caller sees only the code; whoever must remove the file needs its name.
-    std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
-    throw StoreError(kFileWriteError, why);
-  }
-  throw StoreError(kFileWriteError, "cannot open " + path);
+  std::string why;
+  const int fd = win::OpenPrivateFile(path, O_RDWR, &why);
+  if (fd >= 0) return fd;
+  // The caller sees only the code; whoever must remove the file needs its name.
+  std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
+  throw StoreError(kFileWriteError, why);
 }
 
 struct flock Byte(int16_t type, int64_t owner) {

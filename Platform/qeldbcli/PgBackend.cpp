@@ -661,6 +661,12 @@ PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string&
   std::string u, w;
   AppendUtf8(u, user.data(), user.size());
   AppendUtf8(w, workplace.data(), workplace.size());
+  // Rows of sessions whose server process is gone (a workplace killed, its connection cut) name
+  // nobody any more.
+  b_.P();
+  b_.Run("DELETE FROM \"qeldb$\".session s WHERE NOT EXISTS"
+         " (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = s.pid)",
+         true);
   Params& p = b_.P();
   p.Text(u);
   p.Text(w);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "Backend.h"
 #include "PgBackend_p.h"
 #include "ResultCodes.h"
 #include "TextCodec.h"
@@ -143,12 +144,9 @@ Conn Connect(const std::string& address, int lockTimeoutMs) {
     PQfreemem(error);
     throw StoreError(kBadConnection, "the server address cannot be read");
   }
-  bool secret = false;
-  for (PQconninfoOption* o = options; o->keyword != nullptr; ++o)
-    if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && *o->val != 0) secret = true;
   PQconninfoFree(options);
   // A password in the station's settings would stand there in the clear.
-  if (secret) throw StoreError(kBadConnection, "the server address holds a password");
+  if (AddressCarriesPassword(address)) throw StoreError(kBadConnection, "the server address holds a password");
 
   // A server that does not answer is given up after the time-out, unless the address says otherwise.
   const std::string wait = std::to_string(std::max(1, lockTimeoutMs / 1000));
@@ -221,3 +219,20 @@ double GetReal(const PGresult* r, int row, int column) {
 }
 
 }  // namespace qeldb::pg
+
+namespace qeldb {
+
+bool AddressCarriesPassword(const std::string& server) {
+  // libpq's own reading of the address, URI and keyword forms alike.
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(server.c_str(), &error);
+  if (error != nullptr) PQfreemem(error);
+  if (options == nullptr) return false;
+  bool found = false;
+  for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o)
+    if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && *o->val != '\0') found = true;
+  PQconninfoFree(options);
+  return found;
+}
+
+}  // namespace qeldb

@@ -94,7 +94,8 @@ bool EdiFiles::SaveMessageFile(int32_t id, const std::string& folder) {
 
 bool EdiFiles::WriteBufferToFile(const QelBuf& buffer, const std::string& path) {
   if (buffer.GetSize() == 0) return false;
-  const int error = Files::WriteReplacing(path, path + ".tmp", buffer.GetData(), buffer.GetSize());
+  // The medium's folder may be one others write: a link or another account's file there is refused.
+  const int error = Files::WriteReplacing(path, path + ".tmp", buffer.GetData(), buffer.GetSize(), true);
   if (error != 0) {
     const std::string message = "Fájl létrehozása sikertelen : " + path;
     throw QelExceptBase(message.c_str(), QelErrPos(kUnit, "EdiFiles::WriteBufferToFile", __LINE__));

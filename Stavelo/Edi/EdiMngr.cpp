@@ -96,7 +96,7 @@ bool EdiManager::Send(const std::string& code, const std::vector<std::string>* l
     // Only this send's files are handed over and enveloped.
     const std::vector<std::string> names = handler_->GetSentFiles();
     if (!handler_->WriteToDisk(folder, names)) throw vcl::Exception(handler_->GetLastError());
-    if (email) SendByEMail(folder, names);
+    if (email) SendByEMail(folder, handler_->GetHandedFiles());
     return true;
   } catch (const vcl::Exception& e) {
     lastError_ = e.Message();
@@ -155,7 +155,7 @@ void EdiManager::HandOverAfterCommit(const std::vector<std::string>& names) {
         Busy busy;
         if (!handler_->WriteToDisk(folder, names)) throw vcl::Exception(handler_->GetLastError());
       }
-      if (email) SendByEMail(folder, names);
+      if (email) SendByEMail(folder, handler_->GetHandedFiles());
       handed = true;
     } catch (const vcl::Exception& e) {
       lastError_ = e.Message();

@@ -123,6 +123,7 @@ bool EdiHandlerEx::WriteToDisk(const std::string& folder, const std::vector<std:
 }
 
 bool EdiHandlerEx::Handover(const std::string& given, const std::vector<std::string>* names) {
+  handedFiles_.clear();
   try {
     const std::string out = GetOutDir();
     if (out.empty() || given.empty()) throw vcl::Exception(kMissingConfig);
@@ -136,10 +137,13 @@ bool EdiHandlerEx::Handover(const std::string& given, const std::vector<std::str
     }
     if (files.empty()) throw vcl::Exception("Nincs kiküldhető adat!");
     for (const std::string& name : files) {
+      // The folder may be one other accounts write: a link or their file at the name is left alone.
       const std::string target = folder + "/" + name;
-      if (fs::exists(fs::symlink_status(target))) Files::DeleteFile(target, true, false);
-      if (!fs::copy_file(out + "/" + name, target, fs::copy_options::overwrite_existing))
-        throw vcl::Exception("A " + name + " fájl nem másolható!");
+      const int error = Files::CopyReplacing(target, target + ".tmp", out + "/" + name, true);
+      if (error == ELOOP || error == EPERM)
+        throw vcl::Exception("A " + target + " fájl link vagy más felhasználóé, nem írható felül!");
+      if (error != 0) throw vcl::Exception("A " + name + " fájl nem másolható!");
+      handedFiles_.push_back(name);
     }
     for (const std::string& name : files) Files::DeleteFile(out + "/" + name, true, false);
     return true;

@@ -27,6 +27,8 @@ public:
   virtual std::vector<std::string> GetSentFiles() const = 0;
   // Hands over only the named files of the output folder (those of one send).
   virtual bool WriteToDisk(const std::string& folder, const std::vector<std::string>& names) = 0;
+  // The files the last hand-over wrote into its folder.
+  virtual std::vector<std::string> GetHandedFiles() const = 0;
 };
 
 class EdiHandlerEx : public EdiHandler {
@@ -47,6 +49,7 @@ public:
   std::string GetArchiveDir() override;
   std::vector<std::string> GetSentFiles() const override { return sentFiles_; }
   bool WriteToDisk(const std::string& folder, const std::vector<std::string>& names) override;
+  std::vector<std::string> GetHandedFiles() const override { return handedFiles_; }
 
   // Where the processing report is shown (title, text); the shell sets the report form's preview.
   using ReportViewer = std::function<void(const std::string& title, const std::string& text)>;
@@ -65,6 +68,7 @@ private:
   IniHandler* settings_;
   std::string lastError_;
   std::vector<std::string> sentFiles_;
+  std::vector<std::string> handedFiles_;
 };
 
 EdiHandler* NewEdiHandlerEx(IniHandler* settings, int32_t connection);

@@ -134,6 +134,13 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   std::string folder;
   try {
     folder = win::DataFolder();
+  } catch (const win::DataFolderRefused& e) {
+    // Another account could have planted the folder or can change what the station keeps in it.
+    const std::string text = "Az adatmappa nem használható: " +
+                             win1250::FromUtf8(e.Folder(), win1250::OnUnmapped::QuestionMark) + " – " + e.Reason();
+    std::fprintf(stderr, "%s\n", Utf8(text).c_str());
+    Fail(text);
+    return Outcome::Failed;
   } catch (const std::system_error& e) {
     Fail("Az adatmappa nem hozható létre: " + win1250::FromUtf8(e.what(), win1250::OnUnmapped::QuestionMark));
     return Outcome::Failed;

@@ -732,7 +732,7 @@ void TfraAppRights::aGrantUpdate() {
                     editor_.Rights().HasRight(static_cast<long>(current->data(0, TAppRightsTree::kCommandRole).toLongLong()));
   aGrant->SetChecked(held);
   aGrant->SetEnabled(editor_.IsAllowed(AppRightsEditor::GateGrant) && AccountChangesAllowed() &&
-                     !editor_.Grantable(SelectedCommands()).empty());
+                     !editor_.Grantable(SelectedCommands()).empty() && (!held || editor_.MayRevoke()));
 }
 
 AppRightsEditor::IdList TfraAppRights::SelectedListIds() const {
@@ -758,8 +758,10 @@ void TfraAppRights::aGrantRoleExecute() {
 void TfraAppRights::aGrantRoleUpdate() {
   QListWidgetItem* item = lbRoles->currentItem();
   aGrantRole->SetChecked(item != nullptr && item->checkState() == Qt::Checked);
+  // A checked current item unlinks the selection.
+  const bool unlink = item != nullptr && item->checkState() == Qt::Checked;
   aGrantRole->SetEnabled(item != nullptr && editor_.IsAllowed(AppRightsEditor::GateGrantRole) &&
-                         AccountChangesAllowed());
+                         AccountChangesAllowed() && (!unlink || editor_.MayUnlink(SelectedListIds())));
 }
 
 void TfraAppRights::lbRolesClickCheck(QListWidgetItem* item) {

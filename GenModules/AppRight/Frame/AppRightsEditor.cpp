@@ -73,6 +73,7 @@ int32_t AppRightsEditor::Store(const Entry& entry, bool disabled, int32_t accoun
 void AppRightsEditor::OpenRights(MenuItemDbHandler& menu, long appId, long loggedIn, bool limit) {
   menu_ = &menu;
   loggedIn_ = loggedIn;
+  appId_ = appId;
   limit_ = limit;
   rights_.Open(menu.GetDescription(), appId, loggedIn);
   if (limit_) {
@@ -103,15 +104,48 @@ bool AppRightsEditor::IsOffered(const _MenuItem& item) const {
 bool AppRightsEditor::IsRoleOffered(long roleId) { return !limit_ || roleRights_.IsRoleCovered(roleId); }
 
 bool AppRightsEditor::IsCovered() const {
-  if (!limit_ || rights_.GetUserId() == loggedIn_) return true;
+  return !limit_ || rights_.GetUserId() == loggedIn_ || HoldsAllOf(rights_);
+}
+
+bool AppRightsEditor::HoldsAllOf(const UserRightHndlr& account) const {
   std::set<long> held;
-  rights_.GetRights(held, false);
+  account.GetRights(held, false);
   for (long id : held) {
     const _MenuItem* item = menu_ ? menu_->GetItem(id, false) : nullptr;
     if (item && item->Public) continue;
     if (!roleRights_.HasUserRight(id)) return false;
   }
   return true;
+}
+
+bool AppRightsEditor::CoversReaching(const IdList& ids) const {
+  if (!limit_) return true;
+  if (!menu_) return false;
+  UserRightDbHndlr other(menu_->GetDescription(), appId_, -1);
+  std::set<long> seen;
+  IdList todo = ids;
+  while (!todo.empty()) {
+    const long id = todo.back();
+    todo.pop_back();
+    if (!seen.insert(id).second) continue;
+    other.SetUser(appId_, id, true);
+    if (id != loggedIn_ && !HoldsAllOf(other)) return false;
+    if (!users_.IsRole(static_cast<int32_t>(id))) continue;
+    IdList members;
+    other.GetLinks(members, true);
+    todo.insert(todo.end(), members.begin(), members.end());
+  }
+  return true;
+}
+
+bool AppRightsEditor::MayRevoke() const {
+  return IsCovered() && CoversReaching({rights_.GetUserId()});
+}
+
+bool AppRightsEditor::MayUnlink(const IdList& ids) const {
+  if (!IsCovered()) return false;
+  // A user leaving roles lowers only himself; members leaving a role lower themselves.
+  return !users_.IsRole(static_cast<int32_t>(rights_.GetUserId())) || CoversReaching(ids);
 }
 
 AppRightsEditor::IdList AppRightsEditor::Grantable(const IdList& selected) const {
@@ -127,6 +161,7 @@ AppRightsEditor::IdList AppRightsEditor::Grantable(const IdList& selected) const
 bool AppRightsEditor::Grant(long current, const IdList& selected) {
   if (!IsAllowed(GateGrant) || !menu_ || mode_ != Browse || !IsCovered()) return false;
   const bool revoke = rights_.HasRight(current);
+  if (revoke && !MayRevoke()) return false;
   const IdList ids = Grantable(selected);
   if (ids.empty()) return false;
   if (!menu_->SetItemsRight(rights_, ids, !revoke, false)) return false;
@@ -144,6 +179,7 @@ bool AppRightsEditor::Grant(long current, const IdList& selected) {
 
 bool AppRightsEditor::ApplyRoleLinks(const IdList& ids, bool link) {
   if (!IsAllowed(GateGrantRole) || !menu_ || mode_ != Browse || !IsCovered() || ids.empty()) return false;
+  if (!link && !MayUnlink(ids)) return false;
   const bool asRole = users_.IsRole(static_cast<int32_t>(rights_.GetUserId()));
   const bool done = link ? rights_.AddLinks(ids, asRole) : rights_.RemoveLinks(ids, asRole);
   rights_.Load();

@@ -113,6 +113,12 @@ public:
   // account's rights in force, Public commands aside, must all be the administrator's. Saving,
   // granting and linking are refused for an account that is not covered.
   bool IsCovered() const;
+  // With the limit, a change that lowers rights (a revoke from the edited account, or taking
+  // `ids` out of it as a role) must also leave alone every account it lowers that holds more
+  // than the administrator: the edited account or those members, and whoever reaches them
+  // through memberships.
+  bool MayRevoke() const;
+  bool MayUnlink(const IdList& ids) const;
   // The selected commands that can be granted or revoked: present, not Public, not held through
   // a role.
   IdList Grantable(const IdList& selected) const;
@@ -124,6 +130,10 @@ public:
 
 private:
   void RefreshOwnRights(bool link, const IdList& ids);
+  // The account's rights in force, Public commands aside, are all the administrator's.
+  bool HoldsAllOf(const UserRightHndlr& account) const;
+  // Every account of `ids` and every one reaching them through memberships is covered.
+  bool CoversReaching(const IdList& ids) const;
   void AddTreeNodes(long parentId, int depth, std::vector<TreeNode>& nodes) const;
 
   RdmUsers& users_;
@@ -131,6 +141,7 @@ private:
   UserRightDbHndlr rights_;
   RoleRightDbHelper roleRights_;
   long loggedIn_ = -1;
+  long appId_ = 0;
   bool limit_ = false;
   std::array<long, kGateCount> gates_{-1, -1, -1, -1, -1, -1};
   RightCheck rightCheck_;

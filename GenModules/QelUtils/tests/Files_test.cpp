@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -405,6 +406,46 @@ TEST_F(FilesTest, MovingOneFile) {
   EXPECT_TRUE(Files::MoveFile(Path("a"), Path("b"), 3, false));
   EXPECT_EQ("A", Content("b"));
   EXPECT_EQ(707, CodeOf([&] { Files::MoveFile(Path("b"), Path("no/dir/c"), 3, false); }));
+}
+
+// What a folder others can write may hold at the target or the source: a link is never followed,
+// another account's file is left alone where only the account's own may be replaced.
+TEST_F(FilesTest, CopyReplacingRefusesPlantedTargetsAndSources) {
+  Make("src", "message");
+  Make("own", "mine");
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    bool ownOnly;
+    int error;
+    std::string left;  // the target's bytes afterwards
+  };
+  const std::vector<Case> cases = {
+      {"nothing there", [] {}, true, 0, "message"},
+      {"own file", [&] { Make("t", "old"); }, true, 0, "message"},
+      {"link", [&] { fs::create_symlink(Path("own"), Path("t")); }, false, ELOOP, "mine"},
+      {"another account's file", [&] { ASSERT_NE(-1, qeltest::PlantForeignFile(Path("t"))); }, true, EPERM, "planted"},
+      {"a folder", [&] { fs::create_directory(Path("t")); }, true, EPERM, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(Path("t"));
+    c.plant();
+    EXPECT_EQ(c.error, Files::CopyReplacing(Path("t"), Path("t.tmp"), Path("src"), c.ownOnly));
+    if (!fs::is_directory(Path("t"))) {
+      EXPECT_EQ(c.left, Content("t"));
+    }
+    if (c.error == 0) {
+      EXPECT_TRUE(qeltest::IsPrivateFile(Path("t")));
+    }
+  }
+  EXPECT_EQ("mine", Content("own"));
+  // A source that is a link is not read.
+  fs::create_symlink(Path("own"), Path("lsrc"));
+  EXPECT_EQ(ELOOP, Files::CopyReplacing(Path("u"), Path("u.tmp"), Path("lsrc")));
+  EXPECT_FALSE(fs::exists(Path("u")));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".tmp")) << entry.path();
 }
 
 TEST_F(FilesTest, RenameReplacesInOneStep) {

@@ -162,6 +162,20 @@ TEST_F(LoggerTest, UnopenableLogStaysSilent) {
   EXPECT_FALSE(std::filesystem::exists(file + "/alatta"));
 }
 
+TEST_F(LoggerTest, ALogAnotherAccountPlantedIsNotAppendedTo) {
+  logger.SetLevel(2);
+  const std::string path = dir.Path(TarnMgLogger::kFileName);
+  ASSERT_NE(-1, qeltest::PlantForeignFile(path));
+  EXPECT_NO_THROW(logger.LogText("titok"));
+  EXPECT_EQ("planted", Log());
+  // The account's own log that others may read is refused as well.
+  std::filesystem::remove(path);
+  dir.Make(TarnMgLogger::kFileName, "");
+  ::chmod(path.c_str(), 0644);
+  logger.LogText("titok");
+  EXPECT_EQ("", Log());
+}
+
 TEST_F(LoggerTest, LevelZeroTouchesNoFile) {
   TarnMgLogger fresh;
   EXPECT_EQ(0, fresh.GetLevel());

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,9 @@ struct Lib {
 
 const Lib& Halcor() {
   static const Lib lib = [] {
-    void* h = dlopen(HALCOR_TEST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    // The sanitizer's copy of the library where the test run names it.
+    const char* chosen = std::getenv("HALCOR_TEST_LIBRARY_UNDER_TEST");
+    void* h = dlopen(chosen != nullptr && *chosen != '\0' ? chosen : HALCOR_TEST_LIBRARY, RTLD_NOW | RTLD_LOCAL);
     if (h == nullptr) throw std::runtime_error(dlerror());
     auto bind = [&](const char* name) {
       void* p = dlsym(h, name);

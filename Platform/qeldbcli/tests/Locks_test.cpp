@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -192,4 +194,24 @@ TEST_P(Locks, AnotherProcessWaitsForTheHolderToLeaveOrDie) {
   EXPECT_EQ(128 + 9, dying.Wait());
   EXPECT_EQ(0, LockRecord(conn, kDb, kSzoveg, 1000)) << "granted after the holder was killed";
   EXPECT_EQ(kUser, Holder(conn, 1000));
+}
+
+// A workplace killed leaves its session's row behind; the next connect removes it.
+TEST_P(Locks, TheSessionRowOfAKilledWorkplaceGoesAtTheNextConnect) {
+  if (GetParam() != Store::Server) GTEST_SKIP() << "only a server names its sessions";
+  const std::string rows = "SELECT count(*)::text FROM " + StorePrivate(station, "session");
+  ChildProcess dying("HoldLock", {station.Path(), "1001"});
+  ASSERT_EQ('L', dying.Receive());
+  ASSERT_EQ("2", StoreSql(station, rows));
+  dying.Kill();
+  EXPECT_EQ(128 + 9, dying.Wait());
+  // The server notices the cut connection by itself, a moment later.
+  const std::string living = rows + " s JOIN pg_catalog.pg_stat_activity a ON a.pid = s.pid";
+  for (int i = 0; i < 200 && StoreSql(station, living) != "1"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ("1", StoreSql(station, living));
+  ASSERT_EQ("2", StoreSql(station, rows)) << "the killed workplace's row is still there";
+  const int32_t other = Other();
+  EXPECT_EQ("2", StoreSql(station, rows)) << "this connection's and the new one's";
+  FreeDbHandler(other);
 }

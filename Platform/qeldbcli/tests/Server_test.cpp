@@ -163,6 +163,14 @@ TEST(ServerStations, TheToolCreatesOnceAndLoadsTheSameSeedsAsOnAFile) {
   EXPECT_NE(std::string::npos, out.find("holds a station already")) << out;
   EXPECT_EQ(2, Tool({"--server", "postgresql:///" + std::string(32, 'x')}, &out)) << "longer than the block holds";
   EXPECT_EQ(2, Tool({"--server", "allomas.db"}, &out)) << "no server address";
+  // A password in the address is refused for what it is, and never echoed.
+  for (const char* secret : {"postgresql://u:Titok9@/x", "postgresql:///x?password=Titok9",
+                             "service=allomas password=Titok9"}) {
+    SCOPED_TRACE(secret);
+    EXPECT_EQ(2, Tool({"--admin", kUser, "--server", secret}, &out));
+    EXPECT_NE(std::string::npos, out.find("the password belongs in the password file or PGPASSWORD")) << out;
+    EXPECT_EQ(std::string::npos, out.find("Titok9")) << out;
+  }
 
   const std::vector<std::string> fromFile = Everything(file), fromServer = Everything(address);
   ASSERT_EQ(fromFile.size(), fromServer.size());

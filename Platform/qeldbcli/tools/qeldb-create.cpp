@@ -348,6 +348,12 @@ int main(int argc, char** argv) {
                          " have at most %zu bytes\n", kServerLength);
     return 2;
   }
+  if (onServer && qeldb::AddressCarriesPassword(station)) {
+    // Never echoed: the address is in the shell's history and the process list already.
+    std::fprintf(stderr, "qeldb-create: the server address carries a password; the password belongs in the password"
+                         " file or PGPASSWORD\n");
+    return 2;
+  }
   const std::optional<std::string> server = onServer ? std::optional<std::string>(station) : ServerName(station);
   if (!server) {
     std::fprintf(stderr, "qeldb-create: the station's file name must have 1 to %zu bytes\n", kServerLength);

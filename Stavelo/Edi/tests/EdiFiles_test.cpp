@@ -8,10 +8,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "DbSchema/NOXKNAPLO.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
+#include "QelUtils/QelExcept.h"
 #include "UserStation.h"
 
 namespace {
@@ -102,6 +104,35 @@ TEST_F(MessageStore, StoredFilesAreWrittenBackExactly) {
   ASSERT_TRUE(files.SaveMessageFile(1, out.Dir()));
   EXPECT_EQ(bytes, out.Content("VORDAE_000000001.dat"));
   EXPECT_FALSE(files.SaveMessageFile(99, out.Dir()));
+}
+
+// The resend's folder may be one others write: what they planted at the name stays as it was.
+TEST_F(MessageStore, AResendNeverWritesThroughALinkOrIntoAnotherAccountsFile) {
+  Store(1, 1, "VORDAE_000000001.dat", "uzenet");
+  const std::string victim = out.Make("own/secret.txt", "mine");
+  const std::string target = out.Path("VORDAE_000000001.dat");
+  struct Case {
+    const char* name;
+    std::function<void()> plant;
+    const char* left;
+  };
+  const std::vector<Case> cases = {
+      {"link", [&] { fs::create_symlink(victim, target); }, "mine"},
+      {"another account's file", [&] { ASSERT_NE(-1, qeltest::PlantForeignFile(target)); }, "planted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(target);
+    c.plant();
+    try {
+      files.SaveMessageFile(1, out.Dir());
+      ADD_FAILURE() << "written";
+    } catch (const QelExceptBase& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(target)) << e.what();
+    }
+    EXPECT_EQ(c.left, out.Content("VORDAE_000000001.dat"));
+  }
+  EXPECT_EQ("mine", out.Content("own/secret.txt"));
 }
 
 TEST_F(MessageStore, NamesThatAreNoBaseNameAndEmptyFilesWriteNothing) {

@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +257,78 @@ TEST_F(Handler, ArchiveEdges) {
   EXPECT_TRUE(handler->Archive(march));
   EXPECT_EQ("y", data.Content("edi/out/Archive/2024_03/Y.edi"));
   EXPECT_TRUE(Files(data.Path("edi/out")) == (std::vector<std::string>{"Archive"}));
+}
+
+// A hand-over folder another account can write (no sticky bit): what it planted at the message's
+// name is never followed or written into, the box names the file and the message stays.
+TEST_F(Handler, PlantedTargetsInTheHandOverFolderAreRefused) {
+  ASSERT_EQ(0, ::chmod(data.Path("floppy").c_str(), 0777));
+  const std::string victim = data.Make("own/secret.txt", "mine");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    std::string expected;  // what the target reads afterwards
+  };
+  const std::vector<Case> cases = {
+      {"link to an own file", [&](const std::string& t) { fs::create_symlink(victim, t); }, "mine"},
+      {"dangling link", [&](const std::string& t) { fs::create_symlink(data.Path("own/new.txt"), t); }, ""},
+      {"another account's file", [](const std::string& t) { ASSERT_NE(-1, qeltest::PlantForeignFile(t)); }, "planted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vcl::MessageBoxService::Instance().Reset();
+    const std::string target = data.Path("floppy/A.dat");
+    fs::remove(target);
+    c.plant(target);
+    data.Make("edi/out/A.dat", "message");
+    EXPECT_FALSE(handler->WriteToDisk(data.Path("floppy")));
+    ASSERT_EQ(1u, Boxes().size());
+    EXPECT_NE(std::string::npos, Boxes()[0].text.find(target)) << Boxes()[0].text;
+    EXPECT_EQ("message", data.Content("edi/out/A.dat"));
+    EXPECT_EQ(c.expected, data.Content("floppy/A.dat"));
+    EXPECT_FALSE(fs::exists(data.Path("own/new.txt")));
+    EXPECT_TRUE(handler->GetHandedFiles().empty());
+    EXPECT_EQ((std::vector<std::string>{"A.dat"}), Files(data.Path("floppy")));
+  }
+  EXPECT_EQ("mine", data.Content("own/secret.txt"));
+}
+
+TEST_F(Handler, ALinkReplantedWhileHandingOverIsNeverFollowed) {
+  ASSERT_EQ(0, ::chmod(data.Path("floppy").c_str(), 0777));
+  const std::string victim = data.Make("own/secret.txt", "mine");
+  const std::string target = data.Path("floppy/A.dat");
+  std::atomic<bool> stop{false};
+  std::thread planter([&] {
+    std::error_code ec;
+    while (!stop) {
+      ::unlink(target.c_str());
+      fs::create_symlink(victim, target, ec);
+    }
+  });
+  int handed = 0;
+  for (int i = 0; i < 200; ++i) {
+    data.Make("edi/out/A.dat", "message");
+    if (handler->WriteToDisk(data.Path("floppy"))) {
+      ++handed;
+    } else {
+      EXPECT_EQ("message", data.Content("edi/out/A.dat"));
+    }
+  }
+  stop = true;
+  planter.join();
+  EXPECT_EQ("mine", data.Content("own/secret.txt"));
+  for (const std::string& name : Files(data.Path("floppy"))) EXPECT_EQ("A.dat", name);
+  RecordProperty("handed", handed);
+}
+
+TEST_F(Handler, AHandOverReplacesAnOwnFileWithAPrivateCopy) {
+  data.Make("edi/out/A.dat", "new");
+  data.Make("floppy/A.dat", "old");
+  EXPECT_TRUE(handler->WriteToDisk(data.Path("floppy")));
+  EXPECT_EQ("new", data.Content("floppy/A.dat"));
+  EXPECT_TRUE(qeltest::IsPrivateFile(data.Path("floppy/A.dat")));
+  EXPECT_EQ((std::vector<std::string>{"A.dat"}), handler->GetHandedFiles());
+  EXPECT_EQ((std::vector<std::string>{"A.dat"}), Files(data.Path("floppy")));
 }
 
 }  // namespace

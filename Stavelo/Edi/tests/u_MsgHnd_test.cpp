@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -242,6 +243,61 @@ TEST_F(Envelopes, WithoutASettingsObjectTheHandlerIsNotMade) {
     ASSERT_EQ(1u, e.GetArgs().size());
     EXPECT_EQ("Default Ini Handler", e.GetArgs()[0]);
   }
+}
+
+// The e-mail folder may be one others write: what they planted at the envelope's name is neither
+// followed nor written into (where they could change the recipient).
+TEST(EnvelopeFolder, PlantedEnvelopeNamesAreRefusedAndLeftAsTheyAre) {
+  qeltest::TempDir data{"msghnd"};
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_DATA", data.Dir().c_str());
+  env.Set("STAVELO_SETTINGS_KEY", kKey);
+  win::ResetDataFolder();
+  {
+    IniOptions options;
+    options << ihAllowMissingFile;
+    std::unique_ptr<IniHandler> w(IniHandler::Create(win::DataFile("Stavelo.ini"), options, nullptr, true));
+    w->SetValue("MESSAGES", "EMail", "allomas@edi.invalid");
+    w->Save();
+  }
+  std::unique_ptr<IniHandler> ini(IniHandler::Create(win::DataFile("Stavelo.ini"), IniHandler::DefaultOptions(), nullptr, true));
+  MessageHandler h(ini.get(), [] { return At(); });
+  const std::string folder = data.Path("ki");
+  fs::create_directories(folder);
+  ASSERT_EQ(0, ::chmod(folder.c_str(), 0777));
+  const std::string victim = data.Make("own/secret.txt", "mine");
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> plant;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"link to an own file", [&](const std::string& t) { fs::create_symlink(victim, t); }, "mine"},
+      {"another account's file", [](const std::string& t) { ASSERT_NE(-1, qeltest::PlantForeignFile(t)); }, "planted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string target = folder + "/A.env";
+    fs::remove(target);
+    c.plant(target);
+    std::string name = "A.dat";
+    try {
+      h.WriteEnvelope("A", "B", "hatosag@edi.invalid", name, folder, "");
+      ADD_FAILURE() << "written";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(target)) << e.what();
+    }
+    EXPECT_EQ(c.expected, data.Content("ki/A.env"));
+  }
+  EXPECT_EQ("mine", data.Content("own/secret.txt"));
+  // An own envelope is replaced, privately.
+  fs::remove(folder + "/A.env");
+  data.Make("ki/A.env", "old");
+  std::string name = "A.dat";
+  EXPECT_TRUE(h.WriteEnvelope("A", "B", "hatosag@edi.invalid", name, folder, ""));
+  EXPECT_TRUE(qeltest::IsPrivateFile(folder + "/A.env"));
+  EXPECT_NE("old", data.Content("ki/A.env"));
+  win::ResetDataFolder();
 }
 
 }  // namespace msghnd_test

@@ -51,16 +51,18 @@ unsigned Mode(const std::string& path) {
   return st.st_mode & 07777;
 }
 
-// Standard output of `run` while it runs.
-std::string CaptureStdout(const std::function<void()>& run) {
+// Standard output (or the stream `fd`) of `run` while it runs.
+std::string CaptureStdout(const std::function<void()>& run, int fd = STDOUT_FILENO) {
   std::fflush(stdout);
+  std::fflush(stderr);
   char name[] = "/tmp/stdoutXXXXXX";
   const int file = ::mkstemp(name);
-  const int saved = ::dup(STDOUT_FILENO);
-  ::dup2(file, STDOUT_FILENO);
+  const int saved = ::dup(fd);
+  ::dup2(file, fd);
   run();
   std::fflush(stdout);
-  ::dup2(saved, STDOUT_FILENO);
+  std::fflush(stderr);
+  ::dup2(saved, fd);
   ::close(saved);
   std::string out;
   char buffer[512];
@@ -247,6 +249,57 @@ TEST_F(FirstStartTest, KeysTheInstallationAlreadyHasAreKeptAndOtherSectionsStay)
   EXPECT_EQ(std::vector<std::string>({"MASIK", "Installation", "STAVELO"}), config.SectionNames());
   Login admin("admin", kPassword);
   EXPECT_NE(0, admin.Connection());
+}
+
+// A data folder another account planted or can change: the program stops before anything is
+// made, with a box and a line on standard error naming the folder and what is wrong.
+TEST_F(FirstStartTest, ADataFolderOthersCouldHavePlantedOrCanChangeStopsTheStart) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& data, const std::string& aside)> make;
+    const char* reason;  // UTF-8, as standard error carries it
+  };
+  const std::vector<Case> cases = {
+      {"a link", [](const std::string& data, const std::string& aside) {
+         std::filesystem::create_directory(aside);
+         std::filesystem::create_directory_symlink(aside, data);
+       }, "szimbolikus link"},
+      {"group-writable", [](const std::string& data, const std::string&) {
+         std::filesystem::create_directory(data);
+         ::chmod(data.c_str(), 0770);
+       }, "a csoport vagy m\xC3\xA1sok is \xC3\xADrhatj\xC3\xA1k (m\xC3\xB3" "d: 0770)"},
+      {"world-writable", [](const std::string& data, const std::string&) {
+         std::filesystem::create_directory(data);
+         ::chmod(data.c_str(), 01777);
+       }, "(m\xC3\xB3" "d: 1777)"},
+      {"another account's", [](const std::string& data, const std::string&) {
+         std::filesystem::create_directory(data);
+         ::chmod(data.c_str(), 0700);
+         if (::geteuid() == 0) {
+           ASSERT_EQ(0, ::chown(data.c_str(), 65534, 65534));
+         }
+       }, "m\xC3\xA1s felhaszn\xC3\xA1l\xC3\xB3\xC3\xA9 (tulajdonos: 65534)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "another account's" && ::geteuid() != 0) continue;  // needs a second account
+    vcl::MessageBoxService::Instance().Reset();
+    DemoFolder demo;
+    const std::string aside = demo.DataDir() + "-aside";
+    c.make(demo.DataDir(), aside);
+    FirstStart::Outcome outcome = FirstStart::Outcome::Created;
+    const std::string err = CaptureStdout([&] { outcome = demo.Start(); }, STDERR_FILENO);
+    EXPECT_EQ(FirstStart::Outcome::Failed, outcome);
+    EXPECT_NE(std::string::npos, err.find(demo.DataDir())) << err;
+    EXPECT_NE(std::string::npos, err.find(c.reason)) << err;
+    const auto boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(FirstStart::kCaption, boxes[0].first);
+    EXPECT_NE(std::string::npos, boxes[0].second.find(demo.DataDir())) << boxes[0].second;
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_empty(c.name == std::string("a link") ? aside : demo.DataDir(), ec));
+    EXPECT_FALSE(std::filesystem::exists(demo.ClientsPath()));
+  }
 }
 
 }  // namespace

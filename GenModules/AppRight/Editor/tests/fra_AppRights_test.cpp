@@ -439,6 +439,44 @@ TEST_F(RightsFrame, ALimitedAdministratorSeesOnlyWhatHeHoldsAndHisOwnSetsFollow)
   EXPECT_EQ(nullptr, frame->RoleItemOf(204));
 }
 
+// Role 203 (KOZVETLEN) is his to change, but 100, who holds more than he does, is in it: the
+// revoke and the unlink that would lower 100 are disabled and refused when run anyway.
+TEST_F(RightsFrame, ALimitedAdministratorCannotLowerAMemberThatHoldsMoreThanHeDoes) {
+  Open(1, false);
+  Choose(100);
+  frame->lbRoles->clearSelection();
+  frame->RoleItemOf(203)->setSelected(true);
+  QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {},
+                    frame->lbRoles->CheckRect(frame->RoleItemOf(203)).center());
+  ASSERT_EQ((std::set<long>{201, 203}), Links(100));
+
+  Open(102, true);
+  Choose(203);
+  Select({2});
+  EXPECT_FALSE(Runs(frame->aGrant)) << "a revoke from 203 lowers 100";
+  frame->aGrant->OnExecute(frame->aGrant);
+  PressState(2);
+  QTest::keyClick(frame->tvItems, Qt::Key_Space);
+  EXPECT_EQ((std::set<long>{2}), Granted(203));
+  EXPECT_EQ(State::Direct, StateOf(2));
+
+  QListWidgetItem* member = frame->RoleItemOf(100);
+  ASSERT_NE(nullptr, member);
+  ASSERT_EQ(Qt::Checked, member->checkState());
+  frame->lbRoles->setCurrentItem(member, QItemSelectionModel::ClearAndSelect);
+  EXPECT_FALSE(Runs(frame->aGrantRole));
+  frame->aGrantRole->OnExecute(frame->aGrantRole);
+  QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {}, frame->lbRoles->CheckRect(member).center());
+  EXPECT_EQ(Qt::Checked, member->checkState()) << "the mark shows what is stored";
+  EXPECT_EQ((std::set<long>{201, 203}), Links(100));
+
+  // Raising 203, and linking a user who holds nothing, are still his to do.
+  Select({6});
+  EXPECT_TRUE(Runs(frame->aGrant));
+  frame->lbRoles->setCurrentItem(frame->RoleItemOf(101), QItemSelectionModel::ClearAndSelect);
+  EXPECT_TRUE(Runs(frame->aGrantRole));
+}
+
 TEST_F(RightsFrame, GatesOfTheShellsNumbersHideAndRefuse) {
   // The logged-in user lacks 79 (aSave) and 81 (aGrantRole).
   Open(1, false, true, [](long id) { return id != 79 && id != 81; });

@@ -253,6 +253,52 @@ TEST_F(EditorRights, ALimitedAdministratorSeesAndHandsOutOnlyWhatHeHolds) {
   EXPECT_TRUE(Links(101).empty());
 }
 
+// Role 203 holds only KOZVETLEN, which 102 holds too; 100, who holds more than 102, is put in it.
+// 102 may still raise 203, but nothing that lowers 100: no revoke from 203, no taking 100 out.
+TEST_F(EditorRights, ALimitedAdministratorLowersNoAccountThatHoldsMoreThanHeDoes) {
+  Open(1, false);
+  editor.SelectAccount(100);
+  ASSERT_TRUE(editor.ApplyRoleLinks({203}, true));
+  editor.SelectAccount(101);
+  ASSERT_TRUE(editor.ApplyRoleLinks({203}, true));
+  // 205 is a role inside 204; 100 reaches 204 only through it.
+  editor.SelectAccount(100);
+  ASSERT_TRUE(editor.ApplyRoleLinks({205}, true));
+  editor.SelectAccount(204);
+  ASSERT_TRUE(editor.ApplyRoleLinks({205}, true)) << "a role's ids are its members";
+
+  AppRightsEditor limited(users);
+  limited.OpenRights(menu, 0, 102, true);
+  limited.SelectAccount(203);
+  ASSERT_TRUE(limited.IsCovered());
+  EXPECT_FALSE(limited.MayRevoke());
+  EXPECT_FALSE(limited.Grant(2, {2})) << "a revoke from 203 lowers 100";
+  EXPECT_EQ((std::set<long>{2}), Granted(203));
+  EXPECT_FALSE(limited.MayUnlink({100}));
+  EXPECT_FALSE(limited.ApplyRoleLinks({100, 101}, false));
+  EXPECT_EQ((std::set<long>{201, 203, 205}), Links(100));
+  EXPECT_EQ((std::set<long>{203}), Links(101)) << "nothing of a refused selection";
+  EXPECT_TRUE(limited.MayUnlink({101}));
+  ASSERT_TRUE(limited.ApplyRoleLinks({101}, false)) << "101 holds nothing beyond 102";
+  EXPECT_TRUE(Links(101).empty());
+  ASSERT_TRUE(limited.Grant(6, {6})) << "raising 203 lowers nobody";
+  EXPECT_EQ((std::set<long>{1, 2, 6}), Granted(203));
+
+  // Through a role inside a role: a revoke from 204 lowers 205 and so 100.
+  limited.SelectAccount(204);
+  ASSERT_TRUE(limited.IsCovered());
+  EXPECT_FALSE(limited.Grant(6, {6}));
+  EXPECT_EQ((std::set<long>{6}), Granted(204));
+  EXPECT_FALSE(limited.ApplyRoleLinks({205}, false));
+  EXPECT_EQ((std::set<long>{204}), Links(205));
+
+  // Without the limit the same changes go through.
+  editor.SelectAccount(203);
+  EXPECT_TRUE(editor.MayRevoke());
+  ASSERT_TRUE(editor.ApplyRoleLinks({100}, false));
+  EXPECT_EQ((std::set<long>{201, 205}), Links(100));
+}
+
 TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
   Open(102, true);
   editor.SelectAccount(102);
