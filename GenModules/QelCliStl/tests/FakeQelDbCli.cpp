@@ -2,7 +2,7 @@
 // transactions, large objects, locks, counters and bookmarks: one database (the test schema
 // QTEST, number 99), records kept per table in insertion order, rollback by snapshot, and hooks
 // through which a test makes the next call of a function fail. Built twice: complete, and
-// without FindRec (QELDB_FAKE_WITHOUT_FINDREC) to show a library that lacks one function.
+// without FindRec and LockRecord (QELDB_FAKE_WITHOUT_FINDREC) to show a library that lacks functions.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -435,6 +435,7 @@ FAKE_EXPORT int32_t EndTransaction(int32_t c, int32_t commit) {
   return kOk;
 }
 
+#ifndef QELDB_FAKE_WITHOUT_FINDREC
 FAKE_EXPORT int32_t LockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {
   const auto key = std::make_tuple(db, table, lockNo);
   auto it = S().locks.find(key);
@@ -442,6 +443,7 @@ FAKE_EXPORT int32_t LockRecord(int32_t c, int32_t db, int32_t table, int32_t loc
   S().locks[key] = c;
   return kOk;
 }
+#endif
 
 FAKE_EXPORT int32_t UnlockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {
   if (table == -1) return kTableError;

@@ -1,5 +1,5 @@
-// A client library that lacks one function: only the operations that need it fail, with 10038
-// naming its pointer; everything else works. Also loaders made for one given file.
+// A client library that lacks functions: only the operations that need them fail, with 10038
+// naming the pointer; everything else works. Also loaders made for one given file.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -13,7 +13,8 @@ TEST(PartialLibrary, OnlyTheCallsOfTheMissingFunctionFail) {
   const FncLoader& lib = FncLoader::Instance();
   ASSERT_TRUE(lib.IsLoaded());
   EXPECT_EQ(nullptr, lib.pfFindRec);
-  EXPECT_EQ(82u, lib.BoundCount());
+  EXPECT_EQ(nullptr, lib.pfLockRecord);
+  EXPECT_EQ(81u, lib.BoundCount());
 
   clitest::FakeStation station;
   DbDescription& d = station.Desc();
@@ -29,6 +30,11 @@ TEST(PartialLibrary, OnlyTheCallsOfTheMissingFunctionFail) {
   ASSERT_TRUE(d.Go(0, "MINTA"));
   EXPECT_EQ("A", d.GetFieldValue("MINTA", "M_ID"));
   EXPECT_EQ(1, d.GetRecCount("MINTA"));
+  std::string holder = "senki";
+  const clitest::Raised lock = Catch([&] { d.LockRecord("MINTA", 42, holder); });
+  EXPECT_EQ(10038, lock.code);
+  EXPECT_EQ(StrVector("pfLockRecord"), lock.args);
+  EXPECT_EQ("senki", holder);
   // The fake has none of our own extra functions: marking a transaction fails alone.
   const clitest::Raised mark = Catch([&] { d.SetRollbackOnly(); });
   EXPECT_EQ(10038, mark.code);
