@@ -1,9 +1,15 @@
 // The library's lifecycle on a station in a PostgreSQL database of the tests' own cluster: the
 // same initialisation, calls, log rows and termination as on a station file.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "FailureLoop.h"
+#include "Pellix/Xml2Jarmu.h"
 #include "PgCluster.h"
 #include "PellixStation.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelCliStl/PlvConn.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "RunTool.h"
 
 namespace {
@@ -80,6 +86,88 @@ TEST(PellixOnServer, AVehiclesDocumentIsAllOrNothingAcrossBothDatabases) {
   EXPECT_EQ(0, station.Write("b.xml", document("1"), &result));
   EXPECT_EQ("4/6/5/5", counts());
   EXPECT_EQ(0, pellixtest::Library().Terminate());
+  cluster.DropDatabase(address);
+}
+
+// Every write of a three-vehicle document with new clients failing in turn on the server: the
+// journal, the master data and both counters hold the whole document or nothing of it.
+TEST(PellixOnServer, EveryFailingWriteOfAVehiclesDocumentLeavesAllOrNothing) {
+  pellixtest::PellixStation station;
+  qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
+  const std::string address = cluster.NewDatabase();
+  const std::string seeds = std::string(PELLIX_TEST_SEED).substr(0, std::string(PELLIX_TEST_SEED).rfind('/') + 1);
+  std::string out;
+  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL,
+                                     {"--seed", PELLIX_TEST_SEED, "--seed", seeds + "NOXKNAPLO.import.seed", "--seed",
+                                      seeds + "NOXKALAP.import.seed", "--server", address},
+                                     out))
+      << out;
+  station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
+  const std::string database = address.substr(address.rfind('/') + 1);
+
+  PellixParser::StartPlatform();
+  {
+    TPlvLogin login;
+    ASSERT_TRUE(login.Login("STAVELO", clitest::kAdminName, clitest::kAdminPassword, false, ""));
+    DbDescMap databases;
+    databases.SetConnection(login.GetConnection());
+    ASSERT_TRUE(databases.OpenAllTablespaces());
+    PellixWriter writer;
+    writer.Init(databases, "");
+    writer.Parser().Configure(PELLIX_TEST_SCHEMA_DIR);
+
+    // Every row of every table the import touches, read past the library.
+    const auto everything = [&] {
+      std::string all;
+      for (const char* table : {"\"NOXKNAPLO\".\"GEPJARMU\"", "\"NOXKNAPLO\".\"UGYFEL\"", "\"NOXKNAPLO\".\"GEPJ_UGYFEL\"",
+                                "\"NOXKNAPLO\".\"NOXKNAPLOSYS\"", "\"NOXKALAP\".\"CIMEK\"", "\"NOXKALAP\".\"NOXKALAPSYS\""})
+        all += cluster.Admin(std::string("SELECT coalesce(string_agg(t::text, ';' ORDER BY t::text), '') FROM ") +
+                                 table + " t",
+                             database) +
+               "\n";
+      return all;
+    };
+    const auto count = [&](const char* table) {
+      return std::stoi(cluster.Admin(std::string("SELECT count(*) FROM ") + table, database));
+    };
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">"
+        "<gepjarmu><tulajdonos nev=\"Gazda 1\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
+        "hazszam=\"1\"/><jarmu rendszam=\"FL0001\" alvazszam=\"CH-FL0001\" motorkivitel=\"1\"/></gepjarmu>"
+        "<gepjarmu><tulajdonos nev=\"Gazda 2\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
+        "hazszam=\"2\"/><jarmu rendszam=\"FL0002\" alvazszam=\"CH-FL0002\" motorkivitel=\"1\"/></gepjarmu>"
+        "<gepjarmu><tulajdonos nev=\"Régi Gazda\" iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" "
+        "hazszam=\"40/a\"/><jarmu rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\"/></gepjarmu></jarmuvek>\n";
+
+    auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    ASSERT_NE(nullptr, fail);
+    const int32_t connection = login.GetConnection();
+    const std::string before = everything();
+    std::vector<pellixtest::Item> items;
+    qeltest::FailureLoop loop;
+    loop.failNth = [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? 10054 : 0)); };
+    loop.operation = [&] {
+      char* result = nullptr;
+      const int code = writer.Write("proba.xml", document.c_str(), &result);
+      items = pellixtest::ReadResult(result);
+      return code == 0 && items.size() == 3 && items[2].code == "0";
+    };
+    loop.check = [&](bool completed, int) {
+      if (!completed) {
+        EXPECT_EQ(before, everything());
+        return;
+      }
+      EXPECT_EQ(3, count("\"NOXKNAPLO\".\"GEPJARMU\""));
+      EXPECT_EQ(5, count("\"NOXKNAPLO\".\"UGYFEL\""));
+      EXPECT_EQ(5, count("\"NOXKNAPLO\".\"GEPJ_UGYFEL\""));
+      EXPECT_EQ(4, count("\"NOXKALAP\".\"CIMEK\""));
+      EXPECT_EQ(1, count("\"NOXKNAPLO\".\"GEPJ_UGYFEL\" WHERE \"GJUF_VEGE\" = 0 AND \"GJ_ID\" = "
+                         "'00000000000000000000501'"));
+    };
+    EXPECT_LT(10, loop.Run());
+  }
+  PellixParser::StopPlatform();
   cluster.DropDatabase(address);
 }
 
