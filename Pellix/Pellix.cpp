@@ -42,6 +42,7 @@ void PellixLibrary::Undo(bool platform) {
   session.reset();
   if (platform) {
     writer.Parser().Reset();
+    reader.Parser().Reset();
     try {
       PellixParser::StopPlatform();
     } catch (...) {
@@ -61,6 +62,7 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
   }
   try {
     writer.Parser().Configure(PellixParser::DefaultSchemaFolder());
+    reader.Parser().Configure(PellixParser::DefaultSchemaFolder());
   } catch (...) {
     Undo(true);
     SetError(PellixCodeText(PELLIX_XML_PLATFORM));
@@ -93,6 +95,7 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
       SetError(PellixCodeText(PELLIX_NOT_LOGGED_IN));
       return PELLIX_NOT_LOGGED_IN;
     }
+    reader.Init(databases, schemaPrefix);
     writer.Init(databases, schemaPrefix);
     trafficLog.Init(databases);
     SetModelDeliverable(ModelDeliverable::XmlLibrary);
@@ -114,6 +117,15 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
 }
 
 int PellixLibrary::Write(const char* documentName, const char* xmlText, char** result) noexcept {
+  return Call(xmlText, result, [&](char** produced) { return writer.Write(documentName, xmlText, produced); });
+}
+
+int PellixLibrary::Read(const char* documentName, const char* queryText, char** result) noexcept {
+  return Call(queryText, result, [&](char** produced) { return reader.Read(documentName, queryText, produced); });
+}
+
+template <typename Front>
+int PellixLibrary::Call(const char* xmlText, char** result, Front front) noexcept {
   if (!initialised) {
     SetError(PellixCodeText(PELLIX_NOT_INITIALISED));
     return PELLIX_NOT_INITIALISED;
@@ -131,7 +143,7 @@ int PellixLibrary::Write(const char* documentName, const char* xmlText, char** r
   int code = PELLIX_UNHANDLED;
   char* produced = nullptr;
   try {
-    code = writer.Write(documentName, xmlText, &produced);
+    code = front(&produced);
   } catch (...) {
     code = PELLIX_UNHANDLED;
   }
@@ -148,6 +160,7 @@ int PellixLibrary::Write(const char* documentName, const char* xmlText, char** r
 int PellixLibrary::Terminate() noexcept {
   if (!initialised) return PELLIX_OK;
   writer.Parser().Reset();
+  reader.Parser().Reset();
   try {
     PellixParser::StopPlatform();
   } catch (...) {

@@ -12,6 +12,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/PlvConn.h"
 #include "Win/NamedMutex.h"
+#include "Jarmu2xml.h"
 #include "Xml2Jarmu.h"
 
 class PellixLibrary {
@@ -32,22 +33,28 @@ public:
   int Initialize(const char* userName, const char* password, const char* clientName, int interactive,
                  const char* schemaPrefix) noexcept;
   int Write(const char* documentName, const char* xmlText, char** result) noexcept;
+  int Read(const char* documentName, const char* queryText, char** result) noexcept;
   const char* GetErrorText() noexcept;
   int Terminate() noexcept;
 
   bool Initialised() const { return initialised; }
   PellixWriter& Writer() { return writer; }
+  PellixReader& Reader() { return reader; }
 
 private:
   void SetError(const std::string& text);
   // Undoes what a failed initialisation did: parser platform, lock and login.
   void Undo(bool platform);
+  // The steps around a front's call: the lock, the error text and the log row.
+  template <typename Front>
+  int Call(const char* text, char** result, Front front) noexcept;
 
   std::mutex errorLock;
   std::string lastError;
   std::string returnedError;
   TPlvLogin login;
   DbDescMap databases;
+  PellixReader reader;
   PellixWriter writer;
   PellixTrafficLog trafficLog;
 

@@ -34,6 +34,14 @@ PELLIX_EXPORT int PellixWriteXmlStream(const char* documentName, const char* xml
   }
 }
 
+PELLIX_EXPORT int PellixReadXmlStream(const char* documentName, const char* queryText, char** result) {
+  try {
+    return Library().Read(documentName, queryText, result);
+  } catch (...) {
+    return PELLIX_UNHANDLED;
+  }
+}
+
 PELLIX_EXPORT const char* PellixGetErrorText(void) {
   try {
     return Library().GetErrorText();
@@ -55,5 +63,6 @@ PELLIX_EXPORT int Pellix_Terminate(void) {
 // The exports keep the types callers bind them by.
 static_assert(std::is_same_v<decltype(Pellix_Initialize), PellixFn_Initialize>);
 static_assert(std::is_same_v<decltype(PellixWriteXmlStream), PellixFn_WriteXmlStream>);
+static_assert(std::is_same_v<decltype(PellixReadXmlStream), PellixFn_ReadXmlStream>);
 static_assert(std::is_same_v<decltype(PellixGetErrorText), PellixFn_GetErrorText>);
 static_assert(std::is_same_v<decltype(Pellix_Terminate), PellixFn_Terminate>);

@@ -238,7 +238,7 @@ std::vector<std::string> PellixParser::Roots() const {
 size_t PellixParser::RefusedRequests() const { return impl ? impl->resolver.refused + impl->scanRefused : 0; }
 
 PellixDocument PellixParser::Parse(const char* documentName, const char* text, size_t length,
-                                   PellixParseErrorHandler& handler) {
+                                   PellixParseErrorHandler& handler, bool withZero) {
   if (!impl) throw std::logic_error("parser not configured");
   if (length >= kMaxInput) {
     handler.Refuse(kTooLarge);
@@ -246,7 +246,7 @@ PellixDocument PellixParser::Parse(const char* documentName, const char* text, s
   }
   const std::u16string id = PellixWide(documentName ? documentName : "");
   // The zero byte goes with the text: it ends the document for the parser.
-  MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length + 1, id.c_str(), false);
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length + (withZero ? 1 : 0), id.c_str(), false);
 
   RootScan scan;
   {

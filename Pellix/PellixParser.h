@@ -65,11 +65,13 @@ public:
   void Reset();
   bool Configured() const { return plain != nullptr; }
 
-  // Parses `length` bytes of `text` (its zero byte follows them and goes to the parser as well).
+  // Parses `length` bytes of `text` (its zero byte follows them and goes to the parser as well,
+  // unless `withZero` is false).
   // A root one of our schemas declares is validated against it; any other root is only checked for
   // well-formedness. Messages go to the handler; null when the document could not be built.
   // Parser and DOM exceptions pass through.
-  PellixDocument Parse(const char* documentName, const char* text, size_t length, PellixParseErrorHandler& handler);
+  PellixDocument Parse(const char* documentName, const char* text, size_t length, PellixParseErrorHandler& handler,
+                       bool withZero = true);
 
   // The root element names our schemas declare.
   std::vector<std::string> Roots() const;

@@ -22,6 +22,7 @@ PellixBinding::PellixBinding(const std::string& path) {
   };
   Initialize = reinterpret_cast<PellixFn_Initialize*>(bind("Pellix_Initialize"));
   WriteXmlStream = reinterpret_cast<PellixFn_WriteXmlStream*>(bind("PellixWriteXmlStream"));
+  ReadXmlStream = reinterpret_cast<PellixFn_ReadXmlStream*>(bind("PellixReadXmlStream"));
   GetErrorText = reinterpret_cast<PellixFn_GetErrorText*>(bind("PellixGetErrorText"));
   Terminate = reinterpret_cast<PellixFn_Terminate*>(bind("Pellix_Terminate"));
 }

@@ -17,6 +17,7 @@ public:
 
   PellixFn_Initialize* Initialize = nullptr;
   PellixFn_WriteXmlStream* WriteXmlStream = nullptr;
+  PellixFn_ReadXmlStream* ReadXmlStream = nullptr;
   PellixFn_GetErrorText* GetErrorText = nullptr;
   PellixFn_Terminate* Terminate = nullptr;
 

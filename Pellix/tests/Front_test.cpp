@@ -173,7 +173,7 @@ TEST_F(PellixParserTest, AsksForNothingADocumentNames) {
     EXPECT_FALSE(errors.HasErrors()) << errors.GetText();
   }
   EXPECT_EQ(0u, parser.RefusedRequests());
-  EXPECT_EQ((std::vector<std::string>{"Jarmuvek", "jarmuvek", "muszeradat", "proba"}), parser.Roots());
+  EXPECT_EQ((std::vector<std::string>{"Jarmuvek", "jarmuvek", "lekerdezes", "muszeradat", "proba"}), parser.Roots());
 }
 
 TEST_F(PellixParserTest, ReadsTheThreeEncodingsAlike) {

@@ -29,7 +29,7 @@ size_t OpenDescriptors() {
   return n;
 }
 
-TEST(PellixExports, AreExactlyTheFourFunctions) {
+TEST(PellixExports, AreExactlyTheFiveFunctions) {
   std::string out;
   ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/nm", {"-D", "--defined-only", PELLIX_TEST_LIBRARY}, out));
   std::set<std::string> names;
@@ -39,7 +39,8 @@ TEST(PellixExports, AreExactlyTheFourFunctions) {
     // The version script's node.
     if (name.find('@') == std::string::npos && line.find(" A ") == std::string::npos) names.insert(name);
   }
-  EXPECT_EQ((std::set<std::string>{"PellixGetErrorText", "PellixWriteXmlStream", "Pellix_Initialize", "Pellix_Terminate"}),
+  EXPECT_EQ((std::set<std::string>{"PellixGetErrorText", "PellixReadXmlStream", "PellixWriteXmlStream", "Pellix_Initialize",
+                                    "Pellix_Terminate"}),
             names);
 }
 

@@ -54,7 +54,8 @@ TEST_F(PellixCall, RefusesAFileWithAZeroByteAndBadUsage) {
   EXPECT_NE(std::string::npos, out.find("zero byte")) << out;
   EXPECT_EQ(2, Run({"write"}, out));
   EXPECT_EQ(2, Run({"--client"}, out));
-  EXPECT_EQ(2, Run({"read", file}, out));
+  EXPECT_EQ(2, Run({"olvas", file}, out));
+  EXPECT_EQ(2, Run({"read"}, out));
   EXPECT_EQ(0, Run({"--help"}, out));
   EXPECT_NE(std::string::npos, out.find("usage: pellix-call")) << out;
 }
@@ -83,6 +84,22 @@ TEST_F(PellixCallDemo, TheExamplesImportTwice) {
     EXPECT_NE(std::string::npos, out.find("rendszam=\"XYZ987\"")) << out;
     EXPECT_NE(std::string::npos, out.find("rendszam=\"ABC123\"")) << out;
   }
+}
+
+TEST_F(PellixCallDemo, TheExampleQueriesAnswerWithTheDemoVehicles) {
+  pellixtest::PellixStation demo(false);
+  demo.Seed({Source("db/seed/NOXKALAP.demo.seed"), Source("db/seed/NOXKNAPLO.demo.seed"),
+             Source("db/seed/NOXKRAKT.demo.seed"), Source("db/seed/KDB.demo.seed")});
+  demo.Env().Set("PELLIX_PASSWORD", clitest::kAdminPassword);
+  demo.Env().Set("PELLIX_SCHEMA_DIR", PELLIX_TEST_SCHEMA_DIR);
+  std::string out;
+  EXPECT_EQ(0, Run({"read", Source("Pellix/examples/lekerdezes-rendszam.xml"), Source("Pellix/examples/lekerdezes-alvazszam.xml"),
+                    Source("Pellix/examples/lekerdezes-ugyfelnev.xml"), Source("Pellix/examples/lekerdezes-tanusitvanyok.xml")},
+                   out))
+      << out;
+  for (const char* expected : {"rendszam=\"ABC123\"", "rendszam=\"JKL012\"", "nev=\"Fekete Zolt\xc3\xa1n\"", "tarnoffice.xsd",
+                               "benzines_referencia_adatok", "<tanusitvanyok"})
+    EXPECT_NE(std::string::npos, out.find(expected)) << expected << "\n" << out;
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ int PellixStation::Write(const std::string& name, const std::string& text, const
   return code;
 }
 
+int PellixStation::Read(const std::string& name, const std::string& text, const char** answer, const char* start) {
+  char* out = const_cast<char*>(start);
+  const int code = Library().ReadXmlStream(name.c_str(), text.c_str(), &out);
+  if (answer) *answer = out;
+  return code;
+}
+
 int32_t PellixStation::Reader() {
   if (reader == 0) reader = Connect(clitest::kAdminName, clitest::kAdminPassword);
   if (reader == 0) throw std::runtime_error("no reader connection");

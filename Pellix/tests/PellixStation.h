@@ -37,6 +37,8 @@ public:
                  const char* prefix = "");
   // A write call; the result pointer starts as `start`.
   int Write(const std::string& name, const std::string& text, const char** result, const char* start = nullptr);
+  // A read call; the answer pointer starts as `start`.
+  int Read(const std::string& name, const std::string& text, const char** answer, const char* start = nullptr);
   std::string ErrorText() { return Library().GetErrorText(); }
 
   // The call log's rows, with their blobs inflated.

@@ -1,6 +1,6 @@
 // pellix-call: a caller of libpellix.so for the command line. It binds the library beside itself,
-// initialises it once, writes each file as a document and prints the codes, the error texts and
-// the result documents. Exit 0 when every call and item gave 0, 1 otherwise, 2 for usage, binding
+// initialises it once, writes (or reads with) each file as a document and prints the codes, the
+// error texts and the result or answer documents. Exit 0 when every call and item gave 0, 1 otherwise, 2 for usage, binding
 // or initialisation.
 #include <fcntl.h>
 #include <iconv.h>
@@ -27,11 +27,12 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage =
-    "usage: pellix-call [--client NAME] [--user NAME] [--schema-prefix T] [--out DIR] write FILE...\n"
+    "usage: pellix-call [--client NAME] [--user NAME] [--schema-prefix T] [--out DIR] write|read FILE...\n"
     "\n"
     "Loads libpellix.so from this program's folder, initialises it once, writes each FILE as an XML\n"
-    "document (its name as the document name) and terminates. For each file it prints the result\n"
-    "code, the library's error text when the code is not 0, and the result document.\n"
+    "document (read: sends each FILE as a query) with its name as the document name, and terminates.\n"
+    "For each file it prints the result code, the library's error text when the code is not 0, and\n"
+    "the result or answer document.\n"
     "\n"
     "  --client NAME         client section of the client configuration file (default STAVELO)\n"
     "  --user NAME           database user (default ADMIN)\n"
@@ -145,7 +146,8 @@ int main(int argc, char** argv) {
     else if (arg == "--schema-prefix") prefix = value;
     else out = value;
   }
-  if (i >= argc || std::string(argv[i]) != "write" || i + 1 >= argc) {
+  const std::string mode = i < argc ? argv[i] : "";
+  if ((mode != "write" && mode != "read") || i + 1 >= argc) {
     std::cerr << kUsage;
     return kExitUsage;
   }
@@ -184,7 +186,8 @@ int main(int argc, char** argv) {
       continue;
     }
     char* result = nullptr;
-    const int code = pellix->WriteXmlStream(file.c_str(), text.c_str(), &result);
+    const int code = mode == "read" ? pellix->ReadXmlStream(file.c_str(), text.c_str(), &result)
+                                    : pellix->WriteXmlStream(file.c_str(), text.c_str(), &result);
     std::cout << file << ": " << code << "\n";
     if (code != 0) std::cout << ToUtf8(pellix->GetErrorText(), "CP1250") << "\n";
     if (result != nullptr) {

@@ -233,6 +233,7 @@ TEST(StationSchema, KeysTheCodeDefinesByNumberResolve) {
       {"NOXKNAPLO", 39001, "SZUBJEKTIV", "TAN_ID", 'd', {}},
       {"NOXKNAPLO", 41002, "GYARI_ADAT", "MEE_ID", 'd', {}},
       {"NOXKNAPLO", 43005, "GEPJ_UGYFEL", "GJ_AKTIV", 'd', {"GJ_ID", "GJUF_VEGE"}},
+      {"NOXKNAPLO", 43006, "GEPJ_UGYFEL", "UF_AKTIV", 'd', {"UF_ID", "GJUF_VEGE"}},
       {"NOXKNAPLO", 46001, "MOTKEV_ERVKAP", "ERK_ID", 'd', {}},
       {"NOXKNAPLO", 46002, "MOTKEV_ERVKAP", "MKK_ERK", 'd', {"MKK_ID", "ERK_ID"}},
       {"NOXKNAPLO", 47001, "UGYF_ELER", "UF_ID", 'd', {}},

@@ -35,6 +35,8 @@ typedef int PellixFn_Initialize(const char* userName, const char* password, cons
                                 const char* schemaPrefix);
 /* Imports one document; *result receives the library's result document (not to be freed). */
 typedef int PellixFn_WriteXmlStream(const char* documentName, const char* xmlText, char** result);
+/* Answers one query document; *result receives the library's answer document (not to be freed). */
+typedef int PellixFn_ReadXmlStream(const char* documentName, const char* queryText, char** result);
 /* The text of the last failure, emptied by the call. */
 typedef const char* PellixFn_GetErrorText(void);
 typedef int PellixFn_Terminate(void);

@@ -1,0 +1,523 @@
+// The query front and its answer documents. The caller's words choose a key only through the fixed
+// tables below and its value reaches the store only as a field value, never as a name.
+#include "Jarmu2xml.h"
+
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/XMLException.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <list>
+#include <strings.h>
+
+#include "D2MUtil.h"
+#include "PellixApi/PellixApi.h"
+#include "PellixException.h"
+#include "QelCliStl/DbDescError.h"
+#include "QelUtils/QelExcept.h"
+
+using namespace xercesc;
+
+namespace {
+
+constexpr const char* kReaderXsi = "http://www.w3.org/2001/XMLSchema-instance";
+constexpr const char* kReaderFirstId = "00000000000000000000001";
+constexpr const char* kReaderNoData = "Nincs a feltételnek megfelelő adat";
+// The root our query schema declares.
+constexpr const char* kQueryRoot = "lekerdezes";
+
+struct QueryKey {
+  const char* word;
+  const char* vehicleKey;
+  const char* certificateKey;
+};
+// The query types and the keys they select by; nothing else reaches a key name.
+constexpr QueryKey kQueryKeys[] = {
+    {"rendszam", "GJ_RENDSZAM", "TAN_RENDSZAM"},
+    {"alvazszam", "GJ_ALVAZSZAM", "TAN_ALVAZSZAM"},
+    {"ugyfelnev", nullptr, nullptr},
+};
+
+const QueryKey* FindQueryKey(const char* queryType) {
+  if (queryType == nullptr) return nullptr;
+  for (const QueryKey& key : kQueryKeys)
+    if (strcasecmp(queryType, key.word) == 0) return &key;
+  return nullptr;
+}
+
+struct LimitCode {
+  const char* attribute;
+  int codes[2];
+};
+// The reference limits by name code; a code may name another attribute in the other block.
+constexpr LimitCode kPetrolLimits[] = {
+    {"motorhomerseklet", {64, 2014}},
+    {"emelt_uresjarati_fordulatszam_min", {138, 2023}},
+    {"emelt_uresjarati_fordulatszam_max", {1138, 2523}},
+    {"alapelogyujtas_min", {33, 2018}},
+    {"alapelogyujtas_max", {1033, 2518}},
+    {"alapjarati_fordulatszam_min", {55, 2020}},
+    {"alapjarati_fordulatszam_max", {1055, 2520}},
+    {"zarasszog_min", {29, 2019}},
+    {"zarasszog_max", {1029, 2519}},
+    {"alapjarati_co_min", {57, 2022}},
+    {"alapjarati_co_max", {1057, 2522}},
+    {"alapjarati_ch_min", {60, 2044}},
+    {"alapjarati_ch_max", {1060, 2544}},
+    {"kondicionalasi_ido_min", {501, 2021}},
+    {"kondicionalasi_fordulatszam", {1501, 2521}},
+    {"emelt_uresjarati_co_min", {139, 2025}},
+    {"emelt_uresjarati_co_max", {1139, 2525}},
+    {"lambda_legviszony_min", {140, 2024}},
+    {"lambda_legviszony_max", {1140, 2524}},
+    {"szonda_fesz_ugras_min", {502, 2039}},
+    {"jel_szonda_aram_min", {503, 2041}},
+    {"jel_szonda_aram_max", {1503, 2541}},
+    {"jel_szonda_feszultseg_min", {504, 2042}},
+    {"jel_szonda_feszultseg_max", {1504, 2542}},
+    {"szamitott_lambda_min", {505, 2040}},
+    {"szamitott_lambda_max", {1505, 2540}},
+    {"lambda_teszt_fordulatszam_min", {506, 2026}},
+    {"lambda_teszt_fordulatszam_max", {1506, 2526}},
+};
+constexpr LimitCode kDieselLimits[] = {
+    {"motorhomerseklet", {112, 3014}},
+    {"alapjarati_fordulatszam_min", {22, 3020}},
+    {"alapjarati_fordulatszam_max", {1022, 3520}},
+    {"leszabalyozasi_fordulatszam_min", {24, 3030}},
+    {"leszabalyozasi_fordulatszam_max", {1024, 3530}},
+    {"fenyelnyeles_min", {115, 3035}},
+    {"fenyelnyeles_max", {1115, 3535}},
+    {"fordulatontartasi_ido_min", {139, 3031}},
+    {"meresi_modusz", {140, 3032}},
+    {"szonda_meret", {141, 3029}},
+    {"gyorsitasok_szama_min", {501, 3033}},
+    {"n_max_meresi_ido_min", {502, 3036}},
+    {"kondicionalasi_fordulatszam", {1501, 3533}},
+    {"kondicionalasi_ido_min", {3021, 3021}},
+};
+
+template <size_t N>
+const char* LimitName(const LimitCode (&table)[N], int code) {
+  for (const LimitCode& r : table)
+    if (r.codes[0] == code || r.codes[1] == code) return r.attribute;
+  return nullptr;
+}
+
+std::u16string ReaderWide(const std::string& text) { return PellixWide(text); }
+
+std::string RowText(RdmTable& table, const char* name) { return static_cast<std::string>(table[name]); }
+
+bool RowHasField(RdmTable& table, const char* field) {
+  try {
+    table[field];
+    return true;
+  } catch (const DbDescError&) {
+    return false;
+  }
+}
+
+// Formats into a buffer of `size` bytes, cutting what does not fit.
+std::string FormatCut(size_t size, const char* format, const char* a, const char* b, const char* c = nullptr) {
+  std::string buffer(size, '\0');
+  const int n = c ? std::snprintf(buffer.data(), size, format, a, b, c) : std::snprintf(buffer.data(), size, format, a, b);
+  buffer.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1));
+  return buffer;
+}
+
+}  // namespace
+
+// One answer under construction: the frame's root and its attributes.
+struct PellixReader::Document {
+  struct Release {
+    void operator()(DOMDocument* d) const { d->release(); }
+  };
+  std::unique_ptr<DOMDocument, Release> dom;
+  DOMElement* root = nullptr;
+
+  // Null without the core implementation.
+  static std::unique_ptr<Document> Begin(const char* rootName, int code, const char* text, const std::string& location) {
+    DOMImplementation* core = DOMImplementationRegistry::getDOMImplementation(u"Core");
+    if (core == nullptr) return nullptr;
+    auto d = std::make_unique<Document>();
+    d->dom.reset(core->createDocument(nullptr, ReaderWide(rootName).c_str(), nullptr));
+    d->root = d->dom->getDocumentElement();
+    d->root->setAttribute(u"result_code", ReaderWide(std::to_string(code)).c_str());
+    d->root->setAttribute(u"result_text", ReaderWide(text ? text : "").c_str());
+    d->root->setAttributeNS(u"http://www.w3.org/2000/xmlns/", u"xmlns:xsi", ReaderWide(kReaderXsi).c_str());
+    d->root->setAttributeNS(ReaderWide(kReaderXsi).c_str(), u"xsi:noNamespaceSchemaLocation", ReaderWide(location).c_str());
+    return d;
+  }
+  DOMElement* Add(DOMElement* parent, const char16_t* name) {
+    DOMElement* e = dom->createElement(name);
+    parent->appendChild(e);
+    return e;
+  }
+  static void Set(DOMElement* e, const char* name, const std::string& value) {
+    e->setAttribute(ReaderWide(name).c_str(), ReaderWide(value).c_str());
+  }
+};
+
+PellixReader::PellixReader() = default;
+
+PellixReader::~PellixReader() = default;
+
+void PellixReader::Init(DbDescMap& databases, const char* prefix) {
+  catalogue.Open(databases);
+  certificates = RdmView();
+  certificates.Init(databases, "tanusitvany");
+  certificates.AddTable("tanusitvany", "NOXKNAPLO", "TANUSITVANY")
+      .AddTable("tanus_keszlei", "NOXKRAKT", "TANUS_KESZLEI", "TAN_ID", "tanusitvany", "TAN_ID", "TAN_ID")
+      .AddTable("keszlet_leiro", "NOXKRAKT", "KESZLET_LEIRO", "KEL_ID", "tanus_keszlei", "KEL_ID", "KEL_ID")
+      .AddTable("naplo", "NOXKNAPLO", "NAPLO", "NAP_ID", "tanusitvany", "NAP_ID", "NAP_ID");
+  vehicles = RdmView();
+  vehicles.Init(databases, "jarmu");
+  vehicles.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU")
+      .AddTable("gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "GJ_ID", "gepjarmu", "GJ_ID", "GJ_AKTIV");
+  vehicles.SetDefFldValue("gepj_ugyfel", "GJUF_VEGE", "0");
+  vehicles.AddTable("ugyfel", "NOXKNAPLO", "UGYFEL", "UF_ID", "gepj_ugyfel", "UF_ID", "UF_ID")
+      .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
+      .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
+  clients = RdmView();
+  clients.Init(databases, "ugyfel");
+  clients.AddTable("ugyfel", "NOXKNAPLO", "UGYFEL")
+      .AddTable("gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "UF_ID", "ugyfel", "UF_ID", "UF_AKTIV");
+  clients.SetDefFldValue("gepj_ugyfel", "GJUF_VEGE", "0");
+  clients.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU", "GJ_ID", "gepj_ugyfel", "GJ_ID", "GJ_ID")
+      .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
+      .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
+  clients.AddTableOption(rtoKeepUnlinked);
+  journal = databases["NOXKNAPLO"];
+  fuelSheets = RdmTable(journal, "HAJT_IGLAP");
+  fuelSheets.Select("", 5);
+  schemaPrefix = prefix ? prefix : "";
+}
+
+const char* PellixReader::VehicleKey(const char* queryType) {
+  const QueryKey* key = FindQueryKey(queryType);
+  return key ? key->vehicleKey : nullptr;
+}
+
+const char* PellixReader::CertificateKey(const char* queryType) {
+  const QueryKey* key = FindQueryKey(queryType);
+  return key ? key->certificateKey : nullptr;
+}
+
+const char* PellixReader::FormatDate(long value) {
+  const std::string digits = std::to_string(value);
+  std::string text = "1900-01-01";
+  if (digits.size() == 6) text = digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-01";
+  if (digits.size() == 8) text = digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+  std::snprintf(message, sizeof message, "%s", text.c_str());
+  return message;
+}
+
+const char* PellixReader::StripLeadingZeros(const std::string& text) {
+  const size_t first = text.find_first_not_of('0');
+  scratch = first == std::string::npos ? std::string() : text.substr(first);
+  return scratch.c_str();
+}
+
+int PellixReader::Finish(Document& document, char** answer) {
+  try {
+    auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
+    if (ls == nullptr) return PELLIX_NO_DOM;
+    struct SerializerRelease {
+      void operator()(DOMLSSerializer* s) const { s->release(); }
+    };
+    struct OutputRelease {
+      void operator()(DOMLSOutput* o) const { o->release(); }
+    };
+    std::unique_ptr<DOMLSSerializer, SerializerRelease> writer(ls->createLSSerializer());
+    writer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+    std::unique_ptr<DOMLSOutput, OutputRelease> output(ls->createLSOutput());
+    MemBufFormatTarget target(1023);
+    output->setEncoding(u"iso-8859-2");
+    output->setByteStream(&target);
+    writer->write(document.dom.get(), output.get());
+    const char* bytes = reinterpret_cast<const char*>(target.getRawBuffer());
+    answerText.assign(bytes, strnlen(bytes, target.getLen()));
+    if (answer) *answer = answerText.data();
+    return PELLIX_OK;
+  } catch (const OutOfMemoryException&) {
+    return PELLIX_OUT_OF_MEMORY;
+  } catch (const DOMException&) {
+    return PELLIX_DOCUMENT_NOT_MADE;
+  }
+}
+
+int PellixReader::AnswerFailure(int code, const std::string& text, char** answer) {
+  return WriteVehicles(code, text.c_str(), answer);
+}
+
+int PellixReader::Read(const char* documentName, const char* queryText, char** answer) {
+  const char* name = documentName ? documentName : "";
+  try {
+    PellixParseErrorHandler handler;
+    const char* text = queryText ? queryText : "";
+    PellixDocument document = parser.Parse(name, text, strlen(text), handler, false);
+    const DOMElement* root = document ? document->getDocumentElement() : nullptr;
+    // A document that names a schema is held to our query schema, whatever it names.
+    if (root != nullptr && !handler.HasErrors() &&
+        (root->hasAttributeNS(ReaderWide(kReaderXsi).c_str(), u"noNamespaceSchemaLocation") ||
+         root->hasAttributeNS(ReaderWide(kReaderXsi).c_str(), u"schemaLocation")) &&
+        PellixNarrow(root->getTagName()) != kQueryRoot)
+      handler.Refuse("A lekérdezés csak a saját sémánkat nevezheti meg!");
+    if (root == nullptr || handler.HasErrors()) {
+      AnswerFailure(PELLIX_XML_ERROR, PellixCodeText(PELLIX_XML_ERROR), answer);
+      return PELLIX_XML_ERROR;
+    }
+    AttributeMap attributes;
+    GetAttributeList(attributes, root);
+    const std::string type = attributes["xml_type"];
+    if (strcasecmp(type.c_str(), "jarmuvek") == 0)
+      return FindVehicles(attributes["query_type"].c_str(), attributes["query_param"].c_str(), answer);
+    if (strcasecmp(type.c_str(), "tanusitvanyok") == 0)
+      return WriteCertificates(attributes["query_type"].c_str(), attributes["query_param"].c_str(), answer);
+    AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
+    return PELLIX_UNKNOWN_DOCUMENT;
+  } catch (const XMLException& e) {
+    return AnswerFailure(PELLIX_XML_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                     PellixCodeText(PELLIX_XML_ERROR), name,
+                                                     PellixNarrow(e.getMessage()).c_str()),
+                         answer);
+  } catch (const DOMException& e) {
+    char16_t text[kDomMessageBytes + 1] = {};
+    DOMImplementationRegistry::getDOMImplementation(u"Core")->loadDOMExceptionMsg(e.code, text, kDomMessageBytes);
+    return AnswerFailure(PELLIX_DOM_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                     PellixCodeText(PELLIX_DOM_ERROR), name, PellixNarrow(text).c_str()),
+                         answer);
+  } catch (const QelExceptBase& e) {
+    return AnswerFailure(PELLIX_DATA_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                      PellixCodeText(PELLIX_DATA_ERROR), name, e.what()),
+                         answer);
+  } catch (const std::exception&) {
+    return AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
+  } catch (...) {
+    return AnswerFailure(PELLIX_UNHANDLED, FormatCut(kMessageBytes, "%s Fájl: %s", PellixCodeText(PELLIX_UNHANDLED), name),
+                         answer);
+  }
+}
+
+int PellixReader::FindVehicles(const char* queryType, const char* queryParam, char** answer) {
+  if (queryType == nullptr) return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
+  if (queryParam == nullptr || *queryParam == '\0')
+    return AnswerFailure(PELLIX_BAD_QUERY_VALUE, PellixCodeText(PELLIX_BAD_QUERY_VALUE), answer);
+  try {
+    if (const char* key = VehicleKey(queryType)) {
+      (*vehicles["gepjarmu"])[key] = queryParam;
+      const bool found = vehicles.SelectGe(key, 5);
+      return found ? WriteVehicles(PELLIX_OK, "OK", answer) : WriteVehicles(PELLIX_NO_DATA, kReaderNoData, answer);
+    }
+    if (strcasecmp(queryType, "ugyfelnev") == 0) {
+      (*clients["ugyfel"])["UF_NEV"] = queryParam;
+      const bool found = clients.SelectGe("UF_NEV", 5);
+      return found ? WriteVehiclesOffice(clients, PELLIX_OK, "OK", answer)
+                   : WriteVehiclesOffice(clients, PELLIX_NO_DATA, kReaderNoData, answer);
+    }
+    return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
+  } catch (const QelExceptBase& e) {
+    return AnswerFailure(e.GetCode(), e.what(), answer);
+  } catch (...) {
+    return AnswerFailure(PELLIX_UNHANDLED, PellixCodeText(PELLIX_UNHANDLED), answer);
+  }
+}
+
+namespace {
+
+// The owner and the vehicle of one row; the office form leaves empty codes out and writes the
+// owner kind as a letter.
+void WriteOwner(PellixReader& reader, DOMElement* owner, RdmView& view, bool office) {
+  (void)reader;
+  RdmTable& address = *view["cimek"];
+  RdmTable& client = *view["ugyfel"];
+  const auto set = [&](const char* name, const std::string& value) {
+    owner->setAttribute(PellixWide(name).c_str(), PellixWide(value).c_str());
+  };
+  set("iranyitoszam", RowText(address, "CIM_IRSZAM"));
+  set("helyseg", RowText(address, "CIM_TELEPULES"));
+  set("kozterulet", RowText(address, "CIM_KOZTER"));
+  set("hazszam", RowText(address, "CIM_HAZSZAM"));
+  set("nev", RowText(client, "UF_NEV"));
+  const bool privatePerson = client["UBFT_ID"] == std::string() || client["UBFT_ID"] == std::string(kReaderFirstId);
+  set("jogi_magan", office ? (privatePerson ? "M" : "J") : (privatePerson ? "MAGAN" : "JOGI"));
+}
+
+void WriteVehicle(PellixReader& reader, DOMElement* vehicle, RdmView& view, bool office) {
+  RdmTable& car = *view["gepjarmu"];
+  RdmTable& mixture = *view["motorkiv_keverek"];
+  const auto set = [&](const char* name, const std::string& value) {
+    vehicle->setAttribute(PellixWide(name).c_str(), PellixWide(value).c_str());
+  };
+  const std::string mixtureCode = RowText(mixture, "MKK_KOD");
+  if (!office || !mixtureCode.empty()) set("motorkivitel", mixtureCode);
+  for (const auto& [name, field] : {std::pair{"jarmufajta", "GJF_ID"}, std::pair{"hajtoanyag", "HA_ID"},
+                                    std::pair{"hasznalat_modja", "SZH_ID"}, std::pair{"kornyezetvedelmi_osztaly", "KVO_ID"},
+                                    std::pair{"uzembesorolas", "BES_ID"}}) {
+    const std::string code = RowText(car, field);
+    if (!office || !code.empty()) set(name, reader.StripLeadingZeros(code));
+  }
+  set("rendszam", RowText(car, "GJ_RENDSZAM"));
+  set("gyartmany", RowText(car, "GJ_GYARTMANY"));
+  const std::string type = RowText(car, "GJ_TIPUS");
+  set("tipus", type.empty() ? RowText(car, "GJ_KIVITEL") : type);
+  set("kivitel", RowText(car, "GJ_MODELL"));
+  for (const auto& [name, field] : {std::pair{"gyartmany_kod", "GJ_GYARTMANYKOD"}, std::pair{"tipus_kod", "GJ_TIPUSKOD"},
+                                    std::pair{"kivitel_kod", "GJ_KIVITELKOD"}}) {
+    const std::string code = RowText(car, field);
+    if (!code.empty())
+      set(name, code);
+    else if (!office)
+      set(name, "0");
+  }
+  set("alvazszam", RowText(car, "GJ_ALVAZSZAM"));
+  set("motorszam", RowText(car, "GJ_MOTORSZAM"));
+  set("motorkod", RowText(car, "GJ_MOTORKOD"));
+  set("gyartasiev", RowText(car, "GJ_GYARTASIEV"));
+  set("elso_forg_helyez", reader.FormatDate(static_cast<long>(car["GJ_FORGALOMBA"])));
+  // A vehicle table without the turbocharger field records none.
+  set("turbofeltolto", RowHasField(car, "GJ_TURBO") && !RowText(car, "GJ_TURBO").empty() ? "1" : "0");
+  set("hengerurtartalom", RowText(car, "GJ_HENGERURT"));
+  set("teljesitmeny", RowText(car, "GJ_MOTORTELJ"));
+  set("ossztomeg", RowText(car, "GJ_LEGNTOMEG"));
+}
+
+}  // namespace
+
+void PellixReader::WriteReferenceBlock(Document& document, DOMElement* vehicle) {
+  RdmTable& car = *vehicles["gepjarmu"];
+  if (car["KDB_ID"] == std::string())
+    throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
+                      StrVector("Nincs megadva KDB adatkapcsolat!"));
+  std::list<AutoDataSt> lines;
+  catalogue.GetModelData(RowText(car, "KDB_ID").c_str(), lines);
+  // The fuel's proof-sheet type, from the rows read at initialisation.
+  const std::string fuel = RowText(car, "HA_ID");
+  fuelSheets.Step(5);
+  bool found = false;
+  while (!found && fuelSheets.Fetch()) found = fuelSheets["HA_ID"] == fuel;
+  if (!found)
+    throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
+                      StrVector("Nem megfelelő hajtóanyag-beállítás!"));
+  if (lines.empty()) return;
+  const bool petrol = fuelSheets["IGT_ID"] == std::string(kReaderFirstId);
+  if (!petrol && !(fuelSheets["IGT_ID"] == std::string("00000000000000000000002")))
+    throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
+                      StrVector("Ismeretlen igazolólap típus!"));
+  DOMElement* block = document.Add(vehicle, petrol ? u"benzines_referencia_adatok" : u"dizel_referencia_adatok");
+  Document::Set(block, "db_id", "AUTODATA");
+  for (const AutoDataSt& line : lines) {
+    std::string value = line.SDataLine.empty() ? line.DataLine : line.SDataLine;
+    for (char& c : value)
+      if (c == ',') c = '.';
+    const char* name = petrol ? LimitName(kPetrolLimits, line.NameCode) : LimitName(kDieselLimits, line.NameCode);
+    if (name != nullptr && !value.empty()) Document::Set(block, name, value);
+  }
+}
+
+int PellixReader::WriteVehicles(int code, const char* text, char** answer) {
+  try {
+    std::unique_ptr<Document> document = Document::Begin("jarmuvek", code, text, schemaPrefix + "jarmu.xsd");
+    if (!document) return PELLIX_NO_DOM;
+    if (code == PELLIX_OK) {
+      while (vehicles.Next()) {
+        DOMElement* vehicle = document->Add(document->root, u"gepjarmu");
+        WriteOwner(*this, document->Add(vehicle, u"tulajdonos"), vehicles, false);
+        WriteVehicle(*this, document->Add(vehicle, u"jarmu"), vehicles, false);
+        WriteReferenceBlock(*document, vehicle);
+      }
+    }
+    return Finish(*document, answer);
+  } catch (const OutOfMemoryException&) {
+    return PELLIX_OUT_OF_MEMORY;
+  } catch (const DOMException&) {
+    return PELLIX_DOCUMENT_NOT_MADE;
+  }
+}
+
+int PellixReader::WriteVehiclesOffice(RdmView& view, int code, const char* text, char** answer) {
+  try {
+    std::unique_ptr<Document> document = Document::Begin("jarmuvek", code, text, schemaPrefix + "tarnoffice.xsd");
+    if (!document) return PELLIX_NO_DOM;
+    if (code == PELLIX_OK) {
+      while (view.Next()) {
+        DOMElement* vehicle = document->Add(document->root, u"gepjarmu");
+        WriteOwner(*this, document->Add(vehicle, u"tulajdonos"), view, true);
+        WriteVehicle(*this, document->Add(vehicle, u"jarmu"), view, true);
+      }
+    }
+    return Finish(*document, answer);
+  } catch (const OutOfMemoryException&) {
+    return PELLIX_OUT_OF_MEMORY;
+  } catch (const DOMException&) {
+    return PELLIX_DOCUMENT_NOT_MADE;
+  }
+}
+
+int PellixReader::WriteEmptyCertificates(int code, const char* text, char** answer) {
+  try {
+    std::unique_ptr<Document> document = Document::Begin("tanusitvanyok", code, text, schemaPrefix + "tanus_head.xsd");
+    if (!document) return PELLIX_NO_DOM;
+    const int rc = Finish(*document, answer);
+    return rc == PELLIX_OK ? rc : PELLIX_UNHANDLED;
+  } catch (...) {
+    return PELLIX_UNHANDLED;
+  }
+}
+
+int PellixReader::WriteCertificates(const char* queryType, const char* queryParam, char** answer) {
+  if (queryType == nullptr) return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
+  if (queryParam == nullptr || *queryParam == '\0')
+    return AnswerFailure(PELLIX_BAD_QUERY_VALUE, PellixCodeText(PELLIX_BAD_QUERY_VALUE), answer);
+  const char* key = CertificateKey(queryType);
+  if (key == nullptr) return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
+  const auto failure = [&](int code, const std::string& detail) {
+    return WriteEmptyCertificates(code,
+                                  FormatCut(kCertificateMessageBytes, "%s\nTovábbi információk:\n %s",
+                                            PellixCodeText(code), detail.c_str())
+                                      .c_str(),
+                                  answer);
+  };
+  try {
+    RdmTable& certificate = *certificates["tanusitvany"];
+    certificate[key] = queryParam;
+    const int code = certificates.Select(key, 5) ? PELLIX_OK : PELLIX_NO_DATA;
+    std::unique_ptr<Document> document =
+        Document::Begin("tanusitvanyok", code, PellixCodeText(code), schemaPrefix + "tanus_head.xsd");
+    if (!document) return PELLIX_NO_DOM;
+    RdmTable& stock = *certificates["keszlet_leiro"];
+    RdmTable& log = *certificates["naplo"];
+    // A selection that found nothing leaves the view on its earlier rows.
+    while (code == PELLIX_OK && certificates.Next()) {
+      if (!(stock["RAK_ID"] == std::string("00000000000000000000005"))) continue;
+      if (!(stock["CIK_ID"] == std::string(kReaderFirstId)) && !(stock["CIK_ID"] == std::string("00000000000000000000002")))
+        continue;
+      const std::string former = RowText(certificate, "TAN_REGIIGLAP");
+      if (stock["KEL_MENNYI"] == 0.0 && former.empty())
+        throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteCertificates", __LINE__),
+                          StrVector("Igazolólap készlet eltérés!"));
+      DOMElement* item = document->Add(document->root, u"tanusitvany");
+      Document::Set(item, "kiallitas_datuma", FormatDate(static_cast<long>(certificate["TAN_KIALLITAS"])));
+      Document::Set(item, "ervenyes", FormatDate(static_cast<long>(certificate["TAN_ERVENYES"])));
+      Document::Set(item, "tanusitvanyado", RowText(certificate, "TAN_TANADO"));
+      Document::Set(item, "ugyintezo", RowText(certificate, "TAN_UGYINTEZO"));
+      Document::Set(item, "igazololap_szam", former.empty() ? RowText(stock, "KEL_EGYAZON") : former);
+      Document::Set(item, "eredmeny", strcasecmp(StripLeadingZeros(RowText(certificate, "MIN_ID")), "3") == 0 ? "false" : "true");
+      Document::Set(item, "naploszam", RowText(log, "NAP_SZAM"));
+    }
+    return Finish(*document, answer);
+  } catch (const QelExceptBase& e) {
+    return failure(PELLIX_DATA_ERROR, e.what());
+  } catch (const XMLException& e) {
+    return failure(PELLIX_XML_ERROR, PellixNarrow(e.getMessage()));
+  } catch (const DOMException& e) {
+    char16_t text[kDomMessageBytes + 1] = {};
+    DOMImplementationRegistry::getDOMImplementation(u"Core")->loadDOMExceptionMsg(e.code, text, kDomMessageBytes);
+    return failure(PELLIX_DOM_ERROR, PellixNarrow(text));
+  } catch (...) {
+    return WriteEmptyCertificates(PELLIX_UNHANDLED, PellixCodeText(PELLIX_UNHANDLED), answer);
+  }
+}

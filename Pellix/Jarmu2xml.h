@@ -1,0 +1,77 @@
+// The query side of the XML interface library: PellixReader parses a small query document, looks
+// the vehicles, their owners or the certificates up through fixed keys only and answers with a
+// document that carries its code and text in its root, also for every refusal.
+#pragma once
+
+#include <xercesc/dom/DOMDocument.hpp>
+#include <xercesc/dom/DOMElement.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "MyAbs2Kdb.h"
+#include "PellixParser.h"
+#include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelCliStl/RdmView.h"
+
+class PellixReader {
+public:
+  // The formatted error texts of a query and of a certificates answer.
+  static constexpr size_t kMessageBytes = 1000;
+  static constexpr size_t kCertificateMessageBytes = 10000;
+  static constexpr size_t kDomMessageBytes = 2047;
+
+  PellixReader();
+  virtual ~PellixReader();
+  PellixReader(const PellixReader&) = delete;
+  PellixReader& operator=(const PellixReader&) = delete;
+
+  // Binds the views, the fuel table and the catalogue look-up; raises QelExceptBase.
+  void Init(DbDescMap& databases, const char* schemaPrefix);
+  // The parser of the queries; configured by the library's initialisation.
+  PellixParser& Parser() { return parser; }
+
+  // Under the session lock: the answer's address goes to `answer` when one was built.
+  int Read(const char* documentName, const char* queryText, char** answer);
+  int FindVehicles(const char* queryType, const char* queryParam, char** answer);
+
+  // yyyymmdd as yyyy-mm-dd, yyyymm as yyyy-mm-01, anything else "1900-01-01"; valid until the
+  // message buffer is used again.
+  const char* FormatDate(long value);
+  // The text without its leading "0" characters; valid until the next call.
+  const char* StripLeadingZeros(const std::string& text);
+
+  int WriteCertificates(const char* queryType, const char* queryParam, char** answer);
+  int WriteEmptyCertificates(int code, const char* text, char** answer);
+  int WriteVehicles(int code, const char* text, char** answer);
+  int WriteVehiclesOffice(RdmView& view, int code, const char* text, char** answer);
+
+  // The key a query type selects by, from a fixed table (case ignored); null for any other type.
+  static const char* VehicleKey(const char* queryType);
+  static const char* CertificateKey(const char* queryType);
+
+  const std::string& AnswerText() const { return answerText; }
+
+private:
+  struct Document;
+  // Answers the failure of a query with a vehicles document.
+  int AnswerFailure(int code, const std::string& text, char** answer);
+  void WriteReferenceBlock(Document& document, xercesc::DOMElement* vehicle);
+  // Serialises into the answer text; 0, or 11 or 14 with the answer pointer untouched.
+  int Finish(Document& document, char** answer);
+
+  RdmView certificates;
+  RdmView vehicles;
+  RdmView clients;
+  DbDescription journal;
+  RdmTable fuelSheets;
+  std::string answerText;
+  std::string schemaPrefix;
+  char message[kMessageBytes] = {};
+  MyAbs2Kdb catalogue;
+  std::string scratch;
+  PellixParser parser;
+};

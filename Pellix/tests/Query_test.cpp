@@ -1,0 +1,319 @@
+// The read call through the library's exports on a station seeded with vehicles, owners, links,
+// certificates with their stock rows and the catalogue: the front's refusals and key mapping,
+// hostile queries, the certificates, vehicles and office vehicles answers, and the log row.
+#include <gtest/gtest.h>
+#include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Pellix/Jarmu2xml.h"
+#include "PellixStation.h"
+#include "Win/CodePage.h"
+
+namespace pellix_query_test {
+
+using Attributes = std::map<std::string, std::string>;
+
+struct Element {
+  std::string name;
+  Attributes attributes;
+};
+
+// Every element of an answer in document order with its attributes (Windows-1250).
+std::vector<Element> Elements(const char* document) {
+  using namespace xercesc;
+  static const bool started = (XMLPlatformUtils::Initialize(), true);
+  (void)started;
+  std::vector<Element> elements;
+  if (document == nullptr) return elements;
+  auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
+  DOMLSParser* parser = ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(document), strlen(document), "answer", false);
+  Wrapper4InputSource input(&source, false);
+  DOMDocument* doc = nullptr;
+  try {
+    doc = parser->parse(&input);
+  } catch (...) {
+  }
+  const auto narrow = [](const XMLCh* t) {
+    return win1250::FromUtf16(std::u16string_view(t), win1250::OnUnmapped::QuestionMark);
+  };
+  if (doc != nullptr) {
+    DOMNodeList* all = doc->getElementsByTagName(u"*");
+    for (XMLSize_t i = 0; i < all->getLength(); ++i) {
+      Element e{narrow(all->item(i)->getNodeName()), {}};
+      DOMNamedNodeMap* a = all->item(i)->getAttributes();
+      for (XMLSize_t k = 0; k < a->getLength(); ++k) e.attributes[narrow(a->item(k)->getNodeName())] = narrow(a->item(k)->getNodeValue());
+      elements.push_back(e);
+    }
+  }
+  parser->release();
+  return elements;
+}
+
+std::string SeedFile(const std::string& name) {
+  const std::string seed = PELLIX_TEST_SEED;
+  return seed.substr(0, seed.rfind('/') + 1) + name;
+}
+
+std::string Query(const std::string& attributes, const std::string& root = "lekerdezes") {
+  return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<" + root + " " + attributes + "/>\n";
+}
+
+std::string Vehicles(const std::string& type, const std::string& param) {
+  return Query("xml_type=\"jarmuvek\" query_type=\"" + type + "\" query_param=\"" + param + "\"");
+}
+
+std::string Certificates(const std::string& type, const std::string& param) {
+  return Query("xml_type=\"tanusitvanyok\" query_type=\"" + type + "\" query_param=\"" + param + "\"");
+}
+
+class PellixQuery : public ::testing::Test {
+protected:
+  void SetUp() override {
+    station.Seed({SeedFile("NOXKNAPLO.reader.seed"), SeedFile("NOXKALAP.reader.seed"), SeedFile("NOXKRAKT.reader.seed"),
+                  SeedFile("KDB.reader.seed")});
+    ASSERT_EQ(0, station.Initialize()) << station.ErrorText();
+  }
+  // The call's code and its answer's elements.
+  int Ask(const std::string& query, std::vector<Element>& answer) {
+    const char* text = nullptr;
+    const int code = station.Read("kerdes.xml", query, &text);
+    answer = Elements(text);
+    return code;
+  }
+  static std::string Plates(const std::vector<Element>& answer) {
+    std::string plates;
+    for (const Element& e : answer)
+      if (e.name == "jarmu") plates += e.attributes.at("rendszam") + " ";
+    return plates;
+  }
+
+  pellixtest::PellixStation station;
+};
+
+TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
+  const struct {
+    const char* name;
+    std::string query;
+    int returned;
+    const char* root;
+    const char* code;
+  } cases[] = {
+      {"no xml_type", Query("query_type=\"rendszam\" query_param=\"E01\""), 9, "jarmuvek", "9"},
+      {"xml_type in capitals", Query("xml_type=\"JarMuvek\" query_type=\"rendszam\" query_param=\"E01\""), 0, "jarmuvek", "0"},
+      {"an attribute name in capitals", Query("XML_TYPE=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"", "kerdes"), 9,
+       "jarmuvek", "9"},
+      {"not well-formed", "<lekerdezes xml_type=\"jarmuvek\"", 15, "jarmuvek", "15"},
+      {"an empty value before a bad type, vehicles", Vehicles("semmi", ""), 0, "jarmuvek", "8"},
+      {"an empty value before a bad type, certificates", Certificates("semmi", ""), 0, "jarmuvek", "8"},
+      {"another type", Vehicles("motorszam", "E01"), 0, "jarmuvek", "7"},
+      {"client name for certificates", Certificates("ugyfelnev", "Alfa"), 0, "jarmuvek", "7"},
+      {"a plate above every plate", Vehicles("rendszam", "ZZZ999"), 0, "jarmuvek", "10"},
+      {"the plate key in capitals", Vehicles("RENDSZAM", "E01"), 0, "jarmuvek", "0"},
+      {"a key name, not a type", Vehicles("gj_rendszam", "E01"), 0, "jarmuvek", "7"},
+      {"a type with more after it", Vehicles("rendszam;x", "E01"), 0, "jarmuvek", "7"},
+      {"a certificate key name", Certificates("tan_id", "E01"), 0, "jarmuvek", "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Element> answer;
+    EXPECT_EQ(c.returned, Ask(c.query, answer));
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(c.root, answer[0].name);
+    EXPECT_EQ(c.code, answer[0].attributes["result_code"]) << answer[0].attributes["result_text"];
+    EXPECT_EQ("jarmu.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
+  }
+}
+
+TEST_F(PellixQuery, HostileQueriesAreAnsweredAndNothingIsLoaded) {
+  const std::string big = Query("xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"" + std::string(10 << 20, 'A') + "\"");
+  const struct {
+    const char* name;
+    std::string query;
+    int returned;
+    const char* code;
+  } cases[] = {
+      {"a document type", "<?xml version=\"1.0\"?><!DOCTYPE lekerdezes SYSTEM \"file:///etc/passwd\"><lekerdezes/>", 15, "15"},
+      {"an entity bomb",
+       "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><l x=\"&b;\"/>",
+       15, "15"},
+      {"another root naming a schema by path",
+       Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"/etc/passwd\" "
+             "xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"",
+             "kerdes"),
+       15, "15"},
+      {"our root naming a schema by address",
+       Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"http://192.0.2.1/x.xsd\" "
+             "xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""),
+       0, "0"},
+      {"our root with an attribute our schema lacks", Query("xml_type=\"jarmuvek\" masik=\"1\""), 15, "15"},
+      {"10 MiB", big, 15, "15"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Element> answer;
+    EXPECT_EQ(c.returned, Ask(c.query, answer));
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(c.code, answer[0].attributes["result_code"]);
+  }
+  const auto log = station.Log();
+  ASSERT_EQ(std::size(cases), log.size());
+  EXPECT_EQ(cases[0].query + '\0', log[0].request);
+  EXPECT_NE(std::string::npos, log[0].answer.find("result_code=\"15\""));
+}
+
+TEST_F(PellixQuery, TheSameAnswerPlaceServesEveryQuery) {
+  const char* first = nullptr;
+  const char* second = nullptr;
+  ASSERT_EQ(0, station.Read("a.xml", Vehicles("rendszam", "E01"), &first));
+  const std::string firstText = first;
+  ASSERT_EQ(0, station.Read("b.xml", Vehicles("rendszam", "ZZZ"), &second));
+  EXPECT_EQ(first, second);
+  EXPECT_NE(firstText, std::string(second));
+}
+
+TEST(PellixReaderFormats, DatesAndCodesAsCallersRead) {
+  PellixReader reader;
+  const struct {
+    long value;
+    const char* text;
+  } dates[] = {{20040315, "2004-03-15"}, {200403, "2004-03-01"}, {0, "1900-01-01"}, {2004, "1900-01-01"},
+               {-200403, "1900-01-01"},  {123456789, "1900-01-01"}};
+  for (const auto& d : dates) EXPECT_EQ(d.text, std::string(reader.FormatDate(d.value))) << d.value;
+  const struct {
+    const char* text;
+    const char* stripped;
+  } codes[] = {{"00000000000000000000003", "3"}, {"0000", ""}, {"", ""}, {"0102", "102"}, {"x00", "x00"}};
+  for (const auto& c : codes) EXPECT_EQ(c.stripped, std::string(reader.StripLeadingZeros(c.text))) << c.text;
+  EXPECT_STREQ("GJ_RENDSZAM", PellixReader::VehicleKey("RendSzam"));
+  EXPECT_EQ(nullptr, PellixReader::VehicleKey("ugyfelnev"));
+  EXPECT_STREQ("TAN_ALVAZSZAM", PellixReader::CertificateKey("alvazszam"));
+  EXPECT_EQ(nullptr, PellixReader::CertificateKey("rendszam "));
+}
+
+TEST_F(PellixQuery, CertificatesListEveryProofSheetRow) {
+  std::vector<Element> answer;
+  ASSERT_EQ(0, Ask(Certificates("rendszam", "E01"), answer));
+  ASSERT_EQ(3u, answer.size()) << "two proof sheets of one certificate, the other store's row left out";
+  EXPECT_EQ("tanusitvanyok", answer[0].name);
+  EXPECT_EQ("0", answer[0].attributes["result_code"]);
+  EXPECT_EQ("Rendben", answer[0].attributes["result_text"]);
+  EXPECT_EQ("tanus_head.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
+  const Attributes first = {{"kiallitas_datuma", "2025-01-10"}, {"ervenyes", "2027-01-10"}, {"tanusitvanyado", "T01"},
+                            {"ugyintezo", "UGY1"},                {"igazololap_szam", "IG-901"}, {"eredmeny", "true"},
+                            {"naploszam", "N-2025/1"}};
+  EXPECT_EQ(first, answer[1].attributes);
+  EXPECT_EQ("IG-902", answer[2].attributes["igazololap_szam"]);
+
+  const struct {
+    const char* name;
+    std::string query;
+    const char* code;
+    std::vector<std::string> sheets;
+  } cases[] = {
+      {"by chassis number", Certificates("alvazszam", "ALV-E01"), "0", {"IG-901", "IG-902"}},
+      {"no certificate", Certificates("rendszam", "NINCS"), "10", {}},
+      {"only rows of other articles", Certificates("rendszam", "J01"), "0", {}},
+      {"zero stock with a former proof sheet", Certificates("rendszam", "H01"), "0", {"RÉGI-7"}},
+      {"zero stock without one", Certificates("rendszam", "G01"), "17", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(0, Ask(c.query, answer));
+    EXPECT_EQ("tanusitvanyok", answer[0].name);
+    EXPECT_EQ(c.code, answer[0].attributes["result_code"]) << answer[0].attributes["result_text"];
+    std::vector<std::string> sheets;
+    for (size_t i = 1; i < answer.size(); ++i) sheets.push_back(answer[i].attributes["igazololap_szam"]);
+    EXPECT_EQ(c.sheets, sheets);
+  }
+  EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find("Igazolólap készlet eltérés!"));
+}
+
+TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
+  std::vector<Element> answer;
+  ASSERT_EQ(0, Ask(Vehicles("rendszam", "D01"), answer));
+  EXPECT_EQ("0", answer[0].attributes["result_code"]);
+  EXPECT_EQ("D01 E01 E02 ", Plates(answer)) << "an owner without an address drops the row, as does no mixture row";
+  std::map<std::string, Attributes> byName;
+  std::vector<std::string> names;
+  for (const Element& e : answer) names.push_back(e.name);
+  EXPECT_EQ((std::vector<std::string>{"jarmuvek", "gepjarmu", "tulajdonos", "jarmu", "gepjarmu", "tulajdonos", "jarmu",
+                                      "benzines_referencia_adatok", "gepjarmu", "tulajdonos", "jarmu", "dizel_referencia_adatok"}),
+            names)
+      << "no block without data lines, whatever the proof-sheet type";
+  const Attributes owner = {{"iranyitoszam", "9021"}, {"helyseg", "Győr"}, {"kozterulet", "Fő utca"},
+                            {"hazszam", "1"},         {"nev", "Alfa Anna"}, {"jogi_magan", "MAGAN"}};
+  EXPECT_EQ(owner, answer[5].attributes);
+  const Attributes car = {{"motorkivitel", "1"},         {"jarmufajta", "3"},          {"hajtoanyag", "1"},
+                          {"hasznalat_modja", "2"},      {"kornyezetvedelmi_osztaly", "4"}, {"uzembesorolas", "1"},
+                          {"rendszam", "E01"},           {"gyartmany", "SÓLYOM"},      {"tipus", "ferdehátú"},
+                          {"kivitel", "S1 1.6"},         {"gyartmany_kod", "7"},       {"tipus_kod", "12"},
+                          {"kivitel_kod", "0"},          {"alvazszam", "ALV-E01"},     {"motorszam", "M-1"},
+                          {"motorkod", "SM16"},          {"gyartasiev", "2018"},       {"elso_forg_helyez", "2004-03-15"},
+                          {"turbofeltolto", "0"},        {"hengerurtartalom", "1598"}, {"teljesitmeny", "77"},
+                          {"ossztomeg", "1300"}};
+  EXPECT_EQ(car, answer[6].attributes);
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "80"}, {"alapjarati_fordulatszam_min", "780"},
+                        {"alapjarati_fordulatszam_max", "850"}}),
+            answer[7].attributes)
+      << "the station's value over the factory's";
+  EXPECT_EQ("JOGI", answer[9].attributes["jogi_magan"]);
+  EXPECT_EQ("", answer[10].attributes["jarmufajta"]) << "a code of zeros only";
+  EXPECT_EQ("V 2", answer[10].attributes["tipus"]);
+  EXPECT_EQ("2004-03-01", answer[10].attributes["elso_forg_helyez"]);
+  EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}), answer[11].attributes);
+
+  const struct {
+    const char* name;
+    const char* plate;
+    const char* says;
+  } failures[] = {
+      {"a data line under an unknown proof-sheet type", "A01", "Ismeretlen igazolólap típus!"},
+      {"a fuel without a proof-sheet row", "B01", "Nem megfelelő hajtóanyag-beállítás!"},
+      {"the second vehicle without a catalogue model", "C01", "Nincs megadva KDB adatkapcsolat!"},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(0, Ask(Vehicles("rendszam", f.plate), answer));
+    ASSERT_EQ(1u, answer.size()) << "nothing of the vehicles read before";
+    EXPECT_EQ("10002", answer[0].attributes["result_code"]);
+    EXPECT_NE(std::string::npos, answer[0].attributes["result_text"].find(f.says)) << answer[0].attributes["result_text"];
+  }
+}
+
+TEST_F(PellixQuery, OfficeVehiclesByClientName) {
+  std::vector<Element> answer;
+  ASSERT_EQ(0, Ask(Vehicles("ugyfelnev", "Béta"), answer));
+  EXPECT_EQ("tarnoffice.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
+  std::vector<std::string> names;
+  for (const Element& e : answer) names.push_back(e.name);
+  EXPECT_EQ((std::vector<std::string>{"jarmuvek", "gepjarmu", "tulajdonos", "jarmu", "gepjarmu", "tulajdonos", "jarmu",
+                                      "gepjarmu", "tulajdonos", "jarmu"}),
+            names)
+      << "a client without an address and one without a vehicle stay";
+  EXPECT_EQ("J", answer[2].attributes["jogi_magan"]);
+  EXPECT_EQ("M", answer[5].attributes["jogi_magan"]);
+  EXPECT_EQ("E02", answer[3].attributes.at("rendszam"));
+  EXPECT_EQ("", answer[3].attributes.at("jarmufajta")) << "a code of zeros only is written empty";
+  const Attributes car = answer[6].attributes;
+  EXPECT_EQ("E03", car.at("rendszam"));
+  EXPECT_EQ("1", car.at("hajtoanyag"));
+  for (const char* absent : {"motorkivitel", "jarmufajta", "hasznalat_modja", "kornyezetvedelmi_osztaly", "uzembesorolas",
+                             "gyartmany_kod", "tipus_kod", "kivitel_kod"})
+    EXPECT_EQ(0u, car.count(absent)) << absent;
+  EXPECT_EQ("Dénes Dóra", answer[8].attributes.at("nev"));
+
+  ASSERT_EQ(0, Ask(Vehicles("ugyfelnev", "Zoltán"), answer));
+  ASSERT_EQ(1u, answer.size());
+  EXPECT_EQ("10", answer[0].attributes["result_code"]);
+  EXPECT_EQ("tarnoffice.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
+}
+
+}  // namespace pellix_query_test
