@@ -5,6 +5,9 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
+#include <xercesc/parsers/XercesDOMParser.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstring>
@@ -57,6 +60,38 @@ std::vector<Element> Elements(const char* document) {
   return elements;
 }
 
+// Whether the answer is valid against the shipped schema it names (nothing else is loaded); the
+// messages otherwise.
+std::string Invalidity(const char* document) {
+  using namespace xercesc;
+  struct Errors : HandlerBase {
+    std::string text;
+    void error(const SAXParseException& e) override { Add(e); }
+    void fatalError(const SAXParseException& e) override { Add(e); }
+    void warning(const SAXParseException& e) override { Add(e); }
+    void Add(const SAXParseException& e) {
+      text += win1250::FromUtf16(std::u16string_view(e.getMessage()), win1250::OnUnmapped::QuestionMark) + "\n";
+    }
+  } errors;
+  const std::vector<Element> elements = Elements(document);
+  if (elements.empty()) return "no document";
+  const std::string schema = elements[0].attributes.at("xsi:noNamespaceSchemaLocation");
+  XercesDOMParser parser;
+  parser.setErrorHandler(&errors);
+  parser.setDoNamespaces(true);
+  parser.setDoSchema(true);
+  parser.setValidationScheme(XercesDOMParser::Val_Always);
+  parser.setValidationSchemaFullChecking(true);
+  if (parser.loadGrammar((std::string(PELLIX_ANSWER_SCHEMAS) + "/" + schema).c_str(), Grammar::SchemaGrammarType, true) ==
+      nullptr)
+    return "no schema " + schema;
+  parser.useCachedGrammarInParse(true);
+  parser.setLoadSchema(false);
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(document), strlen(document), "answer", false);
+  parser.parse(source);
+  return errors.text;
+}
+
 std::string SeedFile(const std::string& name) {
   const std::string seed = PELLIX_TEST_SEED;
   return seed.substr(0, seed.rfind('/') + 1) + name;
@@ -86,6 +121,7 @@ protected:
     const char* text = nullptr;
     const int code = station.Read("kerdes.xml", query, &text);
     answer = Elements(text);
+    EXPECT_EQ("", Invalidity(text)) << text;
     return code;
   }
   static std::string Plates(const std::vector<Element>& answer) {
