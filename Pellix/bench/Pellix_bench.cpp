@@ -1,6 +1,8 @@
 // The cost of a write call: parsing and validating a document the size of fifty certificates
 // from the cached grammars against Xerces parsing the same bytes without validation, and a whole
-// call (lock, front, log row) against the front alone.
+// call (lock, front, log row) against the front alone; a workshop's day of vehicles imported against
+// the same rows appended through the client layer; a plate query answering a thousand vehicles with
+// their reference blocks against reading the same rows through the client layer.
 #include <benchmark/benchmark.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -13,6 +15,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "Pellix/Jarmu2xml.h"
 #include "Pellix/Pellix.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
@@ -191,11 +194,129 @@ void BM_RawVehicleRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A thousand vehicles whose plates come after every other, each with an owner, an address, a
+// mixture and a catalogue model with petrol data lines, on a station of their own.
+struct QueryStation {
+  QueryStation()
+      : station("/tmp/pellixquerybench", FncLoader::kLibraryVariable, PELLIX_BENCH_LIBRARY, PELLIX_BENCH_CREATE_TOOL) {
+    const std::string naplo = station.Dir() + "/NOXKNAPLO.bench.seed", alap = station.Dir() + "/NOXKALAP.bench.seed";
+    std::ofstream n(naplo), a(alap);
+    n << "database NOXKNAPLO\n\ntable HAJT_IGLAP HA_ID IGT_ID\nrow 00000000000000000000001 00000000000000000000001\n\n"
+         "table MOTORKIV_KEVEREK MKK_ID MKK_NEV MKK_KOD\nrow 00000000000000000000001 N 1\n\n";
+    a << "database NOXKALAP\n\ntable CIMEK CIM_ID CIM_IRSZAM CIM_TELEPULES CIM_KOZTER CIM_HAZSZAM\n";
+    std::string clients = "table UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n";
+    std::string vehicles = "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_TIPUS KDB_ID GJ_FORGALOMBA\n";
+    std::string links = "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
+    for (int i = 0; i < kVehicles; ++i) {
+      char id[24];
+      std::snprintf(id, sizeof id, "%023d", 100000 + i);
+      const std::string k = id, plate = "Q" + std::to_string(1000 + i);
+      a << "row " << k << " 1111 Budapest \"K\xC5\x91 utca\" " << i << "\n";  // seed files are UTF-8
+      clients += "row " + k + " " + k + " \"Gazda " + std::to_string(i) + "\" 00000000000000000000001\n";
+      vehicles += "row " + k + " 00000000000000000000001 00000000000000000000001 " + plate + " CH" + plate +
+                  " S1 000000000000000000000201 20210412\n";
+      links += "row " + k + " " + k + " " + k + " 1552608000 0\n";
+    }
+    n << clients << "\n" << vehicles << "\n" << links;
+    n.close();
+    a.close();
+    station.Seed({PELLIX_BENCH_SEED, naplo, alap, PELLIX_BENCH_KDB_SEED});
+    const std::string clientsFile = station.Dir() + "/plvdbclients.ini";
+    std::ofstream(clientsFile) << "[STAVELO]\nserver=" << qeltest::BenchStation::kFile << "\ntimeout=5\n";
+    ::setenv("STAVELO_CLIENTS", clientsFile.c_str(), 1);
+    ::setenv("STAVELO_DATA", station.Dir().c_str(), 1);
+    ::setenv("PELLIX_SCHEMA_DIR", PELLIX_BENCH_SCHEMAS, 1);
+    if (!login.Login("STAVELO", qeltest::BenchStation::kUser, qeltest::BenchStation::kPassword, false, ""))
+      throw std::runtime_error("no login");
+    databases.SetConnection(login.GetConnection());
+    databases.OpenAllTablespaces();
+    reader.Parser().Configure(PELLIX_BENCH_SCHEMAS);
+    reader.Init(databases, "");
+  }
+  qeltest::BenchStation station;
+  TPlvLogin login;
+  DbDescMap databases;
+  PellixReader reader;
+};
+QueryStation& Query() {
+  static QueryStation* q = [] {
+    PellixParser::StartPlatform();
+    return new QueryStation();
+  }();
+  return *q;
+}
+
+const std::string kPlateQuery = "<?xml version=\"1.0\"?>\n<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"Q\"/>\n";
+
+void BM_PlateQuery(benchmark::State& state) {
+  PellixReader& reader = Query().reader;
+  for (auto _ : state) {
+    char* answer = nullptr;
+    if (reader.Read("bench.xml", kPlateQuery.c_str(), &answer) != 0 ||
+        std::string(answer).find("benzines_referencia_adatok") == std::string::npos)
+      state.SkipWithError("not answered");
+  }
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+BENCHMARK(BM_PlateQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same view rows and catalogue lines read through the client layer, every field as text.
+void BM_RawQueryRows(benchmark::State& state) {
+  QueryStation& q = Query();
+  RdmView view;
+  view.Init(q.databases, "nyers");
+  view.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU")
+      .AddTable("gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "GJ_ID", "gepjarmu", "GJ_ID", "GJ_AKTIV");
+  view.SetDefFldValue("gepj_ugyfel", "GJUF_VEGE", "0");
+  view.AddTable("ugyfel", "NOXKNAPLO", "UGYFEL", "UF_ID", "gepj_ugyfel", "UF_ID", "UF_ID")
+      .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
+      .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
+  DbDescription kdb = q.databases["KDB"];
+  RdmTable model(kdb, "MODEL"), company(kdb, "COMPANY"), names(kdb, "NAMELING"), datas(kdb, "DATAS"), own(kdb, "S_DATAS");
+  const char* fields[] = {"GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_TIPUS", "GJ_GYARTMANY", "GJ_MODELL", "GJ_MOTORSZAM",
+                          "GJ_MOTORKOD", "GJ_GYARTASIEV", "GJ_FORGALOMBA", "GJ_HENGERURT", "GJ_MOTORTELJ", "GJ_LEGNTOMEG",
+                          "GJF_ID", "HA_ID", "SZH_ID", "KVO_ID", "BES_ID", "GJ_TIPUSKOD", "GJ_GYARTMANYKOD", "GJ_KIVITELKOD"};
+  size_t bytes = 0;
+  for (auto _ : state) {
+    (*view["gepjarmu"])["GJ_RENDSZAM"] = "Q";
+    view.SelectGe("GJ_RENDSZAM", 5);
+    int rows = 0;
+    while (view.Next()) {
+      ++rows;
+      RdmTable& car = *view["gepjarmu"];
+      for (const char* f : fields) bytes += static_cast<std::string>(car[f]).size();
+      for (const char* f : {"CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"})
+        bytes += static_cast<std::string>((*view["cimek"])[f]).size();
+      bytes += static_cast<std::string>((*view["ugyfel"])["UF_NEV"]).size();
+      bytes += static_cast<std::string>((*view["motorkiv_keverek"])["MKK_KOD"]).size();
+      const std::string modelId = car["KDB_ID"];
+      model["MO_ID"] = modelId;
+      if (!model.Find("MO_ID")) continue;
+      company["CO_ID"] = static_cast<std::string>(model["MO_CO_ID"]);
+      if (!company.Find("CO_ID")) continue;
+      names["CO_CAT"] = static_cast<std::string>(company["CO_CAT"]);
+      names.Select("CO_CAT", 5);
+      datas["MO_ID"] = modelId;
+      datas.Select("MO_ID", 5);
+      own["MO_ID"] = modelId;
+      own.Select("MO_ID", 5);
+      while (names.Fetch()) bytes += static_cast<std::string>(names["NAME"]).size();
+      while (datas.Fetch()) bytes += static_cast<std::string>(datas["DATALINE"]).size();
+      while (own.Fetch()) bytes += static_cast<std::string>(own["DATALINE"]).size();
+    }
+    if (rows != kVehicles) state.SkipWithError("rows missing");
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations() * kVehicles);
+}
+BENCHMARK(BM_RawQueryRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
                                 {{"BM_ParseValidated", "BM_XercesPlain", 0},
                                  {"BM_WriteCall", "BM_FrontOnly", 0},
-                                 {"BM_VehicleImport", "BM_RawVehicleRows", 0}});
+                                 {"BM_VehicleImport", "BM_RawVehicleRows", 0},
+                                 {"BM_PlateQuery", "BM_RawQueryRows", 0}});
 }

@@ -11,6 +11,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -350,6 +351,28 @@ TEST_F(PellixQuery, OfficeVehiclesByClientName) {
   ASSERT_EQ(1u, answer.size());
   EXPECT_EQ("10", answer[0].attributes["result_code"]);
   EXPECT_EQ("tarnoffice.xsd", answer[0].attributes["xsi:noNamespaceSchemaLocation"]);
+}
+
+// The answer is ISO 8859-2: a Windows-1250 character it lacks travels as a character reference and
+// reads back as it is stored.
+TEST_F(PellixQuery, CharactersOutsideTheAnswersCodePageAreReferences) {
+  qeltest::TempDir folder("pellixquery");
+  const std::string seed = folder.Path("UGYFEL.seed");
+  std::ofstream(seed) << "database NOXKNAPLO\n\ntable UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n"
+                         "row 00000000000000000000409 \"\" \"Z\xC3\xB3na \xE2\x80\x93 \xE2\x82\xAC Kft.\" "
+                         "00000000000000000000003\n";  // UTF-8, as seed files are
+  station.Seed({seed});
+  const char* text = nullptr;
+  ASSERT_EQ(0, station.Read("z.xml", Vehicles("ugyfelnev", "Zóna"), &text));
+  const std::string answer = text;
+  EXPECT_NE(std::string::npos, answer.find("encoding=\"iso-8859-2\"")) << answer;
+  EXPECT_NE(std::string::npos, answer.find("&#x2013;")) << answer;
+  EXPECT_NE(std::string::npos, answer.find("&#x20AC;")) << answer;
+  EXPECT_NE(std::string::npos, answer.find("Z\xF3na")) << "ó is a character of both code pages";
+  const std::vector<Element> elements = Elements(text);
+  ASSERT_LE(3u, elements.size());
+  EXPECT_EQ("Zóna \x96 \x80 Kft.", elements[2].attributes.at("nev"));
+  EXPECT_EQ("J", elements[2].attributes.at("jogi_magan"));
 }
 
 }  // namespace pellix_query_test
