@@ -3,7 +3,6 @@
 #include "Jarmu2xml.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -165,30 +164,58 @@ PellixReader::PellixReader() = default;
 
 PellixReader::~PellixReader() = default;
 
+namespace {
+
+// One member of a view: its alias, database and table, then (for a dependant) its link field, its
+// master and the master's field, and the key it is selected by.
+struct ViewMember {
+  const char* alias;
+  const char* database;
+  const char* table;
+  const char* field;
+  const char* master;
+  const char* key;
+};
+
+// The master first. Owner links join only while open: their end is held at 0.
+constexpr ViewMember kCertificateView[] = {
+    {"tanusitvany", "NOXKNAPLO", "TANUSITVANY", "", "", ""},
+    {"tanus_keszlei", "NOXKRAKT", "TANUS_KESZLEI", "TAN_ID", "tanusitvany", "TAN_ID"},
+    {"keszlet_leiro", "NOXKRAKT", "KESZLET_LEIRO", "KEL_ID", "tanus_keszlei", "KEL_ID"},
+    {"naplo", "NOXKNAPLO", "NAPLO", "NAP_ID", "tanusitvany", "NAP_ID"},
+};
+constexpr ViewMember kVehicleView[] = {
+    {"gepjarmu", "NOXKNAPLO", "GEPJARMU", "", "", ""},
+    {"gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "GJ_ID", "gepjarmu", "GJ_AKTIV"},
+    {"ugyfel", "NOXKNAPLO", "UGYFEL", "UF_ID", "gepj_ugyfel", "UF_ID"},
+    {"cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID"},
+    {"motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID"},
+};
+constexpr ViewMember kClientView[] = {
+    {"ugyfel", "NOXKNAPLO", "UGYFEL", "", "", ""},
+    {"gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "UF_ID", "ugyfel", "UF_AKTIV"},
+    {"gepjarmu", "NOXKNAPLO", "GEPJARMU", "GJ_ID", "gepj_ugyfel", "GJ_ID"},
+    {"cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID"},
+    {"motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID"},
+};
+
+template <size_t N>
+void BuildView(RdmView& view, DbDescMap& databases, const char* name, const ViewMember (&members)[N]) {
+  view = RdmView();
+  view.Init(databases, name);
+  for (const ViewMember& m : members) {
+    view.AddTable(m.alias, m.database, m.table, m.field, m.master, m.field, m.key);
+    if (std::strcmp(m.table, "GEPJ_UGYFEL") == 0) view.SetDefFldValue(m.alias, "GJUF_VEGE", "0");
+  }
+}
+
+}  // namespace
+
 void PellixReader::Init(DbDescMap& databases, const char* prefix) {
   catalogue.Open(databases);
-  certificates = RdmView();
-  certificates.Init(databases, "tanusitvany");
-  certificates.AddTable("tanusitvany", "NOXKNAPLO", "TANUSITVANY")
-      .AddTable("tanus_keszlei", "NOXKRAKT", "TANUS_KESZLEI", "TAN_ID", "tanusitvany", "TAN_ID", "TAN_ID")
-      .AddTable("keszlet_leiro", "NOXKRAKT", "KESZLET_LEIRO", "KEL_ID", "tanus_keszlei", "KEL_ID", "KEL_ID")
-      .AddTable("naplo", "NOXKNAPLO", "NAPLO", "NAP_ID", "tanusitvany", "NAP_ID", "NAP_ID");
-  vehicles = RdmView();
-  vehicles.Init(databases, "jarmu");
-  vehicles.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU")
-      .AddTable("gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "GJ_ID", "gepjarmu", "GJ_ID", "GJ_AKTIV");
-  vehicles.SetDefFldValue("gepj_ugyfel", "GJUF_VEGE", "0");
-  vehicles.AddTable("ugyfel", "NOXKNAPLO", "UGYFEL", "UF_ID", "gepj_ugyfel", "UF_ID", "UF_ID")
-      .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
-      .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
-  clients = RdmView();
-  clients.Init(databases, "ugyfel");
-  clients.AddTable("ugyfel", "NOXKNAPLO", "UGYFEL")
-      .AddTable("gepj_ugyfel", "NOXKNAPLO", "GEPJ_UGYFEL", "UF_ID", "ugyfel", "UF_ID", "UF_AKTIV");
-  clients.SetDefFldValue("gepj_ugyfel", "GJUF_VEGE", "0");
-  clients.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU", "GJ_ID", "gepj_ugyfel", "GJ_ID", "GJ_ID")
-      .AddTable("cimek", "NOXKALAP", "CIMEK", "CIM_ID", "ugyfel", "CIM_ID", "CIM_ID")
-      .AddTable("motorkiv_keverek", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "gepjarmu", "MKK_ID", "MKK_ID");
+  BuildView(certificates, databases, "tanusitvany", kCertificateView);
+  BuildView(vehicles, databases, "jarmu", kVehicleView);
+  BuildView(clients, databases, "ugyfel", kClientView);
   clients.AddTableOption(rtoKeepUnlinked);
   journal = databases["NOXKNAPLO"];
   fuelSheets = RdmTable(journal, "HAJT_IGLAP");
@@ -223,23 +250,10 @@ const char* PellixReader::StripLeadingZeros(const std::string& text) {
 
 int PellixReader::Finish(Document& document, char** answer) {
   try {
-    auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
-    if (ls == nullptr) return PELLIX_NO_DOM;
-    struct SerializerRelease {
-      void operator()(DOMLSSerializer* s) const { s->release(); }
-    };
-    struct OutputRelease {
-      void operator()(DOMLSOutput* o) const { o->release(); }
-    };
-    std::unique_ptr<DOMLSSerializer, SerializerRelease> writer(ls->createLSSerializer());
-    writer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
-    std::unique_ptr<DOMLSOutput, OutputRelease> output(ls->createLSOutput());
-    MemBufFormatTarget target(1023);
-    output->setEncoding(u"iso-8859-2");
-    output->setByteStream(&target);
-    writer->write(document.dom.get(), output.get());
-    const char* bytes = reinterpret_cast<const char*>(target.getRawBuffer());
-    answerText.assign(bytes, strnlen(bytes, target.getLen()));
+    // The earlier answer stays whole until this one is complete.
+    std::string text;
+    if (const int rc = PellixSerialize(*document.dom, text); rc != 0) return rc;
+    answerText.assign(text);
     if (answer) *answer = answerText.data();
     return PELLIX_OK;
   } catch (const OutOfMemoryException&) {

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
@@ -15,6 +16,8 @@
 #include <xercesc/validators/schema/SchemaGrammar.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +103,27 @@ std::string PellixNarrow(const XMLCh* text) {
 }
 
 std::u16string PellixWide(const std::string& text) { return win1250::ToUtf16(text); }
+
+int PellixSerialize(const DOMDocument& document, std::string& out) {
+  auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
+  if (ls == nullptr) return 13;
+  struct SerializerRelease {
+    void operator()(DOMLSSerializer* s) const { s->release(); }
+  };
+  struct OutputRelease {
+    void operator()(DOMLSOutput* o) const { o->release(); }
+  };
+  std::unique_ptr<DOMLSSerializer, SerializerRelease> writer(ls->createLSSerializer());
+  writer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
+  std::unique_ptr<DOMLSOutput, OutputRelease> output(ls->createLSOutput());
+  MemBufFormatTarget target(1023);
+  output->setEncoding(u"iso-8859-2");
+  output->setByteStream(&target);
+  writer->write(&document, output.get());
+  const char* bytes = reinterpret_cast<const char*>(target.getRawBuffer());
+  out.assign(bytes, strnlen(bytes, target.getLen()));
+  return 0;
+}
 
 struct PellixParser::Impl {
   struct Kind {

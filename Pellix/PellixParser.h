@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// Writes a document as ISO 8859-2 text (pretty printed, a character the code page lacks as a
+// reference) into `out`: 0, 13 without the LS implementation; DOM and memory exceptions pass.
+int PellixSerialize(const xercesc::DOMDocument& document, std::string& out);
+
 // Texts cross into and out of the parser through our own code page table, never the local one.
 std::string PellixNarrow(const XMLCh* text);
 std::u16string PellixWide(const std::string& text);

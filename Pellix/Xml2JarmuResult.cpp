@@ -1,7 +1,6 @@
 // The result document of a write call and the identifier functions of the import front: code
 // padding, the date compactor and the generator of record identifiers.
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/util/OutOfMemoryException.hpp>
 #include <xercesc/util/XMLException.hpp>
 
@@ -27,12 +26,6 @@ PellixWriter::ServerClock g_writerClock = nullptr;
 
 struct DocumentRelease {
   void operator()(DOMDocument* d) const { d->release(); }
-};
-struct SerializerRelease {
-  void operator()(DOMLSSerializer* s) const { s->release(); }
-};
-struct OutputRelease {
-  void operator()(DOMLSOutput* o) const { o->release(); }
 };
 
 bool Digits(const char* text, size_t from, size_t count) {
@@ -84,18 +77,7 @@ int PellixWriter::WriteResult(char** result) {
       if (item.code == 0) element->setAttribute(u"rendszam", PellixWide(item.plate).c_str());
     }
 
-    auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
-    if (ls == nullptr) return 13;
-    std::unique_ptr<DOMLSSerializer, SerializerRelease> writer(ls->createLSSerializer());
-    writer->getDomConfig()->setParameter(XMLUni::fgDOMWRTFormatPrettyPrint, true);
-    std::unique_ptr<DOMLSOutput, OutputRelease> output(ls->createLSOutput());
-    MemBufFormatTarget target(1023);
-    output->setEncoding(u"iso-8859-2");
-    output->setByteStream(&target);
-    writer->write(document.get(), output.get());
-
-    const char* bytes = reinterpret_cast<const char*>(target.getRawBuffer());
-    resultText.assign(bytes, strnlen(bytes, target.getLen()));
+    if (const int rc = PellixSerialize(*document, resultText); rc != 0) return rc;
     *result = resultText.data();
     return 0;
   } catch (const OutOfMemoryException&) {

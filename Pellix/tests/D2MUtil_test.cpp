@@ -415,6 +415,14 @@ TEST_F(Readers, TheModelsRefusalStopsTheReaderAndEarlierFieldsStay) {
 
 // ---- measurements ----
 
+// A document, the message it raises ("" none) and the fields it writes.
+struct DocumentCase {
+  const char* name;
+  std::string document;
+  const char* message;
+  Fields written;
+};
+
 TEST_F(Readers, TheRunsMeasurementTypeChoosesPrefixAndIdentifierField) {
   const struct {
     const char* type;  // null: absent
@@ -492,12 +500,7 @@ TEST_F(Readers, RepeatedSectionsLeaveTheLastValue) {
   ReadMeresAdatSor(runs, map, "s", "v", "CO");
   EXPECT_EQ((Fields{{"N_CO", "3"}}), Written());
 
-  const struct {
-    const char* name;
-    std::string document;
-    const char* message;
-    Fields written;
-  } cases[] = {
+  const DocumentCase cases[] = {
       {"no section", "<a4><a4_meresek merestipus=\"NORMAL\"/></a4>", "A referencia adatok hiányoznak!", {}},
       {"a section without the element",
        "<a4><a4_meresek merestipus=\"NORMAL\"><s><v adat=\"1\"/></s><s/></a4_meresek></a4>", "Hiányzik a referencia adat!",
@@ -579,12 +582,7 @@ TEST_F(Readers, TheB1MeasurementChecksItsTypeBeforeWriting) {
                   {p + "MINOSITES_ALAPJA_KOD", "1"},
                   {p + "SZONDA_MERET_ERT", "8"}};
   };
-  const struct {
-    const char* name;
-    std::string document;
-    const char* message;
-    Fields written;
-  } cases[] = {
+  const DocumentCase cases[] = {
       {"normal", "<b1><b1_meres merestipus=\"NORMAL\"" + values + "/></b1>", "", all("N_", "BELSO_MERESAZON")},
       {"gas", "<b1><b1_meres merestipus=\"GAZUZEM\"" + values + "/></b1>", "", all("G_", "BELSO_MERESAZON_GAZOS")},
       {"another type", "<b1><b1_meres merestipus=\"Normal\"" + values + "/></b1>", "Nincs megadva mérésazonosító!", {}},

@@ -14,6 +14,19 @@
 
 namespace {
 
+// A database of the cluster made with the library's seed and the import tests' rows, and the
+// station's client configuration naming it.
+void MakeImportStation(pellixtest::PellixStation& station, const std::string& address) {
+  const std::string seeds = std::string(PELLIX_TEST_SEED).substr(0, std::string(PELLIX_TEST_SEED).rfind('/') + 1);
+  std::string out;
+  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL,
+                                     {"--seed", PELLIX_TEST_SEED, "--seed", seeds + "NOXKNAPLO.import.seed", "--seed",
+                                      seeds + "NOXKALAP.import.seed", "--server", address},
+                                     out))
+      << out;
+  station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
+}
+
 TEST(PellixOnServer, InitialisesWritesLogsAndTerminates) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
@@ -48,14 +61,7 @@ TEST(PellixOnServer, AVehiclesDocumentIsAllOrNothingAcrossBothDatabases) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
   const std::string address = cluster.NewDatabase();
-  const std::string seeds = std::string(PELLIX_TEST_SEED).substr(0, std::string(PELLIX_TEST_SEED).rfind('/') + 1);
-  std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL,
-                                     {"--seed", PELLIX_TEST_SEED, "--seed", seeds + "NOXKNAPLO.import.seed", "--seed",
-                                      seeds + "NOXKALAP.import.seed", "--server", address},
-                                     out))
-      << out;
-  station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
+  ASSERT_NO_FATAL_FAILURE(MakeImportStation(station, address));
   ASSERT_EQ(0, station.Initialize()) << station.ErrorText();
   const std::string database = address.substr(address.rfind('/') + 1);
   const auto counts = [&] {
@@ -95,14 +101,7 @@ TEST(PellixOnServer, EveryFailingWriteOfAVehiclesDocumentLeavesAllOrNothing) {
   pellixtest::PellixStation station;
   qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
   const std::string address = cluster.NewDatabase();
-  const std::string seeds = std::string(PELLIX_TEST_SEED).substr(0, std::string(PELLIX_TEST_SEED).rfind('/') + 1);
-  std::string out;
-  ASSERT_EQ(0, qeltest::RunCapturing(QELCLI_TEST_CREATE_TOOL,
-                                     {"--seed", PELLIX_TEST_SEED, "--seed", seeds + "NOXKNAPLO.import.seed", "--seed",
-                                      seeds + "NOXKALAP.import.seed", "--server", address},
-                                     out))
-      << out;
-  station.WriteClients("[STAVELO]\nserver=" + address + "\ntimeout=5\n");
+  ASSERT_NO_FATAL_FAILURE(MakeImportStation(station, address));
   const std::string database = address.substr(address.rfind('/') + 1);
 
   PellixParser::StartPlatform();
