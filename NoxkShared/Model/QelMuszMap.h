@@ -254,6 +254,15 @@ public:
   // Shared by every map and never changed after it is built.
   const ModelMap& CarDataCodes;
   std::string VehicleId;
+
+  // A broken-off test's data set aside as a stored measurement (the test's row created when
+  // missing), whole or not at all; the remark and result fields emptied after it. 0 or a code.
+  static int DropDatas(QelTanusBase& model, QelMuszMap& map, std::string gjId, std::string dolId, bool newStart,
+                       bool obdRemeasured, std::string* err);
+  // The frames' entries: the model's close and the drop on this map; exceptions pass.
+  int CloseTanusitvany(std::string vId, std::string gjId, int status, bool obdRemeasured, std::string* err);
+  using QelTanusBase::CloseTanusitvany;
+  int CallDropDatas(std::string gjId, std::string dolId, bool newStart, bool obdRemeasured, std::string* err);
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.
