@@ -263,6 +263,19 @@ public:
   int CloseTanusitvany(std::string vId, std::string gjId, int status, bool obdRemeasured, std::string* err);
   using QelTanusBase::CloseTanusitvany;
   int CallDropDatas(std::string gjId, std::string dolId, bool newStart, bool obdRemeasured, std::string* err);
+
+  // The print tables of the kind (NYOMTATASI_TABLAZAT): rows, captions, hash marks and cell
+  // values, each walked afresh; outputs are emptied first and a missing table answers false.
+  bool GetPrintTableRowCount(std::string group, int& count);
+  bool GetPrintTableRowMeasureType(std::string group, int row, std::string& mtipId);
+  bool GetPrintTableRowSubjId(std::string group, int row, std::string& svtId);
+  bool GetPrintTableRowField(std::string group, int row, std::string& field);
+  bool GetSubjIdOfField(std::string field, std::string& svtId);
+  bool GetPrintTableRowCaption(std::string group, int row, std::string& caption);
+  bool GetPrintColumnCaption(std::string group, std::string preferred, int32_t column, std::string& caption);
+  bool IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row);
+  bool GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row, bool allTypes,
+                         std::string& value);
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.
