@@ -87,12 +87,9 @@ TEST_F(CloseFaults, EveryFailingWriteOfADropLeavesAllOrNothing) {
 // --- a workplace killed inside ---
 
 int EndAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
-  if (connection == 0) return 2;
   QelMuszMap map;
-  if (map.Init(connection) != 0) return 3;
+  if (const int failed = mtttest::OtherWorkplace(map); failed != 0) return failed;
   std::string err;
-  if (map.LoadCertificateKind(Id(1), &err) != 0) return 4;
   map.SetValue("MUSZER_GYARISZAM", "200", nullptr);
   map.SetValue("MEGJEGYZES", "félbe", nullptr);
   if (map.CreateMtt(kComplete, kIssuer) != 0) return 5;

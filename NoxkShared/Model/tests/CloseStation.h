@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "DbHandler/DbHandler.h"
 #include "MttStation.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -38,6 +37,7 @@ inline int64_t WorkplaceClock() { return g_workplaceSeconds; }
 struct Header {
   std::map<std::string, std::string> row;
   std::string remark;  // MEGJEGYZES of the stored map, as read back
+  std::string result;  // MERT_ERTEKEK_EREDMENY of the stored map
   std::string Get(const char* field) const {
     const auto it = row.find(field);
     return it == row.end() ? "<nincs>" : it->second;
@@ -84,16 +84,7 @@ protected:
     return mtttest::ReadRow(map.dbNaplo, "MUSZER_TANUSITVANY", "MTT_ID", {{"MTT_ID", id}},
                             {"MTT_STATUS", "MTT_RESULT", "MTT_FORM", "MTT_CLOSED", "GJ_ID"});
   }
-  // Whether another workplace could lock the row now (and gives it back).
-  bool Lockable(const std::string& id) {
-    QelMuszMap other;
-    if (other.Init(station.Connect(clitest::kAdminName, clitest::kAdminPassword)) != 0) return false;
-    RdmTable t(other.dbNaplo, "MUSZER_TANUSITVANY");
-    std::string holder;
-    const bool locked = t.LockRecord(DbHandler::RecordCounter(id), holder);
-    if (locked) t.UnlockRecord(DbHandler::RecordCounter(id));
-    return locked;
-  }
+  bool Lockable(const std::string& id) { return mtttest::Lockable(station, id); }
   // The header rows with the remark of each stored map.
   std::vector<Header> Headers() {
     std::vector<Header> headers;
@@ -113,6 +104,7 @@ protected:
       QelMuszMap stored;
       stored.QelTanusBase::LoadFromText(stored, text ? std::string(text) : std::string());
       if (!stored.GetValue("MEGJEGYZES", &h.remark)) h.remark = "<nincs>";
+      if (!stored.GetValue("MERT_ERTEKEK_EREDMENY", &h.result)) h.result = "<nincs>";
     }
     return headers;
   }

@@ -219,22 +219,9 @@ TEST_F(Close, TheEntriesPassCodesTextsAndForeignExceptions) {
 
 // --- another workplace ---
 
-int HoldTheTest(qeltest::ChildProcess& self, const std::vector<std::string>&) {
-  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
-  if (connection == 0) return 2;
-  QelMuszMap map;
-  if (map.Init(connection) != 0) return 3;
-  std::string err;
-  if (map.LoadCertificateKind(Id(1), &err) != 0) return 4;
-  if (map.CreateMtt(kComplete, Id(83)) != 0) return 5;
-  self.Send('L');
-  self.Receive();
-  return 0;
-}
-const bool kHoldTheTest = qeltest::RegisterChildRole("hold-the-closing-test", HoldTheTest);
-
 TEST_F(Close, AnotherWorkplacesTestIsNeitherClosedNorDropped) {
-  qeltest::ChildProcess child("hold-the-closing-test", {});
+  // The role of the instrument test record's tests, in this binary too.
+  qeltest::ChildProcess child("hold-the-instrument-test", {});
   ASSERT_EQ('L', child.Receive()) << "the child's exit status: " << child.Wait();
   const std::string held = mtttest::ReadRow(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
                                             {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}}, {"MTT_ID"})["MTT_ID"];
@@ -283,7 +270,7 @@ TEST_F(Drop, SetsTheMapAsideWithItsHeaderAndEmptiesTheResults) {
   const std::string id = Prepared(true);
   map.SetValue("MOTORHOMERSEKLET_ALTERNATIV", "90", nullptr);
   map.SetValue("BELSO_MERESAZON", "11", nullptr);
-  map.SetValue("BELSO_MERESAZON_GAZOS", "12x", nullptr);
+  map.SetValue("BELSO_MERESAZON_GAZOS", "x12", nullptr);
   Results();
   const std::string subj = Value("BELSO_MERESAZON_SZUBJ");
   std::string err;
@@ -297,16 +284,32 @@ TEST_F(Drop, SetsTheMapAsideWithItsHeaderAndEmptiesTheResults) {
   ASSERT_EQ(1u, headers.size());
   const closetest::Header& h = headers[0];
   EXPECT_EQ(std::string(kDropLine) + kTemperature + "régi\r\n", h.remark);
+  EXPECT_EQ("tele", h.result) << "the stored map keeps the results";
   EXPECT_EQ(kComplete, h.Get("GJ_ID"));
   EXPECT_EQ("", h.Get("TAN_ID"));
   EXPECT_EQ("1", h.Get("XBH_TYPE"));
   EXPECT_EQ("0", h.Get("XBH_STATUS"));
   EXPECT_EQ("11", h.Get("XBH_MERES_AZONOSITO_N"));
-  EXPECT_EQ("12", h.Get("XBH_MERES_AZONOSITO_G"));
+  EXPECT_EQ("0", h.Get("XBH_MERES_AZONOSITO_G")) << "an id without leading digits";
   EXPECT_EQ(subj, h.Get("XBH_MERES_AZONOSITO_S"));
-  EXPECT_EQ((std::vector<long>{std::stol(subj), 11, 12}), sender.sent) << "posted after the commit";
+  EXPECT_EQ((std::vector<long>{std::stol(subj), 11}), sender.sent) << "posted after the commit";
   EXPECT_EQ("0", Row(id).at("MTT_STATUS")) << "the row is closed by the caller";
   EXPECT_FALSE(Lockable(id));
+}
+
+TEST_F(Drop, AnInterruptedTestIsDroppedThenClosedAsBrokenOff) {
+  const std::string id = Prepared(true);
+  map.SetValue("MOTORHOMERSEKLET_ALTERNATIV", "90", nullptr);
+  std::string err;
+  ASSERT_EQ(0, map.CallDropDatas(kComplete, kIssuer, false, false, &err)) << err;
+  ASSERT_EQ(0, map.CloseTanusitvany(Id(3), kComplete, 2, false, &err)) << err;
+  const auto row = Row(id);
+  EXPECT_EQ("2", row.at("MTT_STATUS"));
+  EXPECT_EQ(Id(3), row.at("MTT_RESULT"));
+  EXPECT_EQ("", Value("MEGJEGYZES")) << "the remarks went with the drop";
+  ASSERT_EQ(1u, Headers().size());
+  EXPECT_EQ(std::string(kDropLine) + kTemperature + "régi\r\n", Headers()[0].remark);
+  EXPECT_TRUE(Lockable(id));
 }
 
 TEST_F(Drop, ATestWithoutARowGetsOneWithThePlaceholderSerial) {

@@ -114,6 +114,15 @@ TEST_F(PrintTables, RowsArePositionsReadAsWholeNumbers) {
   }
 }
 
+TEST_F(PrintTables, AnEmptyRowInsideTheCountHasNoCaption) {
+  Table(map, "1", {{"N_CO", "1,1"}, {"N_NOX", "1,3"}});
+  std::string caption = "elozo";
+  EXPECT_FALSE(map.GetPrintTableRowCaption("1", 2, caption));
+  EXPECT_EQ("", caption);
+  EXPECT_TRUE(map.GetPrintTableRowCaption("1", 3, caption));
+  EXPECT_EQ("Mérés 3", caption);
+}
+
 TEST_F(PrintTables, TheFirstFieldOfARowDecidesWhatItShows) {
   Table(map, "4", {{"A_DATA", "1,1"},
                    {"N_CO", "1,1"},
