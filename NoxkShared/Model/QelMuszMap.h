@@ -254,6 +254,28 @@ public:
   // Shared by every map and never changed after it is built.
   const ModelMap& CarDataCodes;
   std::string VehicleId;
+
+  // A broken-off test's data set aside as a stored measurement (the test's row created when
+  // missing), whole or not at all; the remark and result fields emptied after it. 0 or a code.
+  static int DropDatas(QelTanusBase& model, QelMuszMap& map, std::string gjId, std::string dolId, bool newStart,
+                       bool obdRemeasured, std::string* err);
+  // The frames' entries: the model's close and the drop on this map; exceptions pass.
+  int CloseTanusitvany(std::string vId, std::string gjId, int status, bool obdRemeasured, std::string* err);
+  using QelTanusBase::CloseTanusitvany;
+  int CallDropDatas(std::string gjId, std::string dolId, bool newStart, bool obdRemeasured, std::string* err);
+
+  // The print tables of the kind (NYOMTATASI_TABLAZAT): rows, captions, hash marks and cell
+  // values, each walked afresh; outputs are emptied first and a missing table answers false.
+  bool GetPrintTableRowCount(std::string group, int& count);
+  bool GetPrintTableRowMeasureType(std::string group, int row, std::string& mtipId);
+  bool GetPrintTableRowSubjId(std::string group, int row, std::string& svtId);
+  bool GetPrintTableRowField(std::string group, int row, std::string& field);
+  bool GetSubjIdOfField(std::string field, std::string& svtId);
+  bool GetPrintTableRowCaption(std::string group, int row, std::string& caption);
+  bool GetPrintColumnCaption(std::string group, std::string preferred, int32_t column, std::string& caption);
+  bool IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row);
+  bool GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row, bool allTypes,
+                         std::string& value);
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.

@@ -209,6 +209,18 @@ public:
   // row is gone; an exception's code.
   int CloseMtt(QelMuszMap& map, std::string gjId, int status, std::string vId);
   int SetMttForm(std::string mttId, std::string tafId, std::string* err);
+  // Closes the test with the end result (status 1, or 2 for a broken-off test): remarks, end
+  // time and result in the model, every checked field stored, the row closed; whole or not at
+  // all, the model as it was after a failure. 0 or a code with the reason in *err.
+  int CloseTanusitvany(QelMuszMap& map, std::string vId, std::string gjId, int status, bool obdRemeasured,
+                       std::string* err);
+
+  // Remark lines in front of MEGJEGYZES: the captions of the filled regulation limits, idle CO
+  // below the minimum, then temperature, base ignition, special rpm and OBD lines. The last one
+  // answers 10002, with the setter's text, when one of its first three writes failed.
+  void AddRegulationLimits(QelMuszMap& map);
+  void AddLimitRemarks(QelMuszMap& map);
+  int AddTemperatureRemarks(QelMuszMap& map, bool obdRemeasured, std::string* err);
   // Whether the vehicle, its current owner and the owner's payment type are filled in; the
   // reason in *err when they are not. Database errors pass to the caller.
   bool IsVehicleDataComplete(std::string gjId, std::string* err);

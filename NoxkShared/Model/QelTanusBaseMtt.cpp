@@ -3,6 +3,7 @@
 // check that a vehicle's data are complete before a test; the issuer and plaque-colour look-ups.
 #include <string>
 
+#include "DbHandler/AfterCommit.h"
 #include "DbHandler/DbHandler.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/RdmTable.h"
@@ -108,7 +109,19 @@ int QelTanusBase::CloseMtt(QelMuszMap&, std::string, int status, std::string vId
       rows.Update(true);
     }
     // The lock goes also when the row is gone; one released already does not undo the close.
-    if (const int32_t lockNo = DbHandler::RecordCounter(openMttId); lockNo >= 0) rows.UnlockRecord(lockNo);
+    // Inside a transaction it goes only after the commit: a rolled-back close leaves the row
+    // open, and then still held by this workplace.
+    if (const int32_t lockNo = DbHandler::RecordCounter(openMttId); lockNo >= 0) {
+      DbDescription log = dbNaplo;
+      aftercommit::Queue(dbMap.GetConnection(), [log, lockNo]() mutable {
+        try {
+          RdmTable held(log, "MUSZER_TANUSITVANY");
+          held.UnlockRecord(lockNo);
+        } catch (const QelExceptBase&) {
+          // A lock the server no longer knows needs no release.
+        }
+      });
+    }
     return found ? 0 : 10002;
   } catch (const QelExceptBase& e) {
     return e.GetCode();

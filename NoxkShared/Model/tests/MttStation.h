@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DbHandler/DbHandler.h"
 #include "KindStation.h"
 #include "ModelVariant.h"
 #include "QelCliStl/RdmTable.h"
@@ -53,6 +54,26 @@ inline std::string Stored(DbDescription& db, const std::string& mttId, const std
   const auto row = ReadRow(db, "MUSZERTAN_TAN_MEZO", "MTT_NAME", {{"MTT_ID", mttId}, {"MTM_NAME", field}},
                            {"MTTM_ERTEK", "HASHMARK"});
   return row.empty() ? "<nincs>" : row.at("MTTM_ERTEK") + "|" + row.at("HASHMARK");
+}
+
+// Whether another workplace of the station could lock the row now (and gives it back).
+inline bool Lockable(clitest::UserStation& station, const std::string& id) {
+  QelMuszMap other;
+  if (other.Init(station.Connect(clitest::kAdminName, clitest::kAdminPassword)) != 0) return false;
+  RdmTable t(other.dbNaplo, "MUSZER_TANUSITVANY");
+  std::string holder;
+  const bool locked = t.LockRecord(DbHandler::RecordCounter(id), holder);
+  if (locked) t.UnlockRecord(DbHandler::RecordCounter(id));
+  return locked;
+}
+
+// A child workplace's map: connected, bound and kind 1 loaded; 0, or the step that failed (2 to 4).
+inline int OtherWorkplace(QelMuszMap& map) {
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  if (connection == 0) return 2;
+  if (map.Init(connection) != 0) return 3;
+  std::string err;
+  return map.LoadCertificateKind(Id(1), &err) != 0 ? 4 : 0;
 }
 
 class MttTest : public ::testing::Test {

@@ -41,16 +41,7 @@ protected:
         {{"MTT_ID", id}, {"GJ_ID", vehicle}, {"DOL_ID", Id(99)}, {"MTT_FORM", Id(2)},
          {"MTT_STATUS", std::to_string(status)}, {"MTT_CREATED", "20010101000000"}});
   }
-  // Whether another connection could lock the row's number now (and gives it back).
-  bool Lockable(const std::string& id) {
-    QelMuszMap other;
-    if (other.Init(station.Connect(clitest::kAdminName, clitest::kAdminPassword)) != 0) return false;
-    RdmTable t(other.dbNaplo, "MUSZER_TANUSITVANY");
-    std::string holder;
-    const bool locked = t.LockRecord(DbHandler::RecordCounter(id), holder);
-    if (locked) t.UnlockRecord(DbHandler::RecordCounter(id));
-    return locked;
-  }
+  bool Lockable(const std::string& id) { return mtttest::Lockable(station, id); }
 };
 
 TEST_F(MttRecord, ANewTestGetsARowWithTheCreationValuesLockedForThisWorkplace) {
@@ -202,12 +193,8 @@ TEST_F(MttRecord, RelabellingWritesOnlyAChangedKind) {
 // --- another workplace ---
 
 int HoldTheTest(qeltest::ChildProcess& self, const std::vector<std::string>&) {
-  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
-  if (connection == 0) return 2;
   QelMuszMap map;
-  if (map.Init(connection) != 0) return 3;
-  std::string err;
-  if (map.LoadCertificateKind(Id(1), &err) != 0) return 4;
+  if (const int failed = mtttest::OtherWorkplace(map); failed != 0) return failed;
   if (map.CreateMtt(kComplete, Id(83)) != 0) return 5;
   self.Send('L');
   self.Receive();

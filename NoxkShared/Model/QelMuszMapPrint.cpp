@@ -1,0 +1,226 @@
+// The print tables of a certificate kind (NYOMTATASI_TABLAZAT: print group -> field -> "column,row"):
+// their row count and row queries, the caption of a row and of a column, the hash mark and the
+// value of a cell. Every query walks the table afresh through one reader; the walks find and
+// create nothing of their own, only the services they ask keep their own creating reads.
+#include <string>
+
+#include "GridLookup_p.h"
+#include "QelMuszMap.h"
+#include "RecordText_p.h"
+
+namespace {
+
+// A print position: column and row when the text holds a comma, nowhere otherwise.
+struct PrintPosition {
+  bool placed = false;
+  int column = 0;
+  int row = 0;
+
+  bool At(int c, int r) const { return placed && column == c && row == r; }
+  bool InRow(int r) const { return placed && row == r; }
+};
+
+PrintPosition ReadPosition(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return {};
+  return {true, grid::ReadInt(text.substr(0, comma)), grid::ReadInt(text.substr(comma + 1))};
+}
+
+// The entries of the print group in field-name order, each with its position read; `visit`
+// answers whether to go on. False when the kind has no such print group.
+template <class Visit>
+bool WalkPrintTable(const ModelMap& map, const std::string& group, Visit visit) {
+  const ModelSubkeys* table = map.FindKey("NYOMTATASI_TABLAZAT", group);
+  if (table == nullptr) return false;
+  for (const auto& [field, position] : *table)
+    if (!visit(field, ReadPosition(position))) break;
+  return true;
+}
+
+const std::string kNone;
+
+// Finding access to an entry of a category's key.
+const std::string& Entry(const ModelKeys& keys, const char* key, const char* subkey) {
+  const auto k = keys.find(key);
+  if (k == keys.end()) return kNone;
+  const auto s = k->second.find(subkey);
+  return s == k->second.end() ? kNone : s->second;
+}
+
+// The group of each measurement type, in key order, whose cells hold the field.
+template <class Visit>
+void ForEachHolder(const ModelMap& map, const std::string& field, Visit visit) {
+  for (const auto& [key, keys] : map.Categories()) {
+    if (QelTanusBase::IsCategory(key)) continue;
+    const auto cells = keys.find("CELLAMEZOK");
+    if (cells == keys.end() || cells->second.count(field) == 0) continue;
+    if (!visit(Entry(keys, "MERES_TIPUS_CSOPORT", "AZONOSITO"))) return;
+  }
+}
+
+}  // namespace
+
+bool QelMuszMap::GetPrintTableRowCount(std::string group, int& count) {
+  count = 0;
+  bool complete = true;
+  const bool exists = WalkPrintTable(*this, group, [&](const std::string&, const PrintPosition& at) {
+    // The count so far stays when a position stands nowhere.
+    if (!at.placed) return complete = false;
+    if (at.row > count) count = at.row;
+    return true;
+  });
+  return exists && complete;
+}
+
+bool QelMuszMap::GetPrintTableRowMeasureType(std::string group, int row, std::string& mtipId) {
+  mtipId.clear();
+  bool shown = false;
+  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+    if (!at.InRow(row)) return true;
+    std::string fieldGroup;
+    // A first field that is no cell field decides: the row shows no measurement type.
+    if (!FindFieldGroup(field, fieldGroup)) return false;
+    int visibleRow = 0;
+    if (!FindFieldRow(field, visibleRow)) return true;
+    mtipId = GetRowMeasureType(fieldGroup, visibleRow);
+    shown = true;
+    return false;
+  });
+  return shown;
+}
+
+bool QelMuszMap::GetPrintTableRowSubjId(std::string group, int row, std::string& svtId) {
+  svtId.clear();
+  std::string first;
+  if (!GetPrintTableRowField(std::move(group), row, first)) return false;
+  return GetSubjIdOfField(first, svtId);
+}
+
+bool QelMuszMap::GetPrintTableRowField(std::string group, int row, std::string& field) {
+  field.clear();
+  bool found = false;
+  WalkPrintTable(*this, group, [&](const std::string& name, const PrintPosition& at) {
+    if (!at.InRow(row)) return true;
+    field = name;
+    found = true;
+    return false;
+  });
+  return found;
+}
+
+bool QelMuszMap::GetSubjIdOfField(std::string field, std::string& svtId) {
+  svtId.clear();
+  const std::string* id = FindValue("SZUBJEKTIV", "MEZONEVEK", field);
+  if (id == nullptr) return false;
+  svtId = *id;
+  return true;
+}
+
+bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string& caption) {
+  caption.clear();
+  if (row == 0) return GetPrintColumnCaption(group, "", 0, caption);
+  int count = 0;
+  if (!GetPrintTableRowCount(group, count) || row < 1 || row > count) return false;
+  std::string id;
+  // The kinds in this order; a hidden measurement type's row has no kind at all.
+  if (GetPrintTableRowMeasureType(group, row, id)) return !IsMeasureTypeHidden(id) && GetMeasureTypeCaption(id, caption);
+  if (GetPrintTableRowSubjId(group, row, id)) return GetSubjCaption(id, caption) == 0;
+  if (GetPrintTableRowField(group, row, id)) return GetFieldCaption(id, caption);
+  return false;
+}
+
+bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column,
+                                       std::string& caption) {
+  caption.clear();
+  bool found = false;
+  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+    if (column == 0) {
+      // The header of the caption column: the group of the first cell field, wherever it prints.
+      std::string fieldGroup;
+      if (!FindFieldGroup(field, fieldGroup)) return true;
+      caption = GetColumnCaption(fieldGroup, 0);
+      found = true;
+      return false;
+    }
+    if (!at.placed || at.column != column) return true;
+    std::string columnId;
+    if (!FindFieldColumn(field, columnId)) return true;
+    bool preferredMatch = false;
+    ForEachHolder(*this, field, [&](const std::string& fieldGroup) {
+      const std::string* text = FindValue("CSOPORT_OSZLOP", fieldGroup, columnId);
+      caption = text != nullptr ? *text : std::string();
+      found = true;
+      preferredMatch = columnId == preferred;
+      return !preferredMatch;
+    });
+    return !preferredMatch;
+  });
+  return found;
+}
+
+bool QelMuszMap::IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row) {
+  bool marked = false;
+  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+    if (!at.At(column, row)) return true;
+    std::string columnId;
+    if (!FindFieldColumn(field, columnId)) return true;
+    std::string mtipId;
+    GetFieldMeasureType(field, mtipId);
+    if (IsMeasureTypeHidden(mtipId)) return true;
+    marked = IsHashMarked(field);
+    return columnId != preferred;
+  });
+  return marked;
+}
+
+// Working state: the value, the last field taken, the last grid column id found for a taken
+// field, the group of the last grid-way field, and whether a preferred grid field ended the walk.
+bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row,
+                                   bool allTypes, std::string& value) {
+  value.clear();
+  std::string taken;
+  std::string columnId;
+  std::string groupId;
+  bool failed = false;
+  bool decided = false;
+  const bool exists = WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+    if (!at.At(column, row)) return true;
+    std::string mtipId;
+    GetFieldMeasureType(field, mtipId);
+    if (!mtipId.empty() && IsMeasureTypeHidden(mtipId)) return true;
+    taken = field;
+    int type = -1;
+    GetFieldType(field, &type);
+    std::string found;
+    if (!allTypes && type >= 9 && type <= 16) {
+      // An own-value field prints its own value even where it stands in a grid cell.
+      if (FindFieldColumn(field, found)) columnId = found;
+      if (!GetValue(field, &value)) return !(failed = true);
+      return !(decided = columnId == preferred);
+    }
+    if (FindFieldColumn(field, found)) {
+      columnId = found;
+      ForEachHolder(*this, field, [&](const std::string& fieldGroup) {
+        groupId = fieldGroup;
+        return false;
+      });
+      // The grid text is read after the walk; a preferred grid column ends it here.
+      return columnId != preferred;
+    }
+    if (!GetValue(field, &value) || !GetFieldType(field, &type)) return !(failed = true);
+    decided = (type == 4 && preferred == records::Code(3)) || (type == 5 && preferred == records::Code(4));
+    return !decided;
+  });
+  if (!exists || failed) return false;
+  if (decided) return true;
+  if (preferred == records::Code(8) && taken == "N_MINOSITES_ALAPJA_KOD") {
+    taken = "G_MINOSITES_ALAPJA_KOD";
+    GetValue(taken, &value);
+    return true;
+  }
+  if (columnId.empty() || groupId.empty() || taken.empty()) return !taken.empty();
+  const std::string* position = FindValue("CSOPORT_OSZLOP_SORREND", groupId, columnId);
+  int gridRow = 0;
+  if (FindFieldRow(taken, gridRow)) value = GetCellData(groupId, grid::ReadInt(position ? *position : kNone), gridRow);
+  return true;
+}
