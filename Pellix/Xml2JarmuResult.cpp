@@ -12,6 +12,7 @@
 #include "PellixDbError.h"
 #include "PellixException.h"
 #include "QelCliStl/RdmDateTimeFld.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelUtils.h"
 #include "Xml2Jarmu.h"
 
@@ -20,7 +21,7 @@ using namespace xercesc;
 namespace {
 
 constexpr int64_t kMaxCounter = 999999999;
-constexpr int kCounterExhausted = 10061;
+constexpr int kCounterExhausted = dbcode::kIdExhausted;
 
 PellixWriter::ServerClock g_writerClock = nullptr;
 

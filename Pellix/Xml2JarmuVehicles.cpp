@@ -14,13 +14,14 @@
 #include "PellixApi/PellixApi.h"
 #include "PellixException.h"
 #include "QelCliStl/DbDescError.h"
+#include "QelDbApi/ResultCodes.h"
 #include "Xml2Jarmu.h"
 
 using namespace xercesc;
 
 namespace {
 
-constexpr int kNotFound = 10002;
+using dbcode::kNotFound;
 
 enum class Conversion { Plain, Date, Code, Mixture, FirstCharacter, OwnerType };
 

@@ -17,6 +17,7 @@
 #include "DbDesc_p.h"
 #include "QelUtils/QelUtils.h"
 #include "QelDbApi/RecordNo.h"
+#include "QelDbApi/ResultCodes.h"
 
 namespace dbdesc {
 
@@ -243,7 +244,7 @@ int DbDescription::SaveStructFile(const char* folder) const { return dbStruct->S
 int DbDescription::GetStructBuffer(void** buffer, int* size) const { return dbStruct->SaveToBuffer(buffer, size); }
 
 int DbDescription::LoadStructFile(const char* path, const char* name, int dbHandle) {
-  constexpr int kReadError = 10011, kNoMemory = 10016;
+  constexpr int kReadError = dbcode::kFileReadError, kNoMemory = dbcode::kNoMemory;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return kReadError;
   struct stat st {};

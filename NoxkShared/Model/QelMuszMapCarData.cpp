@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QelMuszMap.h"
+#include "RecordText_p.h"
 
 namespace {
 
@@ -52,12 +53,7 @@ std::string HeldValue(QelMuszMap& map, const std::string& field, std::string rea
       held = map.FindValue("SZUBJEKTIV", "ERTEKEK", *svtId);
   if (held == nullptr) held = map.FindValue("ADATOK", "ERTEKEK", field);
   // Only the blanks that the read trimmed away are given back.
-  if (held != nullptr) {
-    const size_t first = held->find_first_not_of(' ');
-    const std::string trimmed =
-        first == std::string::npos ? std::string() : held->substr(first, held->find_last_not_of(' ') - first + 1);
-    if (trimmed == read) return *held;
-  }
+  if (held != nullptr && records::TrimBlanks(*held) == read) return *held;
   return read;
 }
 

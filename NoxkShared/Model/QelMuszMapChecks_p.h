@@ -5,14 +5,12 @@
 #include <string>
 
 #include "QelMuszMap.h"
+#include "RecordText_p.h"
 
 namespace evalcheck {
 
-// "00000000000000000000012" for 12.
-inline std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+// "00000000000000000000012" for 12: the records' fixed code under the checks' name.
+inline std::string Id(int n) { return records::Code(n); }
 
 // The entry, or the empty text; nothing is created.
 inline const std::string& Entry(const ModelKeys& keys, const std::string& key, const std::string& subkey) {

@@ -6,6 +6,7 @@
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
+#include "RecordText_p.h"
 
 using evalcheck::Id;
 using evalcheck::Read;
@@ -74,10 +75,8 @@ const char* LambdaFieldBase(const std::string& mtipId) {
   return nullptr;
 }
 
-std::string Blanked(std::string value) {
-  const size_t first = value.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  value = value.substr(first, value.find_last_not_of(' ') - first + 1);
+std::string Blanked(const std::string& text) {
+  const std::string value = records::TrimBlanks(text);
   return value == "," ? std::string() : value;
 }
 

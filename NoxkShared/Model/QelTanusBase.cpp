@@ -8,6 +8,7 @@
 
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
+#include "RecordText_p.h"
 
 namespace {
 
@@ -40,16 +41,6 @@ std::vector<std::string> Pieces(const std::string& text, bool (*isBreak)(char)) 
   }
   if (!piece.empty()) pieces.push_back(piece);
   return pieces;
-}
-
-void Trim(std::string* text) {
-  const size_t last = text->find_last_not_of(' ');
-  if (last == std::string::npos) {
-    text->clear();
-    return;
-  }
-  text->erase(last + 1);
-  text->erase(0, text->find_first_not_of(' '));
 }
 
 }  // namespace
@@ -260,7 +251,7 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
       found = true;
     }
   }
-  Trim(out);
+  *out = records::TrimBlanks(*out);
   if (!found) {
     logger.LogText(kGetFailed);
     return false;

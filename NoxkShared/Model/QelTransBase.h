@@ -9,13 +9,14 @@
 #include "QelCliStl/Lockstruct.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
+#include "QelDbApi/ResultCodes.h"
 
 class QelTransBase {
 public:
   // Above this a counter value no longer fits the id's nine digits.
   static constexpr int64_t kMaxCounter = 999999999;
   // Answered when a counter would pass kMaxCounter ("Egyedi azonosító generálása sikertelen!").
-  static constexpr int kCounterExhausted = 10061;
+  static constexpr int kCounterExhausted = dbcode::kIdExhausted;
 
   // Seconds since 1970 (UTC) of the server's clock; 0 or a code.
   using ServerClock = int32_t (*)(int32_t connection, int64_t* seconds);

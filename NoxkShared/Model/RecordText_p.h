@@ -1,5 +1,5 @@
-// Small text helpers of the certificate record writers: the fixed 23-character code of a number,
-// the atol rule and the strtod rule, all without the process locale.
+// Small text helpers of the certificate model: the fixed 23-character code of a number, the trim
+// of blanks, the atol rule and the strtod rule, all without the process locale.
 #pragma once
 
 #include <cstdlib>
@@ -12,6 +12,13 @@ namespace records {
 inline std::string Code(int n) {
   const std::string digits = std::to_string(n);
   return std::string(23 - digits.size(), '0') + digits;
+}
+
+// The text without spaces at either end (other white space stays).
+inline std::string TrimBlanks(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Leading blanks, an optional sign, then digits; a text without leading digits gives 0.

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "QelMuszMap2Xml.h"
+#include "RecordText_p.h"
 #include "QelTanusBase.h"
 #include "XmlMessageRecord.h"
 
@@ -373,10 +374,7 @@ std::string Word(const std::string& text, int index) {
 
 }  // namespace
 
-std::string CodeId(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+std::string CodeId(int n) { return records::Code(n); }
 
 double ReadWhole(std::string_view text) {
   const bool negative = TakeSign(text);

@@ -557,6 +557,7 @@ int32_t Connection::BeginTransaction(int32_t lockBytes, const void* lockItems) {
   if (const int32_t rc = CheckLockItems(lockBytes, lockItems); rc != kOk) return rc;
   if (!LoggedIn()) return kDatabaseClosed;
   if (transaction_) return kTransactionActive;
+  if (const int32_t rc = InjectedFailure(); rc != kOk) return rc;
   LeaveRead();
   backend_->Begin();
   transaction_ = true;

@@ -82,8 +82,8 @@ public:
   int32_t BookmarkOperation(int32_t id, char operation);
 
 #ifdef QELDB_FAILURE_SWITCH
-  // Test builds only: the nth store write or database open from now answers `code` instead of
-  // happening (a commit that fails rolls back); nth 0 switches it off.
+  // Test builds only: the nth store write, database open or transaction begin from now answers
+  // `code` instead of happening (a commit that fails rolls back); nth 0 switches it off.
   int32_t FailNthWrite(int32_t nth, int32_t code);
   // The same for record reads (finds, steps, lists): the nth read from now answers `code`.
   int32_t FailNthRead(int32_t nth, int32_t code);
@@ -125,7 +125,7 @@ private:
   int32_t MayWrite();
   // Ends the store's read snapshot, so that a write starts from the newest state.
   void LeaveRead();
-  // kOk, or the code of a failure the test switch chose for this write or open.
+  // kOk, or the code of a failure the test switch chose for this write, open or begin.
   int32_t InjectedFailure();
   // The read switch: 0, or the code the nth read answers.
   int32_t InjectedReadFailure();

@@ -10,6 +10,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "QelCliStl/DbDescError.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelDateTime.h"
 #include "SzamlaDb.h"
 #include "TdmShared.h"
@@ -20,8 +21,8 @@ using namespace billing;
 
 namespace {
 
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
+using dbcode::kNotFound;
+constexpr int kDisconnected = dbcode::kBadConnection;
 
 // A result code raised inside a level, with the code's text.
 class BillError : public QelExceptBase {

@@ -65,7 +65,7 @@ const Column kDataColumns[3] = {{"Megnevezés", 200, nullptr}, {"Gyári", 100, n
 
 constexpr int kNodeData = Qt::UserRole;
 
-std::string Str(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+using kdb::Str;
 
 bool IsPetrol(RdmTable& table) { return table["co_cat"] == std::string("O"); }
 

@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include "AutoDataSt.h"
+#include "QelDbApi/ResultCodes.h"
 
 class DbDescMap;
 class DbDescription;
@@ -37,8 +38,8 @@ public:
   static constexpr int kStationRowBase = 1000000000;
   static constexpr int kLastCounter = 999999999;
   // Results of GetUniqueRecId besides the layer's codes.
-  static constexpr int kUpdateFailed = 10009;
-  static constexpr int kCounterRefused = 10061;
+  static constexpr int kUpdateFailed = dbcode::kSaveFailed;
+  static constexpr int kCounterRefused = dbcode::kIdExhausted;
 
   enum Right { rNewCompany = 59, rNewModel = 60, rOk = 82, rEngineCode = 83 };
 

@@ -11,14 +11,14 @@
 
 namespace {
 
-std::string LineStr(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+using kdb::Str;
 
 // The first value per name code of a selection, in selection order.
 std::map<int32_t, std::string> FirstValues(RdmTable& table, const std::string& modelId) {
   std::map<int32_t, std::string> values;
   table["MO_ID"] = modelId;
   if (table.Select("MO_ID"))
-    while (table.Fetch()) values.emplace(static_cast<int32_t>(static_cast<int>(table["NameCode"])), LineStr(table, "DataLine"));
+    while (table.Fetch()) values.emplace(static_cast<int32_t>(static_cast<int>(table["NameCode"])), Str(table, "DataLine"));
   return values;
 }
 
@@ -30,14 +30,14 @@ void TdmKdb::GetDataList(const std::string& modelId, std::vector<AutoDataSt>& li
   (*model_)["MO_ID"] = modelId;
   (*sModel_)["MO_ID"] = modelId;
   std::string makeId;
-  if (model_->Find("MO_ID")) makeId = LineStr(*model_, "MO_CO_ID");
-  else if (sModel_->Find("MO_ID")) makeId = LineStr(*sModel_, "MO_CO_ID");
+  if (model_->Find("MO_ID")) makeId = Str(*model_, "MO_CO_ID");
+  else if (sModel_->Find("MO_ID")) makeId = Str(*sModel_, "MO_CO_ID");
   else return;
   (*company_)["co_id"] = makeId;
   (*sCompany_)["co_id"] = makeId;
   std::string category;
-  if (company_->Find("co_id")) category = LineStr(*company_, "co_cat").substr(0, 1);
-  else if (sCompany_->Find("co_id")) category = LineStr(*sCompany_, "co_cat").substr(0, 1);
+  if (company_->Find("co_id")) category = Str(*company_, "co_cat").substr(0, 1);
+  else if (sCompany_->Find("co_id")) category = Str(*sCompany_, "co_cat").substr(0, 1);
   else return;
   (*nameling_)["CO_CAT"] = category;
   const bool names = nameling_->Select("CO_CAT");
@@ -48,7 +48,7 @@ void TdmKdb::GetDataList(const std::string& modelId, std::vector<AutoDataSt>& li
     AutoDataSt line;
     line.OrderNum = static_cast<int>((*nameling_)["OrderNum"]);
     line.NameCode = static_cast<int>((*nameling_)["NameCode"]);
-    line.Name = LineStr(*nameling_, "Name");
+    line.Name = Str(*nameling_, "Name");
     if (const auto it = factory.find(line.NameCode); it != factory.end()) line.DataLine = it->second;
     if (const auto it = own.find(line.NameCode); it != own.end()) line.SDataLine = it->second;
     if (!onlyWithValue || !line.DataLine.empty() || !line.SDataLine.empty()) lines.push_back(std::move(line));
@@ -65,7 +65,7 @@ int TdmKdb::SetDataList(const std::string& modelId, const std::vector<SDataSt>& 
     (*sDatas_)["NameCode"] = static_cast<int>(line.NameCode);
     if (sDatas_->Find("Model_NameCode")) {
       // Byte for byte, so a change of letter case is stored too.
-      if (LineStr(*sDatas_, "DataLine") != line.DataLine) {
+      if (Str(*sDatas_, "DataLine") != line.DataLine) {
         (*sDatas_)["DataLine"] = line.DataLine;
         sDatas_->SetPrimaryIndex();
         sDatas_->Update(true);
@@ -74,7 +74,7 @@ int TdmKdb::SetDataList(const std::string& modelId, const std::vector<SDataSt>& 
     }
     (*datas_)["MO_ID"] = modelId;
     (*datas_)["NameCode"] = static_cast<int>(line.NameCode);
-    if (datas_->Find("Model_NameCode") && LineStr(*datas_, "DataLine") == line.DataLine) continue;
+    if (datas_->Find("Model_NameCode") && Str(*datas_, "DataLine") == line.DataLine) continue;
     std::string id;
     const int rc = shared_ != nullptr ? shared_->GenerateId(kKdb, "S_DATAS", id) : kCounterRefused;
     // No identifier, no line: the list stops and nothing of it stays.
@@ -96,7 +96,7 @@ bool TdmKdb::IsAUModell(const std::string& modelId) {
   RequireOpen("TdmKdb::IsAUModell");
   (*model_)["MO_ID"] = modelId;
   (*sModel_)["MO_ID"] = modelId;
-  if (model_->Find("MO_ID")) return !LineStr(*model_, "AUDATACODE").empty();
-  if (sModel_->Find("MO_ID")) return !LineStr(*sModel_, "AUDATACODE").empty();
+  if (model_->Find("MO_ID")) return !Str(*model_, "AUDATACODE").empty();
+  if (sModel_->Find("MO_ID")) return !Str(*sModel_, "AUDATACODE").empty();
   return false;
 }

@@ -6,6 +6,7 @@
 #include "DbHandler/DbHandler.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmKdb.h"
 #include "TdmKdb_p.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kDuplicate = 10005;
+using dbcode::kDuplicate;
 constexpr const char* kDuplicateText = "Ilyen gyártmány már létezik!";
 
 const char* CategoryName(char category) { return category == 'O' ? "Ottó motor" : "Dízel motor"; }

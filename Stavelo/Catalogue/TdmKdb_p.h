@@ -1,10 +1,11 @@
-// Private helpers of the catalogue module: one level of the connection's transaction, and the
-// catalogue's error text.
+// Private helpers of the catalogue module: one level of the connection's transaction, a field's
+// text and the catalogue's error text.
 #pragma once
 
 #include <string>
 
 #include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
 
 namespace kdb {
 
@@ -39,6 +40,9 @@ private:
   bool owner_;
   bool done_ = false;
 };
+
+// A field of the table's current record as text.
+inline std::string Str(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
 
 // "Hiba történt!\rA <unit> modul <function> függvényében.\r<text> (<code>)."
 std::string ErrorText(const std::string& unit, const char* function, const char* text, int code);

@@ -28,7 +28,7 @@ constexpr const char* kUnit = "Stavelo/frm_Motorkodkereso";
 const char* const kHeaders[8] = {"Motorkód",          "Gyártmány",       "Kivitel",      "Hengerűrtartalom (cm3)",
                                  "Teljesítmény (kW)", "Gyártás kezdete", "Gyártás vége", "Modellév"};
 
-std::string EngineStr(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+using kdb::Str;
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void TfrmMotorkodkereso::FormShow(QObject*) {
     sCompany_->SetIndex("co_id");
     for (RdmTable* table : {company_.get(), sCompany_.get()}) {
       if (!table->Select("")) continue;
-      while (table->Fetch()) CompanyNames.emplace(EngineStr(*table, "co_id"), EngineStr(*table, "co_name"));
+      while (table->Fetch()) CompanyNames.emplace(Str(*table, "co_id"), Str(*table, "co_name"));
     }
     sgModel->SetColCount(8);
     for (int c = 0; c < 8; ++c) sgModel->SetCells(c, 0, kHeaders[c]);
@@ -137,14 +137,14 @@ void TfrmMotorkodkereso::FillGrid() {
     for (RdmTable* table : {sModel_.get(), model_.get()}) {
       if (!table->SelectGe("mo_enginecode")) continue;
       while (table->Fetch()) {
-        const auto make = CompanyNames.find(EngineStr(*table, "mo_co_id"));
+        const auto make = CompanyNames.find(Str(*table, "mo_co_id"));
         // A model whose make is in neither make table is left out; the others still list.
         if (make == CompanyNames.end()) continue;
         found = true;
-        ResultRow row{EngineStr(*table, "mo_id"),           EngineStr(*table, "mo_enginecode"),   make->second,
-                      EngineStr(*table, "mo_name2"),        EngineStr(*table, "mo_hengerurtartalom"),
-                      EngineStr(*table, "mo_teljesitmeny"), EngineStr(*table, "mo_gyart_kezd"),   EngineStr(*table, "mo_gyart_vege"),
-                      EngineStr(*table, "mo_modellev")};
+        ResultRow row{Str(*table, "mo_id"),           Str(*table, "mo_enginecode"),   make->second,
+                      Str(*table, "mo_name2"),        Str(*table, "mo_hengerurtartalom"),
+                      Str(*table, "mo_teljesitmeny"), Str(*table, "mo_gyart_kezd"),   Str(*table, "mo_gyart_vege"),
+                      Str(*table, "mo_modellev")};
         results.emplace(row.engineCode, std::move(row));
       }
     }

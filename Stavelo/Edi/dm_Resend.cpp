@@ -13,6 +13,8 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "EdiLibrary.h"
 #include "EdiMngr.h"
+#include "FieldText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
@@ -32,16 +34,16 @@ namespace nap = dbs::noxknaplo;
 
 constexpr const char* kSitePartner = "00000000000000000000001";
 constexpr const char* kStationPartner = "00000000000000000000002";
+constexpr const char* kResendDbCaption = "Adatbázis hiba";
 
-template <size_t N>
-void SetText(char (&field)[N], const char* text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text, std::min(std::strlen(text), N - 1));
-}
+using fieldtext::SetText;
+using fieldtext::Text;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+// A read that found its record; one that failed, rather than finding nothing, is raised as the
+// database error it is.
+bool ResendRowFound(int rc) {
+  if (rc != 0 && rc != dbcode::kNotFound) throw DbHandlerError(rc);
+  return rc == 0;
 }
 
 }  // namespace
@@ -100,12 +102,12 @@ bool TdmResend::Init(bool first) {
     DbHandler* db = dmShared->GetDbHandler();
     alap::PARTNER site{}, station{};
     SetText(site.PAT_ID, kSitePartner);
-    if (db->FindRec(alap::kDbNumber, site, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID) != 0) return false;
+    if (!ResendRowFound(db->FindRec(alap::kDbNumber, site, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
     SetText(station.PAT_ID, kStationPartner);
-    if (db->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID) != 0) return false;
+    if (!ResendRowFound(db->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
     nap::MEGYEKOD county{};
     std::memcpy(county.MEK_ID, station.MEK_ID, sizeof county.MEK_ID);
-    if (db->FindRec(nap::kDbNumber, county, nap::MEGYEKOD::kRecNo, nap::MEGYEKOD::Fld::MEK_ID) != 0) return false;
+    if (!ResendRowFound(db->FindRec(nap::kDbNumber, county, nap::MEGYEKOD::kRecNo, nap::MEGYEKOD::Fld::MEK_ID))) return false;
     if (frame != nullptr) {
       frame->eTelephNev->setText(vcl::ToQt(Text(site.PAR_NEV)));
       frame->eTelephAzon->setText(vcl::ToQt(Text(station.PAR_AZONOSITO) + Text(site.PAR_AZONOSITO)));
@@ -113,7 +115,11 @@ bool TdmResend::Init(bool first) {
     ListMessages();
     return true;
   } catch (const vcl::Exception& e) {
-    dmShared->ShowMessage("Adatbázis hiba", e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);
+    dmShared->ShowMessage(kResendDbCaption, e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);
+  } catch (const DbHandlerError& e) {
+    // The page's rows could not be read: the lists stay empty, as for a missing row.
+    dmShared->ShowMessage(kResendDbCaption, e.what(), vcl::MB_OK | vcl::MB_ICONERROR);
+    return false;
   }
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "PlainText.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 
@@ -11,12 +12,6 @@ MessageHandler* messageHandler = nullptr;
 namespace {
 
 const char* const kMsgHndUnit = "u_MsgHnd";
-
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 struct LocalTime {
   std::tm tm{};
@@ -85,7 +80,7 @@ std::string MessageHandler::GetTimeStamp() {
 bool MessageHandler::WriteEnvelope(const std::string& appName, const std::string& subject, const std::string& recipient,
                                    std::string& fileName, const std::string& folder,
                                    const std::string& otherInstruction) {
-  const std::string sender = Trim(settings_->GetValue("MESSAGES", "EMail", " "));
+  const std::string sender = plaintext::TrimBlanks(settings_->GetValue("MESSAGES", "EMail", " "));
   // An address that is not one plain address would carry other headers into the mail program.
   if (!PlainAddress(sender)) throw QelExceptBase(kNoSender);
   if (!PlainAddress(recipient)) throw QelExceptBase(kNoRecipient);

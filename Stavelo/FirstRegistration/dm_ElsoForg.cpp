@@ -18,6 +18,7 @@
 #include "Dm_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
+#include "PlainText.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -41,11 +42,8 @@ using namespace issuingcodes;
 using measurement_record::Code;
 using fieldtext::Text;
 
-std::string EfTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& EfTrim = plaintext::TrimWhitespace;
 
 bool EfBlank(const std::string& text) { return EfTrim(text).empty(); }
 

@@ -16,6 +16,8 @@
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
 #include "MeasurementRecord.h"
+#include "PlainText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
 #include "StoreFactoryData.h"
@@ -39,13 +41,10 @@ using measurement_record::Code;
 using fieldtext::SetText;
 using fieldtext::Text;
 
-constexpr int kForeignExceptionEf = 10044;
+constexpr int kForeignExceptionEf = dbcode::kUnknownCode;
 
-std::string SvTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& SvTrim = plaintext::TrimWhitespace;
 
 template <typename T>
 const T* SvChosen(const vcl::TComboBox* combo, const std::vector<T>& rows) {

@@ -13,6 +13,7 @@
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
+#include "PlainText.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
@@ -36,18 +37,9 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string DmCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
-
-std::string DmTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& DmCode = plaintext::Code;
+constexpr auto& DmTrim = plaintext::TrimWhitespace;
 
 bool Blank(const std::string& text) { return DmTrim(text).empty(); }
 

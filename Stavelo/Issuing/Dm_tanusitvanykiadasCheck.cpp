@@ -17,6 +17,7 @@
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
+#include "PlainText.h"
 #include "QelUtils/QelExcept.h"
 #include "TfrmInfoWin.h"
 #include "Vcl/ComboBox.h"
@@ -33,18 +34,9 @@ constexpr int kHeight = 300;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string CheckCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
-
-std::string CheckTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& CheckCode = plaintext::Code;
+constexpr auto& CheckTrim = plaintext::TrimWhitespace;
 
 // The leading whole number of a text, C-style; 0 when there is none.
 long LeadingWhole(const std::string& text) {

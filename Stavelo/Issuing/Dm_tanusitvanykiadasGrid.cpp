@@ -15,6 +15,7 @@
 #include "QelUtils/QelUtils.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "PlainText.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Vcl/StringGrid.h"
@@ -24,12 +25,8 @@ namespace {
 using namespace issuingcodes;
 using fieldtext::Text;
 
-std::string GridCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& GridCode = plaintext::Code;
 
 std::string Ints(int32_t min, int32_t max) { return std::to_string(min) + "-" + std::to_string(max); }
 

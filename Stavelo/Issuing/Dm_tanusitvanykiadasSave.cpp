@@ -12,6 +12,8 @@
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
+#include "PlainText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
@@ -28,24 +30,15 @@ namespace {
 
 using namespace issuingcodes;
 // The status of an exception that is not the library's.
-constexpr int kForeignException = 10044;
+constexpr int kForeignException = dbcode::kUnknownCode;
 constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!";
 
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string SaveCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
-
-std::string SaveTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& SaveCode = plaintext::Code;
+constexpr auto& SaveTrim = plaintext::TrimWhitespace;
 
 // The row a combo's chosen item stands for; null when none is chosen.
 template <typename T>

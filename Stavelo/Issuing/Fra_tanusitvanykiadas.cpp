@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Dm_tanusitvanykiadas.h"
+#include "PlainText.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -29,12 +30,8 @@ namespace {
 
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
 
-std::string FraCode(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& FraCode = plaintext::Code;
 
 QLabel* Value(QWidget* parent, const char* name, bool wrap = false) {
   auto* label = new QLabel(parent);

@@ -1,7 +1,6 @@
 // The shared steps of the replacement and first-registration measurement records.
 #include "MeasurementRecord.h"
 
-#include <cstdio>
 
 #include "FieldText.h"
 #include "TdmShared.h"
@@ -50,12 +49,6 @@ const GridRow* FindGridRow(const Grid& grid, const std::string& measurementType)
 std::string CellText(const GridRow& row, int column) {
   return column >= 0 && static_cast<size_t>(column) < row.cells.size() ? row.cells[static_cast<size_t>(column)]
                                                                        : std::string();
-}
-
-std::string Code(int n) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%023d", n);
-  return text;
 }
 
 std::string DottedDate(int32_t yyyymmdd) {

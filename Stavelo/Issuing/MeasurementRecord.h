@@ -12,6 +12,7 @@
 
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
+#include "PlainText.h"
 #include "QelMuszMap.h"
 
 class TdmShared;
@@ -78,7 +79,7 @@ struct Services {
 Services StationServices(TdmShared& shared, TTanusitvanyBase& context);
 
 // The fixed code of two digits, "000…0NN".
-std::string Code(int n);
+using plaintext::Code;
 // yyyymmdd as "yyyy.mm.dd"; 0 gives "0..".
 std::string DottedDate(int32_t yyyymmdd);
 

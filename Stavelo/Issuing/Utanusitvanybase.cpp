@@ -13,6 +13,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelCliStl/DbDescError.h"
+#include "PlainText.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "TfrmGepjarmuKereses.h"
@@ -25,12 +26,7 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-std::string Code(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
+using plaintext::Code;
 
 int OpenVehicleSearch(TdmShared* shared, int key, std::string& selectedId) {
   TfrmGepjarmuKereses dialog(nullptr, shared);
@@ -725,15 +721,11 @@ bool IsValidDate(long year, long month, long day) {
   return day <= last;
 }
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+using plaintext::TrimWhitespace;
 
 // Characters [from, from + count) of a text, trimmed and read as a number; missing reads 0.
 long DatePart(const std::string& text, size_t from, size_t count) {
-  return from < text.size() ? Atol(Trim(text.substr(from, count))) : 0;
+  return from < text.size() ? Atol(TrimWhitespace(text.substr(from, count))) : 0;
 }
 
 }  // namespace

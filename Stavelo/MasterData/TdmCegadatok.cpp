@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "DbHandler/DbHandler.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -20,9 +21,9 @@ TdmCegadatok* dmCegadatok = nullptr;
 
 namespace {
 
-constexpr int kCegNotFound = 10002;
+constexpr int kCegNotFound = dbcode::kNotFound;
 // What the module answers before the login gave it a connection.
-constexpr int kCegNoConnection = 10015;
+constexpr int kCegNoConnection = dbcode::kBadConnection;
 constexpr int kPartnerByType = Partner::Fld::PAT_ID;          // 23003
 constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004

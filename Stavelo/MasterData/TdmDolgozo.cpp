@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "DbHandler/DbHandler.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
@@ -19,9 +20,9 @@ TdmDolgozo* dmDolgozo = nullptr;
 
 namespace {
 
-constexpr int kNotFound = 10002;
+using dbcode::kNotFound;
 // What a module answers before the login gave it a connection.
-constexpr int kNoConnection = 10015;
+constexpr int kNoConnection = dbcode::kBadConnection;
 
 QIcon Square(const QColor& color) {
   QPixmap pixmap(16, 16);

@@ -15,6 +15,8 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "DatasetAction.h"
+#include "PlainText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "Vcl/Actions.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
@@ -28,8 +30,8 @@ TdmGepjarmu* dmGepjarmu = nullptr;
 
 namespace {
 
-constexpr int kGepjarmuNotFound = 10002;
-constexpr int kGepjarmuNoConnection = 10015;
+constexpr int kGepjarmuNotFound = dbcode::kNotFound;
+constexpr int kGepjarmuNoConnection = dbcode::kBadConnection;
 constexpr char kGepjarmuTransaction[] = "TRUGYFEL";
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
 // Proof-sheet types of a fuel: the petrol and the diesel sheet.
@@ -37,16 +39,11 @@ constexpr char kPetrolSheet[] = "00000000000000000000001";
 constexpr char kDieselSheet[] = "00000000000000000000002";
 constexpr int kKdb = 41;
 
-std::string Trim(const std::string& text) {
-  size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return text.substr(b, e - b);
-}
+using plaintext::TrimBlanksTabs;
 
 // The leading digits of a trimmed text as a number; 0 when there are none.
 int32_t GepjarmuLeadingNumber(const std::string& text) {
-  const std::string t = Trim(text);
+  const std::string t = TrimBlanksTabs(text);
   int32_t value = 0;
   const char* first = t.data();
   if (!t.empty() && (t[0] == '+')) ++first;
@@ -489,19 +486,19 @@ void TdmGepjarmu::ReadFrame() {
   SetText(vehicle_.KVO_ID, CodeIdAt(Osztaly::kRecNo, input_.cls));
   SetText(vehicle_.MKK_ID, CodeIdAt(Motorkiv_keverek::kRecNo, input_.engine));
   SetText(vehicle_.BES_ID, CodeIdAt(Besorolas::kRecNo, input_.classification));
-  SetText(vehicle_.GJ_RENDSZAM, Trim(input_.plate));
+  SetText(vehicle_.GJ_RENDSZAM, TrimBlanksTabs(input_.plate));
   vehicle_.GJ_GYARTASIEV = GepjarmuLeadingNumber(input_.year);
-  SetText(vehicle_.GJ_ALVAZSZAM, Trim(input_.chassis));
-  SetText(vehicle_.GJ_MOTORSZAM, Trim(input_.engineNumber));
-  SetText(vehicle_.GJ_GYARTMANY, Trim(input_.make));
-  SetText(vehicle_.GJ_GYARTMANYKOD, Trim(input_.makeCode));
-  SetText(vehicle_.GJ_TIPUS, Trim(input_.type));
-  SetText(vehicle_.GJ_TIPUSKOD, Trim(input_.typeCode));
-  SetText(vehicle_.GJ_MODELL, Trim(input_.model));
+  SetText(vehicle_.GJ_ALVAZSZAM, TrimBlanksTabs(input_.chassis));
+  SetText(vehicle_.GJ_MOTORSZAM, TrimBlanksTabs(input_.engineNumber));
+  SetText(vehicle_.GJ_GYARTMANY, TrimBlanksTabs(input_.make));
+  SetText(vehicle_.GJ_GYARTMANYKOD, TrimBlanksTabs(input_.makeCode));
+  SetText(vehicle_.GJ_TIPUS, TrimBlanksTabs(input_.type));
+  SetText(vehicle_.GJ_TIPUSKOD, TrimBlanksTabs(input_.typeCode));
+  SetText(vehicle_.GJ_MODELL, TrimBlanksTabs(input_.model));
   int year = 0, month = 0, day = 0;
   DateParts(input_.firstRegistration, year, month, day);
   vehicle_.GJ_FORGALOMBA = year * 10000 + month * 100 + day;
-  SetText(vehicle_.GJ_MOTORKOD, Trim(input_.engineCode));
+  SetText(vehicle_.GJ_MOTORKOD, TrimBlanksTabs(input_.engineCode));
   vehicle_.GJ_LEGNTOMEG = GepjarmuLeadingNumber(input_.mass);
   vehicle_.GJ_HENGERURT = GepjarmuLeadingNumber(input_.volume);
   vehicle_.GJ_MOTORTELJ = GepjarmuLeadingNumber(input_.power);
@@ -589,11 +586,11 @@ bool TdmGepjarmu::IsValidDate(int year, int month, int day) {
 
 bool TdmGepjarmu::CanPost() const {
   if (mode_ < mdEdit || !Has(rPost)) return false;
-  const auto filled = [](const std::string& text) { return !Trim(text).empty(); };
+  const auto filled = [](const std::string& text) { return !TrimBlanksTabs(text).empty(); };
   const auto chosen = [this](int recNo, int position) {
     const std::vector<Code>* list = List(recNo);
     return list != nullptr && position >= 0 && position < static_cast<int>(list->size()) &&
-           !Trim((*list)[static_cast<size_t>(position)].text).empty();
+           !TrimBlanksTabs((*list)[static_cast<size_t>(position)].text).empty();
   };
   const FrameInput& in = input_;
   if (!filled(in.plate) || !filled(in.year) || !filled(in.chassis) || !filled(in.engineNumber) ||

@@ -11,6 +11,7 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "DatasetAction.h"
+#include "QelDbApi/ResultCodes.h"
 #include "Vcl/Actions.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/MessageBox.h"
@@ -21,9 +22,9 @@ TdmUgyfel* dmUgyfel = nullptr;
 
 namespace {
 
-constexpr int kUgyfelNotFound = 10002;
+constexpr int kUgyfelNotFound = dbcode::kNotFound;
 // What the module answers before the login gave it a connection.
-constexpr int kUgyfelNoConnection = 10015;
+constexpr int kUgyfelNoConnection = dbcode::kBadConnection;
 constexpr char kTransaction[] = "TRUGYFEL";
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <charconv>
 
 #include "Vcl/QelCustomMaskEdit.h"
+#include "PlainText.h"
 #include "TfrmGepjarmuKereses.h"
 #include "TfrmUgyfelkeres.h"
 #include "Vcl/Actions.h"
@@ -237,11 +238,8 @@ void TfrGepjarmu::BuildControls() {
 }
 
 bool TfrGepjarmu::IsEmptyOrNonZero(const QelCustomMaskEdit* edit) {
-  std::string text = edit->Text();
-  size_t b = text.find_first_not_of(" \t");
-  if (b == std::string::npos) return true;
-  size_t e = text.find_last_not_of(" \t");
-  text = text.substr(b, e - b + 1);
+  const std::string text = plaintext::TrimBlanksTabs(edit->Text());
+  if (text.empty()) return true;
   long value = 0;
   const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
   if (r.ec != std::errc()) value = 0;

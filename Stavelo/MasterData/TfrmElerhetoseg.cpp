@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "DbHandler/DbHandler.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Text.h"
@@ -20,7 +21,7 @@ using namespace masterdata;
 TfrmElerhetoseg* frmElerhetoseg = nullptr;
 
 namespace {
-constexpr int kElerhetosegNotFound = 10002;
+constexpr int kElerhetosegNotFound = dbcode::kNotFound;
 constexpr int kMaxData = 80;
 }  // namespace
 

@@ -7,20 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "FieldText.h"
 #include "TdmShared.h"
 
 namespace print {
 
+// The station's one field-text copy under the names the print modules use.
 template <size_t N>
 std::string FieldText(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
+  return fieldtext::Text(field);
 }
 
-// Cut at the field's width less its terminator; the tail is zeroed.
 template <size_t N>
 void SetFieldText(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+  fieldtext::SetText(field, text);
 }
 
 inline std::string Decimal(long long value) {

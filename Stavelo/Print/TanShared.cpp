@@ -5,13 +5,14 @@
 
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
+#include "QelDbApi/ResultCodes.h"
 #include "RecordText_p.h"
 
 namespace {
 
 constexpr int kNaplo = dbs::noxknaplo::kDbNumber;
 constexpr int kRakt = dbs::noxkrakt::kDbNumber;
-constexpr int kNotFound = 10002;
+using dbcode::kNotFound;
 
 using TanusKeszlei = dbs::noxkrakt::TANUS_KESZLEI;
 using IglapTipus = dbs::noxknaplo::IGAZOLOLAP_TIPUS;

@@ -7,6 +7,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "PrintPreview/Frm_qelpreview.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelDateTime.h"
 #include "RecordText_p.h"
 #include "Report/Printers.h"
@@ -22,7 +23,7 @@ namespace {
 namespace nap = dbs::noxknaplo;
 namespace alap = dbs::noxkalap;
 namespace rakt = dbs::noxkrakt;
-constexpr int kNaploNotFound = 10002;
+constexpr int kNaploNotFound = dbcode::kNotFound;
 constexpr const char* kIssueEvent = "00000000000000000000001";
 constexpr const char* kSettleEvent = "00000000000000000000002";
 constexpr const char* kNaploFailedQualification = "00000000000000000000003";

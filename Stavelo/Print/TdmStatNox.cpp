@@ -8,6 +8,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "PrintPreview/Frm_qelpreview.h"
+#include "QelDbApi/ResultCodes.h"
 #include "RecordText_p.h"
 #include "Report/Printables.h"
 #include "TanShared.h"
@@ -21,7 +22,7 @@ namespace {
 
 namespace nap = dbs::noxknaplo;
 constexpr int kStatNaplo = nap::kDbNumber;
-constexpr int kStatNotFound = 10002;
+constexpr int kStatNotFound = dbcode::kNotFound;
 constexpr const char* kFailedQualification = "00000000000000000000003";
 constexpr const char* kSheetReplacementKind = "00000000000000000000001";
 constexpr const char* kPlaqueReplacementKind = "00000000000000000000002";

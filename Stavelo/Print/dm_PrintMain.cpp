@@ -12,7 +12,9 @@
 #include <QTreeWidget>
 
 #include "DbHandler/DbHandler.h"
+#include "PlainText.h"
 #include "PrintCentreServices.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
@@ -36,8 +38,8 @@ namespace {
 
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
-constexpr int kMainNotFound = 10002;
-constexpr int kDisconnected = 10015;
+constexpr int kMainNotFound = dbcode::kNotFound;
+constexpr int kDisconnected = dbcode::kBadConnection;
 constexpr const char* kPrintCaption = "Nyomtatási hiba";
 constexpr const char* kWarning = "Figyelem!";
 constexpr const char* kChooseCertificate = "A nyomtatáshoz válasszon ki egy tanúsítványt!";
@@ -47,11 +49,7 @@ constexpr const char* kOnlyUsedSheets = "Tanúsítvány csak a felhasznált igaz
 using print::FieldText;
 using print::SetFieldText;
 
-std::string Trim(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using plaintext::TrimBlanks;
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
@@ -294,7 +292,7 @@ int TdmPrintMain::ListCertificatesByPlate(const std::string& plate) {
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
   std::map<std::string, Tanusitvany> found;
-  for (const std::string& value : {plate, Trim(plate)}) {
+  for (const std::string& value : {plate, TrimBlanks(plate)}) {
     Tanusitvany key{};
     SetFieldText(key.TAN_RENDSZAM, value);
     std::vector<Tanusitvany> rows;
@@ -420,7 +418,7 @@ void TdmPrintMain::Timer1Timer() {
   Timer1.stop();
   if (currentLog_ == LogList::None) return;
   QelCustomMaskEdit* field = LogField(currentLog_);
-  SearchLogs(field != nullptr ? Trim(field->Text()) : std::string());
+  SearchLogs(field != nullptr ? TrimBlanks(field->Text()) : std::string());
   ListSheets("", false);
 }
 
@@ -448,7 +446,7 @@ int TdmPrintMain::SearchLogs(const std::string& text) {
 
 void TdmPrintMain::Timer2Timer() {
   Timer2.stop();
-  ListSheets(c_.meIglapszam != nullptr ? Trim(c_.meIglapszam->Text()) : std::string(), false);
+  ListSheets(c_.meIglapszam != nullptr ? TrimBlanks(c_.meIglapszam->Text()) : std::string(), false);
 }
 
 int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
@@ -641,7 +639,7 @@ int TdmPrintMain::ShowVouchers() {
 
 void TdmPrintMain::Timer3Timer() {
   Timer3.stop();
-  ListVouchersByNumber(c_.meBizszam != nullptr ? Trim(c_.meBizszam->Text()) : std::string());
+  ListVouchersByNumber(c_.meBizszam != nullptr ? TrimBlanks(c_.meBizszam->Text()) : std::string());
 }
 
 // --- lists ---

@@ -14,6 +14,7 @@
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
+#include "PlainText.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
 #include "TfrmDolgozoKereses.h"
@@ -35,11 +36,8 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using measurement_record::Code;
 
-std::string PotTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& PotTrim = plaintext::TrimWhitespace;
 
 std::string PotAddress(const TTanusitvanyBase::Cimek& a) {
   char buffer[512];

@@ -12,6 +12,7 @@
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
+#include "PlainText.h"
 #include "QelUtils/QelExcept.h"
 #include "ReplacementPage.h"
 #include "TdmShared.h"
@@ -27,11 +28,8 @@ using measurement_record::Code;
 
 bool GridBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-std::string GridTrim(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& GridTrim = plaintext::TrimWhitespace;
 
 // A value mask cut before its range's "-", its fields kept.
 std::string CutAtDash(const std::string& mask) {

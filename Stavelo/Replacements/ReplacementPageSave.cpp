@@ -13,6 +13,8 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
+#include "PlainText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
 #include "ReplacementPage.h"
@@ -35,14 +37,11 @@ using fieldtext::SetText;
 using fieldtext::Text;
 using measurement_record::Code;
 
-constexpr int kLockLost = 10005;
+constexpr int kLockLost = dbcode::kDuplicate;
 using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
 
-std::string SaveTrimText(const std::string& text) {
-  const size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
+// The station's shared helpers, under the names this file's calls use.
+constexpr auto& SaveTrimText = plaintext::TrimWhitespace;
 
 // Gives the actions their states back on every way out of a save.
 class PotlasSaveScope {

@@ -35,6 +35,7 @@
 #include "Win/DataFolder.h"
 #include "Win/Registry.h"
 #include "QelDbApi/RecordNo.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TfrmInfoWin.h"
 
 TdmShared* dmShared = nullptr;
@@ -48,9 +49,9 @@ const char* const kIdCaption = "Azonosító generálási hiba";
 using CounterRecord = dbs::noxkalap::NOXKALAPSYS;
 static_assert(sizeof(CounterRecord) == 34);
 
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
-constexpr int kIdRefused = 10061;
+using dbcode::kNotFound;
+constexpr int kDisconnected = dbcode::kBadConnection;
+constexpr int kIdRefused = dbcode::kIdExhausted;
 // Beyond this the counter no longer fits the identifier's nine digits.
 constexpr int32_t kLastCounter = 999999999;
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "DbSchema/NOXKNAPLO.h"
+#include "FieldText.h"
 #include "ModuleTable.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/MessageBox.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 namespace naplo = dbs::noxknaplo;
 
-constexpr int kAlreadyOpen = 10020;
+using dbcode::kAlreadyOpen;
 constexpr int kLogKind = 22;
 constexpr int kCertificateTimeKey = 27030;
 constexpr int kPairKey = 46002;
@@ -24,16 +26,8 @@ constexpr int kRelationKey = 36000;
 constexpr int kAgeKey = 22000;
 constexpr int kValidityKey = 21000;
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using fieldtext::SetText;
+using fieldtext::Text;
 
 }  // namespace
 
@@ -96,7 +90,7 @@ bool TdmShared::CheckValidity(int yearOfManufacture, const std::string& haId, co
         Text(row.IGT_ID) != igtId)
       continue;
     naplo::MOTKEV_ERVKAP pair{};
-    Put(pair.MKK_ID, mkkId);
+    SetText(pair.MKK_ID, mkkId);
     std::memcpy(pair.ERK_ID, row.ERK_ID, sizeof pair.ERK_ID);
     if (handler_->FindRec(kLogKind, pair, naplo::MOTKEV_ERVKAP::kRecNo, kPairKey) != 0) continue;
     naplo::ERVRELKAP_ERVKAP linkKey{};

@@ -19,6 +19,7 @@
 
 #include "DbHandler/SchemaVersion.h"
 #include "DbSchema/NOXKALAP.h"
+#include "FieldText.h"
 #include "ModuleTable.h"
 #include "SummaryKit.h"
 #include "QelCliStl/DbDesc.h"
@@ -43,11 +44,7 @@ const char* const kSchemaRowId = "00000000000000000000001";
 const char* const kInitCaption = "Inicializációs hiba";
 const char* const kDbCaption = "Adatbázis hiba";
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
+using fieldtext::SetText;
 
 // Creates the row's instance once, when the row is filled.
 void CreateService(const char* name) {
@@ -211,7 +208,7 @@ bool TfrmStaveloM::Login() {
 bool TfrmStaveloM::CheckSchemaVersion() {
   DbHandler* handler = dmShared->GetDbHandler();
   alap::INFORMATION row{};
-  Put(row.INF_ID, kSchemaRowId);
+  SetText(row.INF_ID, kSchemaRowId);
   int version = -1;
   if (handler->FindRec(21, row, alap::INFORMATION::kRecNo, alap::INFORMATION::Fld::INF_ID) == 0) {
     char digits[4] = {};
@@ -237,9 +234,9 @@ bool TfrmStaveloM::CheckSchemaVersion() {
     std::snprintf(digits, sizeof digits, "%03i", TdmShared::kSchemaVersion);
     char code[21] = {};
     if (EncodeSchemaVersion(digits, code, 20) == 0) {
-      Put(row.INF_DATA, code);
+      SetText(row.INF_DATA, code);
       if (version == -1) {
-        Put(row.INF_ID, kSchemaRowId);
+        SetText(row.INF_ID, kSchemaRowId);
         handler->NewRec(21, row, alap::INFORMATION::kRecNo);
       } else {
         handler->ModRec(21, row, alap::INFORMATION::kRecNo, alap::INFORMATION::Fld::INF_ID);

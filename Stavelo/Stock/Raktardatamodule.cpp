@@ -7,6 +7,8 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "PlainText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/MessageBox.h"
 #include "Win/TDateTime.h"
@@ -16,8 +18,8 @@ TdmRaktar* dmRaktar = nullptr;
 namespace {
 
 constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
+using dbcode::kNotFound;
+constexpr int kDisconnected = dbcode::kBadConnection;
 
 constexpr char kNoStock[] = "Nincs készleten.";
 constexpr char kShortItems[] = "Nincs tétel elég készleten.";
@@ -27,8 +29,7 @@ constexpr char kDbErrorCaption[] = "Adatbázis hiba!";
 using fieldtext::Text;
 using fieldtext::SetText;
 
-// Code n of a code table: 22 zeros and the digit.
-std::string Code(int n) { return std::string(22, '0') + static_cast<char>('0' + n); }
+using plaintext::Code;
 
 bool IsCodeOf(const std::string& id, std::initializer_list<int> codes) {
   for (int n : codes)

@@ -6,14 +6,12 @@
 #include <string>
 
 #include "QelMuszMap.h"
+#include "RecordText_p.h"
 
 namespace modeltest {
 
 // "00000000000000000000012" for 12.
-inline std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+inline std::string Id(int n) { return records::Code(n); }
 
 class ModelBuilder {
 public:

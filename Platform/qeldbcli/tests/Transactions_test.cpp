@@ -3,6 +3,8 @@
 // workplace, and the rollback when the connection is released.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,39 @@ TEST_P(Transactions, ARollbackOnlyMarkTurnsTheCommitIntoARollback) {
   EXPECT_EQ(0, EndTransaction(conn, 1)) << "the mark ends with its transaction";
   EXPECT_EQ(0, FindName(conn, "UJRA"));
 }
+
+#ifdef QELDB_FAILURE_SWITCH
+// The write switch of test builds counts the begin, each write and the commit of a save, so a
+// failure loop reaches every step; a failed begin leaves no transaction open.
+TEST_P(Transactions, TheWriteSwitchFailsTheBeginTheWriteOrTheCommit) {
+  struct Case {
+    const char* name;
+    int32_t nth;
+    int32_t begin, write, end;
+  };
+  const std::vector<Case> cases = {
+      {"the begin fails", 1, 10054, 10060, 10060},
+      {"the write fails", 2, 0, 10054, 0},
+      {"the commit fails", 3, 0, 0, 10054},
+      {"nothing fails", 4, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = "KAPCSOLO" + std::to_string(c.nth);
+    ASSERT_EQ(0, QelDbFailNthWrite(conn, c.nth, 10054));
+    const int32_t begin = BeginTransaction(conn, "", 0, nullptr);
+    EXPECT_EQ(c.begin, begin);
+    // After a failed begin the write would commit by itself: it is not made.
+    const int32_t write = begin == 0 ? AddName(conn, tag) : EndTransaction(conn, 1);
+    EXPECT_EQ(c.write, write);
+    EXPECT_EQ(c.end, EndTransaction(conn, 1));
+    ASSERT_EQ(0, QelDbFailNthWrite(conn, 0, 0));
+    EXPECT_EQ(c.nth == 4 ? 0 : 10002, FindName(conn, tag));
+  }
+  ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr)) << "a begin after the failures";
+  EXPECT_EQ(0, EndTransaction(conn, 0));
+}
+#endif
 
 TEST_P(Transactions, AnotherWorkplaceSeesOnlyCommittedWorkAndWaitsAtMostItsTimeOut) {
   int32_t other = 0;

@@ -139,6 +139,34 @@ TEST_F(BillFaults, EveryFailingWriteLeavesTheWholeInvoiceOrNothing) {
   }
 }
 
+// Outside a caller's transaction the recording's level begins the server transaction itself. The
+// steps before it are the identifier draws, whose failure answers "not found"; the first step
+// whose failure comes back as its own code is that begin: nothing is written, the invoice number
+// stays, and the next recording works on the same handler.
+TEST_F(BillFaults, AFailedBeginOfTheRecordingComesBackAsItsCode) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail) << "the library has no failure switch";
+  const int32_t counter = Counter();
+  int rc = 0;
+  int nth = 1;
+  for (; nth <= 20; ++nth) {
+    ASSERT_EQ(0, fail(connection, nth, kInjected));
+    rc = bill->RecordInvoice("TAN-1", false, nullptr);
+    ASSERT_EQ(0, fail(connection, 0, 0));
+    if (rc != 10002) break;
+  }
+  SCOPED_TRACE("step " + std::to_string(nth) + " fails");
+  EXPECT_GT(nth, 2) << "both identifiers are drawn before the level";
+  EXPECT_EQ(kInjected, rc);
+  EXPECT_EQ(0, Db().Depth());
+  EXPECT_FALSE(Db().IsDisabled());
+  EXPECT_EQ(0u, Stored().Rows());
+  EXPECT_EQ(counter, Counter());
+  EXPECT_EQ(0, bill->RecordInvoice("TAN-1", false, nullptr));
+  EXPECT_EQ(1u, Stored().headers.size());
+  EXPECT_EQ(counter + 100, Counter());
+}
+
 // A write answering that the connection is lost drops every level of the handler: the code comes
 // back, nothing of the invoice stays, and the handler refuses until the next login.
 TEST_F(BillFaults, ALostConnectionReturnsItsCodeAndLeavesNothing) {

@@ -22,6 +22,7 @@
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
+#include "PlainText.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
@@ -47,12 +48,7 @@ std::string Field(const char (&field)[N]) {
   return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
 }
 
-inline std::string Id(int n) {
-  std::string id(23, '0');
-  const std::string digits = std::to_string(n);
-  id.replace(id.size() - digits.size(), digits.size(), digits);
-  return id;
-}
+inline std::string Id(int n) { return plaintext::Code(n); }
 
 // 2004-02-29 10:00:00 UTC.
 inline constexpr uint32_t kLeapDay = 1078048800;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "PlainText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -20,10 +21,7 @@ namespace printtest {
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+std::string Id(int n) { return plaintext::Code(n); }
 
 PreviewCloser::PreviewCloser() { qApp->installEventFilter(this); }
 PreviewCloser::~PreviewCloser() { qApp->removeEventFilter(this); }

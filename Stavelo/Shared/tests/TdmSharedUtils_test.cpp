@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PlainText.h"
 #include "QelCliStl/DbDescError.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -212,6 +213,32 @@ TEST(Frames, ClearingAGridLeavesOneEmptyRowUnderTheFixedOne) {
   EXPECT_EQ(2, grid.RowCount());
   EXPECT_EQ("Fej", grid.Cells(0, 0));
   for (int c = 0; c < 3; ++c) EXPECT_EQ("", grid.Cells(c, 1));
+}
+
+// The modules' trims differ only in what counts as a blank; a code id is 23 digits.
+TEST(PlainText, EachTrimTakesItsOwnBlanksAndCodesAreTwentyThreeDigits) {
+  struct Case {
+    const char* name;
+    std::string text, blanks, blanksTabs, whitespace;
+  };
+  const std::vector<Case> cases = {
+      {"spaces", "  Kovács  ", "Kovács", "Kovács", "Kovács"},
+      {"tabs", "\t Kovács \t", "\t Kovács \t", "Kovács", "Kovács"},
+      {"line ends", "\r\nKovács\n", "\r\nKovács\n", "\r\nKovács\n", "Kovács"},
+      {"inner blanks stay", " a \t b ", "a \t b", "a \t b", "a \t b"},
+      {"only blanks", " \t\r\n ", "\t\r\n", "\r\n", ""},
+      {"empty", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.blanks, plaintext::TrimBlanks(c.text));
+    EXPECT_EQ(c.blanksTabs, plaintext::TrimBlanksTabs(c.text));
+    EXPECT_EQ(c.whitespace, plaintext::TrimWhitespace(c.text));
+  }
+  EXPECT_EQ("00000000000000000000000", plaintext::Code(0));
+  EXPECT_EQ("00000000000000000000007", plaintext::Code(7));
+  EXPECT_EQ("00000000000000000000012", plaintext::Code(12));
+  EXPECT_EQ("00000000000002147483647", plaintext::Code(2147483647));
 }
 
 }  // namespace

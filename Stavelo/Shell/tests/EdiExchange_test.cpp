@@ -4,6 +4,7 @@
 // outside one, the installation road through the authority's tool, and the resend page.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@
 #include <QTimer>
 
 #include "DbHandler/DbHandler.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "QelUtils/QelExcept.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DemoFolder.h"
@@ -453,6 +456,42 @@ TEST_F(EdiExchange, WithoutPartnerRowsTheResendPageStaysEmptyAndASettlementFails
   EXPECT_EQ("Edi feldolgozás", boxes[0].caption);
   EXPECT_EQ(ediManager->GetLastError(), boxes[0].text);
   EXPECT_TRUE(DatFiles(Data("edi/lemez-ki")).empty());
+}
+
+// A read of the page's rows that fails, rather than finding nothing, is shown under "Adatbázis
+// hiba" with the handler's text, refused or fatal, at the first partner or the authority row;
+// the page stays empty and opens again once the reads work.
+TEST_F(EdiExchange, AFailedReadOfTheResendPageIsShownAsADatabaseError) {
+  Start();
+  auto* failRead = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
+  TfraResend frame;
+  TdmResend resend;
+  resend.SetFrame(&frame);
+  struct Case {
+    const char* name;
+    int nth;
+    int code;
+  };
+  for (const Case& c : {Case{"the site partner, busy", 1, 10054}, Case{"the site partner, a read error", 1, 10011},
+                        Case{"the authority row, a read error", 3, 10011}}) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    ASSERT_EQ(0, failRead(login->Connection(), c.nth, c.code));
+    EXPECT_FALSE(resend.Init(false));
+    ASSERT_EQ(0, failRead(login->Connection(), 0, 0));
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Adatbázis hiba", boxes[0].caption);
+    EXPECT_EQ(DbHandler::GetErrorText(c.code), boxes[0].text);
+    EXPECT_EQ(0, frame.lvUzenetek->ItemCount());
+    EXPECT_EQ("", vcl::FromQt(frame.eTelephNev->text()));
+    EXPECT_FALSE(dm->GetDbHandler()->IsDisabled());
+  }
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_TRUE(resend.Init(false));
+  EXPECT_EQ("Próba Telephely", vcl::FromQt(frame.eTelephNev->text()));
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
 }
 
 TEST_F(EdiExchange, AMissingFolderKeyIsShownUnderKonyvtarValasztasAndNoMessageHandlerMakesNoManager) {

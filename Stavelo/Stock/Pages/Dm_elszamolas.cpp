@@ -13,7 +13,9 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "PlainText.h"
 #include "Fra_elszamolas.h"
+#include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "TfrmInfoWin.h"
 #include "Vcl/Actions.h"
@@ -34,8 +36,8 @@ using Leiro = TdmRaktar::Keszlet_Leiro;
 using Keszlet = TdmRaktar::Keszlet;
 
 constexpr int kElszOk = 0;
-constexpr int kElszNotFound = 10002;
-constexpr int kElszDisconnected = 10015;
+constexpr int kElszNotFound = dbcode::kNotFound;
+constexpr int kElszDisconnected = dbcode::kBadConnection;
 constexpr int kElszNaplo = TdmRaktar::kNaplo;
 constexpr int kElszRakt = TdmRaktar::kRakt;
 
@@ -54,7 +56,7 @@ void ElszMust(int rc) {
 
 bool IsCode(const std::string& id, std::initializer_list<int> codes) {
   for (int n : codes)
-    if (id == std::string(22, '0') + static_cast<char>('0' + n)) return true;
+    if (id == plaintext::Code(n)) return true;
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "Fra_iglap.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
 #include "TdmShared.h"
@@ -34,8 +35,8 @@ using Szamlaf_tan = dbs::noxknaplo::SZAMLAF_TAN;
 using Szamla_fej = dbs::noxknaplo::SZAMLA_FEJ;
 
 constexpr int kOk = 0;
-constexpr int kNotFound = 10002;
-constexpr int kDisconnected = 10015;
+using dbcode::kNotFound;
+constexpr int kDisconnected = dbcode::kBadConnection;
 constexpr int kNaplo = TdmRaktar::kNaplo;
 constexpr int kRakt = TdmRaktar::kRakt;
 constexpr int kSheetByPiece = Leiro::Fld::CIK_RAK_EGYAZON_MENNYI;  // 9008

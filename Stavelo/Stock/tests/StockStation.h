@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "PlainText.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
@@ -23,8 +24,7 @@ inline constexpr const char* kStockSeed = "NOXKRAKT.stock.seed";
 inline constexpr const char* kIssuedSeed = "NOXKRAKT.issued.seed";
 inline constexpr const char* kLogsSeed = "NOXKNAPLO.logs.seed";
 
-// Code n of a code table.
-inline std::string Code(int n) { return std::string(22, '0') + static_cast<char>('0' + n); }
+using plaintext::Code;
 
 template <size_t N>
 std::string Text(const char (&field)[N]) {

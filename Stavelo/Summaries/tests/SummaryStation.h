@@ -12,6 +12,7 @@
 #include "BillStation.h"
 #include "Dm_idoszakospo.h"
 #include "Fra_idoszakospo.h"
+#include "PlainText.h"
 #include "PreviewCatcher.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "dm_NapiPO.h"
@@ -20,10 +21,7 @@
 
 namespace summarytest {
 
-inline std::string Id(int n) {
-  std::string id = std::to_string(n);
-  return std::string(23 - id.size(), '0') + id;
-}
+inline std::string Id(int n) { return plaintext::Code(n); }
 
 // Seconds since 1970 of a UTC time.
 uint32_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

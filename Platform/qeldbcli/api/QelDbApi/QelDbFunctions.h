@@ -87,9 +87,10 @@ typedef int32_t QelDbFn_CheckLogin(int32_t connection);
    a terminator into the 32 bytes at `name`. The CheckLogin code when nobody is logged in. */
 typedef int32_t QelDbFn_GetLoginUser(int32_t connection, int32_t* userId, char* name);
 
-/* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write or
-   database open of the connection from now answers `code` instead of happening, a commit so
-   failed rolls back; nth 0 switches it off. Never bound by the system itself. */
+/* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write,
+   database open or transaction begin of the connection from now answers `code` instead of
+   happening, a commit so failed rolls back, a begin so failed opens nothing; nth 0 switches it
+   off. Never bound by the system itself. */
 typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t code);
 /* Test builds only (exported as QelDbFailNthRead): the nth record read (find, step, list) of the
    connection from now answers `code` instead of reading; nth 0 switches it off. */

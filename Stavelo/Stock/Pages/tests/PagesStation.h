@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include "DbHandler/DbHandler.h"
+#include "PlainText.h"
 #include "Raktardatamodule.h"
 #include "StockServices.h"
 #include "TdmBill.h"
@@ -26,10 +27,7 @@ namespace pagestest {
 // 2024-06-10 06:13:20 UTC, 08:13:20 in Budapest.
 inline constexpr uint32_t kClock = 1718000000;
 
-inline std::string Code(int n) {
-  const std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+using plaintext::Code;
 
 template <size_t N>
 std::string Text(const char (&field)[N]) {
