@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "HookHelpSystem.h"
 #include "KvqExports.h"
+#include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
 #include "QelCliStl/DbDescError.h"
@@ -128,6 +130,9 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
 KVQ_EXPORT int32_t KVQ_CloseConnection() {
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
+    // The library's help contexts open nothing until the next KVQ_Init names its page again.
+    if (gHelpHook != nullptr) gHelpHook->SetHelpFile("");
+    kvq::PendingHelpFile().clear();
     ReleaseHeld();
     return KVQ_OK;
   });
