@@ -7,7 +7,7 @@
 
 #include "HookHelpSystem.h"
 #include "KvqExports.h"
-#include "KvqFrames.h"
+#include "KvqHost.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
 #include "QelCliStl/DbDescError.h"

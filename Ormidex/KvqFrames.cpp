@@ -149,7 +149,6 @@ QWidget* Make(FrameRow& row, QWidget* parent) {
   QObject::connect(made, &QObject::destroyed, [instance, made] {
     if (*instance == made) *instance = nullptr;
   });
-  made->hide();
   if (parent != nullptr) made->setParent(parent);
   made->hide();
   return made;
@@ -286,7 +285,8 @@ KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, Kvq
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_Init")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([&]() -> int32_t {
-    if (QApplication::instance() == nullptr || qobject_cast<QApplication*>(QApplication::instance()) == nullptr)
+    // The frames live in the host's widget application; there is none to lend without it.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
       throw QelExceptBaseArg(4, StrVector("QApplication"));
     vcl::HandleTable& handles = vcl::HandleTable::Instance();
     QWidget* parent = nullptr;

@@ -83,8 +83,6 @@ Abs2kdb*& OwnWorkshopLink();
 
 // The owner of the library's boxes: the host's application widget, else the host's main form.
 QWidget* BoxOwner();
-// The help page a host named before the help hook existed; the next hook takes it.
-std::string& PendingHelpFile();
 
 // Puts every made frame and form away, as unloading would find them; for tests.
 void ForgetFrames();

@@ -30,6 +30,8 @@ struct HostRegistrations {
 };
 
 HostRegistrations& Host();
+// The help page a host named before the help hook existed; the next hook takes it.
+std::string& PendingHelpFile();
 
 // The host's callbacks; without a registration 0 (nothing to do). A callback that raises counts as
 // failed: 1.
