@@ -34,6 +34,13 @@ int32_t CallHost(Call&& call) {
   return result;
 }
 
+// A registered callback with its user data and the record's identifier; 0 without one.
+template <class Callback>
+int32_t CallRegistered(Callback callback, void* data, const char* id) {
+  if (callback == nullptr) return 0;
+  return CallHost([&] { return callback(id, data); });
+}
+
 }  // namespace
 
 HostRegistrations& Host() {
@@ -47,28 +54,14 @@ std::string& PendingHelpFile() {
 }
 
 int32_t CallSave(const char* certificateId) {
-  const HostRegistrations& host = Host();
-  if (host.save == nullptr) return 0;
-  const KvqSaveCallback callback = host.save;
-  void* data = host.saveData;
-  return CallHost([&] { return callback(certificateId, data); });
+  return CallRegistered(Host().save, Host().saveData, certificateId);
 }
 
 int32_t CallPrint(const char* certificateId) {
-  const HostRegistrations& host = Host();
-  if (host.print == nullptr) return 0;
-  const KvqSaveCallback callback = host.print;
-  void* data = host.printData;
-  return CallHost([&] { return callback(certificateId, data); });
+  return CallRegistered(Host().print, Host().printData, certificateId);
 }
 
-int32_t CallMeasure(const char* meresId) {
-  const HostRegistrations& host = Host();
-  if (host.measure == nullptr) return 0;
-  const KvqMeasureCallback callback = host.measure;
-  void* data = host.measureData;
-  return CallHost([&] { return callback(meresId, data); });
-}
+int32_t CallMeasure(const char* meresId) { return CallRegistered(Host().measure, Host().measureData, meresId); }
 
 void CallFrameClosed() {
   const KvqFrameClosedCallback callback = Host().frameClosed;
