@@ -193,8 +193,9 @@ void InitType(KvqFrameType type, QWidget* parent) {
           break;
         case KVQ_FRAME_MUSZERTAN:
         case KVQ_FRAME_TWO_STROKE:
-          if (row.prepareOnCreate) row.prepareOnCreate(frame);
+          // The certificate frame's level is in place before it binds and clears itself.
           if (type == KVQ_FRAME_MUSZERTAN && row.setLogLevel) row.setLogLevel(frame, gLogLevel);
+          if (row.prepareOnCreate) row.prepareOnCreate(frame);
           if (row.setCarLink) row.setCarLink(frame, gWorkshopLink);
           break;
         case KVQ_FRAME_IGLAP_KIADAS: {

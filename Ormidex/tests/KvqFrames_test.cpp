@@ -56,7 +56,7 @@ TEST_F(KvqFrames, EachTypeIsMadePreparedAndShownAsItsRowSays) {
     CallList created, again, shown;
   };
   const Case cases[] = {
-      {0, {"0:construct", "0:prepareOnCreate", "0:setLogLevel 2", "0:setCarLink null"}, {}, {"0:refresh"}},
+      {0, {"0:construct", "0:setLogLevel 2", "0:prepareOnCreate", "0:setCarLink null"}, {}, {"0:refresh"}},
       {1, {"1:construct", "1:prepareOnCreate"}, {}, {"1:refresh"}},
       {2, {"2:construct", "2:prepareOnCreate"}, {}, {"2:refresh"}},
       {3, {"3:construct", "3:prepareOnCreate"}, {}, {"3:refresh"}},
@@ -121,7 +121,7 @@ TEST_F(KvqFrames, TheWorkshopDatabasesDecideTheLinkAndFramesOneToThree) {
   Fresh();
   for (const KvqFrameType type : {1u, 2u, 3u}) ASSERT_EQ(KVQ_OK, Init(type));
   ASSERT_EQ(KVQ_OK, Init(0));
-  EXPECT_EQ((CallList{"0:construct", "0:prepareOnCreate", "0:setLogLevel 0", "0:setCarLink plv6"}), Calls());
+  EXPECT_EQ((CallList{"0:construct", "0:setLogLevel 0", "0:prepareOnCreate", "0:setCarLink plv6"}), Calls());
   EXPECT_EQ(4, lib->KVQ_ShowFrame(1)) << "frames 1-3 are not made beside the workshop databases";
   ErrorText();
   ASSERT_EQ(KVQ_OK, lib->KVQ_DeInit());
