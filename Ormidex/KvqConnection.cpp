@@ -90,6 +90,7 @@ void Wipe(std::string& secret) {
 }  // namespace
 
 KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_ConnectToConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
     CheckHandle(connection);
@@ -102,6 +103,7 @@ KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
 
 KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userName, const char* password,
                                       int32_t interactive) {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
     ReadSettings();
@@ -128,6 +130,7 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
 }
 
 KVQ_EXPORT int32_t KVQ_CloseConnection() {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_CloseConnection")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
     // The library's help contexts open nothing until the next KVQ_Init names its page again.

@@ -302,6 +302,8 @@ TEST_F(KvqFrames, TheLibrarysActionsUpdateInTheHostsIdleMoment) {
 
 int g_refusedDeInit = 0;
 int g_refusedHide = 0;
+int g_refusedClose = 0;
+int g_refusedConnect = 0;
 int g_tokenAnswer = -1;
 std::string g_refusalText;
 void CallsOutOfOrder() {
@@ -309,6 +311,8 @@ void CallsOutOfOrder() {
   g_refusedDeInit = lib.KVQ_DeInit();
   g_refusalText = lib.KVQ_GetErrorText();
   g_refusedHide = lib.KVQ_HideFrame(4);
+  g_refusedClose = lib.KVQ_CloseConnection();
+  g_refusedConnect = lib.KVQ_InitConnection("STAVELO", "ADMIN", "x", 0);
   g_tokenAnswer = lib.KVQ_SetKey("");
 }
 
@@ -322,6 +326,8 @@ TEST_F(KvqFrames, ACallbackMayNotDestroyOrSwitchFrames) {
   EXPECT_EQ(4, g_refusedDeInit);
   EXPECT_NE(std::string::npos, g_refusalText.find("KVQ_DeInit")) << g_refusalText;
   EXPECT_EQ(4, g_refusedHide);
+  EXPECT_EQ(4, g_refusedClose);
+  EXPECT_EQ(4, g_refusedConnect);
   EXPECT_EQ(2, g_tokenAnswer) << "the token export works inside a callback";
   EXPECT_EQ((CallList{"4:closeRequest"}), Calls()) << "nothing was destroyed";
   EXPECT_FALSE(Recorder().inCallback());
