@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "HookHelpSystem.h"
 #include "KvqExports.h"
+#include "KvqHost.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
 #include "QelCliStl/DbDescError.h"
@@ -88,6 +90,7 @@ void Wipe(std::string& secret) {
 }  // namespace
 
 KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_ConnectToConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
     CheckHandle(connection);
@@ -100,6 +103,7 @@ KVQ_EXPORT int32_t KVQ_ConnectToConnection(int32_t connection) {
 
 KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userName, const char* password,
                                       int32_t interactive) {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
     ReleaseHeld();
     ReadSettings();
@@ -126,8 +130,12 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
 }
 
 KVQ_EXPORT int32_t KVQ_CloseConnection() {
+  if (const int32_t refused = kvq::RefusedInCallback("KVQ_CloseConnection")) return refused;
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
+    // The library's help contexts open nothing until the next KVQ_Init names its page again.
+    if (gHelpHook != nullptr) gHelpHook->SetHelpFile("");
+    kvq::PendingHelpFile().clear();
     ReleaseHeld();
     return KVQ_OK;
   });

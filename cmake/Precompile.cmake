@@ -93,8 +93,10 @@ function(qel_precompile_headers)
     qel_cxx_sources(${t} sources)
     list(LENGTH sources count)
     get_target_property(options ${t} COMPILE_OPTIONS)
-    # A sanitizer build defines macros the shared headers were not made with.
-    if(count LESS 2 OR options MATCHES "-fsanitize")
+    # A sanitizer build defines macros the shared headers were not made with; a library that
+    # exports its symbols (the window kit) would take the headers' hidden templates into them.
+    get_target_property(visibility ${t} CXX_VISIBILITY_PRESET)
+    if(count LESS 2 OR options MATCHES "-fsanitize" OR visibility STREQUAL "default")
       continue()
     endif()
     get_target_property(test ${t} QEL_TEST_PROGRAM)

@@ -47,6 +47,11 @@ std::unique_ptr<LoginDialogIface>& Dialog() {
   return dialog;
 }
 
+LoginDialogFactory& FactorySlot() {
+  static LoginDialogFactory factory = nullptr;
+  return factory;
+}
+
 void PutText(TPlvLogin::UserBlock& block, size_t offset, const std::string& text) {
   std::memcpy(block.data() + offset, text.data(), std::min(text.size(), kTextField - 1));
 }
@@ -95,6 +100,14 @@ void CheckInstallationCodes(const char* function, int line) {
 }
 
 }  // namespace
+
+void SetLoginDialogFactory(LoginDialogFactory factory) { FactorySlot() = factory; }
+LoginDialogFactory GetLoginDialogFactory() { return FactorySlot(); }
+
+std::unique_ptr<LoginDialogIface> CreateLoginDialog() {
+  const LoginDialogFactory factory = FactorySlot();
+  return factory ? factory() : nullptr;
+}
 
 Code::Code(short length, const char* text) { SetKey(length, text); }
 

@@ -43,7 +43,11 @@ TEST_F(OrmidexBinding, ExportsOnlyNamesOfTheTableEachBoundUnderItsNumber) {
   std::set<std::string> table;
   for (const kvq::ExportEntry& e : kvq::kExports) table.insert(e.name);
   for (const std::string& name : exported) EXPECT_TRUE(table.count(name)) << name << " is exported but not in the table";
-  for (const char* built : {"KVQ_ConnectToConnection", "KVQ_InitConnection", "KVQ_CloseConnection", "KVQ_GetErrorText"})
+  for (const char* built : {"KVQ_ConnectToConnection", "KVQ_InitConnection", "KVQ_CloseConnection", "KVQ_GetErrorText",
+                            "KVQ_Init", "KVQ_ShowFrame", "KVQ_HideFrame", "KVQ_ResizeFrame", "KVQ_DeInit",
+                            "KVQ_AlignToClient", "KVQ_SetKey", "KVQ_SetSubWin", "KVQ_SetGepjmID",
+                            "KVQ_SetFrameClosedCallbackFn", "KVQ_SetFrameParam", "KVQ_SetMuszerTanusPrintCallbackFn",
+                            "KVQ_SetMuszerCallbackFn", "KVQ_SetMuszerTanusSaveCallbackFn"})
     EXPECT_TRUE(exported.count(built)) << built;
 
   const OrmidexFunctions& lib = host.Library();
@@ -70,10 +74,11 @@ TEST_F(OrmidexBinding, NamesAMissingLibraryAndEachMissingExport) {
   std::vector<std::string> missing;
   ASSERT_TRUE(ormidex::BindLibrary(error, &missing)) << error;
   const std::set<std::string> absent(missing.begin(), missing.end());
-  EXPECT_TRUE(absent.count("KVQ_Init"));
+  EXPECT_TRUE(absent.count("KVQ_TanPrint"));
   EXPECT_TRUE(absent.count("KVQ_GetMuszerek"));
   EXPECT_FALSE(absent.count("KVQ_GetErrorText"));
-  EXPECT_EQ(nullptr, ormidex::Functions().KVQ_Init);
+  EXPECT_FALSE(absent.count("KVQ_Init"));
+  EXPECT_EQ(nullptr, ormidex::Functions().KVQ_TanPrint);
 }
 
 TEST_F(OrmidexBinding, TakesARelativeNameFromTheProgramsFolder) {

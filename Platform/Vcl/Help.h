@@ -32,6 +32,12 @@ public:
   void SetHelpFolder(const std::string& folder) { folder_ = folder; }
   std::string HelpFolder() const;
   void MapContext(int32_t context, const std::string& page) { contexts_[context] = page; }
+  void UnmapContext(int32_t context) { contexts_.erase(context); }
+  // The page a context opens; empty when none is mapped.
+  std::string ContextPage(int32_t context) const {
+    const auto it = contexts_.find(context);
+    return it == contexts_.end() ? std::string() : it->second;
+  }
 
   // The page's file, or empty when the keyword does not name a page inside the help folder
   // (absolute paths and ".." are refused).

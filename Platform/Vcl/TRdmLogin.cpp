@@ -140,6 +140,4 @@ bool TRdmLogin::Execute() {
   return exec() == QDialog::Accepted;
 }
 
-void TRdmLogin::Register() {
-  SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<TRdmLogin>(); });
-}
+std::unique_ptr<LoginDialogIface> TRdmLogin::Create() { return std::make_unique<TRdmLogin>(); }

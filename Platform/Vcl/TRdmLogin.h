@@ -40,8 +40,10 @@ public:
   // without its modal loop after this).
   void InitDialog();
 
-  // Makes this dialog the one the client layer's login creates.
-  static void Register();
+  // Makes this dialog the one the client layer's login creates. Inline on purpose: it runs in the
+  // calling program or library and fills the slot of that module's own client layer.
+  static void Register() { SetLoginDialogFactory(&TRdmLogin::Create); }
+  static std::unique_ptr<LoginDialogIface> Create();
 
   std::string userName;
   std::string password;

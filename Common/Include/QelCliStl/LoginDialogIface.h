@@ -36,16 +36,11 @@ public:
 
 using LoginDialogFactory = std::unique_ptr<LoginDialogIface> (*)();
 
-// The factory registered for this binary (one slot per executable or shared library).
-inline LoginDialogFactory& LoginDialogFactorySlot() {
-  static LoginDialogFactory factory = nullptr;
-  return factory;
-}
-
-inline void SetLoginDialogFactory(LoginDialogFactory factory) { LoginDialogFactorySlot() = factory; }
+// The factory registered for the client layer of this binary: each executable or shared library
+// that links the client layer has its own slot, so a module registers for its own logins (the
+// window kit's TRdmLogin::Register runs in the caller's module for that reason).
+void SetLoginDialogFactory(LoginDialogFactory factory);
+LoginDialogFactory GetLoginDialogFactory();
 
 // A new dialog, or null when no window dialog is registered.
-inline std::unique_ptr<LoginDialogIface> CreateLoginDialog() {
-  const LoginDialogFactory factory = LoginDialogFactorySlot();
-  return factory ? factory() : nullptr;
-}
+std::unique_ptr<LoginDialogIface> CreateLoginDialog();
