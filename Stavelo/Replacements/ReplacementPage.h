@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "IssuingServices.h"
@@ -206,6 +207,8 @@ public:
   void sgTechnikaiAdatokSelectCell(int col, int row);
   void cbOBDClick();
   void FrameEnter();
+  // The vehicle panel's controls.
+  certificate_page::VehicleLabels VehicleLabels() const;
   // Back to the top when the page scrolls.
   void ScrollToTop();
 
