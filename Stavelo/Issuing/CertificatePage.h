@@ -24,6 +24,18 @@ class TEdit;
 
 namespace certificate_page {
 
+// The row a combo's chosen item stands for (the item's object is the row's index); null without a
+// choice or with an index outside the rows.
+template <typename T, typename Combo>
+const T* ChosenRow(const Combo* combo, const std::vector<T>& rows) {
+  if (combo == nullptr) return nullptr;
+  const int item = combo->ItemIndex();
+  if (item < 0) return nullptr;
+  const int32_t row = combo->ItemObject(item);
+  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(row)];
+}
+
 std::string Trim(const std::string& text);
 inline bool Blank(const std::string& text) { return Trim(text).empty(); }
 // "postcode town, street number".

@@ -415,7 +415,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
 }
 
 void TdmPotlasBase::CheckPlaqueStock() {
-  const Plakett_szin* colour = ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
+  const Plakett_szin* colour = certificate_page::ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
   if (colour == nullptr || !certificate_page::PlaquesUsedUp(Stock(), Text(colour->CIKK_ID))) return;
   ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(frame_->cbPlakettSzin->Text()), true, false, false, 600,
            300);
@@ -483,7 +483,7 @@ void TdmPotlasBase::cbNaploChange() {
 
 void TdmPotlasBase::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
-  const Keszlet_Leiro* sheet = ChosenRow(combo, Iglapok);
+  const Keszlet_Leiro* sheet = certificate_page::ChosenRow(combo, Iglapok);
   const std::string number = sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string();
   if (!number.empty() && Trim(number) != Trim(FoglaltIglap)) {
     std::string holder;

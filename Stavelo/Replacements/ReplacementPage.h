@@ -37,18 +37,6 @@ class TEdit;
 class TStringGrid;
 }  // namespace vcl
 
-// The row a combo's chosen item stands for (the item's object is the row's index); null without a
-// choice or with an index outside the rows.
-template <typename T, typename Combo>
-const T* ChosenRow(const Combo* combo, const std::vector<T>& rows) {
-  if (combo == nullptr) return nullptr;
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
-
 // What the two pages differ in.
 struct PotlasProfile {
   const ReplacementProfile* record;

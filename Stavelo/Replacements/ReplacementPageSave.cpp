@@ -163,8 +163,8 @@ int TdmPotlasBase::Save() {
 int TdmPotlasBase::WriteSave() {
   TfraPotlasBase* f = frame_;
   DbHandler& db = *shared_->GetDbHandler();
-  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
-  const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok);
+  const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok);
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
   if (!certificate_page::Trim(f->meRegIglSzam->Text()).empty())
@@ -173,8 +173,8 @@ int TdmPotlasBase::WriteSave() {
   std::string logId;
   std::vector<StoreItem> items(1);
   if (!profile_.plaque) {
-    const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
-    const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
+    const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
+    const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
     if (sheet == nullptr || log == nullptr) return kNotFound;
     const std::string number = certificate_page::Trim(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
@@ -281,7 +281,7 @@ ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
   const TfraPotlasBase* f = frame_;
   ReplacementInput input;
   input.context = measurement_record::Context::Of(*Context);
-  if (const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
+  if (const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
   input.odometer = f->meKMOraallas->Text();
   input.make = vcl::FromQt(f->lGyartmany->text());
   input.workSheet = f->meMunkalapszam->Text();

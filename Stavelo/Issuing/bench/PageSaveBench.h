@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
 #include "FieldText.h"
 #include "IssuingServices.h"
 #include "QelCliStl/FncLoader.h"
@@ -31,6 +35,49 @@
 #include "TfrmInfoWin.h"
 
 namespace pagebench {
+
+inline std::string Id(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// The demo seed files and two more written into `dir`: `sheets` blank certificates of the demo's
+// open petrol log, each on a sheet of its own in the issuable store.
+inline std::vector<std::string> DemoSeedsWithBlankSheets(const std::string& dir, const std::string& seedDir, int sheets) {
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(seedDir))
+    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  const std::string naplo = dir + "/naplo.seed", rakt = dir + "/rakt.seed";
+  {
+    std::ofstream n(naplo);
+    n << "database NOXKNAPLO\ntable TANUSITVANY TAN_ID NAP_ID\n";
+    for (int s = 0; s < sheets; ++s) n << "row " << Id(700000 + s) << " " << Id(702) << "\n";
+  }
+  {
+    std::ofstream k(rakt);
+    k << "database NOXKRAKT\ntable KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+    for (int s = 0; s < sheets; ++s)
+      k << "row " << Id(710000 + s) << " " << Id(1) << " " << Id(4) << " B" << 1000000 + s << " 1\n";
+    k << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
+    for (int s = 0; s < sheets; ++s) k << "row " << Id(710000 + s) << " " << Id(700000 + s) << "\n";
+  }
+  seeds.push_back(naplo);
+  seeds.push_back(rakt);
+  return seeds;
+}
+
+// The issuable store's count of petrol sheets raised by `sheets`.
+inline void CountSheetsOnHand(DbHandler& db, int sheets) {
+  dbs::noxkrakt::KESZLET count{};
+  fieldtext::SetText(count.CIK_ID, Id(1));
+  fieldtext::SetText(count.RAK_ID, Id(4));
+  if (db.FindRec(23, count, count.kRecNo, dbs::noxkrakt::KESZLET::Fld::CIK_RAK) != 0) throw std::runtime_error("stock");
+  count.KESZ_MENNYISEG += sheets;
+  if (db.BeginTransaction() != 0 || db.ModRec(23, count, count.kRecNo, dbs::noxkrakt::KESZLET::Fld::CIK_RAK) != 0 ||
+      db.EndTransaction(true) != 0)
+    throw std::runtime_error("stock");
+}
 
 inline std::unique_ptr<TdmShared> LogIn(const qeltest::BenchStation& station) {
   const FncLoader& lib = FncLoader::Instance();
@@ -66,6 +113,25 @@ inline IssuingServices Billing(TdmShared* shared) {
     return rc != 0 ? rc : end;
   };
   return services;
+}
+
+// The one station of a benchmark program, made by the first benchmark that asks, and what the
+// first timed save added.
+template <typename Station>
+std::unique_ptr<Station>& StationSlot() {
+  static std::unique_ptr<Station> station;
+  return station;
+}
+template <typename Station>
+Station& TheStation() {
+  std::unique_ptr<Station>& slot = StationSlot<Station>();
+  if (!slot) slot = std::make_unique<Station>();
+  return *slot;
+}
+template <typename Station>
+qeltest::SaveFootprint& Footprint() {
+  static qeltest::SaveFootprint footprint;
+  return footprint;
 }
 
 // Each iteration prepares the page untimed and times `save`; the first save's footprint is kept.
@@ -107,6 +173,19 @@ inline void TimeRawReplay(benchmark::State& state, const std::string& path, cons
       state.SkipWithError(replay.Error().c_str());
       break;
     }
+}
+
+// The save of a page whose station offers Prepare() for the next save, Save() and Path().
+template <typename Station>
+void TimeStationSave(benchmark::State& state) {
+  Station& station = TheStation<Station>();
+  pagebench::TimeSave(
+      state, station.Path(), [&station] { return station.Prepare(); }, [&station] { return station.Save(); },
+      Footprint<Station>());
+}
+template <typename Station>
+void TimeStationReplay(benchmark::State& state) {
+  TimeRawReplay(state, TheStation<Station>().Path(), Footprint<Station>());
 }
 
 // Runs the benchmarks offscreen and prints the ratios; `end` drops the station before Qt goes.

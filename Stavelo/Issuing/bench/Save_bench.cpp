@@ -85,6 +85,9 @@ public:
   }
 
   TdmTanusitvanyKiadas& Module() { return *frame_->Module(); }
+  int Save() { return Module().Save(); }
+  // The page for the next sheet not saved on yet.
+  bool Prepare() { return nextSheet_ < kSheets && Prepare(nextSheet_++); }
   TfraTanusitvanyKiadas& Frame() { return *frame_; }
 
   // The page for the next sheet: vehicle V1, log B0001, the sheet, the persons, the texts, the
@@ -151,35 +154,13 @@ private:
   std::unique_ptr<TdmKdb> catalogue_;
   std::unique_ptr<TdmRaktar> stock_;
   std::unique_ptr<TfraTanusitvanyKiadas> frame_;
+  int nextSheet_ = 0;
 };
 
-std::unique_ptr<Station>& StationSlot() {
-  static std::unique_ptr<Station> station;
-  return station;
-}
-
-Station& TheStation() {
-  if (!StationSlot()) StationSlot() = std::make_unique<Station>();
-  return *StationSlot();
-}
-
-int nextSheet = 0;
-
-// What one save added; filled by the first benchmark.
-qeltest::SaveFootprint& AddedBySave() {
-  static qeltest::SaveFootprint added;
-  return added;
-}
-
-void BM_Save(benchmark::State& state) {
-  Station& station = TheStation();
-  pagebench::TimeSave(
-      state, station.Path(), [&station] { return nextSheet < kSheets && station.Prepare(nextSheet++); },
-      [&station] { return station.Module().Save(); }, AddedBySave());
-}
+void BM_Save(benchmark::State& state) { pagebench::TimeStationSave<Station>(state); }
 
 // The same numbers of rows into the same tables in one transaction, each with a fresh id.
-void BM_RawSqliteInserts(benchmark::State& state) { pagebench::TimeRawReplay(state, TheStation().Path(), AddedBySave()); }
+void BM_RawSqliteInserts(benchmark::State& state) { pagebench::TimeStationReplay<Station>(state); }
 
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -187,5 +168,5 @@ BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return pagebench::Main(argc, argv, {{"BM_Save", "BM_RawSqliteInserts", 0}}, [] { StationSlot().reset(); });
+  return pagebench::Main(argc, argv, {{"BM_Save", "BM_RawSqliteInserts", 0}}, [] { pagebench::StationSlot<Station>().reset(); });
 }

@@ -4,9 +4,6 @@
 // straight on the station's SQLite file. The page is filled for the next sheet outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,7 +14,6 @@
 #include "PageSaveBench.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
-#include "DbSchema/NOXKRAKT.h"
 #include "FieldText.h"
 #include "Raktardatamodule.h"
 #include "ReplacementPage.h"
@@ -36,38 +32,12 @@ constexpr const char* kPetrolVehicle = "00000000000000000000501";
 constexpr const char* kClerk = "00000000000000000000303";
 constexpr const char* kLog = "B0501231000126";
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
-
-// The demo station with kSheets more blank certificates of the open petrol log on sheets in the
-// issuable store.
+// The demo station with kSheets more blank certificates of the open petrol log.
 class Station : public qeltest::BenchStation {
 public:
   Station()
       : BenchStation("/tmp/potlasbench", FncLoader::kLibraryVariable, SAVE_BENCH_LIBRARY, SAVE_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(SAVE_BENCH_SEEDS))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
-    {
-      std::ofstream n(naplo);
-      n << "database NOXKNAPLO\ntable TANUSITVANY TAN_ID NAP_ID\n";
-      for (int s = 0; s < kSheets; ++s) n << "row " << Id(700000 + s) << " " << Id(702) << "\n";
-    }
-    {
-      std::ofstream k(rakt);
-      k << "database NOXKRAKT\ntable KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
-      for (int s = 0; s < kSheets; ++s)
-        k << "row " << Id(710000 + s) << " " << Id(1) << " " << Id(4) << " B" << 1000000 + s << " 1\n";
-      k << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
-      for (int s = 0; s < kSheets; ++s) k << "row " << Id(710000 + s) << " " << Id(700000 + s) << "\n";
-    }
-    seeds.push_back(naplo);
-    seeds.push_back(rakt);
-    Seed(seeds);
+    Seed(pagebench::DemoSeedsWithBlankSheets(Dir(), SAVE_BENCH_SEEDS, kSheets));
     Login();
   }
   ~Station() {
@@ -76,10 +46,12 @@ public:
   }
 
   TdmPotlasBase& Module() { return *frame_->Module(); }
+  int Save() { return Module().Save(); }
 
   // The page for the next sheet of the log: the demo petrol vehicle, the clerk, the reason, the
   // texts, a validity a year and a half ahead and every grid row filled.
   bool Prepare() {
+    if (++saves_ > kSheets) return false;
     TdmPotlasBase& dm = Module();
     TfraPotlasBase& f = *frame_;
     if (dm.Init(false) != 0) return false;
@@ -117,16 +89,7 @@ public:
 private:
   void Login() {
     shared_ = pagebench::LogIn(*this);
-    DbHandler& db = *shared_->GetDbHandler();
-    // Enough petrol sheets counted in the issuable store for every save.
-    dbs::noxkrakt::KESZLET count{};
-    fieldtext::SetText(count.CIK_ID, Id(1));
-    fieldtext::SetText(count.RAK_ID, Id(4));
-    if (db.FindRec(23, count, count.kRecNo, dbs::noxkrakt::KESZLET::Fld::CIK_RAK) != 0) throw std::runtime_error("stock");
-    count.KESZ_MENNYISEG += kSheets;
-    if (db.BeginTransaction() != 0 || db.ModRec(23, count, count.kRecNo, dbs::noxkrakt::KESZLET::Fld::CIK_RAK) != 0 ||
-        db.EndTransaction(true) != 0)
-      throw std::runtime_error("stock");
+    pagebench::CountSheetsOnHand(*shared_->GetDbHandler(), kSheets);
     stock_ = std::make_unique<TdmRaktar>(shared_.get());
     TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
       id = kPetrolVehicle;
@@ -150,33 +113,15 @@ private:
   std::unique_ptr<TdmShared> shared_;
   std::unique_ptr<TdmRaktar> stock_;
   std::unique_ptr<TfraPotlasBase> frame_;
+  int saves_ = 0;
 };
 
-std::unique_ptr<Station>& StationSlot() {
-  static std::unique_ptr<Station> station;
-  return station;
-}
-
-Station& TheStation() {
-  if (!StationSlot()) StationSlot() = std::make_unique<Station>();
-  return *StationSlot();
-}
-
-qeltest::SaveFootprint& AddedBySave() {
-  static qeltest::SaveFootprint added;
-  return added;
-}
-
 void BM_ProofSheetReplacementSave(benchmark::State& state) {
-  Station& station = TheStation();
-  int saves = 0;
-  pagebench::TimeSave(
-      state, station.Path(), [&] { return ++saves <= kSheets && station.Prepare(); },
-      [&station] { return station.Module().Save(); }, AddedBySave());
-  state.counters["grid_rows"] = station.gridRows;
+  pagebench::TimeStationSave<Station>(state);
+  state.counters["grid_rows"] = pagebench::TheStation<Station>().gridRows;
 }
 
-void BM_RawSqliteSameWrites(benchmark::State& state) { pagebench::TimeRawReplay(state, TheStation().Path(), AddedBySave()); }
+void BM_RawSqliteSameWrites(benchmark::State& state) { pagebench::TimeStationReplay<Station>(state); }
 
 BENCHMARK(BM_ProofSheetReplacementSave)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_RawSqliteSameWrites)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -185,5 +130,5 @@ BENCHMARK(BM_RawSqliteSameWrites)->Unit(benchmark::kMillisecond)->Iterations(20)
 
 int main(int argc, char** argv) {
   return pagebench::Main(argc, argv, {{"BM_ProofSheetReplacementSave", "BM_RawSqliteSameWrites", 0}},
-                         [] { StationSlot().reset(); });
+                         [] { pagebench::StationSlot<Station>().reset(); });
 }

@@ -2,6 +2,7 @@
 // a save leaves (certificate, stock link, results and factory rows, the replacement mark, the
 // invoice call, the record), refusals before the transaction that write nothing, and failing steps
 // that leave nothing but the reservation and print nothing.
+#include "SheetHolder.h"
 #include "ReplacementSaveStation.h"
 
 namespace replacement_save_test {
@@ -132,31 +133,9 @@ TEST_P(Save, TheProofSheetCountsAsFilledOnlyWhileItsSheetIsHeld) {
 
 namespace replacement_save_test {
 
-// Another workplace: locks the certificate of the sheet named and says 'L'; on 'R' releases it and
-// says 'U'; ends on 'Q'.
-int HoldReplacementSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  TdmShared other;
-  other.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (other.GetDbHandler()->OpenDb(kind) != 0) return 3;
-  TTanusitvanyBase context(&other);
-  std::string holder;
-  if (context.LockSheetCertificate(args[1], holder) != 0) return 4;
-  self.Send('L');
-  for (;;) {
-    if (self.Receive() != 'R') return 0;
-    context.UnlockSheetCertificate(args[1]);
-    self.Send('U');
-  }
-}
-const bool kHoldReplacementSheet = qeltest::RegisterChildRole("hold-replacement-sheet", HoldReplacementSheet);
-
 TEST_P(Save, ASheetHeldElsewhereIsAskedForCancelKeepsThePreviousAndLeavingReleases) {
   if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
-  qeltest::ChildProcess child("hold-replacement-sheet", {station.File(), "B0000011"});
+  qeltest::ChildProcess child("hold-sheet", {station.File(), "B0000011"});
   ASSERT_EQ('L', child.Receive()) << child.Wait();
   Fill();
   ASSERT_FALSE(HasFatalFailure());
@@ -347,7 +326,7 @@ TEST_P(Save, TheReplacementLogIsMadeOnceThenReused) {
 TEST_P(Save, AKilledHoldersSheetIsTakenOverWithoutAQuestion) {
   if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
   // The other workplace dies while it holds the sheet.
-  qeltest::ChildProcess child("hold-replacement-sheet", {station.File(), "B0000011"});
+  qeltest::ChildProcess child("hold-sheet", {station.File(), "B0000011"});
   ASSERT_EQ('L', child.Receive()) << child.Wait();
   child.Kill();
   EXPECT_EQ(128 + SIGKILL, child.Wait());
