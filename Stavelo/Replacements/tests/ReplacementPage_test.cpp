@@ -279,6 +279,37 @@ TEST_P(Page, APlaqueColourWithoutStockIsWarnedOf) {
   EXPECT_EQ(std::vector<std::string>{"A Kék színű plakettek elfogytak!"}, infos);
 }
 
+// The old sheet's mask by the vehicle's fuel (C for a gas vehicle that picks its colour), and the
+// letter typed choosing the grid's kind; another letter is refused with its box.
+TEST_P(Page, TheOldSheetsMaskAndLetterChooseTheGrid) {
+  const struct {
+    const char* vehicle;
+    const char* mask;
+  } masks[] = {{"V1", "B-00-0000000;0;_"}, {"V2", "D-00-0000000;0;_"}, {"V4", "C-00-0000000;0;_"}};
+  for (const auto& c : masks) {
+    SCOPED_TRACE(c.vehicle);
+    Find(c.vehicle, "");
+    EXPECT_EQ(c.mask, frame->meRegIglSzam->EditMask());
+  }
+  const struct {
+    const char* sheet;
+    const char* firstRow;  // empty: no grid
+    bool refused;
+  } letters[] = {{"B-12-3456789", "Motorhőmérséklet", false},
+                 {"D-12-3456789", "Motorhőmérséklet (dízel)", false},
+                 {"X-12-3456789", "", true}};
+  for (const auto& c : letters) {
+    SCOPED_TRACE(c.sheet);
+    vcl::MessageBoxService::Instance().Reset();
+    Find("V4", c.sheet);
+    bool refused = false;
+    for (const auto& box : vcl::MessageBoxService::Instance().Records())
+      refused = refused || box.text == "Az igazolólap számnak 'B' vagy 'D' betűvel kell kezdődnie!";
+    EXPECT_EQ(c.refused, refused);
+    EXPECT_EQ(c.firstRow, G()->RowCount() > 1 ? G()->Cells(0, 1) : std::string());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, Page, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Plaque") : std::string("ProofSheet");
