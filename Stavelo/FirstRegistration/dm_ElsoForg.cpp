@@ -13,6 +13,7 @@
 #include <QLabel>
 
 #include "AutoDataSt.h"
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "Dm_tanusitvanykiadas.h"
@@ -42,46 +43,9 @@ using namespace issuingcodes;
 using measurement_record::Code;
 using fieldtext::Text;
 
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& EfTrim = plaintext::TrimWhitespace;
-
-bool EfBlank(const std::string& text) { return EfTrim(text).empty(); }
-
-std::string EfAddress(const TTanusitvanyBase::Cimek& a) {
-  return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
-}
-
-void EfDate(TDateTime date, int years, char (&buffer)[16]) {
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(date, y, m, d, h, mi, s, ms);
-  y += years;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
-}
-
-std::string EfDateText(TDateTime date, int years = 0) {
-  char buffer[16];
-  EfDate(date, years, buffer);
-  return buffer;
-}
-
-bool EfLogTypeTakes(const std::string& logType, const std::string& sheetType) {
-  static const int kPetrol[] = {1, 3, 4, 7, 8};
-  static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == Code(1)) {
-    for (int t : kPetrol)
-      if (sheetType == Code(t)) return true;
-  } else if (logType == Code(2)) {
-    for (int t : kDiesel)
-      if (sheetType == Code(t)) return true;
-  }
-  return false;
-}
-
 // The number a range bound starts with, read with the decimal comma of the grid's masks.
 bool EfBound(const std::string& text, double& value) {
-  std::string t = EfTrim(text);
+  std::string t = certificate_page::Trim(text);
   std::replace(t.begin(), t.end(), ',', '.');
   if (t.empty()) return false;
   char* end = nullptr;
@@ -188,7 +152,7 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   f->meForgHelyEv->SetText("");
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(EfDateText(now)));
+  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   f->laErv->setText("__.__.__");
   vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   grid->SetColCount(1);
@@ -226,15 +190,7 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
 }
 
 void TdmElsoForg::ClearVehicleContext() {
-  TTanusitvanyBase& c = *Context;
-  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
-  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
-  c.UgyfelCim = TTanusitvanyBase::Cimek{};
-  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
-  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
-  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
-  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
-  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
+  certificate_page::ClearVehicle(*Context);
   MeresTipusok.clear();
   Naplok.clear();
   Iglapok.clear();
@@ -247,45 +203,13 @@ void TdmElsoForg::ClearVehicleContext() {
 }
 
 void TdmElsoForg::SelectPlaqueColour() {
-  vcl::TComboBox* combo = frame_->cbPlakettSzin;
-  for (size_t i = 0; i < PlakettSzinek.size(); ++i) {
-    if (Text(PlakettSzinek[i].PLASZ_ID) != Context->PlakettSzin) continue;
-    for (int item = 0; item < combo->ItemCount(); ++item)
-      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
-        combo->SetItemIndex(item);
-        return;
-      }
-  }
-  combo->SetItemIndex(-1);
+  certificate_page::SelectColour(frame_->cbPlakettSzin, PlakettSzinek, Context->PlakettSzin);
 }
 
 void TdmElsoForg::ShowVehicleData() {
   TfraElsoForg* f = frame_;
-  const TTanusitvanyBase& c = *Context;
-  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
-  f->lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
-  f->lFHCime->setText(vcl::ToQt(EfAddress(c.TelephelyCim)));
-  f->lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
-  f->lTULCime->setText(vcl::ToQt(EfAddress(c.UgyfelCim)));
-  f->lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
-  f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
-  f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_KIVITEL)));
-  f->lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
-  f->lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
-  f->lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
-  f->lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
-  f->lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
-  f->lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
-  f->lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
-  f->meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
-  f->lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
-  f->lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
-  f->lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
-  f->ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
-  f->ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
-  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
-  const bool choice =
-      (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  certificate_page::ShowVehicle(*Context, f->VehicleLabels(), certificate_page::TypeText::Variant);
+  const bool choice = certificate_page::PlaqueColourChosenByHand(Context->Gepjarmu_);
   f->cbPlakettSzin->setEnabled(choice);
   if (choice) f->cbPlakettSzin->SetItemIndex(-1);
   SelectPlaqueColour();
@@ -295,8 +219,7 @@ void TdmElsoForg::aFindRszExecute() {
   VCL_SOFT_CHECK(Has(rPlateSearch) && Has(rPlateSearch2), return);
   frame_->cbPlakettSzin->SetItemIndex(-1);
   ClearVehicleContext();
-  if (Context->ChooseVehicle(28007) != 1) return;
-  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
   FillLogList();
   ShowVehicleData();
   UpdateSaveState(true);
@@ -308,8 +231,7 @@ void TdmElsoForg::aFindAlvszExecute() {
   VCL_SOFT_CHECK(Has(rChassisSearch) && Has(rChassisSearch2), return);
   frame_->cbPlakettSzin->SetItemIndex(-1);
   ClearVehicleContext();
-  if (Context->ChooseVehicle(28014) != 1) return;
-  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
   FillLogList();
   ShowVehicleData();
   UpdateSaveState(true);
@@ -322,9 +244,9 @@ bool TdmElsoForg::FieldsFilled() const {
   for (const std::string& text :
        {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
         f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (EfBlank(text)) return false;
+    if (certificate_page::Blank(text)) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return EfTrim(f->cbIgazololapSzam->Text()) == EfTrim(FoglaltIglap);
+  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
 }
 
 bool TdmElsoForg::UpdateSaveState(bool apply) {
@@ -374,47 +296,13 @@ int TdmElsoForg::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>&
 }
 
 int TdmElsoForg::FillLogList() {
-  Naplok.clear();
   frame_->cbNaplo->ClearItems();
-  std::vector<std::string> sheetTypes;
-  int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
-  if (rc != kOk) return rc;
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return kDisconnected;
-  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
-  if (rc != kOk && rc != kNotFound) {
-    Naplok.clear();
-    return rc;
-  }
-  std::vector<Naplo> kept;
-  for (const Naplo& log : Naplok) {
-    bool suits = false;
-    for (const std::string& type : sheetTypes)
-      if (EfLogTypeTakes(Text(log.NAT_ID), type)) suits = true;
-    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
-    std::vector<Tanusitvany> certificates;
-    // A log whose certificates cannot be listed, or has none, holds no sheet to complete.
-    if (ReadLogCertificates(log, certificates) != kOk) continue;
-    bool onHand = false;
-    for (const Tanusitvany& certificate : certificates) {
-      if (!EfBlank(Text(certificate.TAN_ALVAZSZAM))) continue;
-      Tanus_Keszlei linkKey{};
-      std::memcpy(linkKey.TAN_ID, certificate.TAN_ID, sizeof linkKey.TAN_ID);
-      std::vector<Tanus_Keszlei> links;
-      if (db->FindList(kRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID) != kOk) continue;
-      for (const Tanus_Keszlei& link : links) {
-        Keszlet_Leiro descriptor{};
-        std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
-        if (db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID) != kOk) continue;
-        if (descriptor.KEL_MENNYI == 0) continue;
-        onHand = Text(descriptor.RAK_ID) == Code(4);
-        break;
-      }
-      if (onHand) break;
-    }
-    if (onHand) kept.push_back(log);
-  }
-  Naplok.swap(kept);
+  // A log whose certificates cannot be listed, or has none, holds no sheet to complete.
+  certificate_page::OfferedLogs(
+      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
+      false, Naplok);
   for (size_t i = 0; i < Naplok.size(); ++i)
     frame_->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
   return kOk;
@@ -443,9 +331,9 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
   Context->PlakettSzin = validity.plaqueColour;
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(EfDateText(now)));
+  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   if (found) {
-    f->laErv->setText(vcl::ToQt(EfDateText(now, validity.years)));
+    f->laErv->setText(vcl::ToQt(certificate_page::DateText(now, validity.years)));
   } else {
     Context->PlakettSzin.clear();
     shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
@@ -457,29 +345,11 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
 }
 
 bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
-  for (;;) {
-    holder.clear();
-    const int rc = Context->LockSheetCertificate(sheetNumber, holder);
-    if (rc == kOk) break;
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
-                  "kívánt igazolólap felszabadul.",
-                  sheetNumber.c_str(), holder.c_str());
-    if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) == vcl::IDCANCEL) return false;
-  }
-  // The new lock is held; only now the previous one goes.
-  if (!EfBlank(FoglaltIglap) && EfTrim(FoglaltIglap) != EfTrim(sheetNumber))
-    Context->UnlockSheetCertificate(EfTrim(FoglaltIglap));
-  FoglaltIglap = sheetNumber;
-  return true;
+  return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, sheetNumber, holder,
+                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
 }
 
-void TdmElsoForg::ReleaseSheet() {
-  if (EfBlank(FoglaltIglap)) return;
-  Context->UnlockSheetCertificate(EfTrim(FoglaltIglap));
-  FoglaltIglap.clear();
-}
+void TdmElsoForg::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
 
 void TdmElsoForg::LeaveFrame(QObject*) { ReleaseSheet(); }
 
@@ -489,15 +359,10 @@ void TdmElsoForg::CheckPlaqueStock() {
   if (item < 0) return;
   const int32_t row = combo->ItemObject(item);
   VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(PlakettSzinek.size()), return);
-  TdmRaktar* stock = Stock();
-  VCL_SOFT_CHECK(stock != nullptr, return);
-  double quantity = 0;
-  stock->GetQuantity(TdmRaktar::kStoreMarkable, Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID), quantity);
+  VCL_SOFT_CHECK(Stock() != nullptr, return);
   // Only an empty stock warns; a negative balance is the stock page's business.
-  if (quantity != 0) return;
-  char text[256];
-  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", combo->Text().c_str());
-  shared_->ShowInfo(kCaption, "Hiba", text);
+  if (!certificate_page::PlaquesUsedUp(Stock(), Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID))) return;
+  shared_->ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(combo->Text()));
 }
 
 void TdmElsoForg::cbNaploChange() {
@@ -512,15 +377,10 @@ void TdmElsoForg::cbNaploChange() {
 void TdmElsoForg::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
   const std::string number = combo->Text();
-  if (!EfBlank(number) && EfTrim(number) != EfTrim(FoglaltIglap)) {
+  if (!certificate_page::Blank(number) && certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) {
     std::string holder;
-    if (!ReserveSheet(number, holder)) {
-      // Refused: the sheet held before stays chosen (none when none was held).
-      int keep = -1;
-      for (int i = 0; i < combo->ItemCount(); ++i)
-        if (!EfBlank(FoglaltIglap) && EfTrim(combo->ItemText(i)) == EfTrim(FoglaltIglap)) keep = i;
-      combo->SetItemIndex(keep);
-    }
+    // Refused: the sheet held before stays chosen (none when none was held).
+    if (!ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
   }
   UpdateSaveState(true);
   CheckPlaqueStock();
@@ -652,7 +512,7 @@ bool TdmElsoForg::IsGridEmpty() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   for (int r = 1; r < grid->RowCount(); ++r)
     for (int c = 1; c < grid->ColCount(); ++c)
-      if (!EfBlank(grid->Cells(c, r))) return false;
+      if (!certificate_page::Blank(grid->Cells(c, r))) return false;
   return true;
 }
 
@@ -668,7 +528,7 @@ bool TdmElsoForg::IsGridComplete() {
       const std::string text = grid->Cells(c, r);
       const size_t dash = text.find('-');
       if (dash == std::string::npos) {
-        if (EfBlank(text)) return false;
+        if (certificate_page::Blank(text)) return false;
         continue;
       }
       double low = 0, high = 0;

@@ -161,6 +161,8 @@ private:
   TdmRaktar* stock_ = nullptr;
   IssuingServices services_;
   bool saveReady_ = false;
+  // Whether the record's store showed its own failure window.
+  bool recordShowedError_ = false;
 };
 
 extern TdmElsoForg* dmElsoForg;

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "FirstRegistrationRecord.h"
@@ -42,18 +43,6 @@ using fieldtext::SetText;
 using fieldtext::Text;
 
 constexpr int kForeignExceptionEf = dbcode::kUnknownCode;
-
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& SvTrim = plaintext::TrimWhitespace;
-
-template <typename T>
-const T* SvChosen(const vcl::TComboBox* combo, const std::vector<T>& rows) {
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
 
 std::string SvFailed(int status) {
   char text[64];
@@ -139,7 +128,12 @@ void TdmElsoForg::aNyomtatExecute() {
   services_.PrintCertificate(id, true);
   PrintReceipt(id);
   scope.End();
-  StoreCatalogueData();
+  // The certificate is saved: a write-back the catalogue refuses is told, not thrown at the caller.
+  try {
+    StoreCatalogueData();
+  } catch (const QelExceptBase& e) {
+    shared_->ShowInfo(kCaption, "Hiba", e.what());
+  }
   Refresh(false);
 }
 
@@ -171,8 +165,8 @@ bool TdmElsoForg::CheckFactoryIntervals() {
     const TMeresItem& item = Context->FindMeasurementItem(Text(type.MTIP_ID));
     const std::string first = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
     const std::string second = grid->ColCount() > 2 ? grid->Cells(2, r) : std::string();
-    if (item.required && SvTrim(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
-    if (item.required && SvTrim(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && certificate_page::Trim(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && certificate_page::Trim(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
     if (!ReportLimitCheck(type, Context->Ellenorzo.CheckIntervalPair(first, second, item), 600, 300)) return false;
   }
   return true;
@@ -242,8 +236,14 @@ int TdmElsoForg::StoreFieldMap() {
     for (int c = 0; c < grid->ColCount(); ++c) row.cells.push_back(grid->Cells(c, r));
     input.grid.push_back(std::move(row));
   }
+  measurement_record::Services services = measurement_record::StationServices(*shared_, *Context);
+  recordShowedError_ = false;
+  services.showError = [this, show = services.showError](const std::string& caption, const std::string& text) {
+    recordShowedError_ = true;
+    show(caption, text);
+  };
   return StoreFirstRegistrationRecord(input, Connection != 0 ? Connection : shared_->GetDbHandler()->GetConnection(),
-                                      measurement_record::StationServices(*shared_, *Context));
+                                      services);
 }
 
 void TdmElsoForg::StoreCatalogueData() {
@@ -273,7 +273,7 @@ int TdmElsoForg::Save() {
     shared_->ShowInfo(kCaption, "Figyelem", e.what());
     return e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
   }
-  if (SvChosen(f->cbIgazololapSzam, Iglapok) == nullptr) {
+  if (certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok) == nullptr) {
     shared_->ShowInfo(kCaption, "Figyelem", SvFailed(kNotFound));
     return kNotFound;
   }
@@ -291,9 +291,10 @@ int TdmElsoForg::Save() {
     if (status == kOk) {
       status = WriteOnSheet();
       if (status == kOk) {
-        // The record's own failures are its boxes; the save adds none.
+        // A record failure that showed its own box gets no second window; one that showed none
+        // (a failed open, say) gets the save's.
         status = StoreFieldMap();
-        reported = status != kOk;
+        reported = status != kOk && recordShowedError_;
       }
       if (status == kOk) status = db->EndTransaction(true);
       else db->EndTransaction(false);
@@ -326,16 +327,16 @@ int TdmElsoForg::Save() {
 
 int TdmElsoForg::WriteOnSheet() {
   TfraElsoForg* f = frame_;
-  const Keszlet_Leiro* sheet = SvChosen(f->cbIgazololapSzam, Iglapok);
-  const Naplo* log = SvChosen(f->cbNaplo, Naplok);
-  const Minosites* qualification = SvChosen(f->cbFelulvizsgalatMinositese, Minositesek);
-  const Plakett_szin* colour = SvChosen(f->cbPlakettSzin, PlakettSzinek);
+  const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
+  const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
+  const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
+  const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, PlakettSzinek);
   if (sheet == nullptr || log == nullptr) return kNotFound;
   const std::string number = Text(sheet->KEL_EGYAZON);
   // The sheet must be the one this workplace holds, and still hold it.
-  if (SvTrim(number) != SvTrim(FoglaltIglap)) return kLocked;
+  if (certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) return kLocked;
   std::string holder;
-  int rc = Context->LockSheetCertificate(SvTrim(number), holder);
+  int rc = Context->LockSheetCertificate(certificate_page::Trim(number), holder);
   if (rc != kOk) return rc;
   if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
   int32_t validUntil = 0;
@@ -382,11 +383,11 @@ int TdmElsoForg::WriteOnSheet() {
       std::string value;
       if (gas == 0) {
         value = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
-        if (SvTrim(value).empty()) value = "---";
-        else StoreFactoryValue(r, SvTrim(value), petrol);
+        if (certificate_page::Trim(value).empty()) value = "---";
+        else StoreFactoryValue(r, certificate_page::Trim(value), petrol);
       } else {
         value = gasColumn ? grid->Cells(2, r) : std::string();
-        if (SvTrim(value).empty()) value = "---";
+        if (certificate_page::Trim(value).empty()) value = "---";
       }
       SetText(result.MEE_EREDMENY, value);
       result.MEE_SIKERES = 1;

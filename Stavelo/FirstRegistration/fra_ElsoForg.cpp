@@ -316,3 +316,10 @@ void TfraElsoForg::NormalizeCurrentCell() {
 void TfraElsoForg::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
 
 void TfraElsoForg::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
+
+certificate_page::VehicleLabels TfraElsoForg::VehicleLabels() const {
+  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
+          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
+          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
+          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+}

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "CertificatePage.h"
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -31,6 +33,8 @@ public:
   TdmElsoForg* Module() const { return dm_; }
 
   void FrameEnter();
+  // The vehicle panel's controls.
+  certificate_page::VehicleLabels VehicleLabels() const;
   std::string sgTechnikaiAdatokGetEditMask(int col, int row);
   void sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text);
   void sgTechnikaiAdatokSelectCell(int col, int row);

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
@@ -37,49 +38,8 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-// The station's shared helpers, under the names this file's calls use.
 constexpr auto& DmCode = plaintext::Code;
-constexpr auto& DmTrim = plaintext::TrimWhitespace;
 
-bool Blank(const std::string& text) { return DmTrim(text).empty(); }
-
-std::string Address(const TTanusitvanyBase::Cimek& a) {
-  return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
-}
-
-std::string FormatDate(TDateTime date) {
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(date, y, m, d, h, mi, s, ms);
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
-  return buffer;
-}
-
-// The date moved by whole years; a 29 February missing in the target year becomes the 28th.
-std::string FormatDatePlusYears(TDateTime date, int years) {
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(date, y, m, d, h, mi, s, ms);
-  y += years;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
-  return buffer;
-}
-
-// The proof-sheet types that belong to a log type.
-bool LogTypeTakes(const std::string& logType, const std::string& sheetType) {
-  static const int kPetrol[] = {1, 3, 4, 7, 8};
-  static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == DmCode(1)) {
-    for (int t : kPetrol)
-      if (sheetType == DmCode(t)) return true;
-  } else if (logType == DmCode(2)) {
-    for (int t : kDiesel)
-      if (sheetType == DmCode(t)) return true;
-  }
-  return false;
-}
 
 // Empty: the real dialog.
 TdmTanusitvanyKiadas::EmployeePicker& DmPicker() {
@@ -158,7 +118,7 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   aNyomtat->SetEnabled(Has(rSavePrint));
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(FormatDate(now)));
+  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   f->laErv->setText("__.__.__");
   aMent->SetVisible(false);
   aKeresTanusitvany->SetVisible(false);
@@ -208,15 +168,7 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
 }
 
 void TdmTanusitvanyKiadas::ClearVehicleContext() {
-  TTanusitvanyBase& c = *Context;
-  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
-  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
-  c.UgyfelCim = TTanusitvanyBase::Cimek{};
-  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
-  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
-  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
-  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
-  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
+  certificate_page::ClearVehicle(*Context);
   MeresTipusok.clear();
   Naplok.clear();
   Iglapok.clear();
@@ -229,59 +181,25 @@ void TdmTanusitvanyKiadas::ClearVehicleContext() {
 }
 
 void TdmTanusitvanyKiadas::SelectPlaqueColour() {
-  vcl::TComboBox* combo = frame_->cbPlakettSzin;
-  combo->SetItemIndex(-1);
-  for (size_t i = 0; i < PlakettSzinek.size(); ++i) {
-    if (Text(PlakettSzinek[i].PLASZ_ID) != Context->PlakettSzin) continue;
-    for (int item = 0; item < combo->ItemCount(); ++item)
-      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
-        combo->SetItemIndex(item);
-        return;
-      }
-    return;
-  }
+  certificate_page::SelectColour(frame_->cbPlakettSzin, PlakettSzinek, Context->PlakettSzin);
 }
 
 void TdmTanusitvanyKiadas::ShowVehicleData() {
   TfraTanusitvanyKiadas* f = frame_;
-  const TTanusitvanyBase& c = *Context;
-  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
-  f->lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
-  f->lFHCime->setText(vcl::ToQt(Address(c.TelephelyCim)));
-  f->lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
-  f->lTULCime->setText(vcl::ToQt(Address(c.UgyfelCim)));
-  f->lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
-  f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
-  f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_KIVITEL)));
-  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
-  const bool choice = (fuel == DmCode(5) && (cls == DmCode(8) || cls == DmCode(9))) || (fuel == DmCode(8) && cls == DmCode(9));
+  certificate_page::ShowVehicle(*Context, f->VehicleLabels(), certificate_page::TypeText::Variant);
+  const bool choice = certificate_page::PlaqueColourChosenByHand(Context->Gepjarmu_);
   f->cbPlakettSzin->setEnabled(choice);
   if (choice) f->cbPlakettSzin->SetItemIndex(-1);
   SelectPlaqueColour();
-  f->lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
-  f->lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
-  f->lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
-  f->lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
-  f->lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
-  f->lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
-  f->lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
-  f->meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
-  f->lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
-  f->lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
-  f->lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
-  f->ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
-  f->ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
 }
 
 void TdmTanusitvanyKiadas::aRendszamKeresExecute() {
   TfraTanusitvanyKiadas* f = frame_;
   f->cbPlakettSzin->SetItemIndex(-1);
   ClearVehicleContext();
-  if (Context->ChooseVehicle(28007) != 1) return;
-  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
   f->cbOBD->setChecked(false);
-  const std::string cls = Text(Context->Gepjarmu_.KVO_ID);
-  f->pOBD->setVisible(cls == DmCode(10) || cls == DmCode(13));
+  f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
   FillLogAndSheetLists();
   ShowVehicleData();
   UpdateSaveActions(true);
@@ -293,8 +211,7 @@ void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() {
   TfraTanusitvanyKiadas* f = frame_;
   f->cbPlakettSzin->SetItemIndex(-1);
   ClearVehicleContext();
-  if (Context->ChooseVehicle(28014) != 1) return;
-  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
   FillLogAndSheetLists();
   ShowVehicleData();
   UpdateSaveActions(true);
@@ -307,9 +224,9 @@ bool TdmTanusitvanyKiadas::FieldsFilled() const {
   for (const std::string& text :
        {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
         f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (Blank(text)) return false;
+    if (certificate_page::Blank(text)) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return DmTrim(f->cbIgazololapSzam->Text()) == DmTrim(FoglaltIglap);
+  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
 }
 
 bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
@@ -346,13 +263,13 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   for (int r = 1; r < grid->RowCount(); ++r)
     for (int c = 1; c < grid->ColCount(); ++c)
-      if (!Blank(grid->Cells(c, r))) return false;
+      if (!certificate_page::Blank(grid->Cells(c, r))) return false;
   return true;
 }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const std::string sheet = DmTrim(FoglaltIglap);
+  const std::string sheet = certificate_page::Trim(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
   const bool noMeasured = fuel == DmCode(4) || fuel == DmCode(5);
@@ -363,9 +280,9 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
     return (!id.empty() && Context->GetItemFlag(id)) || id == DmCode(1);
   };
   auto fails = [&](int r) {
-    if (cols > 2 && Blank(grid->Cells(1, r)) && Blank(grid->Cells(2, r))) return true;
-    if (cols > 3 && Blank(grid->Cells(3, r)) && !noMeasured) return true;
-    if (cols > 4 && Blank(grid->Cells(4, r))) return true;
+    if (cols > 2 && certificate_page::Blank(grid->Cells(1, r)) && certificate_page::Blank(grid->Cells(2, r))) return true;
+    if (cols > 3 && certificate_page::Blank(grid->Cells(3, r)) && !noMeasured) return true;
+    if (cols > 4 && certificate_page::Blank(grid->Cells(4, r))) return true;
     return false;
   };
   if (!diesel) {
@@ -379,8 +296,8 @@ bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
   for (int r = 1; r < rows; ++r)
     if (takesPart(r) && fails(r)) return false;
   auto rowFilled = [&](int r) {
-    return (!Blank(grid->Cells(1, r)) || !Blank(grid->Cells(2, r))) && !Blank(grid->Cells(3, r)) &&
-           (cols != 5 || !Blank(grid->Cells(4, r)));
+    return (!certificate_page::Blank(grid->Cells(1, r)) || !certificate_page::Blank(grid->Cells(2, r))) && !certificate_page::Blank(grid->Cells(3, r)) &&
+           (cols != 5 || !certificate_page::Blank(grid->Cells(4, r)));
   };
   return rowFilled(8) || rowFilled(9);
 }
@@ -414,60 +331,13 @@ int TdmTanusitvanyKiadas::ReadLogCertificates(const Naplo& log, std::vector<Tanu
 }
 
 int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
-  Naplok.clear();
   frame_->cbNaplo->ClearItems();
-  std::vector<std::string> sheetTypes;
-  int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
-  if (rc != kOk) return rc;
   DbHandler* db = shared_->GetDbHandler();
-  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
-  if (rc != kOk && rc != kNotFound) {
-    Naplok.clear();
-    return rc;
-  }
-  std::vector<Naplo> kept;
-  for (const Naplo& log : Naplok) {
-    bool suits = false;
-    for (const std::string& type : sheetTypes)
-      if (LogTypeTakes(Text(log.NAT_ID), type)) {
-        suits = true;
-        break;
-      }
-    if (!suits || Text(log.NAA_ID) != DmCode(1)) continue;
-    std::vector<Tanusitvany> certificates;
-    rc = ReadLogCertificates(log, certificates);
-    if (rc == kNotFound) {
-      // A log without certificate rows stays listed.
-      kept.push_back(log);
-      continue;
-    }
-    // A log whose rows cannot be read is not offered.
-    if (rc != kOk) continue;
-    bool onHand = false;
-    for (const Tanusitvany& certificate : certificates) {
-      Tanus_Keszlei linkKey{};
-      std::memcpy(linkKey.TAN_ID, certificate.TAN_ID, sizeof linkKey.TAN_ID);
-      std::vector<Tanus_Keszlei> links;
-      rc = db->FindList(kRaktDb, linkKey, links, Tanus_Keszlei::kRecNo, Tanus_Keszlei::Fld::TAN_ID);
-      std::string store;
-      for (const Tanus_Keszlei& link : links) {
-        Keszlet_Leiro descriptor{};
-        std::memcpy(descriptor.KEL_ID, link.KEL_ID, sizeof descriptor.KEL_ID);
-        rc = db->FindRec(kRaktDb, descriptor, Keszlet_Leiro::kRecNo, Keszlet_Leiro::Fld::KEL_ID);
-        // One rule for a piece on hand: quantity above 0.
-        if (rc == kOk && descriptor.KEL_MENNYI > 0) {
-          store = Text(descriptor.RAK_ID);
-          break;
-        }
-      }
-      if (Blank(Text(certificate.TAN_ALVAZSZAM)) && store == DmCode(4)) {
-        onHand = true;
-        break;
-      }
-    }
-    if (onHand) kept.push_back(log);
-  }
-  Naplok.swap(kept);
+  if (db == nullptr) return kDisconnected;
+  // A log without certificate rows stays listed; one whose rows cannot be read is not offered.
+  const int rc = certificate_page::OfferedLogs(
+      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
+      true, Naplok);
   for (size_t i = 0; i < Naplok.size(); ++i)
     frame_->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
   return rc;
@@ -497,9 +367,9 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   Context->PlakettSzin = validity.plaqueColour;
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(FormatDate(now)));
+  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   if (found) {
-    f->laErv->setText(vcl::ToQt(FormatDatePlusYears(now, validity.years)));
+    f->laErv->setText(vcl::ToQt(certificate_page::DateText(now, validity.years)));
   } else {
     shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
     f->cbPlakettSzin->SetItemIndex(-1);
@@ -512,32 +382,11 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
 }
 
 bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& holder) {
-  for (;;) {
-    holder.clear();
-    const int rc = Context->LockSheetCertificate(number, holder);
-    if (rc == kOk) break;
-    if (rc != kLocked) {
-      shared_->ShowInfo(kCaption, "Hiba", DbHandler::GetErrorText(rc));
-      return false;
-    }
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
-                  "kívánt igazolólap felszabadul.",
-                  number.c_str(), holder.c_str());
-    if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) == vcl::IDCANCEL) return false;
-  }
-  // The new lock is held; only now the previous one goes.
-  if (!Blank(FoglaltIglap) && DmTrim(FoglaltIglap) != DmTrim(number)) Context->UnlockSheetCertificate(DmTrim(FoglaltIglap));
-  FoglaltIglap = number;
-  return true;
+  return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, number, holder,
+                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
 }
 
-void TdmTanusitvanyKiadas::ReleaseSheet() {
-  if (Blank(FoglaltIglap)) return;
-  Context->UnlockSheetCertificate(DmTrim(FoglaltIglap));
-  FoglaltIglap.clear();
-}
+void TdmTanusitvanyKiadas::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
 
 void TdmTanusitvanyKiadas::OnPageLeave(QObject*) { ReleaseSheet(); }
 
@@ -547,14 +396,9 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
   if (item < 0) return;
   const int32_t row = combo->ItemObject(item);
   VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(PlakettSzinek.size()), return);
-  TdmRaktar* stock = Stock();
-  VCL_SOFT_CHECK(stock != nullptr, return);
-  double quantity = 0;
-  stock->GetQuantity(TdmRaktar::kStoreMarkable, Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID), quantity);
-  if (quantity > 0) return;
-  char text[256];
-  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", combo->Text().c_str());
-  shared_->ShowInfo(kCaption, "Hiba", text);
+  VCL_SOFT_CHECK(Stock() != nullptr, return);
+  if (!certificate_page::PlaquesUsedUp(Stock(), Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID))) return;
+  shared_->ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(combo->Text()));
 }
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
@@ -594,15 +438,10 @@ void TdmTanusitvanyKiadas::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
   const std::string number = combo->Text();
   // The sheet held already: nothing to take or give up.
-  if (Blank(number) || DmTrim(number) != DmTrim(FoglaltIglap)) {
+  if (certificate_page::Blank(number) || certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) {
     std::string holder;
-    if (!Blank(number) && !ReserveSheet(number, holder)) {
-      // Refused: the sheet held before stays chosen (or none when none was held).
-      int keep = -1;
-      for (int i = 0; i < combo->ItemCount(); ++i)
-        if (!Blank(FoglaltIglap) && DmTrim(combo->ItemText(i)) == DmTrim(FoglaltIglap)) keep = i;
-      combo->SetItemIndex(keep);
-    }
+    // Refused: the sheet held before stays chosen (or none when none was held).
+    if (!certificate_page::Blank(number) && !ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
   }
   UpdateSaveActions(true);
   CheckPlaqueStock();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <exception>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
@@ -39,16 +40,6 @@ using fieldtext::SetText;
 // The station's shared helpers, under the names this file's calls use.
 constexpr auto& SaveCode = plaintext::Code;
 constexpr auto& SaveTrim = plaintext::TrimWhitespace;
-
-// The row a combo's chosen item stands for; null when none is chosen.
-template <typename T>
-const T* ChosenRow(const vcl::TComboBox* combo, const std::vector<T>& rows) {
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
 
 std::string FailedText(int status) {
   char text[64];
@@ -161,15 +152,15 @@ int TdmTanusitvanyKiadas::Save() {
                       "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
     return -1;
   }
-  const Minosites* qualification = ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
+  const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
   const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == SaveCode(3);
   // Only the qualification of code 3 goes without the technical check.
   if (!withoutSheet && !CheckTechnicalData()) return -1;
   const Minosites noQualification{};
   const Minosites& chosenQualification = qualification != nullptr ? *qualification : noQualification;
-  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
-  const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
-  const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
+  const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
+  const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
 
   int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
   if (status != kOk) {

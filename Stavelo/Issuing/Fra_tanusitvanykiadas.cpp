@@ -405,3 +405,10 @@ void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() {
 void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
   if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();
 }
+
+certificate_page::VehicleLabels TfraTanusitvanyKiadas::VehicleLabels() const {
+  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
+          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
+          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
+          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+}

@@ -8,6 +8,8 @@
 
 #include <QWidget>
 
+#include "CertificatePage.h"
+
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -41,6 +43,8 @@ public:
   void lvSzemrevetelezesDblClick();
   void lvSzemrevetelezesKeyPress(char& key);
   void FrameEnter();
+  // The vehicle panel's controls.
+  certificate_page::VehicleLabels VehicleLabels() const;
 
   QWidget* ToolBar1;
   QLabel* lFHNeve;

@@ -319,3 +319,10 @@ void TfraPotlasBase::cbOBDClick() {
     for (int c = 1; c <= 4; ++c) PotPut(sgTechnikaiAdatok, c, r, "");
   dm_->UpdateActions(true);
 }
+
+certificate_page::VehicleLabels TfraPotlasBase::VehicleLabels() const {
+  return {lFHNeve,       lFHCime,         lTULNeve,          lTULCime,       lRendszam,
+          lGyartmany,    lTipusKivitel,   lAlvazszam,        lHajtoanyag,    lTipusKodszam,
+          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
+          lKornyOsztaly, lHasznalatModja, meForgHelyEv,      ebUgyintezo,    nullptr};
+}

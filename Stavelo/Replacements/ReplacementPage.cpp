@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -35,31 +36,7 @@ namespace {
 using namespace issuingcodes;
 using fieldtext::Text;
 using measurement_record::Code;
-
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& PotTrim = plaintext::TrimWhitespace;
-
-std::string PotAddress(const TTanusitvanyBase::Cimek& a) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%s %s, %s %s", Text(a.CIM_IRSZAM).c_str(), Text(a.CIM_TELEPULES).c_str(),
-                Text(a.CIM_KOZTER).c_str(), Text(a.CIM_HAZSZAM).c_str());
-  return buffer;
-}
-
-std::string PotDottedDate(TDateTime date) { return measurement_record::DottedDate(TdmShared::DateToInt(date)); }
-
-bool PotLogTakes(const std::string& logType, const std::string& sheetType) {
-  static const int kPetrol[] = {1, 3, 4, 7, 8};
-  static const int kDiesel[] = {2, 5, 6, 8};
-  if (logType == Code(1)) {
-    for (int t : kPetrol)
-      if (sheetType == Code(t)) return true;
-  } else if (logType == Code(2)) {
-    for (int t : kDiesel)
-      if (sheetType == Code(t)) return true;
-  }
-  return false;
-}
+using certificate_page::Trim;
 
 TdmPotlasBase::EmployeePicker& PotPicker() {
   static TdmPotlasBase::EmployeePicker picker;
@@ -178,7 +155,7 @@ int TdmPotlasBase::Init(bool startup) {
   aNyomtat->SetEnabled(Has(profile_.rightSave));
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(PotDottedDate(now)));
+  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   f->dtErvenyesseg->SetDate(now);
   for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany, f->lTipusKivitel,
                         f->lAlvazszam, f->lHajtoanyag, f->lTipusKodszam, f->lGyartmanyKodszam, f->lMotorTipusJel,
@@ -241,17 +218,10 @@ void TdmPotlasBase::LeaveFrame(QObject*) { ReleaseSheet(); }
 
 void TdmPotlasBase::ClearVehicleContext() {
   TTanusitvanyBase& c = *Context;
-  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
-  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
-  c.UgyfelCim = TTanusitvanyBase::Cimek{};
-  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
+  certificate_page::ClearVehicle(c);
   c.Allomas = TTanusitvanyBase::Partner{};
   c.AllomasCim = TTanusitvanyBase::Cimek{};
   c.GepjUgyfel = TTanusitvanyBase::Gepj_ugyfel{};
-  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
-  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
-  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
-  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
   TfraPotlasBase* f = frame_;
   if (!profile_.plaque) {
     ReleaseSheet();
@@ -273,52 +243,21 @@ void TdmPotlasBase::ClearVehicleContext() {
 }
 
 void TdmPotlasBase::SelectKeptColour() {
-  vcl::TComboBox* combo = frame_->cbPlakettSzin;
-  combo->SetItemIndex(-1);
-  for (size_t i = 0; i < PlakettSzinek.size(); ++i) {
-    if (Text(PlakettSzinek[i].PLASZ_ID) != Context->PlakettSzin) continue;
-    for (int item = 0; item < combo->ItemCount(); ++item)
-      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
-        combo->SetItemIndex(item);
-        return;
-      }
-    return;
-  }
+  certificate_page::SelectColour(frame_->cbPlakettSzin, PlakettSzinek, Context->PlakettSzin);
 }
 
 void TdmPotlasBase::ShowVehicleData() {
   TfraPotlasBase* f = frame_;
   TTanusitvanyBase& c = *Context;
   c.LoadStationPartners();
-  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
-  f->lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
-  f->lFHCime->setText(vcl::ToQt(PotAddress(c.TelephelyCim)));
-  f->lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
-  f->lTULCime->setText(vcl::ToQt(PotAddress(c.UgyfelCim)));
-  f->lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
-  f->lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
-  f->lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + Text(v.GJ_MODELL)));
-  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
-  const bool choice =
-      (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+  certificate_page::ShowVehicle(c, f->VehicleLabels(), certificate_page::TypeText::Model);
+  const bool choice = certificate_page::PlaqueColourChosenByHand(c.Gepjarmu_);
   f->cbPlakettSzin->setEnabled(choice);
   if (choice) {
     f->meRegIglSzam->SetEditMask("C-00-0000000;0;_");
   } else {
     SelectKeptColour();
   }
-  f->lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
-  f->lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
-  f->lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
-  f->lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
-  f->lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
-  f->lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
-  f->lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
-  f->meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
-  f->lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
-  f->lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
-  f->lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
-  f->ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
 }
 
 void TdmPotlasBase::aRendszamKeresesExecute() { VehicleSearch(28007); }
@@ -329,11 +268,9 @@ void TdmPotlasBase::VehicleSearch(int key) {
   TfraPotlasBase* f = frame_;
   f->cbPlakettSzin->SetItemIndex(-1);
   ClearVehicleContext();
-  if (Context->ChooseVehicle(key) != 1) return;
-  if (!Context->FindVehicle(Context->KivalasztottGepjarmu)) return;
+  if (!certificate_page::SearchVehicle(*Context, key)) return;
   f->cbOBD->setChecked(false);
-  const std::string cls = Text(Context->Gepjarmu_.KVO_ID);
-  f->pOBD->setVisible(cls == Code(10) || cls == Code(13));
+  f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
   SetOldSheetMask();
   f->meMunkalapszam->setFocus();
   ShowVehicleData();
@@ -359,7 +296,7 @@ void TdmPotlasBase::SetOldSheetMask() {
 
 void TdmPotlasBase::meRegIglSzamChange() {
   TfraPotlasBase* f = frame_;
-  const std::string shown = PotTrim(f->meRegIglSzam->EditText());
+  const std::string shown = Trim(f->meRegIglSzam->EditText());
   if (shown.find('_') != std::string::npos) {
     UpdateActions(true);
     return;
@@ -434,9 +371,9 @@ bool TdmPotlasBase::FieldsFilled() const {
              f->meMunkalapszam->Text(), Text(Context->Gepjarmu_.GJ_ID)};
   }
   for (const std::string& text : texts)
-    if (PotTrim(text).empty()) return false;
+    if (Trim(text).empty()) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return profile_.plaque || PotTrim(f->cbIgazololapSzam->Text()) == PotTrim(FoglaltIglap);
+  return profile_.plaque || Trim(f->cbIgazololapSzam->Text()) == Trim(FoglaltIglap);
 }
 
 bool TdmPotlasBase::UpdateActions(bool apply) {
@@ -444,7 +381,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
   const bool complete = IsGridComplete();
   bool save = FieldsFilled() && (IsGridEmpty() || complete);
   bool print = save && complete;
-  const std::string shown = PotTrim(f->meRegIglSzam->EditText());
+  const std::string shown = Trim(f->meRegIglSzam->EditText());
   if (shown.size() != 12) {
     save = print = false;
   } else if (shown[0] != 'B' && shown[0] != 'D' && save) {
@@ -479,17 +416,10 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
 }
 
 void TdmPotlasBase::CheckPlaqueStock() {
-  const Plakett_szin* colour = ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
-  if (colour == nullptr) return;
-  TdmRaktar* stock = Stock();
-  if (stock == nullptr) return;
-  double quantity = 0;
-  // A missing stock row counts as none.
-  if (stock->GetQuantity(TdmRaktar::kStoreMarkable, Text(colour->CIKK_ID), quantity) != kOk) quantity = 0;
-  if (quantity != 0) return;
-  char text[256];
-  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", frame_->cbPlakettSzin->Text().c_str());
-  ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300);
+  const Plakett_szin* colour = certificate_page::ChosenRow(frame_->cbPlakettSzin, PlakettSzinek);
+  if (colour == nullptr || !certificate_page::PlaquesUsedUp(Stock(), Text(colour->CIKK_ID))) return;
+  ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(frame_->cbPlakettSzin->Text()), true, false, false, 600,
+           300);
 }
 
 void TdmPotlasBase::cbPlakettSzinChange() {
@@ -510,53 +440,16 @@ int TdmPotlasBase::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany
 int TdmPotlasBase::FillLogList() {
   TfraPotlasBase* f = frame_;
   Iglapok.clear();
-  Naplok.clear();
   f->cbNaplo->ClearItems();
   f->cbIgazololapSzam->ClearItems();
-  std::vector<std::string> sheetTypes;
-  int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
-  if (rc != kOk) return rc;
   DbHandler* db = shared_->GetDbHandler();
-  rc = db->GetAllRec(kNaploDb, Naplok, Naplo::kRecNo);
-  if (rc != kOk && rc != kNotFound) {
-    Naplok.clear();
-    return rc;
-  }
-  int result = kOk;
-  std::vector<Naplo> kept;
-  for (const Naplo& log : Naplok) {
-    bool suits = false;
-    for (const std::string& type : sheetTypes) suits = suits || PotLogTakes(Text(log.NAT_ID), type);
-    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
-    std::vector<Tanusitvany> certificates;
-    rc = ReadLogCertificates(log, certificates);
-    // A log whose certificates cannot be listed, or has none, offers no sheet.
-    if (rc != kOk) {
-      result = rc;
-      continue;
-    }
-    bool usable = false;
-    for (const Tanusitvany& certificate : certificates) {
-      std::vector<dbs::noxkrakt::TANUS_KESZLEI> links;
-      Context->ListCertificateStockLinks(links, Text(certificate.TAN_ID));
-      std::string store;
-      for (const auto& link : links) {
-        Keszlet_Leiro descriptor{};
-        if (Context->LoadStockItem(descriptor, Text(link.KEL_ID)) == kOk && descriptor.KEL_MENNYI > 0) {
-          store = Text(descriptor.RAK_ID);
-          break;
-        }
-      }
-      if (PotTrim(Text(certificate.TAN_ALVAZSZAM)).empty() && store == Code(4)) {
-        usable = true;
-        break;
-      }
-    }
-    if (usable) kept.push_back(log);
-  }
-  Naplok.swap(kept);
+  if (db == nullptr) return kDisconnected;
+  // A log whose certificates cannot be listed, or has none, offers no sheet.
+  const int rc = certificate_page::OfferedLogs(
+      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
+      false, Naplok);
   for (size_t i = 0; i < Naplok.size(); ++i) f->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
-  return result;
+  return rc;
 }
 
 void TdmPotlasBase::SelectLog(const std::string& logNumber) {
@@ -572,33 +465,12 @@ void TdmPotlasBase::SelectLog(const std::string& logNumber) {
 }
 
 bool TdmPotlasBase::ReserveSheet(const std::string& number, std::string& holder) {
-  for (;;) {
-    holder.clear();
-    const int rc = Context->LockSheetCertificate(PotTrim(number), holder);
-    if (rc == kOk) break;
-    if (rc != kLocked) {
-      ShowInfo(kCaption, "Hiba", DbHandler::GetErrorText(rc), true, false, false, 600, 300);
-      return false;
-    }
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
-                  "kívánt igazolólap felszabadul.",
-                  number.c_str(), holder.c_str());
-    if (shared_->AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) != vcl::IDRETRY) return false;
-  }
-  // The new lock is held; only now the previous one goes.
-  if (!PotTrim(FoglaltIglap).empty() && PotTrim(FoglaltIglap) != PotTrim(number))
-    Context->UnlockSheetCertificate(PotTrim(FoglaltIglap));
-  FoglaltIglap = PotTrim(number);
-  return true;
+  return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, number, holder, [this](const std::string& text) {
+    ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300);
+  });
 }
 
-void TdmPotlasBase::ReleaseSheet() {
-  if (PotTrim(FoglaltIglap).empty()) return;
-  Context->UnlockSheetCertificate(PotTrim(FoglaltIglap));
-  FoglaltIglap.clear();
-}
+void TdmPotlasBase::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
 
 void TdmPotlasBase::cbNaploChange() {
   TfraPotlasBase* f = frame_;
@@ -612,17 +484,12 @@ void TdmPotlasBase::cbNaploChange() {
 
 void TdmPotlasBase::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
-  const Keszlet_Leiro* sheet = ChosenRow(combo, Iglapok);
+  const Keszlet_Leiro* sheet = certificate_page::ChosenRow(combo, Iglapok);
   const std::string number = sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string();
-  if (!number.empty() && PotTrim(number) != PotTrim(FoglaltIglap)) {
+  if (!number.empty() && Trim(number) != Trim(FoglaltIglap)) {
     std::string holder;
-    if (!ReserveSheet(number, holder)) {
-      // Refused: the sheet held before stays chosen.
-      int keep = -1;
-      for (int i = 0; i < combo->ItemCount(); ++i)
-        if (!FoglaltIglap.empty() && PotTrim(combo->ItemText(i)) == FoglaltIglap) keep = i;
-      combo->SetItemIndex(keep);
-    }
+    // Refused: the sheet held before stays chosen.
+    if (!ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
   }
   UpdateActions(true);
 }

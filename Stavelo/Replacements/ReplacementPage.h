@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "IssuingServices.h"
@@ -35,18 +36,6 @@ class TDateEdit;
 class TEdit;
 class TStringGrid;
 }  // namespace vcl
-
-// The row a combo's chosen item stands for (the item's object is the row's index); null without a
-// choice or with an index outside the rows.
-template <typename T, typename Combo>
-const T* ChosenRow(const Combo* combo, const std::vector<T>& rows) {
-  if (combo == nullptr) return nullptr;
-  const int item = combo->ItemIndex();
-  if (item < 0) return nullptr;
-  const int32_t row = combo->ItemObject(item);
-  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
-  return &rows[static_cast<size_t>(row)];
-}
 
 // What the two pages differ in.
 struct PotlasProfile {
@@ -206,6 +195,8 @@ public:
   void sgTechnikaiAdatokSelectCell(int col, int row);
   void cbOBDClick();
   void FrameEnter();
+  // The vehicle panel's controls.
+  certificate_page::VehicleLabels VehicleLabels() const;
   // Back to the top when the page scrolls.
   void ScrollToTop();
 

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -26,10 +27,6 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using measurement_record::Code;
 
-bool GridBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& GridTrim = plaintext::TrimWhitespace;
 
 // A value mask cut before its range's "-", its fields kept.
 std::string CutAtDash(const std::string& mask) {
@@ -102,14 +99,14 @@ bool TdmPotlasBase::IsGridEmpty() const {
     for (int c = 1; c < grid->ColCount(); ++c) {
       const std::string& text = grid->Cells(c, r);
       // The plaque page counts a cell of blanks as filled.
-      if (profile_.plaque ? !text.empty() : !GridBlank(text)) return false;
+      if (profile_.plaque ? !text.empty() : !certificate_page::Blank(text)) return false;
     }
   return true;
 }
 
 bool TdmPotlasBase::IsGridComplete() const {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const std::string sheet = profile_.plaque ? GridTrim(frame_->meRegIglSzam->EditText()) : GridTrim(FoglaltIglap);
+  const std::string sheet = profile_.plaque ? certificate_page::Trim(frame_->meRegIglSzam->EditText()) : certificate_page::Trim(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
   const bool measuredTaken = fuel != Code(4) && fuel != Code(5);
@@ -120,7 +117,7 @@ bool TdmPotlasBase::IsGridComplete() const {
     if (id.empty() || !Context->GetItemFlag(id)) return false;
     for (int c = 1; c < cols && c <= 3; ++c) {
       if (c == 2 && !measuredTaken) continue;
-      if (GridBlank(grid->Cells(c, r))) return true;
+      if (certificate_page::Blank(grid->Cells(c, r))) return true;
     }
     return false;
   };
@@ -139,7 +136,7 @@ bool TdmPotlasBase::IsGridComplete() const {
   for (int r = 1; r <= rows; ++r)
     if (r != 8 && r != 9 && missing(r)) return false;
   auto filled = [&](int r) {
-    return r <= rows && cols > 2 && !GridBlank(grid->Cells(1, r)) && !GridBlank(grid->Cells(2, r));
+    return r <= rows && cols > 2 && !certificate_page::Blank(grid->Cells(1, r)) && !certificate_page::Blank(grid->Cells(2, r));
   };
   return filled(8) || filled(9);
 }
@@ -161,7 +158,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 11: {
       const std::string cls = Text(v.BES_ID);
       if (cls == Code(2) || cls == Code(11)) return true;
-      if (!GridTrim(f).empty() && std::atoi(GridTrim(f).c_str()) < 50) {
+      if (!certificate_page::Trim(f).empty() && std::atoi(certificate_page::Trim(f).c_str()) < 50) {
         ShowInfo(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true, false, false,
                  600, 300);
         return false;
@@ -179,7 +176,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 8:
     case 16: {
       if (frame_->cbOBD->isChecked() && n != 8) {
-        const std::string obd = GridTrim(m);
+        const std::string obd = certificate_page::Trim(m);
         if (n == 5 && obd != "OBD" && obd != "EOBD") {
           ShowInfo(kCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true, false, false,
                    600, 300);

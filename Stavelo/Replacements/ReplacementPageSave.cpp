@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -40,8 +41,6 @@ using measurement_record::Code;
 constexpr int kLockLost = dbcode::kDuplicate;
 using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
 
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& SaveTrimText = plaintext::TrimWhitespace;
 
 // Gives the actions their states back on every way out of a save.
 class PotlasSaveScope {
@@ -166,23 +165,23 @@ int TdmPotlasBase::Save() {
 int TdmPotlasBase::WriteSave() {
   TfraPotlasBase* f = frame_;
   DbHandler& db = *shared_->GetDbHandler();
-  const Plakett_szin* colour = ChosenRow(f->cbPlakettSzin, PlakettSzinek);
-  const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok);
+  const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, PlakettSzinek);
+  const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok);
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
-  if (!SaveTrimText(f->meRegIglSzam->Text()).empty())
-    sheetKind = std::toupper(static_cast<unsigned char>(SaveTrimText(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+  if (!certificate_page::Trim(f->meRegIglSzam->Text()).empty())
+    sheetKind = std::toupper(static_cast<unsigned char>(certificate_page::Trim(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
   int rc = kOk;
   std::string logId;
   std::vector<StoreItem> items(1);
   if (!profile_.plaque) {
-    const Keszlet_Leiro* sheet = ChosenRow(f->cbIgazololapSzam, Iglapok);
-    const Naplo* log = ChosenRow(f->cbNaplo, Naplok);
+    const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
+    const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
     if (sheet == nullptr || log == nullptr) return kNotFound;
-    const std::string number = SaveTrimText(Text(sheet->KEL_EGYAZON));
+    const std::string number = certificate_page::Trim(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
     std::string holder;
-    if (number != SaveTrimText(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
+    if (number != certificate_page::Trim(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
     Keszlet_Leiro key{};
     std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
     if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
@@ -245,7 +244,7 @@ int TdmPotlasBase::WriteTechnicalRows() {
   };
   auto cell = [grid](int c, int r) {
     const std::string text = c < grid->ColCount() ? grid->Cells(c, r) : std::string();
-    return SaveTrimText(text).empty() ? std::string("---") : text;
+    return certificate_page::Trim(text).empty() ? std::string("---") : text;
   };
   auto result = [&](int r, int col, char gasFlag, Meresi_eredmeny_t& row) {
     int rc = newId("10035", row.MEE_ID);
@@ -284,7 +283,7 @@ ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {
   const TfraPotlasBase* f = frame_;
   ReplacementInput input;
   input.context = measurement_record::Context::Of(*Context);
-  if (const Pla_potlas_ok* reason = ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
+  if (const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok)) input.reason = *reason;
   input.odometer = f->meKMOraallas->Text();
   input.make = vcl::FromQt(f->lGyartmany->text());
   input.workSheet = f->meMunkalapszam->Text();

@@ -2,194 +2,16 @@
 // chosen, its first sheet reserved, the factory data typed and saved with recording billing and
 // receipt services; the rows the save wrote, the refusals that write nothing, the rights of the
 // three actions, and the printout of the saved certificate on its prepared page.
-#include <gtest/gtest.h>
+#include <QApplication>
+#include <QTreeWidget>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-
-#include "AutoDataSt.h"
-#include "DbHandler/DbHandler.h"
-#include "FieldText.h"
-#include "MeasurementRecord.h"
-#include "QelMuszMap2Xml.h"
-#include "QelTest.h"
-#include "Raktardatamodule.h"
-#include "Report/Font.h"
-#include "Report/PageModel.h"
-#include "Report/Printables.h"
-#include "Report/Render.h"
-#include "RunTool.h"
-#include "StationCache.h"
-#include "TdmKdb.h"
-#include "TdmShared.h"
-#include "TfrmInfoWin.h"
-#include "UserStation.h"
-#include "Vcl/Actions.h"
-#include "Vcl/ComboBox.h"
-#include "Vcl/MaskEdit.h"
-#include "Vcl/MessageBox.h"
-#include "Vcl/QelCustomMaskEdit.h"
-#include "Vcl/StringGrid.h"
-#include "Vcl/Text.h"
-#include "Win/Clock.h"
-#include "dm_ElsoForg.h"
-#include "fra_ElsoForg.h"
-#include "frm_ElsoForgPrint.h"
+#include "SheetHolder.h"
+#include "ElsoForgStation.h"
+#include "PrintCentreServices.h"
+#include "TfraPrintMain.h"
+#include "dm_PrintMain.h"
 
 namespace elsoforg_test {
-
-using fieldtext::SetText;
-using fieldtext::Text;
-using measurement_record::Code;
-
-constexpr const char* kVehicle = "00000000000000000000503";
-constexpr const char* kClerk = "00000000000000000000303";
-constexpr const char* kIssuer = "00000000000000000000301";
-constexpr const char* kCertificate = "00000000000000000000811";
-// 2026-12-15 09:00.
-constexpr int64_t kNow = 1797321600;
-int64_t EfClock() { return kNow; }
-int EfServerClock(int32_t, uint32_t* seconds) {
-  *seconds = static_cast<uint32_t>(kNow);
-  return 0;
-}
-
-class NoSend : public QelMuszMap2Xml {
-public:
-  bool SendRecord(long, std::string*, std::string*, int, int) override { return true; }
-};
-
-class ElsoForgPage : public ::testing::Test {
-protected:
-  void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
-    win::SetSystemClock(EfClock);
-    DbHandler::SetServerClock(EfServerClock);
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    shared = std::make_unique<TdmShared>();
-    shared->SetConnection(connection);
-    for (int kind : {21, 22, 23}) ASSERT_EQ(0, Db().OpenDb(kind));
-    shared->GetDbDescMap().OpenAllTablespaces();
-    catalogue = std::make_unique<TdmKdb>(shared.get());
-    catalogue->Init(true);
-    stock = std::make_unique<TdmRaktar>(shared.get());
-    QelMuszMap2Xml::SetCurrent(&sender);
-    TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
-      id = kVehicle;
-      return 1;
-    });
-    TdmElsoForg::SetEmployeePicker([](const std::string& type, std::string& id) {
-      id = type == Code(2) ? kClerk : kIssuer;
-      return 1;
-    });
-    frame = std::make_unique<TfraElsoForg>(nullptr, shared.get());
-    dm = frame->Module();
-    dm->SetRightCheck([this](long n) { return held.count(n) != 0; });
-    dm->SetCatalogue(catalogue.get());
-    dm->SetStock(stock.get());
-    IssuingServices services;
-    services.PrintCertificate = [this](const std::string& id, bool preview) {
-      printed.push_back(id + (preview ? " preview" : ""));
-    };
-    services.RecordInvoice = [this](std::string id, bool, std::string*) {
-      billed.push_back(id);
-      return invoiceResult;
-    };
-    services.PrintForCertificate = [this](const std::string& id, std::string&, bool, bool) {
-      receipts.push_back(id);
-      return 0;
-    };
-    dm->SetServices(services);
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->InfoCaption->text()) + "|" +
-                      vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
-  }
-  void TearDown() override {
-    delete infoCloser;
-    frame.reset();
-    delete frmInfoWin;
-    QelMuszMap2Xml::SetCurrent(nullptr);
-    TTanusitvanyBase::SetVehiclePicker(nullptr);
-    TdmElsoForg::SetEmployeePicker(nullptr);
-    DbHandler::SetServerClock(nullptr);
-    win::SetSystemClock(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
-  }
-  DbHandler& Db() { return *shared->GetDbHandler(); }
-
-  static bool Choose(vcl::TComboBox* combo, const std::string& text) {
-    for (int i = 0; i < combo->ItemCount(); ++i)
-      if (combo->ItemText(i) == text) {
-        combo->SetItemIndex(i);
-        if (combo->OnChange) combo->OnChange();
-        return true;
-      }
-    return false;
-  }
-
-  // The page filled for a save of the first petrol sheet with six factory rows.
-  void Fill() {
-    ASSERT_EQ(0, dm->Refresh(true));
-    ASSERT_EQ(0, dm->Refresh(false));
-    dm->aFindRszExecute();
-    ASSERT_TRUE(Choose(frame->cbNaplo, "B0501231000126"));
-    dm->aUgyintKeresExecute();
-    dm->aTanadKeresExecute();
-    frame->meMunkalapszam->SetText("12345678");
-    frame->meKMOraallas->SetText("00000012");
-    const char* values[] = {"750-850", "0,30-0,50", "0900", "2500-2800", "0,30", "0,97-1,03"};
-    for (int r = 1; r < frame->sgTechnikaiAdatok->RowCount() && r <= 6; ++r)
-      frame->sgTechnikaiAdatok->SetCells(1, r, values[r - 1]);
-    dm->UpdateSaveState(true);
-  }
-
-  template <typename T>
-  std::vector<T> All(int kind) {
-    std::vector<T> rows;
-    Db().GetAllRec(kind, rows, T::kRecNo);
-    return rows;
-  }
-  dbs::noxknaplo::TANUSITVANY Certificate() {
-    dbs::noxknaplo::TANUSITVANY c{};
-    SetText(c.TAN_ID, kCertificate);
-    EXPECT_EQ(0, Db().FindRec(22, c, c.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
-    return c;
-  }
-
-  clitest::UserStation station;
-  std::unique_ptr<TdmShared> shared;
-  std::unique_ptr<TdmKdb> catalogue;
-  std::unique_ptr<TdmRaktar> stock;
-  std::unique_ptr<TfraElsoForg> frame;
-  TdmElsoForg* dm = nullptr;
-  NoSend sender;
-  std::set<long> held = {23, 24, 25, 88, 89, 90};
-  std::vector<std::string> printed, billed, receipts, infos;
-  int invoiceResult = 0;
-  QTimer* infoCloser = nullptr;
-};
 
 TEST_F(ElsoForgPage, TheDemoVehicleGetsAPetrolLogItsFirstSheetAndSixFactoryRows) {
   Fill();
@@ -418,6 +240,296 @@ TEST_F(ElsoForgPage, ThePrintoutMergesConsecutiveResultsOfATypeAndMarksTheLambda
   const auto& boxes = vcl::MessageBoxService::Instance().Records();
   ASSERT_EQ(1u, boxes.size());
   EXPECT_EQ("Tanúsítvány nyomtatás", boxes[0].caption);
+}
+
+}  // namespace elsoforg_test
+
+namespace elsoforg_test {
+
+// The printout saved as a PDF and read back: the accented title and the sheet survive.
+TEST_F(ElsoForgPage, ThePrintoutsPdfKeepsTheAccents) {
+  Fill();
+  dm->aNyomtatExecute();
+  ASSERT_EQ(1u, billed.size());
+  TfrmElsoForgPrint print(shared.get());
+  ASSERT_TRUE(print.Prepare(kCertificate));
+  const std::string pdf = station.File() + ".elsoforg.pdf";
+  report::SavePdf(print.qRep->Prepare(), pdf);
+  std::string utf8;
+  ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/pdftotext", {"-layout", pdf, "-"}, utf8)) << utf8;
+  // The tool writes UTF-8; the program's texts are Windows-1250.
+  const std::string text = vcl::FromQt(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  EXPECT_NE(std::string::npos, text.find("BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ")) << text;
+  EXPECT_NE(std::string::npos, text.find("B0000010")) << text;
+  EXPECT_NE(std::string::npos, text.find("Fővárosi Közlekedési Felügyelet")) << text;
+  std::filesystem::remove(pdf);
+}
+
+// Which filled page may be saved: every field, the sheet held, a validity, a complete grid or an
+// empty one with the qualification "without technical inspection".
+TEST_F(ElsoForgPage, SavingNeedsEveryFieldTheHeldSheetAValidityAndAGrid) {
+  Fill();
+  ASSERT_TRUE(dm->UpdateSaveState(false));
+  auto qualification = [this](int code) {
+    for (size_t i = 0; i < dm->Minositesek.size(); ++i)
+      if (Text(dm->Minositesek[i].MIN_ID) == Code(code))
+        for (int item = 0; item < frame->cbFelulvizsgalatMinositese->ItemCount(); ++item)
+          if (frame->cbFelulvizsgalatMinositese->ItemObject(item) == static_cast<int32_t>(i))
+            frame->cbFelulvizsgalatMinositese->SetItemIndex(item);
+  };
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  auto setGrid = [grid](const std::vector<std::string>& cells) {
+    for (int r = 1; r < grid->RowCount(); ++r) grid->SetCells(1, r, cells[static_cast<size_t>(r - 1)]);
+  };
+  std::vector<std::string> filled;
+  for (int r = 1; r < grid->RowCount(); ++r) filled.push_back(grid->Cells(1, r));
+  const std::vector<std::string> empty(filled.size(), "");
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    bool ready;
+  };
+  const Case cases[] = {
+      {"filled", [] {}, true},
+      {"no clerk", [this] { frame->ebUgyintezo->SetText(""); }, false},
+      {"no issuer", [this] { frame->ebFelulvizsgalatVegzo->SetText(""); }, false},
+      {"no work sheet", [this] { frame->meMunkalapszam->SetText(""); }, false},
+      {"no odometer", [this] { frame->meKMOraallas->SetText(""); }, false},
+      {"no colour", [this] { frame->cbPlakettSzin->SetItemIndex(-1); }, false},
+      {"no log", [this] { frame->cbNaplo->SetItemIndex(-1); }, false},
+      {"the sheet not held", [this] { dm->FoglaltIglap = "B0000011"; }, false},
+      {"no validity", [this] { frame->laErv->setText("__.__.__"); }, false},
+      {"a row missing", [&] { grid->SetCells(1, 2, ""); }, false},
+      {"an empty grid", [&] { setGrid(empty); }, false},
+      {"an empty grid without technical inspection", [&] { setGrid(empty), qualification(3); }, true},
+      {"a part grid without technical inspection", [&] { grid->SetCells(1, 2, ""), qualification(3); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string clerk = frame->ebUgyintezo->Text(), issuer = frame->ebFelulvizsgalatVegzo->Text();
+    const std::string sheet = dm->FoglaltIglap, validity = vcl::FromQt(frame->laErv->text());
+    const int colour = frame->cbPlakettSzin->ItemIndex(), log = frame->cbNaplo->ItemIndex();
+    const int kind = frame->cbFelulvizsgalatMinositese->ItemIndex();
+    c.spoil();
+    EXPECT_EQ(c.ready, dm->UpdateSaveState(true));
+    EXPECT_EQ(c.ready, dm->aNyomtat->Enabled());
+    frame->ebUgyintezo->SetText(clerk);
+    frame->ebFelulvizsgalatVegzo->SetText(issuer);
+    frame->meMunkalapszam->SetText("12345678");
+    frame->meKMOraallas->SetText("00000012");
+    frame->cbPlakettSzin->SetItemIndex(colour);
+    frame->cbNaplo->SetItemIndex(log);
+    frame->cbFelulvizsgalatMinositese->SetItemIndex(kind);
+    dm->FoglaltIglap = sheet;
+    frame->laErv->setText(vcl::ToQt(validity));
+    setGrid(filled);
+  }
+}
+
+// Gas vehicles of classes 8 and 9 and hybrids of class 9 pick their plaque colour by hand.
+TEST_F(ElsoForgPage, TheColourComboOpensForGasClassesEightAndNineAndHybridsOfNine) {
+  Fill();
+  const struct {
+    int fuel, cls;
+    bool open;
+  } cases[] = {{5, 8, true}, {5, 9, true}, {5, 7, false}, {8, 9, true}, {8, 8, false}, {1, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fuel) + "/" + std::to_string(c.cls));
+    SetText(dm->Context->Gepjarmu_.HA_ID, Code(c.fuel));
+    SetText(dm->Context->Gepjarmu_.KVO_ID, Code(c.cls));
+    dm->ShowVehicleData();
+    EXPECT_EQ(c.open, frame->cbPlakettSzin->isEnabled());
+  }
+}
+
+TEST_F(ElsoForgPage, ASheetHeldElsewhereIsAskedForAndAFailedSaveOrCancelKeepsTheSheetHeld) {
+  qeltest::ChildProcess child("hold-sheet", {station.File(), "B0000011"});
+  ASSERT_EQ('L', child.Receive()) << child.Wait();
+  Fill();
+  ASSERT_EQ("B0000010", dm->FoglaltIglap);
+  TdmShared second;
+  second.SetConnection(station.Connect(clitest::kAdminName, clitest::kAdminPassword));
+  for (int kind : {21, 22, 23}) ASSERT_EQ(0, second.GetDbHandler()->OpenDb(kind));
+  TTanusitvanyBase there(&second);
+  std::string holder;
+  auto othersCanLock = [&](const char* sheet) {
+    const bool free = there.LockSheetCertificate(sheet, holder) == 0;
+    if (free) there.UnlockSheetCertificate(sheet);
+    return free;
+  };
+
+  vcl::MessageBoxService::Instance().Reset();
+  vcl::MessageBoxService::Instance().Script({vcl::IDCANCEL});
+  ASSERT_TRUE(Choose(frame->cbIgazololapSzam, "B0000011"));
+  dm->cbIgazololapSzamChange();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Foglalt igazolólap!", boxes[0].caption);
+  EXPECT_NE(std::string::npos, boxes[0].text.find(std::string("már ") + clitest::kAdminName + " használja"));
+  EXPECT_EQ("B0000010", dm->FoglaltIglap);
+  EXPECT_EQ("B0000010", frame->cbIgazololapSzam->Text());
+  EXPECT_FALSE(othersCanLock("B0000010"));
+
+  // Retry once the other workplace let go: the new sheet is held, the previous one free.
+  vcl::MessageBoxService::Instance().Reset();
+  vcl::MessageBoxService::Instance().SetAnswerer([&child](const vcl::MessageBoxRecord&) {
+    child.Send('R');
+    EXPECT_EQ('U', child.Receive());
+    return vcl::IDRETRY;
+  });
+  ASSERT_TRUE(Choose(frame->cbIgazololapSzam, "B0000011"));
+  dm->cbIgazololapSzamChange();
+  EXPECT_EQ("B0000011", dm->FoglaltIglap);
+  EXPECT_TRUE(othersCanLock("B0000010"));
+  EXPECT_FALSE(othersCanLock("B0000011"));
+
+  // A failed save keeps the sheet; leaving the page lets it go.
+  dm->UpdateSaveState(true);
+  invoiceResult = 10015;
+  EXPECT_EQ(10015, dm->Save());
+  EXPECT_EQ("B0000011", dm->FoglaltIglap);
+  EXPECT_FALSE(othersCanLock("B0000011"));
+  dm->LeaveFrame(nullptr);
+  EXPECT_EQ("", dm->FoglaltIglap);
+  EXPECT_TRUE(othersCanLock("B0000011"));
+  child.Send('Q');
+  EXPECT_EQ(0, child.Wait());
+}
+
+// The logs offered to the demo petrol vehicle, one change of the demo station per case.
+struct LogCase {
+  const char* name;
+  std::function<void(DbHandler&)> change;
+  std::vector<std::string> offered;
+};
+template <typename Row, typename Field>
+void ChangeRows(DbHandler& db, int kind, const std::vector<std::string>& ids, char (Row::*key)[24], Field field,
+                const std::function<void(Row&)>& change) {
+  for (const std::string& id : ids) {
+    Row row{};
+    SetText(row.*key, id);
+    ASSERT_EQ(0, db.FindRec(kind, row, Row::kRecNo, field)) << id;
+    change(row);
+    ASSERT_EQ(0, db.ModRec(kind, row, Row::kRecNo, field)) << id;
+  }
+}
+const std::vector<std::string> kPetrolCertificates = {"00000000000000000000811", "00000000000000000000812",
+                                                      "00000000000000000000813", "00000000000000000000814",
+                                                      "00000000000000000000815"};
+const std::vector<std::string> kPetrolSheets = {"00000000000000000001011", "00000000000000000001012",
+                                                "00000000000000000001013", "00000000000000000001014",
+                                                "00000000000000000001015"};
+const std::vector<LogCase>& LogCases() {
+  using Naplo = dbs::noxknaplo::NAPLO;
+  using Tan = dbs::noxknaplo::TANUSITVANY;
+  using Leiro = dbs::noxkrakt::KESZLET_LEIRO;
+  static const std::vector<LogCase> cases = {
+      {"TheOpenPetrolLog", [](DbHandler&) {}, {"B0501231000126"}},
+      {"AClosedLogIsNotOffered",
+       [](DbHandler& db) {
+         ChangeRows<Naplo>(db, 22, {"00000000000000000000702"}, &Naplo::NAP_ID, Naplo::Fld::NAP_ID,
+                           [](Naplo& n) { SetText(n.NAA_ID, Code(2)); });
+       },
+       {}},
+      {"ALogWhoseCertificatesAreAllUsedIsNotOffered",
+       [](DbHandler& db) {
+         ChangeRows<Tan>(db, 22, kPetrolCertificates, &Tan::TAN_ID, Tan::Fld::TAN_ID,
+                         [](Tan& t) { SetText(t.TAN_ALVAZSZAM, "USED"); });
+       },
+       {}},
+      {"ALogWithOneBlankCertificateLeftIsOffered",
+       [](DbHandler& db) {
+         ChangeRows<Tan>(db, 22, {kPetrolCertificates.begin(), kPetrolCertificates.end() - 1}, &Tan::TAN_ID,
+                         Tan::Fld::TAN_ID, [](Tan& t) { SetText(t.TAN_ALVAZSZAM, "USED"); });
+       },
+       {"B0501231000126"}},
+      {"SheetsInTheIssuedStoreAreNotOnHand",
+       [](DbHandler& db) {
+         ChangeRows<Leiro>(db, 23, kPetrolSheets, &Leiro::KEL_ID, Leiro::Fld::KEL_ID,
+                           [](Leiro& l) { SetText(l.RAK_ID, Code(5)); });
+       },
+       {}},
+      {"SheetsOfQuantityZeroAreNotOnHand",
+       [](DbHandler& db) {
+         ChangeRows<Leiro>(db, 23, kPetrolSheets, &Leiro::KEL_ID, Leiro::Fld::KEL_ID,
+                           [](Leiro& l) { l.KEL_MENNYI = 0; });
+       },
+       {}},
+      {"AnOpenPetrolLogWithoutCertificatesIsNotOffered",
+       [](DbHandler& db) {
+         Naplo empty{};
+         SetText(empty.NAP_ID, "00000000000000000000799");
+         SetText(empty.NAT_ID, Code(1));
+         SetText(empty.NAA_ID, Code(1));
+         SetText(empty.NAP_SZAM, "B0501231000999");
+         ASSERT_EQ(0, db.NewRec(22, empty, Naplo::kRecNo));
+       },
+       {"B0501231000126"}},
+  };
+  return cases;
+}
+class LogList : public ElsoForgPage, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(LogList, OffersOpenLogsOfTheFuelWithABlankCertificateOnASheetOnHand) {
+  const LogCase& c = LogCases()[GetParam()];
+  ASSERT_EQ(0, Db().BeginTransaction());
+  c.change(Db());
+  ASSERT_EQ(0, Db().EndTransaction(!HasFatalFailure()));
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(0, dm->Refresh(true));
+  ASSERT_EQ(0, dm->Refresh(false));
+  dm->aFindRszExecute();
+  std::vector<std::string> offered;
+  for (int i = 0; i < frame->cbNaplo->ItemCount(); ++i) offered.push_back(frame->cbNaplo->ItemText(i));
+  EXPECT_EQ(c.offered, offered);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LogList, ::testing::Range<size_t>(0, LogCases().size()),
+                         [](const auto& info) { return std::string(LogCases()[info.param].name); });
+
+}  // namespace elsoforg_test
+
+namespace elsoforg_test {
+
+// The print centre finds the saved certificate under the vehicle and reprints it through the
+// first registration's own printout.
+TEST_F(ElsoForgPage, ThePrintCentreReprintsASavedCertificate) {
+  Fill();
+  dm->aNyomtatExecute();
+  ASSERT_EQ(1u, billed.size());
+  TfrmElsoForgPrint print(shared.get());
+  std::vector<std::string> asked;
+  PrintCentreServices services;
+  services.PrintFirstRegistration = [&](const std::string& id, bool preview) {
+    asked.push_back(id + (preview ? " preview" : ""));
+    print.PrintCertificate(id, preview);
+  };
+  TdmPrintMain centre(shared.get());
+  centre.SetServices(services);
+  TfraPrintMain centreFrame(nullptr, &centre);
+  centre.Init();
+  // Found by its chassis number; the handlers run directly, the centre's rights are not what this
+  // test is about.
+  centre.aAlvazKeresExecute();
+  QTreeWidget* list = centreFrame.lvTanusitvanyok;
+  int row = -1;
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    if (vcl::FromQt(list->topLevelItem(i)->text(1)) == "B0000010") row = i;
+  ASSERT_GE(row, 0);
+  EXPECT_EQ("Forgalomba helyezés", vcl::FromQt(list->topLevelItem(row)->text(list->columnCount() - 1)));
+  list->setCurrentItem(list->topLevelItem(row));
+  // The preview is closed as soon as it is up.
+  QTimer closer;
+  closer.setInterval(5);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start();
+  centre.aPrint1Execute();
+  EXPECT_EQ(std::vector<std::string>{std::string(kCertificate) + " preview"}, asked);
+  ASSERT_TRUE(print.qRep->Prepared());
+  const report::Page& page = print.qRep->Prepare().pages.at(0);
+  EXPECT_NE(nullptr, page.FindText("BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ"));
+  EXPECT_NE(nullptr, page.FindText("B0000010"));
 }
 
 }  // namespace elsoforg_test

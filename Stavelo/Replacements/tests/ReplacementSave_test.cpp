@@ -2,149 +2,10 @@
 // a save leaves (certificate, stock link, results and factory rows, the replacement mark, the
 // invoice call, the record), refusals before the transaction that write nothing, and failing steps
 // that leave nothing but the reservation and print nothing.
-#include <gtest/gtest.h>
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTimer>
-
-#include "ChildProcess.h"
-#include "RecordStation.h"
-#include "TestStation.h"
-#include "ReplacementPage.h"
-#include "Raktardatamodule.h"
-#include "TfrmInfoWin.h"
-#include "Vcl/Text.h"
-#include "Vcl/ComboBox.h"
-#include "Vcl/DateEdit.h"
-#include "Vcl/QelCustomMaskEdit.h"
-#include "Vcl/StringGrid.h"
+#include "SheetHolder.h"
+#include "ReplacementSaveStation.h"
 
 namespace replacement_save_test {
-
-using measurement_record::Code;
-using recordtest::RecordStation;
-
-// 2026-12-15 10:00 UTC on the server.
-inline int SaveServerClock(int32_t, uint32_t* seconds) {
-  *seconds = 1797328800;
-  return 0;
-}
-
-class Save : public RecordStation, public ::testing::WithParamInterface<bool> {
-protected:
-  void SetUp() override {
-    RecordStation::SetUp();
-    if (HasFatalFailure()) return;
-    DbHandler::SetServerClock(SaveServerClock);
-    shared->GetDbDescMap().OpenAllTablespaces();
-    stock = std::make_unique<TdmRaktar>(shared.get());
-    TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
-      id = recordtest::kPetrolVehicle;
-      return 1;
-    });
-    TdmPotlasBase::SetEmployeePicker([](const std::string&, std::string& id) {
-      id = recordtest::kClerk;
-      return 1;
-    });
-    TdmPotlasBase::SetWorkplaceClock([] { return recordtest::g_workplace; });
-    const PotlasProfile& profile = GetParam() ? PotlasProfile::Plaque() : PotlasProfile::ProofSheet();
-    dm = new TdmPotlasBase(profile, shared.get(), nullptr);
-    frame = std::make_unique<TfraPotlasBase>(profile, nullptr, dm);
-    dm->setParent(frame.get());
-    dm->SetRightCheck([this](long n) { return n != deniedRight; });
-    dm->SetStock(stock.get());
-    dm->SetRecordServices(services);
-    IssuingServices page;
-    page.PrintCertificate = [this](const std::string& id, bool) { printed.push_back(id); };
-    page.RecordInvoice = [this](std::string id, bool, std::string*) {
-      invoiced.push_back(id);
-      return invoiceResult;
-    };
-    page.PrintForCertificate = [this](const std::string& id, std::string&, bool, bool) {
-      receipts.push_back(id);
-      return 0;
-    };
-    dm->SetServices(page);
-    // Notes and closes every information window as soon as it is up.
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
-  }
-  void TearDown() override {
-    delete infoCloser;
-    frame.reset();
-    delete frmInfoWin;
-    TTanusitvanyBase::SetVehiclePicker(nullptr);
-    TdmPotlasBase::SetEmployeePicker(nullptr);
-    TdmPotlasBase::SetWorkplaceClock(nullptr);
-    DbHandler::SetServerClock(nullptr);
-    RecordStation::TearDown();
-  }
-  bool Plaque() const { return GetParam(); }
-  static std::string Boxes() {
-    std::string all;
-    for (const auto& box : vcl::MessageBoxService::Instance().Records()) all += "|" + box.caption + ": " + box.text;
-    return all;
-  }
-
-  // The form filled for the demo petrol vehicle with a complete grid.
-  void Fill() {
-    ASSERT_EQ(0, dm->Init(false));
-    dm->aUgyintKeresExecute();
-    dm->aRendszamKeresesExecute();
-    // A vehicle search leaves the plaque page without a reason.
-    frame->cbPotlasOka->SetItemIndex(0);
-    frame->meMunkalapszam->SetText("12345678");
-    frame->meKMOraallas->SetText("84120");
-    frame->meRegIglSzam->SetEditText("B-00-0000001");
-    dm->meRegIglSzamChange();
-    if (!Plaque()) {
-      vcl::TComboBox* logs = frame->cbNaplo;
-      for (int i = 0; i < logs->ItemCount(); ++i)
-        if (logs->ItemText(i) == "B0501231000126") logs->SetItemIndex(i);
-      ASSERT_GE(logs->ItemIndex(), 0);
-      dm->cbNaploChange();
-      ASSERT_FALSE(dm->FoglaltIglap.empty());
-    }
-    TDateTime until;
-    ASSERT_TRUE(TryEncodeDateTime(2028, 6, 1, 0, 0, 0, 0, until));
-    frame->dtErvenyesseg->SetDate(until);
-    vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
-    ASSERT_GT(grid->RowCount(), 2);
-    for (int r = 1; r < grid->RowCount(); ++r) {
-      grid->SetCells(1, r, "---");
-      grid->SetCells(2, r, "---");
-    }
-    // The engine temperature's limit is a minimum of at least 50.
-    grid->SetCells(1, 1, "80");
-    grid->SetCells(2, 1, "90");
-  }
-  // The rows of a table as the station holds them.
-  template <typename T>
-  long Rows() {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(22, rows, T::kRecNo);
-    return rc == 0 || rc == 10002 ? static_cast<long>(rows.size()) : -1;
-  }
-  long Marks() { return Rows<dbs::noxknaplo::POTLAS_TANUS>(); }
-  long Results() { return Rows<dbs::noxknaplo::MERESI_EREDMENY>(); }
-
-  std::unique_ptr<TdmRaktar> stock;
-  std::unique_ptr<TfraPotlasBase> frame;
-  TdmPotlasBase* dm = nullptr;
-  long deniedRight = -1;
-  int invoiceResult = 0;
-  std::vector<std::string> printed, invoiced, receipts, infos;
-  QTimer* infoCloser = nullptr;
-};
 
 TEST_P(Save, ASaveWritesItsRowsBillsAndStoresTheRecord) {
   Fill();
@@ -272,31 +133,9 @@ TEST_P(Save, TheProofSheetCountsAsFilledOnlyWhileItsSheetIsHeld) {
 
 namespace replacement_save_test {
 
-// Another workplace: locks the certificate of the sheet named and says 'L'; on 'R' releases it and
-// says 'U'; ends on 'Q'.
-int HoldReplacementSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  TdmShared other;
-  other.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (other.GetDbHandler()->OpenDb(kind) != 0) return 3;
-  TTanusitvanyBase context(&other);
-  std::string holder;
-  if (context.LockSheetCertificate(args[1], holder) != 0) return 4;
-  self.Send('L');
-  for (;;) {
-    if (self.Receive() != 'R') return 0;
-    context.UnlockSheetCertificate(args[1]);
-    self.Send('U');
-  }
-}
-const bool kHoldReplacementSheet = qeltest::RegisterChildRole("hold-replacement-sheet", HoldReplacementSheet);
-
 TEST_P(Save, ASheetHeldElsewhereIsAskedForCancelKeepsThePreviousAndLeavingReleases) {
   if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
-  qeltest::ChildProcess child("hold-replacement-sheet", {station.File(), "B0000011"});
+  qeltest::ChildProcess child("hold-sheet", {station.File(), "B0000011"});
   ASSERT_EQ('L', child.Receive()) << child.Wait();
   Fill();
   ASSERT_FALSE(HasFatalFailure());
@@ -411,6 +250,95 @@ TEST_P(Save, SaveAndPrintShowsThePreviewPrintsTheReceiptAndStartsAgainWithTheCle
   EXPECT_EQ(clerk, frame->ebUgyintezo->Text());
   EXPECT_EQ("", vcl::FromQt(frame->lRendszam->text()));
   EXPECT_EQ(1u, Stored().size());
+}
+
+}  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+// The server's clock behind the latest certificate: the clock window, then the failure, nothing
+// written, the reservation kept and nothing printed.
+TEST_P(Save, AServerClockBehindTheLatestCertificateStopsTheSaveWith10002) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  dbs::noxknaplo::TANUSITVANY latest{};
+  fieldtext::SetText(latest.TAN_ID, "00000000000000000000803");
+  ASSERT_EQ(0, Db().FindRec(22, latest, latest.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  uint32_t server = 0;
+  ASSERT_EQ(0, Db().GetServerTime(server));
+  latest.TAN_LETREHOZAS = server + 3600;
+  ASSERT_EQ(0, Db().ModRec(22, latest, latest.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  const std::string held = dm->FoglaltIglap;
+  const long marks = Marks(), results = Results();
+  vcl::MessageBoxService::Instance().Reset();
+  dm->aNyomtatExecute();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(2u, boxes.size()) << Boxes();
+  EXPECT_EQ("Rendszeridő hiba", boxes[0].caption);
+  EXPECT_EQ("Sikertelen mentés (10002)", boxes[1].text);
+  EXPECT_EQ(marks, Marks());
+  EXPECT_EQ(results, Results());
+  EXPECT_TRUE(Stored().empty());
+  EXPECT_EQ(held, dm->FoglaltIglap);
+  EXPECT_TRUE(printed.empty());
+  EXPECT_TRUE(receipts.empty());
+  EXPECT_TRUE(invoiced.empty());
+}
+
+// A measurement type the station's items do not know: its check fails after its window.
+TEST_P(Save, ARowOfAnUnknownMeasurementTypeFailsTheCheckAfterItsWindow) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(dm->CheckTechnicalData());
+  TdmPotlasBase::Meres_tipus unknown{};
+  fieldtext::SetText(unknown.MTIP_ID, Code(99));
+  fieldtext::SetText(unknown.MTIP_NEV, "Ismeretlen");
+  dm->MeresTipusok.push_back(unknown);
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  grid->SetRowCount(grid->RowCount() + 1);
+  grid->SetCells(1, grid->RowCount() - 1, "1");
+  grid->SetCells(2, grid->RowCount() - 1, "1");
+  infos.clear();
+  EXPECT_FALSE(dm->CheckTechnicalData());
+  EXPECT_EQ(1u, infos.size());
+}
+
+// The plaque page's replacement log is made by the first start of the page and found again later.
+TEST_P(Save, TheReplacementLogIsMadeOnceThenReused) {
+  if (!Plaque()) GTEST_SKIP() << "the proof-sheet page takes an issuing log";
+  auto replacementLogs = [this] {
+    std::vector<dbs::noxknaplo::NAPLO> logs;
+    EXPECT_EQ(0, Db().GetAllRec(22, logs, dbs::noxknaplo::NAPLO::kRecNo));
+    long n = 0;
+    for (const auto& log : logs) n += fieldtext::Text(log.NAT_ID) == Code(3) ? 1 : 0;
+    return n;
+  };
+  const long before = replacementLogs();
+  ASSERT_EQ(0, dm->Init(false));
+  const std::string number = frame->ebPotlasiNaploszam->Text();
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(before + 1, replacementLogs());
+  ASSERT_EQ(0, dm->Init(false));
+  EXPECT_EQ(number, frame->ebPotlasiNaploszam->Text());
+  EXPECT_EQ(before + 1, replacementLogs());
+}
+
+TEST_P(Save, AKilledHoldersSheetIsTakenOverWithoutAQuestion) {
+  if (Plaque()) GTEST_SKIP() << "the plaque page holds no sheet";
+  // The other workplace dies while it holds the sheet.
+  qeltest::ChildProcess child("hold-sheet", {station.File(), "B0000011"});
+  ASSERT_EQ('L', child.Receive()) << child.Wait();
+  child.Kill();
+  EXPECT_EQ(128 + SIGKILL, child.Wait());
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  vcl::TComboBox* sheets = frame->cbIgazololapSzam;
+  for (int i = 0; i < sheets->ItemCount(); ++i)
+    if (sheets->ItemText(i) == "B0000011") sheets->SetItemIndex(i);
+  vcl::MessageBoxService::Instance().Reset();
+  dm->cbIgazololapSzamChange();
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty()) << Boxes();
+  EXPECT_EQ("B0000011", dm->FoglaltIglap);
 }
 
 }  // namespace replacement_save_test

@@ -30,9 +30,14 @@
 #include "TfrUgyfel.h"
 #include "TfraPrintMain.h"
 #include "TfrmStaveloM.h"
+#include "dm_IglapPotlas.h"
+#include "dm_PlakettPotlas.h"
+#include "fra_IglapPotlas.h"
+#include "fra_PlakettPotlas.h"
 #include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
@@ -157,6 +162,23 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_TRUE(dmTanusitvanyKiadas->Services().CanSave());
   EXPECT_TRUE(dmTanusitvanyKiadas->Services().PrintForCertificate);
   EXPECT_TRUE(dmTanusitvanyKiadas->aNyomtat->Visible());
+
+  // Both replacement pages open with their save offered; the plaque page has its replacement log.
+  ASSERT_TRUE(dmShared->Action("aIglapPotlas")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Igazolólap pótlása", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, fraIglapPotlas);
+  EXPECT_TRUE(fraIglapPotlas->isVisible());
+  EXPECT_TRUE(dmIglapPotlas->aNyomtat->Visible());
+  Picture(main, "demo-iglappotlas");
+  ASSERT_TRUE(dmShared->Action("aPalkettPotlas")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Plakett pótlása", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, fraPlakettPotlas);
+  EXPECT_TRUE(fraPlakettPotlas->isVisible());
+  EXPECT_TRUE(dmPlakettPotlas->aNyomtat->Visible());
+  EXPECT_FALSE(fraPlakettPotlas->ebPotlasiNaploszam->Text().empty());
+  Picture(main, "demo-plakettpotlas");
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());

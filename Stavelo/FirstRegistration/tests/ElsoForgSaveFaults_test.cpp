@@ -1,0 +1,69 @@
+// The first registration's save and print under faults: with every write of the save failing in
+// turn the station file holds all of the save or exactly what it held before, in a sound file; a
+// failed run keeps the sheet held, prints nothing and ends with the failure window; the last
+// failing write is the commit.
+#include <dlfcn.h>
+
+#include <stdexcept>
+
+#include "ElsoForgStation.h"
+#include "FailureLoop.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "SqliteStation.h"
+
+namespace elsoforg_test {
+
+// The nth write from now answers that the database is busy.
+constexpr int32_t kInjected = 10054;
+
+TEST_F(ElsoForgPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
+  Fill();
+  ASSERT_TRUE(dm->aNyomtat->Enabled());
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail) << "the library has no failure switch";
+  const int32_t connection = Db().GetConnection();
+  const qeltest::SqliteStation file(station.File());
+  const uint64_t untouched = file.Digest();
+  const size_t results = All<dbs::noxknaplo::MERESI_EREDMENY>(22).size();
+  std::vector<std::string> lastWindows;
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
+  loop.operation = [&] {
+    infos.clear();
+    vcl::MessageBoxService::Instance().Reset();
+    dm->UpdateSaveState(true);
+    dm->aNyomtatExecute();
+    return !printed.empty();
+  };
+  loop.check = [&](bool completed, int failed) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+    EXPECT_EQ(0, Db().Depth());
+    EXPECT_FALSE(Db().IsDisabled());
+    if (completed) {
+      EXPECT_EQ(1, Certificate().TAN_ELSOFORG);
+      EXPECT_EQ(results + 12, All<dbs::noxknaplo::MERESI_EREDMENY>(22).size());
+      ASSERT_FALSE(billed.empty());
+      EXPECT_EQ(std::vector<std::string>{billed.back()}, receipts);
+      EXPECT_EQ("", dm->FoglaltIglap);
+      return;
+    }
+    EXPECT_EQ(untouched, file.Digest()) << "write " << failed;
+    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(receipts.empty());
+    EXPECT_EQ("B0000010", dm->FoglaltIglap);
+    // The failure's window: the save's, or the record's own box for a failure of the record.
+    std::string last = infos.empty() ? std::string() : infos.back();
+    for (const auto& box : vcl::MessageBoxService::Instance().Records()) last += "|box " + box.caption + ": " + box.text;
+    ASSERT_TRUE(last.find("Sikertelen mentés (") != std::string::npos || last.find("|box Hiba!: ") != std::string::npos)
+        << "write " << failed << ": " << last;
+    lastWindows.push_back(last);
+  };
+  const int writes = loop.Run();
+  ASSERT_GT(writes, 10);
+  ASSERT_EQ(static_cast<size_t>(writes), lastWindows.size());
+  // The run whose last write failed lost its commit.
+  EXPECT_NE(std::string::npos, lastWindows.back().find("Sikertelen mentés (10054)")) << lastWindows.back();
+}
+
+}  // namespace elsoforg_test

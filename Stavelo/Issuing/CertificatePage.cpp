@@ -1,0 +1,217 @@
+// The certificate pages' common display, searches, log list, sheet reservation and stock warning.
+#include "CertificatePage.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <QLabel>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "IssuingCodes.h"
+#include "MeasurementRecord.h"
+#include "PlainText.h"
+#include "Raktardatamodule.h"
+#include "TdmShared.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/Text.h"
+
+namespace certificate_page {
+
+using fieldtext::Text;
+using measurement_record::Code;
+
+std::string Trim(const std::string& text) { return plaintext::TrimWhitespace(text); }
+
+std::string AddressText(const TTanusitvanyBase::Cimek& a) {
+  return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
+}
+
+std::string DateText(TDateTime date, int years) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(date, y, m, d, h, mi, s, ms);
+  y += years;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
+  return buffer;
+}
+
+bool LogTypeTakes(const std::string& logType, const std::string& sheetType) {
+  static const int kPetrol[] = {1, 3, 4, 7, 8};
+  static const int kDiesel[] = {2, 5, 6, 8};
+  if (logType == Code(1)) {
+    for (int t : kPetrol)
+      if (sheetType == Code(t)) return true;
+  } else if (logType == Code(2)) {
+    for (int t : kDiesel)
+      if (sheetType == Code(t)) return true;
+  }
+  return false;
+}
+
+bool PlaqueColourChosenByHand(const TTanusitvanyBase::Gepjarmu& v) {
+  const std::string fuel = Text(v.HA_ID), cls = Text(v.KVO_ID);
+  return (fuel == Code(5) && (cls == Code(8) || cls == Code(9))) || (fuel == Code(8) && cls == Code(9));
+}
+
+bool ObdOffered(const TTanusitvanyBase::Gepjarmu& v) {
+  const std::string cls = Text(v.KVO_ID);
+  return cls == Code(10) || cls == Code(13);
+}
+
+void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typeText) {
+  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
+  l.lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
+  l.lFHCime->setText(vcl::ToQt(AddressText(c.TelephelyCim)));
+  l.lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
+  l.lTULCime->setText(vcl::ToQt(AddressText(c.UgyfelCim)));
+  l.lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
+  l.lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
+  const std::string second = typeText == TypeText::Model ? Text(v.GJ_MODELL) : Text(v.GJ_KIVITEL);
+  l.lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + second));
+  l.lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
+  l.lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
+  l.lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
+  l.lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
+  l.lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
+  l.lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
+  l.lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
+  l.meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
+  l.lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
+  l.lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
+  l.lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
+  l.ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
+  if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
+}
+
+void ClearVehicle(TTanusitvanyBase& c) {
+  c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
+  c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
+  c.UgyfelCim = TTanusitvanyBase::Cimek{};
+  c.Hajtoanyag_ = TTanusitvanyBase::Hajtoanyag{};
+  c.MotorkivKeverek = TTanusitvanyBase::Motorkiv_keverek{};
+  c.GepjFajta = TTanusitvanyBase::Gepj_fajtak{};
+  c.Osztaly_ = TTanusitvanyBase::Osztaly{};
+  c.SzolgHasz = TTanusitvanyBase::Szolg_hasz{};
+}
+
+bool SearchVehicle(TTanusitvanyBase& context, int key) {
+  if (context.ChooseVehicle(key) != 1) return false;
+  return context.FindVehicle(context.KivalasztottGepjarmu);
+}
+
+void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                  const std::string& colourId) {
+  for (size_t i = 0; i < colours.size(); ++i) {
+    if (Text(colours[i].PLASZ_ID) != colourId) continue;
+    for (int item = 0; item < combo->ItemCount(); ++item)
+      if (combo->ItemObject(item) == static_cast<int32_t>(i)) {
+        combo->SetItemIndex(item);
+        return;
+      }
+    break;
+  }
+  combo->SetItemIndex(-1);
+}
+
+void ChooseHeldSheet(vcl::TComboBox* combo, const std::string& held) {
+  int keep = -1;
+  for (int i = 0; i < combo->ItemCount(); ++i)
+    if (!Blank(held) && Trim(combo->ItemText(i)) == Trim(held)) keep = i;
+  combo->SetItemIndex(keep);
+}
+
+int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReader& read,
+                bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs) {
+  using namespace issuingcodes;
+  logs.clear();
+  std::vector<std::string> sheetTypes;
+  int rc = context.ListFuelSheetTypes(sheetTypes, context.Gepjarmu_);
+  if (rc != kOk) return rc;
+  std::vector<TTanusitvanyBase::Naplo> all;
+  rc = db.GetAllRec(kNaploDb, all, TTanusitvanyBase::Naplo::kRecNo);
+  if (rc != kOk && rc != kNotFound) return rc;
+  int result = kOk;
+  for (const TTanusitvanyBase::Naplo& log : all) {
+    bool suits = false;
+    for (const std::string& type : sheetTypes) suits = suits || LogTypeTakes(Text(log.NAT_ID), type);
+    if (!suits || Text(log.NAA_ID) != Code(1)) continue;
+    std::vector<TTanusitvanyBase::Tanusitvany> certificates;
+    rc = read(log, certificates);
+    if (rc == kNotFound && offerLogsWithoutCertificates) {
+      logs.push_back(log);
+      continue;
+    }
+    if (rc != kOk) {
+      if (rc != kNotFound) result = rc;
+      continue;
+    }
+    bool onHand = false;
+    for (const TTanusitvanyBase::Tanusitvany& certificate : certificates) {
+      if (!Blank(Text(certificate.TAN_ALVAZSZAM))) continue;
+      std::vector<TTanusitvanyBase::Tanus_Keszlei> links;
+      context.ListCertificateStockLinks(links, Text(certificate.TAN_ID));
+      for (const TTanusitvanyBase::Tanus_Keszlei& link : links) {
+        TTanusitvanyBase::Keszlet_Leiro piece{};
+        if (context.LoadStockItem(piece, Text(link.KEL_ID)) != kOk || piece.KEL_MENNYI <= 0) continue;
+        onHand = Text(piece.RAK_ID) == Code(4);
+        break;
+      }
+      if (onHand) break;
+    }
+    if (onHand) logs.push_back(log);
+  }
+  return result;
+}
+
+bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,
+                  std::string& holder, const std::function<void(const std::string& text)>& showError) {
+  using namespace issuingcodes;
+  const std::string sheet = Trim(number);
+  for (;;) {
+    holder.clear();
+    const int rc = context.LockSheetCertificate(sheet, holder);
+    if (rc == kOk) break;
+    if (rc != kLocked) {
+      showError(DbHandler::GetErrorText(rc));
+      return false;
+    }
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "A %s számú igazolólapot már %s használja.\r\nKérem válasszon másikat, vagy várja megamíg a "
+                  "kívánt igazolólap felszabadul.",
+                  sheet.c_str(), holder.c_str());
+    if (shared.AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) != vcl::IDRETRY) return false;
+  }
+  // The new lock is held; only now the previous one goes.
+  if (!Blank(held) && Trim(held) != sheet) context.UnlockSheetCertificate(Trim(held));
+  held = sheet;
+  return true;
+}
+
+void ReleaseSheet(TTanusitvanyBase& context, std::string& held) {
+  if (Blank(held)) return;
+  context.UnlockSheetCertificate(Trim(held));
+  held.clear();
+}
+
+bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article) {
+  if (stock == nullptr) return false;
+  double quantity = 0;
+  // An unreadable or missing stock row counts as none.
+  if (stock->GetQuantity(TdmRaktar::kStoreMarkable, article, quantity) != 0) quantity = 0;
+  return quantity == 0;
+}
+
+std::string PlaquesUsedUpText(const std::string& colour) {
+  char text[256];
+  std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", colour.c_str());
+  return text;
+}
+
+}  // namespace certificate_page

@@ -1,0 +1,97 @@
+// What every page that completes a certificate on a proof sheet shows and does alike (issuing,
+// the replacements, first registration): the vehicle panel, the vehicle searches, the plaque
+// colour of the validity, the logs offered for the vehicle's fuel, the reservation of the chosen
+// sheet and the plaque stock warning. Each page passes its own controls.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Utanusitvanybase.h"
+#include "Win/TDateTime.h"
+
+class DbHandler;
+class QLabel;
+class QelCustomMaskEdit;
+class TdmRaktar;
+class TdmShared;
+
+namespace vcl {
+class TComboBox;
+class TEdit;
+}  // namespace vcl
+
+namespace certificate_page {
+
+// The row a combo's chosen item stands for (the item's object is the row's index); null without a
+// choice or with an index outside the rows.
+template <typename T, typename Combo>
+const T* ChosenRow(const Combo* combo, const std::vector<T>& rows) {
+  if (combo == nullptr) return nullptr;
+  const int item = combo->ItemIndex();
+  if (item < 0) return nullptr;
+  const int32_t row = combo->ItemObject(item);
+  if (row < 0 || row >= static_cast<int32_t>(rows.size())) return nullptr;
+  return &rows[static_cast<size_t>(row)];
+}
+
+std::string Trim(const std::string& text);
+inline bool Blank(const std::string& text) { return Trim(text).empty(); }
+// "postcode town, street number".
+std::string AddressText(const TTanusitvanyBase::Cimek& address);
+// "yyyy.mm.dd" of the date moved by whole years; a 29 February the target year lacks is the 28th.
+std::string DateText(TDateTime date, int years = 0);
+// Whether a log of the type takes sheets of the proof-sheet type.
+bool LogTypeTakes(const std::string& logType, const std::string& sheetType);
+// Gas vehicles of classes 8 and 9 (hybrids of 9) choose their plaque colour by hand.
+bool PlaqueColourChosenByHand(const TTanusitvanyBase::Gepjarmu& vehicle);
+// The OBD box is offered for classes 10 and 13.
+bool ObdOffered(const TTanusitvanyBase::Gepjarmu& vehicle);
+
+// The panel's labels of the site, the owner and the vehicle.
+struct VehicleLabels {
+  QLabel *lFHNeve, *lFHCime, *lTULNeve, *lTULCime, *lRendszam, *lGyartmany, *lTipusKivitel, *lAlvazszam,
+      *lHajtoanyag, *lTipusKodszam, *lGyartmanyKodszam, *lMotorTipusJel, *lMotorKivitelKeverek, *lGyartasiEv,
+      *lJarmufajta, *lKornyOsztaly, *lHasznalatModja;
+  QelCustomMaskEdit* meForgHelyEv;
+  vcl::TEdit* ebUgyintezo;
+  vcl::TEdit* ebFelulvizsgalatVegzo;  // null where the page names no issuer
+};
+// Which vehicle text follows the type in "Típus és kivitel".
+enum class TypeText { Variant, Model };
+void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);
+// Empties the context's vehicle, owner and their code rows.
+void ClearVehicle(TTanusitvanyBase& context);
+// The vehicle search of the key (registration or chassis number) and the chosen vehicle's load;
+// false when nothing was chosen or it could not be loaded (the context said why).
+bool SearchVehicle(TTanusitvanyBase& context, int key);
+
+// Chooses the item of the colour row `colourId`; none when no row has it.
+void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                  const std::string& colourId);
+// The item of the held sheet chosen again (none when no sheet is held).
+void ChooseHeldSheet(vcl::TComboBox* combo, const std::string& held);
+
+// The open logs of a type the vehicle's fuel takes that hold a certificate still blank whose
+// sheet lies in the issuable store (the first of its pieces with a quantity above 0 counts). A log
+// whose certificates cannot be read is not offered; one without any is offered only when the page
+// asks for it. The code of the last failing read, else 0.
+using CertificateReader =
+    std::function<int(const TTanusitvanyBase::Naplo& log, std::vector<TTanusitvanyBase::Tanusitvany>& rows)>;
+int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReader& read,
+                bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs);
+
+// The sheet's certificate locked for this workplace before the one held so far is let go. Held by
+// another workplace: asks Retry or Cancel naming the holder; another failure shows `showError`'s
+// one window. On a refusal the sheet held so far stays held.
+bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,
+                  std::string& holder, const std::function<void(const std::string& text)>& showError);
+void ReleaseSheet(TTanusitvanyBase& context, std::string& held);
+
+// True when the issuable store holds no plaque of the article: quantity 0 or no stock row.
+bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article);
+// "A %s színű plakettek elfogytak!"
+std::string PlaquesUsedUpText(const std::string& colour);
+
+}  // namespace certificate_page

@@ -1,0 +1,38 @@
+// Another workplace for the tests of the certificate pages, run as the child role "hold-sheet":
+// connects to the station file (argument 1), locks the certificate of the sheet (argument 2) and
+// says 'L'; on 'R' releases it and says 'U'; ends on anything else. Killed, it leaves its lock
+// behind for the station to take over.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "TdmShared.h"
+#include "TestStation.h"
+#include "UserStation.h"
+#include "Utanusitvanybase.h"
+
+namespace sheetholder {
+
+inline int HoldSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  int32_t connection = 0;
+  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
+    return 2;
+  TdmShared other;
+  other.SetConnection(connection);
+  for (int kind : {21, 22, 23})
+    if (other.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  TTanusitvanyBase context(&other);
+  std::string holder;
+  if (context.LockSheetCertificate(args[1], holder) != 0) return 4;
+  self.Send('L');
+  for (;;) {
+    if (self.Receive() != 'R') return 0;
+    context.UnlockSheetCertificate(args[1]);
+    self.Send('U');
+  }
+}
+inline const bool kHoldSheet = qeltest::RegisterChildRole("hold-sheet", HoldSheet);
+
+}  // namespace sheetholder

@@ -1,0 +1,238 @@
+// A station file read and written straight through SQLite, past the client library: the rows per
+// table, an order-free digest of every table's content (so a failed save can be shown to leave the
+// file exactly as it was), and what a save added replayed as plain inserts in one transaction, the
+// baseline of the save benchmarks. Users link SQLite themselves.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qeltest {
+
+// The station's texts are stored as UTF-8 under the collation the library names CP1250; a byte
+// order suffices for reading and inserting.
+inline int SqliteStationByBytes(void*, int na, const void* a, int nb, const void* b) {
+  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
+  return c != 0 ? c : na - nb;
+}
+
+// A connection of its own to the station file; read-only unless asked.
+class SqliteStation {
+public:
+  static constexpr const char* kBlobs = "qeldb_fileblob";
+
+  explicit SqliteStation(const std::string& path, bool writable = false) {
+    if (sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      return;
+    }
+    sqlite3_create_collation(db_, "CP1250", SQLITE_UTF8, nullptr, SqliteStationByBytes);
+    sqlite3_busy_timeout(db_, 5000);
+  }
+  SqliteStation(const SqliteStation&) = delete;
+  SqliteStation& operator=(const SqliteStation&) = delete;
+  ~SqliteStation() { sqlite3_close(db_); }
+
+  sqlite3* Db() const { return db_; }
+
+  // The station's tables (their names hold a "$") and the file blobs' table.
+  std::vector<std::string> Tables() const {
+    std::vector<std::string> tables;
+    sqlite3_stmt* list = nullptr;
+    sqlite3_prepare_v2(db_,
+                       "SELECT name FROM sqlite_master WHERE type = 'table' AND (name LIKE '%$%' OR name = ?1) "
+                       "ORDER BY name",
+                       -1, &list, nullptr);
+    sqlite3_bind_text(list, 1, kBlobs, -1, SQLITE_STATIC);
+    while (sqlite3_step(list) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+    sqlite3_finalize(list);
+    return tables;
+  }
+
+  std::map<std::string, long> RowCounts() const {
+    std::map<std::string, long> counts;
+    for (const std::string& table : Tables()) {
+      sqlite3_stmt* count = nullptr;
+      const std::string sql = "SELECT count(*) FROM \"" + table + "\"";
+      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &count, nullptr) == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW)
+        counts[table] = sqlite3_column_int64(count, 0);
+      sqlite3_finalize(count);
+    }
+    return counts;
+  }
+
+  // The bytes the file blobs hold together.
+  long BlobBytes() const {
+    long bytes = 0;
+    sqlite3_stmt* sum = nullptr;
+    const std::string sql = std::string("SELECT coalesce(sum(length(data)), 0) FROM ") + kBlobs;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &sum, nullptr) == SQLITE_OK && sqlite3_step(sum) == SQLITE_ROW)
+      bytes = static_cast<long>(sqlite3_column_int64(sum, 0));
+    sqlite3_finalize(sum);
+    return bytes;
+  }
+
+  // Every row of every table, each row hashed on its own and the hashes added up, so the order the
+  // rows come in does not matter; the table's name goes into each row's hash.
+  uint64_t Digest() const {
+    uint64_t digest = 0;
+    for (const std::string& table : Tables()) {
+      sqlite3_stmt* rows = nullptr;
+      const std::string sql = "SELECT * FROM \"" + table + "\"";
+      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) continue;
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        uint64_t h = Fnv(table.data(), table.size(), 1469598103934665603ull);
+        for (int c = 0; c < sqlite3_column_count(rows); ++c) {
+          const int type = sqlite3_column_type(rows, c);
+          const void* bytes = sqlite3_column_blob(rows, c);
+          const int size = sqlite3_column_bytes(rows, c);
+          h = Fnv(&type, sizeof type, h);
+          h = Fnv(&size, sizeof size, h);
+          if (bytes != nullptr) h = Fnv(bytes, static_cast<size_t>(size), h);
+        }
+        digest += h;
+      }
+      sqlite3_finalize(rows);
+    }
+    return digest;
+  }
+
+private:
+  static uint64_t Fnv(const void* data, size_t size, uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    return h;
+  }
+
+  sqlite3* db_ = nullptr;
+};
+
+// What one save added: rows per station table and the bytes of its file blobs.
+struct SaveFootprint {
+  std::map<std::string, long> rows;
+  long blobs = 0;
+  long blobBytes = 0;
+
+  static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,
+                               const SqliteStation& after) {
+    SaveFootprint added;
+    for (const auto& [table, count] : after.RowCounts()) {
+      const auto it = before.find(table);
+      const long n = count - (it != before.end() ? it->second : 0);
+      if (n <= 0) continue;
+      if (table == SqliteStation::kBlobs) added.blobs = n;
+      else added.rows[table] = n;
+    }
+    added.blobBytes = after.BlobBytes() - bytesBefore;
+    return added;
+  }
+  long Rows() const {
+    long n = blobs;
+    for (const auto& [table, count] : rows) n += count;
+    return n;
+  }
+  bool Empty() const { return Rows() == 0; }
+};
+
+// The footprint's inserts straight into the station file, all in one transaction: each row with a
+// fresh id in every column (so no unique index refuses it) and the blobs, of the same size, into a
+// table of the replay's own.
+class RawReplay {
+public:
+  RawReplay(const std::string& path, const SaveFootprint& footprint) : file_(path, true) {
+    sqlite3* db = file_.Db();
+    if (db == nullptr) {
+      error_ = "open";
+      return;
+    }
+    for (const auto& [table, count] : footprint.rows) {
+      sqlite3_stmt* info = nullptr;
+      const std::string pragma = "PRAGMA table_info(\"" + table + "\")";
+      sqlite3_prepare_v2(db, pragma.c_str(), -1, &info, nullptr);
+      std::string columns, marks;
+      while (sqlite3_step(info) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        if (name == "$REC") continue;
+        columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
+        marks += marks.empty() ? "?1" : ", ?1";
+      }
+      sqlite3_finalize(info);
+      sqlite3_stmt* insert = nullptr;
+      const std::string sql = "INSERT INTO \"" + table + "\" (" + columns + ") VALUES (" + marks + ")";
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &insert, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db);
+        return;
+      }
+      inserts_.emplace_back(insert, count);
+    }
+    if (footprint.blobs > 0) {
+      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw_replay_blob (id INTEGER PRIMARY KEY, data BLOB NOT NULL)",
+                   nullptr, nullptr, nullptr);
+      if (sqlite3_prepare_v2(db, "INSERT INTO raw_replay_blob (data) VALUES (?1)", -1, &blob_, nullptr) != SQLITE_OK) {
+        error_ = sqlite3_errmsg(db);
+        return;
+      }
+      blobCount_ = footprint.blobs;
+      // Bytes that do not compress, as the stored blobs are compressed already.
+      blobData_.resize(static_cast<size_t>(std::max(1L, footprint.blobBytes / footprint.blobs)));
+      uint32_t x = 2463534242u;
+      for (char& c : blobData_) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+      }
+    }
+  }
+  RawReplay(const RawReplay&) = delete;
+  RawReplay& operator=(const RawReplay&) = delete;
+  ~RawReplay() {
+    for (auto& [insert, count] : inserts_) sqlite3_finalize(insert);
+    sqlite3_finalize(blob_);
+  }
+
+  const std::string& Error() const { return error_; }
+
+  // One save's worth of inserts; false with Error() set when one is refused.
+  bool Run() {
+    sqlite3* db = file_.Db();
+    if (!error_.empty()) return false;
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = true;
+    for (auto& [insert, count] : inserts_)
+      for (long i = 0; i < count && ok; ++i) {
+        const std::string id = "RAW" + std::to_string(++serial_);
+        sqlite3_reset(insert);
+        sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+        ok = sqlite3_step(insert) == SQLITE_DONE;
+      }
+    for (long i = 0; i < blobCount_ && ok; ++i) {
+      sqlite3_reset(blob_);
+      sqlite3_bind_blob(blob_, 1, blobData_.data(), static_cast<int>(blobData_.size()), SQLITE_STATIC);
+      ok = sqlite3_step(blob_) == SQLITE_DONE;
+    }
+    if (!ok) error_ = sqlite3_errmsg(db);
+    sqlite3_exec(db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+  }
+
+private:
+  SqliteStation file_;
+  std::vector<std::pair<sqlite3_stmt*, long>> inserts_;
+  sqlite3_stmt* blob_ = nullptr;
+  long blobCount_ = 0;
+  std::string blobData_;
+  long serial_ = 0;
+  std::string error_;
+};
+
+}  // namespace qeltest
