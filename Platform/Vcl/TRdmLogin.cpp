@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "QelCliStl/CliNotifier.h"
+
 #include "Vcl/ComboBox.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 
 namespace {
@@ -142,4 +145,10 @@ bool TRdmLogin::Execute() {
 
 void TRdmLogin::Register() {
   SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<TRdmLogin>(); });
+  // The client layer's messages (a wrong password, an unknown user) reach the user in one topmost
+  // box; without a caption of their own they take the system's default one.
+  SetCliNotifier([](const std::string& caption, const std::string& text) {
+    vcl::MessageBox(nullptr, text, caption.empty() ? std::string("Hiba") : caption,
+                    vcl::MB_OK | vcl::MB_ICONERROR | vcl::MB_TOPMOST);
+  });
 }

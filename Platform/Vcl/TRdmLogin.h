@@ -40,7 +40,8 @@ public:
   // without its modal loop after this).
   void InitDialog();
 
-  // Makes this dialog the one the client layer's login creates.
+  // Makes this dialog the one the client layer's login creates and its messages boxes of this
+  // layer.
   static void Register();
 
   std::string userName;
