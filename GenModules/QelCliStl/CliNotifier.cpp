@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "Win/CodePage.h"
+
 namespace {
 
 std::mutex& NotifierMutex() {
@@ -16,8 +18,9 @@ CliNotifier& Current() {
   return notifier;
 }
 
+// The system's texts are Windows-1250; a terminal reads UTF-8.
 void ToStandardError(const std::string& caption, const std::string& text) {
-  std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+  std::fprintf(stderr, "%s: %s\n", win1250::ToUtf8(caption).c_str(), win1250::ToUtf8(text).c_str());
   std::fflush(stderr);
 }
 

@@ -24,7 +24,7 @@ QByteArray BytesOf(const QelBuf& buffer) {
 void LoadBitmapFromBuf(const QelBuf& buffer, QPixmap& bitmap) {
   if (buffer.IsEmpty()) return;
   QPixmap loaded;
-  if (!loaded.loadFromData(BytesOf(buffer))) throw vcl::EInvalidGraphic("Bitmap image is not valid");
+  if (!loaded.loadFromData(BytesOf(buffer))) throw vcl::EInvalidGraphic("A kép nem érvényes bitkép.");
   bitmap = loaded;
 }
 
@@ -41,6 +41,6 @@ void LoadIconFromBuf(const QelBuf& buffer, QIcon& icon) {
     if ((i > 0 && !reader.jumpToImage(i)) || !reader.read(&image)) break;
     loaded.addPixmap(QPixmap::fromImage(image));
   }
-  if (loaded.isNull()) throw vcl::EInvalidGraphic("Icon image is not valid");
+  if (loaded.isNull()) throw vcl::EInvalidGraphic("A kép nem érvényes ikon.");
   icon = loaded;
 }

@@ -1,6 +1,14 @@
 // The printer list and print jobs over Qt's printer support, with a recording test mode.
 #include "Report/Printers.h"
 
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,10 +17,65 @@
 
 #include "Report/Render.h"
 #include "Report/Report_p.h"
+#include "Win/DataFolder.h"
 
 namespace report {
 
+namespace {
+
+const char* const kPdfTarget = "PDF fájl";
+
+// Letters and digits of the title stay (accented ones too); every run of anything else becomes
+// one underscore, so a title never names another folder or a hidden file.
+QString FileNamePart(const std::string& title) {
+  QString out;
+  for (const QChar c : ToQt(title)) {
+    if (c.isLetterOrNumber() || c == u'-') out += c;
+    else if (!out.isEmpty() && !out.endsWith(u'_')) out += u'_';
+  }
+  while (out.endsWith(u'_')) out.chop(1);
+  return out.isEmpty() ? QStringLiteral("nyomtatas") : out.left(80);
+}
+
+}  // namespace
+
 Printers::Printers() { Refresh(); }
+
+const char* Printers::PdfTargetName() { return kPdfTarget; }
+
+void Printers::AddPdfTarget() {
+  pdfIndex_ = Count();
+  names_.push_back(kPdfTarget);
+}
+
+std::string Printers::PdfFolder() const {
+  if (!pdfFolder_.empty()) return pdfFolder_;
+  try {
+    return win::DataFile("nyomtatas");
+  } catch (const std::exception&) {
+    return FromQt(QDir::homePath());
+  }
+}
+
+std::string Printers::SuggestedPdfPath(const std::string& title, std::time_t now) const {
+  const QString stamp = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(now)).toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+  return PdfFolder() + "/" + FromQt(FileNamePart(title) + u'_' + stamp + QStringLiteral(".pdf"));
+}
+
+std::string Printers::ChoosePdfFile(const std::string& title) const {
+  const std::string suggested = SuggestedPdfPath(title, std::time(nullptr));
+  // The folder is the user's own, as the data folder is.
+  ::mkdir(PdfFolder().c_str(), 0700);
+  std::string chosen;
+  if (chooser_) {
+    chosen = chooser_(suggested);
+  } else {
+    chosen = FromQt(QFileDialog::getSaveFileName(QApplication::activeWindow(), ToQt("PDF fájl mentése"),
+                                                 ToQt(suggested), ToQt("PDF fájl (*.pdf)")));
+  }
+  if (!chosen.empty() && QFileInfo(ToQt(chosen)).suffix().isEmpty()) chosen += ".pdf";
+  return chosen;
+}
 
 Printers& Printers::Instance() {
   static Printers printers;
@@ -32,7 +95,9 @@ void Printers::Refresh() {
     if (n == def) defaultIndex_ = Count();
     names_.push_back(FromQt(n));
   }
-  if (defaultIndex_ < 0 && !names_.empty()) defaultIndex_ = 0;
+  AddPdfTarget();
+  // Without an installed printer the PDF target is the default.
+  if (defaultIndex_ < 0) defaultIndex_ = 0;
   index_ = current.empty() ? -1 : IndexOf(current);
 }
 
@@ -60,9 +125,11 @@ int Printers::IndexOf(const std::string& name) const {
   return -1;
 }
 
-void Printers::SetTestPrinters(std::vector<std::string> names, int defaultIndex) {
+void Printers::SetTestPrinters(std::vector<std::string> names, int defaultIndex, bool pdfTarget) {
   testMode_ = true;
   names_ = std::move(names);
+  pdfIndex_ = -1;
+  if (pdfTarget) AddPdfTarget();
   defaultIndex_ = names_.empty() ? -1 : (defaultIndex >= 0 && defaultIndex < Count() ? defaultIndex : 0);
   index_ = -1;
   orientation_ = Orientation::Portrait;
@@ -88,6 +155,14 @@ bool Printers::Print(const Document& doc, const PrintJob& job) {
   PrintJob sent = job;
   sent.printer = printer >= 0 ? names_[static_cast<size_t>(printer)] : std::string();
   for (int p = first; p <= last; ++p) sent.pages.push_back(p);
+  if (IsPdfTarget(printer)) {
+    sent.fileName = ChoosePdfFile(job.title);
+    if (sent.fileName.empty()) return false;
+    sent.toFile = true;
+    if (testMode_) jobs_.push_back(sent);
+    sent.printer.clear();
+    return PrintReal(doc, sent, first, last);
+  }
   if (testMode_) {
     jobs_.push_back(sent);
     return true;
@@ -118,7 +193,10 @@ bool Printers::PrintReal(const Document& doc, const PrintJob& job, int first, in
     if (p > first && !printer.newPage()) return false;
     RenderPage(painter, doc.pages[static_cast<size_t>(p - 1)], printer.resolution() / 25.4);
   }
-  return painter.end();
+  if (!painter.end()) return false;
+  // A printout written to a file is the user's own, as every file the station writes.
+  if (job.toFile) QFile::setPermissions(ToQt(job.fileName), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  return true;
 }
 
 }  // namespace report

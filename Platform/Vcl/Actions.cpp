@@ -21,7 +21,7 @@ void GuardedRun(const std::function<void()>& run) {
   } catch (const std::exception& e) {
     Application::Instance().HandleException(e);
   } catch (...) {
-    Application::Instance().ShowException("Unknown exception");
+    Application::Instance().ShowException("Ismeretlen kivétel");
   }
 }
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QUrl>
 
 #include "Vcl/Actions.h"
@@ -19,7 +21,18 @@ namespace vcl {
 
 namespace {
 bool g_testMode = false;
+
+// Qt's own texts (standard buttons, file and print dialogs) in Hungarian, from the translations
+// installed with Qt; without them the texts stay English.
+void InstallHungarianTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QStringLiteral("qtbase_hu"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
 }
+}  // namespace
 
 Application::Application() = default;
 
@@ -34,6 +47,7 @@ void Application::InstallHooks() {
   auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
   if (!dispatcher) return;
   hooksInstalled_ = true;
+  InstallHungarianTranslations();
   connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Idle(); });
   QCoreApplication::instance()->installEventFilter(this);
 }

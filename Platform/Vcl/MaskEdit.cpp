@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QValidator>
 
@@ -34,7 +35,7 @@ private:
   const TEdit* edit_;
 };
 
-constexpr const char* kMaskError = "Invalid input value. Press Escape to abandon the changes.";
+constexpr const char* kMaskError = "Érvénytelen bevitt érték. Az Esc billentyűvel a változtatás elvethető.";
 
 }  // namespace
 
@@ -228,11 +229,25 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
   }
 }
 
+void TMaskEdit::mouseReleaseEvent(QMouseEvent* event) {
+  TEdit::mouseReleaseEvent(event);
+  if (!mask_.IsMasked() || hasSelectedText()) return;
+  // A click behind what is typed puts the cursor right after it, not among the blanks.
+  const std::string edit = EditText();
+  size_t end = 0;
+  for (size_t pos = 0; pos < edit.size() && pos < mask_.Length(); ++pos) {
+    if (!mask_.IsLiteral(pos) && edit[pos] != mask_.Blank()) end = pos + 1;
+  }
+  end = end == 0 ? mask_.NextInput(0) : end;
+  if (static_cast<size_t>(cursorPosition()) > end) setCursorPosition(static_cast<int>(end));
+}
+
 void TMaskEdit::focusOutEvent(QFocusEvent* event) {
   TEdit::focusOutEvent(event);
   // Only leaving for another control of the window counts; a box or menu taking the focus does not.
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
+  if (!validateOnExit_) return;
   try {
     ValidateEdit();
   } catch (const std::exception& e) {

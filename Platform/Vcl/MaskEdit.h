@@ -61,6 +61,9 @@ public:
   void ValidateEdit();
   // Restores the text the edit had before the user changed it.
   void Reset();
+  // Off for a grid's cell editor: moving between cells keeps what was typed, as the grid's own
+  // editor never loses the focus there; the page checks the values.
+  void SetValidateOnExit(bool on) { validateOnExit_ = on; }
 
 protected:
   // The check of the edit text; `pos` is where the cursor goes on failure.
@@ -71,6 +74,7 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
@@ -80,6 +84,7 @@ private:
 
   vcl::EditMask mask_;
   std::string resetText_;  // edit text before the user's changes
+  bool validateOnExit_ = true;
 };
 
 }  // namespace vcl

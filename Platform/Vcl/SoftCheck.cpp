@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "Win/CodePage.h"
+
 namespace vcl {
 
 namespace {
@@ -32,7 +34,7 @@ void SoftCheckFailed(const char* condition, const char* file, int line, const ch
   if (sink)
     sink(text);
   else
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", win1250::ToUtf8(text).c_str());
 }
 
 SoftCheckSink SetSoftCheckSink(SoftCheckSink sink) {

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
@@ -36,7 +37,13 @@ public:
   QVariant data(const QModelIndex& index, int role) const override {
     const int col = index.column() + g_->fixedCols_;
     const int row = index.row() + g_->fixedRows_;
-    if (role == Qt::DisplayRole || role == Qt::EditRole) return ToQt(g_->Cells(col, row));
+    if (role == Qt::EditRole) return ToQt(g_->Cells(col, row));
+    // A value padded to a fixed width (a quantity) shows without its blanks, aligned right as the
+    // padding meant it; the cell keeps the padded text.
+    const std::string& text = g_->Cells(col, row);
+    const bool padded = !text.empty() && text.front() == ' ' && text.find_first_not_of(' ') != std::string::npos;
+    if (role == Qt::DisplayRole) return ToQt(padded ? text.substr(text.find_first_not_of(' ')) : text);
+    if (role == Qt::TextAlignmentRole && padded) return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::BackgroundRole && g_->DisabledCell(col, row)) return g_->disabledBack_;
     return {};
   }
@@ -83,6 +90,9 @@ public:
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
     auto* editor = new TMaskEdit(parent);
     editor->setFrame(false);
+    // Moving to another cell keeps what was typed, as the grid's own editor does there; the page
+    // judges the values.
+    editor->SetValidateOnExit(false);
     const int col = index.column() + g_->fixedCols_;
     const int row = index.row() + g_->fixedRows_;
     connect(editor, &QLineEdit::textChanged, editor, [this, editor, col, row] {
@@ -117,6 +127,11 @@ public:
   }
 
   void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    g_->FitColumn(index, option.fontMetrics);
+  }
 
   bool eventFilter(QObject* object, QEvent* event) override {
     if (event->type() == QEvent::KeyPress) {
@@ -301,15 +316,41 @@ void TStringGrid::SetDefaultRowHeight(int height) {
   ApplySizes();
 }
 
+int TStringGrid::MinRowHeight() const { return fontMetrics().height() + 2; }
+
 void TStringGrid::ApplySizes() {
   applyingSizes_ = true;
   horizontalHeader()->setVisible(fixedRows_ > 0);
   verticalHeader()->setVisible(fixedCols_ > 0);
-  for (int c = fixedCols_; c < colCount_; ++c) horizontalHeader()->resizeSection(c - fixedCols_, ColWidths(c));
-  for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, RowHeights(r));
+  // The set sizes stay what the program reads back; on screen a column is never narrower than its
+  // texts need and a shown row never lower than a line.
+  fitWidths_.resize(colWidths_.size(), 0);
+  const auto shown = [](int set, int need) { return set > 0 ? std::max(set, need) : set; };
+  for (int c = fixedCols_; c < colCount_; ++c)
+    horizontalHeader()->resizeSection(c - fixedCols_, shown(ColWidths(c), fitWidths_[static_cast<size_t>(c)]));
+  for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
   if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(ColWidths(0));
-  if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(RowHeights(0));
+  if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(shown(RowHeights(0), MinRowHeight()));
   applyingSizes_ = false;
+}
+
+void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metrics) {
+  const int section = index.column();
+  const auto c = static_cast<size_t>(section + fixedCols_);
+  if (c >= colWidths_.size() || ColWidths(static_cast<int>(c)) <= 0) return;
+  const QString text = index.data().toString();
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  int need = text.contains(u'\n') ? 0 : metrics.horizontalAdvance(text) + margin;
+  if (horizontalHeader()->isVisible()) {
+    const QString heading = model_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    need = std::max(need, horizontalHeader()->fontMetrics().horizontalAdvance(heading) +
+                              2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));
+  }
+  fitWidths_.resize(colWidths_.size(), 0);
+  if (need <= horizontalHeader()->sectionSize(section) || need <= fitWidths_[c]) return;
+  fitWidths_[c] = need;
+  // Not while painting: the widening lays the grid out again.
+  QTimer::singleShot(0, this, [this] { ApplySizes(); });
 }
 
 void TStringGrid::SetOptions(TGridOptions options) {

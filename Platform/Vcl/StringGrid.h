@@ -134,6 +134,10 @@ private:
   void Resize(int cols, int rows);
   void ResizeStorage();
   void ApplySizes();
+  // Widens the cell's column when its text (or the column's heading) would be cut.
+  void FitColumn(const QModelIndex& index, const QFontMetrics& metrics);
+  // What a shown row needs for one line of text with accented capitals.
+  int MinRowHeight() const;
   void ApplyOptions();
   // Runs the key events for a key; false when a handler swallowed it.
   bool KeyEvents(QKeyEvent* event);
@@ -151,6 +155,7 @@ private:
   int topRow_ = 1;
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
+  std::vector<int> fitWidths_;  // widths the texts need, beyond the set ones
   int defaultColWidth_ = 64;
   int defaultRowHeight_ = 24;
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "QelCliStl/CliNotifier.h"
+
 #include "Vcl/ComboBox.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 
 namespace {
@@ -141,3 +144,9 @@ bool TRdmLogin::Execute() {
 }
 
 std::unique_ptr<LoginDialogIface> TRdmLogin::Create() { return std::make_unique<TRdmLogin>(); }
+
+// Without a caption of their own the client layer's messages take the system's default one.
+void TRdmLogin::Notify(const std::string& caption, const std::string& text) {
+  vcl::MessageBox(nullptr, text, caption.empty() ? std::string("Hiba") : caption,
+                  vcl::MB_OK | vcl::MB_ICONERROR | vcl::MB_TOPMOST);
+}

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include "QelCliStl/CliNotifier.h"
 #include "QelCliStl/LoginDialogIface.h"
 
 class QLabel;
@@ -40,10 +41,16 @@ public:
   // without its modal loop after this).
   void InitDialog();
 
-  // Makes this dialog the one the client layer's login creates. Inline on purpose: it runs in the
-  // calling program or library and fills the slot of that module's own client layer.
-  static void Register() { SetLoginDialogFactory(&TRdmLogin::Create); }
+  // Makes this dialog the one the client layer's login creates and its messages boxes of this
+  // layer. Inline on purpose: it runs in the calling program or library and fills the slots of
+  // that module's own client layer.
+  static void Register() {
+    SetLoginDialogFactory(&TRdmLogin::Create);
+    SetCliNotifier(&TRdmLogin::Notify);
+  }
   static std::unique_ptr<LoginDialogIface> Create();
+  // The client layer's messages (a wrong password, an unknown user) in one topmost box.
+  static void Notify(const std::string& caption, const std::string& text);
 
   std::string userName;
   std::string password;

@@ -182,15 +182,39 @@ bool EdiManager::SendInstallRequest() { return Send("VORDAT", nullptr); }
 bool EdiManager::Receive() {
   std::string folder;
   if (!ChooseMedium(true, folder, nullptr)) return false;
+  const bool nothing = !EdiHandlerEx::HasMessageFiles(folder) && !EdiHandlerEx::HasMessageFiles(handler_->GetInDir());
+  // The library's report is shown once the busy window is gone, never behind it.
+  struct HeldReports {
+    EdiHandlerEx::ReportViewer shown = EdiHandlerEx::GetReportViewer();
+    std::vector<std::pair<std::string, std::string>> held;
+    HeldReports() {
+      EdiHandlerEx::SetReportViewer([this](const std::string& title, const std::string& text) { held.emplace_back(title, text); });
+    }
+    ~HeldReports() { EdiHandlerEx::SetReportViewer(shown); }
+    void Show() {
+      EdiHandlerEx::SetReportViewer(shown);
+      for (const auto& [title, text] : held)
+        if (shown) shown(title, text);
+      held.clear();
+    }
+  } reports;
   try {
-    Busy busy;
-    if (!handler_->LoadFromDisk(folder) || !handler_->Receive()) throw vcl::Exception(handler_->GetLastError());
+    {
+      Busy busy;
+      if (!handler_->LoadFromDisk(folder) || !handler_->Receive()) throw vcl::Exception(handler_->GetLastError());
+    }
+    // Nothing to read and nothing reported: the clerk is told so instead of seeing nothing happen.
+    if (nothing && reports.held.empty() && showMessages_)
+      vcl::MessageBox(nullptr, "A kiválasztott mappában nincs beolvasható üzenet (.dat fájl):\n" + folder,
+                      kReceiveCaption, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+    reports.Show();
     return true;
   } catch (const vcl::Exception& e) {
     lastError_ = e.Message();
   } catch (const QelExceptBase& e) {
     lastError_ = e.what();
   }
+  reports.Show();
   Show(kReceiveCaption);
   return false;
 }

@@ -71,6 +71,12 @@ EdiHandler* NewEdiHandlerEx(IniHandler* settings, int32_t connection) { return n
 
 void EdiHandlerEx::SetReportViewer(ReportViewer viewer) { Viewer() = std::move(viewer); }
 
+EdiHandlerEx::ReportViewer EdiHandlerEx::GetReportViewer() { return Viewer(); }
+
+bool EdiHandlerEx::HasMessageFiles(const std::string& folder) {
+  return !folder.empty() && !DatFiles(NormaliseFolder(folder)).empty();
+}
+
 std::string EdiHandlerEx::NormaliseFolder(const std::string& folder) {
   if (folder.empty()) return folder;
   std::string path = folder;

@@ -54,6 +54,9 @@ public:
   // Where the processing report is shown (title, text); the shell sets the report form's preview.
   using ReportViewer = std::function<void(const std::string& title, const std::string& text)>;
   static void SetReportViewer(ReportViewer viewer);
+  static ReportViewer GetReportViewer();
+  // Whether the folder holds a message file ("*.dat") to read.
+  static bool HasMessageFiles(const std::string& folder);
 
   // The folder rule: root, one separator, the folder's value; "\" and "/" both separate; made
   // absolute against the data folder; no trailing separator. Empty stays empty.

@@ -615,6 +615,8 @@ void TdmGepjarmu::DataSetInsert1Execute() {
   SetEditable(true);
   ClearRecords();
   input_ = FrameInput{};
+  // A new vehicle being typed is unsaved data, as an edited one is: leaving the page asks first.
+  SetUnsaved(true);
   emit ownerShown();
   emit inputShown();
   emit focusOwnerButton();

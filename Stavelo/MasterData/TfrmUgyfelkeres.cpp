@@ -95,6 +95,8 @@ void TfrmUgyfelkeres::BuildControls() {
   eName->setMaxLength(80);
   head->addWidget(eName, 1);
   main->addWidget(Panel1);
+  // The search opens ready for the name.
+  eName->setFocus();
 
   sgNames = new vcl::TStringGrid(this, "sgNames");
   sgNames->SetColCount(2);

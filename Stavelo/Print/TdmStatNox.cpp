@@ -11,6 +11,7 @@
 #include "QelDbApi/ResultCodes.h"
 #include "RecordText_p.h"
 #include "Report/Printables.h"
+#include "Report/Printers.h"
 #include "TanShared.h"
 #include "TdmShared.h"
 #include "TfrmTanPrintView.h"
@@ -265,7 +266,7 @@ void TdmStatNox::ShowError(const std::string& caption, const std::string& text) 
   else vcl::MessageBox(nullptr, text, caption, flags);
 }
 
-void TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview) {
+bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview) {
   certificateId_ = certificateId;
   flags_ = 0;
   layoutKind_.clear();
@@ -323,12 +324,13 @@ void TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
         layout, (flags_ & (TfrmTanPrintView::kSheetReplacement | TfrmTanPrintView::kPlaqueReplacement)) == 0);
     if (preview) {
       const auto previewForm = std::make_unique<TfrmQelPreview>(nullptr);
-      previewForm->Preview(layout);
+      const bool printed = previewForm->Preview(layout);
       // The preview drops its pages on closing; the layout keeps the pages it printed.
       if (!layout->Prepared()) layout->Prepare();
-    } else {
-      layout->Print();
+      // Only a preview refused for want of a printer did not run.
+      return printed || report::Printers::Instance().Count() > 0;
     }
+    return layout->Print();
   } catch (const PrintStop& stop) {
     ShowError(kPrintCaption, stop.text);
   } catch (const TanSharedError& e) {
@@ -336,6 +338,7 @@ void TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
   } catch (const report::ReportError& e) {
     ShowError(kPrintCaption, e.what());
   }
+  return false;
 }
 
 void TdmStatNox::Fill(TfrmTanPrintView& form) {

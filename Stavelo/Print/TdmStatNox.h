@@ -46,7 +46,8 @@ public:
   void Init(int32_t connection);
   // Prints the certificate of that id; reports its own failures. Library exceptions reach the
   // caller after the form and data set are released.
-  void PrintCertificate(const std::string& certificateId, bool preview);
+  // False when the printout could not run (its failure was shown).
+  bool PrintCertificate(const std::string& certificateId, bool preview);
 
   // The print data: one record while a print runs, closed between prints.
   report::RecordTable cdsTanusitvany{"cdsTanusitvany"};

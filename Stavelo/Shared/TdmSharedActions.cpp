@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include <QDialog>
+#include <QIcon>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -146,6 +150,36 @@ const ActionSpec* Spec(const std::string& name) {
   return nullptr;
 }
 
+// The evaluation images of a visual-inspection item, drawn at 16 x 16: 0 failed or not yet
+// evaluated (a red cross in an empty box), 1 passed (a green tick), 2 not given (a grey dash).
+QIcon LogicalButton(int state) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(96, 96, 96), 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+  if (state == 0) {
+    p.setPen(QPen(QColor(200, 30, 30), 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+  } else if (state == 1) {
+    p.setPen(QPen(QColor(20, 140, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath tick;
+    tick.moveTo(4, 8.5);
+    tick.lineTo(7, 11.5);
+    tick.lineTo(12, 4.5);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+  } else {
+    p.setPen(QPen(QColor(110, 110, 110), 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+  }
+  p.end();
+  return QIcon(pixmap);
+}
+
 bool RowReady(const char* name) { return name == nullptr || ModuleTable::Instance().Filled(name); }
 
 std::string Setting(const char* variable, const char* name, const char* fallback) {
@@ -161,6 +195,7 @@ void TdmShared::BuildActions() {
   ilSharedToolbar->setObjectName("ilSharedToolbar");
   ilLogicalButtons = new vcl::TImageList(this, 16, 16);
   ilLogicalButtons->setObjectName("ilLogicalButtons");
+  for (int state = 0; state < 3; ++state) ilLogicalButtons->Add(LogicalButton(state));
   mainActions = new vcl::TActionList("mainActions", this);
   mainActions->SetImages(ilOutlookBar);
   for (const ActionSpec& s : kActions) {

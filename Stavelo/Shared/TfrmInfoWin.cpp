@@ -29,6 +29,8 @@ TfrmInfoWin::TfrmInfoWin(QWidget* owner) : QDialog(owner) {
   Text->setReadOnly(true);
   Text->setFrameShape(QFrame::NoFrame);
   Text->setBackgroundRole(QPalette::Window);
+  // The memo only shows the text: Enter and Esc reach the buttons.
+  Text->setFocusPolicy(Qt::NoFocus);
   QFont textFont = Text->font();
   textFont.setBold(true);
   textFont.setPointSize(textFont.pointSize() + 4);
@@ -64,6 +66,11 @@ int TfrmInfoWin::ShowModal(const std::string& caption, const std::string& headin
   frmInfoWin->bbOk->setVisible(ok);
   frmInfoWin->bbYes->setVisible(yes);
   frmInfoWin->bbCancel->setVisible(cancel);
+  // Enter answers as the OK button (as the yes button when only yes and no are shown).
+  frmInfoWin->bbOk->setDefault(ok);
+  frmInfoWin->bbYes->setDefault(!ok && yes);
+  if (QPushButton* first = ok ? frmInfoWin->bbOk : yes ? frmInfoWin->bbYes : cancel ? frmInfoWin->bbCancel : nullptr)
+    first->setFocus();
   frmInfoWin->resize(width, height);
   return frmInfoWin->exec();
 }

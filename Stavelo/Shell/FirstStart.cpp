@@ -30,7 +30,8 @@
 
 namespace {
 
-const char* const kPasswordDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.";
+// No look-alikes: 0 and O, 1 and I are left out, so a password read off the screen types right.
+const char* const kPasswordDigits = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ.";
 const char* const kSettingsTemplates[] = {"Stavelo.ini", "Edi.ini"};
 
 // A uniform random number below `bound` from the system's generator.
@@ -128,6 +129,12 @@ bool FirstStart::AcceptablePassword(const std::string& password) {
   return std::all_of(password.begin(), password.end(), [](char c) { return c > ' ' && c < 0x7F; });
 }
 
+bool FirstStart::IsServerAddress(const std::string& server) {
+  for (const char* prefix : {"postgresql://", "postgres://", "service="})
+    if (server.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
 std::string FirstStart::MakePassword() { return RandomText(kPasswordDigits, kPasswordLength); }
 
 FirstStart::Outcome FirstStart::Run(const Sources& sources) {
@@ -145,6 +152,10 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
     Fail("Az adatmappa nem hozható létre: " + win1250::FromUtf8(e.what(), win1250::OnUnmapped::QuestionMark));
     return Outcome::Failed;
   }
+  // A workplace of a station on a server: its client section names the server, and no file station
+  // is ever made in its place.
+  if (const auto server = win::RegistryValue(kClientName, "server"); server && IsServerAddress(*server))
+    return Outcome::Found;
   // The client section names the station by its file name; the library finds it here.
   ::setenv("QELDB_SERVER_DIR", folder.c_str(), 1);
   const std::string station = folder + "/" + kStationFile;

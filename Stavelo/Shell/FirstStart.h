@@ -54,6 +54,8 @@ public:
 
   // A password the login dialog can take: 1 to 15 printable ASCII characters, no blank.
   static bool AcceptablePassword(const std::string& password);
-  // 15 random characters of 0-9, A-Z and ".".
+  // 15 random characters of 2-9, A-Z without I and O, and ".".
   static std::string MakePassword();
+  // Whether the client section's server names a station on a server (a libpq address or service).
+  static bool IsServerAddress(const std::string& server);
 };

@@ -66,6 +66,7 @@
 #include "fra_ElsoForg.h"
 #include "frm_ElsoForgPrint.h"
 #include "Vcl/Application.h"
+#include "Vcl/MessageBox.h"
 
 namespace {
 
@@ -114,7 +115,12 @@ IssuingServices IssuingPageServices() {
   ModuleTable& table = ModuleTable::Instance();
   if (table.Filled("TdmStatNox"))
     services.PrintCertificate = [](const std::string& certificateId, bool preview) {
-      if (dmStatNox != nullptr) dmStatNox->PrintCertificate(certificateId, preview);
+      // The save is committed before the print: a print that could not run loses nothing.
+      if (dmStatNox != nullptr && !dmStatNox->PrintCertificate(certificateId, preview) && dmShared != nullptr)
+        dmShared->ShowMessage("Információ",
+                              "A tanúsítvány mentése megtörtént, de nyomtatása nem sikerült.\n"
+                              "A „Nyomtatások” oldalon újra nyomtatható.",
+                              vcl::MB_OK | vcl::MB_ICONINFORMATION);
     };
   if (table.Filled("TdmBill"))
     services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {

@@ -350,6 +350,10 @@ void TfraAppRights::BuildControls() {
   // A failure in a control's event is reported as the message loop reports it.
   lbRoles->OnClickCheck = [this](QListWidgetItem* item) { vcl::GuardedRun([this, item] { lbRolesClickCheck(item); }); };
   left->addWidget(lbRoles, 1);
+  // With the role list hidden (a new account being typed) the fields stay together at the top.
+  pnlPsw->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  pnlRole->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  left->addStretch(0);
   body->addLayout(left, 1);
 
   tvItems = Named(new TAppRightsTree(this), "tvItems");

@@ -1,15 +1,17 @@
-// The client layer's message outlet: standard error by default, the installed notifier after.
+// The client layer's message outlet: standard error (in UTF-8) by default, the installed notifier
+// after.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "QelCliStl/CliNotifier.h"
+#include "Win/CodePage.h"
 
-TEST(CliNotifier, GoesToStandardErrorUntilANotifierIsInstalled) {
+TEST(CliNotifier, GoesToStandardErrorInUtf8UntilANotifierIsInstalled) {
   testing::internal::CaptureStderr();
   CliNotify("Hiba történt!", "Sikertelen keresés!");
-  EXPECT_EQ("Hiba történt!: Sikertelen keresés!\n", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(win1250::ToUtf8("Hiba történt!: Sikertelen keresés!\n"), testing::internal::GetCapturedStderr());
 
   std::string seen;
   SetCliNotifier([&](const std::string& caption, const std::string& text) { seen = caption + "|" + text; });

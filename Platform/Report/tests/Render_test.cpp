@@ -2,7 +2,10 @@
 // image, and print jobs go to the chosen printer with their page range and copies.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include <QImage>
@@ -102,7 +105,11 @@ TEST(RenderTest, LandscapePdfHasTurnedPagesAndTheFontsOfItsElements) {
 
 class PrintTest : public ::testing::Test {
 protected:
-  void TearDown() override { Printers::Instance().SetTestPrinters({}); }
+  void TearDown() override {
+    Printers::Instance().SetPdfFileChooser(nullptr);
+    Printers::Instance().SetPdfFolder({});
+    Printers::Instance().SetTestPrinters({});
+  }
 };
 
 TEST_F(PrintTest, JobGoesToTheChosenPrinterWithItsRangeAndCopies) {
@@ -135,6 +142,69 @@ TEST_F(PrintTest, NoPrinterTakesNoJob) {
   EXPECT_EQ(-1, Printers::Instance().Index());
   EXPECT_FALSE(s.rep.Print());
   EXPECT_TRUE(Printers::Instance().Jobs().empty());
+}
+
+// A station without a printer: the PDF target is the only entry and the default; the job asks for
+// a file (suggested in the PDF folder) and writes the pages there.
+TEST_F(PrintTest, WithoutPrinterThePdfTargetWritesTheChosenFile) {
+  Printers& printers = Printers::Instance();
+  printers.SetTestPrinters({}, 0, true);
+  ASSERT_EQ(1, printers.Count());
+  EXPECT_EQ(0, printers.Index());
+  EXPECT_TRUE(printers.IsPdfTarget(0));
+  EXPECT_EQ("PDF fájl", printers.CurrentName());
+  printers.SetPdfFolder(kOut + "/nyomtatas");
+  const std::string pdf = kOut + "/pdf-target.pdf";
+  std::remove(pdf.c_str());
+  std::string suggested;
+  printers.SetPdfFileChooser([&](const std::string& s) {
+    suggested = s;
+    return kOut + "/pdf-target";  // the suffix is added
+  });
+  sample::SampleReport s;
+  ASSERT_TRUE(s.rep.Print());
+  EXPECT_EQ(0u, suggested.rfind(kOut + "/nyomtatas/Vizsgálati_napló_összesítő_", 0)) << suggested;
+  ASSERT_EQ(1u, printers.Jobs().size());
+  EXPECT_TRUE(printers.Jobs()[0].toFile);
+  EXPECT_EQ(pdf, printers.Jobs()[0].fileName);
+  const std::string text = Capture("pdftotext -enc UTF-8 '" + pdf + "' -");
+  EXPECT_NE(std::string::npos, text.find(win1250::ToUtf8("Árvíztűrő tükörfúrógép"))) << text;
+
+  // A cancelled file choice prints nothing.
+  std::remove(pdf.c_str());
+  printers.SetPdfFileChooser([](const std::string&) { return std::string(); });
+  EXPECT_FALSE(s.rep.Print());
+  EXPECT_EQ(1u, printers.Jobs().size());
+  EXPECT_NE(0, ::access(pdf.c_str(), F_OK));
+}
+
+TEST_F(PrintTest, InstalledPrintersComeFirstAndThePdfTargetLast) {
+  Printers& printers = Printers::Instance();
+  printers.SetTestPrinters({"Irodai nyomtató"}, 0, true);
+  EXPECT_EQ(0, printers.Index());
+  EXPECT_EQ(1, printers.PdfIndex());
+  EXPECT_EQ(1, printers.IndexOf("PDF fájl"));
+  // The system's own list (whatever printers this machine has) ends with the PDF target too.
+  printers.LeaveTestMode();
+  ASSERT_GE(printers.Count(), 1);
+  EXPECT_TRUE(printers.IsPdfTarget(printers.Count() - 1));
+  EXPECT_GE(printers.Index(), 0);
+}
+
+TEST_F(PrintTest, SuggestedPdfNameTakesTheTitleAndTheMoment) {
+  Printers& printers = Printers::Instance();
+  printers.SetPdfFolder("/data/nyomtatas");
+  const std::time_t at = 1797582600;  // 2026-12-18 09:30 in Budapest
+  const struct {
+    std::string title;
+    std::string name;
+  } cases[] = {
+      {"Tanúsítvány", "Tanúsítvány_2026-12-18_0930.pdf"},
+      {"Vizsgálati napló összesítő", "Vizsgálati_napló_összesítő_2026-12-18_0930.pdf"},
+      {"../../etc/passwd", "etc_passwd_2026-12-18_0930.pdf"},
+      {"", "nyomtatas_2026-12-18_0930.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ("/data/nyomtatas/" + c.name, printers.SuggestedPdfPath(c.title, at)) << c.title;
 }
 
 }  // namespace

@@ -51,6 +51,32 @@ TEST_F(MaskEditTest, TypedKeysFollowTheMaskAndTheValueKeepsBlanks) {
   EXPECT_EQ("_____", edit->EditText());
 }
 
+TEST_F(MaskEditTest, AClickBehindTheTypedTextPutsTheCursorRightAfterIt) {
+  const struct {
+    const char* mask;
+    const char* typed;
+    int cursor;
+  } cases[] = {
+      {"99999;1;_", "35", 2},
+      {"999-999;1;_", "1234", 5},  // after the literal the typing went on
+      {"99999;1;_", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    edit->SetEditMask(c.mask);
+    edit->SetText("");
+    QTest::keyClicks(edit, c.typed);
+    QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+    EXPECT_EQ(c.cursor, edit->cursorPosition());
+  }
+  // A click inside the typed text stays where it falls.
+  edit->SetEditMask("99999;1;_");
+  edit->SetText("");
+  QTest::keyClicks(edit, "3456");
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+  EXPECT_LT(edit->cursorPosition(), 4);
+}
+
 TEST_F(MaskEditTest, AnUnfilledMaskIsRefusedWithTheFormsErrorTextAndKeepsTheFocus) {
   edit->SetEditMask("00000;1;_");
   QTest::keyClicks(edit, "12");
@@ -106,7 +132,7 @@ TEST_F(MaskEditTest, AnEmptyErrorTextGivesThePlatformsOwnError) {
   QTest::keyClicks(edit, "1");
   LeaveWithTab();
   ASSERT_EQ(1u, Boxes().size());
-  EXPECT_NE(std::string::npos, Boxes()[0].text.find("Invalid input value"));
+  EXPECT_NE(std::string::npos, Boxes()[0].text.find("Érvénytelen bevitt érték"));
 }
 
 TEST_F(MaskEditTest, AnAssignedErrorHandlerSuppressesTheError) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include "Vcl/MaskEdit.h"
+#include "Vcl/Text.h"
 
 namespace {
 
@@ -154,7 +156,7 @@ TEST_F(StringGridTest, ColumnWidthsAndTheFixedColumnWidth) {
   grid->SetColWidths(0, 250);
   grid->SetColWidths(1, 80);
   EXPECT_EQ(250, grid->verticalHeader()->width());
-  EXPECT_EQ(80, grid->horizontalHeader()->sectionSize(0));
+  EXPECT_LE(80, grid->horizontalHeader()->sectionSize(0));
   EXPECT_EQ(80, grid->ColWidths(1));
   grid->SetFixedCols(0);
   EXPECT_FALSE(grid->verticalHeader()->isVisible());
@@ -184,6 +186,27 @@ TEST_F(StringGridTest, CellObjectsSelectionAndTopRowFollowTheRows) {
   grid->SetRowCount(10);
   EXPECT_EQ(1000000007, grid->Objects(0, 5));
   EXPECT_GE(9, grid->TopRow());
+}
+
+// What a clerk reads: a text wider than its column widens the column on screen (the set width
+// stays what the program reads), a value padded to its width shows without the blanks, aligned
+// right, and a row set lower than a line of text shows a line high.
+TEST_F(StringGridTest, TextsShowWholeInRowsALineHigh) {
+  grid->SetColWidths(1, 30);
+  grid->SetCells(1, 1, "SÓLYOM ÁRPÁD ÉS TÁRSAI");
+  grid->SetCells(2, 1, "           12");
+  grid->SetDefaultRowHeight(8);
+  grid->viewport()->repaint();
+  QApplication::processEvents();
+  const QFontMetrics fm(grid->font());
+  EXPECT_EQ(30, grid->ColWidths(1));
+  EXPECT_LT(fm.horizontalAdvance(vcl::ToQt("SÓLYOM ÁRPÁD ÉS TÁRSAI")), grid->horizontalHeader()->sectionSize(0));
+  EXPECT_EQ("           12", grid->Cells(2, 1));
+  const QModelIndex padded = grid->model()->index(0, 1);
+  EXPECT_EQ(QStringLiteral("12"), padded.data().toString());
+  EXPECT_EQ(QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter), padded.data(Qt::TextAlignmentRole));
+  EXPECT_EQ(8, grid->RowHeights(1));
+  EXPECT_LE(fm.height(), grid->rowHeight(0));
 }
 
 }  // namespace

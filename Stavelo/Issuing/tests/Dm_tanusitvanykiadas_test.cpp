@@ -4,8 +4,13 @@
 // stock warning, the pick actions and the vehicle look-ups of the context.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QCheckBox>
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
+#include <QTest>
 
 #include "ChildProcess.h"
 #include "PageStation.h"
@@ -564,6 +569,44 @@ TEST_F(Page, TheVisualInspectionListCyclesItsEvaluations) {
   ASSERT_EQ(0, dm->FillVisualInspectionList(Id(2)));
   EXPECT_EQ(2, list->ItemCount());
   EXPECT_EQ("Füstölés", list->Caption(0));
+}
+
+// Each evaluation shows as its own drawn image in the "Értékelés" column: the clerk sees the state
+// he sets (a red cross, a green tick, a grey dash).
+TEST_F(Page, TheVisualInspectionListDrawsEachEvaluation) {
+  Find("V1");
+  ASSERT_TRUE(Choose(frame->cbNaplo, "B0001"));
+  vcl::TListView* list = frame->lvSzemrevetelezes;
+  ASSERT_GE(list->ItemCount(), 1);
+  frame->resize(1280, 800);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  // The dominant hue of the image in the first row's evaluation cell.
+  auto drawn = [&]() -> QColor {
+    const QRect cell = list->visualRect(list->model()->index(0, 1));
+    // Unselected, so the images show in their own colours.
+    list->topLevelItem(0)->setSelected(false);
+    const QImage image = list->viewport()->grab(cell).toImage();
+    list->topLevelItem(0)->setSelected(true);
+    int red = 0, green = 0, grey = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > c.green() + 80 && c.red() > c.blue() + 80) ++red;
+        else if (c.green() > c.red() + 60 && c.green() > c.blue() + 60) ++green;
+        else if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 80 &&
+                 c.red() < 140)
+          ++grey;
+      }
+    return red > 4 ? QColor(Qt::red) : green > 4 ? QColor(Qt::green) : grey > 4 ? QColor(Qt::gray) : QColor();
+  };
+  std::vector<QColor> seen{drawn()};
+  for (int i = 0; i < 2; ++i) {
+    frame->lvSzemrevetelezesDblClick();
+    QApplication::processEvents();
+    seen.push_back(drawn());
+  }
+  EXPECT_EQ((std::vector<QColor>{QColor(Qt::red), QColor(Qt::green), QColor(Qt::gray)}), seen);
 }
 
 TEST_F(Page, TheClassListHoldsPetrolVehiclesOfFiveEngineAndClassificationPairs) {

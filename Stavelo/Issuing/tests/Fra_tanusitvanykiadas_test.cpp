@@ -3,11 +3,13 @@
 // the limit coupling, the OBD box with its keys typed through QTest, and the cell normalisation.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
 
 #include "PageStation.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
 
 namespace issuing_page_grid {
 
@@ -148,6 +150,52 @@ TEST_F(Grid, TypingUnderTheMaskReachesTheCellAndTheCoupling) {
   EXPECT_EQ("95", G()->Cells(1, 1).substr(0, 2));
   EXPECT_EQ(std::string::npos, G()->Cells(1, 1).find('x')) << "a letter is refused by the mask";
   EXPECT_EQ("", G()->Cells(2, 1));
+}
+
+// A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
+// (0,20) and leaves each cell with Down or Enter: the grid moves on with the value in the cell and
+// no invalid-input box, no failed editing.
+TEST_F(Grid, ValuesTypedWithKeysAndLeftWithDownOrEnterRaiseNoBox) {
+  Build("V1", "B0001");
+  frame->resize(1280, 800);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  vcl::MessageBoxService::Instance().Reset();
+  static std::vector<std::string> warnings;
+  warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    warnings.push_back(m.toStdString());
+  });
+  struct Case {
+    int col, row;
+    const char* keys;
+    Qt::Key leave;
+    const char* cell;  // what the cell holds, up to its blanks
+  };
+  const std::vector<Case> cases = {
+      {1, 1, "85", Qt::Key_Down, "85"},     {1, 2, "10", Qt::Key_Return, "10"}, {3, 4, "800", Qt::Key_Down, "800"},
+      {3, 5, "0,20", Qt::Key_Return, "0,20"}, {3, 1, "90", Qt::Key_Down, "90"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row) + " " + c.keys);
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(c.col, c.row));
+    QApplication::processEvents();
+    // Each key goes where the focus is, as a keyboard's does: the first one opens the cell's editor.
+    const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
+    for (const char* k = c.keys; *k != '\0'; ++k) {
+      QTest::keyClick(focused(), *k);
+      QApplication::processEvents();
+    }
+    QTest::keyClick(focused(), c.leave);
+    QApplication::processEvents();
+    EXPECT_EQ(0u, G()->Cells(c.col, c.row).rfind(c.cell, 0)) << G()->Cells(c.col, c.row);
+    EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty())
+        << vcl::MessageBoxService::Instance().Records().front().text;
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  qInstallMessageHandler(previous);
+  for (const std::string& w : warnings) EXPECT_EQ(std::string::npos, w.find("editing failed")) << w;
 }
 
 TEST_F(Grid, TheObdBoxTakesRowsFiveAndSixAndItsKeysWriteTheAnswers) {

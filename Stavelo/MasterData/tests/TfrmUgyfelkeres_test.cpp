@@ -69,6 +69,12 @@ protected:
   std::unique_ptr<TfrmUgyfelkeres> dialog;
 };
 
+TEST_F(ClientSearch, OpensWithTheFocusInTheName) {
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  EXPECT_EQ(dialog->eName, QApplication::focusWidget());
+}
+
 TEST_F(ClientSearch, ListsTheNamesAtOrAfterTheTypedTextWithTheirAddresses) {
   struct Case {
     const char* name;

@@ -406,6 +406,40 @@ TEST_F(StatNoxTest, PrintWithoutFormMakesAndFreesATemporaryOne) {
   EXPECT_EQ(nullptr, frmTanPrintView);
 }
 
+// A machine without a printer: the certificate goes to a PDF file the clerk names (suggested in
+// the PDF folder), its accented texts intact; with no target at all the print does not run and
+// says so to its caller.
+TEST_F(StatNoxTest, WithoutAPrinterTheCertificatePrintsToAPdfFile) {
+  qeltest::TempDir out("printtarget");
+  report::Printers& printers = report::Printers::Instance();
+  printers.SetTestPrinters({}, 0, true);
+  printers.SetPdfFolder(out.Path("nyomtatas"));
+  std::string suggested;
+  printers.SetPdfFileChooser([&](const std::string& s) {
+    suggested = s;
+    return s;
+  });
+  const std::string id = Stocked(250);
+  EXPECT_TRUE(module->PrintCertificate(id, false));
+  printers.SetPdfFileChooser(nullptr);
+  printers.SetPdfFolder({});
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_EQ(0u, suggested.rfind(out.Path("nyomtatas") + "/", 0)) << suggested;
+  const std::string txt = out.Path("certificate.txt");
+  ASSERT_TRUE(qeltest::RunQuietly("/usr/bin/pdftotext", {"-layout", suggested, txt}));
+  std::ifstream in(txt);
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char8_t* expected : {u8"TANÚSÍTVÁNY", u8"Szemrevételezéses ellenőrzés", u8"Győr"}) {
+    const std::string wanted(reinterpret_cast<const char*>(expected));
+    EXPECT_NE(std::string::npos, text.str().find(wanted)) << wanted;
+  }
+
+  printers.SetTestPrinters({});
+  EXPECT_FALSE(module->PrintCertificate(id, false));
+  EXPECT_FALSE(module->PrintCertificate(id, true)) << "the preview refused for want of a printer";
+}
+
 class StatNoxInitTest : public PrintStation {};
 
 TEST_F(StatNoxInitTest, FailingCodeTableLeavesTheLaterOnesEmpty) {

@@ -20,6 +20,7 @@
 #include "DemoFolder.h"
 #include "Dm_iglap.h"
 #include "Dm_tanusitvanykiadas.h"
+#include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
@@ -47,35 +48,6 @@ using demotest::kPassword;
 
 namespace {
 
-// Types the user and password into the login dialog once it is shown and presses OK.
-class DialogTyper : public QObject {
-public:
-  DialogTyper(const std::string& user, const std::string& password) : user_(user), password_(password) {
-    timer_.setInterval(10);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Type(); });
-    timer_.start();
-  }
-  int typed = 0;
-
-private:
-  void Type() {
-    QWidget* dialog = QApplication::activeModalWidget();
-    if (dialog == nullptr || dialog->objectName() != "RdmLogin") return;
-    auto* user = dialog->findChild<QLineEdit*>("edUserName");
-    auto* password = dialog->findChild<QLineEdit*>("edPassword");
-    auto* ok = dialog->findChild<QPushButton*>("btOk");
-    if (user == nullptr || password == nullptr || ok == nullptr) return;
-    user->setFocus();
-    QTest::keyClicks(user, vcl::ToQt(user_));
-    QTest::keyClicks(password, vcl::ToQt(password_));
-    ++typed;
-    timer_.stop();
-    QTest::mouseClick(ok, Qt::LeftButton);
-  }
-  std::string user_, password_;
-  QTimer timer_;
-};
-
 void Picture(QWidget* widget, const char* name) {
   widget->grab().save(QString::fromUtf8(TEST_OUTPUT_DIR) + "/" + name + ".png");
 }
@@ -91,7 +63,7 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
   shelltest::ResetModuleTable();
   TRdmLogin::Register();
-  DialogTyper typer("admin", kPassword);
+  shelltest::LoginTyper typer("admin", kPassword);
   StaveloEntry entry;
   entry.Start();
   TfrmStaveloM* main = entry.MainWindow();

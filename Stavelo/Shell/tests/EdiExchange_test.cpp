@@ -289,6 +289,16 @@ TEST_F(EdiExchange, ReceivingMovesTheFilesInBeforeTheLibraryAndCallsItAlsoWithNo
     EXPECT_TRUE(ediManager->Receive());
   }
   EXPECT_TRUE(reports.empty());
+  // An empty in-folder says so.
+  ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
+  EXPECT_NE(std::string::npos, vcl::MessageBoxService::Instance().Records()[0].text.find("nincs beolvasható üzenet"));
+  vcl::MessageBoxService::Instance().Reset();
+  // The library's report comes after the busy window has gone.
+  bool busyBehindReport = false;
+  EdiHandlerEx::SetReportViewer([this, &busyBehindReport](const std::string& title, const std::string& text) {
+    busyBehindReport = busyBehindReport || (frmFoglalt != nullptr && frmFoglalt->isVisible());
+    reports.push_back(title + "|" + text);
+  });
   std::ofstream(Data("edi/lemez-be/ROSSZ.dat")) << "nem uzenet\r\n";
   {
     ChooserHand hand("btnFloppy");
@@ -298,6 +308,7 @@ TEST_F(EdiExchange, ReceivingMovesTheFilesInBeforeTheLibraryAndCallsItAlsoWithNo
   EXPECT_TRUE(fs::exists(Data("edi/in/hibas/ROSSZ.dat")));
   ASSERT_EQ(1u, reports.size());
   EXPECT_EQ(0u, reports[0].find("Üzenetek beolvasása|"));
+  EXPECT_FALSE(busyBehindReport);
   const auto& boxes = vcl::MessageBoxService::Instance().Records();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ("Edi fogadás", boxes.back().caption);

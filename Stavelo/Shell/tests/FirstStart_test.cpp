@@ -192,7 +192,8 @@ TEST_F(FirstStartTest, AGeneratedPasswordIsShownOnceInABoxAndOnStandardOutputAnd
   ASSERT_EQ(0u, boxes[0].second.find(prefix)) << boxes[0].second;
   const std::string password = boxes[0].second.substr(prefix.size(), FirstStart::kPasswordLength);
   EXPECT_TRUE(FirstStart::AcceptablePassword(password));
-  for (char c : password) EXPECT_NE(std::string::npos, std::string("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.").find(c));
+  // Digits, capitals and the dot, without the look-alikes 0/O and 1/I.
+  for (char c : password) EXPECT_NE(std::string::npos, std::string("23456789ABCDEFGHJKLMNPQRSTUVWXYZ.").find(c));
   // Standard output carries it once, in UTF-8.
   EXPECT_EQ(out.find(password), out.rfind(password));
   EXPECT_NE(std::string::npos, out.find("A(z) ADMIN felhaszn\xC3\xA1l\xC3\xB3 jelszava: " + password));
@@ -210,6 +211,25 @@ TEST_F(FirstStartTest, ALaterStartFindsTheDatabaseAndCreatesAndShowsNothing) {
   EXPECT_EQ("", out);
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(before, demo.Files());
+}
+
+// A workplace whose client section names a station on a server: the first start makes nothing
+// (no file station in its place) and leaves the configuration as it is.
+TEST_F(FirstStartTest, AServerStationInTheConfigurationIsFoundAndNeverReplaced) {
+  for (const char* server : {"postgresql://db.local/allomas", "service=allomas"}) {
+    SCOPED_TRACE(server);
+    vcl::MessageBoxService::Instance().Reset();
+    DemoFolder demo;
+    const std::string config = std::string("[STAVELO]\nserver=") + server + "\ntimeout=30\n";
+    WriteAll(demo.ClientsPath(), config);
+    EXPECT_EQ(FirstStart::Outcome::Found, demo.Start());
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(0u, Mode(demo.Station())) << "no station file";
+    const win::ClientConfig read = win::ClientConfig::Read(demo.ClientsPath());
+    EXPECT_EQ(std::optional<std::string>(server), read.Value("STAVELO", "server"));
+  }
+  EXPECT_FALSE(FirstStart::IsServerAddress("stavelo.db"));
+  EXPECT_FALSE(FirstStart::IsServerAddress("/srv/allomas/stavelo.db"));
 }
 
 TEST_F(FirstStartTest, APasswordTheLoginDialogCouldNotTakeIsRefusedAndNothingIsMade) {

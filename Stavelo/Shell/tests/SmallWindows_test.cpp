@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "QelTest.h"
@@ -182,6 +184,25 @@ TEST_F(SmallWindows, TheInformationWindowOffersYesAndNoUnlessTheCallerChangesThe
     c.button->click();
     EXPECT_EQ(c.result, info.result());
   }
+}
+
+// The certificate checks show "Hiba" with only the OK button: Enter closes it as the button does;
+// with yes and no Enter answers yes.
+TEST_F(SmallWindows, EnterInTheInformationWindowAnswersItsDefaultButton) {
+  struct Case {
+    bool ok, yes, cancel;
+    int result;
+  };
+  for (const Case& c : {Case{true, false, false, TfrmInfoWin::mrOk}, Case{false, true, true, TfrmInfoWin::mrYes}}) {
+    int result = -1;
+    QTimer::singleShot(0, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal != nullptr) QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
+    });
+    result = TfrmInfoWin::ShowModal("Tanúsítvány", "Hiba", "A megadott adat nem megfelelő!", c.ok, c.yes, c.cancel, 600, 300);
+    EXPECT_EQ(c.result, result) << c.ok;
+  }
+  delete frmInfoWin;
 }
 
 }  // namespace

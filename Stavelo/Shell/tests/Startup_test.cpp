@@ -35,7 +35,10 @@
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
 #include "TfrmStaveloM.h"
+#include "QelCliStl/CliNotifier.h"
 #include "Vcl/Application.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 
 using namespace shelltest;
@@ -105,6 +108,31 @@ TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) 
   EXPECT_EQ(nullptr, frmNaploPrint);
   EXPECT_EQ(nullptr, frmSzamBizPrintView);
   EXPECT_EQ(nullptr, dmRaktar);
+}
+
+// The program's login dialog and message boxes: a wrong password and an unknown user each show
+// the client layer's text in one topmost box and the dialog comes again.
+TEST_F(StartUp, AWrongPasswordOrAnUnknownUserIsToldInOneBoxAndTheDialogComesAgain) {
+  TRdmLogin::Register();
+  station = std::make_unique<ShellStation>();
+  station->Dialog().answers.push_back({true, clitest::kAdminName, "ROSSZJELSZO", "STAVELO"});
+  station->Dialog().answers.push_back({true, "NINCSILYEN", clitest::kAdminPassword, "STAVELO"});
+  station->ScriptLogin(true);
+  StaveloEntry entry;
+  entry.Start();
+  entry.Run();
+  SetCliNotifier(nullptr);
+  const std::string cancelled = "Bejelentkezés megszakítva. A program leáll.";
+  EXPECT_EQ(Boxed({{"Hiba", "Nem megfelelő jelszó!"},
+                   {"Hiba", "Ismeretlen felhasználónév!"},
+                   {"Információ", cancelled},
+                   {"Inicializációs hiba", cancelled}}),
+            Boxes());
+  ASSERT_GE(vcl::MessageBoxService::Instance().Records().size(), 2u);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_TRUE(vcl::MessageBoxService::Instance().Records()[i].flags & vcl::MB_TOPMOST) << i;
+  EXPECT_EQ(3, station->Dialog().shows);
+  entry.Finish();
 }
 
 TEST_F(StartUp, RightsThatCannotLoadStopTheProgramWithTheirMessageTwice) {
