@@ -424,6 +424,7 @@ int TdmTanusitvanyKiadas::ReadLogCertificates(const Naplo& log, std::vector<Tanu
 int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
   Naplok.clear();
   frame_->cbNaplo->ClearItems();
+  const DbHandler::ReadSnapshot snapshot(*shared_->GetDbHandler());
   std::vector<std::string> sheetTypes;
   int rc = Context->ListFuelSheetTypes(sheetTypes, Context->Gepjarmu_);
   if (rc != kOk) return rc;

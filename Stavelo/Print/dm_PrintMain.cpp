@@ -293,6 +293,7 @@ int TdmPrintMain::ListCertificatesByPlate(const std::string& plate) {
   ClearList(c_.lvTanusitvanyok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   std::map<std::string, Tanusitvany> found;
   for (const std::string& value : {plate, Trim(plate)}) {
     Tanusitvany key{};
@@ -311,6 +312,7 @@ int TdmPrintMain::ListCertificatesByVin(const std::string& vin) {
   ClearList(c_.lvTanusitvanyok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Tanusitvany key{};
   SetFieldText(key.TAN_ALVAZSZAM, vin);
   std::vector<Tanusitvany> rows;
@@ -433,6 +435,7 @@ int TdmPrintMain::SearchLogs(const std::string& text) {
   if (text.empty()) return 0;
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Naplo key{};
   SetFieldText(key.NAP_SZAM, text);
   std::vector<Naplo> read;
@@ -456,6 +459,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
   ClearList(c_.lvIglapok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   std::vector<Tanusitvany> found;
   if (byLog) {
     Tanusitvany key{};
@@ -543,6 +547,7 @@ int TdmPrintMain::ListVouchersOfLog(const std::string& logId) {
   voucherSheets_.clear();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Tanusitvany key{};
   SetFieldText(key.NAP_ID, logId);
   db->FindList(nap::kDbNumber, key, voucherCertificates_, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
@@ -569,6 +574,7 @@ int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   DropVouchers();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   SzamlaFej key{};
   SetFieldText(key.SZF_SZAMLASZAM, text.substr(0, kVoucherNumberLength));
   std::vector<SzamlaFej> headers;
