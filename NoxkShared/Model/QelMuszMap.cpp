@@ -143,6 +143,7 @@ bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
 }
 
 bool QelMuszMap::IsDictionaryEidField(std::string field) {
+  QuietScope quiet(*this);
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [textField, eidField] : (*dictionaries)["EIDK"])
@@ -151,6 +152,7 @@ bool QelMuszMap::IsDictionaryEidField(std::string field) {
 }
 
 bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
+  QuietScope quiet(*this);
   textField.clear();
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
@@ -163,6 +165,7 @@ bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textF
 }
 
 bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
+  QuietScope quiet(*this);
   text.clear();
   if (itemId.empty()) return true;
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
@@ -174,6 +177,7 @@ bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
 }
 
 bool QelMuszMap::IsCellField(std::string name) {
+  QuietScope quiet(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (FindSubkey(keys["CELLAMEZOK_ADATAI"], name) != nullptr) return true;

@@ -104,6 +104,7 @@ int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 
 bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
   *type = -1;
+  ModelMap::QuietScope quiet(map);
   ModelSubkeys& types = map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK");
   const std::string* text = FindSubkey(types, name);
   if (text == nullptr) return false;
@@ -195,6 +196,8 @@ int QelTanusBase::ApplyVirtualField(QelMuszMap& map, const std::string& name, co
 // set: the subjective result, the cell field of every measurement type, the certificate data.
 bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
+  // Field values hold no part of the grid's layout.
+  ModelMap::QuietScope quiet(m);
   const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
   std::vector<std::string*> typed;
   for (auto& [category, keys] : m.Categories()) {
@@ -224,6 +227,7 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   logger.LogParam(2, name.c_str(), "", 8, 0, "");
   out->clear();
   ModelMap& m = map;
+  ModelMap::QuietScope quiet(m);
   bool found = false;
   int type = -1;
   auto typeOrFail = [&]() {
