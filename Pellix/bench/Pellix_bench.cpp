@@ -109,7 +109,7 @@ BENCHMARK(BM_FrontOnly)->Unit(benchmark::kMillisecond);
 // A workshop's day: a vehicles document of a thousand new vehicles with new owners, against
 // appending the same rows (addresses, clients, vehicles, links) through the client layer alone in
 // one transaction; then the same document again, every vehicle stored.
-constexpr int kVehicles = 1000;
+const int kVehicles = qeltest::Sized(1000, 20);
 
 std::string VehiclesDocument(int batch) {
   std::string t = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -138,7 +138,7 @@ void BM_VehicleImport(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_VehicleImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VehicleImport)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 void BM_VehicleImportStored(benchmark::State& state) {
   PellixWriter& writer = Lib().library.Writer();
@@ -150,7 +150,7 @@ void BM_VehicleImportStored(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 void BM_RawVehicleRows(benchmark::State& state) {
   Lib();
@@ -189,7 +189,7 @@ void BM_RawVehicleRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 }  // namespace
 

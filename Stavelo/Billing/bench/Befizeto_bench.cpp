@@ -17,6 +17,7 @@
 
 #include <QApplication>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kHeaders = 100000;
+const int kHeaders = qeltest::Sized(100000, 1000);
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);

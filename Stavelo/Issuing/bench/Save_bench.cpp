@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int kSheets = 400;
+const int kSheets = qeltest::Sized(400, 40);
 constexpr int kGridRows = 10;
 
 std::string Id(int n) {
@@ -317,8 +317,8 @@ void BM_RawSqliteInserts(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
+BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

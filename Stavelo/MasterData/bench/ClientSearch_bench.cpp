@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kClients = 100000;
+const int kClients = qeltest::Sized(100000, 1000);
 // The typed text: about half of the names sort at or after it.
 constexpr const char* kTyped = "M";
 
@@ -142,8 +143,8 @@ void BM_RawSqliteJoin(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 
