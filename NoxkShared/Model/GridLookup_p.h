@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "ModelMap.h"
 #include "QelTanusBase.h"
@@ -66,8 +68,12 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes };
 
+// Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
+using FieldHolders = std::unordered_map<std::string, std::vector<std::string*>>;
+
 struct Index {
   std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
+  std::shared_ptr<const FieldHolders> fields;
 };
 
 // Off only in tests that compare the index with the walks.
@@ -93,6 +99,32 @@ std::shared_ptr<const T> Indexed(ModelMap& map, Walk walk, const std::string& gr
   }
   map.Derived<Index>().answers[key] = made;
   return made;
+}
+
+// The holders of every cell field, found in one walk over the types (which creates an empty
+// CELLAMEZOK_ADATAI in each, as a field look-up always did) while the generation stands.
+inline std::shared_ptr<const FieldHolders> CellFieldHolders(ModelMap& map) {
+  auto walk = [&map] {
+    FieldHolders holders;
+    ModelMap::QuietScope quiet(map);
+    for (auto& [key, keys] : map.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      for (auto& [field, value] : keys["CELLAMEZOK_ADATAI"]) holders[field].push_back(&value);
+    }
+    return holders;
+  };
+  if (!IndexEnabled()) return std::make_shared<const FieldHolders>(walk());
+  if (const auto& known = map.Derived<Index>().fields) return known;
+  auto made = std::make_shared<const FieldHolders>(walk());
+  map.Derived<Index>().fields = made;
+  return made;
+}
+
+// A cell field's value written or read through creating access inside a QuietScope: a new entry
+// changes what the field look-ups find, so the generation moves on.
+inline std::string& CellValue(ModelMap& map, const std::string& key, const std::string& field) {
+  if (map.FindValue(key, "CELLAMEZOK_ADATAI", field) == nullptr) map.MarkChanged();
+  return map.CreateValue(key, "CELLAMEZOK_ADATAI", field);
 }
 
 }  // namespace grid

@@ -63,19 +63,21 @@ public:
   bool operator==(const ModelMap& other) const { return data_ == other.data_; }
 
   uint64_t Generation() const { return generation_; }
+  // Raises the generation even inside a QuietScope: for a quiet write that adds an entry which
+  // derived data must see.
+  void MarkChanged() { ++generation_; }
 
   // Keeps the generation over code that only reads (creating empty entries on the way) or writes
-  // values that no derived data hold. Nested scopes keep the outermost one's generation.
+  // values that no derived data hold; scopes nest.
   class QuietScope {
   public:
-    explicit QuietScope(ModelMap& map) : map_(map), generation_(map.generation_) {}
-    ~QuietScope() { map_.generation_ = generation_; }
+    explicit QuietScope(ModelMap& map) : map_(map) { ++map_.quiet_; }
+    ~QuietScope() { --map_.quiet_; }
     QuietScope(const QuietScope&) = delete;
     QuietScope& operator=(const QuietScope&) = delete;
 
   private:
     ModelMap& map_;
-    uint64_t generation_;
   };
 
   // The data of type T derived from this generation of the map, made empty when the generation
@@ -90,10 +92,13 @@ public:
   }
 
 private:
-  void Touch() { ++generation_; }
+  void Touch() {
+    if (quiet_ == 0) ++generation_;
+  }
 
   ModelCategories data_;
   uint64_t generation_ = 0;
+  int quiet_ = 0;
   std::shared_ptr<void> derived_;
   uint64_t derivedGeneration_ = 0;
 };

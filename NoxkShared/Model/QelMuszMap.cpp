@@ -176,6 +176,7 @@ bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
   return true;
 }
 
+// Stops at the first type holding the field, so only the types before it gain the empty entry.
 bool QelMuszMap::IsCellField(std::string name) {
   QuietScope quiet(*this);
   for (auto& [key, keys] : Categories()) {

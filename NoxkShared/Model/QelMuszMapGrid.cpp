@@ -252,7 +252,7 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
     low = Trimmed(low);
     high = Trimmed(high);
     for (const auto& [field, fieldType] : slot->fields) {
-      CreateValue(slot->key, "CELLAMEZOK_ADATAI", field) =
+      grid::CellValue(*this, slot->key, field) =
           fieldType == kMapMinField ? low : fieldType == kMapMaxField ? high : plain;
       written = true;
     }

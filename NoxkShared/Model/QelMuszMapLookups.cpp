@@ -86,6 +86,7 @@ bool QelMuszMap::GetCheckedFieldNames(std::vector<std::string>& names) {
 }
 
 bool QelMuszMap::IsCheckedField(std::string field) {
+  QuietScope quiet(*this);
   const std::string* flag = FindSubkey(CreateKey("ELLENORIZENDO", "MEZONEVEK"), field);
   return flag != nullptr && *flag == "1";
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GridLookup_p.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 
@@ -200,10 +201,8 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   ModelMap::QuietScope quiet(m);
   const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
   std::vector<std::string*> typed;
-  for (auto& [category, keys] : m.Categories()) {
-    if (IsCategory(category)) continue;
-    if (std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name)) typed.push_back(cell);
-  }
+  const auto holders = grid::CellFieldHolders(m);
+  if (const auto found = holders->find(name); found != holders->end()) typed = found->second;
   // The certificate data are looked at by index only when no other place holds the field.
   ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey("ADATOK", "ERTEKEK")
                                                           : m.FindKey("ADATOK", "ERTEKEK");
@@ -237,13 +236,11 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
     out->clear();
     return false;
   };
-  // Every measurement type is walked; the last one in map order that holds the field gives it.
-  for (auto& [category, keys] : m.Categories()) {
-    if (IsCategory(category)) continue;
-    const std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name);
-    if (cell == nullptr) continue;
+  // The last type in map order that holds the field gives it.
+  const auto holders = grid::CellFieldHolders(m);
+  if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
     if (!typeOrFail()) return false;
-    *out = *cell;
+    *out = *cells->second.back();
     if (type == 8) DecodeLineBreaks(out);
     found = true;
   }

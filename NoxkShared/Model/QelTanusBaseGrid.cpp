@@ -194,7 +194,7 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
       std::string low, high, other;
       std::map<int, std::string> lines;
       for (const auto& [field, fieldType] : slot->fields) {
-        const std::string value = map.CreateValue(slot->key, "CELLAMEZOK_ADATAI", field);
+        const std::string value = grid::CellValue(map, slot->key, field);
         if (fieldType == kMinField) {
           low = value;
         } else if (fieldType == kMaxField) {
