@@ -82,6 +82,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
   DbHandler& db = TheStation().Db();
   size_t listed = 0;
   for (auto _ : state) {
+    // As the dialog does: the keystroke reads one state of the store.
+    const DbHandler::ReadSnapshot snapshot(db);
     masterdata::Ugyfel key{};
     masterdata::SetText(key.UF_NEV, kTyped);
     std::vector<masterdata::Ugyfel> clients;

@@ -90,6 +90,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
   DbHandler& db = TheStation().Db();
   size_t listed = 0;
   for (auto _ : state) {
+    // As the dialog does: the keystroke reads one state of the store.
+    const DbHandler::ReadSnapshot snapshot(db);
     Gepjarmu key{};
     SetText(key.GJ_RENDSZAM, kTyped);
     std::vector<Gepjarmu> vehicles;
