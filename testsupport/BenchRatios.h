@@ -8,11 +8,23 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace qeltest {
+
+// The smoke run (QEL_BENCH_SMOKE set, as the bench-smoke tests do): each benchmark once, on its
+// smallest data, to show that it still builds and runs; its times mean nothing.
+inline bool SmokeRun() {
+  static const bool smoke = std::getenv("QEL_BENCH_SMOKE") != nullptr;
+  return smoke;
+}
+// A data size or repeat count: `full` for a measurement, `smoke` in the smoke run.
+inline int Sized(int full, int smoke) { return SmokeRun() ? smoke : full; }
+// A fixed iteration count, one in the smoke run.
+inline int Iters(int full) { return SmokeRun() ? 1 : full; }
 
 struct Ratio {
   std::string measured;  // benchmark name, without "/iterations:N" and the like

@@ -37,6 +37,27 @@ void ShowVersionFailure(const QelExceptBase& e) {
 
 }  // namespace
 
+namespace dbdesc {
+
+ReadSnapshot::ReadSnapshot(int32_t connection) : connection_(connection) { Begin(); }
+
+ReadSnapshot::ReadSnapshot(const DbDescription* description)
+    : connection_(description != nullptr ? description->GetConnection() : 0) {
+  if (description != nullptr) Begin();
+}
+
+void ReadSnapshot::Begin() {
+  const FncLoader& lib = Lib();
+  open_ = lib.pfBeginReadTransaction != nullptr && lib.pfEndReadTransaction != nullptr &&
+          lib.pfBeginReadTransaction(connection_) == 0;
+}
+
+ReadSnapshot::~ReadSnapshot() {
+  if (open_) Lib().pfEndReadTransaction(connection_);
+}
+
+}  // namespace dbdesc
+
 DbDescMap::DbDescMap() = default;
 DbDescMap::~DbDescMap() = default;
 

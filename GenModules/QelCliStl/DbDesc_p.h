@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QelCliStl/DbDescError.h"
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/DbStruct.h"
 #include "QelCliStl/FncLoader.h"
 
@@ -75,26 +76,6 @@ private:
   qeldbfn::FreePtr freePtr_;
 };
 
-// A read snapshot of the connection over a load of several calls (a store table and its
-// details), when the library offers one: the load sees one state of the store and pays the
-// store's read locking once. Without the library's functions the load runs call by call.
-class ReadSnapshot {
-public:
-  explicit ReadSnapshot(int32_t connection) : connection_(connection) {
-    const FncLoader& lib = Lib();
-    open_ = lib.pfBeginReadTransaction != nullptr && lib.pfEndReadTransaction != nullptr &&
-            lib.pfBeginReadTransaction(connection_) == 0;
-  }
-  ~ReadSnapshot() {
-    if (open_) Lib().pfEndReadTransaction(connection_);
-  }
-  ReadSnapshot(const ReadSnapshot&) = delete;
-  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
-
-private:
-  int32_t connection_;
-  bool open_ = false;
-};
 
 // The C library's atol over 64 bits: blanks, a sign, the digits up to the first other
 // character; no digits give 0; values beyond 64 bits stop at the limit.

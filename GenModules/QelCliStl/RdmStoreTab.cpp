@@ -159,6 +159,7 @@ RdmStoreTab::RdmStoreTab(const RdmStoreTab& source, RdmStoreTab* newMaster, DbDe
   store.SetRecSize(source.store.GetRecSize());
   nextIdName = source.nextIdName;
   names = source.names;
+  ForgetResolvedNames();
   SetTableOptions(source.GetDescription()->GetTableOptions(source.tableName));
   if (master != nullptr) master->AddDetail(this, std::string());
 }

@@ -70,9 +70,12 @@ RdmFld& RdmTable::operator[](const std::string& name) {
 }
 
 const RdmFld& RdmTable::operator[](const std::string& name) const {
+  if (const auto known = resolved.byName.find(name); known != resolved.byName.end()) return *known->second;
   const std::string upper = qelutils::ToUpper(name);
   try {
-    return fields.GetValue(names.GetValue(upper));
+    const RdmFld& field = fields.GetValue(names.GetValue(upper));
+    resolved.byName.emplace(name, const_cast<RdmFld*>(&field));
+    return field;
   } catch (const QelExceptBase&) {
     Raise(kNoField, "RdmTable::operator []", __LINE__, StrVector() << tableName << upper);
   }
@@ -102,6 +105,7 @@ bool RdmTable::SetAlias(const std::string& aliasName, const std::string& fieldNa
   // never aliased again, so every public name keeps standing for a field.
   const auto own = names.find(field);
   if (own == names.end() || own->second != field) Raise(kNoField, "RdmTable::SetAlias", __LINE__, StrVector(field));
+  ForgetResolvedNames();
   names.erase(own);
   return names.insert({alias, field}).second;
 }

@@ -152,6 +152,14 @@ bool RdmTable::SelectNe(const std::string& key, unsigned char step) {
 bool RdmTable::SelectBetween(const std::string& key, unsigned char step) {
   return DESC("RdmTable::SelectBetween")->SelectBetween(tableName, Key(key), static_cast<char>(step));
 }
+bool RdmTable::SelectRange(const std::string& key, double lower, double upper, unsigned char step) {
+  SelectOr_Begin();
+  (*this)[key] = lower;
+  AppendBuffer();
+  (*this)[key] = upper;
+  AppendBuffer();
+  return SelectBetween(key, step);
+}
 bool RdmTable::Add_Select(const std::string& key) {
   return DESC("RdmTable::Add_Select")->Add_Select(tableName, Key(key));
 }

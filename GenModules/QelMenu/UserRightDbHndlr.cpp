@@ -5,6 +5,7 @@
 #include <array>
 
 #include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool UserRightDbHndlr::SetUser(long appId, long userId, bool force) {
 bool UserRightDbHndlr::SetUser(long userId) { return SetUser(appId, userId, false); }
 
 bool UserRightDbHndlr::Load() {
+  const DbDescMap::ReadSnapshot snapshot(description);
   Clear();
   // The account and every role it reaches, each once, so membership cycles end.
   std::set<long> ids{userId};

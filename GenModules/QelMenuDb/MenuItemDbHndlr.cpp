@@ -106,6 +106,7 @@ bool MenuItemDbHandler::SelectApp(RdmTable& table) {
 }
 
 bool MenuItemDbHandler::Load() {
+  const DbDescMap::ReadSnapshot snapshot(description.get());
   Clear();
   commandTable.ClearBuffer();
   nameTable.ClearBuffer();

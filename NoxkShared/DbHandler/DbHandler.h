@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/Lockstruct.h"
 #include "QelUtils/QelExcept.h"
@@ -47,6 +48,16 @@ public:
   DbHandler& operator=(const DbHandler&) = delete;
 
   int32_t GetConnection() const { return connection_; }
+
+  // A load of many reads in one state of the store: the client layer's read snapshot on the
+  // handler's connection (nestable, ended early by a write).
+  class ReadSnapshot {
+  public:
+    explicit ReadSnapshot(const DbHandler& handler) : snapshot_(handler.connection_) {}
+
+  private:
+    dbdesc::ReadSnapshot snapshot_;
+  };
   // A later login: the handler goes on over the new connection from the resting state.
   void SetConnection(int32_t connection);
 

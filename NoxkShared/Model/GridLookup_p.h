@@ -1,10 +1,15 @@
 // What the grid operations of the certificate model and of the measurement map share: reading a
-// stored position, visiting the members of a group and finding the slot shown at a grid row.
+// stored position, visiting the members of a group, finding the slot shown at a grid row, and the
+// grid's index of what those walks found.
 #pragma once
 
 #include <climits>
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "ModelMap.h"
 #include "QelTanusBase.h"
@@ -44,8 +49,8 @@ void ForEachMember(ModelMap& map, const std::string& group, Fn fn) {
 
 // The slot that grid row `row` shows: hidden slots (visibility other than "1") close up the rows
 // after them. Null when no shown slot answers.
-template <class Slot>
-Slot* FindRow(std::map<int, Slot>& slots, int row) {
+template <class Slots>
+auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
   long long hidden = 0;
   for (auto& [position, slot] : slots) {
     if (slot.shown != "1") {
@@ -55,6 +60,71 @@ Slot* FindRow(std::map<int, Slot>& slots, int row) {
     if (position - hidden == row) return &slot;
   }
   return nullptr;
+}
+
+// The grid's index: what each walk over a group's members found, per operation, group and column,
+// kept while the map's generation stands. A walk runs (with the entries it creates) the first time
+// its answer is asked in a generation; the same walk again would find the same and create nothing.
+// Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
+enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes };
+
+// Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
+using FieldHolders = std::unordered_map<std::string, std::vector<std::string*>>;
+
+struct Index {
+  std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
+  std::shared_ptr<const FieldHolders> fields;
+};
+
+// Off only in tests that compare the index with the walks.
+inline bool& IndexEnabled() {
+  static bool enabled = true;
+  return enabled;
+}
+
+template <class T, class Fn>
+std::shared_ptr<const T> Indexed(ModelMap& map, Walk walk, const std::string& group, int column, Fn fn) {
+  if (!IndexEnabled()) return std::make_shared<const T>(fn());
+  const auto key = std::make_tuple(walk, group, column);
+  {
+    const Index& index = map.Derived<Index>();
+    const auto found = index.answers.find(key);
+    if (found != index.answers.end()) return std::static_pointer_cast<const T>(found->second);
+  }
+  std::shared_ptr<const T> made;
+  {
+    // The walk only reads, creating empty entries that no other answer depends on.
+    ModelMap::QuietScope quiet(map);
+    made = std::make_shared<const T>(fn());
+  }
+  map.Derived<Index>().answers[key] = made;
+  return made;
+}
+
+// The holders of every cell field, found in one walk over the types (which creates an empty
+// CELLAMEZOK_ADATAI in each, as a field look-up always did) while the generation stands.
+inline std::shared_ptr<const FieldHolders> CellFieldHolders(ModelMap& map) {
+  auto walk = [&map] {
+    FieldHolders holders;
+    ModelMap::QuietScope quiet(map);
+    for (auto& [key, keys] : map.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      for (auto& [field, value] : keys["CELLAMEZOK_ADATAI"]) holders[field].push_back(&value);
+    }
+    return holders;
+  };
+  if (!IndexEnabled()) return std::make_shared<const FieldHolders>(walk());
+  if (const auto& known = map.Derived<Index>().fields) return known;
+  auto made = std::make_shared<const FieldHolders>(walk());
+  map.Derived<Index>().fields = made;
+  return made;
+}
+
+// A cell field's value written or read through creating access inside a QuietScope: a new entry
+// changes what the field look-ups find, so the generation moves on.
+inline std::string& CellValue(ModelMap& map, const std::string& key, const std::string& field) {
+  if (map.FindValue(key, "CELLAMEZOK_ADATAI", field) == nullptr) map.MarkChanged();
+  return map.CreateValue(key, "CELLAMEZOK_ADATAI", field);
 }
 
 }  // namespace grid

@@ -4,6 +4,8 @@
 
 
 ModelKeys* ModelMap::FindCategory(const std::string& category) {
+  // What it finds can be changed through the pointer.
+  Touch();
   auto it = data_.find(category);
   return it == data_.end() ? nullptr : &it->second;
 }

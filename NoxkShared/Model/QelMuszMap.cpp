@@ -143,6 +143,7 @@ bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
 }
 
 bool QelMuszMap::IsDictionaryEidField(std::string field) {
+  QuietScope quiet(*this);
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [textField, eidField] : (*dictionaries)["EIDK"])
@@ -151,6 +152,7 @@ bool QelMuszMap::IsDictionaryEidField(std::string field) {
 }
 
 bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
+  QuietScope quiet(*this);
   textField.clear();
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
@@ -163,6 +165,7 @@ bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textF
 }
 
 bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
+  QuietScope quiet(*this);
   text.clear();
   if (itemId.empty()) return true;
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
@@ -173,7 +176,9 @@ bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
   return true;
 }
 
+// Stops at the first type holding the field, so only the types before it gain the empty entry.
 bool QelMuszMap::IsCellField(std::string name) {
+  QuietScope quiet(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (FindSubkey(keys["CELLAMEZOK_ADATAI"], name) != nullptr) return true;

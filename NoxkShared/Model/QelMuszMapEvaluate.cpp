@@ -157,7 +157,8 @@ bool QelMuszMap::Evaluate(std::string& text) {
   if (CheckFuelMatch(text) == 0) return false;
 
   bool overall = true;
-  for (auto it = Categories().begin(); it != Categories().end(); ++it) {
+  ModelCategories& types = Categories();
+  for (auto it = types.begin(); it != types.end(); ++it) {
     if (IsCategory(it->first)) continue;
     bool passed = true;
     bool normalFailed = false;

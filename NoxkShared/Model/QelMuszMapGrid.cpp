@@ -1,6 +1,6 @@
 // The measurement map's grid: captions, hidden columns and types, edit masks and editability,
 // writing a typed cell into its fields, change marks of a cell, and finding where a field is shown.
-// Every call reads the model afresh (creating what it misses) and keeps nothing.
+// The walks over a group's members are answered from the grid's index while the map is unchanged.
 #include <algorithm>
 #include <vector>
 
@@ -45,8 +45,10 @@ struct WriteSlot {
   std::map<std::string, std::string> fields;  // field -> field type
 };
 
-std::map<int, WriteSlot> WriteSlots(ModelMap& m, const std::string& group, int column) {
-  std::map<int, WriteSlot> slots;
+using WriteSlots = std::map<int, WriteSlot>;
+
+WriteSlots WalkWriteSlots(ModelMap& m, const std::string& group, int column) {
+  WriteSlots slots;
   grid::ForEachMember(m, group, [&](const std::string& key, ModelKeys& keys, int position) {
     WriteSlot slot;
     ModelSubkeys& columns = keys["CELLA_OSZLOP_POZICIOK"];
@@ -62,6 +64,11 @@ std::map<int, WriteSlot> WriteSlots(ModelMap& m, const std::string& group, int c
     slots[position] = std::move(slot);
   });
   return slots;
+}
+
+std::shared_ptr<const WriteSlots> IndexedWriteSlots(ModelMap& m, const std::string& group, int column) {
+  return grid::Indexed<WriteSlots>(m, grid::Walk::Writes, group, column,
+                                   [&] { return WalkWriteSlots(m, group, column); });
 }
 
 std::string Trimmed(const std::string& text) {
@@ -94,6 +101,7 @@ bool QelMuszMap::FindCell(std::string group, std::string mtipId, std::string col
 }
 
 std::string QelMuszMap::GetColumnCaption(std::string group, int position) {
+  QuietScope quiet(*this);
   if (position == 0) return CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
   const std::string column = QelTanusBase::GetGroupColumnAt(*this, group, position);
   if (column.empty()) return std::string();
@@ -132,12 +140,16 @@ bool QelMuszMap::FindFieldColumn(std::string field, std::string& columnId) {
 }
 
 std::string QelMuszMap::GetRowCaption(std::string group, int row) {
+  QuietScope quiet(*this);
   if (row == 0) return CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
-  std::map<int, CaptionSlot> slots;
-  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
-    slots[position] = {keys["LATHATO"]["ERTEK"], keys["CAPTION"]["ERTEK"]};
+  const auto slots = grid::Indexed<std::map<int, CaptionSlot>>(*this, grid::Walk::Captions, group, 0, [&] {
+    std::map<int, CaptionSlot> walked;
+    grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+      walked[position] = {keys["LATHATO"]["ERTEK"], keys["CAPTION"]["ERTEK"]};
+    });
+    return walked;
   });
-  const CaptionSlot* slot = grid::FindRow(slots, row);
+  const CaptionSlot* slot = grid::FindRow(*slots, row);
   return slot ? slot->caption : std::string();
 }
 
@@ -150,12 +162,16 @@ bool QelMuszMap::IsMeasureTypeHidden(std::string mtipId) {
 }
 
 std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) {
-  std::map<int, MaskSlot> slots;
-  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
-    slots[position] = {keys["LATHATO"]["ERTEK"], keys["GYARI_MASZK"]["ERTEK"], keys["FU_MASZK"]["ERTEK"],
-                       keys["ERTEK_MASZK"]["ERTEK"]};
+  QuietScope quiet(*this);
+  const auto slots = grid::Indexed<std::map<int, MaskSlot>>(*this, grid::Walk::Masks, group, 0, [&] {
+    std::map<int, MaskSlot> walked;
+    grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+      walked[position] = {keys["LATHATO"]["ERTEK"], keys["GYARI_MASZK"]["ERTEK"], keys["FU_MASZK"]["ERTEK"],
+                          keys["ERTEK_MASZK"]["ERTEK"]};
+    });
+    return walked;
   });
-  const MaskSlot* slot = grid::FindRow(slots, row);
+  const MaskSlot* slot = grid::FindRow(*slots, row);
   if (slot == nullptr) return std::string();
   const std::string columnId = QelTanusBase::GetGroupColumnAt(*this, group, column);
   if (columnId == MapCellId(1)) return slot->factory;
@@ -166,18 +182,23 @@ std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) 
 
 bool QelMuszMap::IsCellEditable(std::string group, int column, int row) {
   if (column == 0 || row == 0) return false;
-  std::map<int, EditSlot> slots;
-  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
-    // A later member at the same position keeps the earlier one's cell texts unless it has a cell.
-    EditSlot& slot = slots[position];
-    slot.shown = keys["LATHATO"]["ERTEK"];
-    for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) {
-      if (grid::ReadInt(at) != column) continue;
-      slot.editable = keys["CELLAK_SZERKESZTHETOSEGE"][cell];
-      slot.cellShown = keys["CELLA_OSZLOP_LATHATO"][cell];
-    }
+  // Reads only (the class rule reads two data fields).
+  QuietScope quiet(*this);
+  const auto slots = grid::Indexed<std::map<int, EditSlot>>(*this, grid::Walk::Edits, group, column, [&] {
+    std::map<int, EditSlot> walked;
+    grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+      // A later member at the same position keeps the earlier one's cell texts unless it has a cell.
+      EditSlot& slot = walked[position];
+      slot.shown = keys["LATHATO"]["ERTEK"];
+      for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) {
+        if (grid::ReadInt(at) != column) continue;
+        slot.editable = keys["CELLAK_SZERKESZTHETOSEGE"][cell];
+        slot.cellShown = keys["CELLA_OSZLOP_LATHATO"][cell];
+      }
+    });
+    return walked;
   });
-  const EditSlot* slot = grid::FindRow(slots, row);
+  const EditSlot* slot = grid::FindRow(*slots, row);
   if (slot == nullptr) return false;
   if (slot->cellShown != "1" || slot->editable != "1") return false;
   return IsClassDependentEditable(group, column, row);
@@ -203,8 +224,10 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
   logger.LogParam(4, "", text.c_str(), 8, 0, params.c_str());
 
   bool written = false;
-  std::map<int, WriteSlot> slots = WriteSlots(*this, group, column);
-  if (const WriteSlot* slot = grid::FindRow(slots, row)) {
+  // Writes only the values behind the cell, which hold no part of the grid's layout.
+  QuietScope quiet(*this);
+  const auto slots = IndexedWriteSlots(*this, group, column);
+  if (const WriteSlot* slot = grid::FindRow(*slots, row)) {
     std::string low, high, plain;
     const std::string& type = slot->cellType;
     if (type == MapCellId(3)) {
@@ -229,7 +252,7 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
     low = Trimmed(low);
     high = Trimmed(high);
     for (const auto& [field, fieldType] : slot->fields) {
-      CreateValue(slot->key, "CELLAMEZOK_ADATAI", field) =
+      grid::CellValue(*this, slot->key, field) =
           fieldType == kMapMinField ? low : fieldType == kMapMaxField ? high : plain;
       written = true;
     }
@@ -240,8 +263,9 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
 }
 
 void QelMuszMap::SetCellHashMark(std::string group, int column, int row, bool mark) {
-  std::map<int, WriteSlot> slots = WriteSlots(*this, group, column);
-  if (const WriteSlot* slot = grid::FindRow(slots, row))
+  QuietScope quiet(*this);
+  const auto slots = IndexedWriteSlots(*this, group, column);
+  if (const WriteSlot* slot = grid::FindRow(*slots, row))
     for (const auto& [field, fieldType] : slot->fields) SetHashMark(field, mark);
 }
 

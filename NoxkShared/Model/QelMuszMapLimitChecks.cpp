@@ -1,6 +1,8 @@
 // The evaluation's limit checks of the measurement map: governed speeds, idle and raised-idle CO
 // against their minimum, the empty check of measurement type 26, and the field-type definition
 // check that sorts a cell field's value into the slots of the limit evaluation.
+#include <utility>
+
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
@@ -124,13 +126,13 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const Mod
   const std::string& field = entry.first;
   if (!IsCheckedField(field)) return true;
   static const ModelKeys none;
-  const ModelKeys* typeKeys = FindCategory(typeKey);
+  const ModelKeys* typeKeys = std::as_const(*this).FindCategory(typeKey);
   const ModelKeys& keys = typeKeys ? *typeKeys : none;
   const std::string& cell = Entry(keys, "CELLAMEZOK", field);
   const std::string cellType = Entry(keys, "CELLAK", cell);
   const std::string fieldType = Entry(keys, "CELLAMEZO_TIPUSOK", field);
   const std::string value = Entry(keys, "CELLAMEZOK_ADATAI", field);
-  const std::string* codeText = FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field);
+  const std::string* codeText = std::as_const(*this).FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field);
   const std::string code = codeText ? *codeText : std::string();
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";

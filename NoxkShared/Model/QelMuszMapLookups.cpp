@@ -1,13 +1,15 @@
 // The evaluation's look-ups on the measurement map: a measurement type's caption and group, the
 // type of a cell field, the EID companions and the result cells they carry, the checked fields,
 // and the subjective measurement id handed on from the certificate model.
+#include <utility>
+
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
 using evalcheck::Entry;
 
 bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption) {
-  for (const auto& [key, keys] : Categories()) {
+  for (const auto& [key, keys] : std::as_const(*this).Categories()) {
     if (IsCategory(key)) continue;
     if (Entry(keys, "MTIP_ID", "ERTEK") != mtipId) continue;
     caption = Entry(keys, "CAPTION", "ERTEK");
@@ -17,7 +19,7 @@ bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption)
 }
 
 bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
-  for (const auto& [key, keys] : Categories()) {
+  for (const auto& [key, keys] : std::as_const(*this).Categories()) {
     if (IsCategory(key)) continue;
     const auto cells = keys.find("CELLAMEZOK");
     if (cells == keys.end() || cells->second.count(field) == 0) continue;
@@ -29,6 +31,7 @@ bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
 
 // Reads through the index, so a type missing either entry gains it empty (the dump expects it).
 bool QelMuszMap::GetMeasureTypeGroup(std::string mtipId, std::string& group) {
+  QuietScope quiet(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (keys["MTIP_ID"]["ERTEK"] != mtipId) continue;
@@ -38,11 +41,13 @@ bool QelMuszMap::GetMeasureTypeGroup(std::string mtipId, std::string& group) {
   return false;
 }
 
-bool QelMuszMap::HasEidCompanion(std::string field) { return FindValue("SZOTARAK", "EIDK", field) != nullptr; }
+bool QelMuszMap::HasEidCompanion(std::string field) {
+  return std::as_const(*this).FindValue("SZOTARAK", "EIDK", field) != nullptr;
+}
 
 bool QelMuszMap::GetEidCompanion(std::string field, std::string& companion) {
   companion.clear();
-  const std::string* found = FindValue("SZOTARAK", "EIDK", field);
+  const std::string* found = std::as_const(*this).FindValue("SZOTARAK", "EIDK", field);
   if (found == nullptr) return false;
   companion = *found;
   return true;
@@ -81,6 +86,7 @@ bool QelMuszMap::GetCheckedFieldNames(std::vector<std::string>& names) {
 }
 
 bool QelMuszMap::IsCheckedField(std::string field) {
+  QuietScope quiet(*this);
   const std::string* flag = FindSubkey(CreateKey("ELLENORIZENDO", "MEZONEVEK"), field);
   return flag != nullptr && *flag == "1";
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "GridLookup_p.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 #include "RecordText_p.h"
@@ -95,6 +96,7 @@ int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 
 bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
   *type = -1;
+  ModelMap::QuietScope quiet(map);
   ModelSubkeys& types = map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK");
   const std::string* text = FindSubkey(types, name);
   if (text == nullptr) return false;
@@ -186,12 +188,12 @@ int QelTanusBase::ApplyVirtualField(QelMuszMap& map, const std::string& name, co
 // set: the subjective result, the cell field of every measurement type, the certificate data.
 bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err) {
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
+  // Field values hold no part of the grid's layout.
+  ModelMap::QuietScope quiet(m);
   const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
   std::vector<std::string*> typed;
-  for (auto& [category, keys] : m.Categories()) {
-    if (IsCategory(category)) continue;
-    if (std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name)) typed.push_back(cell);
-  }
+  const auto holders = grid::CellFieldHolders(m);
+  if (const auto found = holders->find(name); found != holders->end()) typed = found->second;
   // The certificate data are looked at by index only when no other place holds the field.
   ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey("ADATOK", "ERTEKEK")
                                                           : m.FindKey("ADATOK", "ERTEKEK");
@@ -215,6 +217,7 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   logger.LogParam(2, name.c_str(), "", 8, 0, "");
   out->clear();
   ModelMap& m = map;
+  ModelMap::QuietScope quiet(m);
   bool found = false;
   int type = -1;
   auto typeOrFail = [&]() {
@@ -224,13 +227,11 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
     out->clear();
     return false;
   };
-  // Every measurement type is walked; the last one in map order that holds the field gives it.
-  for (auto& [category, keys] : m.Categories()) {
-    if (IsCategory(category)) continue;
-    const std::string* cell = FindSubkey(keys["CELLAMEZOK_ADATAI"], name);
-    if (cell == nullptr) continue;
+  // The last type in map order that holds the field gives it.
+  const auto holders = grid::CellFieldHolders(m);
+  if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
     if (!typeOrFail()) return false;
-    *out = *cell;
+    *out = *cells->second.back();
     if (type == 8) DecodeLineBreaks(out);
     found = true;
   }

@@ -28,10 +28,13 @@ struct CellSlot {
   std::map<std::string, std::string> fields;  // field -> field type; merged over members
 };
 
+using TypeSlots = std::map<int, TypeSlot>;
+using CellSlots = std::map<int, CellSlot>;
+
 // The slots of the group with the cell (and its fields) in `column` of every member; a later member
 // at the same row position overwrites what it has and adds its fields.
-std::map<int, CellSlot> CellSlots(ModelMap& m, const std::string& group, int column, bool withTypes) {
-  std::map<int, CellSlot> slots;
+CellSlots WalkCellSlots(ModelMap& m, const std::string& group, int column, bool withTypes) {
+  CellSlots slots;
   grid::ForEachMember(m, group, [&](const std::string& key, ModelKeys& keys, int position) {
     CellSlot& slot = slots[position];
     slot.shown = keys["LATHATO"]["ERTEK"];
@@ -47,6 +50,22 @@ std::map<int, CellSlot> CellSlots(ModelMap& m, const std::string& group, int col
     }
   });
   return slots;
+}
+
+std::shared_ptr<const CellSlots> IndexedCellSlots(ModelMap& m, const std::string& group, int column, bool withTypes) {
+  return grid::Indexed<CellSlots>(m, withTypes ? grid::Walk::TypedCells : grid::Walk::Cells, group, column,
+                                  [&] { return WalkCellSlots(m, group, column, withTypes); });
+}
+
+// Rows are the members' stored positions, each with its visibility and measurement type.
+std::shared_ptr<const TypeSlots> IndexedTypeSlots(ModelMap& m, const std::string& group) {
+  return grid::Indexed<TypeSlots>(m, grid::Walk::Types, group, 0, [&] {
+    TypeSlots slots;
+    grid::ForEachMember(m, group, [&](const std::string&, ModelKeys& keys, int position) {
+      slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
+    });
+    return slots;
+  });
 }
 
 // Cuts an interval bound to a number as a numeric mask shows it.
@@ -69,21 +88,20 @@ const char* const kListLines[] = {"0:", "n-2:", "n-1:", "n:"};
 
 int QelTanusBase::GetGroupRowCount(QelMuszMap& map, std::string group) {
   ModelMap& m = map;
-  int count = 0;
-  for (auto& [key, keys] : m.Categories()) {
-    if (IsCategory(key)) continue;
-    if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
-    if (keys["LATHATO"]["ERTEK"] == "1") ++count;
-  }
-  return count;
+  return *grid::Indexed<int>(m, grid::Walk::RowCount, group, 0, [&] {
+    int count = 0;
+    for (auto& [key, keys] : m.Categories()) {
+      if (IsCategory(key)) continue;
+      if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
+      if (keys["LATHATO"]["ERTEK"] == "1") ++count;
+    }
+    return count;
+  });
 }
 
 std::string QelTanusBase::GetRowMeasureType(QelMuszMap& map, std::string group, int row) {
-  std::map<int, TypeSlot> slots;
-  grid::ForEachMember(map, group, [&](const std::string&, ModelKeys& keys, int position) {
-    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
-  });
-  const TypeSlot* slot = grid::FindRow(slots, row);
+  const auto slots = IndexedTypeSlots(map, group);
+  const TypeSlot* slot = grid::FindRow(*slots, row);
   return slot ? slot->mtipId : std::string();
 }
 
@@ -96,16 +114,19 @@ bool QelTanusBase::GetGroupMeasureTypes(QelMuszMap& map, std::string group, std:
 
 int QelTanusBase::GetGroupColCount(QelMuszMap& map, std::string group) {
   ModelMap& m = map;
-  int count = 0;
-  for (auto& [key, keys] : m.Categories()) {
-    if (IsCategory(key)) continue;
-    if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
-    for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) count = std::max(count, grid::ReadInt(at));
-  }
-  return count;
+  return *grid::Indexed<int>(m, grid::Walk::ColCount, group, 0, [&] {
+    int count = 0;
+    for (auto& [key, keys] : m.Categories()) {
+      if (IsCategory(key)) continue;
+      if (keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"] != group) continue;
+      for (const auto& [cell, at] : keys["CELLA_OSZLOP_POZICIOK"]) count = std::max(count, grid::ReadInt(at));
+    }
+    return count;
+  });
 }
 
 std::string QelTanusBase::GetGroupColumnAt(QelMuszMap& map, std::string group, int position) {
+  ModelMap::QuietScope quiet(map);
   if (position == 0) return map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
   for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group))
     if (grid::ReadInt(at) == position) return column;
@@ -113,6 +134,7 @@ std::string QelTanusBase::GetGroupColumnAt(QelMuszMap& map, std::string group, i
 }
 
 std::string QelTanusBase::GetGroupColumnKey(QelMuszMap& map, std::string group, int position, std::string preferred) {
+  ModelMap::QuietScope quiet(map);
   if (position == 0) return map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
   std::string first;
   for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group)) {
@@ -126,8 +148,8 @@ std::string QelTanusBase::GetGroupColumnKey(QelMuszMap& map, std::string group, 
 bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column, int row,
                                  std::vector<std::string>& fields) {
   fields.clear();
-  std::map<int, CellSlot> slots = CellSlots(map, group, column, false);
-  if (const CellSlot* slot = grid::FindRow(slots, row))
+  const auto slots = IndexedCellSlots(map, group, column, false);
+  if (const CellSlot* slot = grid::FindRow(*slots, row))
     for (const auto& [field, type] : slot->fields) fields.push_back(field);
   return !fields.empty();
 }
@@ -140,12 +162,9 @@ bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtip
   for (int i = 1; i <= columns && column == 0; ++i)
     if (GetGroupColumnAt(map, group, i) == columnId) column = i;
   // Rows are numbered by their stored positions, so a type behind a gap is found as well.
-  std::map<int, TypeSlot> slots;
-  grid::ForEachMember(map, group, [&](const std::string&, ModelKeys& keys, int position) {
-    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
-  });
+  const auto slots = IndexedTypeSlots(map, group);
   long long row = 0, hidden = 0;
-  for (const auto& [position, slot] : slots) {
+  for (const auto& [position, slot] : *slots) {
     if (slot.shown != "1") {
       ++hidden;
       continue;
@@ -167,13 +186,15 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
 
   std::string result, mask;
   bool maskRead = false;
+  // Reads only: the values' entries it creates hold no part of the grid's layout.
+  ModelMap::QuietScope quiet(map);
   try {
-    std::map<int, CellSlot> slots = CellSlots(map, group, column, true);
-    if (CellSlot* slot = grid::FindRow(slots, row)) {
+    const auto slots = IndexedCellSlots(map, group, column, true);
+    if (const CellSlot* slot = grid::FindRow(*slots, row)) {
       std::string low, high, other;
       std::map<int, std::string> lines;
       for (const auto& [field, fieldType] : slot->fields) {
-        const std::string value = map.CreateValue(slot->key, "CELLAMEZOK_ADATAI", field);
+        const std::string value = grid::CellValue(map, slot->key, field);
         if (fieldType == kMinField) {
           low = value;
         } else if (fieldType == kMaxField) {

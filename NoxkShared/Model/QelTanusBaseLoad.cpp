@@ -353,6 +353,7 @@ int QelTanusBase::LoadCertificateKind(QelMuszMap& map, std::string tafId, std::s
   std::string spare;
   if (err == nullptr) err = &spare;
   try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
     KindLoader loader(*this, map, tafId, *err);
     return loader.Run();
   } catch (const QelExceptBase& e) {

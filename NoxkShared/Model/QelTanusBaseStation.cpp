@@ -41,6 +41,7 @@ const char* const kInstrumentTexts[] = {"MUS_ID",       "MUF_ID",    "MUS_GYARIS
 
 int QelTanusBase::LoadStationData(StationData& data) {
   try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
     RdmTable partner(dbAlap, "PARTNER");
     RdmTable cimek(dbAlap, "CIMEK");
     RdmTable megye(dbNaplo, "MEGYEKOD");
@@ -80,6 +81,7 @@ int QelTanusBase::LoadStationData(StationData& data) {
 
 int QelTanusBase::LoadInstruments(InstrumentTable& table) {
   try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
     RdmTable muszer(dbNaplo, "MUSZER");
     RdmTable cimek(dbAlap, "CIMEK");
     table.clear();
@@ -106,6 +108,7 @@ int QelTanusBase::LoadInstruments(InstrumentTable& table) {
 int QelTanusBase::GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter,
                                              KindList& kinds) {
   try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
     RdmTable feltetel(dbMuszer, "TAN_FAJTA_FELTETEL");
     RdmTable fajta(dbMuszer, "TAN_FAJTA");
     kinds.clear();

@@ -97,11 +97,13 @@ bool QelTanusBase::SetColumnVisible(QelMuszMap& map, std::string columnId, bool 
 }
 
 std::string QelTanusBase::GetTanusitvanyTipus(QelMuszMap& map) {
+  ModelMap::QuietScope quiet(map);
   ModelKeys* kind = map.FindCategory("TANUSITVANY_TIPUSA");
   return kind == nullptr ? std::string() : (*kind)["AZONOSITO"]["ERTEK"];
 }
 
 std::string QelTanusBase::GetTanusitvanyTipusCaption(QelMuszMap& map) {
+  ModelMap::QuietScope quiet(map);
   ModelKeys* kind = map.FindCategory("TANUSITVANY_TIPUSA");
   return kind == nullptr ? std::string() : (*kind)["CAPTION"]["ERTEK"];
 }

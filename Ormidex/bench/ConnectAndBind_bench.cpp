@@ -70,8 +70,8 @@ void BM_ClientLayerOpenAll(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ConnectAndBindModule)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ClientLayerOpenAll)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ConnectAndBindModule)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
+BENCHMARK(BM_ClientLayerOpenAll)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

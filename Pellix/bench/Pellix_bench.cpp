@@ -112,7 +112,7 @@ BENCHMARK(BM_FrontOnly)->Unit(benchmark::kMillisecond);
 // A workshop's day: a vehicles document of a thousand new vehicles with new owners, against
 // appending the same rows (addresses, clients, vehicles, links) through the client layer alone in
 // one transaction; then the same document again, every vehicle stored.
-constexpr int kVehicles = 1000;
+const int kVehicles = qeltest::Sized(1000, 20);
 
 std::string VehiclesDocument(int batch) {
   std::string t = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
@@ -141,7 +141,7 @@ void BM_VehicleImport(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_VehicleImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VehicleImport)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 void BM_VehicleImportStored(benchmark::State& state) {
   PellixWriter& writer = Lib().library.Writer();
@@ -153,7 +153,7 @@ void BM_VehicleImportStored(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 void BM_RawVehicleRows(benchmark::State& state) {
   Lib();
@@ -192,7 +192,7 @@ void BM_RawVehicleRows(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kVehicles);
 }
-BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 // A thousand vehicles whose plates come after every other, each with an owner, an address, a
 // mixture and a catalogue model with petrol data lines, on a station of their own.

@@ -20,6 +20,7 @@
 #include "Vcl/Exceptions.h"
 #include "Vcl/StringGrid.h"
 #include "Win/TDateTime.h"
+#include "QelCliStl/DbDescMap.h"
 
 TdmBefizetoBontas* dmBefizetoBontas = nullptr;
 
@@ -132,13 +133,14 @@ void TdmBefizetoBontas::Init(bool first) {
 }
 
 void TdmBefizetoBontas::aSelectExecute() {
+  const DbDescMap::ReadSnapshot snapshot(naplo_.GetConnection());
   const double start = DayStartNumber(dtmBegin_->Date());
   const double end = DayStartNumber(dtmEnd_->Date(), 1);
   for (auto& entry : counts_) entry.second = 0;
   shared_->ShowBusy(true);
   try {
-    szamlaFej_["SZF_KELT"] = start;
-    if (szamlaFej_.SelectGe("SZF_KELT", 5)) {
+    // Only the period's receipts are read (the range includes the end bound; the loop stops there).
+    if (szamlaFej_.SelectRange("SZF_KELT", start, end)) {
       while (szamlaFej_.Fetch()) {
         if (static_cast<double>(szamlaFej_["SZF_KELT"]) >= end) break;
         if (BontasStr(szamlaFej_["SZA_ID"]) == kOrdinaryInvoice) {

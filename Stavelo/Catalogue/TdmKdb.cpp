@@ -202,6 +202,7 @@ char TdmKdb::NodeCategory(const QTreeWidgetItem* node) {
 }
 
 void TdmKdb::FillTree() {
+  const DbDescMap::ReadSnapshot snapshot(kdb_);
   if (trGyartok == nullptr) return;
   trGyartok->setUpdatesEnabled(false);
   try {
@@ -255,6 +256,7 @@ void TdmKdb::ClearDatas() {
 }
 
 void TdmKdb::FillGrid() {
+  const DbDescMap::ReadSnapshot snapshot(kdb_);
   try {
     FillGridRows();
   } catch (const QelExceptBase& e) {

@@ -25,6 +25,7 @@ std::map<int32_t, std::string> FirstValues(RdmTable& table, const std::string& m
 }  // namespace
 
 void TdmKdb::GetDataList(const std::string& modelId, std::vector<AutoDataSt>& lines, bool onlyWithValue) {
+  const DbDescMap::ReadSnapshot snapshot(kdb_);
   lines.clear();
   RequireOpen("TdmKdb::GetDataList");
   (*model_)["MO_ID"] = modelId;

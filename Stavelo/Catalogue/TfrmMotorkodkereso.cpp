@@ -96,6 +96,7 @@ void TfrmMotorkodkereso::FormShow(QObject*) {
     if (!map_->HasTablespace("kdb")) map_->OpenTablespace("kdb", TdmKdb::kKdb);
     kdb_ = map_->GetDescriptor("kdb");
     if (kdb_ == nullptr) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");
+    const DbDescMap::ReadSnapshot snapshot(kdb_);
     *company_ = RdmTable(*kdb_, "company");
     *model_ = RdmTable(*kdb_, "model");
     *sCompany_ = RdmTable(*kdb_, "s_company");
@@ -126,6 +127,7 @@ void TfrmMotorkodkereso::ClearGrid() {
 }
 
 void TfrmMotorkodkereso::FillGrid() {
+  const DbDescMap::ReadSnapshot snapshot(kdb_);
   try {
     ModelIds.clear();
     const std::string text = eMotorkod->Text();

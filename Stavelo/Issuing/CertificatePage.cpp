@@ -130,6 +130,8 @@ int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReade
                 bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs) {
   using namespace issuingcodes;
   logs.clear();
+  // The sheet types, logs, certificates and stock rows are read as one moment of the database.
+  const DbHandler::ReadSnapshot snapshot(db);
   std::vector<std::string> sheetTypes;
   int rc = context.ListFuelSheetTypes(sheetTypes, context.Gepjarmu_);
   if (rc != kOk) return rc;

@@ -100,6 +100,7 @@ void TfrmDolgozoKereses::Search() {
     return;
   }
   DbHandler& db = *shared_->GetDbHandler();
+  const DbHandler::ReadSnapshot snapshot(db);
   const std::string text = vcl::FromQt(eFilter->text());
   std::vector<Dolgozo> rows;
   int rc = 0;

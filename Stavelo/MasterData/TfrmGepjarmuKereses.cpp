@@ -180,6 +180,7 @@ void TfrmGepjarmuKereses::Search() {
   ClearGrid();
   VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
   DbHandler& db = *shared_->GetDbHandler();
+  const DbHandler::ReadSnapshot snapshot(db);
   const std::string filter = vcl::FromQt(eFilter->text());
   const bool plate = key_ == kByPlate;
   // The typed text is only ever the value of the plate or chassis key.

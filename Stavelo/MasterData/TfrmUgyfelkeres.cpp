@@ -144,6 +144,7 @@ void TfrmUgyfelkeres::Search(const std::string& name) {
   ClearResults();
   VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
   DbHandler& db = *shared_->GetDbHandler();
+  const DbHandler::ReadSnapshot snapshot(db);
   // The typed text is only ever the value of the name key.
   Ugyfel key{};
   SetText(key.UF_NEV, name);

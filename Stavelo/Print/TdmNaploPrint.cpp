@@ -4,6 +4,7 @@
 #include "TdmNaploPrint.h"
 
 #include <cstring>
+#include <optional>
 
 #include "DbHandler/DbHandler.h"
 #include "PrintPreview/Frm_qelpreview.h"
@@ -143,6 +144,8 @@ bool TdmNaploPrint::PrintLog(const std::string& logId, bool preview) {
   } release{this};
 
   try {
+    // The gathering reads one state of the store; the print or preview runs after it.
+    std::optional<DbHandler::ReadSnapshot> gathering(std::in_place, *db_);
     for (report::RecordTable* t : {&cdsNaploFej, &cdsNaploSor}) {
       if (!t->Active()) t->CreateDataSet();
       t->EmptyDataSet();
@@ -178,6 +181,7 @@ bool TdmNaploPrint::PrintLog(const std::string& logId, bool preview) {
     cdsNaploFej.Edit();
     FillTotals();
     cdsNaploFej.Post();
+    gathering.reset();
 
     TfrmNaploPrint* made = nullptr;
     if (frmNaploPrint == nullptr) made = new TfrmNaploPrint(this);

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "DbHandler/DbHandler.h"
 #include "PrintPreview/Frm_qelpreview.h"
@@ -302,6 +303,8 @@ bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
     cdsTanusitvany.EmptyDataSet();
     cdsTanusitvany.Append();
 
+    // The gathering reads one state of the store; the print or preview runs after it.
+    std::optional<DbHandler::ReadSnapshot> gathering(std::in_place, *db_);
     Tanusitvany rec{};
     print::SetFieldText(rec.TAN_ID, certificateId);
     if (const int rc = db_->FindRec(kStatNaplo, rec, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID); rc != 0)
@@ -313,6 +316,7 @@ bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
     cdsTanusitvany.Post();
     SetMeasurementCaptions(form);
     form.SetupTitle(&cdsTanusitvany, flags_);
+    gathering.reset();
     if (cdsTanusitvany.RecNo() < 0) throw PrintStop{"A kiválasztott tanúsítvány adatai hiányosak!"};
 
     report::Report* layout = nullptr;

@@ -291,6 +291,7 @@ int TdmPrintMain::ListCertificatesByPlate(const std::string& plate) {
   ClearList(c_.lvTanusitvanyok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   std::map<std::string, Tanusitvany> found;
   for (const std::string& value : {plate, TrimBlanks(plate)}) {
     Tanusitvany key{};
@@ -309,6 +310,7 @@ int TdmPrintMain::ListCertificatesByVin(const std::string& vin) {
   ClearList(c_.lvTanusitvanyok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Tanusitvany key{};
   SetFieldText(key.TAN_ALVAZSZAM, vin);
   std::vector<Tanusitvany> rows;
@@ -431,6 +433,7 @@ int TdmPrintMain::SearchLogs(const std::string& text) {
   if (text.empty()) return 0;
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Naplo key{};
   SetFieldText(key.NAP_SZAM, text);
   std::vector<Naplo> read;
@@ -454,6 +457,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
   ClearList(c_.lvIglapok);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   std::vector<Tanusitvany> found;
   if (byLog) {
     Tanusitvany key{};
@@ -541,6 +545,7 @@ int TdmPrintMain::ListVouchersOfLog(const std::string& logId) {
   voucherSheets_.clear();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   Tanusitvany key{};
   SetFieldText(key.NAP_ID, logId);
   db->FindList(nap::kDbNumber, key, voucherCertificates_, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
@@ -567,6 +572,7 @@ int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   DropVouchers();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  const DbHandler::ReadSnapshot snapshot(*db);
   SzamlaFej key{};
   SetFieldText(key.SZF_SZAMLASZAM, text.substr(0, kVoucherNumberLength));
   std::vector<SzamlaFej> headers;

@@ -14,6 +14,7 @@
 #include "SummaryKit.h"
 #include "TdmShared.h"
 #include "qr_IdoszakosPO.h"
+#include "QelCliStl/DbDescMap.h"
 
 TdmIdoszakosPO* dmIdoszakosPO = nullptr;
 
@@ -79,6 +80,7 @@ void TdmIdoszakosPO::aStartExecute() {
 
 int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                         int64_t& total) {
+  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable heads(NaploDesc, "SZAMLA_FEJ");
   RdmTable items(NaploDesc, "SZAMLA_TETEL");
   RdmTable certificates(NaploDesc, "SZAMLAF_TAN");
@@ -89,11 +91,10 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
   try {
     const summaries::Period period = summaries::PeriodOf(first, last);
     Included = period.Text();
-    // The issue-date key reaches the period's first invoice; the walk stops at its end.
+    // The issue-date key range of the period; the walk stops at its end bound.
     std::set<std::string> taken;
     size_t pumped = 0;
-    heads["SZF_KELT"] = period.from;
-    if (heads.SelectGe("SZF_KELT")) {
+    if (heads.SelectRange("SZF_KELT", period.from, period.to)) {
       while (heads.Fetch()) {
         summaries::PumpEvents(pumped);
         const double issued = static_cast<double>(heads["SZF_KELT"]);
@@ -149,6 +150,7 @@ void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& pr
 }
 
 int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
+  const DbDescMap::ReadSnapshot snapshot(RaktDesc.GetConnection());
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable movementItems(RaktDesc, "MOZGAS_TETEL");
   RdmTable types(RaktDesc, "MOZG_TIP");

@@ -15,6 +15,7 @@
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "qr_LezartNaplokOSSZ.h"
+#include "QelCliStl/DbDescMap.h"
 
 TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ = nullptr;
 
@@ -108,6 +109,7 @@ std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& ev
 
 int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                           int64_t& total) {
+  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable replacementRows(NaploDesc, "POTLAS_TANUS");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable logs(NaploDesc, "NAPLO");
@@ -176,6 +178,7 @@ void TdmLezartNaplokOSSZ::AddUsedItemRow(const std::string& item, const std::str
 }
 
 int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
+  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable logs(NaploDesc, "NAPLO");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable certificates(NaploDesc, "TANUSITVANY");

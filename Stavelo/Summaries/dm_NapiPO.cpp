@@ -13,6 +13,7 @@
 #include "SummaryKit.h"
 #include "TdmShared.h"
 #include "qr_NapiPO.h"
+#include "QelCliStl/DbDescMap.h"
 
 TdmNapiPO* dmNapiPO = nullptr;
 
@@ -111,14 +112,14 @@ int TdmNapiPO::ReadRecord(RdmTable& table, summaries::TextMap& record) {
 
 int TdmNapiPO::LoadInvoiceHeads(int16_t year, int16_t month, int16_t day, HeadTable& heads,
                                 summaries::TextMap& numberIndex) {
+  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable table(NaploDesc, "SZAMLA_FEJ");
   heads.clear();
   numberIndex.clear();
   const QDate date(year, month, day);
   const double from = summaries::LocalDayStart(date).ToNumber(false);
   const double to = summaries::LocalDayStart(date, 1).ToNumber(false);
-  table["SZF_KELT"] = from;
-  if (!table.SelectGe("SZF_KELT")) return 0;
+  if (!table.SelectRange("SZF_KELT", from, to)) return 0;
   size_t pumped = 0;
   while (table.Fetch()) {
     summaries::PumpEvents(pumped);
@@ -134,6 +135,7 @@ int TdmNapiPO::LoadInvoiceHeads(int16_t year, int16_t month, int16_t day, HeadTa
 }
 
 int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summaries::SummaryOrder& orderIndex) {
+  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable items(NaploDesc, "SZAMLA_TETEL");
   RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");

@@ -11,6 +11,33 @@
 
 #include "QelCliStl/DbDesc.h"
 
+namespace dbdesc {
+
+// A read snapshot of a connection over a load of several calls: while one is open every read of
+// the connection sees one committed state of the store and the store's read locking is paid
+// once. Snapshots nest (only the outermost ends the library's); a write or a write transaction
+// ends it early, and inside a write transaction it changes nothing. Without the library's
+// functions the load runs call by call. A page's load is one snapshot.
+class ReadSnapshot {
+public:
+  explicit ReadSnapshot(int32_t connection);
+  // On the description's connection; none without a description.
+  explicit ReadSnapshot(const DbDescription* description);
+  ~ReadSnapshot();
+  ReadSnapshot(const ReadSnapshot&) = delete;
+  ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+  // Whether the library began (or counted) this level.
+  bool IsOpen() const { return open_; }
+
+private:
+  void Begin();
+
+  int32_t connection_;
+  bool open_ = false;
+};
+
+}  // namespace dbdesc
+
 class DbDescMap {
 public:
   static constexpr const char* kSystemDatabase = "SYSDB";
@@ -18,6 +45,8 @@ public:
 
   DbDescMap();
   ~DbDescMap();
+
+  using ReadSnapshot = dbdesc::ReadSnapshot;
 
   void SetConnection(int32_t handle) { connection = handle; }
   int32_t GetConnection() const { return connection; }

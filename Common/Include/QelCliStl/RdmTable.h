@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,9 @@ public:
   virtual bool SelectLe(const std::string& key, unsigned char stepMode = 5);
   virtual bool SelectNe(const std::string& key, unsigned char stepMode = 5);
   virtual bool SelectBetween(const std::string& key, unsigned char stepMode = 5);
+  // Every record whose one-field key lies between the two values, both included: the bounds go
+  // in as the two records of a between-selection, so the server reads only that range.
+  bool SelectRange(const std::string& key, double lower, double upper, unsigned char stepMode = 5);
   virtual bool Add_Select(const std::string& key);
   virtual bool Add_SelectOr(const std::string& key);
   virtual bool Add_SelectGe(const std::string& key);
@@ -181,4 +185,21 @@ protected:
   PlvMap<std::string, std::string> names;
   PlvMap<std::string, RdmBookmark> bookmarks;
   PlvMap<std::string, RdmCursor> cursors;
+
+  // Forgets the names resolved so far; whoever changes `names` or `fields` calls it.
+  void ForgetResolvedNames() const { resolved.byName.clear(); }
+
+private:
+  // Public names resolved to their fields, as the caller wrote them: the upper-casing and the two
+  // look-ups of a name run once per binding. Points into this table, so a copy starts empty.
+  struct ResolvedNames {
+    ResolvedNames() = default;
+    ResolvedNames(const ResolvedNames&) {}
+    ResolvedNames& operator=(const ResolvedNames&) {
+      byName.clear();
+      return *this;
+    }
+    std::unordered_map<std::string, RdmFld*> byName;
+  };
+  mutable ResolvedNames resolved;
 };

@@ -32,9 +32,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kCertificates = 30000;
+const int kCertificates = qeltest::Sized(30000, 300);
 constexpr int kResultsEach = 3;
-constexpr int kEarlier = 1000;  // certificates of the month before, outside the selection
+const int kEarlier = qeltest::Sized(1000, 10);  // certificates of the month before, outside the selection
 constexpr uint32_t kMonthStart = 1735689600;  // 2025-01-01 00:00:00 UTC
 
 std::string Id(char kind, int n) {
@@ -358,14 +358,14 @@ void BM_OneOrSelectionForAllCertificates(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ViewLoadAndWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ViewLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CertificatesOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawJoinReadColumns)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawJoinRecordImages)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawJoinEveryColumn)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OneSelectionPerCertificate)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_OneOrSelectionForAllCertificates)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ViewLoadAndWalk)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_ViewLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_CertificatesOnly)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_RawJoinReadColumns)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawJoinRecordImages)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawJoinEveryColumn)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_OneSelectionPerCertificate)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_OneOrSelectionForAllCertificates)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 }  // namespace
 

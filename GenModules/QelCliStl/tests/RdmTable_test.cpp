@@ -273,3 +273,80 @@ TEST_F(TableRecords, TablesOfOneNameInAnyCaseDrawFromOneCounter) {
 }
 
 }  // namespace
+
+// Names resolved once per binding: a copy resolves into its own fields, never the original's.
+TEST_F(TableNames, ACopyResolvesNamesToItsOwnFields) {
+  RdmTable original(&q, "MINTA");
+  RdmFld& mine = original["m_egesz"];
+  RdmTable copy(original);
+  RdmTable assigned;
+  assigned = original;
+  for (RdmTable* other : {&copy, &assigned}) {
+    EXPECT_NE(&mine, &(*other)["m_egesz"]);
+    EXPECT_EQ(&(*other)["M_EGESZ"], &(*other)["m_egesz"]);
+  }
+  EXPECT_EQ(&mine, &original["m_egesz"]);
+}
+
+// What a read snapshot of the connection shows while another workplace commits.
+class ReadSnapshots : public TableRecords {
+protected:
+  void SetUp() override {
+    TableRecords::SetUp();
+    otherMap.SetConnection(station.Connect(clitest::kAdminName, clitest::kAdminPassword));
+    ASSERT_TRUE(otherMap.OpenTablespace("NOXKALAP", 21));
+    theirs = RdmTable(otherMap.GetDescriptor("NOXKALAP"), "DOLGOZO");
+  }
+  // Another workplace adds a row and commits it.
+  void TheyAdd(const std::string& id) {
+    theirs.ClearRecBuffer();
+    theirs["DOL_ID"] = id;
+    theirs["DOL_NEV"] = "Más";
+    theirs.Append();
+  }
+  std::string Listed() {
+    if (!dolgozo.Select("")) return "";
+    dolgozo.OrderBy("DOL_ID");
+    return Ids();
+  }
+
+  DbDescMap otherMap;
+  RdmTable theirs;
+};
+
+TEST_F(ReadSnapshots, ShowOneStateFromTheirBeginNestedOnesCountingAndAWriteEndsIt) {
+  TheyAdd("D1");
+  {
+    const DbDescMap::ReadSnapshot outer(station.Connection());
+    ASSERT_TRUE(outer.IsOpen());
+    // A commit made before the snapshot began is seen.
+    EXPECT_EQ("D1", Listed());
+    TheyAdd("D2");
+    {
+      const DbDescMap::ReadSnapshot inner(&station.Desc("NOXKALAP"));
+      EXPECT_EQ("D1", Listed());
+    }
+    // The inner end leaves the outer snapshot standing.
+    EXPECT_EQ("D1", Listed());
+    // Our own write ends it: from then on every read sees the latest commit.
+    Add("D3", "Saját");
+    EXPECT_EQ("D1 D2 D3", Listed());
+    TheyAdd("D4");
+    EXPECT_EQ("D1 D2 D3 D4", Listed());
+  }
+  TheyAdd("D5");
+  EXPECT_EQ("D1 D2 D3 D4 D5", Listed());
+}
+
+TEST_F(ReadSnapshots, InsideAWriteTransactionChangeNothingAndWithoutADescriptionAreNone) {
+  ASSERT_TRUE(dolgozo.TransactionBegin("iras", true));
+  {
+    const DbDescMap::ReadSnapshot inside(station.Connection());
+    Add("D1", "Saját");
+    EXPECT_EQ("D1", Listed());
+  }
+  dolgozo.TransactionEnd(true);
+  EXPECT_EQ("D1", Listed());
+  const DbDescMap::ReadSnapshot none(static_cast<const DbDescription*>(nullptr));
+  EXPECT_FALSE(none.IsOpen());
+}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
@@ -156,8 +157,8 @@ void BM_RawSqliteSameRows(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_MenuLoaderConstructAndLoad)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MenuLoaderConstructAndLoad)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawSqliteSameRows)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

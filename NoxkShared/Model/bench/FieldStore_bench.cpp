@@ -204,10 +204,10 @@ void BM_RawLoad(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(raw.Load());
 }
 
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_RawSave)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_LoadCertificateFields)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_RawLoad)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(50));
+BENCHMARK(BM_RawSave)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(50));
+BENCHMARK(BM_LoadCertificateFields)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(50));
+BENCHMARK(BM_RawLoad)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(50));
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 // Filling every grid of a realistic kind (4 groups x 25 types x 4 columns, 400 cells): the texts
 // and editability asked cell by cell from the map, against the same answers from a per-group
-// index built beforehand, and against building that index and reading it.
+// index built beforehand, and against raw code that builds such an index in one pass and reads it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "../tests/ModelBuilder.h"
+#include "BenchRatios.h"
 #include "QelMuszMap.h"
 
 namespace {
@@ -92,6 +95,79 @@ void BM_FillFromIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_FillFromIndex)->Unit(benchmark::kMicrosecond);
 
+// Competent raw code doing the fill's work: one pass over the map's types builds, per group, the
+// shown rows in position order with each column's text (a bound, or both bounds of an interval)
+// and editability; the grid is then read from it.
+struct RawCell {
+  std::string text;
+  bool editable = false;
+};
+struct RawRow {
+  bool shown = false;
+  std::map<int, RawCell> cells;
+};
+
+const std::string* Find(const ModelKeys& keys, const char* key, const std::string& subkey) {
+  const auto k = keys.find(key);
+  if (k == keys.end()) return nullptr;
+  const auto v = k->second.find(subkey);
+  return v == k->second.end() ? nullptr : &v->second;
+}
+
+void BM_OnePassIndex(benchmark::State& state) {
+  QelMuszMap m;
+  BuildKind(m);
+  const ModelMap& map = m;
+  const std::string one = "1", minField = Id(1), maxField = Id(2), interval = Id(3);
+  for (auto _ : state) {
+    std::map<std::string, std::map<int, RawRow>> groups;
+    for (const auto& [key, keys] : map.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const std::string* group = Find(keys, "MERES_TIPUS_CSOPORT", "AZONOSITO");
+      const auto rows = keys.find("CELLA_SOR_POZICIOK");
+      if (group == nullptr || rows == keys.end() || rows->second.empty()) continue;
+      RawRow& row = groups[*group][std::atoi(rows->second.begin()->second.c_str())];
+      const std::string* shown = Find(keys, "LATHATO", "ERTEK");
+      row.shown = shown != nullptr && *shown == one;
+      const auto columns = keys.find("CELLA_OSZLOP_POZICIOK");
+      const auto owners = keys.find("CELLAMEZOK");
+      if (columns == keys.end() || owners == keys.end()) continue;
+      for (const auto& [cell, at] : columns->second) {
+        RawCell& out = row.cells[std::atoi(at.c_str())];
+        std::string low, high, other;
+        for (const auto& [field, owner] : owners->second) {
+          if (owner != cell) continue;
+          const std::string* value = Find(keys, "CELLAMEZOK_ADATAI", field);
+          const std::string* type = Find(keys, "CELLAMEZO_TIPUSOK", field);
+          const std::string text = value ? *value : std::string();
+          if (type && *type == minField) low = text;
+          else if (type && *type == maxField) high = text;
+          else other = text;
+        }
+        const std::string* cellType = Find(keys, "CELLAK", cell);
+        out.text = cellType && *cellType == interval ? low + "-" + high : cellType && *cellType == minField ? low : other;
+        const std::string* editable = Find(keys, "CELLAK_SZERKESZTHETOSEGE", cell);
+        const std::string* cellShown = Find(keys, "CELLA_OSZLOP_LATHATO", cell);
+        out.editable = editable && *editable == one && cellShown && *cellShown == one;
+      }
+    }
+    size_t editable = 0;
+    for (const auto& [group, rows] : groups)
+      for (const auto& [position, row] : rows) {
+        if (!row.shown) continue;
+        for (const auto& [column, cell] : row.cells) {
+          benchmark::DoNotOptimize(cell.text.data());
+          editable += cell.editable;
+        }
+      }
+    benchmark::DoNotOptimize(editable);
+  }
+  state.SetItemsProcessed(state.iterations() * kGroups * kTypes * kColumns);
+}
+BENCHMARK(BM_OnePassIndex)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv, {{"BM_FillFromMap", "BM_OnePassIndex", 3}});
+}

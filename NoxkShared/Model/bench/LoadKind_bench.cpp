@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"

@@ -239,8 +239,8 @@ void BM_RawRowsAndBlob(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_MoveToBlob)->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_RawRowsAndBlob)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_MoveToBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
+BENCHMARK(BM_RawRowsAndBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
 
 }  // namespace
 

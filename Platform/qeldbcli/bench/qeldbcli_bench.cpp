@@ -22,7 +22,7 @@ using namespace qeldbtest;
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = qeltest::Sized(100000, 1000);
 
 std::string Key(const char* prefix, int i) {
   char buf[32];

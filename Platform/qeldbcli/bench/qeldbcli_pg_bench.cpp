@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "Dictionary.h"
 #include "PgBackend_p.h"
 #include "TestStation.h"
@@ -25,7 +26,7 @@ using namespace qeldbtest;
 
 namespace {
 
-constexpr int kRows = 100000;
+const int kRows = qeltest::Sized(100000, 1000);
 
 std::string Key(const char* prefix, int i) {
   char buf[32];
@@ -92,16 +93,16 @@ const std::string kColumns =
     "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST\".\"CIMTAB\"";
 
 // What a raw caller does with a row: its columns into a record of the same layout.
-void CopyRow(const PGresult* r, uint8_t* rec) {
+void CopyRow(const PGresult* r, uint8_t* rec, int row = 0) {
   std::memset(rec, 0, 191);
   const int widths[] = {24, 31, 31, 81};
   int off = 0;
   for (int c = 0; c < 4; ++c) {
-    const int n = PQgetlength(r, 0, c + 1);
-    std::memcpy(rec + off, PQgetvalue(r, 0, c + 1), static_cast<size_t>(n < widths[c] ? n : widths[c] - 1));
+    const int n = PQgetlength(r, row, c + 1);
+    std::memcpy(rec + off, PQgetvalue(r, row, c + 1), static_cast<size_t>(n < widths[c] ? n : widths[c] - 1));
     off += widths[c];
   }
-  const auto v = static_cast<int32_t>(qeldb::pg::GetInt(r, 0, 5));
+  const auto v = static_cast<int32_t>(qeldb::pg::GetInt(r, row, 5));
   std::memcpy(rec + off, &v, 4);
 }
 
@@ -215,6 +216,42 @@ void NewRecRaw(benchmark::State& state) {
   PQclear(PQexec(w.raw, "COMMIT"));
 }
 
+// A list of 1 000 records by a key range: one call of the library, one prepared statement raw,
+// each row into a record of the same layout.
+constexpr int kListed = 1000;
+
+void ListLibrary(benchmark::State& state) {
+  World& w = W(__func__);
+  Rec lower(kCimtab), upper(kCimtab);
+  lower.Text("C_ID", Key("K", 0));
+  upper.Text("C_ID", Key("K", kListed - 1));
+  const int32_t key = FieldNo(kCimtab, "C_ID");
+  for (auto _ : state) {
+    void* buf = nullptr;
+    int32_t size = lower.Size();
+    if (FindBetween(w.conn, kDb, kCimtab, lower.Data(), upper.Data(), &buf, key, &size) != 0 ||
+        size != kListed * lower.Size())
+      state.SkipWithError("list");
+    benchmark::DoNotOptimize(buf);
+    FreePtr(buf);
+  }
+}
+
+void ListRaw(benchmark::State& state) {
+  World& w = W(__func__);
+  const std::string key = qeldb::pg::KeyExpr(IdField(), "\"C_ID\"");
+  w.Prepare("list", kColumns + " WHERE " + key + ">=$1 AND " + key + "<=$2 ORDER BY " + key + ", \"$REC\"", 2);
+  std::vector<uint8_t> records(static_cast<size_t>(kListed) * 191);
+  for (auto _ : state) {
+    PGresult* r = Exec(w.raw, "list", {Key("K", 0), Key("K", kListed - 1)});
+    const int rows = PQntuples(r);
+    if (rows != kListed) state.SkipWithError("list");
+    for (int i = 0; i < rows && i < kListed; ++i) CopyRow(r, records.data() + static_cast<size_t>(i) * 191, i);
+    benchmark::DoNotOptimize(records.data());
+    PQclear(r);
+  }
+}
+
 }  // namespace
 
 BENCHMARK(FindRecLibrary);
@@ -223,5 +260,7 @@ BENCHMARK(NextRecLibrary);
 BENCHMARK(NextRecRaw);
 BENCHMARK(NewRecLibrary);
 BENCHMARK(NewRecRaw);
+BENCHMARK(ListLibrary)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListRaw)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kHeaders = 100000;
+const int kHeaders = qeltest::Sized(100000, 1000);
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);
@@ -100,21 +101,26 @@ Station& TheStation() {
   return station;
 }
 
-// The page's selection over the year 2025 (local days): about 52 500 headers read.
-void BM_Select(benchmark::State& state) {
+// The page's selection over a period (local days).
+void Select(benchmark::State& state, TDateTime first, TDateTime last) {
   Station& station = TheStation();
   TdmBefizetoBontas module(station.Shared());
   TfraBefizetoBontas frame(nullptr, &module);
   module.Init(true);
   module.Init(false);
-  frame.dtmBegin->SetDate(Date(2025, 1, 1));
-  frame.dtmEnd->SetDate(Date(2025, 12, 31));
+  frame.dtmBegin->SetDate(first);
+  frame.dtmEnd->SetDate(last);
   for (auto _ : state) module.aSelectExecute();
   int counted = 0;
   for (int row = 1; row < frame.sgResult->RowCount(); ++row) counted += std::stoi(frame.sgResult->Cells(1, row));
   state.counters["counted"] = counted;
 }
+// The year 2025: about 52 500 of the headers are in it.
+void BM_Select(benchmark::State& state) { Select(state, Date(2025, 1, 1), Date(2025, 12, 31)); }
 BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
+// January 2025, the table's first month: the cost follows the period, not the table.
+void BM_SelectMonth(benchmark::State& state) { Select(state, Date(2025, 1, 1), Date(2025, 1, 31)); }
+BENCHMARK(BM_SelectMonth)->Unit(benchmark::kMillisecond);
 
 // The same counts by one grouped query on the file.
 void BM_RawGroupBy(benchmark::State& state) {

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "TdmKdb.h"
@@ -29,8 +30,8 @@
 
 namespace {
 
-constexpr int kFactory = 50000;
-constexpr int kStation = 2000;
+const int kFactory = qeltest::Sized(50000, 500);
+const int kStation = qeltest::Sized(2000, 20);
 constexpr int kMakes = 400;
 
 std::string CodeOf(int i) {
@@ -151,8 +152,8 @@ void BM_RawSqliteRange(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawSqliteRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SearchKeystroke)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_RawSqliteRange)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 
 }  // namespace
 

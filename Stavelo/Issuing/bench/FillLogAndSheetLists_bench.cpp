@@ -165,8 +165,8 @@ void BM_RawSqliteQuery(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_FillLogAndSheetLists)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawSqliteQuery)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FillLogAndSheetLists)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawSqliteQuery)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

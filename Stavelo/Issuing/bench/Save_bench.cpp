@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr int kSheets = 400;
+const int kSheets = qeltest::Sized(400, 40);
 constexpr int kGridRows = 10;
 
 std::string Id(int n) {
@@ -162,8 +162,8 @@ void BM_Save(benchmark::State& state) { pagebench::TimeStationSave<Station>(stat
 // The same numbers of rows into the same tables in one transaction, each with a fresh id.
 void BM_RawSqliteInserts(benchmark::State& state) { pagebench::TimeStationReplay<Station>(state); }
 
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
+BENCHMARK(BM_RawSqliteInserts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

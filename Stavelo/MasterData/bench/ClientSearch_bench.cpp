@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kClients = 100000;
+const int kClients = qeltest::Sized(100000, 1000);
 // The typed text: about half of the names sort at or after it.
 constexpr const char* kTyped = "M";
 
@@ -81,6 +82,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
   DbHandler& db = TheStation().Db();
   size_t listed = 0;
   for (auto _ : state) {
+    // As the dialog does: the keystroke reads one state of the store.
+    const DbHandler::ReadSnapshot snapshot(db);
     masterdata::Ugyfel key{};
     masterdata::SetText(key.UF_NEV, kTyped);
     std::vector<masterdata::Ugyfel> clients;
@@ -142,8 +145,8 @@ void BM_RawSqliteJoin(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
@@ -25,8 +26,8 @@ namespace {
 
 using namespace masterdata;
 
-constexpr int kVehicles = 100000;
-constexpr int kClients = 20000;
+const int kVehicles = qeltest::Sized(100000, 1000);
+const int kClients = qeltest::Sized(20000, 200);
 // The typed text: about half of the plates sort at or after it.
 constexpr const char* kTyped = "M";
 constexpr char kLeftOut[] = "0000000000000000000000R";
@@ -89,6 +90,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
   DbHandler& db = TheStation().Db();
   size_t listed = 0;
   for (auto _ : state) {
+    // As the dialog does: the keystroke reads one state of the store.
+    const DbHandler::ReadSnapshot snapshot(db);
     Gepjarmu key{};
     SetText(key.GJ_RENDSZAM, kTyped);
     std::vector<Gepjarmu> vehicles;
@@ -172,8 +175,8 @@ void BM_RawSqliteJoin(benchmark::State& state) {
   sqlite3_close(db);
 }
 
-BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 
 }  // namespace
 

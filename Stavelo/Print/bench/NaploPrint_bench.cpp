@@ -15,6 +15,7 @@
 
 #include <QApplication>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kLines = 1000;
+const int kLines = qeltest::Sized(1000, 20);
 constexpr const char* kLog = "00000000000000000000001";
 
 std::string Id(int n) {

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 
+#include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kRows = 200000;
+const int kRows = qeltest::Sized(200000, 2000);
 constexpr const char* kTwoChars = "E0";
 
 std::string Id(int n) {
@@ -104,9 +105,9 @@ void VoucherSearch(benchmark::State& state, const char* text) {
   state.counters["listed"] = static_cast<double>(module.Vouchers().size());
 }
 void BM_VoucherSearch(benchmark::State& state) { VoucherSearch(state, kTwoChars); }
-BENCHMARK(BM_VoucherSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VoucherSearch)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 void BM_VoucherSearchOneChar(benchmark::State& state) { VoucherSearch(state, "A"); }
-BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(1));
 
 // The same range straight on the SQLite file: every row from the text on, in key order.
 void RawRange(benchmark::State& state, const char* table, const char* key) {

@@ -106,6 +106,7 @@ void TfraElszamolas::cbFilterChange() {
   lvNaploList->ClearItems();
   DbHandler* db = shared_ != nullptr ? shared_->GetDbHandler() : nullptr;
   if (db == nullptr) return;
+  const DbHandler::ReadSnapshot snapshot(*db);
   const bool usedOnly = cbFilter->ItemIndex() == 1;
   Naplo key{};
   std::memcpy(key.NAA_ID, TdmRaktar::kLogOpen, sizeof TdmRaktar::kLogOpen);

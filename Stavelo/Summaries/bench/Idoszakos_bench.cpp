@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int kInvoices = 15000;
-constexpr int kMovements = 30000;
+const int kInvoices = qeltest::Sized(15000, 150);
+const int kMovements = qeltest::Sized(30000, 300);
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int kCertificates = 30000;  // two years
+const int kCertificates = qeltest::Sized(30000, 300);  // two years
 constexpr int kPerLog = 50;
 
 std::string Id(int n) {
