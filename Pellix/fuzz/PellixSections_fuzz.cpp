@@ -49,7 +49,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     made->Configure(PELLIX_FUZZ_SCHEMAS);
     return made;
   }();
-  static const std::vector<std::string> fields = FieldNames();
+  // The fields registered once; each import gets a copy.
+  static QelMuszMap* blank = [] {
+    auto* made = new QelMuszMap;
+    modeltest::ModelBuilder b(*made);
+    for (const std::string& field : FieldNames())
+      for (const char* prefix : {"", "N_", "G_", "F_", "GY_"}) b.DataField(prefix + field);
+    b.DataField("HAJTOANYAG_ID").DataField("KORNYEZETVEDELMI_OSZTALY_ID").DataField("SZEMRE_EREDMENY_ID");
+    return made;
+  }();
   const std::string text(reinterpret_cast<const char*>(data), size);
   PellixParseErrorHandler errors;
   PellixDocument document;
@@ -65,10 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                         {u"b1", ImportB1Section}};
   for (const auto& [kind, import] : imports) {
     QelMuszMap map;
-    modeltest::ModelBuilder b(map);
-    for (const std::string& field : fields)
-      for (const char* prefix : {"", "N_", "G_", "F_", "GY_"}) b.DataField(prefix + field);
-    b.DataField("HAJTOANYAG_ID").DataField("KORNYEZETVEDELMI_OSZTALY_ID").DataField("SZEMRE_EREDMENY_ID");
+    map = *blank;
     try {
       import(document->getElementsByTagName(kind), map, AllowAll);
     } catch (const PellixException&) {
