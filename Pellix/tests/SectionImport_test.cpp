@@ -23,6 +23,7 @@
 #include "Pellix/B12Map.h"
 #include "Pellix/PellixException.h"
 #include "Pellix/PellixParser.h"
+#include "ParserSuite.h"
 
 namespace section_test {
 
@@ -62,20 +63,7 @@ const Kind kKinds[] = {{"a1", "A1", ImportA1Section},
                        {"a4", "A4", ImportA4Section},
                        {"b1", "B1", ImportB1Section}};
 
-class Sections : public ::testing::Test {
-public:
-  static void SetUpTestSuite() {
-    PellixParser::StartPlatform();
-    parser = new PellixParser;
-    parser->Configure(PELLIX_TEST_SCHEMA_DIR);
-    SetModelDeliverable(ModelDeliverable::XmlLibrary);
-  }
-  static void TearDownTestSuite() {
-    delete parser;
-    parser = nullptr;
-    PellixParser::StopPlatform();
-  }
-
+class Sections : public ParserSuite {
 protected:
   void SetUp() override { Register(map); }
 
@@ -145,8 +133,6 @@ protected:
     ASSERT_TRUE(map.SetValue(field.c_str(), value, &error)) << error;
   }
 
-  static inline PellixParser* parser = nullptr;
-  std::vector<PellixDocument> documents;
   QelMuszMap map;
 };
 
