@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <xercesc/dom/DOM.hpp>
 
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "ModelBuilder.h"
 #include "ModelVariant.h"
@@ -56,6 +59,36 @@ TEST(SectionStation, TheDemoKindConditionsDecideTheKindCheck) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.refusal, KindRefusal(map, c.fuel, c.klass, c.kind));
+  }
+}
+
+TEST(SectionStation, EveryDemoKindHoldsEveryFieldItsImportWrites) {
+  SetModelDeliverable(ModelDeliverable::XmlLibrary);
+  PellixStation station(false);
+  std::vector<std::string> seeds;
+  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"})
+    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".demo.seed");
+  for (const char* db : {"NOXKNAPLO", "NOXKMUSZER"})
+    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".kinds.demo.seed");
+  station.Seed(seeds);
+  const char* kinds[] = {"a1", "a2", "a3", "a4", "b1"};
+  for (int kind = 1; kind <= 5; ++kind) {
+    SCOPED_TRACE(kinds[kind - 1]);
+    QelMuszMap map;
+    ASSERT_EQ(0, map.Init(station.Reader()));
+    std::string error;
+    ASSERT_EQ(0, map.LoadCertificateKind(modeltest::Id(kind), &error)) << error;
+    std::ifstream golden(std::string(PELLIX_TEST_DATA) + "/sections/" + kinds[kind - 1] + ".golden");
+    int checked = 0;
+    for (std::string line; std::getline(golden, line);) {
+      std::smatch field;
+      if (!std::regex_search(line, field, std::regex("^([A-Z0-9_]+)="))) continue;
+      if (field[1] == "ADATBAZIS" || field[1] == "VERZIOSZAM") continue;  // virtual
+      std::string value;
+      EXPECT_TRUE(map.GetValue(field[1], &value)) << field[1];
+      ++checked;
+    }
+    EXPECT_GT(checked, 50);
   }
 }
 
