@@ -273,8 +273,7 @@ struct Reference {
   bool mark = false;
 };
 
-Reference ReadReference(const DOMNodeList* kinds, const char* section, const char* item) {
-  const DOMElement* sectionElement = Require(FirstElement(kinds), section, "A referencia adatok hiányoznak!");
+Reference ReadReference(const DOMElement* sectionElement, const char* item) {
   Reference reference;
   reference.attributes = OwnAttributes(Require(sectionElement, item, "Hiányzik a referencia adat!"));
   const std::string& source = reference.attributes["adatforras"];
@@ -283,26 +282,39 @@ Reference ReadReference(const DOMNodeList* kinds, const char* section, const cha
   return reference;
 }
 
-void WriteReference(QelMuszMap& map, Reference& reference, const char* field, const char* attribute) {
+void WriteReference(QelMuszMap& map, Reference& reference, const std::string& field, const char* attribute) {
   const std::string name = reference.prefix + field;
   SetMapValue(map, name, reference.attributes[attribute]);
   // A field without an entry to verify simply carries no mark.
   if (reference.mark) map.SetHashMark(name, true);
 }
 
+const DOMElement* ReferenceSection(const DOMNodeList* kinds, const char* section) {
+  return Require(FirstElement(kinds), section, "A referencia adatok hiányoznak!");
+}
+
 }  // namespace
 
-void ReadMinMaxRef(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
-                   const char* minField, const char* maxField) {
-  Reference reference = ReadReference(kinds, section, item);
+void ReadMinMaxRefIn(const DOMElement* section, QelMuszMap& map, const char* item, const std::string& minField,
+                     const std::string& maxField) {
+  Reference reference = ReadReference(section, item);
   WriteReference(map, reference, minField, "minimum");
   WriteReference(map, reference, maxField, "maximum");
 }
 
+void ReadRefValueIn(const DOMElement* section, QelMuszMap& map, const char* item, const std::string& field) {
+  Reference reference = ReadReference(section, item);
+  WriteReference(map, reference, field, "adat");
+}
+
+void ReadMinMaxRef(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
+                   const char* minField, const char* maxField) {
+  ReadMinMaxRefIn(ReferenceSection(kinds, section), map, item, minField, maxField);
+}
+
 void ReadRefValue(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
                   const char* field) {
-  Reference reference = ReadReference(kinds, section, item);
-  WriteReference(map, reference, field, "adat");
+  ReadRefValueIn(ReferenceSection(kinds, section), map, item, field);
 }
 
 void ReadMeresHeader(const DOMNode* run, QelMuszMap& map) {
@@ -336,10 +348,19 @@ void ReadMeresAdatSor(const DOMNodeList* runs, QelMuszMap& map, const char* sect
   const DOMNodeList* sections = AsElement(First(runs))->getElementsByTagName(name.c_str());
   if (sections->getLength() == 0) D2M_RAISE("A referencia adatok hiányoznak!");
   // Every section writes the same field: the last one stays.
-  for (XMLSize_t i = 0; i < sections->getLength(); ++i) {
-    AttributeMap attributes = OwnAttributes(Require(sections->item(i), element, "Hiányzik a referencia adat!"));
-    SetMapValue(map, prefix + field, attributes["adat"]);
-  }
+  for (XMLSize_t i = 0; i < sections->getLength(); ++i)
+    ReadMeresAdatIn(AsElement(sections->item(i)), map, prefix, element, field);
+}
+
+void ReadMeresAdatIn(const DOMElement* section, QelMuszMap& map, const std::string& prefix, const char* element,
+                     const std::string& field) {
+  AttributeMap attributes = OwnAttributes(Require(section, element, "Hiányzik a referencia adat!"));
+  SetMapValue(map, prefix + field, attributes["adat"]);
+}
+
+std::string RunPrefix(const DOMNode* run) {
+  AttributeMap attributes = OwnAttributes(run);
+  return Prefix(attributes);
 }
 
 void ReadA4Meres(const DOMNode* run, QelMuszMap& map) {

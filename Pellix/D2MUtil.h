@@ -127,6 +127,10 @@ void ReadMinMaxRef(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const cha
                    const char* minField, const char* maxField);
 void ReadRefValue(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section, const char* item,
                   const char* field);
+// The same reads inside one given section element (a lambda test reads its own limits).
+void ReadMinMaxRefIn(const xercesc::DOMElement* section, QelMuszMap& map, const char* item,
+                     const std::string& minField, const std::string& maxField);
+void ReadRefValueIn(const xercesc::DOMElement* section, QelMuszMap& map, const char* item, const std::string& field);
 
 // Measured values, under "N_" for a run whose merestipus is "NORMAL" and "G_" for any other.
 void ReadMeresHeader(const xercesc::DOMNode* run, QelMuszMap& map);
@@ -135,6 +139,11 @@ void ReadMeresErtekeles(const xercesc::DOMNode* run, QelMuszMap& map, const char
 void ReadMeresAdat(const xercesc::DOMNode* run, QelMuszMap& map, const char* element, const char* field);
 void ReadMeresAdatSor(const xercesc::DOMNodeList* runs, QelMuszMap& map, const char* section, const char* element,
                       const char* field);
+// One measured value of the section element under the given prefix.
+void ReadMeresAdatIn(const xercesc::DOMElement* section, QelMuszMap& map, const std::string& prefix,
+                     const char* element, const std::string& field);
+// The prefix of a run element: "N_" for "NORMAL", "G_" for any other.
+std::string RunPrefix(const xercesc::DOMNode* run);
 void ReadA4Meres(const xercesc::DOMNode* run, QelMuszMap& map);
 void ReadB1Meres(const xercesc::DOMNodeList* kinds, QelMuszMap& map);
 void ReadB1Gyorsitasok(const xercesc::DOMNodeList* runs, QelMuszMap& map, const char* section, const char* fieldN,

@@ -15,6 +15,7 @@
 #include "Pellix/D2MUtil.h"
 #include "Pellix/PellixException.h"
 #include "Pellix/PellixParser.h"
+#include "ParserSuite.h"
 
 namespace d2m_test {
 
@@ -38,20 +39,7 @@ std::string Raised(const std::function<void()>& call) {
   return "";
 }
 
-class Readers : public ::testing::Test {
-public:
-  static void SetUpTestSuite() {
-    PellixParser::StartPlatform();
-    parser = new PellixParser;
-    parser->Configure(PELLIX_TEST_SCHEMA_DIR);
-    SetModelDeliverable(ModelDeliverable::XmlLibrary);
-  }
-  static void TearDownTestSuite() {
-    delete parser;
-    parser = nullptr;
-    PellixParser::StopPlatform();
-  }
-
+class Readers : public ParserSuite {
 protected:
   void SetUp() override { Register(map); }
 
@@ -112,8 +100,6 @@ protected:
     return mark ? *mark : "none";
   }
 
-  static inline PellixParser* parser = nullptr;
-  std::vector<PellixDocument> documents;
   QelMuszMap map;
 };
 
