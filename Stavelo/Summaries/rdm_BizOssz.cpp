@@ -9,10 +9,12 @@
 
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "Win/DataFolder.h"
+#include "qr_BizOssz.h"
 
 namespace {
 
@@ -75,6 +77,23 @@ void RdmBizOssz::InitView(DbDescMap* map) {
   view_.AddTable("SZAMLAT", "NOXKNAPLO", "SZAMLA_TETEL", "SZF_ID", "SZAMLA", "SZF_ID", "SZF_ID");
   view_.AddTable("KESZLSZAMLAT", "NOXKNAPLO", "KESZLEI_SZAMLATET", "SZE_ID", "SZAMLAT", "SZE_ID", "SZE_ID");
   view_.AddTable("KESZLET", "NOXKRAKT", "KESZLET_LEIRO", "KEL_ID", "KESZLSZAMLAT", "KEL_ID", "KEL_ID");
+}
+
+bool RdmBizOssz::StartType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState) {
+  BizOsszHead head;
+  return LoadType(from, to, logState, head) && MakeReport(head);
+}
+
+bool RdmBizOssz::StartNap(const std::string& napId) {
+  BizOsszHead head;
+  return LoadNap(napId, head) && MakeReport(head);
+}
+
+bool RdmBizOssz::MakeReport(const BizOsszHead& head) {
+  auto report = std::make_unique<TqrBizOssz>();
+  report->SetData(head);
+  QelPreviewReport(report->QuickRep, nullptr, QelPrintOptions(), QelPrintOptions());
+  return true;
 }
 
 bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState,

@@ -24,6 +24,10 @@ public:
   RdmBizOssz(const RdmBizOssz&) = delete;
   RdmBizOssz& operator=(const RdmBizOssz&) = delete;
 
+  // The two queries below, previewing the summary; true when it was shown.
+  bool StartType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState);
+  bool StartNap(const std::string& napId);
+
   // The receipts of the logs in a state (0 open, 1 closed, 2 any; other values open) issued on
   // the days from..to, or every receipt of one log, gathered into `head`; false when nothing
   // qualified.
@@ -41,6 +45,8 @@ private:
   void InitView(DbDescMap* map);
   // The walk over the loaded rows into a sorted head; an empty bound sets no limit.
   bool Gather(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head);
+  // Previews a gathered head; the report is freed however the preview ends.
+  static bool MakeReport(const BizOsszHead& head);
 
   // Destroyed in reverse: the identifier, the log and master-data copies, then the view.
   DbDescMap* map_ = nullptr;

@@ -11,6 +11,7 @@
 #include "QelUtils/QelExcept.h"
 #include "SummaryStation.h"
 #include "Win/DataFolder.h"
+#include "qr_BizOssz.h"
 #include "rdm_BizOssz.h"
 
 namespace {
@@ -335,6 +336,61 @@ TEST_F(ReceiptSummary, SortIsStable) {
   for (size_t i = 1; i < 10; ++i) EXPECT_LT(head.Items[i - 1].Netto, head.Items[i].Netto);
   EXPECT_EQ(100, head.Items[0].Netto);
   EXPECT_EQ(101, head.Items[10].Netto);
+}
+
+// The previewed report: numbered rows, cut cells, the grand total whole, kind lines, the partner
+// band, and the page title from the second page on.
+TEST_F(ReceiptSummary, Report) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1");
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(100 + i);
+    rows.Cert("T" + n, "L1").Receipt("S" + n, "SZ000000000000" + n.substr(1) + "-HOS",
+                                     LocalStamp(2024, 3, 5), i == 0 ? "1234.5" : "12345678901.25");
+    rows.Bill("S" + n, "T" + n);
+    rows.Sold("E" + n, "S" + n, "K" + n, "IG" + n);
+  }
+  rows.Cert("TF", "L1", "\"\"", true).Receipt("SF", "SZ00000000000099", LocalStamp(2024, 3, 5), "-1500");
+  rows.Bill("SF", "TF").Sold("EF", "SF", "KF", "0");
+  Start(rows);
+  ASSERT_TRUE(Engine()->StartNap("L1"));
+  ASSERT_EQ(1u, catcher->shown.size());
+  const report::Document& doc = catcher->shown[0];
+  ASSERT_GE(doc.pages.size(), 2u);
+  const std::string first = doc.pages[0].AllText();
+  const std::string second = doc.pages[1].AllText();
+  EXPECT_NE(std::string::npos, first.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ"));
+  EXPECT_EQ(std::string::npos, first.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ - Napló száma: B1"));
+  EXPECT_NE(std::string::npos, second.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ - Napló száma: B1"));
+  EXPECT_NE(std::string::npos, first.find("Próba Telephely Kft."));
+  EXPECT_EQ(1, summarytest::Count(doc, "1234,5"));
+  EXPECT_EQ(2, summarytest::Count(doc, "-1500"));  // its row and its kind's line
+  EXPECT_EQ(59, summarytest::Count(doc, "1234567890"));  // cut at ten characters
+  EXPECT_EQ(1, summarytest::Count(doc, "SZ00000000000000-HOS"));
+  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba "));
+  EXPECT_EQ(1, summarytest::Count(doc, "61"));
+  EXPECT_EQ(1, summarytest::Count(doc, TqrBizOssz::Amount(1234.5 + 59 * 12345678901.25 - 1500)));
+  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba helyezés összesen:"));
+  EXPECT_EQ(1, summarytest::Count(doc, "Tanúsítvány kiadás összesen:"));
+}
+
+TEST(ReceiptSummaryReport, AmountsAndEmptyPartner) {
+  for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+           {1234.5, "1234,5"}, {-1500, "-1500"}, {0, "0"}, {0.1 + 0.2, "0,3"}, {123456789012345.0, "123456789012345"}})
+    EXPECT_EQ(text, TqrBizOssz::Amount(value));
+  TqrBizOssz report;
+  BizOsszHead head;
+  head.ParCim = "cím";
+  head.ParAzon = "X";
+  head.Idoszak = "2024.03.01. - 2024.03.31.";
+  head.Items.push_back(BizOsszItem{ttKiadas, "ABCDEFGHIJKLMNOPQRSTUVWXY", "", "Tanúsítvány kiadás", {}, 10});
+  report.SetData(head);
+  const std::string text = summarytest::AllText(report.QuickRep->Prepare());
+  EXPECT_EQ(std::string::npos, text.find("Név:"));
+  EXPECT_EQ(std::string::npos, text.find("cím"));
+  EXPECT_NE(std::string::npos, text.find("Tanúsítvány kiad"));
+  EXPECT_NE(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRST"));
+  EXPECT_EQ(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRSTU"));
 }
 
 }  // namespace
