@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "PrintCredit.h"
 #include "Report/Printables.h"
 
 namespace {
@@ -155,7 +156,7 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
 
   QRBand1 = rep.AddBand(report::BandType::PageFooter, "QRBand1");
   QRBand1->SetHeight(3.1);
-  report::Label* credit = ReceiptLabel(QRBand1, 0, 0, kReceiptWidth, "Stavelo állomásprogram", "QRLabel1", report::Alignment::Center);
+  report::Label* credit = ReceiptLabel(QRBand1, 0, 0, kReceiptWidth, print::kCreditLine, "QRLabel1", report::Alignment::Center);
   credit->GetFont().size = 6;
   credit->GetFont().color = report::clGray;
 
