@@ -1,0 +1,260 @@
+// The receipt summary's engine. One select (or find) loads the chosen logs with every dependent
+// row into the view's cache; the walk, the date test and the totals then run on the cache.
+#include "rdm_BizOssz.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "PrintPreview/Frm_qelpreview.h"
+#include "QelUtils/IniHandler.h"
+#include "QelUtils/QelExcept.h"
+#include "TdmShared.h"
+#include "Win/DataFolder.h"
+#include "qr_BizOssz.h"
+
+namespace {
+
+// Error positions keep the unit's historic name, so support finds them where it always has.
+constexpr const char* kUnit = "NoxkShared/rdm_BizOssz";
+constexpr const char* kOpenLog = "00000000000000000000001";
+constexpr const char* kClosedLog = "00000000000000000000002";
+constexpr const char* kStationPartner = "00000000000000000000002";
+constexpr const char* kSitePartner = "00000000000000000000001";
+constexpr const char* kProofSheetReplacement = "00000000000000000000001";
+constexpr const char* kPlaqueReplacement = "00000000000000000000002";
+constexpr const char* kFailedTest = "00000000000000000000003";
+
+StrVector Args(const std::string& name, const std::string& value) {
+  StrVector args(name);
+  args.push_back(value);
+  return args;
+}
+
+std::string Text(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+
+// The first key of the print order: positions 14 and 15 read as a decimal number (blanks
+// skipped, a sign allowed, 0 without digits), whatever of them the number has.
+long OrderNumber(const std::string& number) {
+  if (number.size() <= 14) return 0;
+  const std::string part = number.substr(14, 2);
+  size_t i = 0;
+  while (i < part.size() && (part[i] == ' ' || (part[i] >= '\t' && part[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < part.size() && (part[i] == '+' || part[i] == '-')) negative = part[i++] == '-';
+  long value = 0;
+  for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) value = value * 10 + (part[i] - '0');
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+bool BizOsszItemLess(const BizOsszItem& a, const BizOsszItem& b) {
+  const long ka = OrderNumber(a.SzamlaSzam);
+  const long kb = OrderNumber(b.SzamlaSzam);
+  if (ka != kb) return ka < kb;
+  // std::string compares its characters as unsigned bytes.
+  return a.SzamlaSzam.substr(0, 13) < b.SzamlaSzam.substr(0, 13);
+}
+
+RdmBizOssz::RdmBizOssz(DbDescMap* map) { InitView(map); }
+
+RdmBizOssz::~RdmBizOssz() = default;
+
+void RdmBizOssz::InitView(DbDescMap* map) {
+  map_ = map;
+  alap_ = *map_->GetDescriptor("NOXKALAP");
+  naplo_ = *map_->GetDescriptor("NOXKNAPLO");
+  view_.Init(map_, "BizOssz", DbDescription::DefaultTableOptions());
+  view_.AddTable("NAP", "NOXKNAPLO", "NAPLO");
+  view_.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY", "NAP_ID", "NAP", "NAP_ID", "NAP_ID");
+  view_.AddTable("TANP", "NOXKNAPLO", "POTLAS_TANUS", "TAN_ID", "TAN", "TAN_ID", "TAN_ID");
+  view_.AddTable("TANSZ", "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", "TAN", "TAN_ID", "TAN_ID");
+  view_.AddTable("SZAMLA", "NOXKNAPLO", "SZAMLA_FEJ", "SZF_ID", "TANSZ", "SZF_ID", "SZF_ID");
+  view_.AddTable("SZAMLAT", "NOXKNAPLO", "SZAMLA_TETEL", "SZF_ID", "SZAMLA", "SZF_ID", "SZF_ID");
+  view_.AddTable("KESZLSZAMLAT", "NOXKNAPLO", "KESZLEI_SZAMLATET", "SZE_ID", "SZAMLAT", "SZE_ID", "SZE_ID");
+  view_.AddTable("KESZLET", "NOXKRAKT", "KESZLET_LEIRO", "KEL_ID", "KESZLSZAMLAT", "KEL_ID", "KEL_ID");
+}
+
+bool RdmBizOssz::StartType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState) {
+  BizOsszHead head;
+  return LoadType(from, to, logState, head) && MakeReport(head);
+}
+
+bool RdmBizOssz::StartNap(const std::string& napId) {
+  BizOsszHead head;
+  return LoadNap(napId, head) && MakeReport(head);
+}
+
+bool RdmBizOssz::MakeReport(const BizOsszHead& head) {
+  auto report = std::make_unique<TqrBizOssz>();
+  report->SetData(head);
+  QelPreviewReport(report->QuickRep, nullptr, QelPrintOptions(), QelPrintOptions());
+  return true;
+}
+
+bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState,
+                          BizOsszHead& head) {
+  bool any = false;
+  if (logState == 2) {
+    any = view_.Select("");
+  } else {
+    (*view_["NAP"])["NAA_ID"] = logState == 1 ? kClosedLog : kOpenLog;
+    any = view_.Select("NAA_ID");
+  }
+  if (!any) return false;
+  return Gather(from, to, head);
+}
+
+bool RdmBizOssz::LoadNap(const std::string& napId, BizOsszHead& head) {
+  (*view_["NAP"])["NAP_ID"] = napId;
+  if (!view_.Find("NAP_ID")) return false;
+  return Gather(qelDate::QelDate(), qelDate::QelDate(), head);
+}
+
+bool RdmBizOssz::Gather(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head) {
+  head = BizOsszHead();
+  FillPartner(head);
+  RdmTable& tan = *view_["TAN"];
+  RdmTable& tansz = *view_["TANSZ"];
+  RdmTable& szamla = *view_["SZAMLA"];
+  view_.SetMasterDepMode("TAN", false);
+  if (from.IsEmpty() || to.IsEmpty())
+    head.Idoszak = "Napló száma: " + Text(*view_["NAP"], "NAP_SZAM");
+  else
+    head.Idoszak = from.ToString() + " - " + to.ToString();
+
+  // A receipt linked to several certificates counts once, under the first certificate met.
+  std::set<std::string> met;
+  tan.Step(5);
+  while (tan.Fetch()) {
+    tansz.Step(5);
+    while (tansz.Fetch()) {
+      szamla.Step(5);
+      while (szamla.Fetch()) {
+        qelDate::QelDateTime stamp;
+        stamp.FromNumber(static_cast<double>(szamla["SZF_KELT"]));
+        qelDate::QelDate day;
+        day = stamp;
+        if (!from.IsEmpty() && day < from) continue;
+        if (!to.IsEmpty() && to < day) continue;
+        if (!met.insert(Text(szamla, "SZF_ID")).second) continue;
+        BizOsszItem item = FillItem();
+        auto entry = head.TypeItems.find(item.Tip);
+        if (entry == head.TypeItems.end())
+          entry = head.TypeItems.emplace(item.Tip, BizOsszTypeItem{GetTanTipText(item.Tip) + " összesen:", 0}).first;
+        entry->second.Osszeg += item.Netto;
+        head.Osszesen += item.Netto;
+        head.Items.push_back(std::move(item));
+      }
+    }
+  }
+  if (head.Items.empty()) return false;
+  std::stable_sort(head.Items.begin(), head.Items.end(), BizOsszItemLess);
+  return true;
+}
+
+std::string RdmBizOssz::GetParAzon() {
+  std::string azon;
+  RdmTable partner(alap_, "PARTNER");
+  partner["PAT_ID"] = kStationPartner;
+  if (partner.Find("PAT_ID")) {
+    azon = Text(partner, "PAR_AZONOSITO");
+    partner["PAT_ID"] = kSitePartner;
+    if (!partner.Find("PAT_ID"))
+      throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::GetParAzon", 240),
+                             Args("PARTNER.PAT_ID", kSitePartner));
+    return azon + Text(partner, "PAR_AZONOSITO");
+  }
+  std::unique_ptr<IniHandler> ini(
+      IniHandler::Create(win::DataFile(TdmShared::kEdiSettingsFile), IniHandler::DefaultOptions(), nullptr, true));
+  return ini->GetValue("EDI", "TelepitoKod", "");
+}
+
+void RdmBizOssz::FillPartner(BizOsszHead& head) {
+  RdmTable partner(alap_, "PARTNER");
+  RdmTable cimek(alap_, "CIMEK");
+  ParAzon = GetParAzon();
+  head.ParAzon = ParAzon;
+  partner["PAT_ID"] = kSitePartner;
+  if (!partner.Find("PAT_ID")) return;
+  head.ParNev = Text(partner, "PAR_NEV");
+  cimek["CIM_ID"] = Text(partner, "CIM_ID");
+  if (!cimek.Find("CIM_ID")) return;
+  head.ParCim = Text(cimek, "CIM_IRSZAM") + ". " + Text(cimek, "CIM_TELEPULES") + ", " + Text(cimek, "CIM_KOZTER") +
+                " " + Text(cimek, "CIM_HAZSZAM");
+}
+
+BizOsszItem RdmBizOssz::FillItem() {
+  RdmTable& szamla = *view_["SZAMLA"];
+  BizOsszItem item;
+  item.SzamlaSzam = Text(szamla, "SZF_SZAMLASZAM");
+  const std::string original = Text(szamla, "SZF_ID_STORIG");
+  const double netto = static_cast<double>(szamla["SZF_NETTO"]);
+  const double kelt = static_cast<double>(szamla["SZF_KELT"]);
+  if (original.empty()) {
+    item.Netto = netto;
+  } else {
+    item.Netto = -netto;
+    const int position = szamla.GetCursorPos();
+    const int found = szamla.LocatePos("SZF_ID", original, 0);
+    if (found >= 0) {
+      szamla.SetCursorPos(found);
+      item.StornoSzamlaSzam = Text(szamla, "SZF_SZAMLASZAM");
+    } else {
+      RdmTable heads(naplo_, "SZAMLA_FEJ");
+      heads["SZF_ID"] = original;
+      if (!heads.Find("SZF_ID"))
+        throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::FillItem", 197),
+                               Args("SZAMLA_FEJ.SZF_ID", original));
+      item.StornoSzamlaSzam = Text(heads, "SZF_SZAMLASZAM");
+    }
+    szamla.SetCursorPos(position);
+  }
+  item.Tip = GetTanTip();
+  RdmTable& tetel = *view_["SZAMLAT"];
+  RdmTable& links = *view_["KESZLSZAMLAT"];
+  RdmTable& stock = *view_["KESZLET"];
+  tetel.Step(5);
+  while (tetel.Fetch()) {
+    links.Step(5);
+    while (links.Fetch()) {
+      stock.Step(5);
+      while (stock.Fetch()) {
+        const std::string azon = Text(stock, "KEL_EGYAZON");
+        if (!azon.empty() && azon != "0") item.EgyAzon = azon;
+      }
+    }
+  }
+  if (item.EgyAzon.empty()) item.EgyAzon = GetTanTipText(item.Tip);
+  if (kelt != 0) item.Kelt.FromNumber(kelt);
+  return item;
+}
+
+TanTip RdmBizOssz::GetTanTip() {
+  RdmTable& tan = *view_["TAN"];
+  RdmTable& tanp = *view_["TANP"];
+  tanp.Step(5);
+  if (tanp.Fetch()) {
+    const std::string pot = Text(tanp, "POT_ID");
+    if (pot == kProofSheetReplacement) return ttIglapPotlas;
+    if (pot == kPlaqueReplacement) return ttPlakettPotlas;
+  }
+  RdmTable& tetel = *view_["SZAMLAT"];
+  RdmTable& links = *view_["KESZLSZAMLAT"];
+  tetel.Step(5);
+  while (tetel.Fetch()) {
+    links.Step(5);
+    if (links.Fetch()) return static_cast<char>(tan["TAN_ELSOFORG"]) == 1 ? ttElsoForg : ttKiadas;
+  }
+  return Text(tan, "MIN_ID") == kFailedTest ? ttSikertelen : ttCsakMeres;
+}
+
+std::string RdmBizOssz::GetTanTipText(TanTip tip) {
+  static const char* const kTexts[] = {"Tanúsítvány kiadás", "Igazolólap pótlás", "Plakett pótlás",
+                                       "Csak mérés",         "Sikertelen vizsgálat", "Első forgalomba helyezés"};
+  return tip >= 0 && tip <= 5 ? kTexts[tip] : std::string();
+}

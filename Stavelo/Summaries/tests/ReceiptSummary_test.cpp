@@ -1,0 +1,396 @@
+// The receipt summary's engine against stations seeded per test: the kind of each receipt, the
+// item a receipt becomes, the partner block, both queries and the print order.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelExcept.h"
+#include "SummaryStation.h"
+#include "Win/DataFolder.h"
+#include "qr_BizOssz.h"
+#include "rdm_BizOssz.h"
+
+namespace {
+
+using summarytest::Id;
+using summarytest::LocalStamp;
+
+const std::string kOpen = Id(1);
+const std::string kClosed = Id(2);
+
+// The receipt summary's rows: logs, certificates, replacements, receipts with their links,
+// items, stock links and stock descriptors.
+struct Rows {
+  std::string naplo = "database NOXKNAPLO\n";
+  std::string rakt = "database NOXKRAKT\n";
+  Rows& Log(const std::string& id, const std::string& state, const std::string& number) {
+    naplo += "table NAPLO NAP_ID NAA_ID NAP_SZAM\nrow " + id + " " + state + " " + number + "\n";
+    return *this;
+  }
+  // `first`: the one-byte first-registration flag holds 1.
+  Rows& Cert(const std::string& id, const std::string& log, const std::string& min = "\"\"", bool first = false) {
+    if (first)
+      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID TAN_ELSOFORG\nrow " + id + " " + log + " " + min + " \x01\n";
+    else
+      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID\nrow " + id + " " + log + " " + min + "\n";
+    return *this;
+  }
+  Rows& Repl(const std::string& pot, const std::string& tan) {
+    naplo += "table POTLAS_TANUS POT_ID TAN_ID\nrow " + pot + " " + tan + "\n";
+    return *this;
+  }
+  Rows& Receipt(const std::string& id, const std::string& number, const std::string& stamp, const std::string& netto,
+                const std::string& cancels = "\"\"") {
+    naplo += "table SZAMLA_FEJ SZF_ID SZF_SZAMLASZAM SZF_KELT SZF_NETTO SZF_ID_STORIG\nrow " + id + " " + number +
+             " " + stamp + " " + netto + " " + cancels + "\n";
+    return *this;
+  }
+  Rows& Bill(const std::string& receipt, const std::string& cert) {
+    naplo += "table SZAMLAF_TAN SZF_ID TAN_ID\nrow " + receipt + " " + cert + "\n";
+    return *this;
+  }
+  // A receipt item, optionally sold with a stock item of that identifier.
+  Rows& Sold(const std::string& item, const std::string& receipt, const std::string& stock = "",
+             const std::string& egyazon = "") {
+    naplo += "table SZAMLA_TETEL SZE_ID SZF_ID\nrow " + item + " " + receipt + "\n";
+    if (stock.empty()) return *this;
+    naplo += "table KESZLEI_SZAMLATET KEL_ID SZE_ID\nrow " + stock + " " + item + "\n";
+    rakt += "table KESZLET_LEIRO KEL_ID KEL_EGYAZON\nrow " + stock + " \"" + egyazon + "\"\n";
+    return *this;
+  }
+  summarytest::Seed Seed() const {
+    summarytest::Seed s;
+    s.naplo = naplo;
+    s.rakt = rakt;
+    return s;
+  }
+};
+
+class ReceiptSummary : public summarytest::SummaryStation {
+protected:
+  void Start(const Rows& rows) { summarytest::SummaryStation::Start(rows.Seed()); }
+  std::unique_ptr<RdmBizOssz> Engine() { return std::make_unique<RdmBizOssz>(&shared->GetDbDescMap()); }
+  // The partner row of that type removed, or only its address cut.
+  void Partner(const std::string& type, bool keepRow) {
+    RdmTable partner(*shared->GetDbDescMap().GetDescriptor("NOXKALAP"), "PARTNER");
+    partner["PAT_ID"] = type;
+    ASSERT_TRUE(partner.Find("PAT_ID"));
+    if (keepRow) {
+      partner["CIM_ID"] = "NOADDRESS";
+      ASSERT_TRUE(partner.Update());
+    } else {
+      ASSERT_TRUE(partner.Delete());
+    }
+  }
+  static qelDate::QelDate Day(int y, int m, int d) { return qelDate::QelDate(y, m, d); }
+  // The period query over March 2024.
+  bool March(unsigned char state, BizOsszHead& head) {
+    return Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), state, head);
+  }
+};
+
+// One certificate per case: its replacement, flag and qualification and what its receipt sold
+// decide the kind and the proof-sheet column.
+TEST_F(ReceiptSummary, KindOfEachReceipt) {
+  struct Case {
+    const char* name;
+    std::string pot;  // empty: no replacement row
+    bool first;
+    std::string min;
+    std::vector<std::string> sold;  // identifiers of stock sold; "-" an item without stock
+    TanTip tip;
+    std::string egyAzon;
+  };
+  const std::vector<Case> cases = {
+      {"proof sheet replacement though a sheet was sold", Id(1), false, "\"\"", {"IG1"}, ttIglapPotlas, "IG1"},
+      {"plaque replacement", Id(2), false, "\"\"", {}, ttPlakettPotlas, "Plakett pótlás"},
+      {"other replacement passes to the items", Id(9), false, "\"\"", {"IG2"}, ttKiadas, "IG2"},
+      {"first registration", "", true, "\"\"", {"IG3"}, ttElsoForg, "IG3"},
+      {"issue", "", false, "\"\"", {"IG4"}, ttKiadas, "IG4"},
+      {"failed test", "", false, Id(3), {"-"}, ttSikertelen, "Sikertelen vizsgálat"},
+      {"measurement only", "", false, Id(4), {}, ttCsakMeres, "Csak mérés"},
+      {"measurement only, empty qualification", "", false, "\"\"", {}, ttCsakMeres, "Csak mérés"},
+      {"last identifier wins, 0 and empty skipped", "", false, "\"\"", {"IG5", "IG6", "0", ""}, ttKiadas, "IG6"},
+      {"only skipped identifiers", "", false, "\"\"", {"0", ""}, ttKiadas, "Tanúsítvány kiadás"},
+  };
+  Rows rows;
+  rows.Log("L1", kOpen, "B1");
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string n = std::to_string(i);
+    rows.Cert("T" + n, "L1", c.min, c.first);
+    if (!c.pot.empty()) rows.Repl(c.pot, "T" + n);
+    // Receipt numbers keep the cases in order.
+    rows.Receipt("S" + n, "\"SZ" + std::string(12, '0') + (i < 10 ? "0" : "") + n + "\"", LocalStamp(2024, 3, 5, 10),
+                 "1000");
+    rows.Bill("S" + n, "T" + n);
+    for (size_t k = 0; k < c.sold.size(); ++k) {
+      const std::string item = "E" + n + "_" + std::to_string(k);
+      if (c.sold[k] == "-")
+        rows.Sold(item, "S" + n);
+      else
+        rows.Sold(item, "S" + n, "K" + n + "_" + std::to_string(k), c.sold[k]);
+    }
+  }
+  Start(rows);
+  BizOsszHead head;
+  ASSERT_TRUE(March(0, head));
+  ASSERT_EQ(cases.size(), head.Items.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(cases[i].tip, head.Items[i].Tip);
+    EXPECT_EQ(cases[i].egyAzon, head.Items[i].EgyAzon);
+  }
+}
+
+// A cancelling receipt: its original under the same link or only in the receipt table; an
+// original that is nowhere stops the summary at the engine's position.
+TEST_F(ReceiptSummary, CancellingReceipts) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1").Cert("T1", "L1").Cert("T2", "L1");
+  rows.Receipt("S1", "SZ0000000000001", LocalStamp(2024, 3, 5), "1500");
+  rows.Receipt("S2", "SZ0000000000002", LocalStamp(2024, 3, 6), "1500", "S1");
+  rows.Receipt("S3", "SZ0000000000003", "0", "200");
+  rows.Bill("S1", "T1").Bill("S2", "T2");
+  {
+    Start(rows);
+    BizOsszHead head;
+    ASSERT_TRUE(Engine()->LoadNap("L1", head));
+    ASSERT_EQ(2u, head.Items.size());
+    EXPECT_EQ("", head.Items[0].StornoSzamlaSzam);
+    EXPECT_EQ(1500, head.Items[0].Netto);
+    EXPECT_EQ("SZ0000000000001", head.Items[1].StornoSzamlaSzam);
+    EXPECT_EQ(-1500, head.Items[1].Netto);
+    EXPECT_EQ(0, head.Osszesen);
+    EXPECT_EQ(0, head.TypeItems.at(ttCsakMeres).Osszeg);
+  }
+}
+
+TEST_F(ReceiptSummary, CancelledReceiptNowhereStops) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1").Cert("T1", "L1");
+  rows.Receipt("S2", "SZ0000000000002", LocalStamp(2024, 3, 6), "1500", "NOWHERE");
+  rows.Bill("S2", "T1");
+  Start(rows);
+  BizOsszHead head;
+  try {
+    Engine()->LoadNap("L1", head);
+    FAIL() << "no error";
+  } catch (const QelExceptBaseArg& e) {
+    EXPECT_EQ(17, e.GetCode());
+    ASSERT_EQ(2u, e.GetArgs().size());
+    EXPECT_EQ("SZAMLA_FEJ.SZF_ID", e.GetArgs()[0]);
+    EXPECT_EQ("NOWHERE", e.GetArgs()[1]);
+    EXPECT_EQ(197, e.GetPosition().line);
+    EXPECT_EQ(std::string("NoxkShared/rdm_BizOssz"), e.GetPosition().file);
+  }
+}
+
+// A receipt without a date is an item of the per-log query with an empty date.
+TEST_F(ReceiptSummary, ReceiptWithoutDate) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1").Cert("T1", "L1");
+  rows.Receipt("S1", "SZ0000000000001", "0", "200").Bill("S1", "T1");
+  Start(rows);
+  BizOsszHead head;
+  ASSERT_TRUE(Engine()->LoadNap("L1", head));
+  ASSERT_EQ(1u, head.Items.size());
+  EXPECT_TRUE(head.Items[0].Kelt.IsEmpty());
+  EXPECT_EQ("Napló száma: B1", head.Idoszak);
+  BizOsszHead period;
+  EXPECT_FALSE(March(0, period));
+}
+
+// Both partner rows of the test station: identifiers joined, the site's name and address.
+TEST_F(ReceiptSummary, PartnerBlock) {
+  Start(Rows{});
+  BizOsszHead head;
+  auto engine = Engine();
+  engine->FillPartner(head);
+  EXPECT_EQ("F02T01", head.ParAzon);
+  EXPECT_EQ("F02T01", engine->ParAzon);
+  EXPECT_EQ("Próba Telephely Kft.", head.ParNev);
+  EXPECT_EQ("6722. Szeged, Tisza Lajos körút 5/B", head.ParCim);
+
+  Partner(Id(1), true);
+  BizOsszHead noAddress;
+  Engine()->FillPartner(noAddress);
+  EXPECT_EQ("Próba Telephely Kft.", noAddress.ParNev);
+  EXPECT_EQ("", noAddress.ParCim);
+}
+
+TEST_F(ReceiptSummary, StationWithoutSiteStops) {
+  Start(Rows{});
+  Partner(Id(1), false);
+  BizOsszHead head;
+  try {
+    Engine()->FillPartner(head);
+    FAIL() << "no error";
+  } catch (const QelExceptBaseArg& e) {
+    EXPECT_EQ(17, e.GetCode());
+    ASSERT_EQ(2u, e.GetArgs().size());
+    EXPECT_EQ("PARTNER.PAT_ID", e.GetArgs()[0]);
+    EXPECT_EQ(Id(1), e.GetArgs()[1]);
+    EXPECT_EQ(240, e.GetPosition().line);
+  }
+}
+
+// The period query: the state chosen, both whole days in, the days around out, a receipt of
+// two certificates once, kinds in code order.
+TEST_F(ReceiptSummary, PeriodQuery) {
+  Rows rows;
+  rows.Log("LO", kOpen, "B1").Log("LC", kClosed, "B2");
+  rows.Cert("TO", "LO", Id(3)).Cert("TC", "LC").Cert("TC2", "LC");
+  rows.Receipt("S1", "SZ0000000000001", LocalStamp(2024, 3, 1, 0, 0, 0), "100");
+  rows.Receipt("S2", "SZ0000000000002", LocalStamp(2024, 3, 31, 23, 59, 0), "200");
+  rows.Receipt("S3", "SZ0000000000003", LocalStamp(2024, 2, 29, 23, 59, 59), "400");
+  rows.Receipt("S4", "SZ0000000000004", LocalStamp(2024, 4, 1, 0, 0, 0), "800");
+  rows.Receipt("S5", "SZ0000000000005", LocalStamp(2024, 3, 15), "-50");
+  rows.Bill("S1", "TO").Bill("S3", "TO").Bill("S2", "TC").Bill("S4", "TC").Bill("S5", "TC").Bill("S5", "TC2");
+  Start(rows);
+  struct Case {
+    unsigned char state;
+    std::vector<std::string> numbers;
+    double total;
+  };
+  for (const Case& c : std::vector<Case>{{0, {"SZ0000000000001"}, 100},
+                                         {7, {"SZ0000000000001"}, 100},
+                                         {1, {"SZ0000000000002", "SZ0000000000005"}, 150},
+                                         {2, {"SZ0000000000001", "SZ0000000000002", "SZ0000000000005"}, 250}}) {
+    SCOPED_TRACE(int(c.state));
+    BizOsszHead head;
+    ASSERT_TRUE(March(c.state, head));
+    std::vector<std::string> numbers;
+    for (const BizOsszItem& item : head.Items) numbers.push_back(item.SzamlaSzam);
+    EXPECT_EQ(c.numbers, numbers);
+    EXPECT_EQ(c.total, head.Osszesen);
+    EXPECT_EQ("2024.03.01. - 2024.03.31.", head.Idoszak);
+  }
+  BizOsszHead head;
+  ASSERT_TRUE(March(2, head));
+  ASSERT_EQ(2u, head.TypeItems.size());
+  auto kind = head.TypeItems.begin();
+  EXPECT_EQ("Csak mérés összesen:", kind->second.Megnevezes);
+  EXPECT_EQ(150, kind->second.Osszeg);
+  ++kind;
+  EXPECT_EQ("Sikertelen vizsgálat összesen:", kind->second.Megnevezes);
+  EXPECT_EQ(100, kind->second.Osszeg);
+
+  BizOsszHead none;
+  EXPECT_FALSE(Engine()->LoadType(Day(2024, 3, 31), Day(2024, 3, 1), 2, none));
+  EXPECT_FALSE(Engine()->LoadType(Day(2024, 5, 1), Day(2024, 5, 31), 2, none));
+  EXPECT_FALSE(Engine()->LoadNap("NOLOG", none));
+}
+
+TEST_F(ReceiptSummary, NoLogInState) {
+  Rows rows;
+  rows.Log("LO", kOpen, "B1");
+  Start(rows);
+  BizOsszHead head;
+  EXPECT_FALSE(March(1, head));
+}
+
+TEST(ReceiptSummaryOrder, ItemLess) {
+  auto item = [](const std::string& number) {
+    BizOsszItem i;
+    i.SzamlaSzam = number;
+    return i;
+  };
+  struct Case {
+    std::string a, b;
+    bool less;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"ZZZZZZZZZZZZZ-04", "AAAAAAAAAAAAA-05", true},
+           {"AAAAAAAAAAAAA-05", "ZZZZZZZZZZZZZ-04", false},
+           {"AAAAAAAAAAAAA-05", "AAAAAAAAAAAAB-05", true},
+           {"AAAAAAAAAAAAAX05", "AAAAAAAAAAAAAY05", false},  // position 13 ignored
+           {"AAAAAAAAAAAAAY05", "AAAAAAAAAAAAAX05", false},
+           {"AAAAAAAAAAAAA-5", "AAAAAAAAAAAAA-04", false},  // one character: 5
+           {"AAAA", "AAAAAAAAAAAAA-00", true},             // short: key 0, prefix first
+           {"\xC1" "AAAAAAAAAAAA-01", "BAAAAAAAAAAAA-01", false},  // unsigned bytes
+       }) {
+    SCOPED_TRACE(c.a + " " + c.b);
+    EXPECT_EQ(c.less, BizOsszItemLess(item(c.a), item(c.b)));
+  }
+}
+
+// Equal keys keep the walk's order.
+TEST_F(ReceiptSummary, SortIsStable) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1");
+  for (int i = 0; i < 20; ++i) {
+    const std::string n = std::to_string(100 + i);
+    rows.Cert("T" + n, "L1").Receipt("S" + n, "SZ00000000000X" + std::to_string(i % 2) + "1/" + n,
+                                     LocalStamp(2024, 3, 5), n);
+    rows.Bill("S" + n, "T" + n);
+  }
+  Start(rows);
+  BizOsszHead head;
+  ASSERT_TRUE(Engine()->LoadNap("L1", head));
+  ASSERT_EQ(20u, head.Items.size());
+  for (size_t i = 1; i < 10; ++i) EXPECT_LT(head.Items[i - 1].Netto, head.Items[i].Netto);
+  EXPECT_EQ(100, head.Items[0].Netto);
+  EXPECT_EQ(101, head.Items[10].Netto);
+}
+
+// The previewed report: numbered rows, cut cells, the grand total whole, kind lines, the partner
+// band, and the page title from the second page on.
+TEST_F(ReceiptSummary, Report) {
+  Rows rows;
+  rows.Log("L1", kOpen, "B1");
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(100 + i);
+    rows.Cert("T" + n, "L1").Receipt("S" + n, "SZ000000000000" + n.substr(1) + "-HOS",
+                                     LocalStamp(2024, 3, 5), i == 0 ? "1234.5" : "12345678901.25");
+    rows.Bill("S" + n, "T" + n);
+    rows.Sold("E" + n, "S" + n, "K" + n, "IG" + n);
+  }
+  rows.Cert("TF", "L1", "\"\"", true).Receipt("SF", "SZ00000000000099", LocalStamp(2024, 3, 5), "-1500");
+  rows.Bill("SF", "TF").Sold("EF", "SF", "KF", "0");
+  Start(rows);
+  ASSERT_TRUE(Engine()->StartNap("L1"));
+  ASSERT_EQ(1u, catcher->shown.size());
+  const report::Document& doc = catcher->shown[0];
+  ASSERT_GE(doc.pages.size(), 2u);
+  const std::string first = doc.pages[0].AllText();
+  const std::string second = doc.pages[1].AllText();
+  EXPECT_NE(std::string::npos, first.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ"));
+  EXPECT_EQ(std::string::npos, first.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ - Napló száma: B1"));
+  EXPECT_NE(std::string::npos, second.find("IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ - Napló száma: B1"));
+  EXPECT_NE(std::string::npos, first.find("Próba Telephely Kft."));
+  EXPECT_EQ(1, summarytest::Count(doc, "1234,5"));
+  EXPECT_EQ(2, summarytest::Count(doc, "-1500"));  // its row and its kind's line
+  EXPECT_EQ(59, summarytest::Count(doc, "1234567890"));  // cut at ten characters
+  EXPECT_EQ(1, summarytest::Count(doc, "SZ00000000000000-HOS"));
+  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba "));
+  EXPECT_EQ(1, summarytest::Count(doc, "61"));
+  EXPECT_EQ(1, summarytest::Count(doc, TqrBizOssz::Amount(1234.5 + 59 * 12345678901.25 - 1500)));
+  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba helyezés összesen:"));
+  EXPECT_EQ(1, summarytest::Count(doc, "Tanúsítvány kiadás összesen:"));
+}
+
+TEST(ReceiptSummaryReport, AmountsAndEmptyPartner) {
+  for (const auto& [value, text] : std::vector<std::pair<double, std::string>>{
+           {1234.5, "1234,5"}, {-1500, "-1500"}, {0, "0"}, {0.1 + 0.2, "0,3"}, {123456789012345.0, "123456789012345"}})
+    EXPECT_EQ(text, TqrBizOssz::Amount(value));
+  TqrBizOssz report;
+  BizOsszHead head;
+  head.ParCim = "cím";
+  head.ParAzon = "X";
+  head.Idoszak = "2024.03.01. - 2024.03.31.";
+  head.Items.push_back(BizOsszItem{ttKiadas, "ABCDEFGHIJKLMNOPQRSTUVWXY", "", "Tanúsítvány kiadás", {}, 10});
+  report.SetData(head);
+  const std::string text = summarytest::AllText(report.QuickRep->Prepare());
+  EXPECT_EQ(std::string::npos, text.find("Név:"));
+  EXPECT_EQ(std::string::npos, text.find("cím"));
+  EXPECT_NE(std::string::npos, text.find("Tanúsítvány kiad"));
+  EXPECT_NE(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRST"));
+  EXPECT_EQ(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRSTU"));
+}
+
+}  // namespace
