@@ -183,8 +183,7 @@ int QelTanusBase::WriteXmlBlobHeader(int* address, int* size, std::string tanId,
   if (aftercommit::IsOpen(connection)) {
     aftercommit::Queue(connection, [ids] {
       try {
-        std::string reason;
-        SendMeasurements(ids, &reason);
+        QelMuszMap2Xml::Current().PostSaved(ids);
       } catch (...) {
         // A post after the commit never changes what was stored; the row stays unsent.
       }

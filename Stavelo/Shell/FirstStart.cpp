@@ -80,6 +80,9 @@ std::vector<std::pair<std::string, std::string>> MissingKeys() {
   if (missing("STAVELO_TOKEN_KEY", "TokenKey") && digits->size() == 36) keys.emplace_back("TokenKey", RandomText(*digits, 10));
   if (missing("STAVELO_COMPANY_DATA_KEY", "CompanyDataKey"))
     keys.emplace_back("CompanyDataKey", RandomText("0123456789", 10));
+  // The key that seals the web passwords of the instruments: 32 random bytes as hex digits.
+  if (missing("STAVELO_XML_CREDENTIAL_KEY", "XmlCredentialKey"))
+    keys.emplace_back("XmlCredentialKey", RandomText("0123456789abcdef", 64));
   return keys;
 }
 

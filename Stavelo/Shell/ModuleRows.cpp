@@ -67,6 +67,7 @@
 #include "frm_ElsoForgPrint.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
+#include "StationXmlSender.h"
 
 namespace {
 
@@ -490,4 +491,12 @@ void FillModuleTable() {
     if (dmElsoForg != nullptr) dmElsoForg->LeaveFrame(sender);
   };
   table.Row("TfrmElsoForgPrint").create = [](QWidget*) -> QObject* { return new TfrmElsoForgPrint(dmShared); };
+
+  // The measurement sender: the shared module's right-91 block starts it at first show; it ends
+  // before the log-out, dropping the posts still waiting.
+  table.Row("QelMuszMap2Xml").run = [](const std::string& operation) {
+    if (operation == "Start" && dmShared != nullptr) stationxml::Start(*dmShared);
+    return true;
+  };
+  table.Row("QelMuszMap2Xml").release = [] { stationxml::Release(); };
 }

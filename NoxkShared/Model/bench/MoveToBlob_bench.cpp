@@ -2,13 +2,20 @@
 // 40 data fields, two subjective checks, eight measurement types of five cells) through the
 // model, against the same number of row writes and one blob write in one transaction straight
 // through SQLite. The rows one save writes are counted from the station file before and after.
+// With the measurement sender: the clerk's wait for the same save when its three messages are
+// loaded, filled and handed to the post thread, against the save alone; and posting the three
+// messages to the receiving service on loopback against three raw libcurl POSTs of the same
+// documents.
 #include <benchmark/benchmark.h>
+#include <curl/curl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <map>
 #include <set>
 #include <sstream>
@@ -18,11 +25,14 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "ExchangeService.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
+#include "QelMuszMap2Xml.h"
+#include "Win/DataFolder.h"
 
 namespace {
 
@@ -94,6 +104,7 @@ public:
     return QelMuszMap::MoveToBlob(map_, map_, p, &xbhId, err, 1);
   }
   size_t DumpSize() const { return QelTanusBase::DumpMap(prepared_).size() + 1; }
+  DbDescMap& Databases() { return map_.dbMap; }
 
 private:
   static std::string Sheet(int n) {
@@ -148,7 +159,9 @@ private:
         {"SORSZAM", "2008/000124"}, {"DATUM", ""}, {"ERVENYESSEG_IDO", "2012.06.15."}, {"PLAKETT_SZIN_ID", Id(1)},
         {"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}, {"BELSO_MERESAZON_SZUBJ", "13"},
         {"RENDSZAM", "ABC123"}, {"GYARTMANY", "Skoda"}, {"TIPUS", "Octavia"}, {"KIVITEL", "Combi"},
-        {"ALVAZSZAM", "TMB12345678901234"}, {"MOTORSZAM", "M123"}, {"KM_ALLAS", "123456"}};
+        {"ALVAZSZAM", "TMB12345678901234"}, {"MOTORSZAM", "M123"}, {"KM_ALLAS", "123456"},
+        {"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"}, {"MUSZER_GYARISZAM", "GA-1"}, {"MEGJEGYZES", "Megjegyzes"},
+        {"N_MEGJEGYZES_MUSZERES", "Normal"}, {"G_MEGJEGYZES_MUSZERES", "Gazos"}};
     for (const auto& [f, v] : data) b.DataField(f, 1, v);
     for (int i = 0; i < 20; ++i) b.DataField("ADAT_" + std::to_string(i), 1, "érték " + std::to_string(i));
     b.Subjective(Id(1), "SZ_FEK").Subjective(Id(2), "SZ_KIPUFOGO");
@@ -239,12 +252,140 @@ void BM_RawRowsAndBlob(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// The receiving service on loopback and a sender bound to the station; the data folder holds
+// the sender's log and the local copies.
+class Sending {
+public:
+  Sending() : folder_(Folder()) {
+    ::setenv("STAVELO_DATA", folder_.c_str(), 1);
+    win::ResetDataFolder();
+    service_ = std::make_unique<qeltest::ExchangeService>(MODEL_BENCH_XML_SERVICE, folder_ + "/service");
+    XmlSenderServices s;
+    Station& station = TheStation();
+    s.databases = [&station] { return &station.Databases(); };
+    s.dataFolder = [this] { return folder_; };
+    s.libraryPath = MODEL_BENCH_XML_LIBRARY;
+    sender_ = std::make_unique<QelMuszMap2Xml>(s);
+    std::string err;
+    if (!sender_->BindLibrary(&err) ||
+        !sender_->InitExchange(service_->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr, 0,
+                               nullptr, nullptr, nullptr, &err))
+      throw std::runtime_error("sender: " + err);
+  }
+  QelMuszMap2Xml& Sender() { return *sender_; }
+  std::string Url() const { return service_->Url(); }
+  const std::string& Dir() const { return folder_; }
+
+private:
+  static std::string Folder() {
+    char templ[] = "/tmp/qelsendbench.XXXXXX";
+    if (::mkdtemp(templ) == nullptr) throw std::runtime_error("mkdtemp");
+    return templ;
+  }
+  std::string folder_;
+  std::unique_ptr<qeltest::ExchangeService> service_;
+  std::unique_ptr<QelMuszMap2Xml> sender_;
+};
+
+Sending& TheSending() {
+  static Sending sending;
+  return sending;
+}
+
+// The save with the sender in place: what the clerk waits for, the posts left running.
+void BM_MoveToBlobWithPosts(benchmark::State& state) {
+  Station& station = TheStation();
+  Sending& sending = TheSending();
+  QelMuszMap2Xml::SetCurrent(&sending.Sender());
+  for (auto _ : state) {
+    std::string err;
+    if (station.Save(&err) != 0) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+    state.PauseTiming();
+    sending.Sender().Drain();
+    state.ResumeTiming();
+  }
+  QelMuszMap2Xml::SetCurrent(nullptr);
+}
+
+// Subjective, normal and gas of one stored measurement, each waited for.
+void BM_SendRecord(benchmark::State& state) {
+  Sending& sending = TheSending();
+  for (auto _ : state) {
+    for (long id : {13L, 11L, 12L}) {
+      std::string err, name;
+      if (!sending.Sender().SendRecord(id, &name, &err, 1, 0)) {
+        state.SkipWithError(err.c_str());
+        return;
+      }
+    }
+  }
+}
+
+// The three documents the sender posted, each POSTed through one reused handle.
+void BM_RawCurlPosts(benchmark::State& state) {
+  Sending& sending = TheSending();
+  std::vector<std::string> documents;
+  for (const auto& e : std::filesystem::directory_iterator(sending.Dir() + "/EMISSZIO/2008")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    documents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (documents.size() == 3) break;
+  }
+  if (documents.size() != 3) {
+    state.SkipWithError("no local copies");
+    return;
+  }
+  CURL* curl = ::curl_easy_init();
+  std::string answer;
+  const auto post = [&](const std::string& endpoint, const std::string& body, curl_slist* headers) {
+    answer.clear();
+    ::curl_easy_setopt(curl, CURLOPT_URL, (sending.Url() + endpoint).c_str());
+    ::curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    ::curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+    ::curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    ::curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+      static_cast<std::string*>(out)->append(data, size * count);
+      return size * count;
+    });
+    ::curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    return ::curl_easy_perform(curl) == CURLE_OK;
+  };
+  curl_slist* plain = ::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8");
+  post("session", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>",
+       plain);
+  const size_t at = answer.find("session=\"");
+  if (at == std::string::npos) {
+    state.SkipWithError(("no session: " + answer).c_str());
+    return;
+  }
+  const std::string token = answer.substr(at + 9, 32);
+  curl_slist* headers = ::curl_slist_append(::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8"),
+                                            ("X-Exchange-Session: " + token).c_str());
+  for (auto _ : state)
+    for (const std::string& document : documents)
+      if (!post("message", document, headers) || answer.find("0x00000000") == std::string::npos) {
+        state.SkipWithError(("refused: " + answer).c_str());
+        break;
+      }
+  ::curl_slist_free_all(plain);
+  ::curl_slist_free_all(headers);
+  ::curl_easy_cleanup(curl);
+}
+
 BENCHMARK(BM_MoveToBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
 BENCHMARK(BM_RawRowsAndBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
+BENCHMARK(BM_MoveToBlobWithPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
+BENCHMARK(BM_SendRecord)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(100));
+BENCHMARK(BM_RawCurlPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(100));
 
 }  // namespace
 
 // Reported only: the ratio and the rows per save are what this target is for.
 int main(int argc, char** argv) {
-  return qeltest::RunWithRatios(argc, argv, {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 0}});
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 0},
+                                 {"BM_MoveToBlobWithPosts", "BM_MoveToBlob", 0},
+                                 {"BM_SendRecord", "BM_RawCurlPosts", 0}});
 }

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "ExchangeService.h"
 #include "QelTest.h"
 #include "RunTool.h"
 #include "Win/CodePage.h"
@@ -56,47 +57,11 @@ const Lib& X() {
   return lib;
 }
 
-// The service as a child that dies with the test program; its standard output goes to a file.
-class ServiceProcess {
+// The service as a child that dies with the test program.
+class ServiceProcess : public qeltest::ExchangeService {
 public:
-  explicit ServiceProcess(const std::string& data, std::vector<std::string> extra = {}) : out_(data + ".out") {
-    std::vector<std::string> args{XMLEXCHANGE_TEST_SERVICE, "serve", "--data", data, "--port", "0"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    const pid_t parent = ::getpid();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-      if (::getppid() != parent) ::_exit(126);  // the test ended before the signal was set
-      const int fd = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      ::dup2(fd, STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline && port_ == 0) {
-      std::ifstream in(out_);
-      std::string line;
-      if (std::getline(in, line) && line.rfind("xmlexchange-service: 127.0.0.1:", 0) == 0 && !in.eof())
-        port_ = std::stoi(line.substr(line.rfind(':') + 1));
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    if (port_ == 0) throw std::runtime_error("the service did not start");
-  }
-  ~ServiceProcess() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-  int Port() const { return port_; }
-
-private:
-  std::string out_;
-  pid_t pid_ = -1;
-  int port_ = 0;
+  explicit ServiceProcess(const std::string& data, std::vector<std::string> extra = {})
+      : ExchangeService(XMLEXCHANGE_TEST_SERVICE, data, std::move(extra)) {}
 };
 
 // A loopback port that refuses connections while this lives: bound, never listening.

@@ -130,7 +130,7 @@ TEST_F(FirstRegistration, TheIdentificationFieldsAndTheEighteenParameters) {
   in.context.vehicle.GJ_FORGALOMBA = 0;
   ASSERT_EQ(0, Build(in));
   const std::map<std::string, std::string> golden = {
-      {"SORSZAM", "2026/000001"},  {"MUSZER_GYARISZAM", ""},   {"GYARTMANY", "SÓLYOM"},
+      {"SORSZAM", "2026/000001"},  {"MUSZER_GYARISZAM", "1111111"},   {"GYARTMANY", "SÓLYOM"},
       {"TIPUS", "Sólyom S1"},      {"KIVITEL", "S1 1.6"},            {"ELSO_FORG_HELYEZES", "0.."},
       {"ERVENYESSEG_IDO", ""},     {"TANUSITVANYADO_NEV", "Kovács Anna"}, {"TANUSITVANYADO_AZON", "T-001"},
       {"UGYINTEZO_AZON", "U-001"}, {"VIZSGALATI_NAPLOSZAM", "B0501231000126"}, {"IGAZOLOLAP_SZAM", "B102"},
@@ -162,7 +162,9 @@ TEST_F(FirstRegistration, TheIdentificationFieldsAndTheEighteenParameters) {
 }
 
 TEST_F(FirstRegistration, TheInstrumentSerialIsTheFirstTheKindAcceptsElseThePlaceholder) {
-  // The demo's one instrument is not fit for administrative kinds, and no placeholder is registered.
+  // The demo's measuring instrument is not fit for administrative kinds, and without the placeholder
+  // no instrument is taken.
+  ASSERT_TRUE(Sql("DELETE FROM \"NOXKNAPLO$MUSZER\" WHERE MUS_GYARISZ = '1111111'"));
   ASSERT_EQ(0, Build(Input(recordtest::kPetrolVehicle)));
   EXPECT_EQ("", Field("MUSZER_GYARISZAM"));
   // A registered placeholder fit for them is taken when no instrument is.

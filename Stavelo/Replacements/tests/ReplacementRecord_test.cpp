@@ -87,7 +87,7 @@ TEST_F(Replacement, BothProfilesFillTheFieldsAndParametersOfOnePage) {
     EXPECT_EQ(c.kind, map->GetTanusitvanyTipus());
     const std::map<std::string, std::string> golden = {
         {"SORSZAM", "2026/000001"},
-        {"MUSZER_GYARISZAM", ""},  // the demo's one instrument is not fit for administrative kinds
+        {"MUSZER_GYARISZAM", "1111111"},  // the demo's placeholder: its measuring instrument is not fit
         {"HAJTOANYAG_ID", Code(1)},
         {"HAJTOANYAG", "Benzin"},
         {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},

@@ -77,10 +77,13 @@ TEST_F(DemoStation, TheModelLoadsKindA1AndTheStationDataAndAPetrolVehicleMayGetI
   ASSERT_EQ(0, map.LoadStationData(data));
   EXPECT_EQ("D0001", data["FELULVIZSGALOHELY"]["PAR_AZONOSITO"]);
   EXPECT_EQ("T0001", data["TELEPHELY"]["PAR_AZONOSITO"]);
-  // The one instrument of the register is active and fit for the measured kinds A1-A4 and B1.
+  // The measuring instrument of the register is active and fit for the measured kinds A1-A4 and
+  // B1; the placeholder that administrative certificates are sent with is fit for those alone.
   QelTanusBase::InstrumentTable instruments;
   ASSERT_EQ(0, map.LoadInstruments(instruments));
-  ASSERT_EQ(1u, instruments.size());
+  ASSERT_EQ(2u, instruments.size());
+  EXPECT_EQ("1", instruments["1111111"]["MUS_AKTIV"]);
+  EXPECT_EQ("00000001", instruments["1111111"]["MUS_ALK"]);
   EXPECT_EQ("1", instruments["GA-1001"]["MUS_AKTIV"]);
   EXPECT_EQ("11110100", instruments["GA-1001"]["MUS_ALK"]);
   QelTanusBase::KindList kinds;

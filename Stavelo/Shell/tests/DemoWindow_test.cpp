@@ -60,6 +60,9 @@ std::string Text(QWidget* page, const char* edit) {
 TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDataPages) {
   vcl::MessageBoxService::Instance().Reset();
   DemoFolder demo;
+  // The administrator holds right 91: the measurement sender binds the exchange library, which
+  // lies beside the program when installed and in the build tree here.
+  demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
   shelltest::ResetModuleTable();
   TRdmLogin::Register();

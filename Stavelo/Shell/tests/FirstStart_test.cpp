@@ -101,8 +101,11 @@ TEST_F(FirstStartTest, TheClientSectionAndTheInstallationKeysLetTheAdministrator
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
   const win::ClientConfig config = win::ClientConfig::Read(demo.ClientsPath());
   EXPECT_EQ(std::optional<std::string>("stavelo.db"), config.Value("STAVELO", "server"));
-  for (const char* key : {"SecurityCode", "SettingsKey", "TokenKey", "TokenDigits", "CompanyDataKey"})
+  for (const char* key : {"SecurityCode", "SettingsKey", "TokenKey", "TokenDigits", "CompanyDataKey", "XmlCredentialKey"})
     EXPECT_TRUE(config.Value("Installation", key).has_value()) << key;
+  const std::string credentialKey = config.Value("Installation", "XmlCredentialKey").value_or("");
+  EXPECT_EQ(64u, credentialKey.size());
+  EXPECT_EQ(std::string::npos, credentialKey.find_first_not_of("0123456789abcdef"));
   EXPECT_FALSE(config.Value("Installation", "AccessCode").has_value());
   {
     Login admin("ADMIN", kPassword);
