@@ -86,7 +86,7 @@ TEST_F(TanGather, WideTablesOfKindFiveAndSixteen) {
   TableRow(map, "2", "HC", 1, 1, 4);
   TableRow(map, "5", "CO", 1, 1, 7);
   Table(map, "5", {{"N_HC", "1,2"}, {"N_HC_OK", "5,2"}});
-  for (const std::string kind : {Id(5), Id(16), Id(1)}) {
+  for (const std::string& kind : {Id(5), Id(16), Id(1)}) {
     SCOPED_TRACE(kind);
     map.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = kind;
     const TanMainDataType d = Page(3);
