@@ -32,6 +32,8 @@ public:
 
   // Every member empty and unbound; the logger writes nothing.
   QelTanusBase() = default;
+  // A certificate base of its own, bound to the connection; raises the binding's code and text.
+  explicit QelTanusBase(int32_t connection);
   ~QelTanusBase() = default;
 
   // Binds the model to the host's connection: its own map of every database of the connection,
@@ -243,6 +245,19 @@ public:
   // Writes the dump text into a file of the data folder and answers the text.
   std::string DumpMapToFile(QelMuszMap& map, const std::string& fileName);
 
+  // Stored measurements and their printouts (bound in PrintServices.h). Each answers 0; 10002
+  // with the reason in *err for a measurement not found, a fuel outside the three groups, a
+  // missing lambda check or a printout not bound; the lambda kind's loading code; a caught
+  // QelExceptBase's code. LoadXmlBlob binds the map, loads the stored text and gives the fuel id.
+  int LoadXmlBlob(QelMuszMap& map, int xbhId, std::string& haId, std::string* err = nullptr);
+  int PrintCertificate(int xbhId, bool lambda, std::string* err);
+  int PrintTanPages(QelMuszMap& map, const std::string& haId, std::string* err);
+  int PrintLambdaCheck(QelMuszMap& map, std::string* err);
+  int PrintIssuedCertificate(int xbhId, bool lambda, std::string* err, bool pages);
+  // The same printouts on a copy of the given map, with the caller's fuel id.
+  int PrePrintCertificate(QelMuszMap& map, std::string haId, bool lambda, std::string* err, bool pages);
+  int PrintFirstRegistration(int xbhId, std::string* err);
+
   // Members, in this order.
   DbDescMap dbMap;
   DbDescription dbAlap;
@@ -272,4 +287,5 @@ private:
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
   bool Fail(std::string* err, const char* text);
   void LogFailure(const char* line, const std::string* err);
+  int PrintLoaded(QelMuszMap& map, const std::string& haId, bool lambda, std::string* err, bool pages);
 };
