@@ -15,7 +15,7 @@
 namespace {
 
 const char kNoPrintout[] = "A nyomtatvány nem érhető el!";
-const char kNotFound[] = "A tárolt mérés nem található!";
+const char kStoredNotFound[] = "A tárolt mérés nem található!";
 const char kNoPage[] = "A jármű üzemanyaga alapján nem határozható meg a nyomtatandó oldal!";
 const char kNoLambda[] = "A méréshez nem tartozik lambda számítás!";
 const char kLambdaKind[] = "00000000000000000000012";
@@ -56,7 +56,7 @@ int QelTanusBase::LoadXmlBlob(QelMuszMap& map, int xbhId, std::string& haId, std
   view.AddTable("GEPJARMU", "NOXKNAPLO", "GEPJARMU", "GJ_ID", "XML_BLOB_HEADER", "GJ_ID");
   RdmTable& header = *view["XML_BLOB_HEADER"];
   header["XBH_ID"] = static_cast<long>(xbhId);
-  if (!view.Find("XBH_ID")) return Refuse(err, kNotFound);
+  if (!view.Find("XBH_ID")) return Refuse(err, kStoredNotFound);
   const long size = header["XBH_BLOB_SIZE"];
   const long address = header["XBH_BLOB_ADDR"];
   const char* bytes = fieldValueBlob.ReadBlob(static_cast<int32_t>(address), static_cast<int>(size), false);
