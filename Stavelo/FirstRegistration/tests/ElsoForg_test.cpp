@@ -2,12 +2,16 @@
 // chosen, its first sheet reserved, the factory data typed and saved with recording billing and
 // receipt services; the rows the save wrote, the refusals that write nothing, the rights of the
 // three actions, and the printout of the saved certificate on its prepared page.
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QTreeWidget>
 
 #include "SheetHolder.h"
 #include "ElsoForgStation.h"
 #include "PrintCentreServices.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "TfraPrintMain.h"
 #include "dm_PrintMain.h"
 
@@ -485,6 +489,39 @@ TEST_P(LogList, OffersOpenLogsOfTheFuelWithABlankCertificateOnASheetOnHand) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, LogList, ::testing::Range<size_t>(0, LogCases().size()),
                          [](const auto& info) { return std::string(LogCases()[info.param].name); });
+
+// Every read of the list failing in turn: a log whose sheet types, logs or certificates cannot be
+// read is left out without a window, the rest of the page goes on; once the reads succeed the log
+// is back.
+TEST_F(ElsoForgPage, AnUnreadableListingLeavesTheLogOutWithoutAWindow) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, fail);
+  ASSERT_EQ(0, dm->Refresh(true));
+  ASSERT_EQ(0, dm->Refresh(false));
+  dm->aFindRszExecute();
+  const std::vector<std::string> all{"B0501231000126"};
+  auto offered = [this] {
+    std::vector<std::string> out;
+    for (int i = 0; i < frame->cbNaplo->ItemCount(); ++i) out.push_back(frame->cbNaplo->ItemText(i));
+    return out;
+  };
+  ASSERT_EQ(all, offered());
+  vcl::MessageBoxService::Instance().Reset();
+  int leftOut = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_EQ(0, fail(Db().GetConnection(), nth, 10054));
+    EXPECT_EQ(0, dm->FillLogList());
+    ASSERT_EQ(0, fail(Db().GetConnection(), 0, 0));
+    const std::vector<std::string> got = offered();
+    EXPECT_TRUE(got.empty() || got == all) << ::testing::PrintToString(got);
+    if (got.empty()) ++leftOut;
+  }
+  EXPECT_GE(leftOut, 3) << "the sheet types, the logs and the log's certificates each leave it out";
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  EXPECT_EQ(0, dm->FillLogList());
+  EXPECT_EQ(all, offered());
+}
 
 }  // namespace elsoforg_test
 
