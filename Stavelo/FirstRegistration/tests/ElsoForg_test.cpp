@@ -490,6 +490,67 @@ TEST_P(LogList, OffersOpenLogsOfTheFuelWithABlankCertificateOnASheetOnHand) {
 INSTANTIATE_TEST_SUITE_P(Cases, LogList, ::testing::Range<size_t>(0, LogCases().size()),
                          [](const auto& info) { return std::string(LogCases()[info.param].name); });
 
+// The chosen log's number gives the validity's sheet kind (B petrol, D diesel, anything else none)
+// and a use of 03 or higher counts as 02; the page shows the issue date and the validity's end, or
+// without a validity the empty date and one window.
+TEST_F(ElsoForgPage, TheLogsNumberAndTheVehiclesUseChooseTheValidity) {
+  Fill();
+  TTanusitvanyBase::Gepjarmu& vehicle = dm->Context->Gepjarmu_;
+  const int year = std::atoi(std::to_string(vehicle.GJ_FORGALOMBA).substr(0, 4).c_str());
+  const struct {
+    const char* log;
+    std::string kind;
+  } logs[] = {{"B0501231000126", Code(1)}, {"D0501231000126", Code(2)}, {"b0501231000126", ""}, {"X0501231000126", ""}};
+  const struct {
+    int use, read;
+  } uses[] = {{1, 1}, {2, 2}, {3, 2}, {5, 2}};
+  // Every validity of the fuel is made one of use 02, so only a use read as 02 finds one.
+  std::vector<dbs::noxknaplo::ERVENYES_KAPCS> validities;
+  ASSERT_EQ(0, Db().GetAllRec(22, validities, dbs::noxknaplo::ERVENYES_KAPCS::kRecNo));
+  ASSERT_EQ(0, Db().BeginTransaction());
+  for (auto& row : validities) {
+    if (Text(row.HA_ID) != Text(dm->Context->Hajtoanyag_.HA_ID)) continue;
+    SetText(row.SZH_ID, Code(2));
+    ASSERT_EQ(0, Db().ModRec(22, row, dbs::noxknaplo::ERVENYES_KAPCS::kRecNo,
+                             dbs::noxknaplo::ERVENYES_KAPCS::Fld::ERK_ID));
+  }
+  ASSERT_EQ(0, Db().EndTransaction(true));
+  TDateTime now;
+  ASSERT_EQ(0, shared->GetServerDateTime(now));
+  int found = 0, missing = 0;
+  for (const auto& l : logs)
+    for (const auto& u : uses) {
+      SCOPED_TRACE(std::string(l.log) + " use " + std::to_string(u.use));
+      SetText(vehicle.SZH_ID, Code(u.use));
+      ValidityResult expected;
+      const bool valid = shared->CheckValidity(year, Text(dm->Context->Hajtoanyag_.HA_ID), Text(vehicle.KVO_ID),
+                                               Code(u.read), l.kind, Text(vehicle.MKK_ID), expected);
+      if (l.kind == Code(1)) EXPECT_EQ(u.read == 2, valid);
+      if (l.kind.empty()) EXPECT_FALSE(valid);
+      const size_t windows = infos.size();
+      dm->ApplyVehicleData(l.log);
+      QCoreApplication::processEvents();
+      EXPECT_EQ("2026.12.15", vcl::FromQt(frame->laKelt->text()));
+      if (valid) {
+        ++found;
+        EXPECT_EQ(certificate_page::DateText(now, expected.years),
+                  vcl::FromQt(frame->laErv->text()));
+        EXPECT_EQ(expected.plaqueColour, dm->Context->PlakettSzin);
+        EXPECT_EQ(windows, infos.size());
+      } else {
+        ++missing;
+        EXPECT_EQ("__.__.__", vcl::FromQt(frame->laErv->text()));
+        EXPECT_EQ("", dm->Context->PlakettSzin);
+        EXPECT_EQ(-1, frame->cbPlakettSzin->ItemIndex());
+        ASSERT_EQ(windows + 1, infos.size());
+        EXPECT_NE(std::string::npos,
+                  infos.back().find("Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!"));
+      }
+    }
+  EXPECT_GT(found, 0);
+  EXPECT_GT(missing, 0);
+}
+
 // Every read of the list failing in turn: a log whose sheet types, logs or certificates cannot be
 // read is left out without a window, the rest of the page goes on; once the reads succeed the log
 // is back.
