@@ -423,6 +423,21 @@ const std::vector<std::string> kPetrolCertificates = {"00000000000000000000811",
 const std::vector<std::string> kPetrolSheets = {"00000000000000000001011", "00000000000000000001012",
                                                 "00000000000000000001013", "00000000000000000001014",
                                                 "00000000000000000001015"};
+// The demo petrol fuel given one sheet type only.
+void OnlySheetType(DbHandler& db, int type) {
+  using Row = dbs::noxknaplo::HAJT_IGLAP;
+  Row key{};
+  SetText(key.HA_ID, Code(1));
+  std::vector<Row> rows;
+  ASSERT_EQ(0, db.FindList(22, key, rows, Row::kRecNo, Row::Fld::HA_ID));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    Row row = key;
+    ASSERT_EQ(0, db.DelRec(22, row, Row::kRecNo, Row::Fld::HA_ID));
+  }
+  Row only = key;
+  SetText(only.IGT_ID, Code(type));
+  ASSERT_EQ(0, db.NewRec(22, only, Row::kRecNo));
+}
 const std::vector<LogCase>& LogCases() {
   using Naplo = dbs::noxknaplo::NAPLO;
   using Tan = dbs::noxknaplo::TANUSITVANY;
@@ -459,6 +474,10 @@ const std::vector<LogCase>& LogCases() {
                            [](Leiro& l) { l.KEL_MENNYI = 0; });
        },
        {}},
+      {"AFuelWhoseOnlySheetTypeIs08TakesBothKindsOfLog", [](DbHandler& db) { OnlySheetType(db, 8); },
+       {"B0501231000126", "D0501231000126"}},
+      {"AFuelWhoseOnlySheetTypeIsDieselTakesTheDieselLog", [](DbHandler& db) { OnlySheetType(db, 2); },
+       {"D0501231000126"}},
       {"AnOpenPetrolLogWithoutCertificatesIsNotOffered",
        [](DbHandler& db) {
          Naplo empty{};
