@@ -66,7 +66,7 @@ protected:
     };
     page.PrintForCertificate = [this](const std::string& id, std::string&, bool, bool) {
       receipts.push_back(id);
-      return 0;
+      return receiptResult;
     };
     dm->SetServices(page);
     // Notes and closes every information window as soon as it is up.
@@ -143,6 +143,7 @@ protected:
   TdmPotlasBase* dm = nullptr;
   long deniedRight = -1;
   int invoiceResult = 0;
+  int receiptResult = 0;
   std::vector<std::string> printed, invoiced, receipts, infos;
   QTimer* infoCloser = nullptr;
 };

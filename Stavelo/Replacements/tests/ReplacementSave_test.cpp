@@ -342,3 +342,73 @@ TEST_P(Save, AKilledHoldersSheetIsTakenOverWithoutAQuestion) {
 }
 
 }  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+// A receipt that fails to print leaves the saved certificate as it is.
+TEST_P(Save, AFailingReceiptKeepsTheSave) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  dm->UpdateActions(true);
+  ASSERT_TRUE(dm->aNyomtat->Enabled());
+  const long marks = Marks(), results = Results(), types = static_cast<long>(dm->MeresTipusok.size());
+  receiptResult = 10054;
+  dm->aNyomtatExecute();
+  ASSERT_EQ(1u, invoiced.size());
+  EXPECT_EQ(invoiced, printed);
+  EXPECT_EQ(invoiced, receipts);
+  EXPECT_EQ(marks + 1, Marks());
+  EXPECT_EQ(results + types, Results());
+  EXPECT_EQ(1u, Stored().size());
+  dbs::noxknaplo::TANUSITVANY saved{};
+  fieldtext::SetText(saved.TAN_ID, invoiced[0]);
+  ASSERT_EQ(0, Db().FindRec(22, saved, saved.kRecNo, dbs::noxknaplo::TANUSITVANY::Fld::TAN_ID));
+  EXPECT_FALSE(fieldtext::Text(saved.TAN_ALVAZSZAM).empty());
+}
+
+// Which filled page may be saved (blank or complete grid) and printed (complete grid): every
+// field, the old sheet's letter, the held sheet, the grid and the save right.
+TEST_P(Save, SavingAndPrintingNeedEveryField) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    bool save, print;
+    bool proofSheetOnly = false, plaqueOnly = false;
+  };
+  vcl::TStringGrid* grid = frame->sgTechnikaiAdatok;
+  const Case cases[] = {
+      {"filled", [] {}, true, true},
+      {"no clerk", [this] { frame->ebUgyintezo->SetText(""); }, false, false},
+      {"no reason", [this] { frame->cbPotlasOka->SetItemIndex(-1); }, false, false},
+      {"no old sheet", [this] { frame->meRegIglSzam->SetEditText(""); }, false, false},
+      {"an old sheet of another letter", [this] { frame->meRegIglSzam->SetEditText("X-00-0000001"); }, false, false},
+      {"no colour", [this] { frame->cbPlakettSzin->SetItemIndex(-1); }, false, false},
+      {"no work sheet", [this] { frame->meMunkalapszam->SetText(""); }, false, false},
+      {"no odometer", [this] { frame->meKMOraallas->SetText(""); }, false, false},
+      {"no save right", [this] { deniedRight = dm->Profile().rightSave; }, false, false},
+      {"an empty grid",
+       [grid] {
+         for (int r = 1; r < grid->RowCount(); ++r)
+           for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
+       },
+       true, false},
+      {"a part grid", [grid] { grid->SetCells(1, 1, ""); }, false, false, true},
+      {"no log", [this] { frame->cbNaplo->SetItemIndex(-1); }, false, false, true},
+      {"no sheet", [this] { frame->cbIgazololapSzam->SetItemIndex(-1); }, false, false, true},
+      {"the sheet not held", [this] { dm->FoglaltIglap = "B0000099"; }, false, false, true},
+      {"no replacement log", [this] { frame->ebPotlasiNaploszam->SetText(""); }, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    if ((c.proofSheetOnly && Plaque()) || (c.plaqueOnly && !Plaque())) continue;
+    SCOPED_TRACE(c.name);
+    deniedRight = -1;
+    Fill();
+    ASSERT_FALSE(HasFatalFailure());
+    c.spoil();
+    EXPECT_EQ(c.save || c.print, dm->UpdateActions(true));
+    EXPECT_EQ(c.save, dm->aMent->Enabled());
+    EXPECT_EQ(c.print, dm->aNyomtat->Enabled());
+  }
+}
+
+}  // namespace replacement_save_test
