@@ -412,3 +412,59 @@ TEST_P(Save, SavingAndPrintingNeedEveryField) {
 }
 
 }  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+// A new start keeps the clerk only while he is still an undeleted clerk.
+TEST_P(Save, ANewStartKeepsTheClerkOnlyWhileHeQualifies) {
+  using Dolgozo = dbs::noxkalap::DOLGOZO;
+  const struct {
+    const char* name;
+    std::function<void(Dolgozo&)> change;
+    bool kept;
+  } cases[] = {
+      {"still a clerk", [](Dolgozo&) {}, true},
+      {"deleted", [](Dolgozo& d) { d.DOL_TOROLT = 1; }, false},
+      {"now an issuer", [](Dolgozo& d) { fieldtext::SetText(d.DGT_ID, Code(1)); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(frame->ebUgyintezo->Text().empty());
+    Dolgozo clerk{};
+    fieldtext::SetText(clerk.DOL_ID, recordtest::kClerk);
+    ASSERT_EQ(0, Db().FindRec(21, clerk, Dolgozo::kRecNo, Dolgozo::Fld::DOL_ID));
+    const Dolgozo kept = clerk;
+    c.change(clerk);
+    ASSERT_EQ(0, Db().ModRec(21, clerk, Dolgozo::kRecNo, Dolgozo::Fld::DOL_ID));
+    ASSERT_EQ(0, dm->Init(false));
+    EXPECT_EQ(c.kept, !frame->ebUgyintezo->Text().empty());
+    Dolgozo back = kept;
+    ASSERT_EQ(0, Db().ModRec(21, back, Dolgozo::kRecNo, Dolgozo::Fld::DOL_ID));
+  }
+}
+
+// The colour the validity gives replaces one picked by hand when the old sheet's number is read.
+TEST_P(Save, TheComputedColourReplacesAHandPickedOne) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  vcl::TComboBox* colours = frame->cbPlakettSzin;
+  ASSERT_FALSE(dm->Context->PlakettSzin.empty());
+  ASSERT_GT(colours->ItemCount(), 1);
+  auto chosen = [&] {
+    const int item = colours->ItemIndex();
+    return item < 0 ? std::string() : fieldtext::Text(dm->PlakettSzinek[static_cast<size_t>(colours->ItemObject(item))].PLASZ_ID);
+  };
+  ASSERT_EQ(dm->Context->PlakettSzin, chosen());
+  for (int i = 0; i < colours->ItemCount(); ++i) {
+    colours->SetItemIndex(i);
+    if (chosen() != dm->Context->PlakettSzin) break;
+  }
+  ASSERT_NE(dm->Context->PlakettSzin, chosen());
+  frame->meRegIglSzam->SetEditText("B-00-0000001");
+  dm->meRegIglSzamChange();
+  EXPECT_EQ(dm->Context->PlakettSzin, chosen());
+}
+
+}  // namespace replacement_save_test
