@@ -2,6 +2,10 @@
 // a save leaves (certificate, stock link, results and factory rows, the replacement mark, the
 // invoice call, the record), refusals before the transaction that write nothing, and failing steps
 // that leave nothing but the reservation and print nothing.
+#include <dlfcn.h>
+
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "SheetHolder.h"
 #include "ReplacementSaveStation.h"
 
@@ -465,6 +469,150 @@ TEST_P(Save, TheComputedColourReplacesAHandPickedOne) {
   frame->meRegIglSzam->SetEditText("B-00-0000001");
   dm->meRegIglSzamChange();
   EXPECT_EQ(dm->Context->PlakettSzin, chosen());
+}
+
+}  // namespace replacement_save_test
+
+namespace replacement_save_test {
+
+// The logs offered to the demo petrol vehicle, one change of the station per case, each undone
+// before the next: state, blank certificates, the store and quantity of their sheets, a log with
+// no certificate, the fuel's sheet types; then every read of the list failing in turn.
+TEST_P(Save, TheLogListTable) {
+  if (Plaque()) GTEST_SKIP() << "the plaque page lists no log";
+  using Naplo = dbs::noxknaplo::NAPLO;
+  using Tan = dbs::noxknaplo::TANUSITVANY;
+  using Leiro = dbs::noxkrakt::KESZLET_LEIRO;
+  using Types = dbs::noxknaplo::HAJT_IGLAP;
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string log = "00000000000000000000702";
+  const std::vector<std::string> certificates = {"00000000000000000000811", "00000000000000000000812",
+                                                 "00000000000000000000813", "00000000000000000000814",
+                                                 "00000000000000000000815"};
+  const std::vector<std::string> sheets = {"00000000000000000001011", "00000000000000000001012",
+                                           "00000000000000000001013", "00000000000000000001014",
+                                           "00000000000000000001015"};
+  auto naplo = [this, &log](const std::function<void(Naplo&)>& edit) {
+    Naplo n{};
+    fieldtext::SetText(n.NAP_ID, log);
+    ASSERT_EQ(0, Db().FindRec(22, n, Naplo::kRecNo, Naplo::Fld::NAP_ID));
+    edit(n);
+    ASSERT_EQ(0, Db().ModRec(22, n, Naplo::kRecNo, Naplo::Fld::NAP_ID));
+  };
+  auto tans = [this](const std::vector<std::string>& ids, const std::function<void(Tan&)>& edit) {
+    for (const std::string& id : ids) {
+      Tan t{};
+      fieldtext::SetText(t.TAN_ID, id);
+      ASSERT_EQ(0, Db().FindRec(22, t, Tan::kRecNo, Tan::Fld::TAN_ID));
+      edit(t);
+      ASSERT_EQ(0, Db().ModRec(22, t, Tan::kRecNo, Tan::Fld::TAN_ID));
+    }
+  };
+  auto leiros = [this, &sheets](const std::function<void(Leiro&)>& edit) {
+    for (const std::string& id : sheets) {
+      Leiro l{};
+      fieldtext::SetText(l.KEL_ID, id);
+      ASSERT_EQ(0, Db().FindRec(23, l, Leiro::kRecNo, Leiro::Fld::KEL_ID));
+      edit(l);
+      ASSERT_EQ(0, Db().ModRec(23, l, Leiro::kRecNo, Leiro::Fld::KEL_ID));
+    }
+  };
+  auto onlyType = [this](const std::vector<int>& types) {
+    Types key{};
+    fieldtext::SetText(key.HA_ID, Code(1));
+    std::vector<Types> rows;
+    const int rc = Db().FindList(22, key, rows, Types::kRecNo, Types::Fld::HA_ID);
+    ASSERT_TRUE(rc == 0 || rc == 10002) << rc;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      Types row = key;
+      ASSERT_EQ(0, Db().DelRec(22, row, Types::kRecNo, Types::Fld::HA_ID));
+    }
+    for (int type : types) {
+      Types row = key;
+      fieldtext::SetText(row.IGT_ID, Code(type));
+      ASSERT_EQ(0, Db().NewRec(22, row, Types::kRecNo));
+    }
+  };
+  std::vector<int> petrolTypes;
+  {
+    Types key{};
+    fieldtext::SetText(key.HA_ID, Code(1));
+    std::vector<Types> rows;
+    ASSERT_EQ(0, Db().FindList(22, key, rows, Types::kRecNo, Types::Fld::HA_ID));
+    for (const Types& row : rows) petrolTypes.push_back(std::atoi(fieldtext::Text(row.IGT_ID).c_str()));
+  }
+  const std::vector<std::string> petrol{"B0501231000126"};
+  auto blank = [](Tan& t) { fieldtext::SetText(t.TAN_ALVAZSZAM, ""); };
+  auto used = [](Tan& t) { fieldtext::SetText(t.TAN_ALVAZSZAM, "USED"); };
+  const struct {
+    const char* name;
+    std::function<void()> apply, undo;
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"the open petrol log", [] {}, [] {}, petrol},
+      {"a closed log", [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(2)); }); },
+       [&] { naplo([](Naplo& n) { fieldtext::SetText(n.NAA_ID, Code(1)); }); }, {}},
+      {"every certificate used", [&] { tans(certificates, used); }, [&] { tans(certificates, blank); }, {}},
+      {"one blank certificate left", [&] { tans({certificates.begin(), certificates.end() - 1}, used); },
+       [&] { tans(certificates, blank); }, petrol},
+      {"the sheets issued", [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(5)); }); },
+       [&] { leiros([](Leiro& l) { fieldtext::SetText(l.RAK_ID, Code(4)); }); }, {}},
+      {"the sheets used up", [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 0; }); },
+       [&] { leiros([](Leiro& l) { l.KEL_MENNYI = 1; }); }, {}},
+      {"a petrol log without certificates",
+       [&] {
+         Naplo empty{};
+         fieldtext::SetText(empty.NAP_ID, "00000000000000000000799");
+         fieldtext::SetText(empty.NAT_ID, Code(1));
+         fieldtext::SetText(empty.NAA_ID, Code(1));
+         fieldtext::SetText(empty.NAP_SZAM, "B0501231000999");
+         ASSERT_EQ(0, Db().NewRec(22, empty, Naplo::kRecNo));
+       },
+       [&] {
+         Naplo empty{};
+         fieldtext::SetText(empty.NAP_ID, "00000000000000000000799");
+         ASSERT_EQ(0, Db().DelRec(22, empty, Naplo::kRecNo, Naplo::Fld::NAP_ID));
+       },
+       petrol},
+      {"the fuel takes sheet type 08 only", [&] { onlyType({8}); }, [&] { onlyType(petrolTypes); },
+       {"B0501231000126", "D0501231000126"}},
+      {"the fuel takes diesel sheets only", [&] { onlyType({2}); }, [&] { onlyType(petrolTypes); },
+       {"D0501231000126"}},
+      {"the fuel takes no sheet type", [&] { onlyType({}); }, [&] { onlyType(petrolTypes); }, {}},
+  };
+  auto offered = [this] {
+    std::vector<std::string> out;
+    for (int i = 0; i < frame->cbNaplo->ItemCount(); ++i) out.push_back(frame->cbNaplo->ItemText(i));
+    return out;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.apply();
+    ASSERT_FALSE(HasFatalFailure());
+    dm->FillLogList();
+    EXPECT_EQ(c.offered, offered());
+    c.undo();
+    ASSERT_FALSE(HasFatalFailure());
+  }
+
+  // A failing read leaves the log out and is answered; the rest reads on.
+  auto* fail = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  ASSERT_NE(nullptr, fail);
+  int leftOut = 0;
+  for (int nth = 1; nth <= 40; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_EQ(0, fail(connection, nth, 10054));
+    const int rc = dm->FillLogList();
+    ASSERT_EQ(0, fail(connection, 0, 0));
+    const std::vector<std::string> got = offered();
+    EXPECT_TRUE(got.empty() || got == petrol) << ::testing::PrintToString(got);
+    EXPECT_EQ(got.empty(), rc != 0) << rc;
+    if (got.empty()) ++leftOut;
+  }
+  EXPECT_GE(leftOut, 3);
+  EXPECT_EQ(0, dm->FillLogList());
+  EXPECT_EQ(petrol, offered());
 }
 
 }  // namespace replacement_save_test
