@@ -65,6 +65,9 @@ struct FrameRow {
   // The vehicle search dialog as a picker: searched by `field`, only vehicles with an open work
   // order when `workOrders`; true and the chosen GJ_ID, or false when cancelled.
   std::function<bool(QWidget*, const std::string& field, bool workOrders, std::string& vehicleId)> pick;
+  // The limit-table view: loads the limit table of a certificate kind (an empty function: the
+  // view cannot show one yet).
+  std::function<void(QWidget*, const std::string& kind)> showLimits;
   // Where the made object is kept.
   QWidget** instance = nullptr;
 };

@@ -23,7 +23,8 @@ using Fields = std::initializer_list<std::pair<const char*, std::string>>;
 
 class KindStation : public clitest::UserStation {
 public:
-  // `more`: further seed files of tests/seed, loaded after the kind fixture.
+  // `more`: further seed files of tests/seed (or given by absolute path), loaded after the kind
+  // fixture.
   explicit KindStation(bool seeded = true, const std::vector<std::string>& more = {}) {
     if (seeded) {
       std::vector<std::string> args;
@@ -33,7 +34,7 @@ public:
       }
       for (const std::string& file : more) {
         args.push_back("--seed");
-        args.push_back(std::string(MODEL_SEED_DIR) + "/" + file);
+        args.push_back(file.front() == '/' ? file : std::string(MODEL_SEED_DIR) + "/" + file);
       }
       args.push_back(File());
       if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");

@@ -1,0 +1,75 @@
+// The rules of the instrument certificate frame that need no widget: which controls and help
+// topic a certificate kind brings, when the header is complete, whether the two ignition-timing
+// choices agree, the header fields copied into the measurement map, and the rewrite of a grid
+// cell's text when the clerk leaves the cell.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace muszertan {
+
+// The certificate kinds the frame tells apart (the limit table's A1-A4 and B1).
+inline constexpr const char* kKindA1 = "00000000000000000000001";
+inline constexpr const char* kKindA2 = "00000000000000000000002";
+inline constexpr const char* kKindA3 = "00000000000000000000003";
+inline constexpr const char* kKindA4 = "00000000000000000000004";
+inline constexpr const char* kKindB1 = "00000000000000000000005";
+// The "not measurable" row of both ignition-timing tables.
+inline constexpr const char* kNotMeasurable = "00000000000000000000003";
+
+// What a kind shows: the lambda-probe mode, the smoke class with the special rpm handling, the
+// ignition-timing box, the alternative text box, and the frame's help context.
+struct KindControls {
+  bool lambdaProbe = false;
+  bool smokeAndRpm = false;
+  bool ignitionBox = false;
+  bool alternativeText = false;
+  int helpContext = 4100;
+};
+// False for any other kind (and for none): the frame then keeps what it shows.
+bool KindControlsOf(const std::string& tafId, KindControls& controls);
+
+// The header choices the subjective page waits for.
+struct HeaderChoices {
+  std::string odometer;
+  bool issuer = false;
+  bool kind = false;
+  bool dataSource = false;
+  bool smokeClass = false;
+  bool specRpm = false;
+  bool lambdaMode = false;
+  std::string tafId;
+};
+bool IsHeaderComplete(const HeaderChoices& choices);
+
+// True when the ignition-timing mode and place agree on being measurable; otherwise false with
+// the reason in `message` (left untouched on true).
+bool CheckIgnitionModeAndPlace(const std::string& modeId, const std::string& placeId, std::string& message);
+
+// The texts of the header that go into the measurement map, as the frame shows them.
+struct HeaderTexts {
+  bool legalPerson = false;
+  std::string odometer, power, displacement, maxMass;
+  std::string ownerPostcode, ownerCity, ownerStreet, ownerHouse, ownerName;
+  std::string regNumber, vin, make, type, variant, vehicleKind, vehicleKindId, fuel, fuelId;
+  std::string makeCode, typeCode, engineCode, engineNumber;
+  std::string envClass, envClassId, envClassCode, mixture, mixtureId, mixtureCode;
+  std::string operation, operationId, use, useId, year, firstRegistration;
+  std::string remark, visualResult, visualResultId;
+};
+// The map fields with their values, in the order they are written.
+std::vector<std::pair<std::string, std::string>> HeaderFields(const HeaderTexts& texts);
+
+// A cell's text rewritten to its edit mask: the fraction digits packed towards each comma of the
+// mask, and an interval's halves completed with the zeros they lack. "---" (no value) stays.
+std::string NormalizeCellText(std::string text, const std::string& mask);
+// One number of a cell: a missing integer digit before the comma and a missing fraction digit
+// after it become 0.
+std::string NormalizeNumberText(std::string text);
+
+// The odometer as typed: accepted when, blanks trimmed, it is empty or a whole number from 0 on.
+bool IsOdometerText(const std::string& text);
+
+}  // namespace muszertan

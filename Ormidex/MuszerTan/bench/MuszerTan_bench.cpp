@@ -1,0 +1,126 @@
+// What the clerk waits for on frame 0, on the demo station: the host making and first showing the
+// frame (KVQ_Init of type 0 and KVQ_ShowFrame) against an empty window of the same widgets, and
+// the choice of kind A1 (the kind's load and the four grid fills) against the model's load alone.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "BenchRatios.h"
+#include "BenchStation.h"
+#include "Ormidex/KvqExports.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelMuszMap.h"
+#include "QelUtils/TextCoder.h"
+#include "Vcl/Application.h"
+#include "Vcl/HandleTable.h"
+#include "Win/DataFolder.h"
+#include "frm_MuszerTan.h"
+
+namespace {
+
+constexpr const char* kSettingsKey = "kulcs a keret meresehez xy";
+constexpr const char* kKindA1 = "00000000000000000000001";
+
+class Station : public qeltest::BenchStation {
+public:
+  Station() : BenchStation("/tmp/muszertanbench", FncLoader::kLibraryVariable, MUSZERTAN_BENCH_LIBRARY,
+                           MUSZERTAN_BENCH_CREATE_TOOL) {
+    std::vector<std::string> seeds;
+    for (const auto& entry : std::filesystem::directory_iterator(MUSZERTAN_BENCH_SEED_DIR))
+      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+    std::sort(seeds.begin(), seeds.end());
+    Seed(seeds);
+    ::setenv("STAVELO_DATA", Dir().c_str(), 1);
+    ::setenv("STAVELO_SETTINGS_KEY", kSettingsKey, 1);
+    win::ResetDataFolder();
+    xTextCoder coder(kSettingsKey);
+    std::ofstream(Dir() + "/Edi.ini", std::ios::binary) << coder.Encode("[Log]\r\nLevel=0\r\n");
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
+    const std::vector<uint8_t> block = LoginBlock();
+    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    if (KVQ_ConnectToConnection(connection) != KVQ_OK) throw std::runtime_error(KVQ_GetErrorText());
+    parent = std::make_unique<QWidget>();
+    parent->resize(900, 760);
+    handle = static_cast<int32_t>(vcl::HandleTable::Instance().HandleOf(parent.get()));
+  }
+  int32_t connection = 0;
+  std::unique_ptr<QWidget> parent;
+  int32_t handle = 0;
+};
+
+Station& TheStation() {
+  static Station station;
+  return station;
+}
+
+void BM_InitAndFirstShow(benchmark::State& state) {
+  Station& station = TheStation();
+  for (auto _ : state) {
+    if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK) state.SkipWithError(KVQ_GetErrorText());
+    if (KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) state.SkipWithError(KVQ_GetErrorText());
+    state.PauseTiming();
+    KVQ_DeInit();
+    state.ResumeTiming();
+  }
+}
+
+// The same widgets, made and shown without a database behind them.
+void BM_EmptyWindowSameWidgets(benchmark::State& state) {
+  Station& station = TheStation();
+  for (auto _ : state) {
+    auto* frame = new TfrmMuszerTan();
+    frame->setParent(station.parent.get());
+    frame->show();
+    state.PauseTiming();
+    delete frame;
+    state.ResumeTiming();
+  }
+}
+
+void BM_ChooseKindA1(benchmark::State& state) {
+  Station& station = TheStation();
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK)
+    state.SkipWithError(KVQ_GetErrorText());
+  TfrmMuszerTan* frame = MuszerTanFrame();
+  for (auto _ : state) {
+    frame->FTafId = kKindA1;
+    frame->UpdateMuszMap(true);
+    if (frame->GetMuszMap()->GetTanusitvanyTipus() != kKindA1) state.SkipWithError("kind not loaded");
+  }
+  KVQ_DeInit();
+}
+
+void BM_ModelLoadKindA1(benchmark::State& state) {
+  Station& station = TheStation();
+  QelMuszMap map;
+  map.Init(station.connection);
+  std::string err;
+  for (auto _ : state)
+    if (map.LoadCertificateKind(kKindA1, &err) != 0) state.SkipWithError(err.c_str());
+}
+
+BENCHMARK(BM_InitAndFirstShow)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
+BENCHMARK(BM_EmptyWindowSameWidgets)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
+BENCHMARK(BM_ChooseKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
+BENCHMARK(BM_ModelLoadKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vcl::Application::SetTestMode(true);
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"BM_InitAndFirstShow", "BM_EmptyWindowSameWidgets", 0},
+                                 {"BM_ChooseKindA1", "BM_ModelLoadKindA1", 0}});
+}

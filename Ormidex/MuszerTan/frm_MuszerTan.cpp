@@ -1,0 +1,1071 @@
+// The instrument certificate frame: its controls built in one place, its lifecycle, its code
+// lists, the copy of its header into the measurement map, the header and measurement-mode
+// handlers, and the layout of the kind's measurement grids.
+#include "frm_MuszerTan.h"
+
+#include <algorithm>
+#include <exception>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Ormidex/KvqExports.h"
+#include "Ormidex/KvqFrames.h"
+#include "Ormidex/KvqGlobals.h"
+#include "MuszerTanRules.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelDateTime.h"
+#include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/Help.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/TQelActionList.h"
+#include "Vcl/Text.h"
+#include "Ormidex/dm_SharedModule.h"
+
+namespace {
+
+using muszertan::ModeList;
+using muszertan::RecordList;
+
+constexpr const char* kIssuerGroup = "00000000000000000000001";
+constexpr const char* kGroupAlap = "00000000000000000000001";
+constexpr const char* kGroupObd = "00000000000000000000002";
+constexpr const char* kGroupLambda = "00000000000000000000003";
+constexpr const char* kGroupHiba = "00000000000000000000004";
+constexpr const char* kTimeFormat = "%Y.%m.%d. %H:%M:%S";
+
+const QColor kMoneyGreen(192, 220, 192);
+
+std::function<std::time_t()>& Clock() {
+  static std::function<std::time_t()> clock;
+  return clock;
+}
+
+void Paint(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Button, colour);
+  widget->setPalette(palette);
+}
+
+vcl::TComboBox* Combo(QWidget* parent, const char* name, bool sorted) {
+  auto* combo = new vcl::TComboBox(parent, name);
+  combo->SetStyle(vcl::csDropDownList);
+  combo->SetSorted(sorted);
+  Paint(combo, kMoneyGreen);
+  return combo;
+}
+
+vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
+  auto* edit = new vcl::TEdit(parent, name);
+  edit->SetReadOnly(true);
+  return edit;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* caption) {
+  auto* label = new QLabel(vcl::ToQt(caption), parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
+  auto* box = new QGroupBox(vcl::ToQt(caption), parent);
+  box->setObjectName(name);
+  return box;
+}
+
+vcl::TStringGrid* Grid(QWidget* parent, const char* name) {
+  auto* grid = new vcl::TStringGrid(parent, name);
+  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
+                   vcl::goColSizing | vcl::goEditing);
+  grid->SetFixedRows(0);
+  grid->SetFixedCols(0);
+  grid->SetColCount(1);
+  grid->SetRowCount(2);
+  grid->SetSelectedCellColors(Qt::blue, Qt::yellow);
+  grid->SetNormalCellForeColor(Qt::black);
+  grid->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
+  Paint(grid, kMoneyGreen);
+  grid->hide();
+  return grid;
+}
+
+// A memo's text as the VCL gives it: lines joined by CR LF.
+std::string MemoText(const QPlainTextEdit* memo) {
+  const std::string plain = vcl::FromQt(memo->toPlainText());
+  std::string text;
+  for (char c : plain) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+std::string TextOf(const vcl::TEdit* edit) { return edit->Text(); }
+
+}  // namespace
+
+void TfrmMuszerTan::SetWorkstationClock(std::function<std::time_t()> clock) { Clock() = std::move(clock); }
+
+TfrmMuszerTan::TfrmMuszerTan(QWidget* owner) : QWidget(owner) {
+  setObjectName("frmMuszerTan");
+  setWindowTitle("frmMuszerTan");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(847, 719);
+  setMinimumSize(706, 669);
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
+  vcl::SetHelpContext(this, 4100);
+  vcl::SetHelpKeyword(this, "IDH_A1");
+  BuildActions();
+  BuildControls();
+}
+
+TfrmMuszerTan::~TfrmMuszerTan() = default;
+
+void TfrmMuszerTan::BuildActions() {
+  ActionList1 = new TQelActionList("ActionList1", this);
+  if (dmSharedModule != nullptr) ActionList1->SetImages(dmSharedModule->ilSharedToolbar);
+  ActionList1->OnExecute = [this](vcl::TAction* action, bool& handled) { ActionList1Execute(action, handled); };
+  struct ActionRow {
+    vcl::TAction** member;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int image;
+    const char* category;
+  };
+  const ActionRow rows[] = {
+      {&aRendszam, "aRendszam", "Gépjármű keresés", "Gépjármű keresés", 0, ""},
+      {&aBegin, "aBegin", "Mérés indítása", "Műszeres mérés indítása", 1, ""},
+      {&aClose, "aClose", "Tanusítvány mentése", "Tanusítvány mentése", 2, ""},
+      {&aRepairClose, "aRepairClose", "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, ""},
+      {&aBadClose, "aBadClose", "Sikertelen vizsga", "Sikertelen vizsga", 3, ""},
+      {&aBreak, "aBreak", "Megszakítás", "Megszakítás", 4, ""},
+      {&aLimitShow, "aLimitShow", "Határérték táblázat",
+       "Rendeleti határértékek táblázata a jármű paramétereinek függvényében", 6, ""},
+      {&aRegNum, "aRegNum", "Rendszám szerint", "Rendszám szerint", -1, "Search"},
+      {&aVin, "aVin", "Alvázszám szerint", "Alvázszám szerint", -1, "Search"},
+  };
+  for (const ActionRow& s : rows) {
+    auto* action = new vcl::TAction(ActionList1, s.name);
+    action->SetCaption(s.caption);
+    action->SetHint(s.hint);
+    action->SetImageIndex(s.image);
+    action->SetCategory(s.category);
+    *s.member = action;
+  }
+  // The search is open while no kind is chosen: a kind fixes the vehicle until the frame is reset.
+  aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); };
+  aLimitShow->OnExecute = [this](vcl::TAction*) { aLimitShowExecute(); };
+  // No test is under way before one can be started: the closing actions wait for it.
+  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak}) action->SetEnabled(false);
+}
+
+void TfrmMuszerTan::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* bar = new QFrame(this);
+  bar->setObjectName("ToolBar1");
+  ToolBar1 = bar;
+  auto* tools = new QHBoxLayout(bar);
+  tools->setContentsMargins(2, 2, 2, 2);
+  tools->setSpacing(0);
+  auto button = [&](const char* name, vcl::TAction* action, const char* caption) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFixedWidth(148);
+    vcl::LinkButton(b, action);
+    if (caption != nullptr) {
+      // The button keeps its own caption beside the action's.
+      const QString text = vcl::ToQt(caption);
+      b->setText(text);
+      connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
+    }
+    tools->addWidget(b);
+    return b;
+  };
+  auto separator = [&] {
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    tools->addWidget(line);
+  };
+  tbSearch = button("tbSearch", aRendszam, nullptr);
+  pmSearch = new QMenu(this);
+  pmSearch->setObjectName("pmSearch");
+  pmiRegNum = pmSearch->addAction(vcl::ToQt(aRegNum->Caption()));
+  pmiRegNum->setObjectName("pmiRegNum");
+  pmiVin = pmSearch->addAction(vcl::ToQt(aVin->Caption()));
+  pmiVin->setObjectName("pmiVin");
+  connect(pmiRegNum, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aRegNum->Execute(); }); });
+  connect(pmiVin, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aVin->Execute(); }); });
+  tbSearch->setMenu(pmSearch);
+  tbSearch->setPopupMode(QToolButton::MenuButtonPopup);
+  separator();
+  button("tbBegin", aBegin, nullptr);
+  separator();
+  button("tbClose", aClose, "Megfelelt mérés mentése");
+  button("tbRepairClose", aRepairClose, nullptr);
+  button("tbBadClose", aBadClose, "Sikertelen mérés mentése");
+  button("tbBreak", aBreak, nullptr);
+  separator();
+  button("tbLimitShow", aLimitShow, nullptr);
+  tools->addStretch(1);
+  outer->addWidget(bar);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  outer->addWidget(PageControl1, 1);
+
+  // Page "Törzsadatok".
+  tsAlap = new QWidget;
+  tsAlap->setObjectName("tsAlap");
+  auto* alap = new QVBoxLayout(tsAlap);
+  gbAlapadatok = Group(tsAlap, "gbAlapadatok", "Alapadatok");
+  auto* base = new QGridLayout(gbAlapadatok);
+  lTanAdo = Label(gbAlapadatok, "lTanAdo", "Tanúsítványadó");
+  cbTanAdo = Combo(gbAlapadatok, "cbTanAdo", true);
+  lTanFajta = Label(gbAlapadatok, "lTanFajta", "Tanúsítványfajta");
+  cbTanFajta = Combo(gbAlapadatok, "cbTanFajta", true);
+  lA4LambdaSzonda = Label(gbAlapadatok, "lA4LambdaSzonda", "Lambda szonda");
+  cbA4LambdaSzonda = Combo(gbAlapadatok, "cbA4LambdaSzonda", true);
+  lB1FustolesBes = Label(gbAlapadatok, "lB1FustolesBes", "Füstölés sz. besor.");
+  cbB1FustolesBes = Combo(gbAlapadatok, "cbB1FustolesBes", true);
+  lB1SpecFord = Label(gbAlapadatok, "lB1SpecFord", "Speciális fordulatszámkezelés");
+  cbB1SpecFord = Combo(gbAlapadatok, "cbB1SpecFord", true);
+  int row = 0;
+  const std::initializer_list<std::pair<QLabel*, vcl::TComboBox*>> pairs = {
+      {lTanAdo, cbTanAdo},
+      {lTanFajta, cbTanFajta},
+      {lA4LambdaSzonda, cbA4LambdaSzonda},
+      {lB1FustolesBes, cbB1FustolesBes},
+      {lB1SpecFord, cbB1SpecFord}};
+  for (const auto& [label, combo] : pairs) {
+    base->addWidget(label, row, 0);
+    base->addWidget(combo, row++, 1);
+  }
+  base->setColumnStretch(1, 1);
+  alap->addWidget(gbAlapadatok);
+
+  gbUgyfeladatok = Group(tsAlap, "gbUgyfeladatok", "Ügyféladatok");
+  auto* client = new QGridLayout(gbUgyfeladatok);
+  struct EditSpec {
+    vcl::TEdit** member;
+    const char* name;
+    const char* caption;
+  };
+  const EditSpec clientEdits[] = {
+      {&eUfNev, "eUfNev", "Név"},
+      {&eUfIrszam, "eUfIrszam", "Irányítószám"},
+      {&eUfTelepules, "eUfTelepules", "Település"},
+      {&eUfKozter, "eUfKozter", "Közterület"},
+      {&eUfHazszam, "eUfHazszam", "Házszám"},
+  };
+  row = 0;
+  for (const EditSpec& e : clientEdits) {
+    client->addWidget(Label(gbUgyfeladatok, "", e.caption), row, 0);
+    *e.member = ReadOnlyEdit(gbUgyfeladatok, e.name);
+    client->addWidget(*e.member, row++, 1);
+  }
+  cbUfJogiSzemely = new QCheckBox(vcl::ToQt("Jogi személy"), gbUgyfeladatok);
+  cbUfJogiSzemely->setObjectName("cbUfJogiSzemely");
+  client->addWidget(cbUfJogiSzemely, row, 1);
+  gbUgyfeladatok->hide();
+  alap->addWidget(gbUgyfeladatok);
+
+  gbGepjarmuadatok = Group(tsAlap, "gbGepjarmuadatok", "Gépjárműadatok");
+  auto* vehicle = new QGridLayout(gbGepjarmuadatok);
+  const EditSpec vehicleEdits[] = {
+      {&eGjRendszam, "eGjRendszam", "Rendszám"},
+      {&eGjAlvazszam, "eGjAlvazszam", "Alvázszám"},
+      {&eGjGyartmany, "eGjGyartmany", "Gyártmány"},
+      {&eGjTipus, "eGjTipus", "Típus"},
+      {&eGjKivitel, "eGjKivitel", "Kivitel"},
+      {&eGjJarmuFajta, "eGjJarmuFajta", "Járműfajta"},
+      {&eGjHajtoanyag, "eGjHajtoanyag", "Hajtóanyag"},
+      {&eGjGyartmanyKodszam, "eGjGyartmanyKodszam", "Gyártmány kódszám"},
+      {&eGjTipusKodszam, "eGjTipusKodszam", "Típus kódszáma"},
+      {&eGjMotorkod, "eGjMotorkod", "Motorkód"},
+      {&eGjKVO, "eGjKVO", "Környezetvédelmi osztály"},
+      {&eGjMKK, "eGjMKK", "Motor kivitel és keverékképzés"},
+      {&eGjBES, "eGjBES", "Üzembesorolás"},
+      {&eGjHasznalat, "eGjHasznalat", "Használat módja"},
+      {&eGjGyartasiEv, "eGjGyartasiEv", "Gyártási év"},
+      {&eGjForgHelyezes, "eGjForgHelyezes", "Forgalomba helyezés dátuma"},
+      {&eGjTeljesitmeny, "eGjTeljesitmeny", "Motor teljesítménye (kW)"},
+      {&eGjHengerurtartalom, "eGjHengerurtartalom", "Hengerűrtartalom (cm3)"},
+      {&eGjMegengOsszesTomeg, "eGjMegengOsszesTomeg", "Megeng. ö. tömeg (kg)"},
+  };
+  int n = 0;
+  for (const EditSpec& e : vehicleEdits) {
+    const int r = n % 7, c = (n / 7) * 2;
+    vehicle->addWidget(Label(gbGepjarmuadatok, "", e.caption), r, c);
+    *e.member = ReadOnlyEdit(gbGepjarmuadatok, e.name);
+    vehicle->addWidget(*e.member, r, c + 1);
+    ++n;
+  }
+  meGjKmSzamlalo = new QelCustomMaskEdit(gbGepjarmuadatok, "meGjKmSzamlalo");
+  meGjKmSzamlalo->SetEditMask("9999999;0;_");
+  meGjKmSzamlalo->SetMaxLength(7);
+  meGjKmSzamlalo->QelErrorText = "A megadott adat nem megfelelő!";
+  meGjKmSzamlalo->QelOnValidate = [this](const std::string& text, int& pos) {
+    return meGjKmSzamlaloQelOnValidate(text, pos);
+  };
+  meGjKmSzamlalo->OnChange = [this] { meGjKmSzamlaloChange(); };
+  vehicle->addWidget(Label(gbGepjarmuadatok, "lGjKmSzamlalo", "Km-számláló (km)"), n % 7, (n / 7) * 2);
+  vehicle->addWidget(meGjKmSzamlalo, n % 7, (n / 7) * 2 + 1);
+  for (int c : {1, 3, 5}) vehicle->setColumnStretch(c, 1);
+  alap->addWidget(gbGepjarmuadatok);
+  alap->addStretch(1);
+
+  gbAdatforras = Group(tsAlap, "gbAdatforras", "Adatforrás");
+  auto* source = new QGridLayout(gbAdatforras);
+  cbDbAzon = Combo(gbAdatforras, "cbDbAzon", false);
+  cbDbAzon->SetDropDownCount(50);
+  eGk = new vcl::TEdit(gbAdatforras, "eGk");
+  source->addWidget(Label(gbAdatforras, "lDbAzon", "Megnevezés"), 0, 0);
+  source->addWidget(cbDbAzon, 0, 1);
+  source->addWidget(Label(gbAdatforras, "lGk", "GK azonosító száma"), 0, 2);
+  source->addWidget(eGk, 0, 3);
+  source->setColumnStretch(1, 2);
+  source->setColumnStretch(3, 1);
+  alap->addWidget(gbAdatforras);
+  PageControl1->addTab(tsAlap, vcl::ToQt("Törzsadatok"));
+
+  // Page "Szubjektív vizsgálat".
+  tsSzubjektiv = new QWidget;
+  tsSzubjektiv->setObjectName("tsSzubjektiv");
+  auto* subjective = new QVBoxLayout(tsSzubjektiv);
+  gbOsszesen = Group(tsSzubjektiv, "gbOsszesen", "Összesen");
+  auto* total = new QHBoxLayout(gbOsszesen);
+  cbSzubjEredmeny = Combo(gbOsszesen, "cbSzubjEredmeny", false);
+  cbSzubjEredmeny->setEnabled(false);
+  total->addWidget(Label(gbOsszesen, "lSzubjEredmeny", "Szemrevételezés eredménye"));
+  total->addWidget(cbSzubjEredmeny, 1);
+  subjective->addWidget(gbOsszesen);
+  gbSzubjektiv = Group(tsSzubjektiv, "gbSzubjektiv", "Szubjektív vizsgálatok");
+  auto* checks = new QVBoxLayout(gbSzubjektiv);
+  lvSzubjektiv = new vcl::TListView(gbSzubjektiv, "lvSzubjektiv");
+  lvSzubjektiv->AddColumn("Szubjektív vizsgálatok", 200);
+  lvSzubjektiv->AddColumn("Eredmény", 100);
+  lvSzubjektiv->SetFixedColumnWidth(1, 100);
+  lvSzubjektiv->SetSorted(false);
+  checks->addWidget(lvSzubjektiv);
+  subjective->addWidget(gbSzubjektiv, 1);
+  PageControl1->addTab(tsSzubjektiv, vcl::ToQt("Szubjektív vizsgálat"));
+
+  // Page "Műszeres mérés".
+  tsMuszer = new QWidget;
+  tsMuszer->setObjectName("tsMuszer");
+  auto* measure = new QVBoxLayout(tsMuszer);
+  auto* boxes = new QHBoxLayout;
+  gbMotorolaj = Group(tsMuszer, "gbMotorolaj", "Alternatív szöveges mezők");
+  auto* oil = new QHBoxLayout(gbMotorolaj);
+  eMotorho = new vcl::TEdit(gbMotorolaj, "eMotorho");
+  eMotorho->SetMaxLength(20);
+  oil->addWidget(Label(gbMotorolaj, "lMotorho", "Motorolaj hőmérséklet"));
+  oil->addWidget(eMotorho, 1);
+  gbVakuum = Group(tsMuszer, "gbVakuum", "Mérési mód");
+  auto* mode = new QGridLayout(gbVakuum);
+  cbVakuum = Combo(gbVakuum, "cbVakuum", false);
+  cbFHP = Combo(gbVakuum, "cbFHP", false);
+  mode->addWidget(Label(gbVakuum, "lVakuum", "Alapelőgyújtás mérési mód"), 0, 0);
+  mode->addWidget(cbVakuum, 0, 1);
+  mode->addWidget(Label(gbVakuum, "lFHP", "Alapelőgyújtás helye"), 1, 0);
+  mode->addWidget(cbFHP, 1, 1);
+  boxes->addWidget(gbMotorolaj, 1);
+  boxes->addWidget(gbVakuum, 1);
+  measure->addLayout(boxes);
+  qelsgAlap = Grid(tsMuszer, "qelsgAlap");
+  qelsgLambda = Grid(tsMuszer, "qelsgLambda");
+  qelsgLambda->setFixedHeight(164);
+  qelsgHiba = Grid(tsMuszer, "qelsgHiba");
+  qelsgHiba->setFixedHeight(104);
+  qelsgOBD = Grid(tsMuszer, "qelsgOBD");
+  qelsgOBD->setFixedHeight(103);
+  measure->addWidget(qelsgAlap, 1);
+  measure->addWidget(qelsgLambda);
+  measure->addWidget(qelsgHiba);
+  measure->addWidget(qelsgOBD);
+  PageControl1->addTab(tsMuszer, vcl::ToQt("Műszeres mérés"));
+
+  // The remarks below the pages.
+  pMegjegyzesek = new QWidget(this);
+  pMegjegyzesek->setObjectName("pMegjegyzesek");
+  pMegjegyzesek->setFixedHeight(100);
+  auto* remarks = new QVBoxLayout(pMegjegyzesek);
+  remarks->setContentsMargins(0, 0, 0, 0);
+  gbMegjegyzesek = Group(pMegjegyzesek, "gbMegjegyzesek", "Megjegyzések");
+  auto* memoBox = new QHBoxLayout(gbMegjegyzesek);
+  Splitter1 = new QSplitter(Qt::Horizontal, gbMegjegyzesek);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setChildrenCollapsible(false);
+  mMegjegyzes = new QPlainTextEdit(Splitter1);
+  mMegjegyzes->setObjectName("mMegjegyzes");
+  mMegjegyzes->setMinimumWidth(200);
+  mMuszeresMegjegyzes = new QPlainTextEdit(Splitter1);
+  mMuszeresMegjegyzes->setObjectName("mMuszeresMegjegyzes");
+  mMuszeresMegjegyzes->setReadOnly(true);
+  mMuszeresMegjegyzes->setMinimumWidth(200);
+  memoBox->addWidget(Splitter1);
+  remarks->addWidget(gbMegjegyzesek);
+  outer->addWidget(pMegjegyzesek);
+
+  // Events.
+  cbTanAdo->OnChange = [this] { cbTanAdoChange(); };
+  cbTanFajta->OnChange = [this] { cbTanFajtaChange(); };
+  cbTanFajta->installEventFilter(this);
+  cbDbAzon->OnChange = [this] { cbDbAzonChange(); };
+  eGk->OnChange = [this] { eGkChange(); };
+  eMotorho->OnChange = [this] { eMotorhoChange(); };
+  connect(mMegjegyzes, &QPlainTextEdit::textChanged, this, [this] { mMegjegyzesChange(); });
+  connect(mMuszeresMegjegyzes, &QPlainTextEdit::textChanged, this, [this] { mMegjegyzesChange(); });
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
+  cbB1FustolesBes->OnChange = [this] { cbB1FustolesBesChange(); };
+  cbB1SpecFord->OnChange = [this] { cbB1SpecFordChange(); };
+  cbA4LambdaSzonda->OnChange = [this] { cbA4LambdaSzondaChange(); };
+  cbVakuum->OnChange = [this] { cbVakuumChange(); };
+  cbFHP->OnChange = [this] { cbFHPChange(); };
+  qelsgAlap->OnSelectCell = [this](int c, int r, bool& can) { qelsgAlapSelectCellEx(c, r, can); };
+  qelsgLambda->OnSelectCell = [this](int c, int r, bool& can) { qelsgLambdaSelectCellEx(c, r, can); };
+  qelsgOBD->OnSelectCell = [this](int c, int r, bool& can) { qelsgOBDSelectCellEx(c, r, can); };
+  qelsgHiba->OnSelectCell = [this](int c, int r, bool& can) { qelsgHibaSelectCellEx(c, r, can); };
+  qelsgAlap->OnExit = [this] { qelsgAlapExit(); };
+  qelsgLambda->OnExit = [this] { qelsgLambdaExit(); };
+}
+
+bool TfrmMuszerTan::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbTanFajta && event->type() == QEvent::KeyPress) {
+    int key = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ? 13 : 0;
+    if (key == 13) {
+      cbTanFajtaKeyDown(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Lifecycle ---
+
+int TfrmMuszerTan::SetDbHandler(int connection) {
+  FDbDescMap.SetConnection(connection);
+  if (!FDbDescMap.OpenAllTablespaces()) return 10004;
+  FDbAlap = *FDbDescMap.GetDescriptor("NOXKALAP");
+  FDbNaplo = *FDbDescMap.GetDescriptor("NOXKNAPLO");
+  FDbMuszer = *FDbDescMap.GetDescriptor("NOXKMUSZER");
+  FMuszMap.Init(static_cast<int32_t>(connection));
+  FTanusBase.Init(static_cast<int32_t>(connection));
+  return 0;
+}
+
+void TfrmMuszerTan::ClearForm(bool keepVehicle) {
+  vcl::SetHelpContext(this, 4100);
+  if (!keepVehicle) {
+    FillIssuers(cbTanAdo, kIssuerGroup, FIssuers);
+    cbTanFajta->ClearItems();
+    for (vcl::TEdit* edit : {eUfNev, eUfIrszam, eUfTelepules, eUfKozter, eUfHazszam}) edit->SetText("");
+    cbUfJogiSzemely->setChecked(false);
+    for (vcl::TEdit* edit : {eGjRendszam, eGjAlvazszam, eGjGyartmany, eGjTipus, eGjKivitel, eGjJarmuFajta,
+                             eGjHajtoanyag, eGjGyartmanyKodszam, eGjTipusKodszam, eGjMotorkod, eGjKVO, eGjMKK,
+                             eGjBES, eGjHasznalat, eGjGyartasiEv, eGjForgHelyezes, eGjTeljesitmeny,
+                             eGjHengerurtartalom, eGjMegengOsszesTomeg})
+      edit->SetText("");
+    mMegjegyzes->clear();
+    mMuszeresMegjegyzes->clear();
+  }
+  meGjKmSzamlalo->SetText("");
+  eMotorho->SetText("");
+  FCanSaveAsPassed = false;
+  FSmokeClassId.clear();
+  FLambdaModeId.clear();
+  FIgnitionModeId.clear();
+  FIgnitionPlaceId.clear();
+  FSpecRpmId.clear();
+  FillModeCombo(cbB1FustolesBes, "FUSTOLES_BESOROLAS", "FB", FSmokeClassList);
+  FillModeCombo(cbA4LambdaSzonda, "LAMBDA_MERESI_MOD", "LMM", FLambdaModeList);
+  FillModeCombo(cbVakuum, "ALAPELOGYUJTAS_ERTEK", "A_E", FIgnitionModeList);
+  FillModeCombo(cbFHP, "ALAPELOGYUJTAS_FHP", "A_FHP", FIgnitionPlaceList);
+  FillModeCombo(cbB1SpecFord, "SPEC_FORD", "SPEC_FORD", FSpecRpmList);
+  FillSubjFinalResults(cbSzubjEredmeny, FSubjFinalResults);
+  LoadSubjResults(FSubjResults);
+  FillDataSources();
+  for (QWidget* control : std::initializer_list<QWidget*>{cbA4LambdaSzonda, lA4LambdaSzonda, cbB1FustolesBes,
+                                                          lB1FustolesBes, cbB1SpecFord, lB1SpecFord, gbVakuum})
+    control->hide();
+  lvSzubjektiv->ClearItems();
+  for (vcl::TStringGrid* grid : {qelsgAlap, qelsgOBD, qelsgLambda, qelsgHiba}) ClearGrid(grid);
+  FMuszMap.Clear();
+  SetTabShown(tsSzubjektiv, false);
+  SetTabShown(tsMuszer, false);
+  aLimitShow->SetEnabled(false);
+  aBegin->SetEnabled(false);
+  // The limit view's action stays out of sight while the library has no such view.
+  const kvq::FrameRow& limits = kvq::FrameRows()[kvq::kSlotLimitView];
+  aLimitShow->SetVisible(frmLimitView != nullptr && static_cast<bool>(limits.showLimits));
+  if (cbTanAdo->isVisible() && PageControl1->currentWidget() == tsMuszer) cbTanAdo->setFocus();
+  FA3SwitchedSinceClear = false;
+}
+
+bool TfrmMuszerTan::HideFrame() {
+  if (frmLimitView != nullptr) frmLimitView->hide();
+  if (aBreak->Enabled()) {
+    const int answer = vcl::MessageBox(this, "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?",
+                                       "Ablak bezárás", vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2);
+    if (answer != vcl::IDYES) return false;
+  }
+  hide();
+  RdmTable vehicles(FDbNaplo, "GEPJARMU");
+  vehicles.UnlockRecord(FVehicleLock);
+  FVehicleLock = -1;
+  return true;
+}
+
+void TfrmMuszerTan::SetLogLevel(int level) { FMuszMap.SetLogLevel(level); }
+
+void TfrmMuszerTan::SetPlv6Kdb(Abs2kdb* link) { FMuszMap.CarDataLink = link; }
+
+// --- Code lists ---
+
+int TfrmMuszerTan::FillIssuers(vcl::TComboBox* combo, const std::string& group, RecordList& issuers) {
+  combo->ClearItems();
+  const int rc = muszertan::ReadIssuers(FTanusBase, group, issuers);
+  if (rc != 0) return rc;
+  for (const auto& [key, record] : issuers) {
+    const auto name = record.find("DOL_NEV");
+    combo->AddItem(name == record.end() ? std::string() : name->second, static_cast<int32_t>(key));
+  }
+  return 0;
+}
+
+int TfrmMuszerTan::FillCertificateKinds(vcl::TComboBox* combo, const std::string& haId, const std::string& kvoId) {
+  combo->ClearItems();
+  FTafId.clear();
+  FA3Switched = false;
+  FCertificateKinds.clear();
+  SetTabShown(tsSzubjektiv, false);
+  std::vector<muszertan::KindItem> kinds;
+  const int rc = muszertan::ReadCertificateKinds(FTanusBase, haId, kvoId, kinds);
+  if (rc != 0) return rc;
+  long key = 0;
+  for (const muszertan::KindItem& kind : kinds) {
+    combo->AddItem(kind.caption, static_cast<int32_t>(key));
+    FCertificateKinds[key++] = kind.tafId;
+  }
+  return 0;
+}
+
+int TfrmMuszerTan::LoadSubjResults(RecordList& results) { return muszertan::ReadSubjResults(FDbMuszer, results); }
+
+int TfrmMuszerTan::FillSubjFinalResults(vcl::TComboBox* combo, RecordList& results) {
+  combo->ClearItems();
+  const int rc = muszertan::ReadSubjFinalResults(FDbMuszer, results);
+  for (auto& [key, record] : results) combo->AddItem(record["SZUV_NEV"], static_cast<int32_t>(key));
+  return rc;
+}
+
+int TfrmMuszerTan::FillDataSources() {
+  cbDbAzon->ClearItems();
+  FDataSources.clear();
+  eGk->SetText("");
+  std::vector<muszertan::DataSourceItem> items;
+  muszertan::ReadDataSources(FDbDescMap, items);
+  for (const muszertan::DataSourceItem& item : items) {
+    const int index = cbDbAzon->AddItem(item.caption, 0);
+    FDataSources[index] = {item.source, item.version};
+  }
+  return 0;
+}
+
+int TfrmMuszerTan::FillModeCombo(vcl::TComboBox* combo, const std::string& tableName, const std::string& prefix,
+                                 ModeList& rowList) {
+  combo->ClearItems();
+  const int rc = muszertan::ReadModeTable(FDbMuszer, tableName, prefix, rowList);
+  for (const auto& [key, row] : rowList) combo->AddItem(row.caption, static_cast<int32_t>(key));
+  combo->SetItemIndex(-1);
+  return rc;
+}
+
+// --- The header into the map ---
+
+std::string TfrmMuszerTan::Now() const {
+  const std::time_t now = Clock() ? Clock()() : std::time(nullptr);
+  qelDate::QelDateTime stamp;
+  stamp.FromUnixTime(now);
+  return stamp.Format(kTimeFormat, true);
+}
+
+void TfrmMuszerTan::UpdateMuszMap(bool reload) {
+  std::string err;
+  if (reload) {
+    if (!FTafId.empty()) {
+      // The model empties the map before it loads: a failed load gets the earlier map back.
+      QelMuszMap before;
+      before = FMuszMap;
+      if (FMuszMap.LoadCertificateKind(FTafId, &err) != 0) {
+        FMuszMap = before;
+        if (frmLimitView != nullptr) frmLimitView->hide();
+        vcl::ShowMessage(err);
+        return;
+      }
+    }
+    FMuszMap.ApplyLambdaCarDataLimits(false);
+    FillAllGrids();
+    FMuszMap.SetValue("FELULVIZSG_KEZDET", Now(), &err);
+    FMuszMap.SetValue("DATUM", Now(), &err);
+  }
+  if (!FA3SwitchedSinceClear) {
+    FMuszMap.SetValue("MERESVEZERLO_PRG_SORSZAM", cbTanFajta->Text(), &err);
+    FMuszMap.SetValue("TANUSITVANYADO_NEV", cbTanAdo->Text(), &err);
+  }
+  StoreIssuer();
+  StoreDataSource();
+
+  muszertan::HeaderTexts t;
+  t.legalPerson = cbUfJogiSzemely->isChecked();
+  t.odometer = meGjKmSzamlalo->Text();
+  t.power = TextOf(eGjTeljesitmeny);
+  t.displacement = TextOf(eGjHengerurtartalom);
+  t.maxMass = TextOf(eGjMegengOsszesTomeg);
+  t.ownerPostcode = TextOf(eUfIrszam);
+  t.ownerCity = TextOf(eUfTelepules);
+  t.ownerStreet = TextOf(eUfKozter);
+  t.ownerHouse = TextOf(eUfHazszam);
+  t.ownerName = TextOf(eUfNev);
+  t.regNumber = TextOf(eGjRendszam);
+  t.vin = TextOf(eGjAlvazszam);
+  t.make = TextOf(eGjGyartmany);
+  t.type = TextOf(eGjTipus);
+  t.variant = TextOf(eGjKivitel);
+  t.vehicleKind = TextOf(eGjJarmuFajta);
+  t.vehicleKindId = FGjfId;
+  t.fuel = TextOf(eGjHajtoanyag);
+  t.fuelId = FHaId;
+  t.makeCode = TextOf(eGjGyartmanyKodszam);
+  t.typeCode = TextOf(eGjTipusKodszam);
+  t.engineCode = TextOf(eGjMotorkod);
+  t.engineNumber = FGjMotorszam;
+  t.envClass = TextOf(eGjKVO);
+  t.envClassId = FKvoId;
+  t.envClassCode = FKvoKod;
+  t.mixture = TextOf(eGjMKK);
+  t.mixtureId = FMkkId;
+  t.mixtureCode = FMkkKod;
+  t.operation = TextOf(eGjBES);
+  t.operationId = FBesId;
+  t.use = TextOf(eGjHasznalat);
+  t.useId = FSzhId;
+  t.year = TextOf(eGjGyartasiEv);
+  t.firstRegistration = TextOf(eGjForgHelyezes);
+  t.remark = MemoText(mMegjegyzes);
+  t.visualResult = FSzuvNev;
+  t.visualResultId = FSzuvId;
+  for (const auto& [field, value] : muszertan::HeaderFields(t)) FMuszMap.SetValue(field.c_str(), value, &err);
+
+  const bool complete = IsHeaderComplete();
+  SetTabShown(tsSzubjektiv, complete);
+  if (complete) {
+    FillAllGrids();
+  } else {
+    SetTabShown(tsMuszer, false);
+    aLimitShow->SetEnabled(false);
+  }
+}
+
+int TfrmMuszerTan::StoreIssuer() {
+  std::string err;
+  try {
+    RdmTable employees(FDbAlap, "DOLGOZO");
+    employees["DOL_ID"] = FDolId;
+    const std::string number = employees.Find("DOL_ID") ? static_cast<std::string>(employees["DOL_AZONOSITO"]) : "";
+    FMuszMap.SetValue("TANUSITVANYADO_AZON", number, &err);
+    return 0;
+  } catch (const QelExceptBase& e) {
+    const std::string position = e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
+    std::string text = std::string(e.what()) +
+                       "\n-------------------------------------------------\n\nKiegészítő információk:\nHibakód:\t" +
+                       std::to_string(e.GetCode()) + "\n" + position;
+    // The box's buffer held 511 characters of the system's text.
+    if (text.size() > 511) text.resize(511);
+    vcl::MessageBox(nullptr, text, "Hiba történt!", vcl::MB_OK | vcl::MB_ICONERROR | vcl::MB_TOPMOST);
+    FMuszMap.SetValue("TANUSITVANYADO_AZON", "", &err);
+    return 1;
+  }
+}
+
+int TfrmMuszerTan::StoreDataSource() {
+  std::string err;
+  const int index = cbDbAzon->ItemIndex();
+  if (index < 0) {
+    FMuszMap.SetValue("ADATBAZIS", "", &err);
+    FMuszMap.SetValue("VERZIOSZAM", "", &err);
+  } else {
+    const auto entry = FDataSources.find(index);
+    if (entry == FDataSources.end()) return 10002;
+    FMuszMap.SetValue("ADATBAZIS", entry->second.first, &err);
+    FMuszMap.SetValue("VERZIOSZAM", entry->second.second, &err);
+  }
+  FMuszMap.SetValue("GK_AZONOSITO_SZAM", eGk->Text(), &err);
+  return 1;
+}
+
+// --- Header fields ---
+
+void TfrmMuszerTan::Guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const vcl::Exception& e) {
+    if (frmLimitView != nullptr) frmLimitView->hide();
+    vcl::Application::Instance().ShowException(e.Message());
+  } catch (const QelExceptBase& e) {
+    vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  } catch (const std::exception& e) {
+    vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  } catch (...) {
+    vcl::MessageBox(this, "Ismeretlen hiba!", "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  }
+}
+
+void TfrmMuszerTan::cbTanAdoChange() {
+  FDolId.clear();
+  const int index = cbTanAdo->ItemIndex();
+  if (index >= 0) {
+    const auto entry = FIssuers.find(cbTanAdo->ItemObject(index));
+    if (entry != FIssuers.end()) {
+      const auto id = entry->second.find("DOL_ID");
+      if (id != entry->second.end()) FDolId = id->second;
+    }
+  }
+  UpdateMuszMap(false);
+}
+
+void TfrmMuszerTan::cbTanFajtaChange() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Guarded([this] {
+    if (aBreak->Enabled() && PageControl1->isTabVisible(PageControl1->indexOf(tsSzubjektiv))) {
+      if (frmLimitView != nullptr) frmLimitView->hide();
+      const int answer = vcl::MessageBox(this, "Biztos, hogy megszakítja a vizsgálatot?", "Kérdés",
+                                         vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+      if (answer != vcl::IDYES) {
+        for (const auto& [key, tafId] : FCertificateKinds) {
+          if (tafId != FTafId) continue;
+          for (int i = 0; i < cbTanFajta->ItemCount(); ++i)
+            if (cbTanFajta->ItemObject(i) == key) cbTanFajta->SetItemIndex(i);
+          return;
+        }
+      }
+    }
+    ClearForm(true);
+    FTafId.clear();
+    const int index = cbTanFajta->ItemIndex();
+    if (index >= 0) {
+      const auto entry = FCertificateKinds.find(cbTanFajta->ItemObject(index));
+      if (entry != FCertificateKinds.end()) FTafId = entry->second;
+    }
+    FA3Switched = false;
+    ShowKindControls(FTafId);
+    UpdateMuszMap(true);
+  });
+  QApplication::restoreOverrideCursor();
+}
+
+void TfrmMuszerTan::ShowKindControls(const std::string& tafId) {
+  muszertan::KindControls c;
+  if (!muszertan::KindControlsOf(tafId, c)) return;
+  lA4LambdaSzonda->setVisible(c.lambdaProbe);
+  cbA4LambdaSzonda->setVisible(c.lambdaProbe);
+  for (QWidget* control : std::initializer_list<QWidget*>{lB1FustolesBes, cbB1FustolesBes, lB1SpecFord, cbB1SpecFord})
+    control->setVisible(c.smokeAndRpm);
+  gbVakuum->setVisible(c.ignitionBox);
+  gbMotorolaj->setVisible(c.alternativeText);
+  vcl::SetHelpContext(this, c.helpContext);
+}
+
+void TfrmMuszerTan::cbTanFajtaKeyDown(int& key) {
+  if (key == 13) aRendszam->Execute();
+}
+
+void TfrmMuszerTan::PageControl1Change() {
+  QWidget* page = PageControl1->currentWidget();
+  if (page == tsAlap || page == tsSzubjektiv || page == tsMuszer) PageControl1->setFocus();
+  if (page == tsMuszer) tsMuszerShow();
+}
+
+void TfrmMuszerTan::meGjKmSzamlaloChange() {
+  std::string err;
+  FMuszMap.SetValue("KM_ALLAS", meGjKmSzamlalo->Text(), &err);
+  UpdateMuszMap(false);
+}
+
+bool TfrmMuszerTan::meGjKmSzamlaloQelOnValidate(const std::string& editText, int&) {
+  return muszertan::IsOdometerText(meGjKmSzamlalo->Mask().ValueFromEditText(editText));
+}
+
+void TfrmMuszerTan::cbDbAzonChange() {
+  Guarded([this] {
+    std::string err;
+    const int index = cbDbAzon->ItemIndex();
+    if (index < 0) {
+      FMuszMap.SetValue("ADATBAZIS", "", &err);
+      FMuszMap.SetValue("VERZIOSZAM", "", &err);
+    } else {
+      const auto entry = FDataSources.find(index);
+      if (entry == FDataSources.end())
+        throw QelExceptBaseArg("Adatszinkronizációs hiba!", QelErrPos(__FILE__, "TfrmMuszerTan::cbDbAzonChange", __LINE__),
+                               StrVector());
+      FMuszMap.SetValue("ADATBAZIS", entry->second.first, &err);
+      FMuszMap.SetValue("VERZIOSZAM", entry->second.second, &err);
+    }
+    UpdateMuszMap(false);
+  });
+}
+
+void TfrmMuszerTan::eGkChange() {
+  Guarded([this] {
+    std::string err;
+    FMuszMap.SetValue("GK_AZONOSITO_SZAM", eGk->Text(), &err);
+  });
+}
+
+void TfrmMuszerTan::eMotorhoChange() {
+  std::string err;
+  FMuszMap.SetValue("MOTORHOMERSEKLET_ALTERNATIV", eMotorho->Text(), &err);
+}
+
+void TfrmMuszerTan::mMegjegyzesChange() {
+  std::string err;
+  FMuszMap.SetValue("MEGJEGYZES", MemoText(mMegjegyzes), &err);
+}
+
+void TfrmMuszerTan::aLimitShowExecute() {
+  if (frmLimitView == nullptr) return;
+  const kvq::FrameRow& row = kvq::FrameRows()[kvq::kSlotLimitView];
+  try {
+    frmLimitView->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (row.showLimits) row.showLimits(frmLimitView, FTafId);
+    frmLimitView->show();
+  } catch (const vcl::Exception& e) {
+    frmLimitView->hide();
+    vcl::ShowMessage(e.Message());
+  } catch (const std::exception& e) {
+    frmLimitView->hide();
+    vcl::ShowMessage(e.what());
+  }
+}
+
+// --- Measurement modes ---
+
+bool TfrmMuszerTan::ApplyModeChoice(vcl::TComboBox* combo, const ModeList& rows, std::string& id,
+                                    const char* codeField, const char* idField, const char* captionField) {
+  const int index = combo->ItemIndex();
+  if (index < 0) return false;
+  // The item's object is its row's key: sorted boxes do not keep the rows' order.
+  const auto found = rows.find(combo->ItemObject(index));
+  const muszertan::ModeRow row = found == rows.end() ? muszertan::ModeRow() : found->second;
+  id = row.id;
+  std::string err;
+  FMuszMap.SetValue(codeField, row.code, &err);
+  FMuszMap.SetValue(idField, id, &err);
+  FMuszMap.SetValue(captionField, combo->Text(), &err);
+  return true;
+}
+
+void TfrmMuszerTan::cbB1FustolesBesChange() {
+  if (ApplyModeChoice(cbB1FustolesBes, FSmokeClassList, FSmokeClassId, "FUSTOLES_SZERINTI_BESOROLAS_KOD",
+                      "FUSTOLES_SZERINTI_BESOROLAS_ID", "FUSTOLES_SZERINTI_BESOROLAS"))
+    UpdateMuszMap(false);
+}
+
+void TfrmMuszerTan::cbB1SpecFordChange() {
+  if (ApplyModeChoice(cbB1SpecFord, FSpecRpmList, FSpecRpmId, "SPEC_FORDULATSZAM_KEZELES_KOD",
+                      "SPEC_FORDULATSZAM_KEZELES_ID", "SPEC_FORDULATSZAM_KEZELES"))
+    UpdateMuszMap(false);
+}
+
+void TfrmMuszerTan::cbA4LambdaSzondaChange() {
+  if (!ApplyModeChoice(cbA4LambdaSzonda, FLambdaModeList, FLambdaModeId, "LAMBDA_SZONDA_MERESI_MOD_KOD",
+                       "LAMBDA_SZONDA_MERESI_MOD_ID", "LAMBDA_SZONDA_MERESI_MOD"))
+    return;
+  FMuszMap.ApplyLambdaCarDataLimits(true);
+  UpdateMuszMap(false);
+}
+
+void TfrmMuszerTan::cbVakuumChange() {
+  ApplyModeChoice(cbVakuum, FIgnitionModeList, FIgnitionModeId, "ALAPELOGYUJTAS_MERESI_MOD_KOD",
+                  "ALAPELOGYUJTAS_MERESI_MOD_ID", "ALAPELOGYUJTAS_MERESI_MOD");
+}
+
+void TfrmMuszerTan::cbFHPChange() {
+  ApplyModeChoice(cbFHP, FIgnitionPlaceList, FIgnitionPlaceId, "ALAPELOGYUJTAS_FHP_KOD", "ALAPELOGYUJTAS_FHP_ID",
+                  "ALAPELOGYUJTAS_FHP");
+}
+
+bool TfrmMuszerTan::CheckIgnitionModeAndPlace(std::string& message) {
+  return muszertan::CheckIgnitionModeAndPlace(FIgnitionModeId, FIgnitionPlaceId, message);
+}
+
+// --- Grids ---
+
+void TfrmMuszerTan::ClearGrid(vcl::TStringGrid* grid) {
+  const int height = grid->font().pointSize() + 16;
+  for (int r = 0; r < grid->RowCount(); ++r) {
+    for (int c = 0; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
+    grid->SetRowHeights(r, height);
+  }
+  grid->SetColCount(2);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(1);
+}
+
+int TfrmMuszerTan::FillGrid(QelMuszMap& map, vcl::TStringGrid* grid, std::string group) {
+  ClearGrid(grid);
+  const int rows = map.GetGroupRowCount(group) + 1;
+  const int columns = map.GetGroupColCount(group) + 1;
+  grid->SetColCount(columns < 2 ? 2 : columns);
+  grid->SetRowCount(rows < 2 ? 2 : rows);
+  for (int c = 0; c < grid->ColCount(); ++c) {
+    grid->SetCells(c, 0, map.GetColumnCaption(group, c));
+    for (int r = 1; r < grid->RowCount(); ++r) {
+      if (c == 0) {
+        grid->SetCells(0, r, map.GetRowCaption(group, r));
+      } else {
+        grid->SetCells(c, r, map.GetCellData(group, c, r));
+        grid->DisableCell(c, r, !map.IsCellEditable(group, c, r));
+      }
+    }
+  }
+  // Every caption and value readable: each column as wide as its widest text.
+  const QFontMetrics metrics(grid->font());
+  for (int c = 0; c < grid->ColCount(); ++c) {
+    int width = 64;
+    for (int r = 0; r < grid->RowCount(); ++r)
+      width = std::max(width, metrics.horizontalAdvance(vcl::ToQt(grid->Cells(c, r))) + 12);
+    grid->SetColWidths(c, width);
+  }
+  grid->setVisible(map.GetGroupRowCount(group) > 0);
+  grid->SetCol(1);
+  const std::string kind = map.GetTanusitvanyTipus();
+  const bool secondRow = grid == qelsgAlap && (kind == muszertan::kKindA2 || kind == muszertan::kKindA3 ||
+                                               kind == muszertan::kKindA4 || kind == muszertan::kKindB1);
+  // A base group of fewer than two rows has no row 2: its one row is selected.
+  grid->SetRow(secondRow && grid->RowCount() > 2 ? 2 : 1);
+  return 0;
+}
+
+void TfrmMuszerTan::FillAllGrids() {
+  FillGrid(FMuszMap, qelsgAlap, kGroupAlap);
+  FillGrid(FMuszMap, qelsgOBD, kGroupObd);
+  FillGrid(FMuszMap, qelsgLambda, kGroupLambda);
+  FillGrid(FMuszMap, qelsgHiba, kGroupHiba);
+}
+
+bool TfrmMuszerTan::IsHeaderComplete() {
+  muszertan::HeaderChoices c;
+  c.odometer = meGjKmSzamlalo->Text();
+  c.issuer = cbTanAdo->ItemIndex() >= 0;
+  c.kind = cbTanFajta->ItemIndex() >= 0;
+  c.dataSource = cbDbAzon->ItemIndex() >= 0;
+  c.smokeClass = cbB1FustolesBes->ItemIndex() >= 0;
+  c.specRpm = cbB1SpecFord->ItemIndex() >= 0;
+  c.lambdaMode = cbA4LambdaSzonda->ItemIndex() >= 0;
+  c.tafId = FTafId;
+  return muszertan::IsHeaderComplete(c);
+}
+
+void TfrmMuszerTan::tsMuszerShow() { FillAllGrids(); }
+
+void TfrmMuszerTan::RewriteCurrentCell(vcl::TStringGrid* grid, const char* group) {
+  const int col = grid->Col(), row = grid->Row();
+  const std::string text = grid->Cells(col, row);
+  const std::string mask = FMuszMap.GetCellEditMask(group, col, row);
+  grid->SetCells(col, row, NormalizeCellText(text, mask));
+}
+
+void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool&) { RewriteCurrentCell(qelsgAlap, kGroupAlap); }
+
+void TfrmMuszerTan::qelsgLambdaSelectCellEx(int, int, bool&) {
+  if (FLambdaSetTextBusy) return;
+  FLambdaCellRewrite = true;
+  RewriteCurrentCell(qelsgLambda, kGroupLambda);
+  FLambdaCellRewrite = false;
+}
+
+void TfrmMuszerTan::qelsgAlapExit() {
+  bool canSelect = true;
+  qelsgAlapSelectCellEx(qelsgAlap->Col(), qelsgAlap->Row(), canSelect);
+}
+
+void TfrmMuszerTan::qelsgLambdaExit() {
+  bool canSelect = true;
+  qelsgLambdaSelectCellEx(qelsgLambda->Col(), qelsgLambda->Row(), canSelect);
+}
+
+std::string TfrmMuszerTan::NormalizeCellText(std::string text, std::string mask) {
+  return muszertan::NormalizeCellText(std::move(text), mask);
+}
+
+std::string TfrmMuszerTan::NormalizeNumberText(std::string text) { return muszertan::NormalizeNumberText(std::move(text)); }
+
+void TfrmMuszerTan::ActionList1Execute(vcl::TAction*, bool&) {
+  for (vcl::TStringGrid* grid : {qelsgAlap, qelsgLambda, qelsgHiba, qelsgOBD}) {
+    grid->SetCol(1);
+    grid->SetRow(1);
+  }
+}
+
+void TfrmMuszerTan::SetTabShown(QWidget* page, bool shown) {
+  PageControl1->setTabVisible(PageControl1->indexOf(page), shown);
+}
+
+TfrmMuszerTan* MuszerTanFrame() { return static_cast<TfrmMuszerTan*>(frmMuszerTan); }
+
+namespace {
+
+// Frame type 0's row of the library's frame table.
+struct RowFiller {
+  RowFiller() {
+    kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_MUSZERTAN];
+    row.construct = []() -> QWidget* { return new TfrmMuszerTan(); };
+    row.prepareOnCreate = [](QWidget* frame) {
+      auto* f = static_cast<TfrmMuszerTan*>(frame);
+      // The frame fills its host's window until the host aligns it otherwise.
+      KVQ_AlignToClient(KVQ_FRAME_MUSZERTAN, 1);
+      f->SetDbHandler(gConnection);
+      f->ClearForm(false);
+    };
+    // Showing frame 0 starts a new certificate: what was typed before is gone.
+    row.refresh = [](QWidget* frame) { static_cast<TfrmMuszerTan*>(frame)->ClearForm(false); };
+    row.closeRequest = [](QWidget* frame) { return static_cast<TfrmMuszerTan*>(frame)->HideFrame(); };
+    row.setLogLevel = [](QWidget* frame, int level) { static_cast<TfrmMuszerTan*>(frame)->SetLogLevel(level); };
+    row.setCarLink = [](QWidget* frame, Abs2kdb* link) { static_cast<TfrmMuszerTan*>(frame)->SetPlv6Kdb(link); };
+  }
+} g_rowFiller;
+
+}  // namespace

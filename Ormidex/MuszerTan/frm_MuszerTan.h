@@ -1,0 +1,251 @@
+// The instrument certificate frame (frame type 0): the borderless form a host docks into its
+// window, on which a measured inspection is prepared. Its header (issuer, kind, odometer, data
+// source, measurement modes) is copied into the frame's measurement map, which the host and the
+// model read; the kind's grids show the map's cells.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+
+#include <QWidget>
+
+#include "MuszerTanLists.h"
+#include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelMuszMap.h"
+#include "QelTanusBase.h"
+
+class Abs2kdb;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QelCustomMaskEdit;
+class TQelActionList;
+
+namespace vcl {
+class TAction;
+class TComboBox;
+class TEdit;
+class TListView;
+class TStringGrid;
+}  // namespace vcl
+
+class TfrmMuszerTan : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfrmMuszerTan(QWidget* owner = nullptr);
+  ~TfrmMuszerTan() override;
+
+  // The workstation clock the test's start is stamped with; tests pin it. Null: the system's.
+  static void SetWorkstationClock(std::function<std::time_t()> clock);
+
+  // Lifecycle and the exports' accessors.
+  int SetDbHandler(int connection);
+  void ClearForm(bool keepVehicle);
+  bool HideFrame();
+  QelMuszMap* GetMuszMap() { return &FMuszMap; }
+  void SetLogLevel(int level);
+  void SetPlv6Kdb(Abs2kdb* link);
+
+  // The code lists.
+  int FillIssuers(vcl::TComboBox* combo, const std::string& group, muszertan::RecordList& issuers);
+  int FillCertificateKinds(vcl::TComboBox* combo, const std::string& haId, const std::string& kvoId);
+  int LoadSubjResults(muszertan::RecordList& results);
+  int FillSubjFinalResults(vcl::TComboBox* combo, muszertan::RecordList& results);
+  int FillDataSources();
+
+  // The header into the map.
+  void UpdateMuszMap(bool reload);
+  int StoreIssuer();
+  int StoreDataSource();
+
+  // Header fields.
+  void cbTanAdoChange();
+  void cbTanFajtaChange();
+  void cbTanFajtaKeyDown(int& key);
+  void PageControl1Change();
+  void meGjKmSzamlaloChange();
+  bool meGjKmSzamlaloQelOnValidate(const std::string& editText, int& pos);
+  void cbDbAzonChange();
+  void eGkChange();
+  void eMotorhoChange();
+  void mMegjegyzesChange();
+  void mMegjegyzesDblClick() {}
+  void aLimitShowExecute();
+
+  // Measurement modes.
+  int FillModeCombo(vcl::TComboBox* combo, const std::string& tableName, const std::string& prefix,
+                    muszertan::ModeList& rowList);
+  void cbB1FustolesBesChange();
+  void cbB1SpecFordChange();
+  void cbA4LambdaSzondaChange();
+  void cbVakuumChange();
+  void cbFHPChange();
+  bool CheckIgnitionModeAndPlace(std::string& message);
+
+  // Grids.
+  int FillGrid(QelMuszMap& map, vcl::TStringGrid* grid, std::string group);
+  void ClearGrid(vcl::TStringGrid* grid);
+  bool IsHeaderComplete();
+  void tsMuszerShow();
+  void qelsgAlapSelectCellEx(int col, int row, bool& canSelect);
+  void qelsgLambdaSelectCellEx(int col, int row, bool& canSelect);
+  void qelsgOBDSelectCellEx(int, int, bool&) {}
+  void qelsgHibaSelectCellEx(int, int, bool&) {}
+  void qelsgAlapExit();
+  void qelsgLambdaExit();
+  static std::string NormalizeCellText(std::string text, std::string mask);
+  static std::string NormalizeNumberText(std::string text);
+
+  // The action list's first step: every grid's current cell to column 1, row 1.
+  void ActionList1Execute(vcl::TAction* action, bool& handled);
+
+  // Controls, under their names.
+  QWidget* ToolBar1;
+  QToolButton* tbSearch;
+  QMenu* pmSearch;
+  QAction* pmiRegNum;
+  QAction* pmiVin;
+  QTabWidget* PageControl1;
+  QWidget* tsAlap;
+  QWidget* tsSzubjektiv;
+  QWidget* tsMuszer;
+  QGroupBox* gbAlapadatok;
+  QLabel* lTanAdo;
+  vcl::TComboBox* cbTanAdo;
+  QLabel* lTanFajta;
+  vcl::TComboBox* cbTanFajta;
+  QLabel* lA4LambdaSzonda;
+  vcl::TComboBox* cbA4LambdaSzonda;
+  QLabel* lB1FustolesBes;
+  vcl::TComboBox* cbB1FustolesBes;
+  QLabel* lB1SpecFord;
+  vcl::TComboBox* cbB1SpecFord;
+  QGroupBox* gbUgyfeladatok;
+  vcl::TEdit* eUfNev;
+  vcl::TEdit* eUfIrszam;
+  vcl::TEdit* eUfTelepules;
+  vcl::TEdit* eUfKozter;
+  vcl::TEdit* eUfHazszam;
+  QCheckBox* cbUfJogiSzemely;
+  QGroupBox* gbGepjarmuadatok;
+  vcl::TEdit* eGjRendszam;
+  vcl::TEdit* eGjAlvazszam;
+  vcl::TEdit* eGjGyartmany;
+  vcl::TEdit* eGjTipus;
+  vcl::TEdit* eGjKivitel;
+  vcl::TEdit* eGjJarmuFajta;
+  vcl::TEdit* eGjHajtoanyag;
+  vcl::TEdit* eGjGyartmanyKodszam;
+  vcl::TEdit* eGjTipusKodszam;
+  vcl::TEdit* eGjMotorkod;
+  vcl::TEdit* eGjKVO;
+  vcl::TEdit* eGjMKK;
+  vcl::TEdit* eGjBES;
+  vcl::TEdit* eGjHasznalat;
+  vcl::TEdit* eGjGyartasiEv;
+  vcl::TEdit* eGjForgHelyezes;
+  vcl::TEdit* eGjTeljesitmeny;
+  vcl::TEdit* eGjHengerurtartalom;
+  vcl::TEdit* eGjMegengOsszesTomeg;
+  QelCustomMaskEdit* meGjKmSzamlalo;
+  QGroupBox* gbAdatforras;
+  vcl::TComboBox* cbDbAzon;
+  vcl::TEdit* eGk;
+  QGroupBox* gbOsszesen;
+  vcl::TComboBox* cbSzubjEredmeny;
+  QGroupBox* gbSzubjektiv;
+  vcl::TListView* lvSzubjektiv;
+  QGroupBox* gbMotorolaj;
+  vcl::TEdit* eMotorho;
+  QGroupBox* gbVakuum;
+  vcl::TComboBox* cbVakuum;
+  vcl::TComboBox* cbFHP;
+  vcl::TStringGrid* qelsgAlap;
+  vcl::TStringGrid* qelsgLambda;
+  vcl::TStringGrid* qelsgHiba;
+  vcl::TStringGrid* qelsgOBD;
+  QWidget* pMegjegyzesek;
+  QGroupBox* gbMegjegyzesek;
+  QPlainTextEdit* mMegjegyzes;
+  QSplitter* Splitter1;
+  QPlainTextEdit* mMuszeresMegjegyzes;
+  TQelActionList* ActionList1;
+  vcl::TAction* aRendszam;
+  vcl::TAction* aBegin;
+  vcl::TAction* aClose;
+  vcl::TAction* aRepairClose;
+  vcl::TAction* aBadClose;
+  vcl::TAction* aBreak;
+  vcl::TAction* aLimitShow;
+  vcl::TAction* aRegNum;
+  vcl::TAction* aVin;
+
+  // Members that are not controls.
+  QelMuszMap FMuszMap;
+  QelTanusBase FTanusBase;
+  DbDescMap FDbDescMap;
+  DbDescription FDbAlap;
+  DbDescription FDbNaplo;
+  DbDescription FDbMuszer;
+  int FVehicleLock = -1;
+  std::string FGjId;
+  std::string FTafId;
+  std::string FDolId;
+  std::string FBesId, FKvoId, FKvoKod, FHaId, FMkkId, FMkkKod, FGjfId, FSzhId, FGjMotorszam;
+  std::string FSzuvId, FSzuvNev;
+  muszertan::RecordList FIssuers;
+  std::map<long, std::string> FCertificateKinds;
+  muszertan::RecordList FSubjResults;
+  muszertan::RecordList FSubjFinalResults;
+  std::map<long, std::pair<std::string, std::string>> FDataSources;
+  muszertan::ModeList FSmokeClassList;
+  std::string FSmokeClassId;
+  muszertan::ModeList FLambdaModeList;
+  std::string FLambdaModeId;
+  muszertan::ModeList FIgnitionModeList;
+  std::string FIgnitionModeId;
+  muszertan::ModeList FIgnitionPlaceList;
+  std::string FIgnitionPlaceId;
+  muszertan::ModeList FSpecRpmList;
+  std::string FSpecRpmId;
+  bool FCanSaveAsPassed = false;
+  bool FA3Switched = false;
+  bool FA3SwitchedSinceClear = false;
+  bool FAlapEditBusy = false;
+  bool FLambdaEditBusy = false;
+  bool FHibaEditBusy = false;
+  bool FObdEditBusy = false;
+  bool FLambdaSetTextBusy = false;
+  bool FLambdaCellRewrite = false;
+
+protected:
+  // Enter in the kind list.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildControls();
+  void BuildActions();
+  // One choice of a mode combo: its row's id into `id`, the three map fields written.
+  bool ApplyModeChoice(vcl::TComboBox* combo, const muszertan::ModeList& rows, std::string& id,
+                       const char* codeField, const char* idField, const char* captionField);
+  void ShowKindControls(const std::string& tafId);
+  void SetTabShown(QWidget* page, bool shown);
+  void FillAllGrids();
+  void RewriteCurrentCell(vcl::TStringGrid* grid, const char* group);
+  std::string Now() const;
+  // Runs a handler the frame's way: the limit view hidden and the failure shown in its box.
+  void Guarded(const std::function<void()>& handler);
+};
+
+// The frame of type 0, null until made.
+TfrmMuszerTan* MuszerTanFrame();
