@@ -17,7 +17,9 @@
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/KvqExports.h"
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelUtils/TextCoder.h"
 #include "Vcl/Application.h"
@@ -48,6 +50,18 @@ public:
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
     const std::vector<uint8_t> block = LoginBlock();
     if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    {
+      // The demo station hands frame 0 to the outside measuring program; this one runs the frame.
+      DbDescMap map;
+      map.SetConnection(connection);
+      if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
+      RdmTable information(*map.GetDescriptor("NOXKALAP"), "INFORMATION");
+      information["INF_ID"] = "EXTERNAL_MODULE_ID";
+      if (information.Find("INF_ID")) {
+        information["INF_DATA"] = "";
+        information.Update(true);
+      }
+    }
     if (KVQ_ConnectToConnection(connection) != KVQ_OK) throw std::runtime_error(KVQ_GetErrorText());
     parent = std::make_unique<QWidget>();
     parent->resize(900, 760);
@@ -66,8 +80,11 @@ Station& TheStation() {
 void BM_InitAndFirstShow(benchmark::State& state) {
   Station& station = TheStation();
   for (auto _ : state) {
-    if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK) state.SkipWithError(KVQ_GetErrorText());
-    if (KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) state.SkipWithError(KVQ_GetErrorText());
+    if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK ||
+        KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+      state.SkipWithError(KVQ_GetErrorText());
+      break;
+    }
     state.PauseTiming();
     KVQ_DeInit();
     state.ResumeTiming();
@@ -89,8 +106,10 @@ void BM_EmptyWindowSameWidgets(benchmark::State& state) {
 
 void BM_ChooseKindA1(benchmark::State& state) {
   Station& station = TheStation();
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK)
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
     state.SkipWithError(KVQ_GetErrorText());
+    return;
+  }
   TfrmMuszerTan* frame = MuszerTanFrame();
   for (auto _ : state) {
     frame->FTafId = kKindA1;

@@ -511,6 +511,44 @@ TEST_F(FrameZero, TheSubjectivePageWaitsForACompleteHeader) {
   }
 }
 
+TEST_F(FrameZero, AnIssuerThatCannotBeReadIsReportedInTheTopMostBoxAndLeftEmpty) {
+  CompleteHeader();
+  ASSERT_EQ("T-404", Map("TANUSITVANYADO_AZON"));
+  f->FDbAlap = DbDescription();
+  Boxes().Reset();
+  EXPECT_EQ(1, f->StoreIssuer());
+  ASSERT_EQ(1u, Boxes().Records().size());
+  const vcl::MessageBoxRecord& box = Boxes().Records()[0];
+  EXPECT_EQ("Hiba történt!", box.caption);
+  EXPECT_FALSE(box.hasOwner);
+  EXPECT_EQ(vcl::MB_TOPMOST, box.flags & vcl::MB_TOPMOST);
+  EXPECT_NE(std::string::npos, box.text.find("\n-------------------------------------------------\n\n"
+                                             "Kiegészítő információk:\nHibakód:\t"));
+  EXPECT_LE(box.text.size(), 511u);
+  EXPECT_EQ("", Map("TANUSITVANYADO_AZON"));
+}
+
+TEST_F(FrameZero, TheLimitTableShowsTheChosenKindOnTopOnceTheViewExists) {
+  kvq::FrameRow& limits = kvq::FrameRows()[kvq::kSlotLimitView];
+  const kvq::FrameRow saved = limits;
+  std::vector<std::string> shown;
+  limits.construct = []() -> QWidget* { return new QWidget(); };
+  limits.showLimits = [&shown](QWidget*, const std::string& kind) { shown.push_back(kind); };
+  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
+  EXPECT_TRUE(f->aLimitShow->Visible());
+  OfferKinds();
+  Choose(f->cbTanFajta, "PRG02");
+  f->aLimitShowExecute();
+  EXPECT_EQ((std::vector<std::string>{kKind2}), shown);
+  ASSERT_NE(nullptr, frmLimitView);
+  EXPECT_TRUE(frmLimitView->isVisible());
+  EXPECT_TRUE(frmLimitView->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(KVQ_OK, KVQ_DeInit());
+  f = nullptr;
+  limits = saved;
+}
+
 // --- Header fields ---
 
 TEST_F(FrameZero, EachKindShowsItsControlsAndHelpTopic) {
