@@ -1041,6 +1041,8 @@ void TfrmMuszerTan::ActionList1Execute(vcl::TAction*, bool&) {
 }
 
 void TfrmMuszerTan::SetTabShown(QWidget* page, bool shown) {
+  // A page whose tab goes is not left on the screen: the clerk goes back to the header.
+  if (!shown && PageControl1->currentWidget() == page) PageControl1->setCurrentWidget(tsAlap);
   PageControl1->setTabVisible(PageControl1->indexOf(page), shown);
 }
 

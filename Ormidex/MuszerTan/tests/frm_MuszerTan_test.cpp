@@ -259,6 +259,8 @@ TEST_F(FrameZero, ClearingEmptiesTheCertificateAndKeepsTheVehicleOnlyWhenAsked) 
     f->FA3SwitchedSinceClear = true;
     f->FVehicleLock = 77;
     f->FDolId = "00000000000000000000404";
+    f->PageControl1->setTabVisible(2, true);
+    f->PageControl1->setCurrentWidget(f->tsMuszer);
     for (const Row& row : rows) ASSERT_TRUE(row.filled(f)) << row.what << " before the clear";
     f->ClearForm(keep);
     for (const Row& row : rows) EXPECT_EQ(keep ? row.keptByTrue : row.keptByFalse, row.filled(f)) << row.what;
@@ -266,6 +268,7 @@ TEST_F(FrameZero, ClearingEmptiesTheCertificateAndKeepsTheVehicleOnlyWhenAsked) 
     EXPECT_EQ(2, f->qelsgAlap->ColCount());
     EXPECT_EQ(1, f->qelsgAlap->FixedRows());
     EXPECT_EQ(3, f->cbVakuum->ItemCount());
+    EXPECT_EQ(f->tsAlap, f->PageControl1->currentWidget());
     EXPECT_FALSE(f->aBegin->Enabled());
     EXPECT_FALSE(f->aLimitShow->Enabled());
   }
@@ -783,6 +786,11 @@ TEST_F(FrameZero, TheBaseGridStartsOnRowTwoForKindsTwoToFive) {
   EXPECT_EQ(1, f->qelsgAlap->Col());
   EXPECT_EQ(1, f->qelsgOBD->Row());
   Choose(f->cbTanFajta, "PRG01");
+  EXPECT_EQ(1, f->qelsgAlap->Row());
+  // Kind 4 of the fixture has no base rows: its one grid row is the one there is.
+  Choose(f->cbTanFajta, "PRG04");
+  ASSERT_EQ(kKind4, f->GetMuszMap()->GetTanusitvanyTipus());
+  EXPECT_EQ(2, f->qelsgAlap->RowCount());
   EXPECT_EQ(1, f->qelsgAlap->Row());
 }
 
