@@ -475,15 +475,15 @@ void TdmClientHandler::PostNew() {
 }
 
 void TdmClientHandler::PostEdited() {
-  // The lock is still this module's (a lock held by this connection is granted again).
-  std::string holder;
-  if (!ClientTable()->LockRecord(lockNo, holder)) {
-    std::string text = kClientLockedBy;
-    text.replace(text.find("%s"), 2, holder);
-    throw QelExceptBaseArg(text.c_str(), QelErrPos(kClientUnit, "TdmClientHandler::DataSetPost1Execute", __LINE__),
-                           StrVector());
-  }
   InClientTransaction([&] {
+    // The lock is still this module's (a lock held by this connection is granted again).
+    std::string holder;
+    if (!ClientTable()->LockRecord(lockNo, holder)) {
+      std::string text = kClientLockedBy;
+      text.replace(text.find("%s"), 2, holder);
+      throw QelExceptBaseArg(text.c_str(), QelErrPos(kClientUnit, "TdmClientHandler::DataSetPost1Execute", __LINE__),
+                             StrVector());
+    }
     cimekTable["CIM_ID"] = cim.CIM_ID;
     if (!cimekTable.Find("CIM_ID")) ClientNotFound("TdmClientHandler::DataSetPost1Execute", 675);
     cimekTable.SetIndex("CIM_ID");

@@ -182,6 +182,32 @@ TEST_F(ClientHandlerTest, AVanishedContactOrLinkChangesNothing) {
   EXPECT_EQ(linksGone, Links());
 }
 
+// "TRUGYFEL" must begin: a transaction already open on the connection is an error, shown, and
+// nothing is written or changed in memory.
+TEST_F(ClientHandlerTest, AnOpenTransactionRefusesEveryWrite) {
+  GoTo("Zoltán Bt.");
+  dm->DataSetEdit1->Execute();
+  ASSERT_EQ(5, dm->lockNo);
+  Type(frame->eName, "Zoltán Kft.");
+  const auto clients = Clients();
+  const auto contacts = Contacts();
+  DbDescMap& map = *dmSharedModule->GetDbDescMap();
+  ASSERT_TRUE(map.BeginTrans("MASIK", true));
+  EXPECT_THROW(dm->AddElerhetoseg("00000000000000000000001", "x"), QelExceptBase);
+  EXPECT_FALSE(dm->ModElerhetoseg("00000000000000000000001", "x", 0));
+  EXPECT_FALSE(dm->DelElerhetoseg(0));
+  dm->DataSetPost1->Execute();
+  map.EndTrans(false);
+  EXPECT_EQ(3u, Boxes().size());
+  for (const auto& box : Boxes()) EXPECT_NE(std::string::npos, box.text.find("Tranzakció aktív!")) << box.text;
+  EXPECT_EQ(3u, dm->elerhetosegek.size());
+  EXPECT_EQ("+36 30 111 2222", dm->elerhetosegek[0].ELE_ADAT);
+  EXPECT_EQ(TdmClientHandler::stEdit, dm->state);
+  EXPECT_EQ(5, dm->lockNo);
+  EXPECT_EQ(clients, Clients());
+  EXPECT_EQ(contacts, Contacts());
+}
+
 TEST_F(ClientHandlerTest, TheContactDialogPreselectsTheContactsOwnTypeAndTakesAtMost23Characters) {
   GoTo("Zoltán Bt.");
   // The types come in table order (E-mail, Telefon, Fax), not in id order.
