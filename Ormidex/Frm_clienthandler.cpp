@@ -5,12 +5,8 @@
 
 #include <cstdlib>
 
-#include <QColor>
-#include <QFormLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,21 +20,9 @@
 #include "Vcl/SoftCheck.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/ClientControls.h"
 
 namespace {
-
-const QColor kClientMoneyGreen(192, 220, 192);
-
-QLineEdit* ClientField(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  edit->setReadOnly(true);
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, kClientMoneyGreen);
-  edit->setPalette(palette);
-  return edit;
-}
 
 TdmClientHandler* ClientModuleOf(QWidget* frame) {
   auto* client = qobject_cast<TfrmClientHandler*>(frame);
@@ -76,8 +60,6 @@ TfrmClientHandler::TfrmClientHandler() : QWidget(nullptr) {
   setObjectName("frmClientHandler");
   dm_ = new TdmClientHandler();
   BuildControls();
-  gElerhetoseg->SetCells(0, 0, "Elérhetőség módja");
-  gElerhetoseg->SetCells(1, 0, "Adat");
 
   TdmClientHandler* dm = dm_.data();
   connect(dm, &TdmClientHandler::clientShown, this, &TfrmClientHandler::ShowClient);
@@ -143,56 +125,7 @@ void TfrmClientHandler::BuildControls() {
   bar->addStretch();
   main->addWidget(ToolBar1);
 
-  auto* panel = new QWidget(this);
-  panel->setObjectName("Panel1");
-  auto* fields = new QFormLayout(panel);
-  eName = ClientField(panel, "eName", 80);
-  eIranyitoszam = ClientField(panel, "eIranyitoszam", 30);
-  eTelepules = ClientField(panel, "eTelepules", 30);
-  eKozter = ClientField(panel, "eKozter", 80);
-  eHazszam = ClientField(panel, "eHazszam", 30);
-  cdBefTip = new vcl::TComboBox(panel, "cdBefTip");
-  cdBefTip->SetStyle(vcl::csDropDownList);
-  cdBefTip->setEnabled(false);
-  QPalette palette = cdBefTip->palette();
-  palette.setColor(QPalette::Base, kClientMoneyGreen);
-  cdBefTip->setPalette(palette);
-  fields->addRow(new QLabel(vcl::ToQt("Név:"), panel), eName);
-  fields->addRow(new QLabel(vcl::ToQt("Irányítószám:"), panel), eIranyitoszam);
-  fields->addRow(new QLabel(vcl::ToQt("Település:"), panel), eTelepules);
-  fields->addRow(new QLabel(vcl::ToQt("Út/utca/tér:"), panel), eKozter);
-  fields->addRow(new QLabel(vcl::ToQt("Házszám/helyrajzi szám:"), panel), eHazszam);
-  fields->addRow(new QLabel(vcl::ToQt("Ügyfél státusza:"), panel), cdBefTip);
-  main->addWidget(panel);
-
-  auto* lower = new QHBoxLayout;
-  gElerhetoseg = new vcl::TStringGrid(this, "gElerhetoseg");
-  gElerhetoseg->SetColCount(2);
-  gElerhetoseg->SetRowCount(2);
-  gElerhetoseg->SetFixedRows(1);
-  gElerhetoseg->SetFixedCols(0);
-  gElerhetoseg->SetColWidths(0, 158);
-  gElerhetoseg->SetColWidths(1, 294);
-  gElerhetoseg->SetDefaultRowHeight(21);
-  gElerhetoseg->SetOptions(gElerhetoseg->Options() | vcl::goRowSelect);
-  lower->addWidget(gElerhetoseg, 1);
-  auto* side = new QWidget(this);
-  side->setObjectName("Panel2");
-  side->setFixedWidth(107);
-  auto* buttons = new QVBoxLayout(side);
-  bNew = new QPushButton(vcl::ToQt("Új"), side);
-  bNew->setObjectName("bNew");
-  bMod = new QPushButton(vcl::ToQt("Módosít"), side);
-  bMod->setObjectName("bMod");
-  bDel = new QPushButton(vcl::ToQt("Töröl"), side);
-  bDel->setObjectName("bDel");
-  for (QPushButton* b : {bNew, bMod, bDel}) {
-    b->setEnabled(false);
-    buttons->addWidget(b);
-  }
-  buttons->addStretch();
-  lower->addWidget(side);
-  main->addLayout(lower, 1);
+  static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
 void TfrmClientHandler::SetEditable(bool on) {

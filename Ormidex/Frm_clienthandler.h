@@ -8,16 +8,9 @@
 #include <QWidget>
 
 #include "Dm_clienthandler.h"
+#include "WinControls/ClientControls.h"
 
-class QLineEdit;
-class QPushButton;
-
-namespace vcl {
-class TComboBox;
-class TStringGrid;
-}  // namespace vcl
-
-class TfrmClientHandler : public QWidget {
+class TfrmClientHandler : public QWidget, public wincontrols::ClientFields {
   Q_OBJECT
 public:
   // Makes the client data module (global dmClientHandler) and destroys it with itself.
@@ -33,17 +26,8 @@ public:
   void eIranyitoszamChange();
   void cdBefTipChange();
 
+  // The fields, the contact grid and its buttons come from ClientFields.
   QWidget* ToolBar1;
-  QLineEdit* eName;
-  QLineEdit* eIranyitoszam;
-  QLineEdit* eTelepules;
-  QLineEdit* eKozter;
-  QLineEdit* eHazszam;
-  vcl::TComboBox* cdBefTip;
-  vcl::TStringGrid* gElerhetoseg;
-  QPushButton* bNew;
-  QPushButton* bMod;
-  QPushButton* bDel;
 
 private:
   void BuildControls();

@@ -7,12 +7,8 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "Frm_clientrec.h"
 #include "KvqFrames.h"
@@ -24,6 +20,7 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/ClientControls.h"
 #include "dm_SharedModule.h"
 
 TfrmClientSearch* frmClientSearch = nullptr;
@@ -31,81 +28,16 @@ TfrmClientSearch* frmClientSearch = nullptr;
 TfrmClientSearch::TfrmClientSearch(QWidget* owner) : QDialog(owner) {
   setObjectName("frmClientSearch");
   frmClientSearch = this;
-  setWindowTitle(vcl::ToQt("Ügyfél keresés"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(650, 363);
-  auto* main = new QVBoxLayout(this);
-
-  ActionList1 = new vcl::TActionList("ActionList1", this);
+  static_cast<wincontrols::ClientSearchControls&>(*this) = wincontrols::BuildClientSearch(this);
   if (dmSharedModule != nullptr) ActionList1->SetImages(dmSharedModule->ilSharedToolbar);
-  aCancel = new vcl::TAction(ActionList1, "aCancel");
-  aCancel->SetCaption("Mégsem");
-  aCancel->SetHint("Kilépés a keresésből");
-  aCancel->SetImageIndex(0);
-  aOk = new vcl::TAction(ActionList1, "aOk");
-  aOk->SetCaption("Rendben");
-  aOk->SetHint("Kijelölt elem választása");
-  aOk->SetImageIndex(18);
-  aNew = new vcl::TAction(ActionList1, "aNew");
-  aNew->SetCaption("Új ügyfél");
-  aNew->SetHint("Új ügyfél rögzítés");
-  aNew->SetImageIndex(1);
-  aNew->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
   aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
   aOk->OnExecute = [this](vcl::TAction*) { aOkExecute(); };
   aNew->OnExecute = [this](vcl::TAction*) { aNewExecute(); };
-  aOk->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(!sgNames->Cells(0, 1).empty()); };
   // Entering a client borrows the client frame: without it the action is not offered.
   aNew->OnUpdate = [](vcl::TAction* a) { a->SetEnabled(frmClientHandler != nullptr); };
   if (frmClientHandler == nullptr) aNew->SetVisible(false);
-  addAction(aNew);
-
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {aCancel, aOk, aNew}) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1("tb") + a->objectName());
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
-  main->addWidget(ToolBar1);
-
-  auto* head = new QHBoxLayout;
-  head->addWidget(new QLabel(vcl::ToQt("Név:"), this));
-  eName = new QLineEdit(this);
-  eName->setObjectName("eName");
-  eName->setMaxLength(80);
-  head->addWidget(eName, 1);
-  main->addLayout(head);
-
-  sgNames = new vcl::TStringGrid(this, "sgNames");
-  sgNames->SetColCount(2);
-  sgNames->SetRowCount(2);
-  sgNames->SetFixedRows(1);
-  sgNames->SetFixedCols(0);
-  sgNames->SetColWidths(0, 287);
-  sgNames->SetColWidths(1, 318);
-  sgNames->SetDefaultRowHeight(17);
-  sgNames->SetOptions(sgNames->Options() | vcl::goColSizing | vcl::goRowSelect);
-  main->addWidget(sgNames, 1);
-  eName->setFocus();
 
   connect(eName, &QLineEdit::textChanged, this, &TfrmClientSearch::eNameChange);
-  sgNames->OnDblClick = [this] { aOk->Execute(); };
-  sgNames->OnKeyPress = [this](char& key) {
-    if (key == '\r') {
-      key = 0;
-      aOk->Execute();
-    } else if (key == 27) {
-      key = 0;
-      aCancel->Execute();
-    }
-  };
   aOk->Update();
 }
 
@@ -114,16 +46,7 @@ TfrmClientSearch::~TfrmClientSearch() {
 }
 
 void TfrmClientSearch::keyPressEvent(QKeyEvent* event) {
-  // Enter takes the selected row (when one is listed) and Escape leaves, from the name as from the grid.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    aOk->Execute();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    aCancel->Execute();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!wincontrols::SearchKeyPress(*this, event->key())) QDialog::keyPressEvent(event);
 }
 
 void TfrmClientSearch::eNameChange() {

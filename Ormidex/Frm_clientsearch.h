@@ -9,16 +9,10 @@
 
 #include <QDialog>
 
+#include "WinControls/ClientControls.h"
+
 class QKeyEvent;
-class QLineEdit;
-
-namespace vcl {
-class TAction;
-class TActionList;
-class TStringGrid;
-}  // namespace vcl
-
-class TfrmClientSearch : public QDialog {
+class TfrmClientSearch : public QDialog, public wincontrols::ClientSearchControls {
   Q_OBJECT
 public:
   explicit TfrmClientSearch(QWidget* owner);
@@ -37,13 +31,7 @@ public:
   std::vector<std::string> ResultIds;
   std::string SelectedId;
 
-  QWidget* ToolBar1;
-  QLineEdit* eName;
-  vcl::TStringGrid* sgNames;
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aCancel;
-  vcl::TAction* aOk;
-  vcl::TAction* aNew;
+  // The tool bar, the name and the grid come from ClientSearchControls.
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,13 +1,9 @@
 // The contact dialog: the types in the order the shared module reads them, preselected by id.
 #include "Frm_contact.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "KvqFrames.h"
 #include "QelUtils/QelExcept.h"
@@ -16,6 +12,7 @@
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
+#include "WinControls/ClientControls.h"
 
 TfrmContact* frmContact = nullptr;
 
@@ -26,31 +23,7 @@ constexpr int kContactMaxData = 23;
 TfrmContact::TfrmContact(QWidget* owner) : QDialog(owner) {
   setObjectName("frmContact");
   frmContact = this;
-  setWindowTitle(vcl::ToQt("Elérhetőség"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(352, 141);
-  auto* main = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  cbTipus = new vcl::TComboBox(this, "cbTipus");
-  cbTipus->SetStyle(vcl::csDropDownList);
-  eAdat = new QLineEdit(this);
-  eAdat->setObjectName("eAdat");
-  grid->addWidget(new QLabel(vcl::ToQt("Elérhetőség típusa:"), this), 0, 0);
-  grid->addWidget(cbTipus, 0, 1);
-  grid->addWidget(new QLabel(vcl::ToQt("Adat:"), this), 1, 0);
-  grid->addWidget(eAdat, 1, 1);
-  main->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  bOk = new QPushButton(vcl::ToQt("Ment"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), this);
-  bCancel->setObjectName("bCancel");
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  main->addLayout(buttons);
+  static_cast<wincontrols::ContactControls&>(*this) = wincontrols::BuildContactDialog(this, kContactMaxData);
   cbTipus->OnChange = [this] { cbTipusChange(); };
   connect(eAdat, &QLineEdit::textChanged, this, &TfrmContact::eAdatChange);
   connect(bOk, &QPushButton::clicked, this, &TfrmContact::bOkClick);

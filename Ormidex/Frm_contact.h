@@ -7,17 +7,12 @@
 
 #include <QDialog>
 
+#include "WinControls/ClientControls.h"
 #include "dm_SharedModule.h"
 
-class QLineEdit;
-class QPushButton;
 class QShowEvent;
 
-namespace vcl {
-class TComboBox;
-}
-
-class TfrmContact : public QDialog {
+class TfrmContact : public QDialog, public wincontrols::ContactControls {
   Q_OBJECT
 public:
   explicit TfrmContact(QWidget* owner);
@@ -36,10 +31,7 @@ public:
   std::string TypeId;
   std::string DataText;
 
-  vcl::TComboBox* cbTipus;
-  QLineEdit* eAdat;
-  QPushButton* bOk;
-  QPushButton* bCancel;
+  // The controls come from ContactControls.
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -3,6 +3,7 @@
 // the address join straight on the station's SQLite file.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -83,5 +84,21 @@ private:
   sqlite3_stmt* stmt_ = nullptr;
   std::string error_;
 };
+
+// The baseline benchmark: one keystroke's rows read straight from the station file.
+inline void RawClientJoinBenchmark(benchmark::State& state, const std::string& station) {
+  RawClientJoin raw(station);
+  if (!raw.Error().empty()) {
+    state.SkipWithError(raw.Error().c_str());
+    return;
+  }
+  size_t listed = 0;
+  for (auto _ : state) {
+    size_t bytes = 0;
+    listed = raw.Run(kClientSearchTyped, bytes);
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["rows"] = static_cast<double>(listed);
+}
 
 }  // namespace qeltest

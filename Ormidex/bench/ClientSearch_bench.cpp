@@ -49,20 +49,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(dialog.ResultIds.size());
 }
 
-void BM_RawSqliteJoin(benchmark::State& state) {
-  qeltest::RawClientJoin raw(TheStation().Path());
-  if (!raw.Error().empty()) {
-    state.SkipWithError(raw.Error().c_str());
-    return;
-  }
-  size_t listed = 0;
-  for (auto _ : state) {
-    size_t bytes = 0;
-    listed = raw.Run(qeltest::kClientSearchTyped, bytes);
-    benchmark::DoNotOptimize(bytes);
-  }
-  state.counters["rows"] = static_cast<double>(listed);
-}
+void BM_RawSqliteJoin(benchmark::State& state) { qeltest::RawClientJoinBenchmark(state, TheStation().Path()); }
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
 BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
