@@ -74,15 +74,7 @@ void TfrmClientSearch::eNameChange() {
 }
 
 void TfrmClientSearch::Search(const std::string& name) {
-  sgNames->SetColCount(5);
-  const struct {
-    const char* title;
-    int width;
-  } columns[] = {{"Név", 160}, {"Irsz", 30}, {"Település", 160}, {"Köztér", 160}, {"Hsz", 80}};
-  for (int col = 0; col < 5; ++col) {
-    sgNames->SetCells(col, 0, columns[col].title);
-    sgNames->SetColWidths(col, columns[col].width);
-  }
+  wincontrols::SetSearchColumns(*this);
   ClearResults();
   DbDescMap& map = *dmSharedModule->GetDbDescMap();
   DbDescription alap = static_cast<const DbDescMap&>(map)["NOXKALAP"];
@@ -128,9 +120,7 @@ void TfrmClientSearch::ClearResults() {
 }
 
 void TfrmClientSearch::ClearGrid() {
-  for (int row = 1; row < sgNames->RowCount(); ++row)
-    for (int col = 0; col < sgNames->ColCount(); ++col) sgNames->SetCells(col, row, "");
-  sgNames->SetRowCount(2);
+  wincontrols::ClearSearchGrid(*this);
 }
 
 void TfrmClientSearch::TakeSelection() {

@@ -210,4 +210,24 @@ ContactControls BuildContactDialog(QDialog* dialog, int maxData) {
   return c;
 }
 
+void SetSearchColumns(ClientSearchControls& controls) {
+  vcl::TStringGrid* grid = controls.sgNames;
+  grid->SetColCount(5);
+  const struct {
+    const char* title;
+    int width;
+  } columns[] = {{"Név", 160}, {"Irsz", 30}, {"Település", 160}, {"Köztér", 160}, {"Hsz", 80}};
+  for (int col = 0; col < 5; ++col) {
+    grid->SetCells(col, 0, columns[col].title);
+    grid->SetColWidths(col, columns[col].width);
+  }
+}
+
+void ClearSearchGrid(ClientSearchControls& controls) {
+  vcl::TStringGrid* grid = controls.sgNames;
+  for (int row = 1; row < grid->RowCount(); ++row)
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, row, "");
+  grid->SetRowCount(2);
+}
+
 }  // namespace wincontrols

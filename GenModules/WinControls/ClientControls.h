@@ -58,6 +58,10 @@ ClientSearchControls BuildClientSearch(QDialog* dialog);
 // Enter and Escape pressed in the dialog (the name field included): "Rendben" or "Mégsem"; false
 // for another key.
 bool SearchKeyPress(ClientSearchControls& controls, int key);
+// The five columns of a listing: name, postal code, settlement, street, house number.
+void SetSearchColumns(ClientSearchControls& controls);
+// Every data cell emptied, one empty data row left.
+void ClearSearchGrid(ClientSearchControls& controls);
 
 struct ContactControls {
   QLabel* Label1;

@@ -59,15 +59,7 @@ void TfrmUgyfelkeres::eNameChange() {
 }
 
 void TfrmUgyfelkeres::Search(const std::string& name) {
-  sgNames->SetColCount(5);
-  const struct {
-    const char* title;
-    int width;
-  } columns[] = {{"Név", 160}, {"Irsz", 30}, {"Település", 160}, {"Köztér", 160}, {"Hsz", 80}};
-  for (int col = 0; col < 5; ++col) {
-    sgNames->SetCells(col, 0, columns[col].title);
-    sgNames->SetColWidths(col, columns[col].width);
-  }
+  wincontrols::SetSearchColumns(*this);
   ClearResults();
   VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
   DbHandler& db = *shared_->GetDbHandler();
@@ -103,9 +95,7 @@ void TfrmUgyfelkeres::ClearResults() {
 }
 
 void TfrmUgyfelkeres::ClearGrid() {
-  for (int row = 1; row < sgNames->RowCount(); ++row)
-    for (int col = 0; col < sgNames->ColCount(); ++col) sgNames->SetCells(col, row, "");
-  sgNames->SetRowCount(2);
+  wincontrols::ClearSearchGrid(*this);
 }
 
 void TfrmUgyfelkeres::TakeSelection() {
