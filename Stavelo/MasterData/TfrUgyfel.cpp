@@ -15,6 +15,7 @@
 #include "QelCliStl/Iranyitoszam.h"
 #include "TfrmElerhetoseg.h"
 #include "TfrmUgyfelkeres.h"
+#include "WinControls/ClientControls.h"
 #include "Vcl/Actions.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/ComboBox.h"
@@ -28,22 +29,10 @@ TfrUgyfel* frUgyfel = nullptr;
 
 namespace {
 
-const QColor kMoneyGreen(192, 220, 192);
-
 template <class W>
 W* UgyfelNamed(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
-}
-
-QLineEdit* Field(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = UgyfelNamed(new QLineEdit(parent), name);
-  edit->setMaxLength(maxLength);
-  edit->setReadOnly(true);
-  QPalette palette = edit->palette();
-  palette.setColor(QPalette::Base, kMoneyGreen);
-  edit->setPalette(palette);
-  return edit;
 }
 
 // The leading digits as a number, as atol reads them; none gives 0.
@@ -64,8 +53,6 @@ TfrUgyfel::TfrUgyfel(QWidget* owner, TdmShared* shared) : QWidget(owner), shared
   if (frUgyfel == nullptr) frUgyfel = this;
   dm_ = new TdmUgyfel(shared, owner);
   BuildControls();
-  gElerhetoseg->SetCells(0, 0, "Elérhetőség módja");
-  gElerhetoseg->SetCells(1, 0, "Adat");
 
   connect(dm_.data(), &TdmUgyfel::clientShown, this, &TfrUgyfel::ShowClient);
   connect(dm_.data(), &TdmUgyfel::newClientStarted, this, [this] {
@@ -135,50 +122,7 @@ void TfrUgyfel::BuildControls() {
   row2->addStretch();
   main->addWidget(ToolBar1);
 
-  Panel1 = UgyfelNamed(new QWidget(this), "Panel1");
-  auto* fields = new QFormLayout(Panel1);
-  eName = Field(Panel1, "eName", 80);
-  eIranyitoszam = Field(Panel1, "eIranyitoszam", 30);
-  eTelepules = Field(Panel1, "eTelepules", 30);
-  eKozter = Field(Panel1, "eKozter", 80);
-  eHazszam = Field(Panel1, "eHazszam", 30);
-  cdBefTip = new vcl::TComboBox(Panel1, "cdBefTip");
-  cdBefTip->SetStyle(vcl::csDropDownList);
-  cdBefTip->setEnabled(false);
-  QPalette palette = cdBefTip->palette();
-  palette.setColor(QPalette::Base, kMoneyGreen);
-  cdBefTip->setPalette(palette);
-  fields->addRow(new QLabel(vcl::ToQt("Név:"), Panel1), eName);
-  fields->addRow(new QLabel(vcl::ToQt("Irányítószám:"), Panel1), eIranyitoszam);
-  fields->addRow(new QLabel(vcl::ToQt("Település:"), Panel1), eTelepules);
-  fields->addRow(new QLabel(vcl::ToQt("Út/utca/tér:"), Panel1), eKozter);
-  fields->addRow(new QLabel(vcl::ToQt("Házszám/helyrajzi szám:"), Panel1), eHazszam);
-  fields->addRow(new QLabel(vcl::ToQt("Ügyfél státusza:"), Panel1), cdBefTip);
-  main->addWidget(Panel1);
-
-  auto* lower = new QHBoxLayout;
-  gElerhetoseg = new vcl::TStringGrid(this, "gElerhetoseg");
-  gElerhetoseg->SetColCount(2);
-  gElerhetoseg->SetRowCount(2);
-  gElerhetoseg->SetFixedRows(1);
-  gElerhetoseg->SetFixedCols(0);
-  gElerhetoseg->SetColWidths(0, 158);
-  gElerhetoseg->SetColWidths(1, 294);
-  gElerhetoseg->SetDefaultRowHeight(21);
-  gElerhetoseg->SetOptions(gElerhetoseg->Options() | vcl::goRowSelect);
-  lower->addWidget(gElerhetoseg, 1);
-  Panel2 = UgyfelNamed(new QWidget(this), "Panel2");
-  auto* buttons = new QVBoxLayout(Panel2);
-  bNew = UgyfelNamed(new QPushButton(vcl::ToQt("Új"), Panel2), "bNew");
-  bMod = UgyfelNamed(new QPushButton(vcl::ToQt("Módosít"), Panel2), "bMod");
-  bDel = UgyfelNamed(new QPushButton(vcl::ToQt("Töröl"), Panel2), "bDel");
-  for (QPushButton* b : {bNew, bMod, bDel}) {
-    b->setEnabled(false);
-    buttons->addWidget(b);
-  }
-  buttons->addStretch();
-  lower->addWidget(Panel2);
-  main->addLayout(lower, 1);
+  static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
 void TfrUgyfel::SetEditable(bool on) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "TdmUgyfel.h"
+#include "WinControls/ClientControls.h"
 
 class Iranyitoszam;
 class QLineEdit;
@@ -19,7 +20,7 @@ class TComboBox;
 class TStringGrid;
 }  // namespace vcl
 
-class TfrUgyfel : public QWidget {
+class TfrUgyfel : public QWidget, public wincontrols::ClientFields {
   Q_OBJECT
 public:
   // Makes the client data module (global dmUgyfel) and destroys it with itself.
@@ -39,19 +40,8 @@ public:
   void eIranyitoszamChange();
   void cdBefTipChange();
 
+  // The fields, the contact grid and its buttons come from ClientFields.
   QWidget* ToolBar1;
-  QWidget* Panel1;
-  QLineEdit* eName;
-  QLineEdit* eIranyitoszam;
-  QLineEdit* eTelepules;
-  QLineEdit* eKozter;
-  QLineEdit* eHazszam;
-  vcl::TComboBox* cdBefTip;
-  vcl::TStringGrid* gElerhetoseg;
-  QWidget* Panel2;
-  QPushButton* bNew;
-  QPushButton* bMod;
-  QPushButton* bDel;
 
 private:
   void BuildControls();

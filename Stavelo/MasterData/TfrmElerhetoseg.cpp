@@ -2,19 +2,17 @@
 // with both given.
 #include "TfrmElerhetoseg.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Text.h"
+#include "WinControls/ClientControls.h"
 
 using namespace masterdata;
 
@@ -40,36 +38,7 @@ TfrmElerhetoseg::~TfrmElerhetoseg() {
 }
 
 void TfrmElerhetoseg::BuildControls() {
-  setWindowTitle(vcl::ToQt("Elérhetőség"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(352, 141);
-  auto* main = new QVBoxLayout(this);
-  auto* grid = new QGridLayout;
-  Label1 = new QLabel(vcl::ToQt("Elérhetőség típusa:"), this);
-  Label1->setObjectName("Label1");
-  cbTipus = new vcl::TComboBox(this, "cbTipus");
-  cbTipus->SetStyle(vcl::csDropDownList);
-  Label2 = new QLabel(vcl::ToQt("Adat:"), this);
-  Label2->setObjectName("Label2");
-  eAdat = new QLineEdit(this);
-  eAdat->setObjectName("eAdat");
-  eAdat->setMaxLength(kMaxData);
-  grid->addWidget(Label1, 0, 0);
-  grid->addWidget(cbTipus, 0, 1);
-  grid->addWidget(Label2, 1, 0);
-  grid->addWidget(eAdat, 1, 1);
-  main->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  bOk = new QPushButton(vcl::ToQt("Ment"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), this);
-  bCancel->setObjectName("bCancel");
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  main->addLayout(buttons);
+  static_cast<wincontrols::ContactControls&>(*this) = wincontrols::BuildContactDialog(this, kMaxData);
 }
 
 int TfrmElerhetoseg::LoadContactTypes() {

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "MasterData.h"
+#include "WinControls/ClientControls.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,7 @@ namespace vcl {
 class TComboBox;
 }
 
-class TfrmElerhetoseg : public QDialog {
+class TfrmElerhetoseg : public QDialog, public wincontrols::ContactControls {
   Q_OBJECT
 public:
   TfrmElerhetoseg(QWidget* owner, TdmShared* shared);
@@ -37,12 +38,7 @@ public:
   masterdata::Elerhetoseg Contact{};
   std::vector<masterdata::Eler_tipus> Types;
 
-  QLabel* Label1;
-  vcl::TComboBox* cbTipus;
-  QLabel* Label2;
-  QLineEdit* eAdat;
-  QPushButton* bOk;
-  QPushButton* bCancel;
+  // The controls come from ContactControls.
 
 protected:
   void showEvent(QShowEvent* event) override;

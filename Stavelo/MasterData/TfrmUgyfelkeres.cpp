@@ -21,6 +21,7 @@
 #include "Vcl/FrameHost.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/ClientControls.h"
 
 using namespace masterdata;
 
@@ -31,16 +32,6 @@ TfrmUgyfelkeres::TfrmUgyfelkeres(QWidget* owner, TdmShared* shared) : QDialog(ow
   if (frmUgyfelkeres == nullptr) frmUgyfelkeres = this;
   BuildControls();
   connect(eName, &QLineEdit::textChanged, this, &TfrmUgyfelkeres::eNameChange);
-  sgNames->OnDblClick = [this] { aOk->Execute(); };
-  sgNames->OnKeyPress = [this](char& key) {
-    if (key == '\r') {
-      key = 0;
-      aOk->Execute();
-    } else if (key == 27) {
-      key = 0;
-      aCancel->Execute();
-    }
-  };
   aOk->Update();
 }
 
@@ -49,78 +40,14 @@ TfrmUgyfelkeres::~TfrmUgyfelkeres() {
 }
 
 void TfrmUgyfelkeres::BuildControls() {
-  setWindowTitle(vcl::ToQt("Ügyfél keresés"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(650, 363);
-  auto* main = new QVBoxLayout(this);
-
-  ActionList1 = new vcl::TActionList("ActionList1", this);
-  aNew = new vcl::TAction(ActionList1, "aNew");
-  aNew->SetCaption("Új ügyfél");
-  aNew->SetHint("Új ügyfél rögzítés");
-  aNew->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
-  aCancel = new vcl::TAction(ActionList1, "aCancel");
-  aCancel->SetCaption("Mégsem");
-  aCancel->SetHint("Kilépés a keresésből");
-  aOk = new vcl::TAction(ActionList1, "aOk");
-  aOk->SetCaption("Rendben");
-  aOk->SetHint("Kijelölt elem választása");
+  static_cast<wincontrols::ClientSearchControls&>(*this) = wincontrols::BuildClientSearch(this);
   aNew->OnExecute = [this](vcl::TAction*) { aNewExecute(); };
   aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
   aOk->OnExecute = [this](vcl::TAction*) { aOkExecute(); };
-  aOk->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(!sgNames->Cells(0, 1).empty()); };
-  addAction(aNew);
-
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {aCancel, aOk, aNew}) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromLatin1("tb") + a->objectName());
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(71);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
-  main->addWidget(ToolBar1);
-
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  auto* head = new QHBoxLayout(Panel1);
-  head->addWidget(new QLabel(vcl::ToQt("Név:"), Panel1));
-  eName = new QLineEdit(Panel1);
-  eName->setObjectName("eName");
-  eName->setMaxLength(80);
-  head->addWidget(eName, 1);
-  main->addWidget(Panel1);
-  // The search opens ready for the name.
-  eName->setFocus();
-
-  sgNames = new vcl::TStringGrid(this, "sgNames");
-  sgNames->SetColCount(2);
-  sgNames->SetRowCount(2);
-  sgNames->SetFixedRows(1);
-  sgNames->SetFixedCols(0);
-  sgNames->SetColWidths(0, 287);
-  sgNames->SetColWidths(1, 318);
-  sgNames->SetDefaultRowHeight(17);
-  sgNames->SetOptions(sgNames->Options() | vcl::goColSizing | vcl::goRowSelect);
-  main->addWidget(sgNames, 1);
 }
 
 void TfrmUgyfelkeres::keyPressEvent(QKeyEvent* event) {
-  // Enter takes the selected row and Esc leaves, from the name field as from the grid.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    aOk->Execute();
-    return;
-  }
-  if (event->key() == Qt::Key_Escape) {
-    aCancel->Execute();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!wincontrols::SearchKeyPress(*this, event->key())) QDialog::keyPressEvent(event);
 }
 
 void TfrmUgyfelkeres::eNameChange() {
@@ -132,15 +59,7 @@ void TfrmUgyfelkeres::eNameChange() {
 }
 
 void TfrmUgyfelkeres::Search(const std::string& name) {
-  sgNames->SetColCount(5);
-  const struct {
-    const char* title;
-    int width;
-  } columns[] = {{"Név", 160}, {"Irsz", 30}, {"Település", 160}, {"Köztér", 160}, {"Hsz", 80}};
-  for (int col = 0; col < 5; ++col) {
-    sgNames->SetCells(col, 0, columns[col].title);
-    sgNames->SetColWidths(col, columns[col].width);
-  }
+  wincontrols::SetSearchColumns(*this);
   ClearResults();
   VCL_SOFT_CHECK(shared_ != nullptr && shared_->GetDbHandler() != nullptr, return);
   DbHandler& db = *shared_->GetDbHandler();
@@ -176,9 +95,7 @@ void TfrmUgyfelkeres::ClearResults() {
 }
 
 void TfrmUgyfelkeres::ClearGrid() {
-  for (int row = 1; row < sgNames->RowCount(); ++row)
-    for (int col = 0; col < sgNames->ColCount(); ++col) sgNames->SetCells(col, row, "");
-  sgNames->SetRowCount(2);
+  wincontrols::ClearSearchGrid(*this);
 }
 
 void TfrmUgyfelkeres::TakeSelection() {

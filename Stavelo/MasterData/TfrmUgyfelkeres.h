@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "MasterData.h"
+#include "WinControls/ClientControls.h"
 
 class QKeyEvent;
 class QLabel;
@@ -24,7 +25,7 @@ class TActionList;
 class TStringGrid;
 }  // namespace vcl
 
-class TfrmUgyfelkeres : public QDialog {
+class TfrmUgyfelkeres : public QDialog, public wincontrols::ClientSearchControls {
   Q_OBJECT
 public:
   TfrmUgyfelkeres(QWidget* owner, TdmShared* shared);
@@ -45,14 +46,7 @@ public:
   // The chosen client; "-1" when nothing is listed, empty when the selected row holds none.
   std::string SelectedId;
 
-  QWidget* ToolBar1;
-  QWidget* Panel1;
-  QLineEdit* eName;
-  vcl::TStringGrid* sgNames;
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aNew;
-  vcl::TAction* aCancel;
-  vcl::TAction* aOk;
+  // The tool bar, the name and the grid come from ClientSearchControls.
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

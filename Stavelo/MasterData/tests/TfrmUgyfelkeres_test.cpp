@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ClientDialogCases.h"
 #include "ClientStation.h"
+#include "TfrmElerhetoseg.h"
 #include "TfrUgyfel.h"
 #include "Typing.h"
 #include "Vcl/Actions.h"
@@ -182,6 +184,13 @@ TEST_F(ClientSearch, TheEntryFormBorrowsTheFrameGivesItBackAndHandsOverTheTypedN
   EXPECT_EQ((std::vector<std::string>{"Cézár", "Delta Zrt."}), Column(0));
   EXPECT_EQ(TdmUgyfel::mdNew, dm->GetMode());
   EXPECT_EQ(5u, StoredClients().size());
+}
+
+// The rules this page shares with the instrument library's client dialogs, from one table.
+TEST_F(ClientSearch, KeepsTheRulesSharedWithTheInstrumentLibrarysDialogs) {
+  clientcases::CheckSearchRules(*dialog, dialog->Ids);
+  TfrmElerhetoseg contact(nullptr, shared.get());
+  clientcases::CheckContactEnableRule(contact);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// The window parts the station's client page and the instrument library's client frame share:
+// the client's fields with the contact grid and buttons, the client search's tool bar, name and
+// grid, and the contact dialog's controls. Each deliverable keeps its own classes and data; only
+// the controls are built here, named and set as both show them.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace vcl {
+class TAction;
+class TActionList;
+class TComboBox;
+class TStringGrid;
+}  // namespace vcl
+
+namespace wincontrols {
+
+struct ClientFields {
+  QWidget* Panel1;
+  QLineEdit* eName;
+  QLineEdit* eIranyitoszam;
+  QLineEdit* eTelepules;
+  QLineEdit* eKozter;
+  QLineEdit* eHazszam;
+  vcl::TComboBox* cdBefTip;
+  vcl::TStringGrid* gElerhetoseg;
+  QWidget* Panel2;
+  QPushButton* bNew;
+  QPushButton* bMod;
+  QPushButton* bDel;
+};
+// The fields (read-only, money green), then the contact grid with its titles and the three
+// disabled contact buttons beside it, added to `main` of `owner`.
+ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main);
+
+struct ClientSearchControls {
+  vcl::TActionList* ActionList1;
+  vcl::TAction* aNew;
+  vcl::TAction* aCancel;
+  vcl::TAction* aOk;
+  QWidget* ToolBar1;
+  QWidget* Panel1;
+  QLineEdit* eName;
+  vcl::TStringGrid* sgNames;
+};
+// The search dialog's caption, size, actions (captions, hints, pictures, Ctrl+N), tool bar, name
+// field and two-column grid, with the rules both dialogs share: "Rendben" only with a first data
+// cell, a double click or Enter in the grid runs it, Escape in the grid runs "Mégsem". The
+// actions' execute handlers are the caller's.
+ClientSearchControls BuildClientSearch(QDialog* dialog);
+// Enter and Escape pressed in the dialog (the name field included): "Rendben" or "Mégsem"; false
+// for another key.
+bool SearchKeyPress(ClientSearchControls& controls, int key);
+// The five columns of a listing: name, postal code, settlement, street, house number.
+void SetSearchColumns(ClientSearchControls& controls);
+// Every data cell emptied, one empty data row left.
+void ClearSearchGrid(ClientSearchControls& controls);
+
+struct ContactControls {
+  QLabel* Label1;
+  vcl::TComboBox* cbTipus;
+  QLabel* Label2;
+  QLineEdit* eAdat;
+  QPushButton* bOk;
+  QPushButton* bCancel;
+};
+// The contact dialog's caption, size, type list, data field (at most `maxData` characters) and
+// its two buttons, "Ment" disabled.
+ContactControls BuildContactDialog(QDialog* dialog, int maxData);
+
+}  // namespace wincontrols
