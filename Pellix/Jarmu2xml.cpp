@@ -119,14 +119,6 @@ bool RowHasField(RdmTable& table, const char* field) {
   }
 }
 
-// Formats into a buffer of `size` bytes, cutting what does not fit.
-std::string FormatCut(size_t size, const char* format, const char* a, const char* b, const char* c = nullptr) {
-  std::string buffer(size, '\0');
-  const int n = c ? std::snprintf(buffer.data(), size, format, a, b, c) : std::snprintf(buffer.data(), size, format, a, b);
-  buffer.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1));
-  return buffer;
-}
-
 }  // namespace
 
 // One answer under construction: the frame's root and its attributes.
@@ -223,6 +215,19 @@ void PellixReader::Init(DbDescMap& databases, const char* prefix) {
   schemaPrefix = prefix ? prefix : "";
 }
 
+std::string PellixReader::FormatMessage(size_t bytes, const char* format, const char* a, const char* b, const char* c) {
+  std::string buffer(bytes, '\0');
+  const int n = c ? std::snprintf(buffer.data(), bytes, format, a, b, c) : std::snprintf(buffer.data(), bytes, format, a, b);
+  buffer.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), bytes - 1));
+  return buffer;
+}
+
+std::string PellixReader::DomMessage(short code) {
+  char16_t text[kDomMessageBytes + 1] = {};
+  DOMImplementationRegistry::getDOMImplementation(u"Core")->loadDOMExceptionMsg(code, text, kDomMessageBytes);
+  return PellixNarrow(text);
+}
+
 const char* PellixReader::VehicleKey(const char* queryType) {
   const QueryKey* key = FindQueryKey(queryType);
   return key ? key->vehicleKey : nullptr;
@@ -294,24 +299,22 @@ int PellixReader::Read(const char* documentName, const char* queryText, char** a
     AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
     return PELLIX_UNKNOWN_DOCUMENT;
   } catch (const XMLException& e) {
-    return AnswerFailure(PELLIX_XML_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                     PellixCodeText(PELLIX_XML_ERROR), name,
-                                                     PellixNarrow(e.getMessage()).c_str()),
+    return AnswerFailure(PELLIX_XML_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                         PellixCodeText(PELLIX_XML_ERROR), name,
+                                                         PellixNarrow(e.getMessage()).c_str()),
                          answer);
   } catch (const DOMException& e) {
-    char16_t text[kDomMessageBytes + 1] = {};
-    DOMImplementationRegistry::getDOMImplementation(u"Core")->loadDOMExceptionMsg(e.code, text, kDomMessageBytes);
-    return AnswerFailure(PELLIX_DOM_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                     PellixCodeText(PELLIX_DOM_ERROR), name, PellixNarrow(text).c_str()),
+    return AnswerFailure(PELLIX_DOM_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                         PellixCodeText(PELLIX_DOM_ERROR), name, DomMessage(e.code).c_str()),
                          answer);
   } catch (const QelExceptBase& e) {
-    return AnswerFailure(PELLIX_DATA_ERROR, FormatCut(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
-                                                      PellixCodeText(PELLIX_DATA_ERROR), name, e.what()),
+    return AnswerFailure(PELLIX_DATA_ERROR, FormatMessage(kMessageBytes, "%s Fájl: %s\nTovábbi információk:\n %s",
+                                                          PellixCodeText(PELLIX_DATA_ERROR), name, e.what()),
                          answer);
   } catch (const std::exception&) {
     return AnswerFailure(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT), answer);
   } catch (...) {
-    return AnswerFailure(PELLIX_UNHANDLED, FormatCut(kMessageBytes, "%s Fájl: %s", PellixCodeText(PELLIX_UNHANDLED), name),
+    return AnswerFailure(PELLIX_UNHANDLED, FormatMessage(kMessageBytes, "%s Fájl: %s", PellixCodeText(PELLIX_UNHANDLED), name),
                          answer);
   }
 }
@@ -490,8 +493,8 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
   if (key == nullptr) return AnswerFailure(PELLIX_BAD_QUERY_TYPE, PellixCodeText(PELLIX_BAD_QUERY_TYPE), answer);
   const auto failure = [&](int code, const std::string& detail) {
     return WriteEmptyCertificates(code,
-                                  FormatCut(kCertificateMessageBytes, "%s\nTovábbi információk:\n %s",
-                                            PellixCodeText(code), detail.c_str())
+                                  FormatMessage(kCertificateMessageBytes, "%s\nTovábbi információk:\n %s",
+                                                PellixCodeText(code), detail.c_str())
                                       .c_str(),
                                   answer);
   };
@@ -528,9 +531,7 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
   } catch (const XMLException& e) {
     return failure(PELLIX_XML_ERROR, PellixNarrow(e.getMessage()));
   } catch (const DOMException& e) {
-    char16_t text[kDomMessageBytes + 1] = {};
-    DOMImplementationRegistry::getDOMImplementation(u"Core")->loadDOMExceptionMsg(e.code, text, kDomMessageBytes);
-    return failure(PELLIX_DOM_ERROR, PellixNarrow(text));
+    return failure(PELLIX_DOM_ERROR, DomMessage(e.code));
   } catch (...) {
     return WriteEmptyCertificates(PELLIX_UNHANDLED, PellixCodeText(PELLIX_UNHANDLED), answer);
   }

@@ -49,6 +49,12 @@ public:
   int WriteVehicles(int code, const char* text, char** answer);
   int WriteVehiclesOffice(RdmView& view, int code, const char* text, char** answer);
 
+  // An error text formatted as into a buffer of `bytes` bytes: what does not fit is cut.
+  static std::string FormatMessage(size_t bytes, const char* format, const char* a, const char* b,
+                                   const char* c = nullptr);
+  // The DOM implementation's message for an exception code, at most kDomMessageBytes characters.
+  static std::string DomMessage(short code);
+
   // The key a query type selects by, from a fixed table (case ignored); null for any other type.
   static const char* VehicleKey(const char* queryType);
   static const char* CertificateKey(const char* queryType);

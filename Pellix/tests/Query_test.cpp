@@ -12,11 +12,13 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "Pellix/Jarmu2xml.h"
+#include "Pellix/PellixParser.h"
 #include "PellixStation.h"
 #include "Win/CodePage.h"
 
@@ -135,6 +137,23 @@ protected:
   pellixtest::PellixStation station;
 };
 
+// A query the parser only warns on: its declaration names an encoding its bytes cannot be in.
+const std::string kWarnedQuery = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n"
+                                 "<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"/>\n";
+
+TEST(PellixQueryParser, TheWarnedQueryDrawsOneWarningAndNothingElse) {
+  PellixParser::StartPlatform();
+  {
+    PellixParser parser;
+    parser.Configure(PELLIX_TEST_SCHEMA_DIR);
+    PellixParseErrorHandler handler;
+    EXPECT_NE(nullptr, parser.Parse("w.xml", kWarnedQuery.c_str(), kWarnedQuery.size(), handler, false));
+    EXPECT_EQ(1, handler.Count());
+    EXPECT_EQ(0u, handler.GetText().rfind("Figyelmeztetés: ", 0)) << handler.GetText();
+  }
+  PellixParser::StopPlatform();
+}
+
 TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
   const struct {
     const char* name;
@@ -148,6 +167,7 @@ TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
       {"an attribute name in capitals", Query("XML_TYPE=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"", "kerdes"), 9,
        "jarmuvek", "9"},
       {"not well-formed", "<lekerdezes xml_type=\"jarmuvek\"", 15, "jarmuvek", "15"},
+      {"only a parser warning", kWarnedQuery, 15, "jarmuvek", "15"},
       {"an empty value before a bad type, vehicles", Vehicles("semmi", ""), 0, "jarmuvek", "8"},
       {"an empty value before a bad type, certificates", Certificates("semmi", ""), 0, "jarmuvek", "8"},
       {"another type", Vehicles("motorszam", "E01"), 0, "jarmuvek", "7"},
@@ -233,6 +253,44 @@ TEST(PellixReaderFormats, DatesAndCodesAsCallersRead) {
   EXPECT_EQ(nullptr, PellixReader::VehicleKey("ugyfelnev"));
   EXPECT_STREQ("TAN_ALVAZSZAM", PellixReader::CertificateKey("alvazszam"));
   EXPECT_EQ(nullptr, PellixReader::CertificateKey("rendszam "));
+}
+
+// The query side's error texts are cut at their buffers, one byte kept for the end: 1000 for the
+// front's texts, 10 000 for a certificates answer's, 2047 characters for a DOM message.
+TEST(PellixReaderFormats, ErrorTextsAreCutAtTheirBuffers) {
+  const std::string head = "XML feldolgozási hiba történt!";
+  const char* front = "%s Fájl: %s\nTovábbi információk:\n %s";
+  const std::string fixed = head + " Fájl: \nTovábbi információk:\n ";  // what the format adds
+  const struct {
+    const char* name;
+    size_t bytes;
+    size_t nameLength, detailLength;
+    size_t expected;
+  } cases[] = {
+      {"a front text that fits", PellixReader::kMessageBytes, 20, 30, fixed.size() + 50},
+      {"a front text of exactly 999 bytes", PellixReader::kMessageBytes, 999 - fixed.size() - 10, 10, 999},
+      {"a front text one byte over", PellixReader::kMessageBytes, 1000 - fixed.size() - 10, 10, 999},
+      {"a long document name", PellixReader::kMessageBytes, 5000, 10, 999},
+      {"a certificates text that fits", PellixReader::kCertificateMessageBytes, 0, 5000, fixed.size() + 5000},
+      {"a long certificates text", PellixReader::kCertificateMessageBytes, 0, 20000, 9999},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name(c.nameLength, 'n'), detail(c.detailLength, 'd');
+    const std::string text = PellixReader::FormatMessage(c.bytes, front, head.c_str(), name.c_str(), detail.c_str());
+    EXPECT_EQ(c.expected, text.size());
+    if (c.nameLength > 0) {
+      EXPECT_EQ(0u, text.rfind(head + " Fájl: n", 0)) << "the head and the name come first";
+    }
+    EXPECT_EQ(std::string::npos, text.find('\0'));
+  }
+  EXPECT_EQ("Adatfeldolgozási hiba történt! Fájl: x.xml", PellixReader::FormatMessage(PellixReader::kMessageBytes, "%s Fájl: %s",
+                                                                                       "Adatfeldolgozási hiba történt!", "x.xml"));
+  xercesc::XMLPlatformUtils::Initialize();
+  const std::string dom = PellixReader::DomMessage(xercesc::DOMException::INVALID_CHARACTER_ERR);
+  EXPECT_FALSE(dom.empty());
+  EXPECT_LE(dom.size(), PellixReader::kDomMessageBytes);
+  xercesc::XMLPlatformUtils::Terminate();
 }
 
 TEST_F(PellixQuery, CertificatesListEveryProofSheetRow) {
@@ -373,6 +431,165 @@ TEST_F(PellixQuery, CharactersOutsideTheAnswersCodePageAreReferences) {
   ASSERT_LE(3u, elements.size());
   EXPECT_EQ("Zóna \x96 \x80 Kft.", elements[2].attributes.at("nev"));
   EXPECT_EQ("J", elements[2].attributes.at("jogi_magan"));
+}
+
+// Seeds the journal with the rows of `tables` (seed-file text after the database line).
+void SeedJournal(pellixtest::PellixStation& station, const std::string& tables) {
+  qeltest::TempDir folder("pellixquery");
+  const std::string seed = folder.Path("NOXKNAPLO.seed");
+  std::ofstream(seed) << "database NOXKNAPLO\n\n" << tables;
+  station.Seed({seed});
+}
+
+// A field the answer cannot be written with (a control character XML forbids) fails the DOM
+// writer: the call answers 11 and the caller's pointer keeps what it held.
+TEST_F(PellixQuery, ADomFailureAnswersElevenAndLeavesTheCallersPointer) {
+  SeedJournal(station,
+              "table UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n"
+              "row 00000000000000000000411 \"\" \"Kontroll\x01 Kft.\" 00000000000000000000002\n\n"
+              "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_MOTORSZAM KDB_ID\n"
+              "row 00000000000000000000561 00000000000000000000001 00000000000000000000001 K01 ALV-K01 \"M\x01\" "
+              "000000000000000000000205\n\n"
+              "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n"
+              "row 00000000000000000000661 00000000000000000000561 00000000000000000000401 1552608000 0\n");
+  const struct {
+    const char* name;
+    std::string query;
+  } cases[] = {{"vehicles", Vehicles("rendszam", "K01")}, {"office vehicles", Vehicles("ugyfelnev", "Kontroll")}};
+  const char* const before = "az előző válasz";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* answer = before;
+    EXPECT_EQ(11, station.Read("d.xml", c.query, &answer, before));
+    EXPECT_EQ(before, answer);
+    EXPECT_NE("", station.ErrorText());
+  }
+}
+
+constexpr const char* kAbsent = "(nincs)";
+std::string Attribute(const Attributes& a, const char* name) { return a.count(name) ? a.at(name) : kAbsent; }
+
+// Rows of an answer by vehicle: the owner's, the vehicle's and the reference block's attributes.
+struct Row {
+  Attributes owner, car, block;
+  std::string blockName;
+};
+std::vector<Row> Rows(const std::vector<Element>& answer) {
+  std::vector<Row> rows;
+  for (const Element& e : answer) {
+    if (e.name == "gepjarmu") {
+      rows.emplace_back();
+    } else if (e.name == "tulajdonos") {
+      rows.back().owner = e.attributes;
+    } else if (e.name == "jarmu") {
+      rows.back().car = e.attributes;
+    } else if (e.name != "jarmuvek") {
+      rows.back().block = e.attributes;
+      rows.back().blockName = e.name;
+    }
+  }
+  return rows;
+}
+const Row& RowOf(const std::vector<Row>& rows, const std::string& plate) {
+  static const Row none;
+  for (const Row& r : rows)
+    if (r.car.count("rendszam") && r.car.at("rendszam") == plate) return r;
+  ADD_FAILURE() << "no row " << plate;
+  return none;
+}
+std::string RowPlates(const std::vector<Row>& rows) {
+  std::string plates;
+  // "-" for a row without a vehicle.
+  for (const Row& r : rows) plates += (Attribute(r.car, "rendszam").empty() ? "-" : Attribute(r.car, "rendszam")) + " ";
+  return plates;
+}
+
+// The office document against the vehicles document over the same vehicles: exactly six
+// differences, everything else alike.
+TEST_F(PellixQuery, TheOfficeDocumentDiffersFromTheVehiclesDocumentInSixPoints) {
+  std::vector<Element> byPlate, byName;
+  ASSERT_EQ(0, Ask(Vehicles("rendszam", "D01"), byPlate));
+  ASSERT_EQ(0, Ask(Vehicles("ugyfelnev", "Alfa Anna"), byName));
+  const std::vector<Row> vehicles = Rows(byPlate), office = Rows(byName);
+  using Pick = std::function<std::string(const std::vector<Element>&, const std::vector<Row>&)>;
+  const auto car = [](const char* plate, const char* name) -> Pick {
+    return [=](const std::vector<Element>&, const std::vector<Row>& rows) { return Attribute(RowOf(rows, plate).car, name); };
+  };
+  const struct {
+    const char* difference;
+    Pick pick;
+    std::string vehicles, office;
+  } cases[] = {
+      {"the schema file",
+       [](const std::vector<Element>& a, const std::vector<Row>&) { return a[0].attributes.at("xsi:noNamespaceSchemaLocation"); },
+       "jarmu.xsd", "tarnoffice.xsd"},
+      {"the owner kind as a word or a letter",
+       [](const std::vector<Element>&, const std::vector<Row>& rows) { return RowOf(rows, "D01").owner.at("jogi_magan"); },
+       "MAGAN", "M"},
+      {"an empty vehicle kind", car("D01", "jarmufajta"), "", kAbsent},
+      {"an empty use", car("D01", "hasznalat_modja"), "", kAbsent},
+      {"an empty class", car("D01", "kornyezetvedelmi_osztaly"), "", kAbsent},
+      {"an empty classification", car("D01", "uzembesorolas"), "", kAbsent},
+      {"a code given", car("D01", "hajtoanyag"), "3", "3"},
+      {"an empty make code", car("D01", "gyartmany_kod"), "0", kAbsent},
+      {"an empty type code", car("D01", "tipus_kod"), "0", kAbsent},
+      {"an empty body code", car("E01", "kivitel_kod"), "0", kAbsent},
+      {"a catalogue code given", car("E01", "gyartmany_kod"), "7", "7"},
+      {"the reference block",
+       [](const std::vector<Element>&, const std::vector<Row>& rows) { return RowOf(rows, "E01").blockName; },
+       "benzines_referencia_adatok", ""},
+      {"the rows: vehicles from the plate on, or clients from the name on",
+       [](const std::vector<Element>&, const std::vector<Row>& rows) { return RowPlates(rows); }, "D01 E01 E02 ",
+       "A01 B01 C01 C02 D01 E01 E02 E03 - "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.difference);
+    EXPECT_EQ(c.vehicles, c.pick(byPlate, vehicles));
+    EXPECT_EQ(c.office, c.pick(byName, office));
+  }
+  // Everything else of the same vehicle is alike.
+  for (const char* plate : {"D01", "E01"}) {
+    SCOPED_TRACE(plate);
+    Attributes a = RowOf(vehicles, plate).car, b = RowOf(office, plate).car;
+    for (Attributes* x : {&a, &b})
+      for (const char* differs : {"jarmufajta", "hasznalat_modja", "kornyezetvedelmi_osztaly", "uzembesorolas",
+                                  "motorkivitel", "gyartmany_kod", "tipus_kod", "kivitel_kod"})
+        x->erase(differs);
+    EXPECT_EQ(a, b);
+    Attributes owner = RowOf(vehicles, plate).owner, officeOwner = RowOf(office, plate).owner;
+    owner.erase("jogi_magan");
+    officeOwner.erase("jogi_magan");
+    EXPECT_EQ(owner, officeOwner);
+  }
+}
+
+// What the views give for a vehicle with two open owner links and for one whose only link is
+// closed: both documents list the vehicle once per open link, each row with its own owner.
+TEST_F(PellixQuery, SeveralOpenOwnerLinksOfOneVehicle) {
+  SeedJournal(station,
+              "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM KDB_ID\n"
+              "row 00000000000000000000571 00000000000000000000001 00000000000000000000001 L01 ALV-L01 "
+              "000000000000000000000205\n"
+              "row 00000000000000000000572 00000000000000000000001 00000000000000000000001 L02 ALV-L02 "
+              "000000000000000000000205\n\n"
+              "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n"
+              "row 00000000000000000000671 00000000000000000000571 00000000000000000000404 1552608000 0\n"
+              "row 00000000000000000000672 00000000000000000000571 00000000000000000000401 1552608000 0\n"
+              "row 00000000000000000000673 00000000000000000000572 00000000000000000000404 1500000000 1552608000\n");
+  std::vector<Element> answer;
+  ASSERT_EQ(0, Ask(Vehicles("rendszam", "L01"), answer));
+  std::vector<Row> rows = Rows(answer);
+  std::string owners;
+  for (const Row& r : rows) owners += r.car.at("rendszam") + ":" + r.owner.at("nev") + " ";
+  EXPECT_EQ("L01:Dénes Dóra L01:Alfa Anna ", owners)
+      << "a row per open link, in the links' order; none for the vehicle whose only link is closed";
+
+  ASSERT_EQ(0, Ask(Vehicles("ugyfelnev", "Alfa Anna"), answer));
+  rows = Rows(answer);
+  owners.clear();
+  for (const Row& r : rows)
+    if (Attribute(r.car, "rendszam").rfind("L0", 0) == 0) owners += r.car.at("rendszam") + ":" + r.owner.at("nev") + " ";
+  EXPECT_EQ("L01:Alfa Anna L01:Dénes Dóra ", owners) << "each owner lists the vehicle once; the closed link none";
 }
 
 }  // namespace pellix_query_test

@@ -242,8 +242,41 @@ TEST_F(Sections, AnUnmeasurableIgnitionAdvanceSkipsItsRowsEvenWhenPresent) {
       EXPECT_EQ(0u, written.count(skipped)) << skipped;
     EXPECT_EQ(1u, written.count("N_ALAPJARATI_CO")) << "the other rows are read";
     EXPECT_EQ(1u, written.count("G_MOTORHOMERSEKLET"));
+  }
+}
 
-    // A kind without the field cannot reach the check: the pre-reading's write is refused first.
+TEST_F(Sections, AnIgnitionAdvanceTheMapCannotGiveBackFailsNamingTheField) {
+  const struct {
+    const char* kind;
+    Import import;
+    const char* allowed;
+    const char* unit;
+    const char* before;  // the reference row just before the ignition row: written
+    const char* after;   // the row after it: not written
+  } kinds[] = {{"a1", ImportA1Section, "A1", "A12Map", "GY_ALAPJARATI_FORDULATSZAM_MIN", "F_ZARASSZOG_MIN"},
+               {"a2", ImportA2Section, "A2", "A22Map", "F_MOTORHOMERSEKLET", "GY_ZARASSZOG_MIN"},
+               {"a3", ImportA3Section, "A3", "A32Map", "F_MOTORHOMERSEKLET", "GY_ALAPJARATI_FORDULATSZAM_MIN"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    map.Clear();
+    Register(map);
+    // The configuration holds the field as a check without its type row: the pre-reading's write
+    // is taken, but the model cannot read the value back.
+    for (const auto& [category, key] : {std::pair{"ADATOK", "ERTEKEK"}, std::pair{"ADATOK", "AZONOSITOK"},
+                                        std::pair{"ELLENORIZENDO", "MEZOTIPUSOK"}})
+      map.FindKey(category, key)->erase("ALAPELOGYUJTAS_FHP_ID");
+    modeltest::ModelBuilder(map).Subjective(modeltest::Id(90), "ALAPELOGYUJTAS_FHP_ID", -1);
+
+    std::string unit;
+    const std::string raised = Raised([&] { k.import(List(Document(k.kind), k.kind), map, Allowing({k.allowed})); }, &unit);
+    EXPECT_EQ(std::string("Az alapelőgyújtás mérhetőségét ('ALAPELOGYUJTAS_FHP_ID') nem tartalmazza a tanúsítvány!\nfile: ") +
+                  k.unit,
+              raised.substr(0, raised.find(", function")));
+    EXPECT_EQ(k.unit, unit);
+    const Fields written = Written();
+    EXPECT_EQ(1u, written.count(k.before)) << Golden();
+    EXPECT_EQ(0u, written.count(k.after));
+    EXPECT_FALSE(WroteAny("N_")) << "no run is read";
   }
 }
 
