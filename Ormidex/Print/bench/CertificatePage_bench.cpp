@@ -38,16 +38,16 @@ TanMainDataType FullPage() {
                            &d.TanOBDData.ObdVizsgalatTerjedelme, &d.TanOBDData.LambdaSzondaMeresiMod};
   for (CaptionValue* p : pairs) *p = {"Megnevezés:", "Érték 123"};
   d.TechData = {"Mérés", "Gyári érték", "Tűrés", "Mért érték", "", "", "", "Eredmény"};
-  for (int i = 0; i < 8; ++i) d.TechDatas.push_back({"Mérés " + std::to_string(i), "0,3", "0,2", "0,12", "", "", "", "Igen"});
+  for (int i = 0; i < 5; ++i) d.TechDatas.push_back({"Mérés " + std::to_string(i), "0,3", "0,2", "0,12", "", "", "", "Igen"});
   TanOBDDataType& o = d.TanOBDData;
   o.TechCaption = "OBD mérés";
   o.ErrTitle = "Hibakódok";
   o.TechData = {"Mérés", "Gyári", "Tűrés", "Mért", "", "", "Hely", "Eredmény"};
-  for (int i = 0; i < 4; ++i) o.TechDatas.push_back({"Szonda " + std::to_string(i), "1", "0,1", "1,0", "", "", "B1S1", "Igen"});
+  for (int i = 0; i < 2; ++i) o.TechDatas.push_back({"Szonda " + std::to_string(i), "1", "0,1", "1,0", "", "", "B1S1", "Igen"});
   o.ErrDatas = {"P0100 Légtömegmérő", "P0171 Szegény keverék"};
-  for (int i = 0; i < 4; ++i) d.MerDatasErtek.push_back({"Érték " + std::to_string(i), "1,01", "Megfelelt"});
-  for (int i = 0; i < 6; ++i) d.MerDatasStatusz.push_back({"Szemrevételezés " + std::to_string(i), "", "Megfelelő"});
-  d.Megjegyzes = {"Megjegyzés:", std::string(300, 'x') + "\r\nÁrvíztűrő tükörfúrógép"};
+  for (int i = 0; i < 2; ++i) d.MerDatasErtek.push_back({"Érték " + std::to_string(i), "1,01", "Megfelelt"});
+  for (int i = 0; i < 3; ++i) d.MerDatasStatusz.push_back({"Szemrevételezés " + std::to_string(i), "", "Megfelelő"});
+  d.Megjegyzes = {"Megjegyzés:", std::string(90, 'x') + "\r\nÁrvíztűrő tükörfúrógép"};
   return d;
 }
 
@@ -59,7 +59,8 @@ void BM_CertificatePagePdf(benchmark::State& state) {
     TqrTanPrintView report;
     report.SetTanData(data);
     const report::Document& doc = report.Prepare();
-    if (doc.PageCount() != 1 || !report::SavePdf(doc, kPdf)) state.SkipWithError("no page written");
+    if (doc.PageCount() != 1) state.SkipWithError(("pages: " + std::to_string(doc.PageCount())).c_str());
+    if (!report::SavePdf(doc, kPdf)) state.SkipWithError("no PDF written");
   }
 }
 

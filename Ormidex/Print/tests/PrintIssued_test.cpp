@@ -11,7 +11,10 @@
 #include "PrintRunners.h"
 #include "PrintServices.h"
 #include "QelMuszMap.h"
+#include "RdmTanPreview.h"
 #include "ReportFixture.h"
+#include "RunTool.h"
+#include "qr_TanPrintView.h"
 
 using kindtest::Id;
 using namespace reporttest;
@@ -110,6 +113,36 @@ TEST_F(PrintIssued, ARefusedPageComesBackAsTheEntryPointsError) {
   EXPECT_EQ(13, base.PrintIssuedCertificate(xbhId, false, &err, true));
   EXPECT_EQ("Érvénytelen paraméter!\n (m_TanMainData.TanSysData.Tan, -1)", err);
   EXPECT_TRUE(catcher.shown.empty());
+}
+
+// The demo station's kind A1 fills the certificate page's tables, so its measurements print every
+// block.
+TEST(DemoKind, AnA1MeasurementFillsEveryBlockOfThePage) {
+  kindtest::KindStation station(false);
+  std::vector<std::string> args;
+  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"}) {
+    args.push_back("--seed");
+    args.push_back(std::string(DEMO_SEED_DIR) + "/" + db + ".demo.seed");
+  }
+  args.push_back(station.File());
+  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(station.connection));
+  std::string err;
+  ASSERT_EQ(0, map.LoadCertificateKind(Id(1), &err)) << err;
+  const TanMainDataType d = RdmTanPreview::Gather(&map, 3);
+  EXPECT_EQ(0, d.TanSysData.Tan);
+  ASSERT_GE(d.TechDatas.size(), 3u);
+  for (size_t row = 0; row < 3; ++row) EXPECT_FALSE(d.TechDatas[row].Col0.empty()) << row;
+  EXPECT_EQ(1u, d.TanOBDData.TechDatas.size());
+  EXPECT_EQ(1u, d.MerDatasErtek.size());
+  EXPECT_EQ(3u, d.MerDatasStatusz.size());
+  TqrTanPrintView report;
+  report.SetTanData(d);
+  const report::Page& page = report.Prepare().pages.at(0);
+  for (const char* block : {"A felülvizsgálati technológiai adatok", "OBD funkció teszt:", "ÉRTÉKELÉS:",
+                            "Felülvizsgáló műszer:"})
+    EXPECT_NE(nullptr, page.FindText(block)) << block;
 }
 
 }  // namespace
