@@ -93,53 +93,65 @@ void TqrLambdaPrintView::BuildCarDatas() {
   CarBlock(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_LambdaMainData, false);
 }
 
+namespace {
+
+// A two-column table of `right` mm from the band's left edge, split at `split`: on the header band
+// (current) the headings under the rule at 4.5 between the rules down to 9.5; on the row band
+// one row per record, the first field from 2 and the second in bold after the split (centred on
+// `valueWidth`, or in its own width when 0), 5 mm high. The second heading is centred on
+// `headWidth` after the split.
+struct TwoColumns {
+  long double split, right, headWidth, valueWidth;
+  report::RecordTable* data;
+  const char *first, *second;
+};
+
+void TwoColumnHeader(TqrLambdaPrintView& r, const TwoColumns& t, const std::string& head0, const std::string& head1) {
+  HLine(r, 0, 4.5L, r.m_ContentWidth, 3);
+  r.CreateLabel(2, 5, head0, "", t.split - 4, Alignment::Center, 0);
+  r.CreateLabel(t.split + 2, 5, head1, "", t.headWidth, Alignment::Center, 0);
+  VLine(r, t.split, 4.5L, 5, 1);
+  VLine(r, t.right, 4.5L, 5, 3);
+  HLine(r, 0, 9.5L, t.right, 3);
+  SetHeight(r, 9.5L);
+}
+
+void TwoColumnRows(TqrLambdaPrintView& r, const TwoColumns& t) {
+  r.CreateDBText(2, 0.5L, t.data, t.first, "", 0, Alignment::Left, 0);
+  r.CreateDBText(t.split + 2, 0.5L, t.data, t.second, ",,fsBold", t.valueWidth,
+                 t.valueWidth > 0 ? Alignment::Center : Alignment::Left, 0);
+  VLine(r, t.split, 0, 5, 1);
+  VLine(r, t.right, 0, 5, 3);
+  HLine(r, 0, 5, t.right, 3);
+  SetHeight(r, 5);
+}
+
+}  // namespace
+
 void TqrLambdaPrintView::BuildMeasureDatas() {
-  const long double W = m_ContentWidth;
+  const TwoColumns table{95, 125, 26, 26, &cdsLambdaMeasure, "NEV", "ERTEK"};
   SetBand(qrbLambdaHeader);
   CreateLabel(2, 0, "Mért adatok", ",,fsBold", 0, Alignment::Left, 0);
-  HLine(*this, 0, 4.5L, W, 3);
-  CreateLabel(2, 5, m_LambdaMainData.MeasureHead.Nev, "", 91, Alignment::Center, 0);
-  CreateLabel(97, 5, m_LambdaMainData.MeasureHead.Ertek, "", 26, Alignment::Center, 0);
-  HLine(*this, 0, 9.5L, 125, 3);
-  VLine(*this, 95, 4.5L, 5, 1);
-  VLine(*this, 125, 4.5L, 5, 3);
-  SetHeight(*this, 9.5L);
-
+  TwoColumnHeader(*this, table, m_LambdaMainData.MeasureHead.Nev, m_LambdaMainData.MeasureHead.Ertek);
   SetBand(qrsdLambda);
   FillMeasureDataSet(m_LambdaMainData.MeasureDatas, &cdsLambdaMeasure);
-  CreateDBText(2, 0.5L, &cdsLambdaMeasure, "NEV", "", 0, Alignment::Left, 0);
-  CreateDBText(97, 0.5L, &cdsLambdaMeasure, "ERTEK", ",,fsBold", 26, Alignment::Center, 0);
-  VLine(*this, 95, 0, 5, 1);
-  VLine(*this, 125, 0, 5, 3);
-  HLine(*this, 0, 5, 125, 3);
-  SetHeight(*this, 5);
+  TwoColumnRows(*this, table);
 }
 
 void TqrLambdaPrintView::BuildConstDatas() {
-  const long double W = m_ContentWidth;
+  const TwoColumns table{45, 95, 41, 0, &cdsLambdaConst, "FIRST", "SECOND"};
   SetBand(qrbLambdaConstHeader);
-  HLine(*this, 0, 0, W, 3);
+  HLine(*this, 0, 0, m_ContentWidth, 3);
   report::Label* title = CreateLabel(2, 0, "Lambda számítási állandók ", ",,fsBold", 0, Alignment::Left, 0);
   // The decree reference starts where the bold title, its trailing blank included, ends.
   CreateLabel(static_cast<long double>(title->Left()) + title->Width(), 0, "(7/2002. rendelet 1.10.5.1.4. szerint)", "",
               0, Alignment::Left, 0);
-  HLine(*this, 0, 4.5L, W, 3);
+  // The constants' second column has no heading.
   m_LambdaMainData.ConstHead.second.clear();
-  CreateLabel(2, 5, m_LambdaMainData.ConstHead.first, "", 41, Alignment::Center, 0);
-  CreateLabel(47, 5, m_LambdaMainData.ConstHead.second, "", 41, Alignment::Center, 0);
-  VLine(*this, 45, 4.5L, 5, 1);
-  VLine(*this, 95, 4.5L, 5, 3);
-  HLine(*this, 0, 9.5L, 95, 3);
-  SetHeight(*this, 9.5L);
-
+  TwoColumnHeader(*this, table, m_LambdaMainData.ConstHead.first, m_LambdaMainData.ConstHead.second);
   SetBand(qrsdLambdaConst);
   FillConstDataSet(m_LambdaMainData.ConstDatas, &cdsLambdaConst);
-  CreateDBText(2, 0.5L, &cdsLambdaConst, "FIRST", "", 0, Alignment::Left, 0);
-  CreateDBText(47, 0.5L, &cdsLambdaConst, "SECOND", ",,fsBold", 0, Alignment::Left, 0);
-  VLine(*this, 45, 0, 5, 1);
-  VLine(*this, 95, 0, 5, 3);
-  HLine(*this, 0, 5, 95, 3);
-  SetHeight(*this, 5);
+  TwoColumnRows(*this, table);
 }
 
 void TqrLambdaPrintView::BuildCheckDatas() {
