@@ -536,6 +536,12 @@ TEST(TanPrintView, PdfReadsBackWithItsAccentsAndBlocks) {
     SCOPED_TRACE(expected);
     EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
   }
+  // Arial and Courier New print through their Liberation faces, embedded in the file.
+  std::string fonts;
+  ASSERT_EQ(0, qeltest::RunCapturing("/usr/bin/pdffonts", {std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/certificate.pdf"},
+                                     fonts));
+  for (const char* face : {"LiberationSans", "LiberationSans-Bold", "LiberationMono"})
+    EXPECT_NE(std::string::npos, fonts.find(face)) << fonts;
 }
 
 }  // namespace
