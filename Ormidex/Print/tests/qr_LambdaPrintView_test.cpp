@@ -191,4 +191,16 @@ TEST(LambdaPrintView, LongRowTextsAreCutAtTheFieldSize) {
   EXPECT_EQ(std::string(80, 'n'), r.cdsLambdaMeasure.Value("NEV"));
 }
 
+TEST(LambdaPrintView, PdfReadsBackWithItsAccentsAndBlocks) {
+  const LambdaBuilt b = BuildLambda(LambdaData());
+  const std::string text = PdfText(*b.doc, std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/lambda.pdf");
+  for (const char* expected : {"Lambda számítás ellenőrzés", "Gépkocsi azonosító adatok", "Mért adatok", "0,12",
+                               "Lambda számítási állandók (7/2002. rendelet 1.10.5.1.4. szerint)", "1,7261",
+                               "Hitelesítési adatok", "Pontosság ellenőrzés adatok", "Nagy Ágnes",
+                               "Felülvizsgáló műszer:", "Felülvizsgálat vége:"}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
+  }
+}
+
 }  // namespace
