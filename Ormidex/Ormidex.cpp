@@ -6,6 +6,7 @@
 #include "KvqExports.h"
 #include "KvqGlobals.h"
 #include "ModelVariant.h"
+#include "PrintRunners.h"
 #include "QelCliStl/PlvConn.h"
 #include "Vcl/TRdmLogin.h"
 #include "dm_SharedModule.h"
@@ -56,6 +57,9 @@ struct DllEntryPoint {
     SetModelDeliverable(ModelDeliverable::InstrumentLibrary);
     TRdmLogin::Register();
     Globals();
+    // The model's print entry points print the certificate pages and the lambda check through
+    // this library's reports.
+    RegisterPrintouts();
   }
   ~DllEntryPoint() { KvqGlobalsExit(); }
 } g_entry;

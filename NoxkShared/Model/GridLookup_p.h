@@ -66,7 +66,7 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // kept while the map's generation stands. A walk runs (with the entries it creates) the first time
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
-enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes };
+enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
 using FieldHolders = std::unordered_map<std::string, std::vector<std::string*>>;

@@ -2,6 +2,8 @@
 // writing a typed cell into its fields, change marks of a cell, and finding where a field is shown.
 // The walks over a group's members are answered from the grid's index while the map is unchanged.
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "GridLookup_p.h"
@@ -289,29 +291,38 @@ bool QelMuszMap::FindFieldGroup(std::string field, std::string& group) {
 
 bool QelMuszMap::FindFieldRow(std::string field, int& row) {
   row = 0;
+  // Only reads (creating empty entries no answer depends on), so the grid's index stands.
+  QuietScope quiet(*this);
   std::string group;
   if (!FindFieldGroup(field, group)) return false;
-  std::map<int, TypeRow> slots;
-  grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
-    slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
-  });
   std::string columnId;
   FindFieldColumn(field, columnId);
-  // Hidden rows are decided by each member's own visibility, as the grid numbers its rows.
-  long long hidden = 0;
-  for (const auto& [position, slot] : slots) {
-    if (slot.shown != "1") {
-      ++hidden;
-      continue;
-    }
-    std::vector<std::string> fields;
-    FindCell(group, slot.mtipId, columnId, fields);
-    if (std::find(fields.begin(), fields.end(), field) != fields.end()) {
-      row = static_cast<int>(position - hidden);
-      return true;
-    }
-  }
-  return false;
+  // The visible row of every field of the group's column, found in one walk while the map's
+  // generation stands: a page's print tables ask for row after row of the same columns.
+  const auto rows = grid::Indexed<std::unordered_map<std::string, int>>(
+      *this, grid::Walk::FieldRows, group + '\x1f' + columnId, 0, [&] {
+        std::map<int, TypeRow> slots;
+        grid::ForEachMember(*this, group, [&](const std::string&, ModelKeys& keys, int position) {
+          slots[position] = {keys["LATHATO"]["ERTEK"], keys["MTIP_ID"]["ERTEK"]};
+        });
+        std::unordered_map<std::string, int> found;
+        // Hidden rows are decided by each member's own visibility, as the grid numbers its rows.
+        long long hidden = 0;
+        for (const auto& [position, slot] : slots) {
+          if (slot.shown != "1") {
+            ++hidden;
+            continue;
+          }
+          std::vector<std::string> fields;
+          FindCell(group, slot.mtipId, columnId, fields);
+          for (const std::string& f : fields) found.emplace(f, static_cast<int>(position - hidden));
+        }
+        return found;
+      });
+  const auto at = rows->find(field);
+  if (at == rows->end()) return false;
+  row = at->second;
+  return true;
 }
 
 bool QelMuszMap::FindFieldColumnIndex(std::string field, int& column) {

@@ -73,6 +73,7 @@ bool QelMuszMap::GetPrintTableRowCount(std::string group, int& count) {
 }
 
 bool QelMuszMap::GetPrintTableRowMeasureType(std::string group, int row, std::string& mtipId) {
+  QuietScope quiet(*this);
   mtipId.clear();
   bool shown = false;
   WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
@@ -117,6 +118,7 @@ bool QelMuszMap::GetSubjIdOfField(std::string field, std::string& svtId) {
 }
 
 bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string& caption) {
+  QuietScope quiet(*this);
   caption.clear();
   if (row == 0) return GetPrintColumnCaption(group, "", 0, caption);
   int count = 0;
@@ -131,6 +133,7 @@ bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string
 
 bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column,
                                        std::string& caption) {
+  QuietScope quiet(*this);
   caption.clear();
   bool found = false;
   WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
@@ -159,6 +162,7 @@ bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred,
 }
 
 bool QelMuszMap::IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row) {
+  QuietScope quiet(*this);
   bool marked = false;
   WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
     if (!at.At(column, row)) return true;
@@ -177,6 +181,7 @@ bool QelMuszMap::IsPrintCellHashMarked(std::string group, std::string preferred,
 // field, the group of the last grid-way field, and whether a preferred grid field ended the walk.
 bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row,
                                    bool allTypes, std::string& value) {
+  QuietScope quiet(*this);
   value.clear();
   std::string taken;
   std::string columnId;

@@ -1,6 +1,6 @@
 // The grid's index against the walks it replaces: a clerk's whole pass over every grid of each
-// seeded kind (layout, texts, masks, editability, cells found by type and column, the missing-data
-// check and the evaluation) gives the same answers and leaves byte for byte the same map with the
+// seeded kind (layout, texts, masks, editability, cells found by type and column, the rows of their
+// fields, the print tables as a page reads them, the missing-data check and the evaluation) gives the same answers and leaves byte for byte the same map with the
 // index as without it, also when the map is changed between passes.
 #include <gtest/gtest.h>
 
@@ -56,7 +56,31 @@ std::string ClerksPass(QelMuszMap& map) {
         std::vector<std::string> fields;
         const bool found = map.FindCell(g, t, map.GetGroupColumnAt(g, c), fields);
         line("cell " + t + " " + std::to_string(found) + " " + std::to_string(fields.size()));
+        // Where each of the cell's fields is shown.
+        for (const std::string& f : fields) {
+          int row = -1;
+          line("row of " + f + " " + std::to_string(map.FindFieldRow(f, row)) + " " + std::to_string(row));
+        }
       }
+  }
+  // The print tables as a page reads them: rows, captions, cells and marks of both page groups.
+  std::vector<std::string> tables;
+  if (const ModelKeys* print = map.FindCategory("NYOMTATASI_TABLAZAT"))
+    for (const auto& [table, items] : *print) tables.push_back(table);
+  for (const std::string& table : tables) {
+    int count = 0;
+    line("table " + table + " " + std::to_string(map.GetPrintTableRowCount(table, count)) + " " + std::to_string(count));
+    for (int r = 0; r <= count; ++r) {
+      std::string caption;
+      line("caption " + std::to_string(map.GetPrintTableRowCaption(table, r, caption)) + caption);
+      for (const std::string& group : {Id(3), Id(5)})
+        for (int c = 0; c <= 8; ++c) {
+          std::string value;
+          line("cell " + std::to_string(map.GetPrintCellValue(table, group, c, r, false, value)) + value + "|" +
+               std::to_string(map.IsPrintCellHashMarked(table, group, c, r)));
+          if (r == 0) line("head " + std::to_string(map.GetPrintColumnCaption(table, group, c, value)) + value);
+        }
+    }
   }
   std::string text;
   line(std::to_string(map.CheckMissingData(text)) + text);

@@ -1,7 +1,8 @@
 // Closes every print preview as it shows and keeps a copy of the pages it showed, so tests assert
 // on the laid-out page model of what the user would have seen; the shared information window is
 // noted (caption, heading, text, size, buttons) and closed the same way. Printers are in test mode.
-// Shared by the summaries' and billing's tests.
+// The information window is found by its class and its controls' names, so tests of libraries
+// without that window use the catcher as well.
 #pragma once
 
 #include <functional>
@@ -20,7 +21,6 @@
 #include "Report/PageModel.h"
 #include "Report/PreviewControl.h"
 #include "Report/Printers.h"
-#include "TfrmInfoWin.h"
 #include "Vcl/Text.h"
 
 namespace qeltest {
@@ -55,12 +55,18 @@ protected:
         if (whilePreview) whilePreview();
         preview->reject();
       });
-    } else if (auto* info = qobject_cast<TfrmInfoWin*>(watched)) {
-      infos.push_back(Info{vcl::FromQt(info->windowTitle()), vcl::FromQt(info->InfoCaption->text()),
-                           vcl::FromQt(info->Text->toPlainText()), info->width(), info->height(),
-                           info->bbOk->isVisibleTo(info) && !info->bbYes->isVisibleTo(info) &&
-                               !info->bbCancel->isVisibleTo(info)});
-      QTimer::singleShot(0, info, [info] { info->bbOk->click(); });
+    } else if (watched->inherits("TfrmInfoWin")) {
+      auto* info = static_cast<QWidget*>(watched);
+      auto* caption = info->findChild<QLabel*>("InfoCaption");
+      auto* text = info->findChild<QPlainTextEdit*>("Text");
+      auto* ok = info->findChild<QPushButton*>("bbOk");
+      auto* yes = info->findChild<QPushButton*>("bbYes");
+      auto* cancel = info->findChild<QPushButton*>("bbCancel");
+      if (caption == nullptr || text == nullptr || ok == nullptr || yes == nullptr || cancel == nullptr) return false;
+      infos.push_back(Info{vcl::FromQt(info->windowTitle()), vcl::FromQt(caption->text()),
+                           vcl::FromQt(text->toPlainText()), info->width(), info->height(),
+                           ok->isVisibleTo(info) && !yes->isVisibleTo(info) && !cancel->isVisibleTo(info)});
+      QTimer::singleShot(0, ok, [ok] { ok->click(); });
     }
     return false;
   }
