@@ -1054,6 +1054,8 @@ namespace {
 struct RowFiller {
   RowFiller() {
     kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_MUSZERTAN];
+    // A row another unit filled first (the tests' recording frames) is theirs.
+    if (row.construct) return;
     row.construct = []() -> QWidget* { return new TfrmMuszerTan(); };
     row.prepareOnCreate = [](QWidget* frame) {
       auto* f = static_cast<TfrmMuszerTan*>(frame);
