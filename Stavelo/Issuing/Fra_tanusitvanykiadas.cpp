@@ -13,6 +13,7 @@
 
 #include "Dm_tanusitvanykiadas.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -29,9 +30,6 @@ TfraTanusitvanyKiadas* fraTanusitvanyKiadas = nullptr;
 namespace {
 
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
-
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& FraCode = plaintext::Code;
 
 QLabel* Value(QWidget* parent, const char* name, bool wrap = false) {
   auto* label = new QLabel(parent);
@@ -54,11 +52,6 @@ vcl::TComboBox* Combo(QWidget* parent, const char* name, bool sorted) {
   combo->SetStyle(vcl::csDropDownList);
   combo->SetSorted(sorted);
   return combo;
-}
-
-// A cell of the OBD rows; the fourth column exists only for the gas fuels.
-void Put(vcl::TStringGrid* grid, int col, int row, const std::string& text) {
-  if (col < grid->ColCount() && row < grid->RowCount()) grid->SetCells(col, row, text);
 }
 
 vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
@@ -305,39 +298,12 @@ void TfraTanusitvanyKiadas::focusInEvent(QFocusEvent* event) {
 // --- The grid ---
 
 std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row) {
-  if (row == 0 || col == 0) return {};
-  const std::string fuel = dm_->Context->Gepjarmu_.HA_ID;
-  if ((fuel == FraCode(4) || fuel == FraCode(5)) && col == 3) return "---;1;_";
-  if (cbOBD->isChecked() && (row == 5 || row == 6)) {
-    if (col == 3) return "<llll>;1;_";
-    return "---;1;_";
-  }
-  const int kind = col == 1 ? 0 : col == 2 ? 1 : 2;
-  std::string id;
-  if (row <= static_cast<int>(dm_->MeresTipusok.size())) id = dm_->MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID;
-  std::string mask = dm_->Context->GetItemMask(id, kind);
-  if (col >= 3) {
-    const size_t dash = mask.find('-');
-    if (dash != std::string::npos) {
-      // The measured value is one number: the mask's own fields after the range stay.
-      const size_t fields = mask.find(';');
-      mask = mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
-    }
-  }
-  if (std::string(dm_->Context->Gepjarmu_.KVO_ID) == FraCode(1) && (row == 9 || row == 10)) mask = "---;1;_";
-  return mask;
+  return technical_grid::EditMask(*dm_->Context, technical_grid::RowType(dm_->MeresTipusok, row), col, row,
+                                  cbOBD->isChecked());
 }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text) {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (grid->RowCount() <= 1) return;
-  if (col == 1) {
-    grid->SetCells(2, row, "");
-    if (row == 1 && text.empty()) grid->SetCells(2, 1, "70");
-  } else if (col == 2) {
-    grid->SetCells(1, row, "");
-    if (row == 1) grid->SetCells(2, 1, "70");
-  }
+  technical_grid::PairLimits(*sgTechnikaiAdatok, col, row, text);
   dm_->UpdateSaveActions(true);
 }
 
@@ -360,47 +326,19 @@ void TfraTanusitvanyKiadas::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCur
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokKeyPress(char& key) {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (cbOBD->isChecked()) {
-    const int row = grid->Row(), col = grid->Col();
-    if (row == 5 && col == 3) {
-      const char* answer = key == 'e' || key == 'E' ? "EOBD" : "OBD";
-      Put(grid, 1, 5, "---");
-      Put(grid, 2, 5, "---");
-      Put(grid, 3, 5, answer);
-      Put(grid, 4, 5, "---");
-      key = 0;
-    } else if (row == 5) {
-      for (int c : {1, 2, 4}) Put(grid, c, 5, "---");
-    } else if (row == 6) {
-      for (int c = 1; c <= 4; ++c) Put(grid, c, 6, "---");
-      key = 0;
-    }
-  }
+  if (cbOBD->isChecked()) technical_grid::ObdKey(*sgTechnikaiAdatok, key);
   dm_->UpdateSaveActions(true);
 }
 
 void TfraTanusitvanyKiadas::cbOBDClick() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (cbOBD->isChecked()) {
-    for (int row : {5, 6})
-      for (int c = 1; c <= 4; ++c) Put(grid, c, row, "");
-  } else {
-    // Back to what the build wrote.
-    for (size_t i = 0; i < dm_->BuiltRow5.size(); ++i) Put(grid, static_cast<int>(i) + 1, 5, dm_->BuiltRow5[i]);
-    for (size_t i = 0; i < dm_->BuiltRow6.size(); ++i) Put(grid, static_cast<int>(i) + 1, 6, dm_->BuiltRow6[i]);
-  }
+  // Back to what the build wrote when the box is cleared.
+  technical_grid::ObdBox(*sgTechnikaiAdatok, cbOBD->isChecked(), dm_->BuiltRow5, dm_->BuiltRow6);
   dm_->UpdateSaveActions(true);
 }
 
 // --- The visual-inspection list ---
 
-void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() {
-  const int item = lvSzemrevetelezes->ItemIndex();
-  if (item < 0) return;
-  const int image = lvSzemrevetelezes->SubItemImage(item, 0);
-  lvSzemrevetelezes->SetSubItemImage(item, 0, image < 2 ? image + 1 : 0);
-}
+void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() { technical_grid::CycleEvaluation(*lvSzemrevetelezes); }
 
 void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
   if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();
