@@ -264,17 +264,7 @@ bool TdmElsoForg::UpdateSaveState(bool apply) {
 
 void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
-  int result = 0;
-  if (EfPicker()) {
-    result = EfPicker()(type, id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, EfPicker(), type, id)) return;
   if (clerk) Context->LoadClerk(id);
   else Context->LoadIssuer(id);
   ShowVehicleData();

@@ -356,17 +356,7 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
-  int result = 0;
-  if (DmPicker()) {
-    result = DmPicker()(type, id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, DmPicker(), type, id)) return;
   if (clerk) Context->LoadClerk(id);
   else Context->LoadIssuer(id);
   ShowVehicleData();

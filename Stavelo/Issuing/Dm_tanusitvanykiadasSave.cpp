@@ -42,36 +42,6 @@ using fieldtext::SetText;
 constexpr auto& SaveCode = plaintext::Code;
 constexpr auto& SaveTrim = plaintext::TrimWhitespace;
 
-std::string FailedText(int status) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
-  return text;
-}
-
-// Ends the busy mode and gives the actions their states back on every way out of a save.
-class SaveScope {
-public:
-  SaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
-    TdmShared::SaveActionStates(*actions, states_);
-    TdmShared::DisableActions(states_);
-    shared_->SetBusy(true, true);
-  }
-  ~SaveScope() { End(); }
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    TdmShared::RestoreActionStates(states_);
-    shared_->SetBusy(false, true);
-  }
-  SaveScope(const SaveScope&) = delete;
-  SaveScope& operator=(const SaveScope&) = delete;
-
-private:
-  TdmShared* shared_;
-  vcl::ActionStateMap states_;
-  bool ended_ = false;
-};
-
 // Ends, without commit, every level an exception left open above the save's outer one (the
 // inner level and any nested level of a step); a fatal code has dropped them already.
 void RollBackAbove(DbHandler* db, int outerDepth) {
@@ -106,7 +76,7 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
   // The right is asked again when the action runs, whatever enabled it.
   VCL_SOFT_CHECK(Has(rSavePrint), return);
   VCL_SOFT_CHECK(services_.CanSave(), return);
-  SaveScope scope(shared_, TanusitvanyActionList);
+  certificate_page::SaveScope scope(shared_, TanusitvanyActionList);
   if (!CheckSubjectiveRule() || Save() != kOk) return;
   const std::string id = Text(Context->Tanusitvany_.TAN_ID);
   if (print) services_.PrintCertificate(id, true);
@@ -127,15 +97,7 @@ int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
 }
 
 int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
-  TDateTime now;
-  if (const int rc = shared_->GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += Context->ErvenyessegEv;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
-  return kOk;
+  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
 }
 
 int TdmTanusitvanyKiadas::Save() {
@@ -165,7 +127,7 @@ int TdmTanusitvanyKiadas::Save() {
 
   int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
   if (status != kOk) {
-    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
     return status;
   }
   const int outerDepth = db->Depth();
@@ -188,7 +150,7 @@ int TdmTanusitvanyKiadas::Save() {
     } else if (status == 2) {
       shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
     } else if (status != kOk) {
-      shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+      shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
     }
   } catch (const QelExceptBase& e) {
     RollBackAbove(db, outerDepth);
@@ -206,7 +168,7 @@ int TdmTanusitvanyKiadas::Save() {
   else if (status == kOk) end = kDisconnected;
   if (status == kOk && end != kOk) {
     status = end;
-    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
   }
   if (status == 1 && colour != nullptr && Stock() != nullptr) {
     // The plaque sentence only when the plaque is what ran out.

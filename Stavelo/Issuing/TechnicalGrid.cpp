@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 
 #include "DbHandler/DbHandler.h"
@@ -185,6 +186,39 @@ bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const s
            (cols != 5 || !Blank(Cell(grid, 4, r)));
   };
   return (rows > 8 && rowFilled(8)) || (rows > 9 && rowFilled(9));
+}
+
+int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, const std::string& sheetKind,
+              std::vector<Meres_tipus>& types) {
+  types.clear();
+  grid.SetColCount(5);
+  grid.SetRowCount(2);
+  grid.SetFixedRows(1);
+  static const int kWidths[] = {250, 80, 80, 80, 80};
+  for (int c = 0; c < 5; ++c) grid.SetColWidths(c, kWidths[c]);
+  grid.SetCells(0, 0, "Technológiai adatok, környezetvédelmi jellemzők");
+  grid.SetCells(1, 0, "Gyári határérték");
+  grid.SetCells(2, 0, "Határérték");
+  grid.SetCells(3, 0, "Mért érték");
+  grid.SetCells(0, 1, "");
+  if (fuel == Code(4) || fuel == Code(5) || fuel == Code(6) || fuel == Code(7)) grid.SetCells(4, 0, "Mért érték (gáz)");
+  else grid.SetColCount(4);
+  grid.SetFixedCols(1);
+  for (int c = 1; c < grid.ColCount(); ++c) grid.SetCells(c, 1, "");
+  std::vector<Meres_tipus> all;
+  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : issuingcodes::kDisconnected;
+  if (rc != kOk && rc != kNotFound) return rc;
+  std::map<std::string, Meres_tipus> byId;
+  for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
+  for (const auto& entry : byId)
+    if (Text(entry.second.IGT_ID) == sheetKind) types.push_back(entry.second);
+  grid.SetRowCount(static_cast<int>(types.size()) + 1);
+  for (size_t i = 0; i < types.size(); ++i) {
+    const int r = static_cast<int>(i) + 1;
+    grid.SetCells(0, r, Text(types[i].MTIP_NEV));
+    for (int c = 1; c < grid.ColCount(); ++c) grid.SetCells(c, r, "");
+  }
+  return kOk;
 }
 
 std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryData& d, bool petrol) {

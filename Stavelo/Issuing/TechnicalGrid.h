@@ -53,6 +53,12 @@ bool IsEmpty(const vcl::TStringGrid& grid);
 bool IsComplete(const vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
                 bool diesel);
 
+// The grid's header and one row per measurement type of the sheet kind, in id order (a later row
+// of an id replaces the earlier one), with the gas column for the fuels 04-07; 0, or the read's
+// code with the header and one empty row.
+int BuildRows(vcl::TStringGrid& grid, DbHandler* db, const std::string& fuel, const std::string& sheetKind,
+              std::vector<Meres_tipus>& types);
+
 // The factory column's texts from the block, by slot: petrol 1-10, diesel 1-8, decimal commas.
 std::vector<std::pair<int, std::string>> FactoryColumn(const TechnicalFactoryData& block, bool petrol);
 

@@ -14,7 +14,6 @@
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TechnicalGrid.h"
-#include "TfrmDolgozoKereses.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -233,17 +232,7 @@ void TdmCsakMeres::VehicleSearch(int key) {
 
 void TdmCsakMeres::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
-  int result = 0;
-  if (CmPicker()) {
-    result = CmPicker()(type, id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, CmPicker(), type, id)) return;
   if (clerk) context->LoadClerk(id);
   else context->LoadIssuer(id);
   ShowVehicleData();

@@ -126,7 +126,6 @@ private:
   int RowOfType(int type) const;
   int SaveWith(bool checkTechnical);
   int WriteSave(const Minosites& qualification, const Igazololap_tipus& format);
-  int ValidUntil(int32_t& date);
   void RunSave(bool print);
 
   TdmShared* shared_;

@@ -4,7 +4,6 @@
 // limits read back into the factory-data block.
 #include <charconv>
 #include <cstdlib>
-#include <map>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -99,45 +98,14 @@ void TdmCsakMeres::ApplySheetType() {
 int TdmCsakMeres::BuildTechnicalGrid(const std::string& sheetKind) {
   VCL_SOFT_CHECK(frame_ != nullptr, return kDisconnected);
   vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  measurementTypes.clear();
-  grid->SetColCount(5);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  static const int kWidths[] = {250, 80, 80, 80, 80};
-  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, kWidths[c]);
-  grid->SetCells(0, 0, "Technológiai adatok, környezetvédelmi jellemzők");
-  grid->SetCells(0, 1, "");
-  grid->SetCells(1, 0, "Gyári határérték");
-  grid->SetCells(2, 0, "Határérték");
-  grid->SetCells(3, 0, "Mért érték");
-  const std::string fuel = Text(context->Gepjarmu_.HA_ID);
-  if (fuel == GrCode(4) || fuel == GrCode(5) || fuel == GrCode(6) || fuel == GrCode(7))
-    grid->SetCells(4, 0, "Mért érték (gáz)");
-  else
-    grid->SetColCount(4);
-  grid->SetFixedCols(1);
-  for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
-
   // Every build starts from an empty block: another vehicle's values never survive into this one.
   *factoryData = TechnicalFactoryData{};
   factoryDataUsable = true;
   builtRow5.clear();
   builtRow6.clear();
-
-  DbHandler* db = shared_->GetDbHandler();
-  std::vector<Meres_tipus> all;
-  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
-  if (rc != kOk && rc != kNotFound) return rc;
-  std::map<std::string, Meres_tipus> byId;
-  for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
-  for (const auto& entry : byId)
-    if (Text(entry.second.IGT_ID) == sheetKind) measurementTypes.push_back(entry.second);
-  grid->SetRowCount(static_cast<int>(measurementTypes.size()) + 1);
-  for (size_t i = 0; i < measurementTypes.size(); ++i) {
-    const int r = static_cast<int>(i) + 1;
-    grid->SetCells(0, r, Text(measurementTypes[i].MTIP_NEV));
-    for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
-  }
+  if (const int rc = technical_grid::BuildRows(*grid, shared_->GetDbHandler(), Text(context->Gepjarmu_.HA_ID),
+                                               sheetKind, measurementTypes))
+    return rc;
 
   const std::string model = Text(context->Gepjarmu_.KDB_ID);
   std::vector<AutoDataSt> lines;

@@ -36,37 +36,6 @@ using fieldtext::Text;
 constexpr auto& SvCode = plaintext::Code;
 constexpr const char* kOwnCaption = "Csak mérés";
 
-std::string CmFailed(int status) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
-  return text;
-}
-
-// Ends the busy mode and gives the actions their states back on every way out of a save, an
-// exception passing on included.
-class CmSaveScope {
-public:
-  CmSaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
-    TdmShared::SaveActionStates(*actions, states_);
-    TdmShared::DisableActions(states_);
-    shared_->SetBusy(true, true);
-  }
-  ~CmSaveScope() { End(); }
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    TdmShared::RestoreActionStates(states_);
-    shared_->SetBusy(false, true);
-  }
-  CmSaveScope(const CmSaveScope&) = delete;
-  CmSaveScope& operator=(const CmSaveScope&) = delete;
-
-private:
-  TdmShared* shared_;
-  vcl::ActionStateMap states_;
-  bool ended_ = false;
-};
-
 }  // namespace
 
 void TdmCsakMeres::SetServices(const IssuingServices& services) {
@@ -107,7 +76,7 @@ void TdmCsakMeres::RunSave(bool print) {
   VCL_SOFT_CHECK(Has(rSave), return);
   VCL_SOFT_CHECK(static_cast<bool>(services_.PrintCertificate), return);
   VCL_SOFT_CHECK(frame_ != nullptr, return);
-  CmSaveScope scope(shared_, CsakMeresActionList);
+  certificate_page::SaveScope scope(shared_, CsakMeresActionList);
   // Save and print checks the technical data first and once; the save alone checks them inside.
   if (print && !CheckTechnicalData()) return;
   if (!CheckSubjectiveRule()) return;
@@ -129,18 +98,6 @@ void TdmCsakMeres::StoreCatalogueData() {
   TdmKdb* catalogue = Catalogue();
   if (catalogue == nullptr) return;
   StoreFactoryData(*catalogue, Text(context->Gepjarmu_.KDB_ID), *factoryData, petrol, factoryDataUsable);
-}
-
-int TdmCsakMeres::ValidUntil(int32_t& date) {
-  TDateTime now;
-  if (const int rc = shared_->GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += context->ErvenyessegEv;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
-  return kOk;
 }
 
 int TdmCsakMeres::Save() { return SaveWith(true); }
@@ -165,7 +122,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
   const Igazololap_tipus* format = certificate_page::ChosenRow(f->cbFormatum, sheetTypes);
   // A certificate without its qualification or format would print without its layout.
   if (qualification == nullptr || format == nullptr) {
-    shared_->ShowInfo(kOwnCaption, "Hiba", CmFailed(kNotFound));
+    shared_->ShowInfo(kOwnCaption, "Hiba", certificate_page::FailedSaveText(kNotFound));
     return kNotFound;
   }
 
@@ -210,7 +167,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
     *factoryData = blockBefore;
     factoryDataUsable = usableBefore;
     petrol = petrolBefore;
-    shared_->ShowInfo(kOwnCaption, "Hiba", CmFailed(status));
+    shared_->ShowInfo(kOwnCaption, "Hiba", certificate_page::FailedSaveText(status));
     f->ScrollToTop();
     return status;
   }
@@ -226,7 +183,7 @@ int TdmCsakMeres::WriteSave(const Minosites& qualification, const Igazololap_tip
   TTanusitvanyBase::Naplo log{};
   if ((rc = context->EnsureReplacementLog(log)) != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, plaqueColours);
   const std::string kind = Text(format.CIK_ID);
   rc = context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log.NAP_ID),
