@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "PageControls.h"
 #include "TechnicalGrid.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -31,42 +32,8 @@ TfraCsakMeres* fraCsakMeres = nullptr;
 
 namespace {
 
-constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
 // The editable fields' money green.
 constexpr char kMoneyGreen[] = "QComboBox { background-color: #C0DCC0; }";
-
-QLabel* CmValue(QWidget* parent, const char* name, bool wrap = false) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setStyleSheet("color: blue;");
-  label->setWordWrap(wrap);
-  return label;
-}
-
-QelCustomMaskEdit* CmMasked(QWidget* parent, const char* name, const char* mask, int maxLength) {
-  auto* edit = new QelCustomMaskEdit(parent, name);
-  edit->SetEditMask(mask);
-  if (maxLength > 0) edit->SetMaxLength(maxLength);
-  edit->QelErrorText = kInvalidEdit;
-  return edit;
-}
-
-vcl::TComboBox* CmCombo(QWidget* parent, const char* name, bool sorted) {
-  auto* combo = new vcl::TComboBox(parent, name);
-  combo->SetStyle(vcl::csDropDownList);
-  combo->SetSorted(sorted);
-  combo->setStyleSheet(kMoneyGreen);
-  return combo;
-}
-
-vcl::TEdit* CmReadOnly(QWidget* parent, const char* name) {
-  auto* edit = new vcl::TEdit(parent, name);
-  edit->SetReadOnly(true);
-  edit->setFocusPolicy(Qt::ClickFocus);
-  return edit;
-}
-
-QLabel* CmCaption(QWidget* parent, const char* text) { return new QLabel(vcl::ToQt(text), parent); }
 
 }  // namespace
 
@@ -119,168 +86,92 @@ void TfraCsakMeres::BuildControls() {
   outer->addWidget(scroll_, 1);
   auto* main = new QVBoxLayout(page);
 
-  auto* GroupBox1 = new QGroupBox(vcl::ToQt("A felülvizsgáló hely és a tulajdonos vagy üzembentartó adatai"), page);
-  GroupBox1->setObjectName("GroupBox1");
-  auto* hely = new QGridLayout(GroupBox1);
-  lFHNeve = CmValue(GroupBox1, "lFHNeve");
-  lFHCime = CmValue(GroupBox1, "lFHCime");
-  lTULNeve = CmValue(GroupBox1, "lTULNeve");
-  lTULCime = CmValue(GroupBox1, "lTULCime");
-  hely->addWidget(CmCaption(GroupBox1, "A kijelöltt felülvizsgáló hely neve:"), 0, 0);
-  hely->addWidget(lFHNeve, 0, 1);
-  hely->addWidget(CmCaption(GroupBox1, "Címe:"), 0, 2);
-  hely->addWidget(lFHCime, 0, 3);
-  hely->addWidget(CmCaption(GroupBox1, "Tulajdonos v. üzembentartó neve:"), 1, 0);
-  hely->addWidget(lTULNeve, 1, 1);
-  hely->addWidget(CmCaption(GroupBox1, "Címe:"), 1, 2);
-  hely->addWidget(lTULCime, 1, 3);
-  hely->setColumnStretch(1, 1);
-  hely->setColumnStretch(3, 1);
-  main->addWidget(GroupBox1);
+  using namespace page_controls;
+  main->addWidget(SiteOwnerGroup(page, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  auto* GroupBox2 = new QGroupBox(vcl::ToQt("Gépkocsi azonosítása"), page);
-  GroupBox2->setObjectName("GroupBox2");
-  auto* ident = new QGridLayout(GroupBox2);
-  lRendszam = CmValue(GroupBox2, "lRendszam");
-  lGyartmany = CmValue(GroupBox2, "lGyartmany");
-  lTipusKivitel = CmValue(GroupBox2, "lTipusKivitel", true);
-  lAlvazszam = CmValue(GroupBox2, "lAlvazszam");
-  lHajtoanyag = CmValue(GroupBox2, "lHajtoanyag");
-  lGyartmanyKodszam = CmValue(GroupBox2, "lGyartmanyKodszam");
-  lTipusKodszam = CmValue(GroupBox2, "lTipusKodszam");
-  lMotorTipusJel = CmValue(GroupBox2, "lMotorTipusJel");
-  lMotorKivitelKeverek = CmValue(GroupBox2, "lMotorKivitelKeverek", true);
-  lGyartasiEv = CmValue(GroupBox2, "lGyartasiEv");
-  meKMOraallas = CmMasked(GroupBox2, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = CmMasked(GroupBox2, "meForgHelyEv", "9999;1;_", 4);
+  lRendszam = ValueLabel(page, "lRendszam");
+  lGyartmany = ValueLabel(page, "lGyartmany");
+  lTipusKivitel = ValueLabel(page, "lTipusKivitel", true);
+  lAlvazszam = ValueLabel(page, "lAlvazszam");
+  lHajtoanyag = ValueLabel(page, "lHajtoanyag");
+  lGyartmanyKodszam = ValueLabel(page, "lGyartmanyKodszam");
+  lTipusKodszam = ValueLabel(page, "lTipusKodszam");
+  lMotorTipusJel = ValueLabel(page, "lMotorTipusJel");
+  lMotorKivitelKeverek = ValueLabel(page, "lMotorKivitelKeverek", true);
+  lGyartasiEv = ValueLabel(page, "lGyartasiEv");
+  meKMOraallas = MaskedEdit(page, "meKMOraallas", "99999999;1;_", 8);
+  meForgHelyEv = MaskedEdit(page, "meForgHelyEv", "9999;1;_", 4);
   meForgHelyEv->SetReadOnly(true);
   meForgHelyEv->setFocusPolicy(Qt::NoFocus);
   meForgHelyEv->setFrame(false);
-  const struct {
-    const char* text;
-    QWidget* control;
-  } identRows[] = {{"Rendszám:", lRendszam},
-                   {"Gyártmány:", lGyartmany},
-                   {"Típus és kivitel:", lTipusKivitel},
-                   {"Alvázszám:", lAlvazszam},
-                   {"KM-számláló állás:", meKMOraallas},
-                   {"Hajtóanyag:", lHajtoanyag},
-                   {"Gyártmány kódszám:", lGyartmanyKodszam},
-                   {"Típus kódszám:", lTipusKodszam},
-                   {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                   {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                   {"Gyártási év:", lGyartasiEv},
-                   {"Első forgalomba helyezés éve:", meForgHelyEv}};
-  int row = 0;
-  for (const auto& r : identRows) {
-    ident->addWidget(CmCaption(GroupBox2, r.text), row, 0);
-    ident->addWidget(r.control, row++, 1);
-  }
-  ident->setColumnStretch(1, 1);
-  middle->addWidget(GroupBox2, 1);
+  middle->addWidget(RowsGroup(page, "GroupBox2", "Gépkocsi azonosítása",
+                              {{"Rendszám:", lRendszam},
+                               {"Gyártmány:", lGyartmany},
+                               {"Típus és kivitel:", lTipusKivitel},
+                               {"Alvázszám:", lAlvazszam},
+                               {"KM-számláló állás:", meKMOraallas},
+                               {"Hajtóanyag:", lHajtoanyag},
+                               {"Gyártmány kódszám:", lGyartmanyKodszam},
+                               {"Típus kódszám:", lTipusKodszam},
+                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
+                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
+                               {"Gyártási év:", lGyartasiEv},
+                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
+                    1);
 
   auto* right = new QVBoxLayout();
-  auto* GroupBox3 = new QGroupBox(vcl::ToQt("Műszaki, környezetvédelmi és üzemeltetési adatok"), page);
-  GroupBox3->setObjectName("GroupBox3");
-  auto* tech = new QGridLayout(GroupBox3);
-  lJarmufajta = CmValue(GroupBox3, "lJarmufajta");
-  lKornyOsztaly = CmValue(GroupBox3, "lKornyOsztaly");
-  lHasznalatModja = CmValue(GroupBox3, "lHasznalatModja");
-  laKelt = CmValue(GroupBox3, "laKelt");
-  laErv = CmValue(GroupBox3, "laErv");
+  lJarmufajta = ValueLabel(page, "lJarmufajta");
+  lKornyOsztaly = ValueLabel(page, "lKornyOsztaly");
+  lHasznalatModja = ValueLabel(page, "lHasznalatModja");
+  laKelt = ValueLabel(page, "laKelt");
+  laErv = ValueLabel(page, "laErv");
   laKelt->setText("__.__.__");
   laErv->setText("__.__.__");
-  const struct {
-    const char* text;
-    QWidget* control;
-  } techRows[] = {{"Járműfajta:", lJarmufajta},
-                  {"Környezetvédelmi osztály:", lKornyOsztaly},
-                  {"Használat módja:", lHasznalatModja},
-                  {"Kiállítás:", laKelt},
-                  {"Érvényes:", laErv}};
-  row = 0;
-  for (const auto& r : techRows) {
-    tech->addWidget(CmCaption(GroupBox3, r.text), row, 0);
-    tech->addWidget(r.control, row++, 1);
-  }
-  tech->setColumnStretch(1, 1);
-  right->addWidget(GroupBox3);
-
-  auto* GroupBox4 = new QGroupBox(vcl::ToQt("Szubjektív vizsgálat"), page);
-  GroupBox4->setObjectName("GroupBox4");
-  auto* subj = new QVBoxLayout(GroupBox4);
-  lvSzemrevetelezes = new vcl::TListView(GroupBox4, "lvSzemrevetelezes");
-  if (dm->Shared() != nullptr) lvSzemrevetelezes->SetSmallImages(dm->Shared()->ilLogicalButtons);
-  // The items keep the order of their table.
-  lvSzemrevetelezes->SetSorted(false);
-  lvSzemrevetelezes->AddColumn("Szemrevételezéses ellenőzés", 400);
-  lvSzemrevetelezes->AddColumn("Értékelés", 120);
-  lvSzemrevetelezes->SetFixedColumnWidth(1, 120);
+  right->addWidget(RowsGroup(page, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok",
+                             {{"Járműfajta:", lJarmufajta},
+                              {"Környezetvédelmi osztály:", lKornyOsztaly},
+                              {"Használat módja:", lHasznalatModja},
+                              {"Kiállítás:", laKelt},
+                              {"Érvényes:", laErv}}));
+  right->addWidget(SubjectiveGroup(page, "GroupBox4", dm->Shared(), lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
   lvSzemrevetelezes->setMinimumHeight(120);
-  subj->addWidget(lvSzemrevetelezes);
-  right->addWidget(GroupBox4, 1);
   middle->addLayout(right, 1);
   main->addLayout(middle);
 
   auto* bottom = new QHBoxLayout();
-  auto* GroupBox5 = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), page);
-  GroupBox5->setObjectName("GroupBox5");
-  auto* techno = new QGridLayout(GroupBox5);
-  pOBD = new QWidget(GroupBox5);
-  pOBD->setObjectName("pOBD");
-  auto* obd = new QHBoxLayout(pOBD);
-  obd->setContentsMargins(0, 0, 0, 0);
-  cbOBD = new QCheckBox(vcl::ToQt("OBD / EOBD"), pOBD);
-  cbOBD->setObjectName("cbOBD");
-  obd->addWidget(cbOBD);
-  obd->addStretch();
-  pOBD->hide();
-  sgTechnikaiAdatok = new vcl::TStringGrid(GroupBox5, "sgTechnikaiAdatok");
-  sgTechnikaiAdatok->SetOptions(sgTechnikaiAdatok->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
+  TechnologyControls tc;
+  bottom->addWidget(TechnologyGroup(page, "GroupBox5", "BitBtn2", dm->aTanadKeres, dm->aNyomtat, tc), 3);
+  pOBD = tc.pOBD;
+  cbOBD = tc.cbOBD;
+  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
+  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
+  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
+  BitBtn2 = tc.issuerButton;
+  cbPlakettSzin = tc.cbPlakettSzin;
+  bibMent = tc.bibMent;
   sgTechnikaiAdatok->SetDefaultRowHeight(16);
-  sgTechnikaiAdatok->SetColCount(1);
-  sgTechnikaiAdatok->SetRowCount(2);
   sgTechnikaiAdatok->setMinimumHeight(200);
-  cbFelulvizsgalatMinositese = CmCombo(GroupBox5, "cbFelulvizsgalatMinositese", false);
-  ebFelulvizsgalatVegzo = CmReadOnly(GroupBox5, "ebFelulvizsgalatVegzo");
-  BitBtn2 = new QPushButton(GroupBox5);
-  BitBtn2->setObjectName("BitBtn2");
-  vcl::LinkButton(BitBtn2, dm->aTanadKeres);
-  cbPlakettSzin = CmCombo(GroupBox5, "cbPlakettSzin", false);
-  bibMent = new QPushButton(GroupBox5);
-  bibMent->setObjectName("bibMent");
-  vcl::LinkButton(bibMent, dm->aNyomtat);
-  techno->addWidget(pOBD, 0, 0, 1, 4);
-  techno->addWidget(sgTechnikaiAdatok, 1, 0, 1, 4);
-  techno->setRowStretch(1, 1);
-  techno->addWidget(CmCaption(GroupBox5, "A felülvizsgálat minősítése:"), 2, 0);
-  techno->addWidget(cbFelulvizsgalatMinositese, 2, 1);
-  techno->addWidget(CmCaption(GroupBox5, "A felülvizsgálatot végezte:"), 3, 0);
-  techno->addWidget(ebFelulvizsgalatVegzo, 3, 1);
-  techno->addWidget(BitBtn2, 3, 2);
-  techno->addWidget(CmCaption(GroupBox5, "A plakett színe:"), 4, 0);
-  techno->addWidget(cbPlakettSzin, 4, 1);
-  techno->addWidget(bibMent, 4, 3);
-  bottom->addWidget(GroupBox5, 3);
+  for (vcl::TComboBox* combo : {cbFelulvizsgalatMinositese, cbPlakettSzin}) combo->setStyleSheet(kMoneyGreen);
 
   auto* GroupBox6 = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), page);
   GroupBox6->setObjectName("GroupBox6");
   auto* work = new QGridLayout(GroupBox6);
-  meMunkalapszam = CmMasked(GroupBox6, "meMunkalapszam", "99999999;1;_", 8);
-  ebUgyintezo = CmReadOnly(GroupBox6, "ebUgyintezo");
+  meMunkalapszam = MaskedEdit(GroupBox6, "meMunkalapszam", "99999999;1;_", 8);
+  ebUgyintezo = ReadOnlyEdit(GroupBox6, "ebUgyintezo");
   BitBtn1 = new QPushButton(GroupBox6);
   BitBtn1->setObjectName("BitBtn1");
   vcl::LinkButton(BitBtn1, dm->aUgyintKeres);
-  cbFormatum = CmCombo(GroupBox6, "cbFormatum", true);
-  work->addWidget(CmCaption(GroupBox6, "Munkalapszám:"), 0, 0);
+  cbFormatum = ListCombo(GroupBox6, "cbFormatum", true);
+  cbFormatum->setStyleSheet(kMoneyGreen);
+  work->addWidget(Caption(GroupBox6, "Munkalapszám:"), 0, 0);
   work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(CmCaption(GroupBox6, "Ügyintéző:"), 1, 0);
+  work->addWidget(Caption(GroupBox6, "Ügyintéző:"), 1, 0);
   work->addWidget(ebUgyintezo, 1, 1);
   work->addWidget(BitBtn1, 1, 2);
-  work->addWidget(CmCaption(GroupBox6, "Formátum:"), 2, 0);
+  work->addWidget(Caption(GroupBox6, "Formátum:"), 2, 0);
   work->addWidget(cbFormatum, 2, 1);
   work->setRowStretch(3, 1);
   bottom->addWidget(GroupBox6, 1);
