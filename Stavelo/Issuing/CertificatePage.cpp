@@ -90,6 +90,14 @@ void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typ
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
 }
 
+void ClearVehicleLabels(const VehicleLabels& l) {
+  for (QLabel* label : {l.lFHNeve, l.lFHCime, l.lTULNeve, l.lTULCime, l.lRendszam, l.lGyartmany, l.lTipusKivitel,
+                        l.lAlvazszam, l.lHajtoanyag, l.lGyartmanyKodszam, l.lTipusKodszam, l.lMotorTipusJel,
+                        l.lMotorKivitelKeverek, l.lGyartasiEv, l.lJarmufajta, l.lKornyOsztaly, l.lHasznalatModja})
+    label->clear();
+  l.meForgHelyEv->SetText("");
+}
+
 void ClearVehicle(TTanusitvanyBase& c) {
   c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
   c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};

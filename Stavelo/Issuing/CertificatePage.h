@@ -63,6 +63,8 @@ struct VehicleLabels {
 // Which vehicle text follows the type in "Típus és kivitel".
 enum class TypeText { Variant, Model };
 void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);
+// Empties the panel's labels and the first-registration year (clerk and issuer stay).
+void ClearVehicleLabels(const VehicleLabels& labels);
 // Empties the context's vehicle, owner and their code rows.
 void ClearVehicle(TTanusitvanyBase& context);
 // The vehicle search of the key (registration or chassis number) and the chosen vehicle's load;

@@ -113,14 +113,9 @@ int TdmCsakMeres::Init(bool startup) {
   aRendszamKereses->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSave));
 
-  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany,
-                        f->lTipusKivitel, f->lAlvazszam, f->lHajtoanyag, f->lGyartmanyKodszam, f->lTipusKodszam,
-                        f->lMotorTipusJel, f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta,
-                        f->lKornyOsztaly, f->lHasznalatModja})
-    label->clear();
+  certificate_page::ClearVehicleLabels(f->VehicleLabels());
   f->meMunkalapszam->SetText("");
   f->meKMOraallas->SetText("");
-  f->meForgHelyEv->SetText("");
   TDateTime now;
   shared_->GetServerDateTime(now);
   f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
