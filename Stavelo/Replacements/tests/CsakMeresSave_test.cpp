@@ -245,16 +245,30 @@ TEST_F(Save, SaveAndPrintChecksOnceThenPreviewsBeforeTheFormClearsAndWritesTheMo
 
 TEST_F(Save, AFactoryValueThatIsNoNumberWritesNothingBack) {
   Ready();
-  Row(4, {"7x0-9y0", "", "850"});
+  Row(1, {"80", "", "80"});
+  Row(4, {"700-950", "", "850"});
+  Row(6, {"abc", "", "200"});
   frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
   dm->aMentExecute();
   ASSERT_FALSE(Saved().empty());
+  EXPECT_EQ("06 [200] abc ---", Results(Saved())[5]) << "the row itself is stored as typed";
   std::vector<AutoDataSt> lines;
   catalogue->GetDataList("M1", lines, false);
-  for (const AutoDataSt& line : lines)
-    if (line.NameCode == 1055) {
-      EXPECT_EQ("", line.SDataLine);
-    }
+  std::map<int, std::string> own;
+  for (const AutoDataSt& line : lines) own[line.NameCode] = line.SDataLine;
+  EXPECT_EQ("750", own[55]) << "the station's earlier line stays";
+  EXPECT_EQ("", own[1055]);
+}
+
+TEST_F(Save, TheTransactionLocksTwentyOneRecordTypesWithTheFactoryDataTwice) {
+  const std::vector<Lockstruct> locks = TdmCsakMeres::SaveLocks();
+  ASSERT_EQ(21u, locks.size());
+  EXPECT_EQ(22, locks[0].db);
+  EXPECT_EQ(10027, locks[0].recNo);
+  EXPECT_EQ(10041, locks[12].recNo);
+  EXPECT_EQ(10041, locks[13].recNo);
+  EXPECT_EQ(10031, locks[20].recNo);
+  for (const Lockstruct& lock : locks) EXPECT_EQ('w', lock.mode);
 }
 
 TEST_F(Save, RefusalsBeforeTheTransactionWriteNothing) {
