@@ -142,14 +142,9 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   aFindRszUpdate();
   saveReady_ = false;
   aNyomtatUpdate();
-  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany,
-                        f->lTipusKivitel, f->lAlvazszam, f->lHajtoanyag, f->lGyartmanyKodszam, f->lTipusKodszam,
-                        f->lMotorTipusJel, f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta,
-                        f->lKornyOsztaly, f->lHasznalatModja})
-    label->clear();
+  certificate_page::ClearVehicleLabels(f->VehicleLabels());
   f->meMunkalapszam->SetText("");
   f->meKMOraallas->SetText("");
-  f->meForgHelyEv->SetText("");
   TDateTime now;
   shared_->GetServerDateTime(now);
   f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
@@ -264,17 +259,7 @@ bool TdmElsoForg::UpdateSaveState(bool apply) {
 
 void TdmElsoForg::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
-  int result = 0;
-  if (EfPicker()) {
-    result = EfPicker()(type, id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, EfPicker(), type, id)) return;
   if (clerk) Context->LoadClerk(id);
   else Context->LoadIssuer(id);
   ShowVehicleData();

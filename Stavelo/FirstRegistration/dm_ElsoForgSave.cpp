@@ -44,12 +44,6 @@ using fieldtext::Text;
 
 constexpr int kForeignExceptionEf = dbcode::kUnknownCode;
 
-std::string SvFailed(int status) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
-  return text;
-}
-
 int SvTypeNumber(const std::string& id) {
   if (id.size() != 23 || id.find_first_not_of('0') < 21) return -1;
   return std::atoi(id.c_str() + 21);
@@ -75,30 +69,6 @@ bool SvInt(const std::string& text, int32_t& value) {
   return true;
 }
 
-// Ends the busy mode and gives the actions their states back on every way out of a save.
-class EfSaveScope {
-public:
-  EfSaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
-    TdmShared::SaveActionStates(*actions, states_);
-    TdmShared::DisableActions(states_);
-    shared_->SetBusy(true, true);
-  }
-  ~EfSaveScope() { End(); }
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    TdmShared::RestoreActionStates(states_);
-    shared_->SetBusy(false, true);
-  }
-  EfSaveScope(const EfSaveScope&) = delete;
-  EfSaveScope& operator=(const EfSaveScope&) = delete;
-
-private:
-  TdmShared* shared_;
-  vcl::ActionStateMap states_;
-  bool ended_ = false;
-};
-
 }  // namespace
 
 void TdmElsoForg::SetServices(const IssuingServices& services) {
@@ -121,7 +91,7 @@ void TdmElsoForg::aNyomtatExecute() {
   // The rights are asked again when the action runs, whatever enabled it.
   VCL_SOFT_CHECK(Has(rSavePrint) && Has(rSavePrint2), return);
   VCL_SOFT_CHECK(services_.CanSave(), return);
-  EfSaveScope scope(shared_, alElsoForg);
+  certificate_page::SaveScope scope(shared_, alElsoForg);
   if (Save() != kOk) return;
   aNyomtat->SetEnabled(false);
   const std::string id = Text(Context->Tanusitvany_.TAN_ID);
@@ -146,15 +116,7 @@ int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
 }
 
 int TdmElsoForg::ValidUntil(int32_t& date) {
-  TDateTime now;
-  if (const int rc = shared_->GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += Context->ErvenyessegEv;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
-  return kOk;
+  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
 }
 
 bool TdmElsoForg::CheckFactoryIntervals() {
@@ -274,13 +236,13 @@ int TdmElsoForg::Save() {
     return e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
   }
   if (certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok) == nullptr) {
-    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(kNotFound));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(kNotFound));
     return kNotFound;
   }
 
   int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
   if (status != kOk) {
-    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
     return status;
   }
   const int outerDepth = db->Depth();
@@ -300,7 +262,7 @@ int TdmElsoForg::Save() {
       else db->EndTransaction(false);
     }
     if (status == 1) shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
-    if (status != kOk && !reported) shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+    if (status != kOk && !reported) shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
   } catch (const QelExceptBase& e) {
     while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
     status = e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
@@ -316,7 +278,7 @@ int TdmElsoForg::Save() {
   else if (status == kOk) end = kDisconnected;
   if (status == kOk && end != kOk) {
     status = end;
-    shared_->ShowInfo(kCaption, "Figyelem", SvFailed(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
   }
   // A failed save keeps its sheet reserved, so a retry saves a sheet still held here.
   if (status != kOk) return status;

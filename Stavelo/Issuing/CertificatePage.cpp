@@ -13,6 +13,7 @@
 #include "PlainText.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
+#include "TfrmDolgozoKereses.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
@@ -87,6 +88,14 @@ void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typ
   l.lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
   l.ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
+}
+
+void ClearVehicleLabels(const VehicleLabels& l) {
+  for (QLabel* label : {l.lFHNeve, l.lFHCime, l.lTULNeve, l.lTULCime, l.lRendszam, l.lGyartmany, l.lTipusKivitel,
+                        l.lAlvazszam, l.lHajtoanyag, l.lGyartmanyKodszam, l.lTipusKodszam, l.lMotorTipusJel,
+                        l.lMotorKivitelKeverek, l.lGyartasiEv, l.lJarmufajta, l.lKornyOsztaly, l.lHasznalatModja})
+    label->clear();
+  l.meForgHelyEv->SetText("");
 }
 
 void ClearVehicle(TTanusitvanyBase& c) {
@@ -214,6 +223,52 @@ std::string PlaquesUsedUpText(const std::string& colour) {
   char text[256];
   std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", colour.c_str());
   return text;
+}
+
+std::string FailedSaveText(int status) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
+  return text;
+}
+
+int ValidUntil(TdmShared& shared, int years, int32_t& date) {
+  TDateTime now;
+  if (const int rc = shared.GetServerDateTime(now)) return rc;
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+  DecodeDateTime(now, y, m, d, h, mi, s, ms);
+  y += years;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (m == 2 && d == 29 && !leap) d = 28;
+  date = y * 10000 + m * 100 + d;
+  return 0;
+}
+
+bool PickEmployee(TdmShared* shared, QWidget* parent, const EmployeePicker& picker, const std::string& type,
+                  std::string& id) {
+  int result = 0;
+  if (picker) {
+    result = picker(type, id);
+  } else {
+    TfrmDolgozoKereses own(parent, shared);
+    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
+    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
+    result = dialog->exec();
+    if (result == 1) id = dialog->GetSelectedId();
+  }
+  return result == 1;
+}
+
+SaveScope::SaveScope(TdmShared* shared, vcl::TActionList* actions, bool busy) : shared_(shared), busy_(busy) {
+  TdmShared::SaveActionStates(*actions, states_);
+  TdmShared::DisableActions(states_);
+  if (busy_) shared_->SetBusy(true, true);
+}
+
+void SaveScope::End() {
+  if (ended_) return;
+  ended_ = true;
+  TdmShared::RestoreActionStates(states_);
+  if (busy_) shared_->SetBusy(false, true);
 }
 
 }  // namespace certificate_page

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "Utanusitvanybase.h"
+#include "Vcl/Actions.h"
 #include "Win/TDateTime.h"
 
 class DbHandler;
 class QLabel;
 class QelCustomMaskEdit;
 class TdmRaktar;
+class QWidget;
 class TdmShared;
 
 namespace vcl {
@@ -61,6 +63,8 @@ struct VehicleLabels {
 // Which vehicle text follows the type in "Típus és kivitel".
 enum class TypeText { Variant, Model };
 void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);
+// Empties the panel's labels and the first-registration year (clerk and issuer stay).
+void ClearVehicleLabels(const VehicleLabels& labels);
 // Empties the context's vehicle, owner and their code rows.
 void ClearVehicle(TTanusitvanyBase& context);
 // The vehicle search of the key (registration or chassis number) and the chosen vehicle's load;
@@ -93,5 +97,33 @@ void ReleaseSheet(TTanusitvanyBase& context, std::string& held);
 bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article);
 // "A %s színű plakettek elfogytak!"
 std::string PlaquesUsedUpText(const std::string& colour);
+
+// "Sikertelen mentés (%d)": a save that failed after its transaction began.
+std::string FailedSaveText(int status);
+// The server's date moved by whole years, yyyymmdd (a 29 February the target year lacks is the
+// 28th); 0 or the clock's code.
+int ValidUntil(TdmShared& shared, int years, int32_t& date);
+// The employee search of a type, or the page's scripted picker when one is set; true with the
+// chosen id on OK.
+using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
+bool PickEmployee(TdmShared* shared, QWidget* parent, const EmployeePicker& picker, const std::string& type,
+                  std::string& id);
+
+// A save's hold on the page: the actions disabled (their states kept) and busy mode on, both given
+// back on every way out, an exception passing on included.
+class SaveScope {
+public:
+  SaveScope(TdmShared* shared, vcl::TActionList* actions, bool busy = true);
+  ~SaveScope() { End(); }
+  void End();
+  SaveScope(const SaveScope&) = delete;
+  SaveScope& operator=(const SaveScope&) = delete;
+
+private:
+  TdmShared* shared_;
+  vcl::ActionStateMap states_;
+  bool busy_;
+  bool ended_ = false;
+};
 
 }  // namespace certificate_page

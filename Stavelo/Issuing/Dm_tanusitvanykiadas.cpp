@@ -15,6 +15,7 @@
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
@@ -259,65 +260,17 @@ std::string TdmTanusitvanyKiadas::MeasurementTypeId(int row) const {
                                                                    : std::string();
 }
 
-bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() {
-  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  for (int r = 1; r < grid->RowCount(); ++r)
-    for (int c = 1; c < grid->ColCount(); ++c)
-      if (!certificate_page::Blank(grid->Cells(c, r))) return false;
-  return true;
-}
+bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmpty(*frame_->sgTechnikaiAdatok); }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
-  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   const std::string sheet = certificate_page::Trim(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
-  const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const bool noMeasured = fuel == DmCode(4) || fuel == DmCode(5);
-  const int cols = grid->ColCount(), rows = grid->RowCount();
-  auto takesPart = [&](int r) {
-    const std::string id = MeasurementTypeId(r);
-    if (diesel && (r == 8 || r == 9)) return false;
-    return (!id.empty() && Context->GetItemFlag(id)) || id == DmCode(1);
-  };
-  auto fails = [&](int r) {
-    if (cols > 2 && certificate_page::Blank(grid->Cells(1, r)) && certificate_page::Blank(grid->Cells(2, r))) return true;
-    if (cols > 3 && certificate_page::Blank(grid->Cells(3, r)) && !noMeasured) return true;
-    if (cols > 4 && certificate_page::Blank(grid->Cells(4, r))) return true;
-    return false;
-  };
-  if (!diesel) {
-    for (int r = 1; r < rows && r <= 8; ++r)
-      if (takesPart(r) && fails(r)) return false;
-    if (rows <= 9 || !(takesPart(9) && fails(9))) return true;
-    for (int r = 10; r < rows; ++r)
-      if (takesPart(r) && fails(r)) return false;
-    return true;
-  }
-  for (int r = 1; r < rows; ++r)
-    if (takesPart(r) && fails(r)) return false;
-  auto rowFilled = [&](int r) {
-    return (!certificate_page::Blank(grid->Cells(1, r)) || !certificate_page::Blank(grid->Cells(2, r))) && !certificate_page::Blank(grid->Cells(3, r)) &&
-           (cols != 5 || !certificate_page::Blank(grid->Cells(4, r)));
-  };
-  return rowFilled(8) || rowFilled(9);
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel);
 }
 
 int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
-  vcl::TListView* list = frame_->lvSzemrevetelezes;
-  list->ClearItems();
-  DbHandler* db = shared_->GetDbHandler();
-  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, SzubjVizsTipusok, Szubj_vizs_tip::kRecNo) : kDisconnected;
-  if (rc != kOk && rc != kNotFound) return rc;
-  std::vector<Szubj_vizs_tip> kept;
-  for (const Szubj_vizs_tip& row : SzubjVizsTipusok)
-    if (Text(row.IGT_ID) == kind) kept.push_back(row);
-  SzubjVizsTipusok.swap(kept);
-  for (const Szubj_vizs_tip& row : SzubjVizsTipusok) {
-    const int item = list->AddItem(Text(row.SVT_NEV), -1);
-    list->AddSubItem(item, "", 0);
-  }
-  if (list->ItemCount() > 0) list->SetSelected(0, true);
-  return kOk;
+  return technical_grid::LoadSubjectiveItems(shared_->GetDbHandler(), kind, SzubjVizsTipusok,
+                                             *frame_->lvSzemrevetelezes);
 }
 
 // --- Logs and proof sheets ---
@@ -403,17 +356,7 @@ void TdmTanusitvanyKiadas::CheckPlaqueStock() {
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   std::string id;
-  int result = 0;
-  if (DmPicker()) {
-    result = DmPicker()(type, id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, type);
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, DmPicker(), type, id)) return;
   if (clerk) Context->LoadClerk(id);
   else Context->LoadIssuer(id);
   ShowVehicleData();

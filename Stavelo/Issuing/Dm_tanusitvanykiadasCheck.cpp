@@ -18,6 +18,8 @@
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
+#include "CertificatePage.h"
 #include "QelUtils/QelExcept.h"
 #include "TfrmInfoWin.h"
 #include "Vcl/ComboBox.h"
@@ -36,26 +38,6 @@ using fieldtext::SetText;
 
 // The station's shared helpers, under the names this file's calls use.
 constexpr auto& CheckCode = plaintext::Code;
-constexpr auto& CheckTrim = plaintext::TrimWhitespace;
-
-// The leading whole number of a text, C-style; 0 when there is none.
-long LeadingWhole(const std::string& text) {
-  const size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return 0;
-  const char* first = text.data() + start;
-  if (*first == '+') ++first;
-  long value = 0;
-  std::from_chars(first, text.data() + text.size(), value);
-  return value;
-}
-
-bool CheckIsValidDate(int32_t yyyymmdd) {
-  const int year = yyyymmdd / 10000, month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
-  if (year < 1 || month < 1 || month > 12 || day < 1) return false;
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return day <= (month == 2 && leap ? 29 : kDays[month - 1]);
-}
 
 // The readers of the grid's factory limits: false when the text is not wholly the number.
 bool Whole(const std::string& text, int32_t& value) {
@@ -125,19 +107,9 @@ bool TdmTanusitvanyKiadas::ShowCheckMessage(const Meres_tipus& type, int code, i
 }
 
 bool TdmTanusitvanyKiadas::CheckSubjectiveRule() {
-  const vcl::TListView* list = frame_->lvSzemrevetelezes;
-  bool all = true;
-  for (int i = 0; i < list->ItemCount() && all; ++i) {
-    const int image = list->SubItemImage(i, 0);
-    all = image == 1 || image == 2;
-  }
-  if (all) return true;
-  const vcl::TComboBox* combo = frame_->cbFelulvizsgalatMinositese;
-  const int item = combo->ItemIndex();
-  const int32_t row = item >= 0 ? combo->ItemObject(item) : -1;
-  if (row < 0 || row >= static_cast<int32_t>(Minositesek.size())) return true;
-  const std::string id = Text(Minositesek[static_cast<size_t>(row)].MIN_ID);
-  if (id != CheckCode(1) && id != CheckCode(2)) return true;
+  if (technical_grid::SubjectiveRuleHolds(*frame_->lvSzemrevetelezes,
+                                          certificate_page::ChosenRow(frame_->cbFelulvizsgalatMinositese, Minositesek)))
+    return true;
   ShowInfoWindow(kCaption, "Hiba",
                  "Csak akkor adható megfelelő minősítés, ha a szubjektív vizsgálat teljes mértékben sikeres volt.",
                  true, false, false, kWidth, kHeight);
@@ -147,78 +119,14 @@ bool TdmTanusitvanyKiadas::CheckSubjectiveRule() {
 bool TdmTanusitvanyKiadas::CheckTechnicalData() {
   if (!IsTechnicalGridComplete()) return false;
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const int cols = grid->ColCount();
-  if (cols < 3) return false;
-  const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
-  const std::string fuel = Text(v.HA_ID);
-  const int type = fuel == CheckCode(4) || fuel == CheckCode(5) ? 1 : cols == 5 ? 2 : 0;
-  const vcl::TComboBox* combo = frame_->cbFelulvizsgalatMinositese;
-  const int item = combo->ItemIndex();
-  const int32_t qualification = item >= 0 ? combo->ItemObject(item) : -1;
-  if (qualification >= 0 && qualification < static_cast<int32_t>(Minositesek.size())) {
-    const std::string id = Text(Minositesek[static_cast<size_t>(qualification)].MIN_ID);
+  if (grid->ColCount() < 3) return false;
+  const Minosites* qualification = certificate_page::ChosenRow(frame_->cbFelulvizsgalatMinositese, Minositesek);
+  if (qualification != nullptr) {
+    const std::string id = Text(qualification->MIN_ID);
     // A failing certificate needs no limit check.
     if (id != CheckCode(1) && id != CheckCode(2)) return true;
   }
-  const std::string classification = Text(v.BES_ID);
-  // From June 1969 on as a date; a missing or invalid date is checked.
-  const bool fromJune1969 = !CheckIsValidDate(v.GJ_FORGALOMBA) || v.GJ_FORGALOMBA >= 19690601;
-  const bool obd = frame_->cbOBD->isChecked();
-  try {
-    for (int r = 1; r < grid->RowCount(); ++r) {
-      const std::string factory = grid->Cells(1, r), limit = grid->Cells(2, r), measured = grid->Cells(3, r);
-      const std::string gas = cols == 5 ? grid->Cells(4, r) : std::string();
-      const Meres_tipus& row = MeresTipusok.at(static_cast<size_t>(r - 1));
-      const std::string id = Text(row.MTIP_ID);
-      const TMeresItem& measurement = Context->FindMeasurementItem(id);
-      auto check = [&](const std::string& f, const std::string& l, int relation, bool gasOptions) {
-        const int code = Context->Ellenorzo.CheckMeasuredAndGasValue(f, l, measured, gas, measurement, type, relation,
-                                                                     gasOptions, gasOptions);
-        return ShowCheckMessage(row, code, kWidth, kHeight);
-      };
-      const bool anyLimit = !CheckTrim(factory).empty() || !CheckTrim(limit).empty();
-      if (id == CheckCode(1) || id == CheckCode(11)) {
-        if (classification == CheckCode(2) || classification == CheckCode(11)) continue;
-        if (!CheckTrim(factory).empty() && LeadingWhole(CheckTrim(factory)) < 50) {
-          ShowInfoWindow(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true,
-                         false, false, kWidth, kHeight);
-          return false;
-        }
-        if (!(CheckTrim(factory).empty() ? check("", "50", 0, false) : check(factory, limit, 0, false))) return false;
-      } else if (id == CheckCode(4) || id == CheckCode(12) || id == CheckCode(19)) {
-        if (!measured.empty() || !gas.empty())
-          if (!check(factory, limit, 2, false)) return false;
-      } else if (id == CheckCode(10)) {
-        // Checked as a maximum like the idle speed row, when a limit is given.
-        if (anyLimit && !check(factory, limit, 2, false)) return false;
-      } else if (id == CheckCode(5) || id == CheckCode(6) || id == CheckCode(8) || id == CheckCode(16)) {
-        if (obd && id != CheckCode(8)) {
-          if (id == CheckCode(5) && CheckTrim(measured) != "OBD" && CheckTrim(measured) != "EOBD") {
-            ShowInfoWindow(kCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true,
-                           false, false, kWidth, kHeight);
-            return false;
-          }
-          continue;
-        }
-        if (fromJune1969 && !check(factory, limit, 2, true)) return false;
-      } else if (id == CheckCode(7) || id == CheckCode(13) || id == CheckCode(14) || id == CheckCode(15)) {
-        if (!check(factory, limit, 2, false)) return false;
-      } else if (id == CheckCode(17) || id == CheckCode(18)) {
-        if (anyLimit && !check(factory, limit, 1, false)) return false;
-      } else if (id == CheckCode(9)) {
-        const bool given = (!factory.empty() && factory != "---") || (!limit.empty() && limit != "---");
-        if (given && !check(factory, limit, 1, false)) return false;
-      }
-    }
-  } catch (const QelExceptBase& e) {
-    // A row that cannot be checked is no pass.
-    ShowInfoWindow(kCaption, "Hiba", e.what(), true, false, false, kWidth, kHeight);
-    return false;
-  } catch (const std::out_of_range&) {
-    ShowInfoWindow(kCaption, "Hiba", QelExceptBase(8).what(), true, false, false, kWidth, kHeight);
-    return false;
-  }
-  return true;
+  return technical_grid::CheckRows(*Context, *grid, MeresTipusok, frame_->cbOBD->isChecked(), true);
 }
 
 void TdmTanusitvanyKiadas::ParseGridValues(int row, const std::string& text, bool petrol) {

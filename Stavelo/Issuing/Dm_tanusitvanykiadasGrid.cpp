@@ -16,6 +16,7 @@
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Vcl/StringGrid.h"
@@ -28,8 +29,6 @@ using fieldtext::Text;
 // The station's shared helpers, under the names this file's calls use.
 constexpr auto& GridCode = plaintext::Code;
 
-std::string Ints(int32_t min, int32_t max) { return std::to_string(min) + "-" + std::to_string(max); }
-
 }  // namespace
 
 std::string CommaDecimal(double value) {
@@ -40,45 +39,15 @@ std::string CommaDecimal(double value) {
 
 int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  MeresTipusok.clear();
-  grid->SetColCount(5);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  static const int kWidths[] = {250, 80, 80, 80, 80};
-  for (int c = 0; c < 5; ++c) grid->SetColWidths(c, kWidths[c]);
-  grid->SetCells(0, 0, "Technológiai adatok, környezetvédelmi jellemzők");
-  grid->SetCells(1, 0, "Gyári határérték");
-  grid->SetCells(2, 0, "Határérték");
-  grid->SetCells(3, 0, "Mért érték");
-  grid->SetCells(0, 1, "");
-  const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
-  const bool gas = fuel == GridCode(4) || fuel == GridCode(5) || fuel == GridCode(6) || fuel == GridCode(7);
-  if (gas) grid->SetCells(4, 0, "Mért érték (gáz)");
-  else grid->SetColCount(4);
-  grid->SetFixedCols(1);
-  for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, 1, "");
-
   // Another vehicle's values never survive into this one's grid.
   TechnicalFactoryData& d = *FactoryData;
   d = TechnicalFactoryData{};
   FactoryDataUsable = true;
   BuiltRow5.clear();
   BuiltRow6.clear();
-
-  DbHandler* db = shared_->GetDbHandler();
-  std::vector<Meres_tipus> all;
-  const int rc = db != nullptr ? db->GetAllRec(kNaploDb, all, Meres_tipus::kRecNo) : kDisconnected;
-  if (rc != kOk && rc != kNotFound) return rc;
-  std::map<std::string, Meres_tipus> byId;
-  for (const Meres_tipus& row : all) byId[Text(row.MTIP_ID)] = row;
-  for (const auto& entry : byId)
-    if (Text(entry.second.IGT_ID) == kind) MeresTipusok.push_back(entry.second);
-  grid->SetRowCount(static_cast<int>(MeresTipusok.size()) + 1);
-  for (size_t i = 0; i < MeresTipusok.size(); ++i) {
-    const int r = static_cast<int>(i) + 1;
-    grid->SetCells(0, r, Text(MeresTipusok[i].MTIP_NEV));
-    for (int c = 1; c < grid->ColCount(); ++c) grid->SetCells(c, r, "");
-  }
+  if (const int rc = technical_grid::BuildRows(*grid, shared_->GetDbHandler(), Text(Context->Gepjarmu_.HA_ID), kind,
+                                               MeresTipusok))
+    return rc;
 
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
   std::vector<AutoDataSt> lines;
@@ -90,39 +59,9 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   const bool petrol = kind == GridCode(1);
   d = ReadFactoryData(lines, au, petrol);
 
-  auto put = [grid](int row, const std::string& text) {
-    if (row < grid->RowCount()) grid->SetCells(1, row, text);
-  };
-  auto real = [](double v) { return CommaDecimal(v); };
-  if (petrol) {
-    if (d.engineTemperature != 0) put(1, std::to_string(d.engineTemperature));
-    put(2, Text(d.ignitionAdvance));
-    put(3, Text(d.dwellAngle));
-    if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) put(4, Ints(d.idleSpeedMin, d.idleSpeedMax));
-    if (d.idleCoMin != 0 || d.idleCoMax != 0) put(5, real(d.idleCoMin) + "-" + real(d.idleCoMax));
-    if (d.idleHcMax != 0) put(6, real(d.idleHcMax));
-    if (d.raisedIdleSpeedMin != 0 || d.raisedIdleSpeedMax != 0) put(7, Ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax));
-    if (d.raisedIdleCoMax != 0) put(8, real(d.raisedIdleCoMax));
-    if (d.lambdaMin != 0 || d.lambdaMax != 0) {
-      std::string min = real(d.lambdaMin);
-      if (min.find(',') == std::string::npos) min += ",0";
-      put(9, min + "-" + real(d.lambdaMax));
-    }
-    if (d.calculatedLambdaMin != 0 || d.calculatedLambdaMax != 0)
-      put(10, real(d.calculatedLambdaMin) + "-" + real(d.calculatedLambdaMax));
-  } else {
-    if (d.engineTemperature != 0) put(1, std::to_string(d.engineTemperature));
-    if (d.idleSpeedMin != 0 || d.idleSpeedMax != 0) put(2, Ints(d.idleSpeedMin, d.idleSpeedMax));
-    if (d.cutOffSpeedMin != 0 || d.cutOffSpeedMax != 0) put(3, Ints(d.cutOffSpeedMin, d.cutOffSpeedMax));
-    if (d.speedHold != 0) put(4, real(d.speedHold));
-    if (d.conditioningTime != 0) put(5, real(d.conditioningTime));
-    if (d.opacityMax != 0) put(6, real(d.opacityMax));
-    if (d.measuringMode != 0) put(7, std::string(1, d.measuringMode));
-    if (d.probeSize != 0) put(8, std::string(1, d.probeSize));
-  }
-  for (int c = 1; c < grid->ColCount(); ++c) {
-    BuiltRow5.push_back(grid->Cells(c, 5));
-    BuiltRow6.push_back(grid->Cells(c, 6));
-  }
+  // The issuing grid takes the factory column by row number.
+  for (const auto& [slot, text] : technical_grid::FactoryColumn(d, petrol))
+    if (slot < grid->RowCount()) grid->SetCells(1, slot, text);
+  technical_grid::KeepObdRows(*grid, BuiltRow5, BuiltRow6);
   return kOk;
 }

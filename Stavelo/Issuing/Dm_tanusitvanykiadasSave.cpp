@@ -14,6 +14,7 @@
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
@@ -40,36 +41,6 @@ using fieldtext::SetText;
 // The station's shared helpers, under the names this file's calls use.
 constexpr auto& SaveCode = plaintext::Code;
 constexpr auto& SaveTrim = plaintext::TrimWhitespace;
-
-std::string FailedText(int status) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
-  return text;
-}
-
-// Ends the busy mode and gives the actions their states back on every way out of a save.
-class SaveScope {
-public:
-  SaveScope(TdmShared* shared, vcl::TActionList* actions) : shared_(shared) {
-    TdmShared::SaveActionStates(*actions, states_);
-    TdmShared::DisableActions(states_);
-    shared_->SetBusy(true, true);
-  }
-  ~SaveScope() { End(); }
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    TdmShared::RestoreActionStates(states_);
-    shared_->SetBusy(false, true);
-  }
-  SaveScope(const SaveScope&) = delete;
-  SaveScope& operator=(const SaveScope&) = delete;
-
-private:
-  TdmShared* shared_;
-  vcl::ActionStateMap states_;
-  bool ended_ = false;
-};
 
 // Ends, without commit, every level an exception left open above the save's outer one (the
 // inner level and any nested level of a step); a fatal code has dropped them already.
@@ -105,7 +76,7 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
   // The right is asked again when the action runs, whatever enabled it.
   VCL_SOFT_CHECK(Has(rSavePrint), return);
   VCL_SOFT_CHECK(services_.CanSave(), return);
-  SaveScope scope(shared_, TanusitvanyActionList);
+  certificate_page::SaveScope scope(shared_, TanusitvanyActionList);
   if (!CheckSubjectiveRule() || Save() != kOk) return;
   const std::string id = Text(Context->Tanusitvany_.TAN_ID);
   if (print) services_.PrintCertificate(id, true);
@@ -126,15 +97,7 @@ int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
 }
 
 int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
-  TDateTime now;
-  if (const int rc = shared_->GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += Context->ErvenyessegEv;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
-  return kOk;
+  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
 }
 
 int TdmTanusitvanyKiadas::Save() {
@@ -164,7 +127,7 @@ int TdmTanusitvanyKiadas::Save() {
 
   int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
   if (status != kOk) {
-    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
     return status;
   }
   const int outerDepth = db->Depth();
@@ -187,7 +150,7 @@ int TdmTanusitvanyKiadas::Save() {
     } else if (status == 2) {
       shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
     } else if (status != kOk) {
-      shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+      shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
     }
   } catch (const QelExceptBase& e) {
     RollBackAbove(db, outerDepth);
@@ -205,7 +168,7 @@ int TdmTanusitvanyKiadas::Save() {
   else if (status == kOk) end = kDisconnected;
   if (status == kOk && end != kOk) {
     status = end;
-    shared_->ShowInfo(kCaption, "Figyelem", FailedText(status));
+    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
   }
   if (status == 1 && colour != nullptr && Stock() != nullptr) {
     // The plaque sentence only when the plaque is what ran out.
@@ -282,81 +245,15 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
 }
 
 int TdmTanusitvanyKiadas::WriteTechnicalRows(bool onSheet, bool petrol) {
-  const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  DbHandler& db = *shared_->GetDbHandler();
-  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
-  const bool gas = grid->ColCount() == 5;
-  const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
-  // A row id that could not be drawn stops the save rather than go in empty.
-  auto newId = [this](const char* counter, char(&field)[24]) {
-    const std::string id = shared_->NewId(kNaploDb, counter);
-    SetText(field, id);
-    return id.empty() ? kNotFound : kOk;
-  };
-  auto cell = [grid](int c, int r) { return c < grid->ColCount() ? grid->Cells(c, r) : std::string(); };
-  for (int r = 1; r <= rows; ++r) {
-    const std::string typeId = Text(MeresTipusok[static_cast<size_t>(r - 1)].MTIP_ID);
-    const bool dashed = onSheet && SaveTrim(cell(1, r)) == "---";
-    Meresi_eredmeny measured{};
-    int rc = newId("10035", measured.MEE_ID);
-    if (rc != kOk) return rc;
-    SetText(measured.MTIP_ID, typeId);
-    SetText(measured.TAN_ID, certificateId);
-    const std::string value = cell(3, r);
-    SetText(measured.MEE_EREDMENY, SaveTrim(value).empty() ? std::string("---") : value);
-    measured.MEE_SIKERES = 1;
-    measured.MEE_GAZ = 0;
-    if ((rc = db.NewRec(kNaploDb, measured, Meresi_eredmeny::kRecNo)) != kOk) return rc;
-
-    Gyari_adat factory{};
-    if ((rc = newId("10041", factory.GYA_ID)) != kOk) return rc;
-    SetText(factory.ADF_ID, SaveCode(1));
-    std::memcpy(factory.MEE_ID, measured.MEE_ID, sizeof factory.MEE_ID);
-    const std::string factoryText = cell(1, r);
-    if (SaveTrim(factoryText).empty() || dashed) {
-      SetText(factory.GYA_ERTEK, "---");
-    } else {
-      ParseGridValues(r, SaveTrim(factoryText), petrol);
-      SetText(factory.GYA_ERTEK, factoryText);
-    }
-    if ((rc = db.NewRec(kNaploDb, factory, Gyari_adat::kRecNo)) != kOk) return rc;
-
-    Gyari_adat limit{};
-    if ((rc = newId("10041", limit.GYA_ID)) != kOk) return rc;
-    SetText(limit.ADF_ID, SaveCode(2));
-    std::memcpy(limit.MEE_ID, measured.MEE_ID, sizeof limit.MEE_ID);
-    const std::string limitText = cell(2, r);
-    SetText(limit.GYA_ERTEK, SaveTrim(limitText).empty() || dashed ? std::string("---") : limitText);
-    if ((rc = db.NewRec(kNaploDb, limit, Gyari_adat::kRecNo)) != kOk) return rc;
-
-    if (!gas) continue;
-    Meresi_eredmeny gasValue{};
-    if ((rc = newId("10035", gasValue.MEE_ID)) != kOk) return rc;
-    SetText(gasValue.MTIP_ID, typeId);
-    SetText(gasValue.TAN_ID, certificateId);
-    const std::string gasText = cell(4, r);
-    SetText(gasValue.MEE_EREDMENY, SaveTrim(gasText).empty() || dashed ? std::string("---") : gasText);
-    gasValue.MEE_SIKERES = 1;
-    gasValue.MEE_GAZ = 1;
-    if ((rc = db.NewRec(kNaploDb, gasValue, Meresi_eredmeny::kRecNo)) != kOk) return rc;
-  }
-  return kOk;
+  // The "---" rule holds only for a certificate on a sheet.
+  return technical_grid::WriteRows(*shared_, *frame_->sgTechnikaiAdatok, MeresTipusok,
+                                   Text(Context->Tanusitvany_.TAN_ID), onSheet,
+                                   [this, petrol](int row, const std::string& factory) {
+                                     ParseGridValues(row, factory, petrol);
+                                   });
 }
 
 int TdmTanusitvanyKiadas::WriteVisualInspection() {
-  const vcl::TListView* list = frame_->lvSzemrevetelezes;
-  DbHandler& db = *shared_->GetDbHandler();
-  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
-  for (size_t k = 0; k < SzubjVizsTipusok.size(); ++k) {
-    Szubjektiv result{};
-    const std::string id = shared_->NewId(kNaploDb, "10039");
-    if (id.empty()) return kNotFound;
-    SetText(result.SUB_ID, id);
-    SetText(result.TAN_ID, certificateId);
-    std::memcpy(result.SVT_ID, SzubjVizsTipusok[k].SVT_ID, sizeof result.SVT_ID);
-    const int item = static_cast<int>(k);
-    result.SUB_STATUSZ = item < list->ItemCount() ? list->SubItemImage(item, 0) : 0;
-    if (const int rc = db.NewRec(kNaploDb, result, Szubjektiv::kRecNo)) return rc;
-  }
-  return kOk;
+  return technical_grid::WriteSubjectiveRows(*shared_, SzubjVizsTipusok, *frame_->lvSzemrevetelezes,
+                                             Text(Context->Tanusitvany_.TAN_ID));
 }

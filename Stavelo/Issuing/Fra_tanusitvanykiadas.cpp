@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 
 #include "Dm_tanusitvanykiadas.h"
+#include "PageControls.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -25,50 +27,6 @@
 #include "Vcl/Text.h"
 
 TfraTanusitvanyKiadas* fraTanusitvanyKiadas = nullptr;
-
-namespace {
-
-constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
-
-// The station's shared helpers, under the names this file's calls use.
-constexpr auto& FraCode = plaintext::Code;
-
-QLabel* Value(QWidget* parent, const char* name, bool wrap = false) {
-  auto* label = new QLabel(parent);
-  label->setObjectName(name);
-  label->setStyleSheet("color: blue;");
-  label->setWordWrap(wrap);
-  return label;
-}
-
-QelCustomMaskEdit* Masked(QWidget* parent, const char* name, const char* mask, int maxLength) {
-  auto* edit = new QelCustomMaskEdit(parent, name);
-  edit->SetEditMask(mask);
-  if (maxLength > 0) edit->SetMaxLength(maxLength);
-  edit->QelErrorText = kInvalidEdit;
-  return edit;
-}
-
-vcl::TComboBox* Combo(QWidget* parent, const char* name, bool sorted) {
-  auto* combo = new vcl::TComboBox(parent, name);
-  combo->SetStyle(vcl::csDropDownList);
-  combo->SetSorted(sorted);
-  return combo;
-}
-
-// A cell of the OBD rows; the fourth column exists only for the gas fuels.
-void Put(vcl::TStringGrid* grid, int col, int row, const std::string& text) {
-  if (col < grid->ColCount() && row < grid->RowCount()) grid->SetCells(col, row, text);
-}
-
-vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
-  auto* edit = new vcl::TEdit(parent, name);
-  edit->SetReadOnly(true);
-  edit->setFocusPolicy(Qt::ClickFocus);
-  return edit;
-}
-
-}  // namespace
 
 TfraTanusitvanyKiadas::TfraTanusitvanyKiadas(QWidget* owner, TdmShared* shared) : QWidget(owner), shared_(shared) {
   setObjectName("fraTanusitvanyKiadas");
@@ -110,165 +68,89 @@ void TfraTanusitvanyKiadas::BuildControls() {
   bar->addStretch();
   main->addWidget(ToolBar1);
 
-  auto caption = [](QWidget* parent, const char* text) { return new QLabel(vcl::ToQt(text), parent); };
-
-  auto* gbHely = new QGroupBox(vcl::ToQt("A felülvizsgáló hely és a tulajdonos vagy üzembentartó adatai"), this);
-  gbHely->setObjectName("gbHely");
-  auto* hely = new QGridLayout(gbHely);
-  lFHNeve = Value(gbHely, "lFHNeve");
-  lFHCime = Value(gbHely, "lFHCime");
-  lTULNeve = Value(gbHely, "lTULNeve");
-  lTULCime = Value(gbHely, "lTULCime");
-  hely->addWidget(caption(gbHely, "A kijelöltt felülvizsgáló hely neve:"), 0, 0);
-  hely->addWidget(lFHNeve, 0, 1);
-  hely->addWidget(caption(gbHely, "Címe:"), 0, 2);
-  hely->addWidget(lFHCime, 0, 3);
-  hely->addWidget(caption(gbHely, "Tulajdonos v. üzembentartó neve:"), 1, 0);
-  hely->addWidget(lTULNeve, 1, 1);
-  hely->addWidget(caption(gbHely, "Címe:"), 1, 2);
-  hely->addWidget(lTULCime, 1, 3);
-  main->addWidget(gbHely);
+  using namespace page_controls;
+  main->addWidget(SiteOwnerGroup(this, "gbHely", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  auto* gbAzonositas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítása"), this);
-  gbAzonositas->setObjectName("gbAzonositas");
-  auto* ident = new QGridLayout(gbAzonositas);
-  lRendszam = Value(gbAzonositas, "lRendszam");
-  lGyartmany = Value(gbAzonositas, "lGyartmany");
-  lTipusKivitel = Value(gbAzonositas, "lTipusKivitel", true);
-  lAlvazszam = Value(gbAzonositas, "lAlvazszam");
-  lHajtoanyag = Value(gbAzonositas, "lHajtoanyag");
-  lGyartmanyKodszam = Value(gbAzonositas, "lGyartmanyKodszam");
-  lTipusKodszam = Value(gbAzonositas, "lTipusKodszam");
-  lMotorTipusJel = Value(gbAzonositas, "lMotorTipusJel");
-  lMotorKivitelKeverek = Value(gbAzonositas, "lMotorKivitelKeverek", true);
-  lGyartasiEv = Value(gbAzonositas, "lGyartasiEv");
-  meKMOraallas = Masked(gbAzonositas, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = Masked(gbAzonositas, "meForgHelyEv", "9999;1;_", 0);
+  lRendszam = ValueLabel(this, "lRendszam");
+  lGyartmany = ValueLabel(this, "lGyartmany");
+  lTipusKivitel = ValueLabel(this, "lTipusKivitel", true);
+  lAlvazszam = ValueLabel(this, "lAlvazszam");
+  lHajtoanyag = ValueLabel(this, "lHajtoanyag");
+  lGyartmanyKodszam = ValueLabel(this, "lGyartmanyKodszam");
+  lTipusKodszam = ValueLabel(this, "lTipusKodszam");
+  lMotorTipusJel = ValueLabel(this, "lMotorTipusJel");
+  lMotorKivitelKeverek = ValueLabel(this, "lMotorKivitelKeverek", true);
+  lGyartasiEv = ValueLabel(this, "lGyartasiEv");
+  meKMOraallas = MaskedEdit(this, "meKMOraallas", "99999999;1;_", 8);
+  meForgHelyEv = MaskedEdit(this, "meForgHelyEv", "9999;1;_", 0);
   meForgHelyEv->SetReadOnly(true);
   meForgHelyEv->setFocusPolicy(Qt::ClickFocus);
   meForgHelyEv->setFrame(false);
-  const struct {
-    const char* text;
-    QWidget* control;
-  } identRows[] = {{"Rendszám:", lRendszam},
-                   {"Gyártmány:", lGyartmany},
-                   {"Típus és kivitel:", lTipusKivitel},
-                   {"Alvázszám:", lAlvazszam},
-                   {"Hajtóanyag:", lHajtoanyag},
-                   {"Gyártmány kódszám:", lGyartmanyKodszam},
-                   {"Típus kódszám:", lTipusKodszam},
-                   {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                   {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                   {"Gyártási év:", lGyartasiEv},
-                   {"KM-számláló állás:", meKMOraallas},
-                   {"Első forgalomba helyezés éve:", meForgHelyEv}};
-  int row = 0;
-  for (const auto& r : identRows) {
-    ident->addWidget(caption(gbAzonositas, r.text), row, 0);
-    ident->addWidget(r.control, row++, 1);
-  }
-  middle->addWidget(gbAzonositas, 1);
+  middle->addWidget(RowsGroup(this, "gbAzonositas", "Gépkocsi azonosítása",
+                              {{"Rendszám:", lRendszam},
+                               {"Gyártmány:", lGyartmany},
+                               {"Típus és kivitel:", lTipusKivitel},
+                               {"Alvázszám:", lAlvazszam},
+                               {"Hajtóanyag:", lHajtoanyag},
+                               {"Gyártmány kódszám:", lGyartmanyKodszam},
+                               {"Típus kódszám:", lTipusKodszam},
+                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
+                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
+                               {"Gyártási év:", lGyartasiEv},
+                               {"KM-számláló állás:", meKMOraallas},
+                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
+                    1);
 
   auto* right = new QVBoxLayout();
-  auto* gbMuszaki = new QGroupBox(vcl::ToQt("Műszaki, környezetvédelmi és üzemeltetési adatok"), this);
-  gbMuszaki->setObjectName("gbMuszaki");
-  auto* tech = new QGridLayout(gbMuszaki);
-  lJarmufajta = Value(gbMuszaki, "lJarmufajta");
-  lKornyOsztaly = Value(gbMuszaki, "lKornyOsztaly");
-  lHasznalatModja = Value(gbMuszaki, "lHasznalatModja");
-  laKelt = Value(gbMuszaki, "laKelt");
-  laErv = Value(gbMuszaki, "laErv");
+  lJarmufajta = ValueLabel(this, "lJarmufajta");
+  lKornyOsztaly = ValueLabel(this, "lKornyOsztaly");
+  lHasznalatModja = ValueLabel(this, "lHasznalatModja");
+  laKelt = ValueLabel(this, "laKelt");
+  laErv = ValueLabel(this, "laErv");
   laKelt->setText("__.__.__");
   laErv->setText("__.__.__");
-  const struct {
-    const char* text;
-    QWidget* control;
-  } techRows[] = {{"Járműfajta:", lJarmufajta},
-                  {"Környezetvédelmi osztály:", lKornyOsztaly},
-                  {"Használat módja:", lHasznalatModja},
-                  {"Kiállítás:", laKelt},
-                  {"Érvényes:", laErv}};
-  row = 0;
-  for (const auto& r : techRows) {
-    tech->addWidget(caption(gbMuszaki, r.text), row, 0);
-    tech->addWidget(r.control, row++, 1);
-  }
-  right->addWidget(gbMuszaki);
-
-  auto* gbSzubjektiv = new QGroupBox(vcl::ToQt("Szubjektív vizsgálat"), this);
-  gbSzubjektiv->setObjectName("gbSzubjektiv");
-  auto* subj = new QVBoxLayout(gbSzubjektiv);
-  lvSzemrevetelezes = new vcl::TListView(gbSzubjektiv, "lvSzemrevetelezes");
-  if (shared_ != nullptr) lvSzemrevetelezes->SetSmallImages(shared_->ilLogicalButtons);
-  // The items keep the order of their table.
-  lvSzemrevetelezes->SetSorted(false);
-  lvSzemrevetelezes->AddColumn("Szemrevételezéses ellenőzés", 400);
-  lvSzemrevetelezes->AddColumn("Értékelés", 120);
-  lvSzemrevetelezes->SetFixedColumnWidth(1, 120);
+  right->addWidget(RowsGroup(this, "gbMuszaki", "Műszaki, környezetvédelmi és üzemeltetési adatok",
+                             {{"Járműfajta:", lJarmufajta},
+                              {"Környezetvédelmi osztály:", lKornyOsztaly},
+                              {"Használat módja:", lHasznalatModja},
+                              {"Kiállítás:", laKelt},
+                              {"Érvényes:", laErv}}));
+  right->addWidget(SubjectiveGroup(this, "gbSzubjektiv", shared_, lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
-  subj->addWidget(lvSzemrevetelezes);
-  right->addWidget(gbSzubjektiv, 1);
   middle->addLayout(right, 1);
   main->addLayout(middle);
 
   auto* bottom = new QHBoxLayout();
-  auto* gbTechnologia = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), this);
-  gbTechnologia->setObjectName("gbTechnologia");
-  auto* techno = new QGridLayout(gbTechnologia);
-  pOBD = new QWidget(gbTechnologia);
-  pOBD->setObjectName("pOBD");
-  auto* obd = new QHBoxLayout(pOBD);
-  obd->setContentsMargins(0, 0, 0, 0);
-  cbOBD = new QCheckBox(vcl::ToQt("OBD / EOBD"), pOBD);
-  cbOBD->setObjectName("cbOBD");
-  obd->addWidget(cbOBD);
-  obd->addStretch();
-  pOBD->hide();
-  sgTechnikaiAdatok = new vcl::TStringGrid(gbTechnologia, "sgTechnikaiAdatok");
-  sgTechnikaiAdatok->SetOptions(sgTechnikaiAdatok->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
-  sgTechnikaiAdatok->SetColCount(1);
-  sgTechnikaiAdatok->SetRowCount(2);
-  cbFelulvizsgalatMinositese = Combo(gbTechnologia, "cbFelulvizsgalatMinositese", false);
-  ebFelulvizsgalatVegzo = ReadOnlyEdit(gbTechnologia, "ebFelulvizsgalatVegzo");
-  bTanadKeres = new QPushButton(gbTechnologia);
-  bTanadKeres->setObjectName("bTanadKeres");
-  vcl::LinkButton(bTanadKeres, dm->aTanadKeres);
-  cbPlakettSzin = Combo(gbTechnologia, "cbPlakettSzin", false);
-  bibMent = new QPushButton(gbTechnologia);
-  bibMent->setObjectName("bibMent");
-  vcl::LinkButton(bibMent, dm->aNyomtat);
-  techno->addWidget(pOBD, 0, 0, 1, 4);
-  techno->addWidget(sgTechnikaiAdatok, 1, 0, 1, 4);
-  techno->setRowStretch(1, 1);
-  techno->addWidget(caption(gbTechnologia, "A felülvizsgálat minősítése:"), 2, 0);
-  techno->addWidget(cbFelulvizsgalatMinositese, 2, 1);
-  techno->addWidget(caption(gbTechnologia, "A felülvizsgálatot végezte:"), 3, 0);
-  techno->addWidget(ebFelulvizsgalatVegzo, 3, 1);
-  techno->addWidget(bTanadKeres, 3, 2);
-  techno->addWidget(caption(gbTechnologia, "A plakett színe:"), 4, 0);
-  techno->addWidget(cbPlakettSzin, 4, 1);
-  techno->addWidget(bibMent, 4, 3);
-  bottom->addWidget(gbTechnologia, 3);
+  TechnologyControls tc;
+  bottom->addWidget(TechnologyGroup(this, "gbTechnologia", "bTanadKeres", dm->aTanadKeres, dm->aNyomtat, tc), 3);
+  pOBD = tc.pOBD;
+  cbOBD = tc.cbOBD;
+  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
+  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
+  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
+  bTanadKeres = tc.issuerButton;
+  cbPlakettSzin = tc.cbPlakettSzin;
+  bibMent = tc.bibMent;
 
   auto* gbMunkalap = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), this);
   gbMunkalap->setObjectName("gbMunkalap");
   auto* work = new QGridLayout(gbMunkalap);
-  meMunkalapszam = Masked(gbMunkalap, "meMunkalapszam", "99999999;1;_", 8);
-  cbNaplo = Combo(gbMunkalap, "cbNaplo", true);
-  cbIgazololapSzam = Combo(gbMunkalap, "cbIgazololapSzam", true);
+  meMunkalapszam = MaskedEdit(gbMunkalap, "meMunkalapszam", "99999999;1;_", 8);
+  cbNaplo = ListCombo(gbMunkalap, "cbNaplo", true);
+  cbIgazololapSzam = ListCombo(gbMunkalap, "cbIgazololapSzam", true);
   ebUgyintezo = ReadOnlyEdit(gbMunkalap, "ebUgyintezo");
   bUgyintKeres = new QPushButton(gbMunkalap);
   bUgyintKeres->setObjectName("bUgyintKeres");
   vcl::LinkButton(bUgyintKeres, dm->aUgyintKeres);
-  work->addWidget(caption(gbMunkalap, "Munkalapszám:"), 0, 0);
+  work->addWidget(Caption(gbMunkalap, "Munkalapszám:"), 0, 0);
   work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(caption(gbMunkalap, "Vizsgálati napló:"), 1, 0);
+  work->addWidget(Caption(gbMunkalap, "Vizsgálati napló:"), 1, 0);
   work->addWidget(cbNaplo, 1, 1);
-  work->addWidget(caption(gbMunkalap, "Igazolólap száma:"), 2, 0);
+  work->addWidget(Caption(gbMunkalap, "Igazolólap száma:"), 2, 0);
   work->addWidget(cbIgazololapSzam, 2, 1);
-  work->addWidget(caption(gbMunkalap, "Ügyintéző:"), 3, 0);
+  work->addWidget(Caption(gbMunkalap, "Ügyintéző:"), 3, 0);
   work->addWidget(ebUgyintezo, 3, 1);
   work->addWidget(bUgyintKeres, 3, 2);
   work->setRowStretch(4, 1);
@@ -305,39 +187,12 @@ void TfraTanusitvanyKiadas::focusInEvent(QFocusEvent* event) {
 // --- The grid ---
 
 std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row) {
-  if (row == 0 || col == 0) return {};
-  const std::string fuel = dm_->Context->Gepjarmu_.HA_ID;
-  if ((fuel == FraCode(4) || fuel == FraCode(5)) && col == 3) return "---;1;_";
-  if (cbOBD->isChecked() && (row == 5 || row == 6)) {
-    if (col == 3) return "<llll>;1;_";
-    return "---;1;_";
-  }
-  const int kind = col == 1 ? 0 : col == 2 ? 1 : 2;
-  std::string id;
-  if (row <= static_cast<int>(dm_->MeresTipusok.size())) id = dm_->MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID;
-  std::string mask = dm_->Context->GetItemMask(id, kind);
-  if (col >= 3) {
-    const size_t dash = mask.find('-');
-    if (dash != std::string::npos) {
-      // The measured value is one number: the mask's own fields after the range stay.
-      const size_t fields = mask.find(';');
-      mask = mask.substr(0, dash) + (fields != std::string::npos && fields > dash ? mask.substr(fields) : std::string());
-    }
-  }
-  if (std::string(dm_->Context->Gepjarmu_.KVO_ID) == FraCode(1) && (row == 9 || row == 10)) mask = "---;1;_";
-  return mask;
+  return technical_grid::EditMask(*dm_->Context, technical_grid::RowType(dm_->MeresTipusok, row), col, row,
+                                  cbOBD->isChecked());
 }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text) {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (grid->RowCount() <= 1) return;
-  if (col == 1) {
-    grid->SetCells(2, row, "");
-    if (row == 1 && text.empty()) grid->SetCells(2, 1, "70");
-  } else if (col == 2) {
-    grid->SetCells(1, row, "");
-    if (row == 1) grid->SetCells(2, 1, "70");
-  }
+  technical_grid::PairLimits(*sgTechnikaiAdatok, col, row, text);
   dm_->UpdateSaveActions(true);
 }
 
@@ -360,47 +215,19 @@ void TfraTanusitvanyKiadas::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCur
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokKeyPress(char& key) {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (cbOBD->isChecked()) {
-    const int row = grid->Row(), col = grid->Col();
-    if (row == 5 && col == 3) {
-      const char* answer = key == 'e' || key == 'E' ? "EOBD" : "OBD";
-      Put(grid, 1, 5, "---");
-      Put(grid, 2, 5, "---");
-      Put(grid, 3, 5, answer);
-      Put(grid, 4, 5, "---");
-      key = 0;
-    } else if (row == 5) {
-      for (int c : {1, 2, 4}) Put(grid, c, 5, "---");
-    } else if (row == 6) {
-      for (int c = 1; c <= 4; ++c) Put(grid, c, 6, "---");
-      key = 0;
-    }
-  }
+  if (cbOBD->isChecked()) technical_grid::ObdKey(*sgTechnikaiAdatok, key);
   dm_->UpdateSaveActions(true);
 }
 
 void TfraTanusitvanyKiadas::cbOBDClick() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (cbOBD->isChecked()) {
-    for (int row : {5, 6})
-      for (int c = 1; c <= 4; ++c) Put(grid, c, row, "");
-  } else {
-    // Back to what the build wrote.
-    for (size_t i = 0; i < dm_->BuiltRow5.size(); ++i) Put(grid, static_cast<int>(i) + 1, 5, dm_->BuiltRow5[i]);
-    for (size_t i = 0; i < dm_->BuiltRow6.size(); ++i) Put(grid, static_cast<int>(i) + 1, 6, dm_->BuiltRow6[i]);
-  }
+  // Back to what the build wrote when the box is cleared.
+  technical_grid::ObdBox(*sgTechnikaiAdatok, cbOBD->isChecked(), dm_->BuiltRow5, dm_->BuiltRow6);
   dm_->UpdateSaveActions(true);
 }
 
 // --- The visual-inspection list ---
 
-void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() {
-  const int item = lvSzemrevetelezes->ItemIndex();
-  if (item < 0) return;
-  const int image = lvSzemrevetelezes->SubItemImage(item, 0);
-  lvSzemrevetelezes->SetSubItemImage(item, 0, image < 2 ? image + 1 : 0);
-}
+void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() { technical_grid::CycleEvaluation(*lvSzemrevetelezes); }
 
 void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
   if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();

@@ -342,17 +342,7 @@ void TdmPotlasBase::meRegIglSzamChange() {
 
 void TdmPotlasBase::aUgyintKeresExecute() {
   std::string id;
-  int result = 0;
-  if (PotPicker()) {
-    result = PotPicker()(Code(2), id);
-  } else {
-    TfrmDolgozoKereses own(frame_, shared_);
-    TfrmDolgozoKereses* dialog = frmDolgozoKereses != nullptr ? frmDolgozoKereses : &own;
-    dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, Code(2));
-    result = dialog->exec();
-    if (result == 1) id = dialog->GetSelectedId();
-  }
-  if (result != 1) return;
+  if (!certificate_page::PickEmployee(shared_, frame_, PotPicker(), Code(2), id)) return;
   Context->LoadClerk(id);
   ShowVehicleData();
 }

@@ -42,31 +42,6 @@ constexpr int kLockLost = dbcode::kDuplicate;
 using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
 
 
-// Gives the actions their states back on every way out of a save.
-class PotlasSaveScope {
-public:
-  PotlasSaveScope(TdmShared* shared, vcl::TActionList* actions, bool busy) : shared_(shared), busy_(busy) {
-    TdmShared::SaveActionStates(*actions, states_);
-    TdmShared::DisableActions(states_);
-    if (busy_) shared_->SetBusy(true, true);
-  }
-  ~PotlasSaveScope() { End(); }
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    TdmShared::RestoreActionStates(states_);
-    if (busy_) shared_->SetBusy(false, true);
-  }
-  PotlasSaveScope(const PotlasSaveScope&) = delete;
-  PotlasSaveScope& operator=(const PotlasSaveScope&) = delete;
-
-private:
-  TdmShared* shared_;
-  vcl::ActionStateMap states_;
-  bool busy_;
-  bool ended_ = false;
-};
-
 }  // namespace
 
 void TdmPotlasBase::aMentExecute() {
@@ -91,7 +66,7 @@ void TdmPotlasBase::RunSave(bool print) {
   VCL_SOFT_CHECK(services_.CanSave(), return);
   aNyomtat->SetEnabled(false);
   aMent->SetEnabled(false);
-  PotlasSaveScope scope(shared_, ActionList, print || !profile_.plaque);
+  certificate_page::SaveScope scope(shared_, ActionList, print || !profile_.plaque);
   if (Save() != kOk) {
     scope.End();
     aNyomtat->SetEnabled(true);
@@ -150,9 +125,7 @@ int TdmPotlasBase::Save() {
     if (status == kOk) status = end;
   }
   if (status != kOk) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
-    shared_->ShowMessage("Hiba", text, vcl::MB_OK);
+    shared_->ShowMessage("Hiba", certificate_page::FailedSaveText(status), vcl::MB_OK);
     f->ScrollToTop();
     return status;
   }

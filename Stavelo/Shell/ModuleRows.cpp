@@ -60,6 +60,8 @@
 #include "dm_IglapPotlas.h"
 #include "dm_PlakettPotlas.h"
 #include "fra_IglapPotlas.h"
+#include "dm_CsakMeres.h"
+#include "fra_CsakMeres.h"
 #include "fra_PlakettPotlas.h"
 #include "QelReports/qr_TabBase.h"
 #include "dm_ElsoForg.h"
@@ -491,6 +493,20 @@ void FillModuleTable() {
     if (dmElsoForg != nullptr) dmElsoForg->LeaveFrame(sender);
   };
   table.Row("TfrmElsoForgPrint").create = [](QWidget*) -> QObject* { return new TfrmElsoForgPrint(dmShared); };
+  // Measurement only: the module made by the entry with its rights and the certificate print, the
+  // frame made hidden at first show; Init(true) then, Init(false) each time "Csak mérés" shows it.
+  table.Row("TdmCsakMeres").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmCsakMeres(dmShared, dmShared);
+    module->SetRightCheck([](long n) { return dmShared->Rights().HasRight(n); });
+    module->SetServices(IssuingPageServices());
+    return module;
+  };
+  table.Row("TdmCsakMeres").init = [](bool first) {
+    if (dmCsakMeres != nullptr && fraCsakMeres != nullptr) dmCsakMeres->Init(first);
+  };
+  table.Row("TfraCsakMeres").create = [](QWidget* owner) -> QObject* {
+    return dmCsakMeres != nullptr ? new TfraCsakMeres(owner, dmCsakMeres) : nullptr;
+  };
 
   // The measurement sender: the shared module's right-91 block starts it at first show; it ends
   // before the log-out, dropping the posts still waiting.

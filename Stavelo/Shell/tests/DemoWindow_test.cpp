@@ -34,6 +34,8 @@
 #include "dm_IglapPotlas.h"
 #include "dm_PlakettPotlas.h"
 #include "fra_IglapPotlas.h"
+#include "dm_CsakMeres.h"
+#include "fra_CsakMeres.h"
 #include "fra_PlakettPotlas.h"
 #include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
@@ -154,6 +156,17 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   EXPECT_TRUE(dmPlakettPotlas->aNyomtat->Visible());
   EXPECT_FALSE(fraPlakettPotlas->ebPotlasiNaploszam->Text().empty());
   Picture(main, "demo-plakettpotlas");
+  // The measurement-only page opens empty with its save offered (the certificate print is bound).
+  ASSERT_TRUE(dmShared->Action("aKiadNelkuliMentes")->Visible());
+  ASSERT_TRUE(dmShared->Action("aKiadNelkuliMentes")->Execute());
+  QApplication::processEvents();
+  EXPECT_EQ(" Csak mérés", vcl::FromQt(main->pTitle->text()));
+  ASSERT_NE(nullptr, fraCsakMeres);
+  EXPECT_TRUE(fraCsakMeres->isVisible());
+  EXPECT_TRUE(dmCsakMeres->aNyomtat->Visible());
+  EXPECT_FALSE(dmCsakMeres->aNyomtat->Enabled());
+  EXPECT_EQ(3, fraCsakMeres->cbFelulvizsgalatMinositese->ItemCount());
+  Picture(main, "demo-csakmeres");
 
   // The rights editor shows the station's menu and the administrator's accounts and roles.
   ASSERT_TRUE(dmShared->Action("aJogosultsag")->Visible());

@@ -1,0 +1,271 @@
+// The measurement-only page's controls in the groups of the page, and its handlers: the change
+// handlers that recompute the save actions, the grid's mask, pairing, normalising and OBD keys,
+// and the subjective list's evaluation clicks.
+#include "fra_CsakMeres.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "PageControls.h"
+#include "TechnicalGrid.h"
+#include "TdmShared.h"
+#include "Utanusitvanybase.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Help.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "dm_CsakMeres.h"
+
+TfraCsakMeres* fraCsakMeres = nullptr;
+
+namespace {
+
+// The editable fields' money green.
+constexpr char kMoneyGreen[] = "QComboBox { background-color: #C0DCC0; }";
+
+}  // namespace
+
+TfraCsakMeres::TfraCsakMeres(QWidget* owner, TdmCsakMeres* module) : QWidget(owner), dm_(module) {
+  setObjectName("fraCsakMeres");
+  if (fraCsakMeres == nullptr) fraCsakMeres = this;
+  dm_->AttachFrame(this);
+  BuildControls();
+}
+
+TfraCsakMeres::~TfraCsakMeres() {
+  if (dm_ != nullptr && dm_->Frame() == this) dm_->AttachFrame(nullptr);
+  if (fraCsakMeres == this) fraCsakMeres = nullptr;
+}
+
+void TfraCsakMeres::BuildControls() {
+  vcl::SetHelpContext(this, 1400);
+  vcl::SetHelpKeyword(this, "html\\Csak_meres.htm");
+  TdmCsakMeres* dm = dm_;
+  auto* outer = new QVBoxLayout(this);
+
+  ToolBar1 = new QWidget(this);
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setFocusPolicy(Qt::StrongFocus);
+  auto* bar = new QHBoxLayout(ToolBar1);
+  bar->setContentsMargins(0, 0, 0, 0);
+  for (vcl::TAction* a : {dm->aMegsem, dm->aRendszamKereses, dm->aAlvazszamKereses, static_cast<vcl::TAction*>(nullptr),
+                          dm->aMent, dm->aNyomtat}) {
+    if (a == nullptr) {
+      bar->addSpacing(8);
+      continue;
+    }
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(vcl::ToQt("tb" + a->Name()));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(123);
+    vcl::LinkButton(b, a);
+    bar->addWidget(b);
+  }
+  bar->addStretch();
+  outer->addWidget(ToolBar1);
+
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName("sbPage");
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll_);
+  scroll_->setWidget(page);
+  outer->addWidget(scroll_, 1);
+  auto* main = new QVBoxLayout(page);
+
+  using namespace page_controls;
+  main->addWidget(SiteOwnerGroup(page, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime));
+
+  auto* middle = new QHBoxLayout();
+  lRendszam = ValueLabel(page, "lRendszam");
+  lGyartmany = ValueLabel(page, "lGyartmany");
+  lTipusKivitel = ValueLabel(page, "lTipusKivitel", true);
+  lAlvazszam = ValueLabel(page, "lAlvazszam");
+  lHajtoanyag = ValueLabel(page, "lHajtoanyag");
+  lGyartmanyKodszam = ValueLabel(page, "lGyartmanyKodszam");
+  lTipusKodszam = ValueLabel(page, "lTipusKodszam");
+  lMotorTipusJel = ValueLabel(page, "lMotorTipusJel");
+  lMotorKivitelKeverek = ValueLabel(page, "lMotorKivitelKeverek", true);
+  lGyartasiEv = ValueLabel(page, "lGyartasiEv");
+  meKMOraallas = MaskedEdit(page, "meKMOraallas", "99999999;1;_", 8);
+  meForgHelyEv = MaskedEdit(page, "meForgHelyEv", "9999;1;_", 4);
+  meForgHelyEv->SetReadOnly(true);
+  meForgHelyEv->setFocusPolicy(Qt::NoFocus);
+  meForgHelyEv->setFrame(false);
+  middle->addWidget(RowsGroup(page, "GroupBox2", "Gépkocsi azonosítása",
+                              {{"Rendszám:", lRendszam},
+                               {"Gyártmány:", lGyartmany},
+                               {"Típus és kivitel:", lTipusKivitel},
+                               {"Alvázszám:", lAlvazszam},
+                               {"KM-számláló állás:", meKMOraallas},
+                               {"Hajtóanyag:", lHajtoanyag},
+                               {"Gyártmány kódszám:", lGyartmanyKodszam},
+                               {"Típus kódszám:", lTipusKodszam},
+                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
+                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
+                               {"Gyártási év:", lGyartasiEv},
+                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
+                    1);
+
+  auto* right = new QVBoxLayout();
+  lJarmufajta = ValueLabel(page, "lJarmufajta");
+  lKornyOsztaly = ValueLabel(page, "lKornyOsztaly");
+  lHasznalatModja = ValueLabel(page, "lHasznalatModja");
+  laKelt = ValueLabel(page, "laKelt");
+  laErv = ValueLabel(page, "laErv");
+  laKelt->setText("__.__.__");
+  laErv->setText("__.__.__");
+  right->addWidget(RowsGroup(page, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok",
+                             {{"Járműfajta:", lJarmufajta},
+                              {"Környezetvédelmi osztály:", lKornyOsztaly},
+                              {"Használat módja:", lHasznalatModja},
+                              {"Kiállítás:", laKelt},
+                              {"Érvényes:", laErv}}));
+  right->addWidget(SubjectiveGroup(page, "GroupBox4", dm->Shared(), lvSzemrevetelezes), 1);
+  lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
+  lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
+  lvSzemrevetelezes->setMinimumHeight(120);
+  middle->addLayout(right, 1);
+  main->addLayout(middle);
+
+  auto* bottom = new QHBoxLayout();
+  TechnologyControls tc;
+  bottom->addWidget(TechnologyGroup(page, "GroupBox5", "BitBtn2", dm->aTanadKeres, dm->aNyomtat, tc), 3);
+  pOBD = tc.pOBD;
+  cbOBD = tc.cbOBD;
+  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
+  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
+  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
+  BitBtn2 = tc.issuerButton;
+  cbPlakettSzin = tc.cbPlakettSzin;
+  bibMent = tc.bibMent;
+  sgTechnikaiAdatok->SetDefaultRowHeight(16);
+  sgTechnikaiAdatok->setMinimumHeight(200);
+  for (vcl::TComboBox* combo : {cbFelulvizsgalatMinositese, cbPlakettSzin}) combo->setStyleSheet(kMoneyGreen);
+
+  auto* GroupBox6 = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), page);
+  GroupBox6->setObjectName("GroupBox6");
+  auto* work = new QGridLayout(GroupBox6);
+  meMunkalapszam = MaskedEdit(GroupBox6, "meMunkalapszam", "99999999;1;_", 8);
+  ebUgyintezo = ReadOnlyEdit(GroupBox6, "ebUgyintezo");
+  BitBtn1 = new QPushButton(GroupBox6);
+  BitBtn1->setObjectName("BitBtn1");
+  vcl::LinkButton(BitBtn1, dm->aUgyintKeres);
+  cbFormatum = ListCombo(GroupBox6, "cbFormatum", true);
+  cbFormatum->setStyleSheet(kMoneyGreen);
+  work->addWidget(Caption(GroupBox6, "Munkalapszám:"), 0, 0);
+  work->addWidget(meMunkalapszam, 0, 1);
+  work->addWidget(Caption(GroupBox6, "Ügyintéző:"), 1, 0);
+  work->addWidget(ebUgyintezo, 1, 1);
+  work->addWidget(BitBtn1, 1, 2);
+  work->addWidget(Caption(GroupBox6, "Formátum:"), 2, 0);
+  work->addWidget(cbFormatum, 2, 1);
+  work->setRowStretch(3, 1);
+  bottom->addWidget(GroupBox6, 1);
+  main->addLayout(bottom, 1);
+
+  meMunkalapszam->OnChange = [this] { meMunkalapszamChange(); };
+  meKMOraallas->OnChange = [this] { meKMOraallasChange(); };
+  ebUgyintezo->OnChange = [this] { ebUgyintezoChange(); };
+  ebFelulvizsgalatVegzo->OnChange = [this] { ebFelulvizsgalatVegzoChange(); };
+  cbFelulvizsgalatMinositese->OnChange = [this] { cbFelulvizsgalatMinositeseChange(); };
+  cbPlakettSzin->OnChange = [this] { cbPlakettSzinChange(); };
+  cbFormatum->OnChange = [this] { cbFormatumChange(); };
+  connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
+
+  vcl::TStringGrid* grid = sgTechnikaiAdatok;
+  grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
+  grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
+  grid->OnSelectCell = [this](int col, int row, bool&) { sgTechnikaiAdatokSelectCell(col, row); };
+  grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
+  grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
+}
+
+void TfraCsakMeres::meMunkalapszamChange() { dm_->UpdateActions(true); }
+void TfraCsakMeres::ebUgyintezoChange() { dm_->UpdateActions(true); }
+void TfraCsakMeres::meKMOraallasChange() { dm_->UpdateActions(true); }
+void TfraCsakMeres::cbFelulvizsgalatMinositeseChange() { dm_->UpdateActions(true); }
+void TfraCsakMeres::ebFelulvizsgalatVegzoChange() { dm_->UpdateActions(true); }
+void TfraCsakMeres::cbPlakettSzinChange() { dm_->UpdateActions(true); }
+
+void TfraCsakMeres::cbFormatumChange() {
+  dm_->ApplySheetType();
+  dm_->UpdateActions(true);
+}
+
+void TfraCsakMeres::FrameEnter() { ToolBar1->setFocus(); }
+
+void TfraCsakMeres::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  FrameEnter();
+}
+
+void TfraCsakMeres::ScrollToTop() {
+  if (scroll_ != nullptr && scroll_->verticalScrollBar()->isVisible()) scroll_->verticalScrollBar()->setValue(0);
+}
+
+// --- The grid ---
+
+std::string TfraCsakMeres::sgTechnikaiAdatokGetEditMask(int col, int row) {
+  return technical_grid::EditMask(*dm_->context, technical_grid::RowType(dm_->measurementTypes, row), col, row,
+                                  cbOBD->isChecked());
+}
+
+void TfraCsakMeres::sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text) {
+  technical_grid::PairLimits(*sgTechnikaiAdatok, col, row, text);
+  dm_->UpdateActions(true);
+}
+
+void TfraCsakMeres::NormalizeCurrentCell() {
+  vcl::TStringGrid* grid = sgTechnikaiAdatok;
+  const int row = grid->Row();
+  // The OBD rows keep what was typed.
+  if (cbOBD->isChecked() && (row == 5 || row == 6)) return;
+  if (grid->RowCount() < 3) return;
+  const std::string id = technical_grid::RowType(dm_->measurementTypes, row);
+  if (id.empty()) return;
+  grid->SetCells(grid->Col(), row, NormalizeGridCell(*dm_->context, *grid, id));
+}
+
+void TfraCsakMeres::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
+
+void TfraCsakMeres::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
+
+void TfraCsakMeres::sgTechnikaiAdatokKeyPress(char& key) {
+  if (!cbOBD->isChecked()) return;
+  technical_grid::ObdKey(*sgTechnikaiAdatok, key);
+  dm_->UpdateActions(true);
+}
+
+void TfraCsakMeres::cbOBDClick() {
+  technical_grid::ObdBox(*sgTechnikaiAdatok, cbOBD->isChecked(), dm_->builtRow5, dm_->builtRow6);
+  dm_->UpdateActions(true);
+}
+
+// --- The subjective list ---
+
+void TfraCsakMeres::lvSzemrevetelezesDblClick() { technical_grid::CycleEvaluation(*lvSzemrevetelezes); }
+
+void TfraCsakMeres::lvSzemrevetelezesKeyPress(char& key) {
+  if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();
+}
+
+certificate_page::VehicleLabels TfraCsakMeres::VehicleLabels() const {
+  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
+          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
+          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
+          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+}

@@ -1,0 +1,219 @@
+// The measurement-only page's tests: the issuing page's station with the formats of both sheet
+// kinds, the shared module on the first user's connection, the catalogue, the module and frame
+// with the rights the test holds and a recording certificate print, the server clock on
+// 15 March 2024, a scripted vehicle and employee choice, and every information window noted and
+// closed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "PlainText.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelTest.h"
+#include "RunTool.h"
+#include "StationCache.h"
+#include "TdmKdb.h"
+#include "TdmShared.h"
+#include "TestStation.h"
+#include "TfrmInfoWin.h"
+#include "UserStation.h"
+#include "Utanusitvanybase.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "dm_CsakMeres.h"
+#include "fra_CsakMeres.h"
+
+namespace csakmeres_test {
+
+using fieldtext::SetText;
+using fieldtext::Text;
+
+inline std::string Id(int n) { return plaintext::Code(n); }
+
+// 2024-03-15 10:00:00 UTC.
+inline constexpr uint32_t kNow = 1710496800;
+inline int CmServerClock(int32_t, uint32_t* seconds) {
+  *seconds = kNow;
+  return 0;
+}
+
+inline std::string& PickedVehicle() {
+  static std::string id;
+  return id;
+}
+inline int& PickResult() {
+  static int result = 1;
+  return result;
+}
+
+class CsakMeresPage : public ::testing::Test {
+public:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    std::vector<std::string> seeds;
+    for (const char* name : {"NOXKNAPLO.page.seed", "NOXKALAP.page.seed", "NOXKRAKT.page.seed", "KDB.page.seed"})
+      seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
+    seeds.push_back(std::string(CSAKMERES_TEST_SEEDS) + "/NOXKNAPLO.csakmeres.seed");
+    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+    DbHandler::SetServerClock(CmServerClock);
+    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    ASSERT_NE(0, connection);
+    shared = std::make_unique<TdmShared>();
+    shared->SetConnection(connection);
+    for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+    shared->GetDbDescMap().OpenAllTablespaces();
+    Modify<dbs::noxkalap::PARTNER>(21, "P2", [](dbs::noxkalap::PARTNER& p) { SetText(p.MEK_ID, "M8"); },
+                                   dbs::noxkalap::PARTNER::Fld::PAR_ID);
+    catalogue = std::make_unique<TdmKdb>(shared.get());
+    catalogue->Init(true);
+    ASSERT_TRUE(catalogue->IsOpen());
+    PickedVehicle() = "V1";
+    PickResult() = 1;
+    TTanusitvanyBase::SetVehiclePicker([](int key, std::string& id) {
+      searchKeys().push_back(key);
+      id = PickedVehicle();
+      return PickResult();
+    });
+    TdmCsakMeres::SetEmployeePicker([this](const std::string& type, std::string& id) {
+      pickedTypes.push_back(type);
+      id = type == Id(2) ? clerk : issuer;
+      return employeeResult;
+    });
+    module = std::make_unique<TdmCsakMeres>(shared.get(), nullptr);
+    dm = module.get();
+    dm->SetRightCheck([this](long n) { return held.count(n) != 0; });
+    dm->SetCatalogue(catalogue.get());
+    IssuingServices services;
+    services.PrintCertificate = [this](const std::string& id, bool preview) {
+      // What the form shows while the preview opens: the form is cleared only after it.
+      printed.push_back(id + (preview ? " preview" : "") + " | " + frame->lRendszam->text().toStdString());
+    };
+    dm->SetServices(services);
+    frame = std::make_unique<TfraCsakMeres>(nullptr, dm);
+    infoCloser = new QTimer();
+    infoCloser->setInterval(2);
+    QObject::connect(infoCloser, &QTimer::timeout, [this] {
+      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
+      infos.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
+                      "|" + vcl::FromQt(frmInfoWin->Text->toPlainText()));
+      frmInfoWin->bbOk->click();
+    });
+    infoCloser->start();
+  }
+  void TearDown() override {
+    delete infoCloser;
+    frame.reset();
+    module.reset();
+    delete frmInfoWin;
+    TTanusitvanyBase::SetVehiclePicker(nullptr);
+    TdmCsakMeres::SetEmployeePicker(nullptr);
+    searchKeys().clear();
+    DbHandler::SetServerClock(nullptr);
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  static std::vector<int>& searchKeys() {
+    static std::vector<int> keys;
+    return keys;
+  }
+  DbHandler& Db() { return *shared->GetDbHandler(); }
+  vcl::TStringGrid& Grid() { return *frame->sgTechnikaiAdatok; }
+
+  // The page opened the way the shell opens it: Init(true) at start-up, Init(false) on the action.
+  void Open() {
+    if (!opened) {
+      ASSERT_EQ(0, dm->Init(true));
+    }
+    opened = true;
+    ASSERT_EQ(0, dm->Init(false));
+  }
+  // Opens the page and finds a vehicle by its registration number.
+  void Find(const std::string& vehicle) {
+    Open();
+    PickedVehicle() = vehicle;
+    dm->aRendszamKeresesExecute();
+  }
+  static bool Choose(vcl::TComboBox* combo, const std::string& text) {
+    for (int i = 0; i < combo->ItemCount(); ++i)
+      if (combo->ItemText(i) == text) {
+        combo->SetItemIndex(i);
+        if (combo->OnChange) combo->OnChange();
+        return true;
+      }
+    return false;
+  }
+  std::vector<std::string> Column(int col) {
+    std::vector<std::string> cells;
+    for (int r = 1; r < Grid().RowCount(); ++r) cells.push_back(Grid().Cells(col, r));
+    return cells;
+  }
+  // The five header fields a save needs; the colour stays what the validity chose.
+  void FillHeader() {
+    dm->aUgyintKeresExecute();
+    dm->aTanadKeresExecute();
+    frame->meMunkalapszam->SetText("12345678");
+    frame->meKMOraallas->SetText("00045678");
+  }
+  // Every data cell of a row.
+  void Row(int r, const std::vector<std::string>& cells) {
+    for (size_t c = 0; c < cells.size() && static_cast<int>(c) + 1 < Grid().ColCount(); ++c)
+      Grid().SetCells(static_cast<int>(c) + 1, r, cells[c]);
+  }
+  // Every subjective check evaluated `image`.
+  void Evaluate(int image) {
+    for (int i = 0; i < frame->lvSzemrevetelezes->ItemCount(); ++i) frame->lvSzemrevetelezes->SetSubItemImage(i, 0, image);
+  }
+  template <typename T>
+  std::vector<T> All() {
+    std::vector<T> rows;
+    const int rc = Db().GetAllRec(22, rows, T::kRecNo);
+    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
+    return rows;
+  }
+  template <typename T>
+  void Modify(int kind, const char* id, void (*change)(T&), int key) {
+    T rec{};
+    std::strncpy(reinterpret_cast<char*>(&rec), id, 23);
+    ASSERT_EQ(0, Db().FindRec(kind, rec, T::kRecNo, key));
+    change(rec);
+    ASSERT_EQ(0, Db().ModRec(kind, rec, T::kRecNo, key));
+  }
+
+  clitest::UserStation station;
+  int32_t connection = 0;
+  std::unique_ptr<TdmShared> shared;
+  std::unique_ptr<TdmKdb> catalogue;
+  std::unique_ptr<TdmCsakMeres> module;
+  std::unique_ptr<TfraCsakMeres> frame;
+  TdmCsakMeres* dm = nullptr;
+  std::set<long> held = {7, 32, 33};
+  std::vector<std::string> infos, printed;
+  QTimer* infoCloser = nullptr;
+  std::string clerk = "D2", issuer = "D1";
+  int employeeResult = 1;
+  std::vector<std::string> pickedTypes;
+  bool opened = false;
+};
+
+}  // namespace csakmeres_test
