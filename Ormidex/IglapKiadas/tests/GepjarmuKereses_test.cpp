@@ -15,6 +15,7 @@
 
 #include "Frame4Station.h"
 #include "Typing.h"
+#include "VehicleSearchRules.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
@@ -199,6 +200,14 @@ TEST_F(Dialog, OkEnterAndDoubleClickChooseTheRowCancelDoesNot) {
   EXPECT_EQ(2, dialog.gGepjarmu->RowCount());
   EXPECT_EQ("", dialog.gGepjarmu->Cells(0, 1));
   EXPECT_EQ("-1", dialog.GetSelectedId());
+}
+
+TEST_F(Dialog, KeepsTheRulesItSharesWithTheStationsDialog) {
+  dialog.SetSearchField("GJ_RENDSZAM");
+  dialog.show();
+  mdtest::CheckSharedSearchRules({[this] { return dialog.gGepjarmu; }, [this](const std::string& text) { Type(text); },
+                                  [this] { return dialog.GetSelectedId(); }, [this] { return dialog.RowIds().size(); }},
+                                 "A");
 }
 
 // Work orders of the workshop stand-in, written as the workshop product would.
