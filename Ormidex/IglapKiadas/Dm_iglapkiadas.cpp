@@ -112,7 +112,8 @@ public:
 
 TdmIglapKiadas::TdmIglapKiadas(TfrmIglapKiadas* owner) : QObject(owner), frame_(owner) {
   setObjectName("dmIglapKiadas");
-  ImageList1 = new vcl::TImageList(this);
+  // The library's tool-bar pictures, where the shared module has made them.
+  ImageList1 = dmSharedModule != nullptr ? dmSharedModule->ilSharedToolbar : new vcl::TImageList(this);
   ActionList1 = new vcl::TActionList("ActionList1", this);
   ActionList1->SetImages(ImageList1);
   const auto make = [this](const char* name, const char* caption, int image) {
@@ -318,8 +319,10 @@ bool TdmIglapKiadas::HideFrame() {
   std::string munkalap, iglap;
   MuszMap.GetValue("MUNKALAP_SZAM", &munkalap);
   MuszMap.GetValue("IGAZOLOLAP_SZAM", &iglap);
+  // The work-sheet box's mask keeps its blanks: a number of blanks only is nothing entered.
+  const auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
   const bool nothingEntered =
-      munkalap.empty() && iglap.empty() && UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() < 0;
+      blank(munkalap) && blank(iglap) && UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() < 0;
   if (!nothingEntered) {
     VCL_SOFT_CHECK(dmSharedModule != nullptr, return false);
     if (dmSharedModule->ConfirmClose(kCloseQuestion) != vcl::IDYES) return false;
@@ -380,10 +383,10 @@ void TdmIglapKiadas::aPrePrintUpdate() {
   aPrePrint->SetVisible(false);
 }
 
-void TdmIglapKiadas::Rendszmszerintikeress1Click() {
+void TdmIglapKiadas::SearchFromMenu(const std::string& fieldName) {
   try {
     WaitCursor wait;
-    SearchVehicle("GJ_RENDSZAM");
+    SearchVehicle(fieldName);
     Frame()->ResetIssueFields();
   } catch (const std::exception& e) {
     Failed(e);
@@ -391,16 +394,9 @@ void TdmIglapKiadas::Rendszmszerintikeress1Click() {
   RefreshActions();
 }
 
-void TdmIglapKiadas::Alvzszmszerintikeress1Click() {
-  try {
-    WaitCursor wait;
-    SearchVehicle("GJ_ALVAZSZAM");
-    Frame()->ResetIssueFields();
-  } catch (const std::exception& e) {
-    Failed(e);
-  }
-  RefreshActions();
-}
+void TdmIglapKiadas::Rendszmszerintikeress1Click() { SearchFromMenu("GJ_RENDSZAM"); }
+
+void TdmIglapKiadas::Alvzszmszerintikeress1Click() { SearchFromMenu("GJ_ALVAZSZAM"); }
 
 void TdmIglapKiadas::FillNaploCombo() {
   vcl::TComboBox* box = Frame()->cbNaploSzam;

@@ -127,6 +127,8 @@ private:
   // Releases a record lock of NOXKNAPLO's table; a number of -1 holds nothing.
   void Release(const char* table, int32_t& lockNo);
   void Failed(const std::exception& e);
+  // The two search menu items: the search, then the issue fields reset whatever was chosen.
+  void SearchFromMenu(const std::string& fieldName);
 
   TfrmIglapKiadas* frame_;
   bool bound_ = false;

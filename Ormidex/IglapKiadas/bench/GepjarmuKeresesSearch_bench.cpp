@@ -17,6 +17,7 @@
 #include "GepjarmuKeresesSearch.h"
 #include "QelCliStl/FncLoader.h"
 #include "RunTool.h"
+#include "SqliteStation.h"
 
 namespace {
 
@@ -104,20 +105,13 @@ void Keystroke(benchmark::State& state, bool workOrders) {
 void BM_Keystroke(benchmark::State& state) { Keystroke(state, false); }
 void BM_KeystrokeWorkOrders(benchmark::State& state) { Keystroke(state, true); }
 
-// Windows-1250 texts are stored as UTF-8; a byte order suffices for the comparison here.
-int ByBytes(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
 void RawJoin(benchmark::State& state, bool workOrders) {
-  TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  const qeltest::SqliteStation station(TheStation().Path());
+  sqlite3* db = station.Db();
+  if (db == nullptr) {
     state.SkipWithError("open");
     return;
   }
-  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
   std::string sql =
       "SELECT g.\"GJ_ID\", g.\"GJ_RENDSZAM\", g.\"GJ_ALVAZSZAM\", c.\"UF_NEV\" FROM \"NOXKNAPLO$GEPJARMU\" g "
       "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
@@ -132,7 +126,6 @@ void RawJoin(benchmark::State& state, bool workOrders) {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
     return;
   }
   size_t listed = 0;
@@ -149,7 +142,6 @@ void RawJoin(benchmark::State& state, bool workOrders) {
   }
   state.counters["rows"] = static_cast<double>(listed);
   sqlite3_finalize(stmt);
-  sqlite3_close(db);
 }
 void BM_RawJoin(benchmark::State& state) { RawJoin(state, false); }
 void BM_RawJoinWorkOrders(benchmark::State& state) { RawJoin(state, true); }

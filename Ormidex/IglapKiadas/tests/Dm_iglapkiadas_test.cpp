@@ -358,6 +358,19 @@ TEST_F(Frame4, ALoadedPassingMeasurementOffersItsLogsSheetsAndClerks) {
   EXPECT_TRUE(Boxes().empty());
 }
 
+TEST_F(Frame4, LogsTheModelCannotListShowItsTextAndOfferNone) {
+  {
+    DbDescription rakt = (*dmSharedModule->GetDbDescMap())["NOXKRAKT"];
+    kindtest::Add(rakt, "TANUS_KESZLEI", {{"KEL_ID", Id(699)}, {"TAN_ID", frame4test::kSheetB124}});
+  }
+  Closed(savetest::kNoon, Id(1));
+  dm->SetGepj(kComplete);
+  Choose(0);
+  EXPECT_EQ(std::vector<std::string>({"A TANUS_KESZLEI nem létező KESZLET_LEIRO rekordra mutat(" + Id(699) + ")"}),
+            Boxes());
+  EXPECT_TRUE(Items(frame->cbNaploSzam).empty());
+}
+
 TEST_F(Frame4, ASheetIsHeldByItsCertificateAndAnotherWorkplacesSheetIsRefused) {
   Closed(savetest::kNoon, Id(1));
   dm->SetGepj(kComplete);
@@ -431,6 +444,21 @@ TEST_F(Frame4, ClosingAsksWhenSomethingWasEnteredAndReleasesBothLocks) {
   EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(1, closedCalls);
   kvq::Host().frameClosed = nullptr;
+}
+
+TEST_F(Frame4, AChosenClerkAloneIsEnteredData) {
+  Closed(savetest::kNoon, Id(1));
+  dm->SetGepj(kComplete);
+  Choose(0);
+  Pick(frame->cbUgyintezo, 0);
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  EXPECT_FALSE(dm->HideFrame());
+  EXPECT_EQ(1u, Boxes().size());
+  // Dropped again, nothing is entered: closed without a question.
+  dm->SelectUgyintezo(-1);
+  frame->cbUgyintezo->SetItemIndex(-1);
+  EXPECT_TRUE(dm->HideFrame());
+  EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Frame4, TheSearchMenuPicksThroughTheDialogWithTheWorkOrderFilter) {

@@ -122,9 +122,13 @@ TEST_F(Exports, TheParametersReachTheFrame) {
   for (const Case& c : {Case{nullptr, false, false}, Case{"0", false, true}, Case{"x", false, true},
                         Case{"1", false, false}, Case{"1", true, true}}) {
     SCOPED_TRACE(std::string(c.value ? c.value : "none") + (c.identified ? " identified" : ""));
-    if (c.value != nullptr) ASSERT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 4, c.value));
+    if (c.value != nullptr) {
+      ASSERT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 4, c.value));
+    }
     char token[21] = {};
-    if (c.identified) ASSERT_EQ(0, coder.MakeToken(token, 20));
+    if (c.identified) {
+      ASSERT_EQ(0, coder.MakeToken(token, 20));
+    }
     lib->KVQ_SetKey(token);
     ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(KVQ_FRAME_IGLAP_KIADAS));
     for (const char* name : {"Label3", "eMunkalap", "Label4", "cbUgyintezo", "Label6", "meLejartIglap"})

@@ -148,11 +148,13 @@ TEST_F(Dialog, DateModesListClosedTestsWithTheirDatesAndLeaveOutTheRResult) {
   dialog.SetSearchField("GJ_RENDSZAM_E");
   dialog.show();
   Type("A");
-  // ABC123: 301 and 304 (302's result is left out, 303 has status 2); ABD200 and BCD234 have none.
-  ASSERT_EQ(Ids({Id(301), Id(304), Id(305)}), dialog.RowIds());
+  // ABC123: three rows, 301, 304 and 306 (302's result is left out, 303 has status 2); ABD200 and
+  // BCD234 have none.
+  ASSERT_EQ(Ids({Id(301), Id(304), Id(306), Id(305)}), dialog.RowIds());
   EXPECT_EQ(Cells({"ABC123", "Alfa Kft.", "VIN0001", "2024.01.15"}), Row(1));
   EXPECT_EQ(Cells({"ABC123", "Alfa Kft.", "VIN0001", "2023.03.10"}), Row(2));
-  EXPECT_EQ(Cells({"XYZ999", "Béta Bt.", "VIN0004", "2022.05.05"}), Row(3));
+  EXPECT_EQ(Cells({"ABC123", "Alfa Kft.", "VIN0001", "2021.07.07"}), Row(3));
+  EXPECT_EQ(Cells({"XYZ999", "Béta Bt.", "VIN0004", "2022.05.05"}), Row(4));
   dialog.SetSearchField("GJ_ALVAZSZAM_E");
   Type("VIN0004");
   EXPECT_EQ(Ids({Id(305)}), dialog.RowIds());
