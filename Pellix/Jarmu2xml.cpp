@@ -110,15 +110,6 @@ std::u16string ReaderWide(const std::string& text) { return PellixWide(text); }
 
 std::string RowText(RdmTable& table, const char* name) { return static_cast<std::string>(table[name]); }
 
-bool RowHasField(RdmTable& table, const char* field) {
-  try {
-    table[field];
-    return true;
-  } catch (const DbDescError&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 // One answer under construction: the frame's root and its attributes.
@@ -395,8 +386,8 @@ void WriteVehicle(PellixReader& reader, DOMElement* vehicle, RdmView& view, bool
   set("motorkod", RowText(car, "GJ_MOTORKOD"));
   set("gyartasiev", RowText(car, "GJ_GYARTASIEV"));
   set("elso_forg_helyez", reader.FormatDate(static_cast<long>(car["GJ_FORGALOMBA"])));
-  // A vehicle table without the turbocharger field records none.
-  set("turbofeltolto", RowHasField(car, "GJ_TURBO") && !RowText(car, "GJ_TURBO").empty() ? "1" : "0");
+  // Any stored turbocharger text means one.
+  set("turbofeltolto", RowText(car, "GJ_TURBO").empty() ? "0" : "1");
   set("hengerurtartalom", RowText(car, "GJ_HENGERURT"));
   set("teljesitmeny", RowText(car, "GJ_MOTORTELJ"));
   set("ossztomeg", RowText(car, "GJ_LEGNTOMEG"));

@@ -85,15 +85,6 @@ std::vector<std::pair<const Target*, std::string>> Read(const DOMElement* elemen
   return values;
 }
 
-bool HasField(RdmTable& table, const char* field) {
-  try {
-    table[field];
-    return true;
-  } catch (const DbDescError&) {
-    return false;
-  }
-}
-
 bool HasAttributes(const DOMElement* element) {
   return element != nullptr && element->getAttributes() != nullptr && element->getAttributes()->getLength() > 0;
 }
@@ -215,8 +206,6 @@ void PellixWriter::ImportVehicle(const DOMElement* vehicle, const std::string& p
         break;
       case Conversion::FirstCharacter:
         v = value.substr(0, 1);
-        // Stations whose vehicle table has no turbo field yet take the rest of the vehicle.
-        if (!HasField(vehicles, target->field)) continue;
         break;
       default:
         break;

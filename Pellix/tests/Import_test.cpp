@@ -145,7 +145,7 @@ public:
   Rows StoredVehicles() {
     return Table("NOXKNAPLO", "GEPJARMU",
                  {"GJ_ID", "GJ_RENDSZAM", "GJ_ALVAZSZAM", "MKK_ID", "HA_ID", "KVO_ID", "BES_ID", "GJ_GYARTMANY", "GJ_TIPUS",
-                  "GJ_KIVITEL", "GJ_MODELL", "KDB_ID", "GJ_FORGALOMBA"});
+                  "GJ_KIVITEL", "GJ_MODELL", "KDB_ID", "GJ_FORGALOMBA", "GJ_TURBO"});
   }
   Rows Links() { return Table("NOXKNAPLO", "GEPJ_UGYFEL", {"GJUF_ID", "GJ_ID", "UF_ID", "GJUF_KEZDET", "GJUF_VEGE"}); }
   // Everything an import may touch, the counters included (a rollback returns them).
@@ -316,6 +316,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ("kombi", Field(vehicles[1], 9));
        EXPECT_EQ("", Field(vehicles[1], 10));
        EXPECT_EQ("20210412", Field(vehicles[1], 12));
+       EXPECT_EQ("N", Field(vehicles[1], 13)) << "the turbocharger's first character";
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
        EXPECT_EQ(Field(vehicles[1], 0) + "|" + Field(clients[3], 0) + "|" + kToday + "|0|", Tail(links[2], 1));
@@ -328,12 +329,13 @@ const Scenario kScenarios[] = {
      [](PellixImport& t) { EXPECT_EQ("", Field(t.StoredVehicles().at(1), 6)); }},
     {"an existing client matched by name and address, house number in other letter case; capitals",
      Vehicles({{"NEV=\"Régi Gazda\" Iranyitoszam=\"1191\" helyseg=\"Budapest\" kozterulet=\"Nyár utca\" hazszam=\"40/A\"",
-                "RENDSZAM=\"NEW003\" alvazszam=\"X3\" Egyeb=\"nem számít\""}},
+                "RENDSZAM=\"NEW003\" alvazszam=\"X3\" Egyeb=\"nem számít\" TURBOFELTOLTO=\"0\""}},
               "JARMUVEK"),
      [](PellixImport& t) {
        EXPECT_EQ(3u, t.Clients().size());
        EXPECT_EQ(2u, t.Addresses().size());
        EXPECT_EQ("NEW003", Field(t.StoredVehicles().at(1), 1));
+       EXPECT_EQ("0", Field(t.StoredVehicles().at(1), 13));
        EXPECT_EQ("00000000000000000000401|" + kToday + "|0|", Tail(t.Links().at(2), 2));
      }},
     {"the same name at another postal code is another client",
@@ -349,6 +351,10 @@ const Scenario kScenarios[] = {
        EXPECT_EQ(3u, t.Clients().size());
        EXPECT_EQ("00000000000000000000403|" + kToday + "|0|", Tail(t.Links().at(2), 2));
      }},
+    {"a stored vehicle's turbocharger replaced by the document's first character",
+     Vehicles({{"nev=\"Új Gazda\" iranyitoszam=\"9021\" helyseg=\"Győr\" kozterulet=\"Baross út\" hazszam=\"3\"",
+                "rendszam=\"ABC123\" alvazszam=\"ALVAZ0001\" turbofeltolto=\"Igen\""}}),
+     [](PellixImport& t) { EXPECT_EQ("I", Field(t.StoredVehicles().at(0), 13)); }},
     {"a known chassis number with another plate is a new vehicle",
      Vehicles({{kNewOwner, "rendszam=\"ZZZ999\" alvazszam=\"ALVAZ0001\""}}),
      [](PellixImport& t) {
@@ -367,6 +373,7 @@ const Scenario kScenarios[] = {
        EXPECT_EQ("SÓLYOM", Field(vehicles[0], 7));
        EXPECT_EQ("S1 1.6", Field(vehicles[0], 10));
        EXPECT_EQ("000000000000000000000001", Field(vehicles[0], 11));
+       EXPECT_EQ("T", Field(vehicles[0], 13)) << "an omitted turbocharger keeps the stored one";
        const Rows links = t.Links();
        ASSERT_EQ(3u, links.size());
        EXPECT_EQ("1552608000|1625011200|", Tail(links[0], 3));

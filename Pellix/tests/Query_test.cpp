@@ -362,6 +362,7 @@ TEST_F(PellixQuery, VehiclesCarryOwnerDataAndTheirReferenceBlock) {
   EXPECT_EQ("JOGI", answer[9].attributes["jogi_magan"]);
   EXPECT_EQ("", answer[10].attributes["jarmufajta"]) << "a code of zeros only";
   EXPECT_EQ("V 2", answer[10].attributes["tipus"]);
+  EXPECT_EQ("1", answer[10].attributes["turbofeltolto"]) << "a stored turbocharger";
   EXPECT_EQ("2004-03-01", answer[10].attributes["elso_forg_helyez"]);
   EXPECT_EQ((Attributes{{"db_id", "AUTODATA"}, {"motorhomerseklet", "70"}, {"fenyelnyeles_max", "2.5"}}), answer[11].attributes);
 

@@ -15,6 +15,7 @@ namespace vcl {
 namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kDataRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -61,7 +62,10 @@ int TListView::AddItem(const std::string& caption, int imageIndex) {
   int at = topLevelItemCount();
   if (sorted_) {
     at = 0;
-    while (at < topLevelItemCount() && !SortsBefore(caption, Caption(at))) ++at;
+    if (OnCompare)
+      while (at < topLevelItemCount() && OnCompare(caption, Caption(at)) >= 0) ++at;
+    else
+      while (at < topLevelItemCount() && !SortsBefore(caption, Caption(at))) ++at;
   }
   auto* item = new QTreeWidgetItem();
   item->setText(0, ToQt(caption));
@@ -192,6 +196,15 @@ void TListView::keyPressEvent(QKeyEvent* event) {
 void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
   if (OnDblClick) OnDblClick();
+}
+
+void TListView::SetItemData(int index, int data) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) item->setData(0, kDataRole, data);
+}
+
+int TListView::ItemData(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
 }
 
 }  // namespace vcl

@@ -60,6 +60,11 @@ public:
   std::function<void(int index, bool selected)> OnSelectItem;
   // A character key (Enter as '\r'); setting it to 0 swallows it.
   std::function<void(char& key)> OnKeyPress;
+  // The order of a sorted list when set: below 0 when the first caption goes before the second.
+  std::function<int(const std::string& caption1, const std::string& caption2)> OnCompare;
+  // The integer kept with an item (the VCL's Data); 0 for an item out of range.
+  void SetItemData(int index, int data);
+  int ItemData(int index) const;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

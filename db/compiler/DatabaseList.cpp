@@ -47,12 +47,13 @@ std::vector<ListedDatabase> ParseDatabaseList(const std::string& text, const std
     ListedDatabase db;
     db.line = line;
     if (t.size() != 4 || !ListToInt(t[1], db.number) || db.number < 0 || !ParseVersion(t[2], db.version) ||
-        (t[3] != "own" && t[3] != "external")) {
-      fail("syntax", "expected \"NAME NUMBER MAJOR.MINOR.SUB.BUILD own|external\"");
+        (t[3] != "own" && t[3] != "external" && t[3] != "workshop")) {
+      fail("syntax", "expected \"NAME NUMBER MAJOR.MINOR.SUB.BUILD own|external|workshop\"");
       continue;
     }
     db.name = t[0];
-    db.external = t[3] == "external";
+    db.workshop = t[3] == "workshop";
+    db.external = t[3] == "external" || db.workshop;
     for (char c : db.name)
       if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) {
         fail("name", "database name \"" + db.name + "\" is not an upper-case name");

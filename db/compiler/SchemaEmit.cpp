@@ -109,6 +109,7 @@ std::string DatabasesHeader(const EmitNames& names) {
       "  int32_t number;\n"
       "  int32_t version[4];\n"
       "  bool external;                    // another product's database, reached by name only\n"
+      "  bool workshop;                    // external, with our stand-in made by --workshop\n"
       "  const unsigned char* dictionary;  // nullptr when no DDL describes it\n"
       "  uint32_t dictionarySize;\n"
       "};\n\n"
@@ -145,7 +146,8 @@ std::string DictionariesSource(const std::vector<ListedDatabase>& list, const st
       if (described[d].name == l.name) found = static_cast<int>(d);
     out += "    {\"" + l.name + "\", " + std::to_string(l.number) + ", {" + std::to_string(l.version[0]) + ", " +
            std::to_string(l.version[1]) + ", " + std::to_string(l.version[2]) + ", " +
-           std::to_string(l.version[3]) + "}, " + (l.external ? "true" : "false") + ", ";
+           std::to_string(l.version[3]) + "}, " + (l.external ? "true" : "false") + ", " +
+           (l.workshop ? "true" : "false") + ", ";
     if (found >= 0)
       out += "kDictionary_" + l.name + ", sizeof kDictionary_" + l.name + "},\n";
     else

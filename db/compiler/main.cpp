@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
       if (l.name == db.name) listed = &l;
     if (listed == nullptr) {
       errors.push_back(ddl::Error{path, 1, "list", "database " + db.name + " is not in " + listPath});
-    } else if (listed->external) {
+    } else if (listed->external && !listed->workshop) {
       errors.push_back(ddl::Error{path, 1, "list", "database " + db.name + " is listed as external"});
     } else {
       db.number = listed->number;

@@ -287,6 +287,21 @@ TEST(DdlCompiler, DatabaseListRefusesRepeatedNamesAndNumbers) {
   EXPECT_EQ(3u, list.size());
 }
 
+TEST(DdlCompiler, AWorkshopDatabaseIsExternalWithAStandIn) {
+  std::vector<ddl::Error> errors;
+  const auto list = ddl::ParseDatabaseList("A 1 1.0.0.0 own\nB 2 0.0.0.0 external\nC 3 0.0.0.0 workshop\nD 4 1.0 shop\n",
+                                           "list.txt", errors);
+  ASSERT_EQ(1u, errors.size());
+  EXPECT_EQ("syntax", errors[0].rule);
+  ASSERT_EQ(3u, list.size());
+  const std::vector<std::pair<bool, bool>> kinds = {{false, false}, {true, false}, {true, true}};
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    SCOPED_TRACE(list[i].name);
+    EXPECT_EQ(kinds[i].first, list[i].external);
+    EXPECT_EQ(kinds[i].second, list[i].workshop);
+  }
+}
+
 // Little-endian builder of the expected dictionary, entry by entry.
 class Golden {
 public:

@@ -18,20 +18,24 @@ TEST(SchemaOutput, ListsEveryDatabaseWithItsNumber) {
   struct Row {
     const char* name;
     int number;
-    bool described;
+    bool own;
+    // The workshop product's databases of which our stand-in is compiled: external all the same.
+    bool workshop;
   };
-  const std::vector<Row> rows = {{"SYSDB", 19, true},    {"NOXKALAP", 21, true},   {"NOXKNAPLO", 22, true},
-                                 {"NOXKRAKT", 23, true},  {"KDB", 41, true},        {"NOXKMUSZER", 42, true},
-                                 {"APPRIGHT", 43, true},  {"EXPIMP", 44, true},     {"AUTODATA", 0, false},
-                                 {"KORVELT", 2, false},   {"NOXK_PLV6", 25, false}, {"NOXK_PLV7", 45, false},
-                                 {"WORKS", 46, false},    {"WORK", 47, false}};
+  const std::vector<Row> rows = {
+      {"SYSDB", 19, true, false},     {"NOXKALAP", 21, true, false},  {"NOXKNAPLO", 22, true, false},
+      {"NOXKRAKT", 23, true, false},  {"KDB", 41, true, false},       {"NOXKMUSZER", 42, true, false},
+      {"APPRIGHT", 43, true, false},  {"EXPIMP", 44, true, false},    {"AUTODATA", 0, false, false},
+      {"KORVELT", 2, false, true},    {"NOXK_PLV6", 25, false, true}, {"NOXK_PLV7", 45, false, true},
+      {"WORKS", 46, false, true},     {"WORK", 47, false, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     const dbs::DatabaseInfo* info = dbs::FindDatabase(r.name);
     ASSERT_NE(nullptr, info);
     EXPECT_EQ(r.number, info->number);
-    EXPECT_EQ(!r.described, info->external);
-    EXPECT_EQ(r.described, info->dictionary != nullptr);
+    EXPECT_EQ(!r.own, info->external);
+    EXPECT_EQ(r.workshop, info->workshop);
+    EXPECT_EQ(r.own || r.workshop, info->dictionary != nullptr);
   }
   EXPECT_EQ(dbs::FindDatabase("NOXKALAP"), dbs::FindDatabase("NoxKAlap"));
   EXPECT_EQ(nullptr, dbs::FindDatabase("NOXKALAPX"));

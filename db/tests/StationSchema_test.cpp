@@ -79,7 +79,7 @@ const std::vector<DbLayout>& Layouts() {
         {10010, "POTLAS_TANUS", 48},      {10011, "NAPLO_TIPUS", 107},       {10016, "GEPJ_FAJTAK", 105},
         {10017, "SZOLG_HASZ", 105},       {10021, "ERVENYESSEG", 28},        {10022, "ELETKOR", 28},
         {10024, "UGYFEL", 153},           {10025, "SZUBJ_VIZS_TIP", 129},    {10026, "BESOROLAS", 189},
-        {10027, "TANUSITVANY", 1911},     {10028, "GEPJARMU", 546},          {10029, "NAPLO_ESEMENY", 153},
+        {10027, "TANUSITVANY", 1911},     {10028, "GEPJARMU", 548},          {10029, "NAPLO_ESEMENY", 153},
         {10030, "MERES_TIPUS", 153},      {10031, "NAPLO", 118},             {10035, "MERESI_EREDMENY", 203},
         {10036, "ERV_REL_KAPCS", 72},     {10037, "ERVENYES_KAPCS", 168},    {10038, "NAPLO_INC", 52},
         {10039, "SZUBJEKTIV", 76},        {10041, "GYARI_ADAT", 153},        {10043, "GEPJ_UGYFEL", 80},

@@ -57,7 +57,8 @@ constexpr uint32_t kBusySeconds = 30;
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners] STATION\n"
+               "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners]\n"
+               "                    [--workshop[=6|=7]] STATION\n"
                "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
@@ -67,6 +68,9 @@ int Usage() {
                "  name, unless a file of that name is there already.\n"
                "  --without-partners leaves the rows of NOXKALAP's PARTNER table out of the seed files: the\n"
                "  station then awaits its installation.\n"
+               "  --workshop makes a new station with our stand-in of the workshop product's databases\n"
+               "    (db/workshop/): both versions', or those of version 6 or 7 alone; their seed files\n"
+               "    load only with the same option.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
                "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
                "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
@@ -192,10 +196,22 @@ std::string WithoutPartners(const std::string& text) {
   return out;
 }
 
+// Which workshop versions' databases of our stand-in the station gets (--workshop[=6|=7]).
+bool g_workshop6 = false;
+bool g_workshop7 = false;
+
+bool Made(const dbs::DatabaseInfo& info) {
+  if (!info.external) return true;
+  if (!info.workshop) return false;
+  const std::string name = info.name;
+  const bool version7 = name == "NOXK_PLV7" || name == "WORK";
+  return version7 ? g_workshop7 : g_workshop6;
+}
+
 bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
   qeldb::DatabaseNumbers numbers;
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i)
-    if (!dbs::kDatabases[i].external) numbers[qeldb::UpperAz(dbs::kDatabases[i].name)] = dbs::kDatabases[i].number;
+    if (Made(dbs::kDatabases[i])) numbers[qeldb::UpperAz(dbs::kDatabases[i].name)] = dbs::kDatabases[i].number;
   for (const SeedSource& seed : seeds) {
     if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, numbers, seed.file, seed.text)) {
       std::fprintf(stderr, "qeldb-create: %s\nqeldb-create: nothing of %s was written\n", error->Text().c_str(),
@@ -211,12 +227,12 @@ std::vector<qeldb::DatabaseSource> Sources() {
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
     const dbs::DatabaseInfo& info = dbs::kDatabases[i];
     // A database listed as own whose DDL is not written yet is left out until it is.
-    if (!info.external && info.dictionary == nullptr) continue;
+    if (Made(info) && info.dictionary == nullptr) continue;
     qeldb::DatabaseSource src;
     src.name = info.name;
     src.number = info.number;
     for (int k = 0; k < 4; ++k) src.version[k] = info.version[k];
-    src.external = info.external;
+    src.external = !Made(info);
     if (info.dictionary) src.dictionary.assign(info.dictionary, info.dictionary + info.dictionarySize);
     sources.push_back(std::move(src));
   }
@@ -329,6 +345,9 @@ int main(int argc, char** argv) {
       inis.push_back(IniSource{argv[++i], {}});
     } else if (arg == "--without-partners") {
       withoutPartners = true;
+    } else if (arg == "--workshop" || arg == "--workshop=6" || arg == "--workshop=7") {
+      g_workshop6 = arg != "--workshop=7";
+      g_workshop7 = arg != "--workshop=6";
     } else if (!arg.empty() && arg[0] != '-' && station.empty()) {
       station = arg;
     } else {

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "Typing.h"
+#include "VehicleSearchRules.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "VehicleStation.h"
@@ -175,6 +176,14 @@ TEST_F(VehicleSearch, CertificateModesListCertificatesOfStatusOneWithTheirDates)
   dm.GoFirst();
   dm.GoNext();
   EXPECT_EQ("G2", masterdata::Text(dm.Vehicle().GJ_ID));
+}
+
+TEST_F(VehicleSearch, KeepsTheRulesItSharesWithTheInstrumentLibrarysDialog) {
+  ASSERT_TRUE(dialog->Prepare(28007));
+  dialog->show();
+  mdtest::CheckSharedSearchRules({[this] { return dialog->gGepjarmu; }, [this](const std::string& text) { Type(text); },
+                                  [this] { return dialog->GetSelectedId(); }, [this] { return dialog->Ids().size(); }},
+                                 "A");
 }
 
 }  // namespace

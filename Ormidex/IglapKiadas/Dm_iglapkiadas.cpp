@@ -1,0 +1,642 @@
+// The proof-sheet issue data module: binding and resetting, the vehicle's choice under its lock
+// (the new lock before the old one goes, the external program only after the lock), closing, the
+// vehicle search, the log, sheet and clerk lists with the sheet's lock, and the stored
+// measurements of the vehicle.
+//
+// Locks: GepjLockNo and IglapLockNo are -1 or a number this connection holds in GEPJARMU and in
+// TANUSITVANY of NOXKNAPLO. Moves: a choice takes the new number first; only a granted lock
+// releases the previous one; closing releases both. A refusal leaves both members as they were.
+#include "Dm_iglapkiadas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "DbHandler/DbHandler.h"
+#include "ExternalProgram.h"
+#include "Frm_iglapkiadas.h"
+#include "KvqFrames.h"
+#include "KvqGlobals.h"
+#include "KvqHost.h"
+#include "QelCliStl/DbDescError.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/Text.h"
+#include "dm_SharedModule.h"
+
+TdmIglapKiadas* dmIglapKiadas = nullptr;
+
+namespace {
+
+constexpr char kClerkGroup[] = "00000000000000000000002";
+constexpr char kFailedResult[] = "00000000000000000000003";
+constexpr char kCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
+
+// The class library's plain message: the application's title, one OK.
+void Say(const std::string& text) {
+  vcl::MessageBox(kvq::BoxOwner(), text, vcl::Application::Instance().Title(), vcl::MB_OK);
+}
+
+void ShowError(const std::string& text) {
+  vcl::MessageBox(kvq::BoxOwner(), text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+// The digits of a stored yyyymmddhhmmss number; empty for 0.
+std::string Digits(double number) {
+  if (!(number > 0)) return {};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", number);
+  return buf;
+}
+
+// "%Y.%m.%d. %H:%M:%S" of a yyyymmddhhmmss number, converted from UTC to local time when asked;
+// empty for 0 or a number that is no date.
+std::string DateText(double number, bool fromUtc) {
+  const std::string d = Digits(number);
+  if (d.size() != 14) return {};
+  std::tm t{};
+  t.tm_year = std::stoi(d.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(d.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(d.substr(6, 2));
+  t.tm_hour = std::stoi(d.substr(8, 2));
+  t.tm_min = std::stoi(d.substr(10, 2));
+  t.tm_sec = std::stoi(d.substr(12, 2));
+  if (fromUtc) {
+    const time_t at = timegm(&t);
+    if (localtime_r(&at, &t) == nullptr) return {};
+  }
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y.%m.%d. %H:%M:%S", &t);
+  return buf;
+}
+
+std::string ResultText(const std::string& code) {
+  if (code == "00000000000000000000001") return "Megfelelt";
+  if (code == "00000000000000000000002") return "Javítással megfelelt";
+  if (code == kFailedResult) return "Nem felelt meg";
+  // A code of none of the three results is shown as it is stored.
+  return code;
+}
+
+std::string Value(const std::map<std::string, std::string>& row, const char* key) {
+  const auto it = row.find(key);
+  return it != row.end() ? it->second : std::string();
+}
+
+// The hourglass for the time of a handler, back to normal however it ends.
+class WaitCursor {
+public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace
+
+TdmIglapKiadas::TdmIglapKiadas(TfrmIglapKiadas* owner) : QObject(owner), frame_(owner) {
+  setObjectName("dmIglapKiadas");
+  // The library's tool-bar pictures, where the shared module has made them.
+  ImageList1 = dmSharedModule != nullptr ? dmSharedModule->ilSharedToolbar : new vcl::TImageList(this);
+  ActionList1 = new vcl::TActionList("ActionList1", this);
+  ActionList1->SetImages(ImageList1);
+  const auto make = [this](const char* name, const char* caption, int image) {
+    auto* action = new vcl::TAction(ActionList1, name);
+    action->SetCaption(caption);
+    action->SetImageIndex(image);
+    return action;
+  };
+  aJarmuKeres = make("aJarmuKeres", "Gépjármű keresés", 9);
+  aJarmuKeres->SetHint("Jármű keresése");
+  aSaveTan = make("aSaveTan", "Tanúsítvány kiállítása", 10);
+  aPrePrint = make("aPrePrint", "BIVO nyomtatás", 10);
+  aCsakMeres = make("aCsakMeres", "Csak mérés nyomtatása", 10);
+  aCancel = make("aCancel", "Mégsem", 11);
+  aCancel->SetVisible(false);
+  aJarmuKeres->OnExecute = [this](vcl::TAction*) { aJarmuKeresExecute(); };
+  aJarmuKeres->OnUpdate = [this](vcl::TAction*) { aJarmuKeresUpdate(); };
+  aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
+  aCancel->OnUpdate = [this](vcl::TAction*) { aCancelUpdate(); };
+  aPrePrint->OnUpdate = [this](vcl::TAction*) { aPrePrintUpdate(); };
+  // The issue itself and its two actions come with the issuing step; until then they stay off.
+  for (vcl::TAction* pending : {aSaveTan, aCsakMeres}) {
+    pending->SetVisible(false);
+    pending->SetEnabled(false);
+    pending->OnUpdate = [](vcl::TAction* a) {
+      a->SetVisible(false);
+      a->SetEnabled(false);
+    };
+  }
+
+  mnTool = new QMenu();
+  mnTool->setObjectName("mnTool");
+  Rendszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Rendszám szerinti keresés"));
+  Rendszmszerintikeress1->setObjectName("Rendszmszerintikeress1");
+  Rendszmszerintikeress1->setToolTip(vcl::ToQt("Rendszám szerinti keresés"));
+  Rendszmszerintikeress1->setStatusTip(vcl::ToQt("Rendszám szerinti keresés"));
+  Alvzszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
+  Alvzszmszerintikeress1->setObjectName("Alvzszmszerintikeress1");
+  Alvzszmszerintikeress1->setToolTip(vcl::ToQt("Alvázszám szerinti keresés"));
+  Alvzszmszerintikeress1->setStatusTip(vcl::ToQt("Alvázszám szerinti keresés"));
+  connect(Rendszmszerintikeress1, &QAction::triggered, this, [this] { Rendszmszerintikeress1Click(); });
+  connect(Alvzszmszerintikeress1, &QAction::triggered, this, [this] { Alvzszmszerintikeress1Click(); });
+}
+
+TdmIglapKiadas::~TdmIglapKiadas() { delete mnTool; }
+
+void TdmIglapKiadas::Failed(const std::exception& e) {
+  if (dynamic_cast<const vcl::Exception*>(&e) != nullptr)
+    vcl::Application::Instance().ShowException(e.what());
+  else
+    ShowError(e.what());
+}
+
+void TdmIglapKiadas::Release(const char* table, int32_t& lockNo) {
+  // A release of -1 (nothing held) is not sent.
+  if (lockNo != -1) {
+    RdmTable locks(NaploDb, table);
+    locks.UnlockRecord(lockNo);
+  }
+  lockNo = -1;
+}
+
+void TdmIglapKiadas::Init(bool first) {
+  TfrmIglapKiadas* f = Frame();
+  // Every KVQ_Init asks for the first-time binding; the module binds once.
+  if (first && !bound_) {
+    VCL_SOFT_CHECK(dmSharedModule != nullptr, return);
+    DbDescMap& map = *dmSharedModule->GetDbDescMap();
+    CarView.Init(map, "CarView", DbDescription::DefaultTableOptions());
+    CarView.AddTable("GEPJARMU", "NOXKNAPLO", "GEPJARMU")
+        .AddTable("HAJT_IGLAP", "NOXKNAPLO", "HAJT_IGLAP", "HA_ID", "GEPJARMU", "HA_ID");
+    MuszerDb = map["NOXKMUSZER"];
+    NaploDb = map["NOXKNAPLO"];
+    XmlBlobHeaderTable = RdmTable(MuszerDb, "XML_BLOB_HEADER");
+    MttTable = RdmTable(NaploDb, "MUSZER_TANUSITVANY");
+    TanMezoTable = RdmTable(NaploDb, "MUSZERTAN_TAN_MEZO");
+    // The model stores its dumps compressed.
+    XmlBlobFld = RdmFileBlobFld(TanMezoTable, "NOXMUSZER", "", "", true);
+    MuszMap.Init(map.GetConnection());
+    TanusBase.Init(map.GetConnection());
+    bound_ = true;
+  }
+  MeresRows.clear();
+  NaploRows.clear();
+  IglapRows.clear();
+  UgyintezoRows.clear();
+  MuszMap.Clear();
+
+  f->meRendszam->SetText("");
+  f->eAlvazszam->SetText("");
+  f->ResetIssueFields();
+  f->lvMeresek->ClearItems();
+  f->SelectedMeresId.clear();
+  f->cbLambdaNeeded->setVisible(false);
+  f->cbLambdaNeeded->setChecked(false);
+  f->RichEdit1->clear();
+  for (const char* line : {"Figyelem!", "Munkalapra csak az először kiállított tanúsítvány kerül.",
+                           "A többi mérés nyomtatásához, számlázásához másik munkalapot kell nyitnia!"})
+    f->RichEdit1->appendPlainText(vcl::ToQt(line));
+
+  // An identified host always gets the work-sheet, clerk and expired-sheet fields; the log, sheet
+  // and plaque boxes follow the sheet layout alone.
+  const bool issueFields = !CsakMeresParam || gHostCheck == 0;
+  for (QWidget* w : std::initializer_list<QWidget*>{f->Label3, f->eMunkalap, f->Label4, f->cbUgyintezo, f->Label6,
+                                                    f->meLejartIglap})
+    w->setVisible(issueFields);
+
+  f->SetMunkalapEditable(true);
+  CsakMeres = false;
+
+  if (PresetGjId.empty()) {
+    aJarmuKeres->SetVisible(true);
+    f->pKorveltInfo->setVisible(false);
+  } else {
+    SetGepj(PresetGjId);
+    aJarmuKeres->SetVisible(false);
+    f->pKorveltInfo->setVisible(true);
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SetGepj(const std::string& gjId) {
+  try {
+    RdmTable& vehicle = *CarView["GEPJARMU"];
+    vehicle.ClearRecBuffer();
+    vehicle["GJ_ID"] = gjId;
+    if (CarView.Find("GJ_ID", 5)) {
+      const std::string id = vehicle["GJ_ID"];
+      const int32_t number = DbHandler::RecordCounter(id);
+      RdmTable locks(NaploDb, "GEPJARMU");
+      std::string holder;
+      const bool held = number != -1 && number == GepjLockNo;
+      bool granted = held || (number != -1 && locks.LockRecord(number, holder));
+      if (!granted && number != -1) {
+        std::string name;
+        locks.WhoMadeLock(number, name);
+        char text[512];
+        std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!",
+                      name.c_str());
+        Say(text);
+      }
+      if (granted && kvq::IsExternalMeasuringModule()) {
+        // The program gets the vehicle only once this workplace holds it.
+        try {
+          kvq::RunExternalProgram(1, vehicle["GJ_RENDSZAM"]);
+        } catch (...) {
+          if (!held) locks.UnlockRecord(number);
+          granted = false;
+          if (!GjId.empty()) {
+            vehicle["GJ_ID"] = GjId;
+            CarView.Find("GJ_ID", 5);
+          }
+          throw;
+        }
+      }
+      if (!granted) {
+        // The previous vehicle stays chosen, and the view stands on it again.
+        if (!GjId.empty()) {
+          vehicle.ClearRecBuffer();
+          vehicle["GJ_ID"] = GjId;
+          CarView.Find("GJ_ID", 5);
+        }
+      } else {
+        if (!held) Release("GEPJARMU", GepjLockNo);
+        GepjLockNo = number;
+        GjId = id;
+        MkkId = std::string(vehicle["MKK_ID"]);
+        GjfId = std::string(vehicle["GJF_ID"]);
+        HaId = std::string(vehicle["HA_ID"]);
+        SzhId = std::string(vehicle["SZH_ID"]);
+        KvoId = std::string(vehicle["KVO_ID"]);
+        BesId = std::string(vehicle["BES_ID"]);
+        GjRendszam = std::string(vehicle["GJ_RENDSZAM"]);
+        GjGyartmany = std::string(vehicle["GJ_GYARTMANY"]);
+        GjTipuskod = std::string(vehicle["GJ_TIPUSKOD"]);
+        GjGyartmanykod = std::string(vehicle["GJ_GYARTMANYKOD"]);
+        GjKivitelkod = std::string(vehicle["GJ_KIVITELKOD"]);
+        GjTipus = std::string(vehicle["GJ_TIPUS"]);
+        GjKivitel = std::string(vehicle["GJ_KIVITEL"]);
+        GjAlvazszam = std::string(vehicle["GJ_ALVAZSZAM"]);
+        GjMotorszam = std::string(vehicle["GJ_MOTORSZAM"]);
+        GjMotorkod = std::string(vehicle["GJ_MOTORKOD"]);
+        GjGyartasiev = static_cast<long>(vehicle["GJ_GYARTASIEV"]);
+        GjForgalomba = static_cast<long>(vehicle["GJ_FORGALOMBA"]);
+        KdbId = std::string(vehicle["KDB_ID"]);
+        GjTurbo = std::string(vehicle["GJ_TURBO"]);
+        Frame()->meRendszam->SetText(GjRendszam);
+        Frame()->eAlvazszam->SetText(GjAlvazszam);
+        LoadMeresek();
+      }
+    }
+  } catch (const std::exception& e) {
+    Failed(e);
+  } catch (...) {
+    ShowError("Ismeretlen hiba!");
+  }
+  RefreshActions();
+}
+
+bool TdmIglapKiadas::HideFrame() {
+  TfrmIglapKiadas* f = Frame();
+  if (f->isHidden()) return true;
+  std::string munkalap, iglap;
+  MuszMap.GetValue("MUNKALAP_SZAM", &munkalap);
+  MuszMap.GetValue("IGAZOLOLAP_SZAM", &iglap);
+  // The work-sheet box's mask keeps its blanks: a number of blanks only is nothing entered.
+  const auto blank = [](const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; };
+  const bool nothingEntered =
+      blank(munkalap) && blank(iglap) && UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() < 0;
+  if (!nothingEntered) {
+    VCL_SOFT_CHECK(dmSharedModule != nullptr, return false);
+    if (dmSharedModule->ConfirmClose(kCloseQuestion) != vcl::IDYES) return false;
+  }
+  f->hide();
+  FrameClosedCallback = nullptr;
+  kvq::CallFrameClosed();
+  Release("GEPJARMU", GepjLockNo);
+  Release("TANUSITVANY", IglapLockNo);
+  PresetGjId.clear();
+  kvq::Host().presetVehicle.clear();
+  if (bound_) CarView.ClearBuffers();
+  return true;
+}
+
+void TdmIglapKiadas::SearchVehicle(const std::string& fieldName) {
+  try {
+    kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
+    if (frmGepjarmuKereses == nullptr || !search.pick)
+      throw QelExceptBaseArg(4, StrVector("TfrmGepjarmuKereses"));
+    std::string id;
+    if (search.pick(frmGepjarmuKereses, fieldName, true, id)) SetGepj(id);
+  } catch (const std::exception& e) {
+    Failed(e);
+  } catch (...) {
+    ShowError("Ismeretlen hiba!");
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SetLogLevel(int level) {
+  MuszMap.SetLogLevel(level);
+  RefreshActions();
+}
+
+void TdmIglapKiadas::RefreshActions() {
+  for (vcl::TAction* action : {aSaveTan, aPrePrint, aCsakMeres, aCancel, aJarmuKeres})
+    if (action->OnUpdate) action->OnUpdate(action);
+}
+
+void TdmIglapKiadas::aJarmuKeresExecute() {
+  QToolButton* button = Frame()->tbSearch;
+  mnTool->popup(button->mapToGlobal(QPoint(0, button->height() + 1)));
+  RefreshActions();
+}
+
+void TdmIglapKiadas::aJarmuKeresUpdate() { aJarmuKeres->SetVisible(PresetGjId.empty()); }
+
+void TdmIglapKiadas::aCancelExecute() {
+  HideFrame();
+  RefreshActions();
+}
+
+void TdmIglapKiadas::aCancelUpdate() { aCancel->SetVisible(SubWin); }
+
+void TdmIglapKiadas::aPrePrintUpdate() {
+  aPrePrint->SetEnabled(false);
+  aPrePrint->SetVisible(false);
+}
+
+void TdmIglapKiadas::SearchFromMenu(const std::string& fieldName) {
+  try {
+    WaitCursor wait;
+    SearchVehicle(fieldName);
+    Frame()->ResetIssueFields();
+  } catch (const std::exception& e) {
+    Failed(e);
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::Rendszmszerintikeress1Click() { SearchFromMenu("GJ_RENDSZAM"); }
+
+void TdmIglapKiadas::Alvzszmszerintikeress1Click() { SearchFromMenu("GJ_ALVAZSZAM"); }
+
+void TdmIglapKiadas::FillNaploCombo() {
+  vcl::TComboBox* box = Frame()->cbNaploSzam;
+  box->ClearItems();
+  const std::string kind = MuszMap.GetTanusitvanyTipus();
+  if (kind.empty()) return;
+  if (!CsakMeres) {
+    std::string error;
+    NaploRows.clear();
+    if (TanusBase.GetLogForKind(kind, false, &NaploRows, &error) != 0)
+      Say(error);
+    else
+      for (const auto& [key, row] : NaploRows) box->AddItem(Value(row, "NAPLOSZAM"));
+    box->SetItemIndex(-1);
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::FillIglapCombo(const std::string& naploSzam) {
+  vcl::TComboBox* box = Frame()->cbIglapSzam;
+  box->ClearItems();
+  const std::map<std::string, Row>::const_iterator log =
+      std::find_if(NaploRows.begin(), NaploRows.end(),
+                   [&naploSzam](const auto& entry) { return Value(entry.second, "NAPLOSZAM") == naploSzam; });
+  if (log == NaploRows.end()) {
+    Say("Kritikus programhiba történt. (TdmIglapKiadas::FillIglapCombo)");
+  } else {
+    std::string error;
+    IglapRows.clear();
+    if (TanusBase.GetCertificateStockItem(log->first, &IglapRows, &error) != 0)
+      Say(error);
+    else
+      for (const auto& [key, row] : IglapRows) box->AddItem(Value(row, "IGLAPSZAM"));
+    box->SetItemIndex(-1);
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::FillUgyintezoCombo(bool reload) {
+  if (reload) {
+    vcl::TComboBox* box = Frame()->cbUgyintezo;
+    box->ClearItems();
+    SelectUgyintezo(-1);
+    if (TanusBase.GetDolgozok(kClerkGroup, UgyintezoRows) != 0) {
+      Say("Kritikus programhiba történt. (TdmIglapKiadas::FillUgyintezoCombo)");
+    } else {
+      int position = 0;
+      for (const auto& [at, row] : UgyintezoRows) box->AddItem(Value(row, "DOL_NEV"), position++);
+      box->SetItemIndex(-1);
+    }
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SelectUgyintezo(int index) {
+  if (index == -1) {
+    UgyintezoId.clear();
+  } else {
+    const auto it = UgyintezoRows.find(index);
+    const Row row = it != UgyintezoRows.end() ? it->second : Row();
+    UgyintezoId = Value(row, "DOL_ID");
+    MuszMap.SetValue("UGYINTEZO_NEV", Value(row, "DOL_NEV"), nullptr);
+    MuszMap.SetValue("UGYINTEZO_AZON", Value(row, "DOL_AZON"), nullptr);
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SelectIglap(const std::string& iglapSzam) {
+  if (!iglapSzam.empty()) {
+    // The sheet is held through the certificate that carries it, as the station's issuing page
+    // holds it, so every workplace excludes every other.
+    std::string tanId;
+    for (const auto& [key, row] : IglapRows)
+      if (Value(row, "IGLAPSZAM") == iglapSzam) {
+        tanId = key;
+        break;
+      }
+    const int32_t number = DbHandler::RecordCounter(tanId);
+    VCL_SOFT_CHECK(number != -1, RefreshActions(); return);
+    if (number != IglapLockNo) {
+      RdmTable locks(NaploDb, "TANUSITVANY");
+      std::string holder;
+      if (locks.LockRecord(number, holder)) {
+        Release("TANUSITVANY", IglapLockNo);
+        IglapLockNo = number;
+        MuszMap.SetValue("IGAZOLOLAP_SZAM", iglapSzam, nullptr);
+      } else {
+        std::string name;
+        locks.WhoMadeLock(number, name);
+        char text[512];
+        std::snprintf(text, sizeof text, "Az igazololap nem választható, mert %s már használatba vette!",
+                      name.c_str());
+        Say(text);
+        // The held sheet stays the chosen one.
+        std::string held;
+        MuszMap.GetValue("IGAZOLOLAP_SZAM", &held);
+        vcl::TComboBox* box = Frame()->cbIglapSzam;
+        int at = -1;
+        for (int i = 0; IglapLockNo != -1 && i < box->ItemCount(); ++i)
+          if (box->ItemText(i) == held) at = i;
+        box->SetItemIndex(at);
+      }
+    }
+  }
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SetMunkalapSzam(const std::string& munkalapSzam) {
+  MuszMap.SetValue("MUNKALAP_SZAM", munkalapSzam, nullptr);
+  if (Frame()->eMunkalap->Text() != munkalapSzam) Frame()->eMunkalap->SetText(munkalapSzam);
+  RefreshActions();
+}
+
+void TdmIglapKiadas::LoadMeresek() {
+  TfrmIglapKiadas* f = Frame();
+  MeresRows.clear();
+  f->lvMeresek->ClearItems();
+  int counter = 0;
+  // The model's writers store both closing times in UTC; the list shows local time, so both kinds
+  // of rows order by one clock.
+  const auto add = [&](Row row) {
+    const int at = f->lvMeresek->AddItem(row["DATUM"]);
+    f->lvMeresek->AddSubItem(at, row["EREDMENY"]);
+    f->lvMeresek->SetItemData(at, counter);
+    MeresRows[counter++] = std::move(row);
+  };
+  try {
+    MttTable.ClearRecBuffer();
+    MttTable["GJ_ID"] = GjId;
+    MttTable["MTT_STATUS"] = 1L;
+    if (MttTable.Select("GJ_ID_MTT_STATUS"))
+      while (MttTable.Fetch())
+        add(Row{{"MTT_ID", MttTable["MTT_ID"]},
+                {"EREDMENY", ResultText(MttTable["MTT_RESULT"])},
+                {"DATUM", DateText(static_cast<double>(MttTable["MTT_CLOSED"]), true)}});
+    XmlBlobHeaderTable.ClearRecBuffer();
+    XmlBlobHeaderTable["GJ_ID"] = GjId;
+    if (XmlBlobHeaderTable.Select("GJ_ID"))
+      while (XmlBlobHeaderTable.Fetch()) {
+        if (static_cast<long>(XmlBlobHeaderTable["XBH_TYPE"]) != 1) continue;
+        add(Row{{"XBH_ID", std::to_string(static_cast<long>(XmlBlobHeaderTable["XBH_ID"]))},
+                {"EREDMENY", "Megszakított"},
+                {"DATUM", DateText(static_cast<double>(XmlBlobHeaderTable["XBH_DATUM"]), true)}});
+      }
+  } catch (const vcl::Exception& e) {
+    vcl::Application::Instance().ShowException(e.what());
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  }
+  RefreshActions();
+}
+
+std::string TdmIglapKiadas::GetMeresRowId(int row, bool& isXbh) {
+  RefreshActions();
+  const auto it = MeresRows.find(row);
+  const Row entry = it != MeresRows.end() ? it->second : Row();
+  const std::string mttId = Value(entry, "MTT_ID");
+  isXbh = mttId.empty();
+  return isXbh ? Value(entry, "XBH_ID") : mttId;
+}
+
+bool TdmIglapKiadas::LoadMtt(const std::string& mttId, std::string& error) {
+  XbhMeres = false;
+  if (MuszMap.LoadCertificate(mttId, &error) != 0) {
+    MuszMap.Clear();
+    RefreshActions();
+    return false;
+  }
+  Frame()->cbCsakMeresClick();
+  RefreshActions();
+  return true;
+}
+
+bool TdmIglapKiadas::LoadXbh(long xbhId, std::string& error) {
+  XbhMeres = true;
+  XbhId = xbhId;
+  bool loaded = false;
+  XmlBlobHeaderTable.ClearRecBuffer();
+  XmlBlobHeaderTable["XBH_ID"] = xbhId;
+  if (!XmlBlobHeaderTable.Find("XBH_ID")) {
+    error = "A keresett XBH_ID nem található!";
+  } else {
+    const long address = XmlBlobHeaderTable["XBH_BLOB_ADDR"];
+    const long size = XmlBlobHeaderTable["XBH_BLOB_SIZE"];
+    if (size == 0) {
+      error = "Érvénytelen blobheader bejegyzés!";
+    } else {
+      const char* bytes = XmlBlobFld.ReadBlob(static_cast<int32_t>(address), static_cast<int>(size), false);
+      // A compressed block reads back longer than stored: up to its first zero byte, within what was read.
+      const int read = XmlBlobFld.GetSize();
+      std::string text;
+      if (bytes != nullptr && read > 0) text.assign(bytes, strnlen(bytes, static_cast<size_t>(read)));
+      if (text.empty()) {
+        error = "Üres blob bejegyzés!";
+      } else {
+        MuszMap.LoadFromText(text);
+        Frame()->cbCsakMeresClick();
+        loaded = true;
+      }
+    }
+  }
+  if (!loaded) {
+    // Nothing of a measurement that did not load stays to be issued.
+    MuszMap.Clear();
+    XbhMeres = false;
+    XbhId = 0;
+  }
+  RefreshActions();
+  return loaded;
+}
+
+bool TdmIglapKiadas::HasLambdaCheck() {
+  RefreshActions();
+  return MuszMap.HasLambdaCheck();
+}
+
+void TdmIglapKiadas::SetNaploSzam(const std::string& number) {
+  MuszMap.SetValue("VIZSGALATI_NAPLOSZAM", number, nullptr);
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SetLejartIglap(const std::string& number) {
+  MuszMap.SetValue("LEJART_IGLAP_SORSZAM", number, nullptr);
+  RefreshActions();
+}
+
+void TdmIglapKiadas::SetCsakMeres(bool on, bool reloadClerks) {
+  CsakMeres = on;
+  NaploRows.clear();
+  IglapRows.clear();
+  MuszMap.SetValue("IGAZOLOLAP_SZAM", "", nullptr);
+  FillNaploCombo();
+  // The plaque colour and the preview come with the issuing step.
+  FillUgyintezoCombo(reloadClerks);
+  RefreshActions();
+}
+
+std::string TdmIglapKiadas::GetOsszesenEredmeny() {
+  RefreshActions();
+  std::string result;
+  if (MuszMap.GetValue("OSSZESEN_EREDMENY_ID", &result) && !result.empty()) return result;
+  return kFailedResult;
+}

@@ -1,0 +1,225 @@
+// The vehicle search dialog's window: the four modes' columns, the grid filled from the headless
+// search, the failures of a search shown and the dialog kept open, and the choice by OK, Enter or
+// a double click.
+#include "Frm_gepjarmukeres.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "QelUtils/QelExcept.h"
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+namespace ormidex {
+
+namespace {
+
+struct Mode {
+  const char* name;
+  const char* columns[4];
+  const char* label;
+  const char* caption;
+  int widths[4];
+  const char* field;
+  bool showDate;
+};
+
+const Mode kModes[] = {
+    {"GJ_RENDSZAM", {"Rendszám", "Ügyfél neve", "Alvázszám", nullptr}, "Rendszám", "Keresés rendszám szerint",
+     {180, 180, 180, 0}, "GJ_RENDSZAM", false},
+    {"GJ_ALVAZSZAM", {"Alvázszám", "Ügyfél neve", "Rendszám", nullptr}, "Alvázszám", "Keresés alvázszám szerint",
+     {180, 180, 180, 0}, "GJ_ALVAZSZAM", false},
+    {"GJ_RENDSZAM_E", {"Rendszám", "Ügyfél neve", "Alvázszám", "Dátum"}, "Rendszám", "Keresés rendszám szerint",
+     {120, 180, 140, 100}, "GJ_RENDSZAM", true},
+    {"GJ_ALVAZSZAM_E", {"Alvázszám", "Ügyfél neve", "Rendszám", "Dátum"}, "Alvázszám", "Keresés alvázszám szerint",
+     {120, 180, 140, 100}, "GJ_ALVAZSZAM", true},
+};
+
+void ShowError(const std::string& text) { vcl::MessageBox(nullptr, text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR); }
+
+}  // namespace
+
+TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner) : QDialog(owner) {
+  setObjectName("frmGepjarmuKereses");
+  BuildControls();
+  // FormCreate, as the station's dialog does it.
+  for (int col = 0; col < 3; ++col) gGepjarmu->SetColWidths(col, 180);
+  ClearGrid();
+  connect(eFilter, &QLineEdit::textChanged, this, [this] { eFilterChange(); });
+  connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });
+  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  gGepjarmu->OnDblClick = [this] { gGepjarmuDblClick(); };
+  gGepjarmu->OnKeyPress = [this](char& key) {
+    if (key == '\r') {
+      key = 0;
+      bOkClick();
+    }
+  };
+}
+
+TfrmGepjarmuKereses::~TfrmGepjarmuKereses() = default;
+
+void TfrmGepjarmuKereses::BuildControls() {
+  setWindowTitle(vcl::ToQt("Gépjarmű keresés"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedWidth(580);
+  setMinimumHeight(300);
+  resize(580, 497);
+  auto* main = new QVBoxLayout(this);
+
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFixedHeight(41);
+  auto* head = new QHBoxLayout(Panel1);
+  lbFilterName = new QLabel(Panel1);
+  lbFilterName->setObjectName("lbFilterName");
+  eFilter = new QLineEdit(Panel1);
+  eFilter->setObjectName("eFilter");
+  head->addWidget(lbFilterName);
+  head->addWidget(eFilter, 1);
+  main->addWidget(Panel1);
+
+  gGepjarmu = new vcl::TStringGrid(this, "gGepjarmu");
+  gGepjarmu->SetColCount(3);
+  gGepjarmu->SetRowCount(2);
+  gGepjarmu->SetFixedRows(1);
+  gGepjarmu->SetFixedCols(0);
+  gGepjarmu->SetDefaultRowHeight(17);
+  gGepjarmu->SetOptions(gGepjarmu->Options() | vcl::goColSizing | vcl::goRowSelect);
+  main->addWidget(gGepjarmu, 1);
+
+  Panel2 = new QWidget(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFixedHeight(41);
+  auto* buttons = new QHBoxLayout(Panel2);
+  buttons->addStretch();
+  bOk = new QPushButton(vcl::ToQt("Rendben"), Panel2);
+  bOk->setObjectName("bOk");
+  bOk->setDefault(true);
+  bOk->setEnabled(false);
+  bCancel = new QPushButton(vcl::ToQt("Mégse"), Panel2);
+  bCancel->setObjectName("bCancel");
+  buttons->addWidget(bOk);
+  buttons->addWidget(bCancel);
+  main->addWidget(Panel2);
+}
+
+int TfrmGepjarmuKereses::Init(int32_t connection) { return search_.Init(connection); }
+
+void TfrmGepjarmuKereses::ResetColumns() {
+  for (int col = 0; col < 3; ++col) gGepjarmu->SetColWidths(col, 180);
+  eFilter->clear();
+}
+
+void TfrmGepjarmuKereses::SetSearchField(const std::string& name) {
+  ResetColumns();
+  search_.searchField = name;
+  closeAsked_ = false;
+  const Mode* mode = nullptr;
+  for (const Mode& m : kModes)
+    if (name == m.name) mode = &m;
+  if (mode == nullptr) {
+    closeAsked_ = true;
+    reject();
+    return;
+  }
+  const int columns = mode->showDate ? 4 : 3;
+  gGepjarmu->SetColCount(columns);
+  for (int col = 0; col < columns; ++col) {
+    gGepjarmu->SetCells(col, 0, mode->columns[col]);
+    gGepjarmu->SetColWidths(col, mode->widths[col]);
+  }
+  lbFilterName->setText(vcl::ToQt(mode->label));
+  setWindowTitle(vcl::ToQt(mode->caption));
+  search_.searchField = mode->field;
+  search_.showDate = mode->showDate;
+}
+
+void TfrmGepjarmuKereses::SetWorkOrderFilter(bool on) { search_.workOrderFilter = on; }
+
+int TfrmGepjarmuKereses::exec() {
+  if (closeAsked_) return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+void TfrmGepjarmuKereses::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  eFilter->setFocus();
+}
+
+void TfrmGepjarmuKereses::ClearGrid() {
+  for (int row = 1; row < gGepjarmu->RowCount(); ++row)
+    for (int col = 0; col < gGepjarmu->ColCount(); ++col) gGepjarmu->SetCells(col, row, "");
+  gGepjarmu->SetRowCount(2);
+  rowIds_.clear();
+  selectedId_.clear();
+}
+
+void TfrmGepjarmuKereses::eFilterChange() {
+  ClearGrid();
+  if (eFilter->text().isEmpty()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    RunSearch();
+  } catch (const vcl::Exception& e) {
+    QApplication::restoreOverrideCursor();
+    vcl::Application::Instance().ShowException(e.what());
+    return;
+  } catch (const QelExceptBase& e) {
+    QApplication::restoreOverrideCursor();
+    ShowError(e.what());
+    return;
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    ShowError(e.what());
+    return;
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    ShowError("Ismeretlen hiba!");
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+}
+
+void TfrmGepjarmuKereses::RunSearch() {
+  std::vector<GepjarmuKeresesSearch::Row> rows;
+  const bool selected = search_.Search(vcl::FromQt(eFilter->text()), rows);
+  ClearGrid();
+  if (!selected) return;
+  gGepjarmu->SetRowCount(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+  for (size_t r = 0; r < rows.size(); ++r) {
+    rowIds_.push_back(rows[r].id);
+    for (size_t c = 0; c < rows[r].cells.size() && static_cast<int>(c) < gGepjarmu->ColCount(); ++c)
+      gGepjarmu->SetCells(static_cast<int>(c), static_cast<int>(r) + 1, rows[r].cells[c]);
+  }
+  gGepjarmu->SetRow(1);
+  // Enabled by the first search that selected anything, and never disabled again.
+  bOk->setEnabled(true);
+}
+
+std::string TfrmGepjarmuKereses::GetSelectedId() {
+  const int row = gGepjarmu->Row();
+  if (row >= 1 && row <= static_cast<int>(rowIds_.size()))
+    selectedId_ = rowIds_[static_cast<size_t>(row - 1)];
+  else
+    selectedId_ = "-1";
+  return selectedId_;
+}
+
+void TfrmGepjarmuKereses::bOkClick() {
+  if (GetSelectedId() != "-1") accept();
+}
+
+void TfrmGepjarmuKereses::gGepjarmuDblClick() { bOkClick(); }
+
+}  // namespace ormidex
