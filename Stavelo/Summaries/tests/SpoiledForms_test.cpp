@@ -307,26 +307,13 @@ TEST_F(SpoiledForms, EveryFailingReadEndsTheRunCleanlyAndTheNextRunWorks) {
   StartClerks(seed);
   billtest::SetClock(Local(2004, 8, 31, 12));
   // The header's own reads report themselves (or leave a key empty) and the run goes on; the
-  // run's reads end it. Five clean runs in a row: the failure fell past the run's last read.
-  int failed = 0;
-  for (int nth = 1, clean = 0; clean < 5; ++nth) {
-    SCOPED_TRACE("read " + std::to_string(nth));
-    ASSERT_LT(nth, 200);
-    catcher->shown.clear();
-    vcl::MessageBoxService::Instance().Reset();
-    FailNthRead(nth, 10054);
-    Run();
-    FailNthRead(0, 0);
-    EXPECT_FALSE(module->m_Running);
-    EXPECT_FALSE(WaitWindowShown());
-    const auto& boxes = vcl::MessageBoxService::Instance().Records();
-    EXPECT_LE(catcher->shown.size(), 1u);
-    clean = boxes.empty() && catcher->shown.size() == 1 ? clean + 1 : 0;
-    if (catcher->shown.empty()) {
-      EXPECT_FALSE(boxes.empty());
-      ++failed;
-    }
-  }
+  // run's reads end it.
+  const int failed = summarytest::RunWithEachReadFailing(
+      *catcher, [this](int nth) { FailNthRead(nth, nth > 0 ? 10054 : 0); }, [this] { Run(); },
+      [this] {
+        EXPECT_FALSE(module->m_Running);
+        EXPECT_FALSE(WaitWindowShown());
+      });
   EXPECT_GT(failed, 5);
   EXPECT_EQ("1|100.00%|Megfelelő|1", Rated(module->m_Rows["U1"]));
 }
@@ -420,12 +407,7 @@ TEST(SpoiledFormsReport, HeadingsPrintOnceThePageHeaderOnEveryPageAndLongTextsAr
 
   const std::string pdf = std::string(SUMMARY_TEST_OUTPUT) + "/spoiled-forms.pdf";
   ASSERT_TRUE(report::SavePdf(doc, pdf));
-  std::string read;
-  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) read.append(buffer, n);
-    pclose(in);
-  }
+  const std::string read = summarytest::PdfText(pdf);
   // pdftotext writes UTF-8: ASCII texts only.
   EXPECT_NE(std::string::npos, read.find("12.50%")) << read;
   // The page number and its label are two texts side by side.
