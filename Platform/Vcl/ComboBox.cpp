@@ -13,14 +13,16 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole + 1;
 }
 
-bool SortsBefore(const std::string& a, const std::string& b) {
+int CompareHungarian(const std::string& a, const std::string& b) {
   static const QCollator collator = [] {
     QCollator c{QLocale(QLocale::Hungarian, QLocale::Hungary)};
     c.setCaseSensitivity(Qt::CaseInsensitive);
     return c;
   }();
-  return collator.compare(ToQt(a), ToQt(b)) < 0;
+  return collator.compare(ToQt(a), ToQt(b));
 }
+
+bool SortsBefore(const std::string& a, const std::string& b) { return CompareHungarian(a, b) < 0; }
 
 TComboBox::TComboBox(QWidget* parent, const std::string& name) : QComboBox(parent) {
   setObjectName(ToQt(name));

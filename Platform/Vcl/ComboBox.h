@@ -88,5 +88,7 @@ private:
 
 // Hungarian alphabetical order, case ignored: the order of sorted lists.
 bool SortsBefore(const std::string& a, const std::string& b);
+// The same order as a comparison: negative, 0 or positive.
+int CompareHungarian(const std::string& a, const std::string& b);
 
 }  // namespace vcl

@@ -70,6 +70,10 @@
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 #include "StationXmlSender.h"
+#include "Vcl/Actions.h"
+#include "dm_NapiOSSZ.h"
+#include "dm_UgyiRont.h"
+#include "fra_NapiOSSZ.h"
 
 namespace {
 
@@ -515,4 +519,26 @@ void FillModuleTable() {
     return true;
   };
   table.Row("QelMuszMap2Xml").release = [] { stationxml::Release(); };
+
+  // The log summary as the other summaries: module by the entry, frame hidden at first show,
+  // then Init(true); its action switches to the frame and runs Init(false). The clerks' report
+  // has no page: its action runs the module's start.
+  table.Row("TdmNapiOSSZ").create = [](QWidget*) -> QObject* { return new TdmNapiOSSZ(dmShared); };
+  table.Row("TdmNapiOSSZ").init = [](bool first) {
+    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->Init(first);
+  };
+  table.Row("TdmNapiOSSZ").leave = [](QObject* sender) {
+    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->FrameLeave(sender);
+  };
+  table.Row("TfraNapiOSSZ").create = [](QWidget* owner) -> QObject* {
+    return new TfraNapiOSSZ(owner, dmNapiOSSZ != nullptr ? dmNapiOSSZ : new TdmNapiOSSZ(dmShared));
+  };
+  table.Row("TdmUgyiRont").create = [](QWidget*) -> QObject* { return new TdmUgyiRont(dmShared); };
+  table.Row("TdmUgyiRont").init = [](bool first) {
+    if (dmUgyiRont != nullptr) dmUgyiRont->Init(first);
+  };
+  table.Row("TdmUgyiRont").run = [](const std::string&) {
+    if (dmUgyiRont != nullptr) dmUgyiRont->aStart->Execute();
+    return true;
+  };
 }

@@ -31,7 +31,7 @@ QToolButton* ToolButton(QWidget* bar, QHBoxLayout* layout, const char* name, vcl
 
 }  // namespace
 
-SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start) {
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start, const char* groupTitle) {
   SummaryPageParts parts;
   auto* outer = new QVBoxLayout(frame);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -53,13 +53,22 @@ SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TActi
   tools->addStretch();
   outer->addWidget(bar);
 
-  parts.GroupBox1 = new QGroupBox(vcl::ToQt("Lekérdezés paraméterei"), frame);
+  parts.GroupBox1 = new QGroupBox(vcl::ToQt(groupTitle), frame);
   parts.GroupBox1->setObjectName("GroupBox1");
   parts.parameters = new QGridLayout(parts.GroupBox1);
   parts.parameters->setColumnStretch(2, 1);
   outer->addWidget(parts.GroupBox1);
   outer->addStretch(1);
   return parts;
+}
+
+void AddPageBody(QWidget* frame, QWidget* body) {
+  auto* outer = qobject_cast<QVBoxLayout*>(frame->layout());
+  if (outer == nullptr) return;
+  // The body takes the place of the stretch under the group box.
+  const int last = outer->count() - 1;
+  if (last >= 0 && outer->itemAt(last)->spacerItem() != nullptr) delete outer->takeAt(last);
+  outer->addWidget(body, 1);
 }
 
 QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,

@@ -28,8 +28,11 @@ struct SummaryPageParts {
   QGridLayout* parameters = nullptr;  // the group box's rows: a label and its picker each
 };
 
-// Lays out `frame`: the tool bar, then "Lekérdezés paraméterei" at the top.
-SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start);
+// Lays out `frame`: the tool bar, then the parameters' group box at the top.
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start,
+                                const char* groupTitle = "Lekérdezés paraméterei");
+// Puts `body` under the group box, taking the page's free height.
+void AddPageBody(QWidget* frame, QWidget* body);
 // A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
 QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
                       const char* pickerName);

@@ -45,10 +45,10 @@ void SetSummaryPage(report::Report& rep) {
   rep.SetPrintIfEmpty(true);
 }
 
-report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels) {
-  report::Band* band = rep.AddBand(report::BandType::PageHeader, "QRBand1");
-  band->SetHeight(56.9);
-  const double width = rep.ContentWidth();
+namespace {
+
+// Printing time, page number with ".oldal", title and subtitle: the top of every page header.
+void AddHeaderTop(report::Band* band, double width, PageHeaderLabels& labels) {
   auto* printed = band->Add<report::SysData>("QRSysData1");
   printed->SetData(report::SysDataType::DateTime);
   printed->SetLeft(2.1);
@@ -61,24 +61,56 @@ report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels) {
   labels.qrlTitle->GetFont().size = 16;
   labels.qrlTitle->SetHeight(7.0);
   labels.qrlIncluded = AddBoxLabel(band, 0, width, 16.9, "", "qrlIncluded", report::Alignment::Center, true);
-  band->AddRect(0, 27.5, width, 23.5, 1, "QRShape1");
-  band->AddLabel(2.1, 29.6, "Név:", "QRLabel2");
-  band->AddLabel(2.1, 36.6, "TARN azonosító:", "QRLabel3");
-  band->AddLabel(2.1, 43.6, "Cím:", "QRLabel4");
-  labels.qrlName = AddBoxLabel(band, 29.6, width - 2, 29.6, "", "qrlName", report::Alignment::Left, true);
-  labels.qrlTARNazonosito =
-      AddBoxLabel(band, 29.6, width - 2, 36.6, "", "qrlTARNazonosito", report::Alignment::Left, true);
-  labels.qrlCim = AddBoxLabel(band, 29.6, width - 2, 43.6, "", "qrlCim", report::Alignment::Left, true);
+}
+
+}  // namespace
+
+report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels, bool logNumber) {
+  report::Band* band = rep.AddBand(report::BandType::PageHeader, "QRBand1");
+  const double width = rep.ContentWidth();
+  AddHeaderTop(band, width, labels);
+  // The log's box has four lines a little closer together.
+  struct Line {
+    const char* caption;
+    const char* captionName;
+    const char* valueName;
+    report::Label** value;
+  };
+  std::vector<Line> lines = {{"Név:", "QRLabel2", "qrlName", &labels.qrlName},
+                             {"TARN azonosító:", "QRLabel3", "qrlTARNazonosito", &labels.qrlTARNazonosito},
+                             {"Cím:", "QRLabel4", "qrlCim", &labels.qrlCim}};
+  std::vector<double> tops = {29.6, 36.6, 43.6};
+  band->SetHeight(56.9);
+  double boxHeight = 23.5;
+  if (logNumber) {
+    lines.insert(lines.begin(), Line{"Naplószám:", "QRLabel5", "qrlNaploszam", &labels.qrlNaploszam});
+    tops = {30.7, 37.0, 43.4, 49.7};
+    band->SetHeight(64.3);
+    boxHeight = 32.0;
+  }
+  band->AddRect(0, 27.5, width, boxHeight, 1, "QRShape1");
+  for (size_t i = 0; i < lines.size(); ++i) {
+    band->AddLabel(2.1, tops[i], lines[i].caption, lines[i].captionName);
+    *lines[i].value =
+        AddBoxLabel(band, 29.6, width - 2, tops[i], "", lines[i].valueName, report::Alignment::Left, true);
+  }
+  return band;
+}
+
+report::Band* AddTitlePageHeader(report::Report& rep, PageHeaderLabels& labels, double height) {
+  report::Band* band = rep.AddBand(report::BandType::PageHeader, "QRBand1");
+  band->SetHeight(height);
+  AddHeaderTop(band, rep.ContentWidth(), labels);
   return band;
 }
 
 ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
-                           PageHeaderLabels& labels, double footerHeight) {
+                           PageHeaderLabels& labels, double footerHeight, bool logNumber) {
   ReportFrame frame;
   SetSummaryPage(rep);
   rep.SetReportTitle(title);
   rep.SetDataSet(data);
-  frame.QRBand1 = AddPageHeader(rep, labels);
+  frame.QRBand1 = AddPageHeader(rep, labels, logNumber);
   frame.G1 = rep.AddGroup("G1");
   frame.G1->SetHeight(2.1);
   frame.G1->SetReprintOnNewPage(false);
@@ -98,6 +130,7 @@ void FillPageHeader(const PageHeaderLabels& labels, const TPrintHeader& header) 
   labels.qrlName->SetCaption(header.GetValue("NEV"));
   labels.qrlTARNazonosito->SetCaption(header.GetValue("TARN_AZON"));
   labels.qrlCim->SetCaption(header.GetValue("CIM"));
+  if (labels.qrlNaploszam != nullptr) labels.qrlNaploszam->SetCaption(header.GetValue("NAP_SZAM"));
 }
 
 report::Band* AddPageFooter(report::Report& rep) {
@@ -116,34 +149,38 @@ SectionBands AddSection(report::Report& rep, report::Band* headingParent, report
   const double width = rep.ContentWidth();
   SectionBands bands;
   report::Band* heading = rep.AddChild(headingParent, layout.headingBand);
-  heading->SetHeight(15.9);
+  heading->SetHeight(layout.headingHeight);
   heading->GetFrame() = report::Frame{true, true, true, true, kHeavyPen, report::clBlack};
-  report::DBText* name = heading->AddDBText(0, 1.6, data, sectionField, layout.nameElement);
-  Boxed(name, layout.nameCentre - 90.0, layout.nameCentre + 90.0, 1.6, report::Alignment::Center);
-  name->GetFont().size = 11;
+  report::CustomText* name = nullptr;
+  if (sectionField.empty())
+    name = heading->AddLabel(0, layout.nameTop, "", layout.nameElement);
+  else
+    name = heading->AddDBText(0, layout.nameTop, data, sectionField, layout.nameElement);
+  Boxed(name, layout.nameCentre - 90.0, layout.nameCentre + 90.0, layout.nameTop, report::Alignment::Center);
+  name->GetFont().size = layout.nameSize;
   name->GetFont().bold = true;
   heading->AddHLine(0, 7.4, width, 1);
   for (const SectionColumn& column : layout.columns)
-    heading->AddLabel(column.headingLeft, 9.5, column.heading)->GetFont().bold = true;
-  for (double x : layout.rules) heading->AddVLine(x, 7.4, 15.9 - 7.4, 1);
+    heading->AddLabel(column.headingLeft, layout.headingTop, column.heading)->GetFont().bold = true;
+  for (double x : layout.rules) heading->AddVLine(x, 7.4, layout.headingHeight - 7.4, 1);
   bands.heading = heading;
 
   report::Band* row = rep.AddChild(rowParent, layout.rowBand);
-  row->SetHeight(7.9);
+  row->SetHeight(layout.rowHeight);
   row->GetFrame() = report::Frame{false, true, true, true, 1, report::clBlack};
   for (const SectionColumn& column : layout.columns) {
-    report::DBText* text = row->AddDBText(0, 1.7, data, column.field, column.element);
+    report::DBText* text = row->AddDBText(0, layout.valueTop, data, column.field, column.element);
     if (column.right) {
-      Boxed(text, column.valueAt - 40.0, column.valueAt, 1.7, report::Alignment::Right);
+      Boxed(text, column.valueAt - 40.0, column.valueAt, layout.valueTop, report::Alignment::Right);
     } else {
       double limit = width;
       for (double x : layout.rules)
         if (x > column.valueAt && x < limit) limit = x;
-      Boxed(text, column.valueAt, limit - 0.5, 1.7, report::Alignment::Left);
+      Boxed(text, column.valueAt, limit - 0.5, layout.valueTop, report::Alignment::Left);
     }
     text->GetFont().bold = column.bold;
   }
-  for (double x : layout.rules) row->AddVLine(x, 0, 7.9, 1);
+  for (double x : layout.rules) row->AddVLine(x, 0, layout.rowHeight, 1);
   bands.row = row;
   return bands;
 }

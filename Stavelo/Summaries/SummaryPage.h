@@ -35,8 +35,9 @@ struct ReportFrame {
   report::Band* F1 = nullptr;
   report::Band* QRBand2 = nullptr;
 };
+// With `logNumber` the page header's box also shows the log number.
 ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
-                           PageHeaderLabels& labels, double footerHeight);
+                           PageHeaderLabels& labels, double footerHeight, bool logNumber = false);
 
 struct PageHeaderLabels {
   report::Label* qrlTitle = nullptr;
@@ -44,12 +45,17 @@ struct PageHeaderLabels {
   report::Label* qrlName = nullptr;
   report::Label* qrlTARNazonosito = nullptr;
   report::Label* qrlCim = nullptr;
+  report::Label* qrlNaploszam = nullptr;  // only in a header with the log number
 };
 
 // `QRBand1`, 56.9 mm: printing time, page number with ".oldal", title and period centred, the
-// station's name, site identifier and address in a framed box.
-report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels);
-// Title "TITLE", period "INCLUDED", name "NEV", identifier "TARN_AZON", address "CIM".
+// station's name, site identifier and address in a framed box. With `logNumber` 64.3 mm, the
+// box's first line the log number ("Naplószám:").
+report::Band* AddPageHeader(report::Report& rep, PageHeaderLabels& labels, bool logNumber = false);
+// A page header of `height` with the printing time, the page number, title and subtitle only.
+report::Band* AddTitlePageHeader(report::Report& rep, PageHeaderLabels& labels, double height);
+// Title "TITLE", period "INCLUDED", name "NEV", identifier "TARN_AZON", address "CIM", and the
+// log number "NAP_SZAM" where the header shows it.
 void FillPageHeader(const PageHeaderLabels& labels, const TPrintHeader& header);
 // `QRBand2`, 5.3 mm: the credit line, centred, grey Arial 6 pt.
 report::Band* AddPageFooter(report::Report& rep);
@@ -68,14 +74,21 @@ struct SectionColumn {
 
 // A section's pair of bands: a heading band (15.9 mm, heavy frame, the section's name centred
 // above a rule at 7.4 mm, the column headings in bold) and a row band (7.9 mm, framed left, right
-// and below), with vertical rules between the columns.
+// and below), with vertical rules between the columns. The heights and the texts' tops may differ
+// per report.
 struct SectionLayout {
   const char* headingBand;
-  const char* nameElement;  // shows the section's field
+  const char* nameElement;  // shows the section's field, or a caption the report sets
   const char* rowBand;
   std::vector<SectionColumn> columns;
   std::vector<double> rules;
   double nameCentre = 95.0;
+  double headingHeight = 15.9;
+  double rowHeight = 7.9;
+  double nameTop = 1.6;
+  double nameSize = 11;
+  double headingTop = 9.5;
+  double valueTop = 1.7;
 };
 
 struct SectionBands {
@@ -84,7 +97,8 @@ struct SectionBands {
 };
 
 // Adds the heading band as the child of `headingParent` and the row band as the child of
-// `rowParent`; the texts read `data`, the section's name from `sectionField`.
+// `rowParent`; the texts read `data`, the section's name from `sectionField` (an empty field: the
+// name is a label whose caption the report sets).
 SectionBands AddSection(report::Report& rep, report::Band* headingParent, report::Band* rowParent,
                         const SectionLayout& layout, report::DataSource* data, const std::string& sectionField);
 

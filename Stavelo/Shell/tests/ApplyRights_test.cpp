@@ -144,10 +144,10 @@ TEST_F(Rights, AllRightsShowTheClerkAndIssuerViewsWithTheIssuerViewDisabled) {
   const std::set<std::string> visible = VisibleActions();
   for (const char* name : {"aUgyintezoNezet", "aTanado", "aKiadas", "aTorzsadat", "aNaplokezeles", "aStatisztika",
                            "aHelp", "aNevjegy", "FileExit1", "aDolgozo", "aCegadatok", "aUgyfel", "aGepjarmu",
-                           "aJogosultsag", "aTanusitvany", "aBetoltes", "aUjra", "aNyomtat"})
+                           "aJogosultsag", "aTanusitvany", "aBetoltes", "aUjra", "aNyomtat", "aUgyiRont"})
     EXPECT_TRUE(visible.count(name)) << name;
   // Every action whose page or service is not built stays hidden under every right.
-  for (const char* name : {"aETan", "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "aUgyiRont", "BrowseQel"})
+  for (const char* name : {"aETan", "aToMerolta", "aBIVOUtanny", "aLambdaNyomtat", "BrowseQel"})
     EXPECT_FALSE(visible.count(name)) << name;
   dm->Action("aTanado")->Update();
   EXPECT_FALSE(dm->Action("aTanado")->Enabled());

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
@@ -14,6 +15,7 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "SummaryKit.h"
 #include "TfrmFoglalt.h"
+#include "Vcl/MessageBox.h"
 
 namespace summarytest {
 
@@ -212,6 +214,42 @@ int Count(const report::Document& doc, const std::string& text) {
     for (const report::Item& item : page.items)
       if (item.kind == report::ItemKind::Text && item.text == text) ++n;
   return n;
+}
+
+std::string PdfText(const std::string& pdf) {
+  std::string read;
+  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) read.append(buffer, n);
+    pclose(in);
+  }
+  return read;
+}
+
+int RunWithEachReadFailing(qeltest::PreviewCatcher& catcher, const std::function<void(int nth)>& failNth,
+                           const std::function<void()>& run, const std::function<void()>& after) {
+  int failed = 0;
+  for (int nth = 1, clean = 0; clean < 5; ++nth) {
+    SCOPED_TRACE("read " + std::to_string(nth));
+    if (nth >= 300) {
+      ADD_FAILURE() << "no clean run";
+      break;
+    }
+    catcher.shown.clear();
+    vcl::MessageBoxService::Instance().Reset();
+    failNth(nth);
+    run();
+    failNth(0);
+    after();
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    EXPECT_LE(catcher.shown.size(), 1u);
+    clean = boxes.empty() && catcher.shown.size() == 1 ? clean + 1 : 0;
+    if (catcher.shown.empty()) {
+      EXPECT_FALSE(boxes.empty());
+      ++failed;
+    }
+  }
+  return failed;
 }
 
 }  // namespace summarytest

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,5 +80,14 @@ protected:
 std::string AllText(const report::Document& doc);
 // How often a text item equals `text` in the document.
 int Count(const report::Document& doc, const std::string& text);
+
+// What pdftotext reads from a PDF, as a clerk's reader sees it (UTF-8).
+std::string PdfText(const std::string& pdf);
+// Runs `run` with the nth read failing (`failNth`(n); 0 switches it off), n = 1, 2, ... until five
+// runs in a row end clean (no box, one preview): the failure then fell past the run's last read.
+// `after` checks each run's end; a run without a preview must have shown a box. Answers how many
+// runs showed no preview.
+int RunWithEachReadFailing(qeltest::PreviewCatcher& catcher, const std::function<void(int nth)>& failNth,
+                           const std::function<void()>& run, const std::function<void()>& after);
 
 }  // namespace summarytest
