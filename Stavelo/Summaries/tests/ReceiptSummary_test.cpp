@@ -1,6 +1,8 @@
 // The receipt summary's engine against stations seeded per test: the kind of each receipt, the
 // item a receipt becomes, the partner block, both queries and the print order.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -8,7 +10,9 @@
 
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
+#include "ReceiptRows.h"
 #include "SummaryStation.h"
 #include "Win/DataFolder.h"
 #include "qr_BizOssz.h"
@@ -16,59 +20,12 @@
 
 namespace {
 
+using receipttest::Rows;
 using summarytest::Id;
 using summarytest::LocalStamp;
 
 const std::string kOpen = Id(1);
 const std::string kClosed = Id(2);
-
-// The receipt summary's rows: logs, certificates, replacements, receipts with their links,
-// items, stock links and stock descriptors.
-struct Rows {
-  std::string naplo = "database NOXKNAPLO\n";
-  std::string rakt = "database NOXKRAKT\n";
-  Rows& Log(const std::string& id, const std::string& state, const std::string& number) {
-    naplo += "table NAPLO NAP_ID NAA_ID NAP_SZAM\nrow " + id + " " + state + " " + number + "\n";
-    return *this;
-  }
-  // `first`: the one-byte first-registration flag holds 1.
-  Rows& Cert(const std::string& id, const std::string& log, const std::string& min = "\"\"", bool first = false) {
-    if (first)
-      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID TAN_ELSOFORG\nrow " + id + " " + log + " " + min + " \x01\n";
-    else
-      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID\nrow " + id + " " + log + " " + min + "\n";
-    return *this;
-  }
-  Rows& Repl(const std::string& pot, const std::string& tan) {
-    naplo += "table POTLAS_TANUS POT_ID TAN_ID\nrow " + pot + " " + tan + "\n";
-    return *this;
-  }
-  Rows& Receipt(const std::string& id, const std::string& number, const std::string& stamp, const std::string& netto,
-                const std::string& cancels = "\"\"") {
-    naplo += "table SZAMLA_FEJ SZF_ID SZF_SZAMLASZAM SZF_KELT SZF_NETTO SZF_ID_STORIG\nrow " + id + " " + number +
-             " " + stamp + " " + netto + " " + cancels + "\n";
-    return *this;
-  }
-  Rows& Bill(const std::string& receipt, const std::string& cert) {
-    naplo += "table SZAMLAF_TAN SZF_ID TAN_ID\nrow " + receipt + " " + cert + "\n";
-    return *this;
-  }
-  // A receipt item, optionally sold with a stock item of that identifier.
-  Rows& Sold(const std::string& item, const std::string& receipt, const std::string& stock = "",
-             const std::string& egyazon = "") {
-    naplo += "table SZAMLA_TETEL SZE_ID SZF_ID\nrow " + item + " " + receipt + "\n";
-    if (stock.empty()) return *this;
-    naplo += "table KESZLEI_SZAMLATET KEL_ID SZE_ID\nrow " + stock + " " + item + "\n";
-    rakt += "table KESZLET_LEIRO KEL_ID KEL_EGYAZON\nrow " + stock + " \"" + egyazon + "\"\n";
-    return *this;
-  }
-  summarytest::Seed Seed() const {
-    summarytest::Seed s;
-    s.naplo = naplo;
-    s.rakt = rakt;
-    return s;
-  }
-};
 
 class ReceiptSummary : public summarytest::SummaryStation {
 protected:
@@ -237,6 +194,62 @@ TEST_F(ReceiptSummary, StationWithoutSiteStops) {
     EXPECT_EQ(Id(1), e.GetArgs()[1]);
     EXPECT_EQ(240, e.GetPosition().line);
   }
+}
+
+// Without the station's partner row the identifier comes from the coded "Edi.ini" of the data
+// folder: section and key in any letter case, an empty value no error; a missing file, section
+// or key stops the summary with 550, 551 or 552 and the missing name.
+TEST_F(ReceiptSummary, IdentifierFromEdiSettings) {
+  qeltest::TempDir data("bizossz-data");
+  station->Env().Set("STAVELO_DATA", data.Dir().c_str());
+  station->Env().Set("STAVELO_SETTINGS_KEY", "kulcs a beallitasokhoz abc");
+  win::ResetDataFolder();
+  Start(Rows{});
+  Partner(Id(2), false);
+  using Entries = std::vector<std::array<std::string, 3>>;
+  struct Case {
+    const char* name;
+    bool file;
+    Entries entries;
+    int code;
+    std::string expected;  // the identifier, or the name the error carries
+  };
+  const std::vector<Case> cases = {
+      {"upper case", true, {{"EDI", "TelepitoKod", "T-0042"}}, 0, "T-0042"},
+      {"lower case", true, {{"edi", "telepitokod", "T-0043"}}, 0, "T-0043"},
+      {"empty value", true, {{"EDI", "TelepitoKod", ""}}, 0, ""},
+      {"no file", false, {}, 550, "Edi.ini"},
+      {"no section", true, {{"MAS", "TelepitoKod", "T-0044"}}, 551, "EDI"},
+      {"no key", true, {{"EDI", "Mas", "T-0045"}}, 552, "TELEPITOKOD"},
+  };
+  const std::string path = win::DataFile("Edi.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    if (c.file) {
+      IniOptions options;
+      options << ihAllowMissingFile;
+      std::unique_ptr<IniHandler> ini(IniHandler::Create(path, options, nullptr, true));
+      for (const auto& [section, key, value] : c.entries) ini->SetValue(section, key, value);
+      ini->Save();
+    }
+    BizOsszHead head;
+    try {
+      Engine()->FillPartner(head);
+      EXPECT_EQ(0, c.code);
+      EXPECT_EQ(c.expected, head.ParAzon);
+      EXPECT_EQ("Próba Telephely Kft.", head.ParNev);
+    } catch (const QelExceptBaseArg& e) {
+      EXPECT_EQ(c.code, e.GetCode()) << e.what();
+      ASSERT_FALSE(e.GetArgs().empty());
+      std::string name = e.GetArgs()[0];
+      std::string wanted = c.expected;
+      for (std::string* text : {&name, &wanted})
+        std::transform(text->begin(), text->end(), text->begin(), [](unsigned char ch) { return std::toupper(ch); });
+      EXPECT_NE(std::string::npos, name.find(wanted)) << e.GetArgs()[0];
+    }
+  }
+  win::ResetDataFolder();
 }
 
 // The period query: the state chosen, both whole days in, the days around out, a receipt of

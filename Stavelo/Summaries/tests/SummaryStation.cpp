@@ -152,6 +152,8 @@ void SummaryStation::SetUp() {
 
 void SummaryStation::TearDown() {
   catcher.reset();
+  receiptsFrame.reset();
+  receipts.reset();
   closedFrame.reset();
   closed.reset();
   dayFrame.reset();
@@ -190,6 +192,9 @@ void SummaryStation::MakeModules() {
   closed = std::make_unique<TdmLezartNaplokOSSZ>();
   closedFrame = std::make_unique<TfraLezartNaplokOSSZ>(nullptr, closed.get());
   closed->Init(true);
+  receipts = std::make_unique<TdmBizOssz>();
+  receiptsFrame = std::make_unique<TfraBizOssz>(nullptr, receipts.get());
+  receipts->Init(true);
 }
 
 void SummaryStation::FailNthRead(int nth, int code) {

@@ -14,8 +14,10 @@
 #include "Fra_idoszakospo.h"
 #include "PlainText.h"
 #include "PreviewCatcher.h"
+#include "dm_BizOssz.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "dm_NapiPO.h"
+#include "fra_BizOssz.h"
 #include "fra_LezartNaplokOSSZ.h"
 #include "fra_NapiPO.h"
 
@@ -72,6 +74,8 @@ protected:
   std::unique_ptr<TfraNapiPO> dayFrame;
   std::unique_ptr<TdmLezartNaplokOSSZ> closed;
   std::unique_ptr<TfraLezartNaplokOSSZ> closedFrame;
+  std::unique_ptr<TdmBizOssz> receipts;
+  std::unique_ptr<TfraBizOssz> receiptsFrame;
   std::unique_ptr<qeltest::PreviewCatcher> catcher;
 };
 
