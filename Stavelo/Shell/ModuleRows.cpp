@@ -29,6 +29,8 @@
 #include "fra_NapiPO.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "fra_LezartNaplokOSSZ.h"
+#include "dm_BizOssz.h"
+#include "fra_BizOssz.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -269,6 +271,13 @@ void FillModuleTable() {
   table.Row("TfraLezartNaplokOSSZ").create = [](QWidget* owner) -> QObject* {
     return new TfraLezartNaplokOSSZ(owner, dmLezartNaplokOSSZ != nullptr ? dmLezartNaplokOSSZ
                                                                          : new TdmLezartNaplokOSSZ(dmShared));
+  };
+  table.Row("TdmBizOssz").create = [](QWidget*) -> QObject* { return new TdmBizOssz(dmShared); };
+  table.Row("TdmBizOssz").init = [](bool first) {
+    if (dmBizOssz != nullptr) dmBizOssz->Init(first);
+  };
+  table.Row("TfraBizOssz").create = [](QWidget* owner) -> QObject* {
+    return new TfraBizOssz(owner, dmBizOssz != nullptr ? dmBizOssz : new TdmBizOssz(dmShared));
   };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
