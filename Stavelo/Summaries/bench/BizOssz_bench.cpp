@@ -25,6 +25,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
@@ -155,27 +156,28 @@ BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(q
 // piece's number that decide the kind, walked into the same count and total.
 void RawJoinMonth(benchmark::State& state, int years) {
   Station& station = TheStation(years);
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+  // The texts' collation registered, so the join runs on the station's indexes.
+  qeltest::SqliteStation file(station.Path());
+  sqlite3* db = file.Db();
+  if (db == nullptr) {
     state.SkipWithError("open");
     return;
   }
   const char* sql =
       "SELECT f.SZF_SZAMLASZAM, f.SZF_NETTO, f.SZF_KELT, p.POT_ID, t.TAN_ELSOFORG, t.MIN_ID, "
-      "(SELECT MAX(k.KEL_EGYAZON COLLATE BINARY) FROM \"NOXKNAPLO$SZAMLA_TETEL\" e "
-      " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID COLLATE BINARY "
-      " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID COLLATE BINARY "
-      " WHERE e.SZF_ID = f.SZF_ID COLLATE BINARY) "
+      "(SELECT MAX(k.KEL_EGYAZON) FROM \"NOXKNAPLO$SZAMLA_TETEL\" e "
+      " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
+      " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
+      " WHERE e.SZF_ID = f.SZF_ID) "
       "FROM \"NOXKNAPLO$NAPLO\" n "
-      "JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = n.NAP_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID COLLATE BINARY "
-      "LEFT JOIN \"NOXKNAPLO$POTLAS_TANUS\" p ON p.TAN_ID = t.TAN_ID COLLATE BINARY "
-      "WHERE n.NAA_ID = ?1 COLLATE BINARY AND f.SZF_KELT >= ?2 AND f.SZF_KELT < ?3";
+      "JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = n.NAP_ID "
+      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
+      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID "
+      "LEFT JOIN \"NOXKNAPLO$POTLAS_TANUS\" p ON p.TAN_ID = t.TAN_ID "
+      "WHERE n.NAA_ID = ?1 AND f.SZF_KELT >= ?2 AND f.SZF_KELT < ?3";
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
     return;
   }
   const double from = summaries::LocalDayStart(kFirst).ToNumber(false);
@@ -211,7 +213,6 @@ void RawJoinMonth(benchmark::State& state, int years) {
     items = rows.size();
   }
   sqlite3_finalize(s);
-  sqlite3_close(db);
   state.counters["items"] = static_cast<double>(items);
   state.counters["total"] = total;
 }

@@ -295,9 +295,13 @@ TEST_F(ReceiptPage, TheDemoStationsDecember) {
   EXPECT_EQ(1, summarytest::Count(doc, "B D0001T000100001/26"));
   EXPECT_TRUE(catcher->infos.empty());
   EXPECT_TRUE(Boxes().empty());
-  // Kept for a look at the page.
+  // Kept for a look at both pages.
   receiptsFrame->show();
   EXPECT_TRUE(receiptsFrame->grab().save(QString(SUMMARY_TEST_OUTPUT) + "/receipt-summary-page.png"));
+  TypeAndPause("");
+  receiptsFrame->lvNaplok->SetItemIndex(1);
+  EXPECT_TRUE(receiptsFrame->grab().save(QString(SUMMARY_TEST_OUTPUT) + "/receipt-summary-logs.png"));
+  receiptsFrame->pgBizOssz->setCurrentWidget(receiptsFrame->tsBizOsszType);
 
   const std::string pdf = std::string(SUMMARY_TEST_OUTPUT) + "/receipt-summary.pdf";
   ASSERT_TRUE(report::SavePdf(doc, pdf));

@@ -14,6 +14,8 @@
 #include "QelUtils/QelExcept.h"
 #include "ReceiptRows.h"
 #include "SummaryStation.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/MessageBox.h"
 #include "Win/DataFolder.h"
 #include "qr_BizOssz.h"
 #include "rdm_BizOssz.h"
@@ -249,6 +251,17 @@ TEST_F(ReceiptSummary, IdentifierFromEdiSettings) {
       EXPECT_NE(std::string::npos, name.find(wanted)) << e.GetArgs()[0];
     }
   }
+  // On the page the error reaches the action list's box, and nothing prints.
+  std::filesystem::remove(path);
+  vcl::MessageBoxService::Instance().Reset();
+  receiptsFrame->cbNaplo->SetItemIndex(2);
+  receipts->aStartType->Execute();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].text.find("Action: alActions / aStartType")) << boxes[0].text;
+  EXPECT_NE(std::string::npos, boxes[0].text.find("Edi.ini")) << boxes[0].text;
+  EXPECT_TRUE(catcher->shown.empty());
+  EXPECT_TRUE(catcher->infos.empty());
   win::ResetDataFolder();
 }
 
