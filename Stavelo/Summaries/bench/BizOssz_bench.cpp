@@ -2,8 +2,9 @@
 // and over five years of a busy station's history (15 000 certificates a year in logs of 50, each
 // billed on its own receipt with one piece, one in 25 a replacement), against one join straight on
 // the station's SQLite file that yields the same receipts with what decides their kinds and checks
-// the count and the total. The query loads every closed log with its dependants before the date
-// test, so its time and memory grow with the history, not with the month.
+// the count and the total. The query loads every closed log with its certificates and receipt
+// links, so its time and memory grow with the history; the period's bound keeps the receipts of
+// other months, and their items and pieces, out of the cache.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>

@@ -312,6 +312,79 @@ TEST_F(ReceiptSummary, PeriodQuery) {
   EXPECT_FALSE(Engine()->LoadNap("NOLOG", none));
 }
 
+// The period's bound on the receipts as they load gives the heads of the walk that loads them
+// all: whole days at both ends, the days around, a month ending on the clock change, a storno
+// whose original lies outside the period, a receipt of two certificates, a period turned round.
+TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
+  Rows rows;
+  rows.Log("LO", kOpen, "B1").Log("LC", kClosed, "B2");
+  rows.Cert("TO", "LO", Id(3)).Cert("TC", "LC").Cert("TC2", "LC", "\"\"", true);
+  const std::vector<std::string> stamps = {LocalStamp(2024, 2, 29, 23, 59, 59), LocalStamp(2024, 3, 1),
+                                           LocalStamp(2024, 3, 15, 12),        LocalStamp(2024, 3, 31, 3, 30),
+                                           LocalStamp(2024, 3, 31, 23, 59, 59), LocalStamp(2024, 4, 1)};
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    const std::string n = std::to_string(i);
+    rows.Receipt("S" + n, "SZ00000000000" + n + "-0" + n, stamps[i], std::to_string(100 * (i + 1)));
+    rows.Bill("S" + n, i % 2 == 0 ? "TO" : "TC").Sold("E" + n, "S" + n, "K" + n, "IG" + n);
+  }
+  rows.Receipt("SX", "SZ0000000000X-09", LocalStamp(2024, 3, 20), "100", "S0").Bill("SX", "TC2");
+  rows.Bill("S2", "TC2");
+  Start(rows);
+  struct Case {
+    const char* name;
+    qelDate::QelDate from, to;
+    unsigned char state;
+  };
+  const std::vector<Case> cases = {
+      {"March, every log", Day(2024, 3, 1), Day(2024, 3, 31), 2},
+      {"March, closed logs", Day(2024, 3, 1), Day(2024, 3, 31), 1},
+      {"March, open logs", Day(2024, 3, 1), Day(2024, 3, 31), 0},
+      {"the day of the clock change", Day(2024, 3, 31), Day(2024, 3, 31), 2},
+      {"the last day of February", Day(2024, 2, 29), Day(2024, 2, 29), 2},
+      {"the first of April", Day(2024, 4, 1), Day(2024, 4, 1), 2},
+      {"the storno alone", Day(2024, 3, 20), Day(2024, 3, 20), 2},
+      {"turned round", Day(2024, 3, 31), Day(2024, 3, 1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BizOsszHead bounded, walked;
+    auto engine = Engine();
+    const bool any = engine->LoadType(c.from, c.to, c.state, bounded);
+    auto unbounded = Engine();
+    unbounded->SetPeriodRange(false);
+    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
+    EXPECT_EQ(walked.Idoszak, bounded.Idoszak);
+    EXPECT_EQ(walked.ParAzon, bounded.ParAzon);
+    EXPECT_EQ(walked.Osszesen, bounded.Osszesen);
+    ASSERT_EQ(walked.Items.size(), bounded.Items.size());
+    for (size_t i = 0; i < walked.Items.size(); ++i) {
+      const BizOsszItem& a = walked.Items[i];
+      const BizOsszItem& b = bounded.Items[i];
+      EXPECT_EQ(a.Tip, b.Tip);
+      EXPECT_EQ(a.SzamlaSzam, b.SzamlaSzam);
+      EXPECT_EQ(a.StornoSzamlaSzam, b.StornoSzamlaSzam);
+      EXPECT_EQ(a.EgyAzon, b.EgyAzon);
+      EXPECT_EQ(a.Kelt.ToNumber(false), b.Kelt.ToNumber(false));
+      EXPECT_EQ(a.Netto, b.Netto);
+    }
+    ASSERT_EQ(walked.TypeItems.size(), bounded.TypeItems.size());
+    for (const auto& [tip, kind] : walked.TypeItems) {
+      EXPECT_EQ(kind.Megnevezes, bounded.TypeItems[tip].Megnevezes);
+      EXPECT_EQ(kind.Osszeg, bounded.TypeItems[tip].Osszeg);
+    }
+  }
+  // The cases reach what they are meant to: both ends of March in, the days around out, the
+  // storno of an original outside the period named.
+  BizOsszHead march;
+  ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), 2, march));
+  EXPECT_EQ(5u, march.Items.size());
+  EXPECT_EQ(200 + 300 + 400 + 500 - 100, march.Osszesen);
+  BizOsszHead storno;
+  ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 20), Day(2024, 3, 20), 2, storno));
+  ASSERT_EQ(1u, storno.Items.size());
+  EXPECT_EQ("SZ00000000000" "0-00", storno.Items[0].StornoSzamlaSzam);
+}
+
 TEST_F(ReceiptSummary, NoLogInState) {
   Rows rows;
   rows.Log("LO", kOpen, "B1");
