@@ -303,19 +303,13 @@ TEST_F(ReceiptPage, TheDemoStationsDecember) {
   EXPECT_TRUE(receiptsFrame->grab().save(QString(SUMMARY_TEST_OUTPUT) + "/receipt-summary-logs.png"));
   receiptsFrame->pgBizOssz->setCurrentWidget(receiptsFrame->tsBizOsszType);
 
-  const std::string pdf = std::string(SUMMARY_TEST_OUTPUT) + "/receipt-summary.pdf";
-  ASSERT_TRUE(report::SavePdf(doc, pdf));
-  std::string read;
-  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) read.append(buffer, n);
-    pclose(in);
-  }
-  // pdftotext writes UTF-8: ASCII texts only.
+  // The printout read back as the cashier's PDF reader sees it.
+  const std::string read = summarytest::PdfText(doc, "receipt-summary.pdf");
   EXPECT_NE(std::string::npos, read.find("2026.12.01. - 2026.12.31.")) << read;
   EXPECT_NE(std::string::npos, read.find("B D0001T000100001/26")) << read;
   EXPECT_NE(std::string::npos, read.find("B0000003")) << read;
   EXPECT_NE(std::string::npos, read.find("-4500")) << read;
+  EXPECT_NE(std::string::npos, read.find(summarytest::Utf8("Első forgalomba helyezés összesen:"))) << read;
 
   catcher->shown.clear();
   receiptsFrame->cbNaplo->SetItemIndex(0);

@@ -83,5 +83,10 @@ protected:
 std::string AllText(const report::Document& doc);
 // How often a text item equals `text` in the document.
 int Count(const report::Document& doc, const std::string& text);
+// The document saved as the PDF `name` in the tests' output folder and read back by pdftotext
+// (UTF-8, laid out); empty when it could not be saved.
+std::string PdfText(const report::Document& doc, const std::string& name);
+// A system text as pdftotext writes it.
+std::string Utf8(const std::string& text);
 
 }  // namespace summarytest
