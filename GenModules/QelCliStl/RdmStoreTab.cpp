@@ -155,7 +155,8 @@ RdmStoreTab::RdmStoreTab(const RdmStoreTab& source, RdmStoreTab* newMaster, DbDe
       alias(source.alias),
       links(source.links),
       linkKey(source.linkKey),
-      defaultValues(source.defaultValues) {
+      defaultValues(source.defaultValues),
+      rowRange(source.rowRange) {
   store.SetRecSize(source.store.GetRecSize());
   nextIdName = source.nextIdName;
   names = source.names;
@@ -408,7 +409,34 @@ void RdmStoreTab::SelectRowsOf(int masterRow, const std::vector<std::string>& li
   if (!RdmTable::Select(linkKey, 5)) return;
   int first = 0;
   SelectionBytes block = description->TakeRest(tableName, &first);
+  if (rowRange) KeepRowsInRange(block, first);
   store.AdoptBlock(masterRow, std::move(block), first);
+}
+
+void RdmStoreTab::SetRowRange(const std::string& field, double lower, double upper) {
+  (*this)[field];
+  rowRange = RowRange{field, lower, upper};
+}
+
+void RdmStoreTab::KeepRowsInRange(SelectionBytes& block, int first) {
+  const size_t size = store.GetRecSize();
+  if (size == 0 || first < 0) return;
+  const RdmFld& field = (*this)[rowRange->field];
+  const FIELD_ENTRY_S entry = field.GetFldEntry();
+  std::vector<char> bytes(static_cast<size_t>(std::max<int>(entry.length, 8)), '\0');
+  // From the back, so the offsets still to visit stay where they are.
+  for (size_t i = block.size() / size; i-- > static_cast<size_t>(first);) {
+    description->GetFieldValue(block.data() + i * size, bytes.data(), field.GetFieldNumber());
+    double value = 0;
+    switch (entry.type) {
+      case 'F': { double v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+      case 'f': { float v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+      case 's': { int16_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+      case 'd': { uint32_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+      default: { int32_t v; std::memcpy(&v, bytes.data(), sizeof v); value = v; break; }
+    }
+    if (value < rowRange->lower || value > rowRange->upper) block.erase(i * size, size);
+  }
 }
 
 void RdmStoreTab::CacheCurrent() {

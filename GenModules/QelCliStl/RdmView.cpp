@@ -242,6 +242,14 @@ void RdmView::SetDefFldValue(const std::string& alias, const std::string& field,
   FindTable(alias, true, QelErrPos(kRdmViewUnit, "RdmView::SetDefFldValue", __LINE__))->SetDefFldValue(field, value);
 }
 
+void RdmView::SetRowRange(const std::string& alias, const std::string& field, double lower, double upper) {
+  FindTable(alias, true, QelErrPos(kRdmViewUnit, "RdmView::SetRowRange", __LINE__))->SetRowRange(field, lower, upper);
+}
+
+void RdmView::ClearRowRange(const std::string& alias) {
+  FindTable(alias, true, QelErrPos(kRdmViewUnit, "RdmView::ClearRowRange", __LINE__))->ClearRowRange();
+}
+
 void RdmView::AddTableOption(tagRdmTableOption option) {
   if (mainTable == nullptr) Fail(kNotInitialised, "RdmView::AddTableOption", __LINE__, StrVector(name));
   for (RdmStoreTab* table : Members()) table->AddTableOption(option);

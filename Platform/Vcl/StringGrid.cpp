@@ -258,6 +258,13 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
   if (col < fixedCols_ && row < fixedRows_) {
     if (auto* corner = findChild<QAbstractButton*>()) corner->update();
   }
+  // Widened when the text is set, not only when it is painted: a column scrolled out of sight is
+  // never painted, and its heading and cells would stay cut until it is. A heading is measured
+  // with the column's first row.
+  if (col >= fixedCols_) {
+    const QModelIndex index = IndexOf(col, std::max(row, fixedRows_));
+    if (index.isValid()) FitColumn(index, fontMetrics());
+  }
 }
 
 int TStringGrid::Objects(int col, int row) const {
@@ -341,7 +348,8 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   const QString text = index.data().toString();
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
   int need = text.contains(u'\n') ? 0 : metrics.horizontalAdvance(text) + margin;
-  if (horizontalHeader()->isVisible()) {
+  // Not hidden rather than visible: a grid on a page not shown yet measures its headings too.
+  if (!horizontalHeader()->isHidden()) {
     const QString heading = model_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
     need = std::max(need, horizontalHeader()->fontMetrics().horizontalAdvance(heading) +
                               2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));

@@ -10,6 +10,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
+#include "Report/Printers.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
 #include "Report/Band.h"
@@ -328,19 +329,21 @@ int TfrmElsoForgPrint::ReadTable(const std::string& certificateId) {
   return rc;
 }
 
-void TfrmElsoForgPrint::PrintCertificate(const std::string& certificateId, bool preview) {
-  if (!Prepare(certificateId)) return;
+bool TfrmElsoForgPrint::PrintCertificate(const std::string& certificateId, bool preview) {
+  if (!Prepare(certificateId)) return false;
   try {
     if (preview) {
       const auto form = std::make_unique<TfrmQelPreview>(nullptr);
-      form->Preview(qRep);
+      const bool shown = form->Preview(qRep);
       // The preview drops its pages on closing; the report keeps the pages it showed.
       if (!qRep->Prepared()) qRep->Prepare();
-    } else {
-      qRep->Print();
+      // Only a preview refused for want of a printer did not run.
+      return shown || report::Printers::Instance().Count() > 0;
     }
+    return qRep->Print();
   } catch (const std::exception& e) {
     if (shared_ != nullptr)
       shared_->ShowMessage("Hiba!", e.what(), static_cast<int>(vcl::MB_OK | vcl::MB_ICONERROR));
   }
+  return false;
 }

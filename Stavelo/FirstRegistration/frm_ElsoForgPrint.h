@@ -26,8 +26,10 @@ public:
   explicit TfrmElsoForgPrint(TdmShared* shared, QObject* owner = nullptr);
   ~TfrmElsoForgPrint() override;
 
-  // Prepares the report from the stored certificate, then previews or prints it.
-  void PrintCertificate(const std::string& certificateId, bool preview);
+  // Prepares the report from the stored certificate, then previews or prints it; false when
+  // nothing ran: the preparation or the print failed (a window said why), or there was neither a
+  // printer nor the PDF target to print on.
+  bool PrintCertificate(const std::string& certificateId, bool preview);
   // The preparation alone: false after the one window that says why nothing prints.
   bool Prepare(const std::string& certificateId);
 

@@ -66,7 +66,9 @@ QTreeWidget* ListView(QWidget* parent, const char* name, const std::vector<MainC
   for (const MainColumn& c : columns) captions << vcl::ToQt(c.caption);
   list->setHeaderLabels(captions);
   list->header()->setStretchLastSection(false);
-  for (int i = 0; i < static_cast<int>(columns.size()); ++i) list->setColumnWidth(i, columns[static_cast<size_t>(i)].width);
+  // Never narrower than the heading, also before the first row arrives.
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+    list->setColumnWidth(i, std::max(columns[static_cast<size_t>(i)].width, list->header()->sectionSizeHint(i)));
   QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [list, columns] { FitColumns(list, columns); });
   return list;
 }

@@ -29,6 +29,8 @@
 #include "fra_NapiPO.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "fra_LezartNaplokOSSZ.h"
+#include "dm_BizOssz.h"
+#include "fra_BizOssz.h"
 #include "TdmCegadatok.h"
 #include "TdmDolgozo.h"
 #include "TdmGepjarmu.h"
@@ -115,6 +117,16 @@ private:
   std::unique_ptr<EdiHandler> handler_;
 };
 
+// The save is committed before the print: a certificate whose print could not run loses nothing
+// and is reprinted from the print centre, which the clerk is told.
+void TellSavedButNotPrinted() {
+  if (dmShared != nullptr)
+    dmShared->ShowMessage("Információ",
+                          "A tanúsítvány mentése megtörtént, de nyomtatása nem sikerült.\n"
+                          "A „Nyomtatások” oldalon újra nyomtatható.",
+                          vcl::MB_OK | vcl::MB_ICONINFORMATION);
+}
+
 // What the issuing save reaches of the certificate print, billing and the receipt print: only
 // the services whose rows are filled; the page hides its save while print or billing is missing.
 IssuingServices IssuingPageServices() {
@@ -122,12 +134,7 @@ IssuingServices IssuingPageServices() {
   ModuleTable& table = ModuleTable::Instance();
   if (table.Filled("TdmStatNox"))
     services.PrintCertificate = [](const std::string& certificateId, bool preview) {
-      // The save is committed before the print: a print that could not run loses nothing.
-      if (dmStatNox != nullptr && !dmStatNox->PrintCertificate(certificateId, preview) && dmShared != nullptr)
-        dmShared->ShowMessage("Információ",
-                              "A tanúsítvány mentése megtörtént, de nyomtatása nem sikerült.\n"
-                              "A „Nyomtatások” oldalon újra nyomtatható.",
-                              vcl::MB_OK | vcl::MB_ICONINFORMATION);
+      if (dmStatNox != nullptr && !dmStatNox->PrintCertificate(certificateId, preview)) TellSavedButNotPrinted();
     };
   if (table.Filled("TdmBill"))
     services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {
@@ -150,7 +157,8 @@ IssuingServices FirstRegistrationPageServices() {
   services.PrintCertificate = nullptr;
   if (ModuleTable::Instance().Filled("TfrmElsoForgPrint"))
     services.PrintCertificate = [](const std::string& certificateId, bool preview) {
-      if (frmElsoForgPrint != nullptr) frmElsoForgPrint->PrintCertificate(certificateId, preview);
+      if (frmElsoForgPrint != nullptr && !frmElsoForgPrint->PrintCertificate(certificateId, preview))
+        TellSavedButNotPrinted();
     };
   return services;
 }
@@ -275,6 +283,13 @@ void FillModuleTable() {
   table.Row("TfraLezartNaplokOSSZ").create = [](QWidget* owner) -> QObject* {
     return new TfraLezartNaplokOSSZ(owner, dmLezartNaplokOSSZ != nullptr ? dmLezartNaplokOSSZ
                                                                          : new TdmLezartNaplokOSSZ(dmShared));
+  };
+  table.Row("TdmBizOssz").create = [](QWidget*) -> QObject* { return new TdmBizOssz(dmShared); };
+  table.Row("TdmBizOssz").init = [](bool first) {
+    if (dmBizOssz != nullptr) dmBizOssz->Init(first);
+  };
+  table.Row("TfraBizOssz").create = [](QWidget* owner) -> QObject* {
+    return new TfraBizOssz(owner, dmBizOssz != nullptr ? dmBizOssz : new TdmBizOssz(dmShared));
   };
   // Stock: one module for every flow that gives out or looks up stock, made after the main window.
   table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };

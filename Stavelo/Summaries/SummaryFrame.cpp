@@ -29,37 +29,48 @@ QToolButton* ToolButton(QWidget* bar, QHBoxLayout* layout, const char* name, vcl
   return button;
 }
 
-}  // namespace
-
-SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start, const char* groupTitle) {
+SummaryPageParts BuildPage(QWidget* page, const char* barName, vcl::TAction* cancel, vcl::TAction* start,
+                           const char* groupCaption, bool groupFills) {
   SummaryPageParts parts;
-  auto* outer = new QVBoxLayout(frame);
+  auto* outer = new QVBoxLayout(page);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new QFrame(frame);
-  bar->setObjectName("ToolBar1");
+  auto* bar = new QFrame(page);
+  bar->setObjectName(barName);
   bar->setFrameShape(QFrame::Box);
   auto* tools = new QHBoxLayout(bar);
   tools->setContentsMargins(2, 2, 2, 2);
   parts.ToolBar1 = bar;
-  parts.ToolButton2 = ToolButton(bar, tools, "ToolButton2", cancel, false);
-  auto* separator = new QFrame(bar);
-  separator->setObjectName("tbSep");
-  separator->setFrameShape(QFrame::VLine);
-  separator->setFixedWidth(8);
-  separator->hide();
-  tools->addWidget(separator);
-  parts.tbSep = separator;
+  if (cancel != nullptr) {
+    parts.ToolButton2 = ToolButton(bar, tools, "ToolButton2", cancel, false);
+    auto* separator = new QFrame(bar);
+    separator->setObjectName("tbSep");
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFixedWidth(8);
+    separator->hide();
+    tools->addWidget(separator);
+    parts.tbSep = separator;
+  }
   parts.ToolButton1 = ToolButton(bar, tools, "ToolButton1", start, true);
   tools->addStretch();
   outer->addWidget(bar);
 
-  parts.GroupBox1 = new QGroupBox(vcl::ToQt(groupTitle), frame);
+  parts.GroupBox1 = new QGroupBox(vcl::ToQt(groupCaption), page);
   parts.GroupBox1->setObjectName("GroupBox1");
   parts.parameters = new QGridLayout(parts.GroupBox1);
   parts.parameters->setColumnStretch(2, 1);
-  outer->addWidget(parts.GroupBox1);
-  outer->addStretch(1);
+  if (groupFills) {
+    outer->addWidget(parts.GroupBox1, 1);
+  } else {
+    outer->addWidget(parts.GroupBox1);
+    outer->addStretch(1);
+  }
   return parts;
+}
+
+}  // namespace
+
+SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TAction* start, const char* groupTitle) {
+  return BuildPage(frame, "ToolBar1", cancel, start, groupTitle, false);
 }
 
 void AddPageBody(QWidget* frame, QWidget* body) {
@@ -71,18 +82,29 @@ void AddPageBody(QWidget* frame, QWidget* body) {
   outer->addWidget(body, 1);
 }
 
-QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
-                      const char* pickerName) {
+SummaryPageParts AddSummaryTab(QWidget* page, const char* barName, vcl::TAction* start, const char* groupCaption,
+                               bool groupFills) {
+  return BuildPage(page, barName, nullptr, start, groupCaption, groupFills);
+}
+
+QLabel* AddRow(const SummaryPageParts& parts, const char* labelName, const char* caption, QWidget* control) {
   auto* label = new QLabel(vcl::ToQt(caption), parts.GroupBox1);
   label->setObjectName(labelName);
+  label->setBuddy(control);
+  const int row = parts.parameters->count() / 2;
+  parts.parameters->addWidget(label, row, 0);
+  parts.parameters->addWidget(control, row, 1);
+  return label;
+}
+
+QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
+                      const char* pickerName) {
   auto* picker = new QDateEdit(parts.GroupBox1);
   picker->setObjectName(pickerName);
   picker->setCalendarPopup(true);
   picker->setDisplayFormat("yyyy.MM.dd.");
   picker->setMinimumWidth(120);
-  const int row = parts.parameters->count() / 2;
-  parts.parameters->addWidget(label, row, 0);
-  parts.parameters->addWidget(picker, row, 1);
+  AddRow(parts, labelName, caption, picker);
   return picker;
 }
 

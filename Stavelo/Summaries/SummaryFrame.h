@@ -9,6 +9,7 @@
 class QDateEdit;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
@@ -33,6 +34,13 @@ SummaryPageParts AddSummaryPage(QWidget* frame, vcl::TAction* cancel, vcl::TActi
                                 const char* groupTitle = "Lekérdezés paraméterei");
 // Puts `body` under the group box, taking the page's free height.
 void AddPageBody(QWidget* frame, QWidget* body);
+// The same for one page of a tabbed summary: a tool bar named `barName` with the start button
+// alone, then the group box `groupCaption`; with `groupFills` the box takes the page's free
+// height (a list inside it grows with the window), else it stays at the top.
+SummaryPageParts AddSummaryTab(QWidget* page, const char* barName, vcl::TAction* start, const char* groupCaption,
+                               bool groupFills);
+// A labelled control in the next row of the parameters; answers the label.
+QLabel* AddRow(const SummaryPageParts& parts, const char* labelName, const char* caption, QWidget* control);
 // A labelled date picker in the next row of the parameters (short date format, drop-down calendar).
 QDateEdit* AddDateRow(const SummaryPageParts& parts, const char* labelName, const char* caption,
                       const char* pickerName);

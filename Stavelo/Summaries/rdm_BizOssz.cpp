@@ -7,11 +7,14 @@
 #include <memory>
 #include <set>
 
+#include <QDate>
+
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
+#include "SummaryKit.h"
 #include "TdmShared.h"
 #include "Win/DataFolder.h"
 #include "qr_BizOssz.h"
@@ -98,6 +101,16 @@ bool RdmBizOssz::MakeReport(const BizOsszHead& head) {
 
 bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState,
                           BizOsszHead& head) {
+  if (periodRange_ && !from.IsEmpty() && !to.IsEmpty()) {
+    // The stored UTC numbers of the first second of the first day and the last of the last.
+    const QDate first(from.GetYear(), from.GetMonth(), from.GetDay());
+    const QDate last(to.GetYear(), to.GetMonth(), to.GetDay());
+    qelDate::QelDateTime end = summaries::LocalDayStart(last, 1);
+    end.SubSeconds(1);
+    view_.SetRowRange("SZAMLA", "SZF_KELT", summaries::LocalDayStart(first).ToNumber(false), end.ToNumber(false));
+  } else {
+    view_.ClearRowRange("SZAMLA");
+  }
   bool any = false;
   if (logState == 2) {
     any = view_.Select("");
@@ -110,6 +123,7 @@ bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& 
 }
 
 bool RdmBizOssz::LoadNap(const std::string& napId, BizOsszHead& head) {
+  view_.ClearRowRange("SZAMLA");
   (*view_["NAP"])["NAP_ID"] = napId;
   if (!view_.Find("NAP_ID")) return false;
   return Gather(qelDate::QelDate(), qelDate::QelDate(), head);

@@ -34,6 +34,11 @@ public:
   bool LoadType(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState, BizOsszHead& head);
   bool LoadNap(const std::string& napId, BizOsszHead& head);
 
+  // The period query bounds the receipts as they load (on by default): a receipt issued outside
+  // the period, and its items and pieces, never reach the cache. Off, every receipt of the logs
+  // loads first and the walk's date test alone decides; the heads are the same either way.
+  void SetPeriodRange(bool on) { periodRange_ = on; }
+
   void FillPartner(BizOsszHead& head);
   std::string GetParAzon();
   // The item of the receipt the view stands on.
@@ -53,6 +58,7 @@ private:
   RdmView view_;
   DbDescription alap_;
   DbDescription naplo_;
+  bool periodRange_ = true;
 
 public:
   // The partner identifier of the last FillPartner.

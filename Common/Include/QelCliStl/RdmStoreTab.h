@@ -5,6 +5,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +161,11 @@ public:
   void SetLink(const std::string& masterField, const std::string& detailField, const std::string& linkKey);
   // A value set into the field every time this detail's rows are selected for a master row.
   void SetDefFldValue(const std::string& field, const std::string& value);
+  // Rows of this detail whose numeric field lies outside [lower, upper] are passed over when its
+  // rows are selected for a master row, so nothing below them is loaded either; an unknown field
+  // raises the field error at once.
+  void SetRowRange(const std::string& field, double lower, double upper);
+  void ClearRowRange() { rowRange.reset(); }
 
   RdmStoreTab* GetMaster() const { return master; }
   const std::string& GetAlias() const { return alias; }
@@ -201,6 +207,8 @@ private:
   void LoadDetails();
   void LoadDetail();
   void SelectRowsOf(int masterRow, const std::vector<std::string>& linkTexts);
+  // Drops the records of the block (from `first` on) that the row range passes over.
+  void KeepRowsInRange(SelectionBytes& block, int first);
   void ReloadGroup(int masterRow);
   bool RefreshDetails(int rowNumber, bool mustExist);
   bool ReReadRecord(bool mustExist);
@@ -232,6 +240,12 @@ private:
   std::string linkKey;
   std::string orderField;
   std::vector<std::pair<std::string, std::string>> defaultValues;
+  struct RowRange {
+    std::string field;
+    double lower = 0;
+    double upper = 0;
+  };
+  std::optional<RowRange> rowRange;
 };
 
 // Keeps the current row of a store table across a re-read or a reordering (table option 2): the

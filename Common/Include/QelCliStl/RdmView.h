@@ -59,6 +59,10 @@ public:
   void SetMasterDepMode(const std::string& alias, bool on);
   // A value put into the field each time the member's rows are selected for a master row.
   void SetDefFldValue(const std::string& alias, const std::string& field, const std::string& value);
+  // Passes over the member's rows whose numeric field lies outside [lower, upper] as they load,
+  // with everything below them; ClearRowRange loads them all again from the next selection on.
+  void SetRowRange(const std::string& alias, const std::string& field, double lower, double upper);
+  void ClearRowRange(const std::string& alias);
   // Adds the option to every member.
   void AddTableOption(tagRdmTableOption option);
   // Zeroes the record buffers of every member; no server call.

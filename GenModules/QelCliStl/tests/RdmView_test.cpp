@@ -248,6 +248,59 @@ TEST_F(View, FixedValuesNarrowTheLinkedRows) {
   EXPECT_EQ("G1/K2/Kovács ", rows);
 }
 
+// A member's row range passes over its rows outside the range as they load, with their details;
+// both bounds are in; cleared, the next selection loads every row; a copy keeps the range; an
+// unknown field or member raises at once.
+TEST_F(View, ARowRangeLeavesOutTheRowsAndTheirDetails) {
+  Add("NAPLO", {{"NAP_ID", "RN1"}});
+  Add("SZAMLAF_TAN", {{"SZF_ID", "RS1"}, {"TAN_ID", "RT1"}});
+  Add("TANUSITVANY", {{"TAN_ID", "RT1"}, {"NAP_ID", "RN1"}});
+  const std::vector<std::pair<const char*, const char*>> receipts = {
+      {"RS1", "20240229225959"}, {"RS2", "20240229230000"}, {"RS3", "20240331215959"}, {"RS4", "20240331220000"}};
+  for (const auto& [id, kelt] : receipts) {
+    Add("SZAMLA_FEJ", {{"SZF_ID", id}, {"SZF_KELT", kelt}});
+    if (std::string(id) != "RS1") Add("SZAMLAF_TAN", {{"SZF_ID", id}, {"TAN_ID", "RT1"}});
+    Add("SZAMLA_TETEL", {{"SZE_ID", std::string("E") + id}, {"SZF_ID", id}});
+  }
+  RdmView view;
+  view.Init(Map(), "BizOssz");
+  view.AddTable("NAP", "NOXKNAPLO", "NAPLO")
+      .AddTable("TAN", "NOXKNAPLO", "TANUSITVANY", "NAP_ID", "NAP", "NAP_ID", "NAP_ID")
+      .AddTable("TANSZ", "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", "TAN", "TAN_ID", "TAN_ID")
+      .AddTable("SZAMLA", "NOXKNAPLO", "SZAMLA_FEJ", "SZF_ID", "TANSZ", "SZF_ID", "SZF_ID")
+      .AddTable("SZAMLAT", "NOXKNAPLO", "SZAMLA_TETEL", "SZF_ID", "SZAMLA", "SZF_ID", "SZF_ID");
+  // The one log of these rows, loaded with its dependants.
+  const auto load = [](RdmView& v) {
+    (*v["NAP"])["NAP_ID"] = "RN1";
+    return v.Find("NAP_ID", 0);
+  };
+  const auto walk = [&] {
+    std::string rows;
+    while (view.Next()) rows += Text(*view["SZAMLA"], "SZF_ID") + "/" + Text(*view["SZAMLAT"], "SZE_ID") + " ";
+    return rows;
+  };
+  view.SetRowRange("szamla", "SZF_KELT", 20240229230000.0, 20240331215959.0);
+  ASSERT_TRUE(load(view));
+  EXPECT_EQ("RS2/ERS2 RS3/ERS3 ", walk());
+  // Every cached row, whatever the masters stand on.
+  const auto cached = [](RdmView& v, const char* alias) {
+    v.SetMasterDepMode(alias, false);
+    const int size = v[alias]->Size();
+    v.SetMasterDepMode(alias, true);
+    return size;
+  };
+  EXPECT_EQ(2, cached(view, "SZAMLA"));
+  EXPECT_EQ(2, cached(view, "SZAMLAT")) << "the items of the receipts left out were not loaded";
+  RdmView copy(view);
+  ASSERT_TRUE(load(copy));
+  EXPECT_EQ(2, cached(copy, "SZAMLA"));
+  view.ClearRowRange("SZAMLA");
+  ASSERT_TRUE(load(view));
+  EXPECT_EQ("RS1/ERS1 RS2/ERS2 RS3/ERS3 RS4/ERS4 ", walk());
+  EXPECT_EQ(2003, Catch([&] { view.SetRowRange("SZAMLA", "NINCS", 0, 1); }).code);
+  EXPECT_EQ(2002, Catch([&] { view.SetRowRange("NINCS", "SZF_KELT", 0, 1); }).code);
+}
+
 TEST_F(View, ACopyHasItsOwnDescriptionsAndTreeWithTheSameLinksAndOptions) {
   RdmView view;
   BuildCertificates(view);

@@ -10,6 +10,7 @@
 #include "SheetHolder.h"
 #include "ElsoForgStation.h"
 #include "PrintCentreServices.h"
+#include "Report/Printers.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "TfraPrintMain.h"
@@ -267,6 +268,34 @@ TEST_F(ElsoForgPage, ThePrintoutsPdfKeepsTheAccents) {
   EXPECT_NE(std::string::npos, text.find("B0000010")) << text;
   EXPECT_NE(std::string::npos, text.find("Fővárosi Közlekedési Felügyelet")) << text;
   std::filesystem::remove(pdf);
+}
+
+// A printout that cannot run says so to its caller, which then tells the clerk where to reprint:
+// no printer and no PDF target, previewed or printed; with the PDF target it prints to the file.
+TEST_F(ElsoForgPage, APrintoutWithoutAnyTargetSaysItDidNotRun) {
+  Fill();
+  dm->aNyomtatExecute();
+  ASSERT_EQ(1u, billed.size());
+  TfrmElsoForgPrint print(shared.get());
+  report::Printers& printers = report::Printers::Instance();
+  printers.SetTestPrinters({});
+  EXPECT_FALSE(print.PrintCertificate(kCertificate, false));
+  EXPECT_FALSE(print.PrintCertificate(kCertificate, true));
+  qeltest::TempDir out("elsoforgpdf");
+  printers.SetTestPrinters({}, 0, true);
+  printers.SetPdfFolder(out.Path("nyomtatas"));
+  std::string chosen;
+  printers.SetPdfFileChooser([&](const std::string& suggested) { return chosen = suggested; });
+  EXPECT_TRUE(print.PrintCertificate(kCertificate, false));
+  printers.SetPdfFileChooser(nullptr);
+  printers.SetPdfFolder({});
+  printers.LeaveTestMode();
+  // The name is the system's text; the file on disk carries it in UTF-8.
+  EXPECT_FALSE(chosen.empty());
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(out.Path("nyomtatas")))
+    files += entry.path().extension() == ".pdf" ? 1 : 0;
+  EXPECT_EQ(1, files);
 }
 
 // Which filled page may be saved: every field, the sheet held, a validity, a complete grid or an

@@ -1,10 +1,9 @@
 // A clerk's day on the demo station at 1280 x 800, logged in through the real dialog: leaving a
 // new vehicle being typed asks first; every action of the main window either opens its page or a
-// window or tells something, none does nothing; and the cells and headings of the pages' lists
-// and grids that are still cut are reported. Pictures of the pages go to the build folder.
+// window or tells something, none does nothing; and no cell, heading or line of the pages' lists
+// and grids is cut. Pictures of the pages go to the build folder.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -104,10 +104,24 @@ std::vector<std::string> CutTexts(QWidget* root, const std::string& page) {
     QAbstractItemModel* model = view->model();
     auto* table = qobject_cast<QTableView*>(view);
     auto* tree = qobject_cast<QTreeView*>(view);
-    if (model == nullptr || (table == nullptr && tree == nullptr)) continue;
+    auto* list = qobject_cast<QListView*>(view);
     const std::string name = page + " " + view->objectName().toStdString();
     const QFontMetrics fm(view->font());
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    // A plain list: each line within the list's width.
+    if (model != nullptr && list != nullptr) {
+      for (int r = 0; r < model->rowCount() && r < 100; ++r) {
+        const QModelIndex index = model->index(r, list->modelColumn());
+        const QString text = index.data().toString();
+        if (text.isEmpty() || text.contains(u'\n')) continue;
+        int need = fm.horizontalAdvance(text) + margin;
+        if (!index.data(Qt::DecorationRole).isNull()) need += list->iconSize().width() + 4;
+        if (need > list->viewport()->width())
+          cuts.push_back(name + " [" + std::to_string(r) + "] \"" + vcl::FromQt(text) + "\"");
+      }
+      continue;
+    }
+    if (model == nullptr || (table == nullptr && tree == nullptr)) continue;
     QHeaderView* header = table ? table->horizontalHeader() : tree->header();
     for (int c = 0; c < model->columnCount(); ++c) {
       if (header->isSectionHidden(c)) continue;
@@ -166,9 +180,9 @@ TEST_F(ClerkDay, LeavingANewVehicleBeingTypedAsksTheUnsavedDataQuestion) {
 }
 
 // The administrator holds every right: each visible, enabled action opens its page (the title
-// changes and the page shows), opens a window or says something in a box; the texts still cut in
-// the pages' lists and grids are reported.
-TEST_F(ClerkDay, EveryEnabledActionOfTheMainWindowDoesSomethingAndTheCutTextsAreReported) {
+// changes and the page shows), opens a window or says something in a box; no text of the pages'
+// lists and grids is cut.
+TEST_F(ClerkDay, EveryEnabledActionOfTheMainWindowDoesSomethingAndNoTextIsCut) {
   std::vector<std::string> idle, cuts;
   for (vcl::TAction* action : dmShared->mainActions->AllActions()) {
     const std::string name = action->Name();
@@ -198,12 +212,9 @@ TEST_F(ClerkDay, EveryEnabledActionOfTheMainWindowDoesSomethingAndTheCutTextsAre
     }
   }
   EXPECT_TRUE(idle.empty()) << ::testing::PrintToString(idle);
-  // What is still cut (headings of columns scrolled out of sight, list headings) is reported with
-  // the test's results, not yet a failure.
   std::string report;
   for (const std::string& cut : cuts) report += cut + "\n";
-  RecordProperty("cut", report);
-  std::fprintf(stderr, "%s", report.c_str());
+  EXPECT_TRUE(cuts.empty()) << report;
 }
 
 }  // namespace

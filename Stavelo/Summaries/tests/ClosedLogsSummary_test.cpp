@@ -298,8 +298,6 @@ TEST_F(ClosedLogs, ARunPreviewsTheThreeSectionsAndASecondStartDoesNothing) {
   EXPECT_FALSE(closed->Busy);
   EXPECT_FALSE(WaitWindowShown());
   const report::Document& doc = catcher->shown[0];
-  const std::string pdf = std::string(SUMMARY_TEST_OUTPUT) + "/closed-logs-summary.pdf";
-  ASSERT_TRUE(report::SavePdf(doc, pdf));
   const std::string text = summarytest::AllText(doc);
   EXPECT_NE(std::string::npos, text.find("LEZÁRT NAPLÓK ÖSSZESÍTŐ")) << text;
   EXPECT_NE(std::string::npos, text.find("2004.08.01. 00:00:00 - 2004.08.05. 00:00:00")) << text;
@@ -310,13 +308,7 @@ TEST_F(ClosedLogs, ARunPreviewsTheThreeSectionsAndASecondStartDoesNothing) {
   EXPECT_EQ(1, summarytest::Count(doc, "2004.08.02. 10:00:00"));
   EXPECT_EQ(1, summarytest::Count(doc, "-1"));
   // The printout read back as a clerk's PDF reader sees it.
-  std::string read;
-  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) read.append(buffer, n);
-    pclose(in);
-  }
-  // pdftotext writes UTF-8: ASCII texts only.
+  const std::string read = summarytest::PdfText(doc, "closed-logs-summary.pdf");
   EXPECT_NE(std::string::npos, read.find("NL1")) << read;
   EXPECT_NE(std::string::npos, read.find("2004.08.02. 10:00:00")) << read;
   EXPECT_NE(std::string::npos, read.find("sszesen:")) << read;

@@ -219,18 +219,11 @@ TEST_F(DayReport, ThePdfReadsBackAsTheCashierSeesIt) {
   header.SetValue("INCLUDED", "2024.03.10. 23:59:59");
   summaries::SummaryRowMap rows{{"a", Row("Zöld plakett", "B-1", "1000")}, {"b", Row("Zöld plakett", "B-2", "-250")}};
   form.Prepare(header, rows, {{"1", "a"}, {"2", "b"}});
-  const std::filesystem::path pdf = std::filesystem::path(SUMMARY_TEST_OUTPUT) / "day-summary.pdf";
-  ASSERT_TRUE(report::SavePdf(form.QuickRep->Prepare(), pdf.string()));
-  const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(nullptr, pipe);
-  std::string text;
-  char buffer[4096];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  pclose(pipe);
+  const std::string text = summarytest::PdfText(form.QuickRep->Prepare(), "day-summary.pdf");
+  ASSERT_FALSE(text.empty());
   for (const char* expected : {"TÉTELES ÖSSZESÍTŐ", "2024.03.10. 23:59:59", "Zöld plakett", "Bizonylatszám", "-250",
                                "750", "Összesen:"})
-    EXPECT_NE(std::string::npos, text.find(vcl::ToQt(expected).toUtf8().toStdString())) << expected << "\n" << text;
+    EXPECT_NE(std::string::npos, text.find(summarytest::Utf8(expected))) << expected << "\n" << text;
 }
 
 }  // namespace day_test

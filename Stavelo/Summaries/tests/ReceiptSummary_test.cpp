@@ -1,6 +1,8 @@
 // The receipt summary's engine against stations seeded per test: the kind of each receipt, the
 // item a receipt becomes, the partner block, both queries and the print order.
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -8,67 +10,24 @@
 
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
+#include "ReceiptRows.h"
 #include "SummaryStation.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/MessageBox.h"
 #include "Win/DataFolder.h"
 #include "qr_BizOssz.h"
 #include "rdm_BizOssz.h"
 
 namespace {
 
+using receipttest::Rows;
 using summarytest::Id;
 using summarytest::LocalStamp;
 
 const std::string kOpen = Id(1);
 const std::string kClosed = Id(2);
-
-// The receipt summary's rows: logs, certificates, replacements, receipts with their links,
-// items, stock links and stock descriptors.
-struct Rows {
-  std::string naplo = "database NOXKNAPLO\n";
-  std::string rakt = "database NOXKRAKT\n";
-  Rows& Log(const std::string& id, const std::string& state, const std::string& number) {
-    naplo += "table NAPLO NAP_ID NAA_ID NAP_SZAM\nrow " + id + " " + state + " " + number + "\n";
-    return *this;
-  }
-  // `first`: the one-byte first-registration flag holds 1.
-  Rows& Cert(const std::string& id, const std::string& log, const std::string& min = "\"\"", bool first = false) {
-    if (first)
-      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID TAN_ELSOFORG\nrow " + id + " " + log + " " + min + " \x01\n";
-    else
-      naplo += "table TANUSITVANY TAN_ID NAP_ID MIN_ID\nrow " + id + " " + log + " " + min + "\n";
-    return *this;
-  }
-  Rows& Repl(const std::string& pot, const std::string& tan) {
-    naplo += "table POTLAS_TANUS POT_ID TAN_ID\nrow " + pot + " " + tan + "\n";
-    return *this;
-  }
-  Rows& Receipt(const std::string& id, const std::string& number, const std::string& stamp, const std::string& netto,
-                const std::string& cancels = "\"\"") {
-    naplo += "table SZAMLA_FEJ SZF_ID SZF_SZAMLASZAM SZF_KELT SZF_NETTO SZF_ID_STORIG\nrow " + id + " " + number +
-             " " + stamp + " " + netto + " " + cancels + "\n";
-    return *this;
-  }
-  Rows& Bill(const std::string& receipt, const std::string& cert) {
-    naplo += "table SZAMLAF_TAN SZF_ID TAN_ID\nrow " + receipt + " " + cert + "\n";
-    return *this;
-  }
-  // A receipt item, optionally sold with a stock item of that identifier.
-  Rows& Sold(const std::string& item, const std::string& receipt, const std::string& stock = "",
-             const std::string& egyazon = "") {
-    naplo += "table SZAMLA_TETEL SZE_ID SZF_ID\nrow " + item + " " + receipt + "\n";
-    if (stock.empty()) return *this;
-    naplo += "table KESZLEI_SZAMLATET KEL_ID SZE_ID\nrow " + stock + " " + item + "\n";
-    rakt += "table KESZLET_LEIRO KEL_ID KEL_EGYAZON\nrow " + stock + " \"" + egyazon + "\"\n";
-    return *this;
-  }
-  summarytest::Seed Seed() const {
-    summarytest::Seed s;
-    s.naplo = naplo;
-    s.rakt = rakt;
-    return s;
-  }
-};
 
 class ReceiptSummary : public summarytest::SummaryStation {
 protected:
@@ -239,6 +198,73 @@ TEST_F(ReceiptSummary, StationWithoutSiteStops) {
   }
 }
 
+// Without the station's partner row the identifier comes from the coded "Edi.ini" of the data
+// folder: section and key in any letter case, an empty value no error; a missing file, section
+// or key stops the summary with 550, 551 or 552 and the missing name.
+TEST_F(ReceiptSummary, IdentifierFromEdiSettings) {
+  qeltest::TempDir data("bizossz-data");
+  station->Env().Set("STAVELO_DATA", data.Dir().c_str());
+  station->Env().Set("STAVELO_SETTINGS_KEY", "kulcs a beallitasokhoz abc");
+  win::ResetDataFolder();
+  Start(Rows{});
+  Partner(Id(2), false);
+  using Entries = std::vector<std::array<std::string, 3>>;
+  struct Case {
+    const char* name;
+    bool file;
+    Entries entries;
+    int code;
+    std::string expected;  // the identifier, or the name the error carries
+  };
+  const std::vector<Case> cases = {
+      {"upper case", true, {{"EDI", "TelepitoKod", "T-0042"}}, 0, "T-0042"},
+      {"lower case", true, {{"edi", "telepitokod", "T-0043"}}, 0, "T-0043"},
+      {"empty value", true, {{"EDI", "TelepitoKod", ""}}, 0, ""},
+      {"no file", false, {}, 550, "Edi.ini"},
+      {"no section", true, {{"MAS", "TelepitoKod", "T-0044"}}, 551, "EDI"},
+      {"no key", true, {{"EDI", "Mas", "T-0045"}}, 552, "TELEPITOKOD"},
+  };
+  const std::string path = win::DataFile("Edi.ini");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path);
+    if (c.file) {
+      IniOptions options;
+      options << ihAllowMissingFile;
+      std::unique_ptr<IniHandler> ini(IniHandler::Create(path, options, nullptr, true));
+      for (const auto& [section, key, value] : c.entries) ini->SetValue(section, key, value);
+      ini->Save();
+    }
+    BizOsszHead head;
+    try {
+      Engine()->FillPartner(head);
+      EXPECT_EQ(0, c.code);
+      EXPECT_EQ(c.expected, head.ParAzon);
+      EXPECT_EQ("Próba Telephely Kft.", head.ParNev);
+    } catch (const QelExceptBaseArg& e) {
+      EXPECT_EQ(c.code, e.GetCode()) << e.what();
+      ASSERT_FALSE(e.GetArgs().empty());
+      std::string name = e.GetArgs()[0];
+      std::string wanted = c.expected;
+      for (std::string* text : {&name, &wanted})
+        std::transform(text->begin(), text->end(), text->begin(), [](unsigned char ch) { return std::toupper(ch); });
+      EXPECT_NE(std::string::npos, name.find(wanted)) << e.GetArgs()[0];
+    }
+  }
+  // On the page the error reaches the action list's box, and nothing prints.
+  std::filesystem::remove(path);
+  vcl::MessageBoxService::Instance().Reset();
+  receiptsFrame->cbNaplo->SetItemIndex(2);
+  receipts->aStartType->Execute();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].text.find("Action: alActions / aStartType")) << boxes[0].text;
+  EXPECT_NE(std::string::npos, boxes[0].text.find("Edi.ini")) << boxes[0].text;
+  EXPECT_TRUE(catcher->shown.empty());
+  EXPECT_TRUE(catcher->infos.empty());
+  win::ResetDataFolder();
+}
+
 // The period query: the state chosen, both whole days in, the days around out, a receipt of
 // two certificates once, kinds in code order.
 TEST_F(ReceiptSummary, PeriodQuery) {
@@ -284,6 +310,79 @@ TEST_F(ReceiptSummary, PeriodQuery) {
   EXPECT_FALSE(Engine()->LoadType(Day(2024, 3, 31), Day(2024, 3, 1), 2, none));
   EXPECT_FALSE(Engine()->LoadType(Day(2024, 5, 1), Day(2024, 5, 31), 2, none));
   EXPECT_FALSE(Engine()->LoadNap("NOLOG", none));
+}
+
+// The period's bound on the receipts as they load gives the heads of the walk that loads them
+// all: whole days at both ends, the days around, a month ending on the clock change, a storno
+// whose original lies outside the period, a receipt of two certificates, a period turned round.
+TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
+  Rows rows;
+  rows.Log("LO", kOpen, "B1").Log("LC", kClosed, "B2");
+  rows.Cert("TO", "LO", Id(3)).Cert("TC", "LC").Cert("TC2", "LC", "\"\"", true);
+  const std::vector<std::string> stamps = {LocalStamp(2024, 2, 29, 23, 59, 59), LocalStamp(2024, 3, 1),
+                                           LocalStamp(2024, 3, 15, 12),        LocalStamp(2024, 3, 31, 3, 30),
+                                           LocalStamp(2024, 3, 31, 23, 59, 59), LocalStamp(2024, 4, 1)};
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    const std::string n = std::to_string(i);
+    rows.Receipt("S" + n, "SZ00000000000" + n + "-0" + n, stamps[i], std::to_string(100 * (i + 1)));
+    rows.Bill("S" + n, i % 2 == 0 ? "TO" : "TC").Sold("E" + n, "S" + n, "K" + n, "IG" + n);
+  }
+  rows.Receipt("SX", "SZ0000000000X-09", LocalStamp(2024, 3, 20), "100", "S0").Bill("SX", "TC2");
+  rows.Bill("S2", "TC2");
+  Start(rows);
+  struct Case {
+    const char* name;
+    qelDate::QelDate from, to;
+    unsigned char state;
+  };
+  const std::vector<Case> cases = {
+      {"March, every log", Day(2024, 3, 1), Day(2024, 3, 31), 2},
+      {"March, closed logs", Day(2024, 3, 1), Day(2024, 3, 31), 1},
+      {"March, open logs", Day(2024, 3, 1), Day(2024, 3, 31), 0},
+      {"the day of the clock change", Day(2024, 3, 31), Day(2024, 3, 31), 2},
+      {"the last day of February", Day(2024, 2, 29), Day(2024, 2, 29), 2},
+      {"the first of April", Day(2024, 4, 1), Day(2024, 4, 1), 2},
+      {"the storno alone", Day(2024, 3, 20), Day(2024, 3, 20), 2},
+      {"turned round", Day(2024, 3, 31), Day(2024, 3, 1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BizOsszHead bounded, walked;
+    auto engine = Engine();
+    const bool any = engine->LoadType(c.from, c.to, c.state, bounded);
+    auto unbounded = Engine();
+    unbounded->SetPeriodRange(false);
+    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
+    EXPECT_EQ(walked.Idoszak, bounded.Idoszak);
+    EXPECT_EQ(walked.ParAzon, bounded.ParAzon);
+    EXPECT_EQ(walked.Osszesen, bounded.Osszesen);
+    ASSERT_EQ(walked.Items.size(), bounded.Items.size());
+    for (size_t i = 0; i < walked.Items.size(); ++i) {
+      const BizOsszItem& a = walked.Items[i];
+      const BizOsszItem& b = bounded.Items[i];
+      EXPECT_EQ(a.Tip, b.Tip);
+      EXPECT_EQ(a.SzamlaSzam, b.SzamlaSzam);
+      EXPECT_EQ(a.StornoSzamlaSzam, b.StornoSzamlaSzam);
+      EXPECT_EQ(a.EgyAzon, b.EgyAzon);
+      EXPECT_EQ(a.Kelt.ToNumber(false), b.Kelt.ToNumber(false));
+      EXPECT_EQ(a.Netto, b.Netto);
+    }
+    ASSERT_EQ(walked.TypeItems.size(), bounded.TypeItems.size());
+    for (const auto& [tip, kind] : walked.TypeItems) {
+      EXPECT_EQ(kind.Megnevezes, bounded.TypeItems[tip].Megnevezes);
+      EXPECT_EQ(kind.Osszeg, bounded.TypeItems[tip].Osszeg);
+    }
+  }
+  // The cases reach what they are meant to: both ends of March in, the days around out, the
+  // storno of an original outside the period named.
+  BizOsszHead march;
+  ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), 2, march));
+  EXPECT_EQ(5u, march.Items.size());
+  EXPECT_EQ(200 + 300 + 400 + 500 - 100, march.Osszesen);
+  BizOsszHead storno;
+  ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 20), Day(2024, 3, 20), 2, storno));
+  ASSERT_EQ(1u, storno.Items.size());
+  EXPECT_EQ("SZ00000000000" "0-00", storno.Items[0].StornoSzamlaSzam);
 }
 
 TEST_F(ReceiptSummary, NoLogInState) {

@@ -13,9 +13,11 @@
 
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
+#include "Report/Render.h"
 #include "SummaryKit.h"
 #include "TfrmFoglalt.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
 
 namespace summarytest {
 
@@ -154,6 +156,8 @@ void SummaryStation::SetUp() {
 
 void SummaryStation::TearDown() {
   catcher.reset();
+  receiptsFrame.reset();
+  receipts.reset();
   closedFrame.reset();
   closed.reset();
   dayFrame.reset();
@@ -192,6 +196,9 @@ void SummaryStation::MakeModules() {
   closed = std::make_unique<TdmLezartNaplokOSSZ>();
   closedFrame = std::make_unique<TfraLezartNaplokOSSZ>(nullptr, closed.get());
   closed->Init(true);
+  receipts = std::make_unique<TdmBizOssz>();
+  receiptsFrame = std::make_unique<TfraBizOssz>(nullptr, receipts.get());
+  receipts->Init(true);
 }
 
 void SummaryStation::FailNthRead(int nth, int code) {
@@ -207,6 +214,20 @@ std::string AllText(const report::Document& doc) {
   for (const report::Page& page : doc.pages) text += page.AllText() + "\n";
   return text;
 }
+
+std::string PdfText(const report::Document& doc, const std::string& name) {
+  const std::string pdf = (std::filesystem::path(SUMMARY_TEST_OUTPUT) / name).string();
+  if (!report::SavePdf(doc, pdf)) return {};
+  std::string text;
+  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    pclose(in);
+  }
+  return text;
+}
+
+std::string Utf8(const std::string& text) { return vcl::ToQt(text).toUtf8().toStdString(); }
 
 int Count(const report::Document& doc, const std::string& text) {
   int n = 0;

@@ -15,8 +15,10 @@
 #include "Fra_idoszakospo.h"
 #include "PlainText.h"
 #include "PreviewCatcher.h"
+#include "dm_BizOssz.h"
 #include "dm_LezartNaplokOSSZ.h"
 #include "dm_NapiPO.h"
+#include "fra_BizOssz.h"
 #include "fra_LezartNaplokOSSZ.h"
 #include "fra_NapiPO.h"
 
@@ -73,6 +75,8 @@ protected:
   std::unique_ptr<TfraNapiPO> dayFrame;
   std::unique_ptr<TdmLezartNaplokOSSZ> closed;
   std::unique_ptr<TfraLezartNaplokOSSZ> closedFrame;
+  std::unique_ptr<TdmBizOssz> receipts;
+  std::unique_ptr<TfraBizOssz> receiptsFrame;
   std::unique_ptr<qeltest::PreviewCatcher> catcher;
 };
 
@@ -80,6 +84,11 @@ protected:
 std::string AllText(const report::Document& doc);
 // How often a text item equals `text` in the document.
 int Count(const report::Document& doc, const std::string& text);
+// The document saved as the PDF `name` in the tests' output folder and read back by pdftotext
+// (UTF-8, laid out); empty when it could not be saved.
+std::string PdfText(const report::Document& doc, const std::string& name);
+// A system text as pdftotext writes it.
+std::string Utf8(const std::string& text);
 
 // What pdftotext reads from a PDF, as a clerk's reader sees it (UTF-8).
 std::string PdfText(const std::string& pdf);
