@@ -119,12 +119,7 @@ public:
   void SetUp() override {
     SetModelDeliverable(ModelDeliverable::XmlLibrary);
     now = Utc(2026, 3, 14, 10, 0);
-    std::vector<std::string> seeds;
-    for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"})
-      seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".demo.seed");
-    for (const char* db : {"NOXKNAPLO", "NOXKMUSZER"})
-      seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".kinds.demo.seed");
-    station.Seed(seeds);
+    station.Seed(pellixtest::DemoSeeds());
     PellixParser::StartPlatform();
     ASSERT_TRUE(login.Login("STAVELO", clitest::kAdminName, clitest::kAdminPassword, false, ""));
     databases.SetConnection(login.GetConnection());
@@ -147,15 +142,7 @@ public:
   }
 
   Rows Table(const char* database, const char* table, const std::vector<const char*>& fields) {
-    RdmTable t(databases.GetDescriptor(database), table);
-    Rows rows;
-    if (!t.Select("", 5)) return rows;
-    while (t.Fetch()) {
-      std::string row;
-      for (const char* f : fields) row += static_cast<std::string>(t[f]) + "|";
-      rows.push_back(row);
-    }
-    return rows;
+    return pellixtest::TableRows(databases, database, table, fields);
   }
   // The instrument tests with their vehicle and status.
   Rows Tests() { return Table("NOXKNAPLO", "MUSZER_TANUSITVANY", {"MTT_ID", "GJ_ID", "DOL_ID", "MTT_STATUS"}); }
