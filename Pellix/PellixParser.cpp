@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
+#include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
@@ -16,6 +17,7 @@
 #include <xercesc/validators/schema/SchemaGrammar.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
 #include <cstdio>
@@ -37,14 +39,31 @@ constexpr size_t kLineBytes = 2047;
 const char* const kDoctypeRefused = "A dokumentum típusdeklarációt tartalmaz; ilyen dokumentum nem dolgozható fel.";
 const char* const kTooLarge = "A dokumentum mérete eléri a 10 MiB-ot; nem dolgozható fel.";
 
-// Every outside resource a document or schema asks for is refused (and counted).
+// Every outside resource a document or schema asks for is refused (and counted); only while the
+// schemas load, the certificate schema's kind parts are read from its own folder.
 class RefusingResolver : public DOMLSResourceResolver {
 public:
-  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {
+  DOMLSInput* resolveResource(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh* systemId, const XMLCh*) override {
+    const std::string name = systemId ? PellixNarrow(systemId) : std::string();
+    if (!parts.empty() && IsKindPart(name)) {
+      const std::u16string path = PellixWide((parts / name).string());
+      return new Wrapper4InputSource(new LocalFileInputSource(path.c_str()));
+    }
     ++refused;
     return nullptr;
   }
+  // "tanusitvany/<letters and digits>.xsd", nothing else.
+  static bool IsKindPart(const std::string& name) {
+    const std::string head = "tanusitvany/", tail = ".xsd";
+    if (name.size() <= head.size() + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+      return false;
+    for (size_t i = head.size(); i < name.size() - tail.size(); ++i)
+      if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+  }
   size_t refused = 0;
+  std::filesystem::path parts;
 };
 
 // The root scan: stops at the document type declaration or the first element.
@@ -217,7 +236,9 @@ void PellixParser::Configure(const std::string& schemaFolder) {
     const std::u16string id = PellixWide(path.filename().string());
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), id.c_str(), false);
     Wrapper4InputSource input(&source, false);
+    made->resolver.parts = schemaFolder;
     Grammar* grammar = kind->parser->loadGrammar(&input, Grammar::SchemaGrammarType, true);
+    made->resolver.parts.clear();
     config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<void*>(nullptr));
     if (grammar == nullptr || errors.HasErrors())
       throw std::runtime_error("schema " + path.string() + ": " + errors.GetText());

@@ -175,8 +175,7 @@ int PellixWriter::Write(const char* documentName, const char* xmlText, char** re
 
     if (SameName(rootName, "tanusitvanyok") && !SameName(schema, "tanusitvany"))
       throw DOMException(DOMException::NAMESPACE_ERR, 0, XMLPlatformUtils::fgMemoryManager);
-    // The certificate importer joins the dispatch here; until it does, its root answers as any
-    // other unknown one.
+    if (SameName(rootName, "tanusitvanyok")) return ImportCertificateDocument(name.c_str(), document.get(), result);
     if (SameName(rootName, "muszeradat")) return ImportInstruments(name.c_str(), document.get(), result);
     if (SameName(rootName, "jarmuvek")) return ImportVehicleDocument(name.c_str(), document.get(), result);
     AddResult(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT));

@@ -7,10 +7,13 @@
 #include <xercesc/dom/DOMElement.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
+#include "D2MUtil.h"
 #include "PellixParser.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
@@ -32,6 +35,17 @@ public:
   virtual ~ImportHelper();
   // 0, or the code of the exception that stopped it.
   int OpenDatabases(int32_t connection);
+
+  // Compares a certificate's vehicle values (keys GJ_ID, HA_ID, KVO_ID, MKK_ID, BES_ID; a missing
+  // one reads empty) with the stored vehicle and the valid combinations: 0, or a code with its
+  // message. Only the stored vehicle's own read may raise.
+  int CheckVehicleConsistency(std::map<std::string, std::string>& values, std::string& message);
+  // 0 with the pair's ERK_ID, or 1; a database failure's code with its text.
+  int CheckErvenyesKapcs(std::string fuel, std::string envClass, std::string& pairId, std::string& message);
+  // 0 or 4; a database failure's code with its text.
+  int CheckMotkevErvkap(std::string pairId, std::string engineDesign, std::string& message);
+  // 0 or 3; a database failure's code with its text.
+  int CheckOsztBesor(std::string fuel, std::string envClass, std::string usage, std::string& message);
 
   DbDescMap databases;
   DbDescription alap;
@@ -82,12 +96,30 @@ public:
   int ImportInstruments(const char* documentName, const xercesc::DOMDocument* document, char** result);
   int ImportVehicleDocument(const char* documentName, const xercesc::DOMDocument* document, char** result);
   int ImportVehicles(const xercesc::DOMDocument* document);
+  // The certificates document (Xml2JarmuCertificates.cpp): each certificate stored in its own
+  // transaction with its own item; the call answers 0 (9 for another root).
+  int ImportCertificateDocument(const char* documentName, const xercesc::DOMDocument* document, char** result);
+  int ImportCertificates(const xercesc::DOMDocument* document);
+
+  // The certificate's steps; each refusal raises PellixException.
+  // The 23-digit code of a kind name ("a1" … "e1", case ignored).
+  const char* CertificateTypeCode(const char* kind);
+  void CheckInstrument(const std::string& serial, const std::string& checksum);
+  void ImportIssuer(const xercesc::DOMNodeList* results);
+  // The registered vehicle of the `jarmu` attributes with its owner into the map; its GJ_ID out.
+  void ImportCertificateVehicle(const AttributeMap& jarmu, std::string& vehicleId);
 
 private:
   // The vehicle import's steps (Xml2JarmuVehicles.cpp).
   std::string ImportOwner(const xercesc::DOMElement* owner, const std::string& position);
   void ImportVehicle(const xercesc::DOMElement* vehicle, const std::string& position, const std::string& ownerId);
   void LinkOwner(const std::string& vehicleId, const std::string& ownerId);
+  // One certificate inside its open transaction; the registration number of its vehicle out.
+  void ImportCertificate(const xercesc::DOMElement* certificate, std::string& plate);
+  void Put(const char* field, const std::string& value);
+  // Finds the row of the key's value, else raises `missing`; copies the columns into the map.
+  void LookUp(RdmTable& table, const char* key, const std::string& value, const char* missing,
+              std::initializer_list<std::pair<const char*, const char*>> copies);
   // Today's UTC day by the server clock, as epoch seconds.
   unsigned long Today();
 

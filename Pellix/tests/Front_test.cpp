@@ -119,10 +119,7 @@ TEST_F(PellixFront, DispatchesByRootAndChecksTheCertificateSchemaName) {
     int code;
     const char* itemStarts;
   } cases[] = {
-      {"certificate schema as a Windows path in capitals", Root("tanusitvanyok", "C:\\Noxk\\TANUSITVANY.XSD"), 9,
-       "Ismeretlen dokumentumtípus!"},
       {"another certificate schema name", Root("tanusitvanyok", "C:\\Noxk\\tanusitvany2.xsd"), 0, dom.c_str()},
-      {"a folder name after the last slash", Root("Tanusitvanyok", "semak/tanusitvany/"), 9, "Ismeretlen"},
       {"instrument data with any schema", Root("muszeradat", "barmi.xsd"), 0, "Adatfeldolgozási hiba történt!"},
       {"no schema location", Root("muszeradat", ""), 0, dom.c_str()},
       {"only slashes", Root("jarmuvek", "\\//"), 0, dom.c_str()},
@@ -139,8 +136,15 @@ TEST_F(PellixFront, DispatchesByRootAndChecksTheCertificateSchemaName) {
       EXPECT_EQ(std::string(c.itemStarts).rfind("DOM", 0) == 0 ? "16" : "17", items[0].code);
     }
   }
-  // Vehicles with a capital, by the test schema, reach the vehicle import: no vehicles, no items.
+  // The certificate schema as a Windows path in capitals, or a folder name after the last slash,
+  // reaches the certificate import: no certificates, no items.
   std::vector<Item> items;
+  for (const std::string& text :
+       {Root("tanusitvanyok", "C:\\Noxk\\TANUSITVANY.XSD"), Root("Tanusitvanyok", "semak/tanusitvany/")}) {
+    EXPECT_EQ(0, Write(text, items, "t.xml"));
+    EXPECT_TRUE(items.empty());
+  }
+  // Vehicles with a capital, by the test schema, reach the vehicle import: no vehicles, no items.
   EXPECT_EQ(0, Write(Root("Jarmuvek", "jarmu.xsd", "forras=\"x\""), items, "t.xml"));
   EXPECT_TRUE(items.empty());
 }

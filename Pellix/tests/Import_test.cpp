@@ -123,15 +123,7 @@ public:
 
   // Every row of a table as "field|field|...", in stored order.
   Rows Table(const char* database, const char* table, const std::vector<const char*>& fields) {
-    RdmTable t(databases.GetDescriptor(database), table);
-    Rows rows;
-    if (!t.Select("", 5)) return rows;
-    while (t.Fetch()) {
-      std::string row;
-      for (const char* f : fields) row += static_cast<std::string>(t[f]) + "|";
-      rows.push_back(row);
-    }
-    return rows;
+    return pellixtest::TableRows(databases, database, table, fields);
   }
   Rows Instruments() {
     return Table("NOXKNAPLO", "MUSZER",

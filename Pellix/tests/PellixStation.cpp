@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelTest.h"
 #include "QelUtils/plv_z_stub.h"
 #include "StationCache.h"
@@ -159,6 +160,19 @@ std::vector<Item> ReadResult(const char* document, std::string* location) {
   }
   parser->release();
   return items;
+}
+
+std::vector<std::string> TableRows(DbDescMap& databases, const char* database, const char* table,
+                                   const std::vector<const char*>& fields) {
+  RdmTable t(databases.GetDescriptor(database), table);
+  std::vector<std::string> rows;
+  if (!t.Select("", 5)) return rows;
+  while (t.Fetch()) {
+    std::string row;
+    for (const char* f : fields) row += static_cast<std::string>(t[f]) + "|";
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 }  // namespace pellixtest

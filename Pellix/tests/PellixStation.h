@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DbSchema/EXPIMP.h"
+#include "QelCliStl/DbDescMap.h"
 #include "PellixBinding/PellixBinding.h"
 #include "UserStation.h"
 
@@ -54,6 +55,22 @@ private:
 
 // A text file of the tests' data folder.
 std::string Data(const std::string& name);
+
+#ifdef PELLIX_DEMO_SEED_DIR
+// The demo station's seed files with the kinds' field sets.
+inline std::vector<std::string> DemoSeeds() {
+  std::vector<std::string> seeds;
+  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"})
+    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".demo.seed");
+  for (const char* db : {"NOXKNAPLO", "NOXKMUSZER"})
+    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".kinds.demo.seed");
+  return seeds;
+}
+#endif
+
+// Every row of a table as "field|field|...", in stored order.
+std::vector<std::string> TableRows(DbDescMap& databases, const char* database, const char* table,
+                                   const std::vector<const char*>& fields);
 
 }  // namespace pellixtest
 

@@ -69,14 +69,7 @@ TEST(SectionStation, TheDemoKindConditionsDecideTheKindCheck) {
 }
 
 // The demo station's rows with the kinds' field sets.
-void SeedDemo(PellixStation& station) {
-  std::vector<std::string> seeds;
-  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"})
-    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".demo.seed");
-  for (const char* db : {"NOXKNAPLO", "NOXKMUSZER"})
-    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".kinds.demo.seed");
-  station.Seed(seeds);
-}
+void SeedDemo(PellixStation& station) { station.Seed(DemoSeeds()); }
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
