@@ -26,7 +26,7 @@
 
 namespace {
 
-const QColor kMoneyGreen(0xC0, 0xDC, 0xC0);
+const QColor kIglapMoneyGreen(0xC0, 0xDC, 0xC0);
 
 void Colour(QWidget* w, const QColor& colour) {
   QPalette palette = w->palette();
@@ -46,11 +46,11 @@ vcl::TComboBox* Combo(QWidget* parent, const char* name) {
   auto* box = new vcl::TComboBox(parent, name);
   box->SetStyle(vcl::csDropDownList);
   box->setFixedWidth(145);
-  Colour(box, kMoneyGreen);
+  Colour(box, kIglapMoneyGreen);
   return box;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
+QLabel* IglapLabel(QWidget* parent, const char* name, const char* caption) {
   auto* label = new QLabel(vcl::ToQt(caption), parent);
   label->setObjectName(name);
   return label;
@@ -130,12 +130,12 @@ void TfrmIglapKiadas::BuildControls() {
   GroupBox2->setObjectName("GroupBox2");
   GroupBox2->setFixedHeight(83);
   auto* vehicle = new QGridLayout(GroupBox2);
-  Label2 = Label(GroupBox2, "Label2", "Rendszám:");
+  Label2 = IglapLabel(GroupBox2, "Label2", "Rendszám:");
   meRendszam = MaskEdit(GroupBox2, "meRendszam", "aaaaaaa;1;_", 7);
   meRendszam->SetCharCase(vcl::ecUpperCase);
   meRendszam->SetReadOnly(true);
   meRendszam->setFixedWidth(150);
-  Label5 = Label(GroupBox2, "Label5", "Alvázszám:");
+  Label5 = IglapLabel(GroupBox2, "Label5", "Alvázszám:");
   eAlvazszam = new vcl::TEdit(GroupBox2, "eAlvazszam");
   eAlvazszam->SetCharCase(vcl::ecUpperCase);
   eAlvazszam->SetMaxLength(30);
@@ -170,19 +170,19 @@ void TfrmIglapKiadas::BuildControls() {
   cbCsakMeres->setObjectName("cbCsakMeres");
   cbCsakMeres->setLayoutDirection(Qt::RightToLeft);
   cbCsakMeres->setVisible(false);
-  Label3 = Label(column, "Label3", "Munkalap száma");
+  Label3 = IglapLabel(column, "Label3", "Munkalap száma");
   eMunkalap = MaskEdit(column, "eMunkalap", "99999999;1;_", 8);
   eMunkalap->setFixedWidth(144);
-  lNaploSzam = Label(column, "lNaploSzam", "Vizsgálati napló");
+  lNaploSzam = IglapLabel(column, "lNaploSzam", "Vizsgálati napló");
   cbNaploSzam = Combo(column, "cbNaploSzam");
-  lIglapSzam = Label(column, "lIglapSzam", "Igazolólap száma");
+  lIglapSzam = IglapLabel(column, "lIglapSzam", "Igazolólap száma");
   cbIglapSzam = Combo(column, "cbIglapSzam");
-  lPlakettSzin = Label(column, "lPlakettSzin", "Plakett színe");
+  lPlakettSzin = IglapLabel(column, "lPlakettSzin", "Plakett színe");
   cbPlakettSzin = Combo(column, "cbPlakettSzin");
   cbPlakettSzin->setEnabled(false);
-  Label4 = Label(column, "Label4", "Ügyintéző");
+  Label4 = IglapLabel(column, "Label4", "Ügyintéző");
   cbUgyintezo = Combo(column, "cbUgyintezo");
-  Label6 = Label(column, "Label6", "Lejárt iglap. száma");
+  Label6 = IglapLabel(column, "Label6", "Lejárt iglap. száma");
   meLejartIglap = MaskEdit(column, "meLejartIglap", "L-99-9999999;0;_", 12);
   meLejartIglap->SetCharCase(vcl::ecUpperCase);
   meLejartIglap->setFixedWidth(145);
@@ -208,7 +208,7 @@ void TfrmIglapKiadas::BuildControls() {
   rvIglapPreview = new QTextEdit(Panel1);
   rvIglapPreview->setObjectName("rvIglapPreview");
   rvIglapPreview->setReadOnly(true);
-  Colour(rvIglapPreview, kMoneyGreen);
+  Colour(rvIglapPreview, kIglapMoneyGreen);
   panel->addWidget(rvIglapPreview, 1);
 
   eMunkalap->OnChange = [this] { eMunkalapChange(); };
@@ -221,7 +221,7 @@ void TfrmIglapKiadas::BuildControls() {
 
 void TfrmIglapKiadas::SetMunkalapEditable(bool editable) {
   eMunkalap->SetReadOnly(!editable);
-  Colour(eMunkalap, editable ? kMoneyGreen : palette().color(QPalette::Window));
+  Colour(eMunkalap, editable ? kIglapMoneyGreen : palette().color(QPalette::Window));
 }
 
 void TfrmIglapKiadas::ResetIssueFields() {
