@@ -1,7 +1,8 @@
 // Speed of the print centre's typed searches over 200 000 logs and 200 000 vouchers (each with an
 // item, a stock link and its stock piece): the log-number search and the voucher-number search
 // for a two-character text, the voucher search for one character, and the raw SQLite range reads
-// "WHERE key >= ? ORDER BY key" over the same rows for comparison.
+// "WHERE key >= ? ORDER BY key" over the same rows for comparison, and the voucher search's whole
+// work (each voucher's sheet through its items and links) as one raw statement.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
@@ -143,13 +145,58 @@ BENCHMARK(BM_RawLogRange)->Unit(benchmark::kMillisecond);
 void BM_RawVoucherRange(benchmark::State& state) { RawRange(state, "NOXKNAPLO$SZAMLA_FEJ", "SZF_SZAMLASZAM"); }
 BENCHMARK(BM_RawVoucherRange)->Unit(benchmark::kMillisecond);
 
+// The voucher search's own work raw: the vouchers from the text on, each with its first numbered
+// stock piece through its items and stock links, in one statement on the station's indexes.
+void RawVoucherSearch(benchmark::State& state, const char* text) {
+  const qeltest::SqliteStation station(TheStation().Path());
+  sqlite3* db = station.Db();
+  if (db == nullptr) {
+    state.SkipWithError("open");
+    return;
+  }
+  const char* sql =
+      "SELECT f.*, (SELECT k.KEL_EGYAZON FROM \"NOXKNAPLO$SZAMLA_TETEL\" t"
+      " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID"
+      " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID"
+      " WHERE t.SZF_ID = f.SZF_ID AND k.KEL_EGYAZON <> '0' ORDER BY t.rowid, l.rowid LIMIT 1)"
+      " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ? COLLATE BINARY"
+      " ORDER BY f.SZF_SZAMLASZAM COLLATE BINARY";
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    return;
+  }
+  int64_t rows = 0;
+  for (auto _ : state) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
+    std::vector<std::string> sheets;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* sheet = sqlite3_column_text(stmt, sqlite3_column_count(stmt) - 1);
+      sheets.emplace_back(sheet != nullptr ? reinterpret_cast<const char*>(sheet) : "");
+    }
+    rows = static_cast<int64_t>(sheets.size());
+    benchmark::DoNotOptimize(sheets.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(stmt);
+}
+void BM_RawVoucherSearch(benchmark::State& state) { RawVoucherSearch(state, kTwoChars); }
+BENCHMARK(BM_RawVoucherSearch)->Unit(benchmark::kMillisecond);
+void BM_RawVoucherSearchOneChar(benchmark::State& state) { RawVoucherSearch(state, "A"); }
+BENCHMARK(BM_RawVoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(1));
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  // No goal on the ratios: the listing also fills the frame's list, which the raw statement does not.
+  qeltest::RatioReporter reporter({{"BM_VoucherSearch", "BM_RawVoucherSearch", 0},
+                                   {"BM_VoucherSearchOneChar", "BM_RawVoucherSearchOneChar", 0}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
   benchmark::Shutdown();
   return 0;
 }
