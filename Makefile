@@ -1,5 +1,6 @@
 # make       installs missing packages, configures and builds everything
 # make run   the same, then starts the station program (the first start makes the demo station)
+# make host  the same, then starts the instrument host on the run's station with the A1 example
 # make test  the same, then runs every test through ctest (debug assertions on)
 # make release  builds the release preset in build-release/ (NDEBUG, no tests)
 JOBS ?= $(shell nproc)
@@ -7,7 +8,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := $(if $(filter ci,$(PRESET)),build-ci,build)
 
-.PHONY: all deps configure build run test release clean
+.PHONY: all deps configure build run host test release clean
 
 all: build
 
@@ -22,6 +23,9 @@ build: configure
 
 run: build
 	@$(BUILD_DIR)/Stavelo/App/stavelo
+
+host: build
+	@$(BUILD_DIR)/Stavelo/App/ormidex-host --script Ormidex/Host/examples/a1-pass.txt $(HOST_OPTIONS)
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)

@@ -4,14 +4,8 @@
 // loop, so the program leaves through the same ending.
 #include "StaveloEntry.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
-
 #include <QApplication>
 #include <QPointer>
-#include <QSocketNotifier>
 
 #include "FirstStart.h"
 
@@ -25,6 +19,7 @@
 #include "Vcl/Exceptions.h"
 #include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/Signals.h"
 #include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 
@@ -32,32 +27,6 @@ namespace {
 
 const char* const kHelpFile = "stavelo.chm";
 constexpr int kMainHelpContext = 1000;
-
-int signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
-}
-
-// SIGTERM and SIGINT end every running loop (later loops return at once), so the start-up or the
-// main loop returns and the ordinary ending logs out.
-void EndOnSignals(QObject* owner) {
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, owner);
-  QObject::connect(notifier, &QSocketNotifier::activated, [] {
-    char byte = 0;
-    while (::read(signalPipe[0], &byte, 1) > 0) {
-    }
-    QCoreApplication::exit(0);
-  });
-  struct sigaction action {};
-  action.sa_handler = &OnSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
-}
 
 }  // namespace
 
@@ -120,7 +89,7 @@ int StaveloEntry::WinMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vcl::Application::Instance();
   TRdmLogin::Register();
-  EndOnSignals(&app);
+  vcl::EndLoopsOnSignals(&app);
   if (FirstStart::Run(FirstStart::ProgramSources()) == FirstStart::Outcome::Failed) return 1;
   if (!BindEdiLibrary()) return 1;
   StaveloEntry entry;

@@ -4,122 +4,18 @@
 // cleanly. Without the EDI library the start-up stops in its box and the program fails.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
 #include "QelTest.h"
-
-extern char** environ;
+#include "RunningTool.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-constexpr auto kPatience = std::chrono::seconds(60);
-
-// The program started with its standard output on a pipe.
-class Program {
-public:
-  explicit Program(const std::vector<std::string>& env) {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<std::string> all(env);
-    for (char** e = environ; *e != nullptr; ++e) all.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : all) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = STAVELO_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    out_ = fds[0];
-  }
-  ~Program() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-    if (out_ >= 0) ::close(out_);
-  }
-  bool Started() const { return pid_ > 0; }
-
-  // Reads standard output until it holds `text` (or the program ends); false when it never did.
-  bool WaitForOutput(const std::string& text) {
-    const auto end = Clock::now() + kPatience;
-    while (output_.find(text) == std::string::npos && Clock::now() < end) {
-      pollfd p{out_, POLLIN, 0};
-      if (::poll(&p, 1, 100) <= 0) continue;
-      char buffer[256];
-      const ssize_t n = ::read(out_, buffer, sizeof buffer);
-      if (n <= 0) return false;
-      output_.append(buffer, static_cast<size_t>(n));
-    }
-    return output_.find(text) != std::string::npos;
-  }
-  // Waits until the program handles termination signals and sits idle in a window's loop: its
-  // processor time stays the same over half a second.
-  bool WaitUntilIdle() {
-    const auto end = Clock::now() + kPatience;
-    std::string last;
-    int still = 0;
-    while (Clock::now() < end && Running()) {
-      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
-      const std::string text((std::istreambuf_iterator<char>(status)), {});
-      const size_t caught = text.find("SigCgt:\t");
-      const bool handles = caught != std::string::npos &&
-                           (std::stoull(text.substr(caught + 8, 16), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
-      std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-      std::string fields((std::istreambuf_iterator<char>(stat)), {});
-      fields = fields.substr(fields.rfind(')') + 2);
-      std::istringstream in(fields);
-      std::string field, times;
-      for (int i = 0; i < 13 && in >> field; ++i)
-        if (i >= 11) times += field + " ";
-      still = handles && times == last ? still + 1 : 0;
-      last = times;
-      if (still >= 5) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
-  bool Running() { return ::waitpid(pid_, &status_, WNOHANG) == 0; }
-  // Sends SIGTERM and waits for the end; the exit status, -1 for an end by a signal.
-  int Terminate() {
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, &status_, 0);
-    pid_ = -1;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, static_cast<size_t>(n));
-    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-  }
-  const std::string& Output() const { return output_; }
-
-private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-  int status_ = 0;
-  std::string output_;
-};
 
 class StaveloBinary : public ::testing::Test {
 protected:
@@ -137,7 +33,7 @@ const char* const kPasswordLine = "ADMIN felhaszn\xC3\xA1l\xC3\xB3 jelszava: ";
 TEST_F(StaveloBinary, AFirstStartMakesTheStationPrintsThePasswordOnceAndEndsCleanlyWhenTerminated) {
   std::string password;
   {
-    Program first(Env());
+    qeltest::RunningTool first(STAVELO_PROGRAM, {}, Env());
     ASSERT_TRUE(first.Started());
     ASSERT_TRUE(first.WaitForOutput("\n")) << first.Output();
     const size_t at = first.Output().find(kPasswordLine);
@@ -162,7 +58,7 @@ TEST_F(StaveloBinary, AFirstStartMakesTheStationPrintsThePasswordOnceAndEndsClea
   }
 
   // A later start creates and prints nothing and comes to the login.
-  Program second(Env());
+  qeltest::RunningTool second(STAVELO_PROGRAM, {}, Env());
   ASSERT_TRUE(second.Started());
   EXPECT_TRUE(second.WaitUntilIdle());
   EXPECT_TRUE(second.Running());
@@ -175,7 +71,7 @@ TEST_F(StaveloBinary, WithoutTheEdiLibraryTheStartUpStopsInItsBoxAndTheProgramEn
   for (std::string& e : env)
     if (e.starts_with("STAVELO_ADMIN_PASSWORD=")) e = "STAVELO_ADMIN_PASSWORD=DEMO.JELSZO-1";
   env.insert(env.begin(), "STAVELO_EDI_LIBRARY=" + dir.Path("missing/libhalcor.so"));
-  Program program(env);
+  qeltest::RunningTool program(STAVELO_PROGRAM, {}, env);
   ASSERT_TRUE(program.Started());
   // The box waits; nothing of the login follows it.
   EXPECT_TRUE(program.WaitUntilIdle());
@@ -186,7 +82,7 @@ TEST_F(StaveloBinary, WithoutTheEdiLibraryTheStartUpStopsInItsBoxAndTheProgramEn
   EXPECT_EQ(0, ::stat(dir.Path("data/stavelo.db").c_str(), &st));
 
   // With the library beside the program the same data folder starts and ends cleanly.
-  Program again(Env());
+  qeltest::RunningTool again(STAVELO_PROGRAM, {}, Env());
   ASSERT_TRUE(again.Started());
   EXPECT_TRUE(again.WaitUntilIdle());
   EXPECT_EQ(0, again.Terminate());

@@ -1,0 +1,214 @@
+#include "HostWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSplitter>
+
+#include "DbHandler/KeyCoder.h"
+#include "Vcl/HandleTable.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
+#include "Win/CodePage.h"
+
+namespace ormidexhost {
+
+namespace {
+
+// The frame types by number, for the menu.
+constexpr const char* kFrameNames[KVQ_FRAME_COUNT] = {
+    "Műszeres tanúsítvány", "Ügyfelek",        "Gépjármű",           "KDB",         "Igazolólap kiadás",
+    "Igazolólap pótlás",    "Plakett pótlás",  "Első forgalomba helyezés", "Kétütemű", "Adatbázis",
+    "Műszerek"};
+
+std::string Text(uint32_t number) { return std::to_string(static_cast<int32_t>(number)); }
+
+}  // namespace
+
+std::vector<std::string> MissingNeeded(const OrmidexFunctions& fn, bool identify) {
+  std::vector<std::string> missing;
+  const auto need = [&](const void* pointer, const char* name) {
+    if (pointer == nullptr) missing.emplace_back(name);
+  };
+  need(reinterpret_cast<const void*>(fn.KVQ_InitConnection), "KVQ_InitConnection");
+  need(reinterpret_cast<const void*>(fn.KVQ_CloseConnection), "KVQ_CloseConnection");
+  need(reinterpret_cast<const void*>(fn.KVQ_GetErrorText), "KVQ_GetErrorText");
+  need(reinterpret_cast<const void*>(fn.KVQ_Init), "KVQ_Init");
+  need(reinterpret_cast<const void*>(fn.KVQ_ShowFrame), "KVQ_ShowFrame");
+  need(reinterpret_cast<const void*>(fn.KVQ_HideFrame), "KVQ_HideFrame");
+  need(reinterpret_cast<const void*>(fn.KVQ_ResizeFrame), "KVQ_ResizeFrame");
+  need(reinterpret_cast<const void*>(fn.KVQ_DeInit), "KVQ_DeInit");
+  need(reinterpret_cast<const void*>(fn.KVQ_AlignToClient), "KVQ_AlignToClient");
+  need(reinterpret_cast<const void*>(fn.KVQ_SetMuszerCallbackFn), "KVQ_SetMuszerCallbackFn");
+  if (identify) need(reinterpret_cast<const void*>(fn.KVQ_SetKey), "KVQ_SetKey");
+  return missing;
+}
+
+HostWindow::HostWindow(const HostOptions& options, const HostScript& script, const OrmidexFunctions& functions)
+    : options_(options),
+      script_(script),
+      calls_(functions, [this](const std::string& line) { Log(line); }, [this](const std::string& text) { Box(text); }),
+      answerer_(script_, calls_),
+      current_(options.frame) {
+  setWindowTitle(vcl::ToQt(kWindowTitle));
+  auto* split = new QSplitter(Qt::Vertical, this);
+  panel_ = new QWidget(split);
+  panel_->setObjectName("framePanel");
+  panel_->setMinimumSize(320, 200);
+  status_ = new QPlainTextEdit(split);
+  status_->setObjectName("statusArea");
+  status_->setReadOnly(true);
+  split->addWidget(panel_);
+  split->addWidget(status_);
+  split->setStretchFactor(0, 4);
+  split->setStretchFactor(1, 1);
+  setCentralWidget(split);
+  panel_->installEventFilter(this);
+
+  QMenu* frames = menuBar()->addMenu(vcl::ToQt("&Keret"));
+  for (uint32_t type = 0; type < KVQ_FRAME_COUNT; ++type) {
+    QAction* action = frames->addAction(vcl::ToQt(std::to_string(type) + " " + kFrameNames[type]));
+    action->setObjectName(QString("frame%1").arg(type));
+    connect(action, &QAction::triggered, this, [this, type] { ShowFrameType(type); });
+  }
+  frames->addSeparator();
+  connect(frames->addAction(vcl::ToQt("&Kilépés")), &QAction::triggered, this, &QWidget::close);
+  resize(1024, 768);
+}
+
+HostWindow::~HostWindow() { panel_->removeEventFilter(this); }
+
+void HostWindow::Log(const std::string& line) {
+  std::fputs((line + "\n").c_str(), stdout);
+  std::fflush(stdout);
+  status_->appendPlainText(QString::fromStdString(line));
+}
+
+void HostWindow::Box(const std::string& text) {
+  vcl::MessageBox(this, win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark), kWindowTitle,
+                  vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+bool HostWindow::Login() {
+  const OrmidexFunctions& fn = calls_.Fn();
+  const std::string who = "KVQ_InitConnection(\"" + options_.client + "\", \"" + options_.user + "\", ";
+  int32_t result = 0;
+  if (const char* set = std::getenv(kPasswordVariable); set != nullptr) {
+    // One attempt with the variable's password, which goes nowhere else: not even to a child.
+    std::string password = set;
+    ::unsetenv(kPasswordVariable);
+    result = fn.KVQ_InitConnection(options_.client.c_str(), options_.user.c_str(), password.c_str(), 0);
+    std::memset(password.data(), 0, password.size());
+    result = calls_.Checked(who + "<" + kPasswordVariable + ">, 0)", result);
+  } else {
+    result = calls_.Checked(who + "\"\", 1)",
+                            fn.KVQ_InitConnection(options_.client.c_str(), options_.user.c_str(), "", 1));
+  }
+  if (result != 0) {
+    Log("the login was refused: the host ends");
+    return false;
+  }
+  connected_ = true;
+  return true;
+}
+
+void HostWindow::Identify() {
+  if (!options_.identify) {
+    Log("not identified (no --identify): the library treats the host as a maker's program");
+    return;
+  }
+  const KeyCoder coder;
+  char token[KeyCoder::kTokenLength + 1] = {};
+  if (!coder.IsValid() || coder.MakeToken(token, KeyCoder::kTokenLength) != 0) {
+    Log("--identify: the installation's token settings (TokenKey, TokenDigits) are missing or unfit; the host goes "
+        "on unidentified");
+    return;
+  }
+  calls_.Checked("KVQ_SetKey(<token>)", calls_.Fn().KVQ_SetKey(token));
+}
+
+bool HostWindow::Start() {
+  const OrmidexFunctions& fn = calls_.Fn();
+  if (!Login()) return false;
+  const std::string frame = Text(current_);
+  InitFrame(current_);
+  Identify();
+  fn.KVQ_SetMuszerCallbackFn(&ScriptAnswerer::Callback, &answerer_);
+  Log("KVQ_SetMuszerCallbackFn(answerer)");
+  calls_.Checked("KVQ_AlignToClient(" + frame + ", 1)", fn.KVQ_AlignToClient(current_, 1));
+  if (calls_.Checked("KVQ_ShowFrame(" + frame + ")", fn.KVQ_ShowFrame(current_)) == 0) ReportEmptyPanel(current_);
+  Resize();
+  return true;
+}
+
+void HostWindow::ShowFrameType(uint32_t frameType) {
+  if (!connected_ || closed_) return;
+  const OrmidexFunctions& fn = calls_.Fn();
+  const std::string frame = Text(frameType);
+  if (InitFrame(frameType) != 0) return;
+  calls_.Checked("KVQ_AlignToClient(" + frame + ", 1)", fn.KVQ_AlignToClient(frameType, 1));
+  if (calls_.Checked("KVQ_ShowFrame(" + frame + ")", fn.KVQ_ShowFrame(frameType)) != 0) {
+    Log("frame " + Text(current_) + " stays");
+    return;
+  }
+  current_ = frameType;
+  ReportEmptyPanel(frameType);
+  Resize();
+}
+
+int32_t HostWindow::InitFrame(uint32_t frameType) {
+  vcl::HandleTable& handles = vcl::HandleTable::Instance();
+  const int32_t application = static_cast<int32_t>(handles.HandleOf(this));
+  const int32_t panel = static_cast<int32_t>(handles.HandleOf(panel_));
+  return calls_.Checked(
+      "KVQ_Init(" + std::to_string(application) + ", " + std::to_string(panel) + ", " + Text(frameType) + ")",
+      calls_.Fn().KVQ_Init(application, panel, frameType));
+}
+
+void HostWindow::Resize() {
+  calls_.Fn().KVQ_ResizeFrame(0, 0, panel_->width(), panel_->height());
+  Log("KVQ_ResizeFrame(0, 0, " + std::to_string(panel_->width()) + ", " + std::to_string(panel_->height()) + ")");
+}
+
+void HostWindow::ReportEmptyPanel(uint32_t frameType) {
+  for (QWidget* child : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) return;
+  Log("no frame of type " + Text(frameType) + " appeared in the panel; the host goes on");
+}
+
+bool HostWindow::Shutdown() {
+  if (closed_) return true;
+  if (connected_) {
+    const OrmidexFunctions& fn = calls_.Fn();
+    if (calls_.Checked("KVQ_HideFrame(" + Text(current_) + ")", fn.KVQ_HideFrame(current_)) == KVQ_KEPT_OPEN) {
+      Log("the library keeps its frame open: the window stays");
+      return false;
+    }
+    calls_.Checked("KVQ_DeInit()", fn.KVQ_DeInit());
+    calls_.Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
+    connected_ = false;
+  }
+  closed_ = true;
+  return true;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event) {
+  if (Shutdown()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panel_ && event->type() == QEvent::Resize && connected_ && !closed_) {
+    Resize();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace ormidexhost

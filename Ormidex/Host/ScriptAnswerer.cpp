@@ -1,0 +1,86 @@
+#include "ScriptAnswerer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "Win/DataFolder.h"
+
+namespace ormidexhost {
+
+ScriptAnswerer::ScriptAnswerer(const HostScript& script, const HostCalls& calls)
+    : sections_(script.Sections("measurement")), calls_(calls) {}
+
+int32_t ScriptAnswerer::Callback(const char* meresId, void* answerer) {
+  // Nothing may escape into the library's frame.
+  try {
+    return static_cast<ScriptAnswerer*>(answerer)->Answer(meresId);
+  } catch (const std::exception& e) {
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + e.what());
+  } catch (...) {
+  }
+  return kInterrupted;
+}
+
+int32_t ScriptAnswerer::Answer(const char* meresId) {
+  const std::string id = meresId != nullptr ? meresId : "";
+  calls_.Log("measurement callback (" + Quoted(id) + ")");
+  if (next_ >= sections_.size()) {
+    calls_.Log("the script has no more [measurement] sections: answered " + std::to_string(kInterrupted) +
+               " (interrupted)");
+    return kInterrupted;
+  }
+  const ScriptSection& section = *sections_[next_++];
+  const OrmidexFunctions& fn = calls_.Fn();
+  for (const ScriptStep& step : section.steps) {
+    switch (step.kind) {
+      case ScriptStep::Kind::Set:
+        if (calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_SetTanusitvanyField), "KVQ_SetTanusitvanyField"))
+          calls_.Checked("KVQ_SetTanusitvanyField(" + Quoted(id) + ", " + Quoted(step.field) + ", " + Quoted(step.value) + ")",
+                         fn.KVQ_SetTanusitvanyField(id.c_str(), step.field.c_str(), step.value.c_str()));
+        break;
+      case ScriptStep::Kind::Mark:
+        if (calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_SetHashMark), "KVQ_SetHashMark"))
+          calls_.Checked("KVQ_SetHashMark(" + Quoted(step.field) + ", " + std::to_string(step.mark) + ")",
+                         fn.KVQ_SetHashMark(step.field.c_str(), step.mark));
+        break;
+      case ScriptStep::Kind::Dump:
+        Dump(step.field);
+        break;
+    }
+  }
+  calls_.Log("measurement callback answered " + std::to_string(section.result));
+  return section.result;
+}
+
+void ScriptAnswerer::Dump(const std::string& name) const {
+  if (!PlainFileName(name)) {
+    calls_.Log("dump refused: \"" + name + "\" is no plain file name of the data folder");
+    return;
+  }
+  const OrmidexFunctions& fn = calls_.Fn();
+  if (!calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_Dump), "KVQ_Dump")) return;
+  char* text = nullptr;
+  if (calls_.Checked("KVQ_Dump()", fn.KVQ_Dump(&text)) != 0 || text == nullptr) return;
+  const std::string content(text);
+  if (fn.KVQ_NoxFree != nullptr) fn.KVQ_NoxFree(text);
+  std::string why;
+  const std::string path = win::DataFile(name);
+  const int fd = win::OpenPrivateFile(path, O_WRONLY, &why);
+  if (fd < 0) {
+    calls_.Log("dump not written: " + why);
+    return;
+  }
+  bool written = ::ftruncate(fd, 0) == 0;
+  for (size_t done = 0; written && done < content.size();) {
+    const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  written = ::close(fd) == 0 && written;
+  calls_.Log(written ? "dump written to " + path : "dump not written to " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace ormidexhost

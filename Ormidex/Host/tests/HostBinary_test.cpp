@@ -1,0 +1,62 @@
+// The built ormidex-host on the offscreen platform: a bad script ends it with code 2 naming its
+// line before anything is loaded; on a fresh demo station made by the station program's first
+// start it logs in with the password variable, asks for frame 0 and ends cleanly on SIGTERM.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QelTest.h"
+#include "RunTool.h"
+#include "RunningTool.h"
+
+namespace {
+
+const char* const kPassword = "DEMO.JELSZO-1";
+
+class HostBinary : public ::testing::Test {
+protected:
+  std::vector<std::string> Env(const std::string& password) const {
+    return {"QT_QPA_PLATFORM=offscreen", "STAVELO_DATA=" + dir.Path("data"),
+            "STAVELO_CLIENTS=" + dir.Path("config/plvdbclients.ini"), "STAVELO_ADMIN_PASSWORD=" + password,
+            "STAVELO_SECURITY_CODE=", "STAVELO_SETTINGS_KEY=", "STAVELO_TOKEN_KEY=", "STAVELO_TOKEN_DIGITS=",
+            "STAVELO_COMPANY_DATA_KEY=", "STAVELO_ACCESS_CODE=", "QELDB_SERVER_DIR=", "QELDBCLI_LIBRARY=",
+            "STAVELO_ORMIDEX_LIBRARY="};
+  }
+  qeltest::TempDir dir{"hostbinary"};
+};
+
+TEST_F(HostBinary, ABadScriptEndsWithCodeTwoNamingItsLine) {
+  const std::string script = dir.Make("rossz.txt", "# demo\n[measurement]\nset CO 0.1\nmeasure CO\n");
+  std::string output;
+  EXPECT_EQ(2, qeltest::RunCapturing(ORMIDEX_HOST_PROGRAM, {"--script", script}, output));
+  EXPECT_NE(std::string::npos, output.find("rossz.txt: line 4: unknown word \"measure\"")) << output;
+  EXPECT_EQ(2, qeltest::RunCapturing(ORMIDEX_HOST_PROGRAM, {"--script", dir.Path("nincs.txt")}, output));
+  EXPECT_NE(std::string::npos, output.find("cannot read")) << output;
+}
+
+TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsFrameZeroAndEndsOnSigterm) {
+  {
+    // The station program's first start makes the demo station and waits at its login.
+    qeltest::RunningTool station(STAVELO_PROGRAM, {}, Env(kPassword));
+    ASSERT_TRUE(station.Started());
+    ASSERT_TRUE(station.WaitUntilIdle());
+    ASSERT_EQ(0, station.Terminate());
+  }
+  std::vector<std::string> env = Env("");
+  env.insert(env.begin(), std::string("ORMIDEX_HOST_PASSWORD=") + kPassword);
+  qeltest::RunningTool host(ORMIDEX_HOST_PROGRAM, {"--script", EXAMPLES_DIR "/a1-pass.txt"}, env);
+  ASSERT_TRUE(host.Started());
+  // Whatever the library answers for frame 0 (an unidentified host may be refused it, in a box), the
+  // host reports it and waits in its window.
+  ASSERT_TRUE(host.WaitForOutput("KVQ_ShowFrame(0) = ")) << host.Output();
+  EXPECT_TRUE(host.WaitUntilIdle());
+  EXPECT_EQ(0, host.Terminate()) << host.Output();
+  const std::string& out = host.Output();
+  EXPECT_NE(std::string::npos, out.find("KVQ_InitConnection(\"STAVELO\", \"ADMIN\", <ORMIDEX_HOST_PASSWORD>, 0) = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
+  EXPECT_EQ(std::string::npos, out.find(kPassword)) << "the password is never written";
+}
+
+}  // namespace

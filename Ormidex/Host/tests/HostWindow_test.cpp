@@ -1,0 +1,261 @@
+// The host's window offscreen: the order of the exports at start and at close against a recording
+// table, the panel's size reaching the library, a refused close and a refused login, a missing
+// export named, the options; then the real library on a fresh station, showing the client frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+
+#include "HostProgram.h"
+#include "HostWindow.h"
+#include "OrmidexTestHost.h"
+#include "QelTest.h"
+#include "RecordingExports.h"
+#include "Vcl/MessageBox.h"
+
+using namespace ormidexhost;
+using hosttest::Rec;
+
+namespace {
+
+// The recorded calls without the resizes, which follow the window's own layout.
+std::vector<std::string> WithoutResizes() {
+  std::vector<std::string> calls;
+  for (const std::string& call : Rec().calls)
+    if (call.rfind("ResizeFrame", 0) != 0) calls.push_back(call);
+  return calls;
+}
+
+class Window : public ::testing::Test {
+protected:
+  void SetUp() override {
+    hosttest::ResetRecording();
+    vcl::MessageBoxService::Instance().Reset();
+    env.Set(kPasswordVariable, "jelszo-1");
+  }
+  void TearDown() override { vcl::MessageBoxService::Instance().Reset(); }
+  std::string Status(const HostWindow& window) const { return window.Status()->toPlainText().toStdString(); }
+
+  qeltest::EnvGuard env;
+  OrmidexFunctions table = hosttest::RecordingTable();
+  HostScript script;
+};
+
+TEST_F(Window, WalksTheExportsInOrderAtStartAndClose) {
+  struct Case {
+    const char* name;
+    bool identify;
+    bool tokenSettings;
+    std::vector<std::string> start;
+    const char* note;
+  } cases[] = {
+      {"not identified", false, true,
+       {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetMuszerCallbackFn", "AlignToClient 1 1",
+        "ShowFrame 1"},
+       "not identified (no --identify)"},
+      {"identified", true, true,
+       {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetKey 20", "SetMuszerCallbackFn",
+        "AlignToClient 1 1", "ShowFrame 1"},
+       "KVQ_SetKey(<token>) = 0"},
+      {"identify without settings", true, false,
+       {"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 1", "SetMuszerCallbackFn", "AlignToClient 1 1",
+        "ShowFrame 1"},
+       "token settings (TokenKey, TokenDigits) are missing or unfit; the host goes on unidentified"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hosttest::ResetRecording();
+    qeltest::EnvGuard local;
+    local.Set(kPasswordVariable, "jelszo-1");
+    local.Set("STAVELO_TOKEN_KEY", c.tokenSettings ? "K3Y9CODE5X" : "ROVID");
+    local.Set("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM");
+    HostOptions options;
+    options.frame = 1;
+    options.identify = c.identify;
+    HostWindow window(options, script, table);
+    window.show();
+    ASSERT_TRUE(window.Start());
+    EXPECT_EQ(c.start, WithoutResizes());
+    const std::string status = Status(window);
+    EXPECT_NE(std::string::npos, status.find(c.note)) << status;
+    EXPECT_EQ(std::string::npos, status.find("jelszo-1")) << "the password is never shown";
+    EXPECT_EQ(nullptr, std::getenv(kPasswordVariable)) << "nor left for a child";
+    ASSERT_NE(nullptr, Rec().measure);
+    EXPECT_EQ(&window.Answerer(), Rec().measureData);
+    Rec().calls.clear();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ((std::vector<std::string>{"HideFrame 1", "DeInit", "CloseConnection"}), Rec().calls);
+    EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  }
+}
+
+TEST_F(Window, WithoutThePasswordVariableTheLibraryAsks) {
+  ::unsetenv(kPasswordVariable);
+  HostOptions options;
+  options.user = "KOVACS";
+  HostWindow window(options, script, table);
+  ASSERT_TRUE(window.Start());
+  EXPECT_EQ("InitConnection STAVELO KOVACS  1", Rec().calls.front());
+  window.Shutdown();
+}
+
+TEST_F(Window, ThePanelsSizeReachesTheLibrary) {
+  HostWindow window(HostOptions{}, script, table);
+  window.show();
+  ASSERT_TRUE(window.Start());
+  window.resize(900, 700);
+  QApplication::processEvents();
+  const QWidget* panel = window.Panel();
+  const std::string expected =
+      "ResizeFrame 0 0 " + std::to_string(panel->width()) + " " + std::to_string(panel->height());
+  const auto last = std::find_if(Rec().calls.rbegin(), Rec().calls.rend(),
+                                 [](const std::string& call) { return call.rfind("ResizeFrame", 0) == 0; });
+  ASSERT_NE(Rec().calls.rend(), last);
+  EXPECT_EQ(expected, *last);
+  window.Shutdown();
+}
+
+TEST_F(Window, AFrameKeptOpenKeepsTheWindow) {
+  HostWindow window(HostOptions{}, script, table);
+  window.show();
+  ASSERT_TRUE(window.Start());
+  Rec().answers["HideFrame"] = KVQ_KEPT_OPEN;
+  Rec().calls.clear();
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(std::vector<std::string>{"HideFrame 0"}, Rec().calls);
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].text.find("a hiba sz\xF6vege"));
+  EXPECT_NE(std::string::npos, Status(window).find("the window stays"));
+  Rec().answers.clear();
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ((std::vector<std::string>{"HideFrame 0", "HideFrame 0", "DeInit", "CloseConnection"}), Rec().calls);
+}
+
+TEST_F(Window, ARefusedLoginEndsWithItsText) {
+  Rec().answers["InitConnection"] = KVQ_LOGIN_REFUSED;
+  Rec().errorText = "Hib\xE1s jelsz\xF3";
+  HostWindow window(HostOptions{}, script, table);
+  EXPECT_FALSE(window.Start());
+  EXPECT_EQ(1u, Rec().calls.size()) << "nothing after the login";
+  EXPECT_NE(std::string::npos, Status(window).find("= 10015: Hib\xC3\xA1s jelsz\xC3\xB3"));
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[0].text.find("Hib\xE1s jelsz\xF3"));
+  EXPECT_TRUE(window.Shutdown());
+  EXPECT_EQ(1u, Rec().calls.size()) << "no log-out without a login";
+}
+
+TEST_F(Window, AFailingFrameIsReportedAndTheHostGoesOn) {
+  Rec().answers["Init"] = KVQ_NO_CONNECTION;
+  HostOptions options;
+  options.frame = 99;
+  HostWindow window(options, script, table);
+  ASSERT_TRUE(window.Start());
+  EXPECT_NE(std::string::npos, Status(window).find("KVQ_Init(")) << Status(window);
+  EXPECT_NE(std::string::npos, Status(window).find("no frame of type 99 appeared in the panel"));
+  // From the menu: a frame the library refuses to show leaves the shown one.
+  Rec().answers.clear();
+  Rec().answers["ShowFrame"] = KVQ_KEPT_OPEN;
+  window.findChild<QAction*>("frame4")->trigger();
+  EXPECT_EQ(99u, window.CurrentFrame());
+  Rec().answers.clear();
+  window.findChild<QAction*>("frame4")->trigger();
+  EXPECT_EQ(4u, window.CurrentFrame());
+  EXPECT_TRUE(window.Shutdown());
+  EXPECT_EQ("HideFrame 4", WithoutResizes()[WithoutResizes().size() - 3]);
+}
+
+TEST(HostExports, TheMissingNeededExportsAreNamed) {
+  OrmidexFunctions table = hosttest::RecordingTable();
+  EXPECT_TRUE(MissingNeeded(table, true).empty());
+  table.KVQ_Init = nullptr;
+  table.KVQ_SetKey = nullptr;
+  table.KVQ_SetTanusitvanyField = nullptr;  // a field export is missed only when a script needs it
+  EXPECT_EQ(std::vector<std::string>{"KVQ_Init"}, MissingNeeded(table, false));
+  EXPECT_EQ((std::vector<std::string>{"KVQ_Init", "KVQ_SetKey"}), MissingNeeded(table, true));
+  EXPECT_EQ(10u, MissingNeeded(OrmidexFunctions{}, false).size());
+}
+
+TEST(HostOptions, ReadsEveryOptionAndRefusesFaults) {
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--frame", "4", "--script", "a.txt", "--client", "MASIK", "--user", "KOVACS", "--identify"},
+                           options, error));
+  EXPECT_EQ(4u, options.frame);
+  EXPECT_EQ("a.txt", options.script);
+  EXPECT_EQ("MASIK", options.client);
+  EXPECT_EQ("KOVACS", options.user);
+  EXPECT_TRUE(options.identify);
+  ASSERT_TRUE(ParseOptions({}, options, error));
+  EXPECT_EQ(0u, options.frame);
+  EXPECT_EQ("STAVELO", options.client);
+  EXPECT_FALSE(options.identify);
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;
+  } faults[] = {
+      {{"--frame"}, "--frame needs a value"},
+      {{"--frame", "hat"}, "--frame takes a number"},
+      {{"--frame", "4x"}, "--frame takes a number"},
+      {{"--password", "titok"}, "the password is never an option"},
+      {{"--ablak"}, "unknown option --ablak"},
+  };
+  for (const Case& c : faults) {
+    EXPECT_FALSE(ParseOptions(c.args, options, error));
+    EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+  }
+}
+
+TEST(HostOptions, HelpAndFaultsEndBeforeTheLibrary) {
+  testing::internal::CaptureStdout();
+  char program[] = "ormidex-host";
+  char help[] = "--help";
+  char* helpArgs[] = {program, help, nullptr};
+  EXPECT_EQ(0, ormidexhost::Run(2, helpArgs));
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStdout().find("ORMIDEX_HOST_PASSWORD"));
+  char bad[] = "--ablak";
+  char* badArgs[] = {program, bad, nullptr};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(2, ormidexhost::Run(2, badArgs));
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("unknown option --ablak"));
+}
+
+// The real library on a fresh station: the client frame made in the panel and shown, the close
+// releasing everything.
+class RealLibrary : public ::testing::Test {
+protected:
+  ormidextest::OrmidexTestHost<> host;
+  HostScript script_;
+};
+
+TEST_F(RealLibrary, ShowsTheClientFrameInThePanel) {
+  qeltest::EnvGuard env;
+  env.Set(kPasswordVariable, clitest::kAdminPassword);
+  const OrmidexFunctions& fn = host.Library();
+  HostOptions options;
+  options.frame = KVQ_FRAME_CLIENT;
+  options.client = ormidextest::kClientName;
+  options.user = clitest::kAdminName;
+  HostWindow window(options, script_, fn);
+  window.show();
+  ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
+  const std::string status = window.Status()->toPlainText().toStdString();
+  EXPECT_NE(std::string::npos, status.find("KVQ_ShowFrame(1) = 0")) << status;
+  EXPECT_EQ(std::string::npos, status.find("no frame of type 1")) << status;
+  QWidget* frame = nullptr;
+  for (QWidget* child : window.Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) frame = child;
+  ASSERT_NE(nullptr, frame);
+  window.resize(1000, 760);
+  QApplication::processEvents();
+  EXPECT_EQ(window.Panel()->size(), frame->size()) << "the frame fills the panel";
+  EXPECT_TRUE(window.close()) << window.Status()->toPlainText().toStdString();
+  EXPECT_NE(std::string::npos, window.Status()->toPlainText().toStdString().find("KVQ_CloseConnection() = 0"));
+}
+
+}  // namespace
