@@ -200,6 +200,9 @@ void TAppRightsCheckList::keyPressEvent(QKeyEvent* event) {
 
 const char* const TfraAppRights::kRoleNotice = "Ez a felhasználói fiók egy szerepkör.\r\nBejelentkezésre nem használható!";
 const char* const TfraAppRights::kPasswordStars = "**************";
+const char* const TfraAppRights::kNoOwnRights =
+    "Nincs megjeleníthető jog: jogot csak a saját jogai közül adhat, és Önnek ebben a programban egy sincs.";
+const char* const TfraAppRights::kNoCommands = "Nincs megjeleníthető jog: a program menüje nem tartalmaz beállítható parancsot.";
 
 TfraAppRights::TfraAppRights(QWidget* owner) : QWidget(owner) {
   setObjectName("fraAppRights");
@@ -365,7 +368,13 @@ void TfraAppRights::BuildControls() {
   tvItems->setContextMenuPolicy(Qt::CustomContextMenu);
   tvItems->OnMouseDown = [this](QMouseEvent* event) { return tvItemsMouseDown(event); };
   tvItems->OnKeyDown = [this](QKeyEvent* event) { return tvItemsKeyDown(event); };
-  body->addWidget(tvItems, 2);
+  auto* right = new QVBoxLayout;
+  lNoRights = Caption("", this, "lNoRights");
+  lNoRights->setWordWrap(true);
+  lNoRights->hide();
+  right->addWidget(lNoRights);
+  right->addWidget(tvItems, 1);
+  body->addLayout(right, 2);
   main->addLayout(body, 1);
 
   pmItems = Named(new QMenu(this), "pmItems");
@@ -523,6 +532,10 @@ void TfraAppRights::FillTree() {
   } resume{tvItems};
   tvItems->clear();
   AddNodes(0, nullptr);
+  // An empty list says why, so a user limited to his own rights does not take it for a fault.
+  const bool empty = tvItems->topLevelItemCount() == 0;
+  lNoRights->setText(empty ? vcl::ToQt(limit_ ? kNoOwnRights : kNoCommands) : QString());
+  lNoRights->setVisible(empty);
 }
 
 void TfraAppRights::AddNodes(long parentId, QTreeWidgetItem* parent) {

@@ -94,6 +94,10 @@ public:
   static const char* const kRoleNotice;
   // Stands for the stored password in both password boxes.
   static const char* const kPasswordStars;
+  // Why the rights list is empty: the logged-in user, limited to his own rights, holds none of
+  // the menu's commands; or the menu offers none at all.
+  static const char* const kNoOwnRights;
+  static const char* const kNoCommands;
 
   explicit TfraAppRights(QWidget* owner);
   ~TfraAppRights() override;
@@ -143,6 +147,7 @@ public:
   QLabel* lUsers;
   TAppRightsCheckList* lbRoles;
   TAppRightsTree* tvItems;
+  QLabel* lNoRights;
   QMenu* pmItems;
   vcl::TImageList* iMenu;
   vcl::TImageList* iStateImages;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -184,6 +185,58 @@ TEST_F(RightsFrame, ANewUserTypedThroughTheKeysLogsInWithItsPassword) {
   ASSERT_TRUE(Runs(frame->aSave));
   frame->aSave->Execute();
   EXPECT_FALSE(LogsIn("UJFELH", "UJ2"));
+}
+
+// The new-user fields sit together under the name, however tall the frame, with the role list hidden.
+TEST_F(RightsFrame, TheNewUserFieldsStayTogetherUnderTheName) {
+  Open(1, false);
+  for (const int height : {600, 1000}) {
+    SCOPED_TRACE(height);
+    frame->resize(900, height);
+    QTest::mouseClick(frame->tbNewUser, Qt::LeftButton);
+    ASSERT_EQ(AppRightsEditor::NewUser, frame->Editor().GetMode());
+    QApplication::processEvents();
+    const auto box = [this](QWidget* w) { return QRect(w->mapTo(frame.get(), QPoint(0, 0)), w->size()); };
+    // Name, password, confirmation, disabled box: each row right under the one above it.
+    QWidget* const rows[] = {frame->cbNev, frame->ePsw, frame->eConfirm, frame->cbDisabled};
+    for (size_t i = 1; i < std::size(rows); ++i) {
+      const int gap = box(rows[i]).top() - box(rows[i - 1]).bottom();
+      EXPECT_GE(gap, 0) << rows[i]->objectName().toStdString() << " overlaps the row above";
+      EXPECT_LE(gap, 20) << rows[i]->objectName().toStdString() << " drifts away from the row above";
+    }
+    EXPECT_LT(box(frame->cbDisabled).bottom(), box(frame->tvItems).top() + 200) << "the fields stay at the top";
+    if (const char* dir = std::getenv("RIGHTS_SHOT_DIR"))
+      frame->grab().save(QString("%1/rights-newuser-%2.png").arg(dir).arg(height));
+    frame->aCancel->Execute();
+    ASSERT_EQ(AppRightsEditor::Browse, frame->Editor().GetMode());
+  }
+}
+
+// An empty rights list says why: a limited user holding nothing, or a program without commands.
+TEST_F(RightsFrame, AnEmptyRightsListSaysWhy) {
+  struct Case {
+    long appId, user;
+    bool limit;
+    const char* why;  // nullptr: the list has rows and no note
+  };
+  const Case cases[] = {{0, 101, true, TfraAppRights::kNoOwnRights},
+                        {0, 102, true, nullptr},
+                        {0, 1, false, nullptr},
+                        {7, 1, false, TfraAppRights::kNoCommands}};
+  Open(1, false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "app " << c.appId << " user " << c.user);
+    ASSERT_TRUE(frame->Init(station.Map(), c.appId, c.user, nullptr, c.limit, false));
+    QApplication::processEvents();
+    EXPECT_EQ(c.why == nullptr, frame->tvItems->topLevelItemCount() > 0);
+    EXPECT_EQ(c.why != nullptr, frame->lNoRights->isVisible());
+    if (c.why) {
+      EXPECT_EQ(vcl::ToQt(c.why), frame->lNoRights->text());
+    }
+    if (c.why && c.limit) {
+      if (const char* dir = std::getenv("RIGHTS_SHOT_DIR")) frame->grab().save(QString(dir) + "/rights-empty.png");
+    }
+  }
 }
 
 TEST_F(RightsFrame, ANewRoleNeedsOnlyANameAndCannotLogIn) {
