@@ -68,9 +68,11 @@ protected:
   }
 
   // Parses a document as the read side does (no schema named) and keeps it for the test; without
-  // a declaration of its own it is a Windows-1250 text.
+  // a declaration of its own it is a Windows-1250 text. A fragment goes under a root no schema
+  // declares, so that fragments of the certificate's kind parts are not validated.
   const DOMDocument* Parse(std::string text) {
-    if (text.rfind("<?xml", 0) != 0) text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>" + text;
+    if (text.rfind("<?xml", 0) != 0)
+      text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><proba>" + text + "</proba>";
     PellixParseErrorHandler handler;
     documents.push_back(parser->Parse("proba.xml", text.c_str(), text.size(), handler));
     EXPECT_FALSE(handler.HasErrors()) << handler.GetText();

@@ -1,6 +1,6 @@
 // The built ormidex-host on the offscreen platform: a bad script ends it with code 2 naming its
 // line before anything is loaded; on a fresh demo station made by the station program's first
-// start it logs in with the password variable, asks for frame 0 and ends cleanly on SIGTERM.
+// start it logs in with the password variable, shows the client frame and ends cleanly on SIGTERM.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +35,7 @@ TEST_F(HostBinary, ABadScriptEndsWithCodeTwoNamingItsLine) {
   EXPECT_NE(std::string::npos, output.find("cannot read")) << output;
 }
 
-TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsFrameZeroAndEndsOnSigterm) {
+TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigterm) {
   {
     // The station program's first start makes the demo station and waits at its login.
     qeltest::RunningTool station(STAVELO_PROGRAM, {}, Env(kPassword));
@@ -45,11 +45,11 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsFrameZeroAndEndsOnSigterm) {
   }
   std::vector<std::string> env = Env("");
   env.insert(env.begin(), std::string("ORMIDEX_HOST_PASSWORD=") + kPassword);
-  qeltest::RunningTool host(ORMIDEX_HOST_PROGRAM, {"--script", EXAMPLES_DIR "/a1-pass.txt"}, env);
+  // Frame 1 opens without a question; frame 0 on the demo station hands over to the external
+  // measuring program, whose vehicle search waits for a user.
+  qeltest::RunningTool host(ORMIDEX_HOST_PROGRAM, {"--frame", "1", "--script", EXAMPLES_DIR "/a1-pass.txt"}, env);
   ASSERT_TRUE(host.Started());
-  // Whatever the library answers for frame 0 (an unidentified host may be refused it, in a box), the
-  // host reports it and waits in its window.
-  ASSERT_TRUE(host.WaitForOutput("KVQ_ShowFrame(0) = ")) << host.Output();
+  ASSERT_TRUE(host.WaitForOutput("KVQ_ShowFrame(1) = 0")) << host.Output();
   EXPECT_TRUE(host.WaitUntilIdle());
   EXPECT_EQ(0, host.Terminate()) << host.Output();
   const std::string& out = host.Output();
