@@ -93,7 +93,15 @@ std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& ev
                                                                     size_t& pumped) {
   // A log settled twice in the period is walked once; its time is that of the event read last.
   std::map<std::string, std::string> logs;
-  if (!events.Select("")) return logs;
+  // The events are read by their time's key, a day wider on each side than the period, so the
+  // read grows with the period and not with the station's history; the exact test follows. A
+  // station file made before the time had its key is read whole.
+  const bool keyed = NaploDesc.GetFldEntry("NAPLO_ESEMENY", "NAE_IDOPONT").keyKind != 'n';
+  constexpr double kDay = 24 * 60 * 60;
+  const bool any = keyed ? events.SelectRange("NAE_IDOPONT", static_cast<double>(period.start.ToUnixTime(false)) - kDay,
+                                              static_cast<double>(period.end.ToUnixTime(false)) + kDay)
+                         : events.Select("");
+  if (!any) return logs;
   while (events.Fetch()) {
     summaries::PumpEvents(pumped);
     if (ClosedText(events, "NES_ID") != kSettlementEvent) continue;

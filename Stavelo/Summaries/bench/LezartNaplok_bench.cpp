@@ -1,8 +1,9 @@
 // Speed of the closed-logs summary's two collectors over two years of a busy station (15 000
-// certificates a year in logs of 50, each log settled once at its month's end, every certificate
-// billed on its own receipt with two pieces, one in ten spoiled into a faulty store), a month and
-// a year, against one grouped join straight on the station's SQLite file, which also checks the
-// rows and the total. The time spent pumping events is measured on its own.
+// certificates a year in logs of 50, each log settled once at its month's end, after ten earlier
+// years of log events, every certificate billed on its own receipt with two pieces, one in ten
+// spoiled into a faulty store), a month and a year, against one grouped join straight on the
+// station's SQLite file, which also checks the rows and the total. The time spent pumping events
+// is measured on its own.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -29,6 +30,7 @@ namespace {
 
 const int kCertificates = qeltest::Sized(30000, 300);  // two years
 constexpr int kPerLog = 50;
+const int kEarlierLogs = qeltest::Sized(3000, 30);
 
 std::string Id(int n) {
   std::string digits = std::to_string(n);
@@ -62,6 +64,12 @@ public:
       for (int l = 0; l < logs; ++l) {
         n << "row " << Id(20000 + 2 * l) << " " << Id(1) << " " << Id(10000 + l) << " " << SettledAt(l) - 86400 << "\n";
         n << "row " << Id(20001 + 2 * l) << " " << Id(2) << " " << Id(10000 + l) << " " << SettledAt(l) << "\n";
+      }
+      // Ten earlier years of settled logs: the events a station keeps, which no period here holds.
+      for (int l = 0; l < kEarlierLogs; ++l) {
+        const time_t at = SettledAt(l) - 10 * 365 * 86400;
+        n << "row " << Id(800000 + 2 * l) << " " << Id(1) << " " << Id(900000 + l) << " " << at - 86400 << "\n";
+        n << "row " << Id(800001 + 2 * l) << " " << Id(2) << " " << Id(900000 + l) << " " << at << "\n";
       }
       n << "table POTLAS_TANUS POT_ID TAN_ID\n";
       for (int i = 0; i < kCertificates; i += 25) n << "row " << Id(2) << " " << Id(300000 + i) << "\n";
