@@ -11,9 +11,7 @@ function(qel_bench_smoke_tests)
     endif()
     qel_cxx_sources(${t} sources)
     list(FILTER sources INCLUDE REGEX "(^|/)bench/")
-    # The XML library's benchmark logs in through the library's own login, which refuses the
-    # smoke run's station (an open fault, reported); it stays a benchmark run by hand.
-    if(NOT sources OR t STREQUAL "Pellix_bench")
+    if(NOT sources)
       continue()
     endif()
     add_test(NAME ${t}.smoke COMMAND ${t} --benchmark_min_time=0)

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -37,6 +38,11 @@ public:
     ::setenv("STAVELO_ADMIN_PASSWORD", kPassword, 1);
     ::unsetenv("STAVELO_ACCESS_CODE");
     ::setenv("QELDB_SERVER_DIR", dir_.c_str(), 1);
+    // The client configuration is the station's own from the start: the creation tool and the seed
+    // runs must not read the installation settings of whoever runs the benchmark.
+    const std::string clients = dir_ + "/plvdbclients.ini";
+    std::ofstream(clients) << "[STAVELO]\nserver=" << kFile << "\ntimeout=5\n";
+    ::setenv("STAVELO_CLIENTS", clients.c_str(), 1);
     if (!CreateStation(tool_, Path())) throw std::runtime_error("the creation tool failed");
   }
   BenchStation(const BenchStation&) = delete;
