@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +27,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
+#include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/TQelActionList.h"
 #include "Vcl/Text.h"
@@ -112,6 +115,7 @@ void TfrmXmlSend::BuildControls() {
   setWindowTitle(vcl::ToQt("XML adatok küldése Interneten"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
   resize(696, 480);
+  vcl::SetHelpContext(this, 8100);
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPixelSize(11);
   setFont(font);
@@ -177,6 +181,15 @@ void TfrmXmlSend::BuildControls() {
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
   main->addWidget(ProgressBar1);
+}
+
+void TfrmXmlSend::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Centred on the screen the first time it shows.
+  if (!event->spontaneous() && !placed_) {
+    placed_ = true;
+    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+  }
 }
 
 void TfrmXmlSend::AddLine(const std::string& line) {

@@ -13,6 +13,7 @@
 
 class DbDescMap;
 class QCloseEvent;
+class QShowEvent;
 class QListWidget;
 class QProgressBar;
 class QToolButton;
@@ -77,6 +78,7 @@ public slots:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void BuildControls();
@@ -88,6 +90,7 @@ private:
   std::function<DbDescMap*()> databases_;
   std::string& lastError_;
   bool closeAsked_ = false;
+  bool placed_ = false;
   // From the start of a run to its end, also after the exit question cleared FSending.
   bool running_ = false;
 };
