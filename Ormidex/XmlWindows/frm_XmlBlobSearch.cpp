@@ -28,7 +28,7 @@
 #include "Vcl/ListView.h"
 #include "Vcl/TQelActionList.h"
 #include "Vcl/Text.h"
-#include "XmlWindowGuard_p.h"
+#include "XmlWindows_p.h"
 
 namespace ormidex {
 
@@ -81,15 +81,6 @@ QIcon BlobSortMark() {
   return QIcon(picture);
 }
 
-QToolButton* BlobToolButton(QWidget* bar, const char* name) {
-  auto* b = new QToolButton(bar);
-  b->setObjectName(name);
-  b->setAutoRaise(true);
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setFixedWidth(117);
-  return b;
-}
-
 // Restores the cursor on every way out of a search.
 struct BlobSearchHourglass {
   BlobSearchHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -132,12 +123,12 @@ void TfrmXmlBlobSearch::BuildControls(vcl::TImageList* toolbarImages) {
   auto* bar = new QHBoxLayout(ToolBar1);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(0);
-  tbCancel = BlobToolButton(ToolBar1, "tbCancel");
+  tbCancel = xmlwin::MakeToolButton(ToolBar1, "tbCancel", 117, 0, 0);
   vcl::LinkButton(tbCancel, aCancel);
   ToolButton3 = new QWidget(ToolBar1);
   ToolButton3->setObjectName("ToolButton3");
   ToolButton3->setFixedWidth(8);
-  tbOk = BlobToolButton(ToolBar1, "tbOk");
+  tbOk = xmlwin::MakeToolButton(ToolBar1, "tbOk", 117, 0, 0);
   vcl::LinkButton(tbOk, aOk);
 
   pmSearch = new QMenu(this);
@@ -155,7 +146,7 @@ void TfrmXmlBlobSearch::BuildControls(vcl::TImageList* toolbarImages) {
   connect(pmSearch, &QMenu::triggered, this,
           [this](QAction* a) { xmlwin::RunGuarded([this, a] { pmiSearchClick(a); }); });
 
-  tbSearch = BlobToolButton(ToolBar1, "tbSearch");
+  tbSearch = xmlwin::MakeToolButton(ToolBar1, "tbSearch", 117, 0, 0);
   tbSearch->setMenu(pmSearch);
   tbSearch->setPopupMode(QToolButton::MenuButtonPopup);
   tbSearch->setIcon(searchIcon);

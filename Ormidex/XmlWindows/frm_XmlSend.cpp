@@ -31,6 +31,7 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/TQelActionList.h"
 #include "Vcl/Text.h"
+#include "XmlWindows_p.h"
 #include "frm_XmlSendReport.h"
 
 namespace ormidex {
@@ -74,16 +75,6 @@ QIcon SendWindowPicture(int index) {
   }
   p.end();
   return QIcon(picture);
-}
-
-QToolButton* SendToolButton(QWidget* bar, const char* name) {
-  auto* b = new QToolButton(bar);
-  b->setObjectName(name);
-  b->setAutoRaise(true);
-  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  b->setIconSize(QSize(32, 32));
-  b->setFixedSize(93, 38);
-  return b;
 }
 
 std::string OutcomeLine(std::time_t when, bool sent, const std::string& status) {
@@ -152,12 +143,12 @@ void TfrmXmlSend::BuildControls() {
   auto* bar = new QHBoxLayout(ToolBar1);
   bar->setContentsMargins(2, 2, 2, 2);
   bar->setSpacing(0);
-  tbExit = SendToolButton(ToolBar1, "tbExit");
+  tbExit = xmlwin::MakeToolButton(ToolBar1, "tbExit", 93, 38, 32);
   ToolButton1 = new QWidget(ToolBar1);
   ToolButton1->setObjectName("ToolButton1");
   ToolButton1->setFixedWidth(8);
-  tbSend = SendToolButton(ToolBar1, "tbSend");
-  tbPrint = SendToolButton(ToolBar1, "tbPrint");
+  tbSend = xmlwin::MakeToolButton(ToolBar1, "tbSend", 93, 38, 32);
+  tbPrint = xmlwin::MakeToolButton(ToolBar1, "tbPrint", 93, 38, 32);
   vcl::LinkButton(tbExit, aExit);
   vcl::LinkButton(tbSend, aSend);
   vcl::LinkButton(tbPrint, aPrint);

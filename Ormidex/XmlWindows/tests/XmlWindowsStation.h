@@ -24,6 +24,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "RunTool.h"
+#include "SenderMeasurement.h"
 #include "Win/DataFolder.h"
 #include "XmlCredential.h"
 
@@ -33,22 +34,7 @@ using Fields = std::map<std::string, std::string>;
 
 constexpr const char* kCredentialKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 
-// A measurement of kind 1 as a save stores it.
-inline Fields Measurement(const std::string& serial, const std::string& plate = "ABC123") {
-  return {{"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"},
-          {"RENDSZAM", plate},
-          {"MUSZER_GYARISZAM", serial},
-          {"MUSZER_GYARTO", "Meromuszer Kft."},
-          {"MUSZER_VERZIO", "2.1"},
-          {"TARN_NEV", "Proba Allomas"},
-          {"TARN_CIM_IRSZAM", "1234."},
-          {"TARN_CIM_TELEPULES", "Gyor"},
-          {"TARN_CIM_KOZTER", "Fo utca"},
-          {"TARN_CIM_HAZSZAM", "12"},
-          {"MEGJEGYZES", "MREMARK"},
-          {"N_MEGJEGYZES_MUSZERES", "NREMARK"},
-          {"G_MEGJEGYZES_MUSZERES", "GREMARK"}};
-}
+using senderfixture::Measurement;
 
 class XmlWindowsTest : public ::testing::Test {
 protected:

@@ -5,6 +5,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -133,6 +135,8 @@ TEST_F(BlobSearch, TheRowShowsTheLocalDateOfItsUtcTime) {
   auto form = Window(0);
   Type(*form, "EEE");
   ASSERT_EQ(2, form->lvResult->ItemCount());
+  // A picture of the window for a person to look at.
+  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT")) form->grab().save(QString::fromLocal8Bit(shot) + "-search.png");
   EXPECT_EQ((std::vector<std::string>{"EEE555", "E0000004", "VIN-D", "2027.01.01.", "---"}), Listed(*form)[0]);
   EXPECT_EQ(5, form->lvResult->ItemData(0));
 }

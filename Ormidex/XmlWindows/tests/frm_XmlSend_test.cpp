@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 
 #include "PreviewCatcher.h"
@@ -237,6 +238,7 @@ TEST_F(SendAll, ADatabaseFailureEndsTheRunWithItsText) {
   ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
   auto form = Window();
   current = form.get();
+  // The selection of the unsent headers is the run's first read.
   ASSERT_EQ(0, failRead(station.connection, 1, 10015));
   Click(form->tbSend);
   failRead(station.connection, 0, 0);
@@ -255,6 +257,8 @@ TEST_F(SendAll, PrintPreviewsTheListedLines) {
   current = form.get();
   Click(form->tbSend);
   ASSERT_EQ(3u, form->Lines().size());
+  // A picture of the window for a person to look at.
+  if (const char* shot = std::getenv("XMLWINDOWS_SCREENSHOT")) form->grab().save(QString::fromLocal8Bit(shot) + "-send.png");
   qeltest::PreviewCatcher catcher;
   Click(form->tbPrint);
   ASSERT_EQ(1u, catcher.shown.size());
