@@ -2,6 +2,9 @@
 // indexes are kept in a data role, so they read back where the image list has no picture.
 #include "Vcl/ListView.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -205,6 +208,79 @@ void TListView::SetItemData(int index, int data) {
 int TListView::ItemData(int index) const {
   const QTreeWidgetItem* item = topLevelItem(index);
   return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+}
+
+int TListView::AppendItem(const std::vector<std::string>& texts, int data) {
+  auto* item = new QTreeWidgetItem();
+  for (size_t c = 0; c < texts.size(); ++c) {
+    const int column = static_cast<int>(c);
+    item->setText(column, ToQt(texts[c]));
+    item->setData(column, kImageRole, -1);
+    AlignText(item, column);
+  }
+  item->setData(0, kDataRole, data);
+  if (static_cast<int>(texts.size()) > columnCount()) setColumnCount(static_cast<int>(texts.size()));
+  addTopLevelItem(item);
+  return topLevelItemCount() - 1;
+}
+
+void TListView::CustomSort(
+    const std::function<int(const std::vector<std::string>& item1, const std::vector<std::string>& item2)>& compare) {
+  const int count = topLevelItemCount();
+  std::vector<std::vector<std::string>> texts(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i)
+    for (int c = 0; c < columnCount(); ++c) texts[static_cast<size_t>(i)].push_back(FromQt(topLevelItem(i)->text(c)));
+  std::vector<size_t> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compare(texts[a], texts[b]) < 0; });
+  // Taken out from the end, so the indexes of those still in stay valid.
+  std::vector<QTreeWidgetItem*> items(static_cast<size_t>(count));
+  const int selected = ItemIndex();
+  QTreeWidgetItem* chosen = selected >= 0 ? topLevelItem(selected) : nullptr;
+  const QSignalBlocker blocker(this);
+  for (int i = count - 1; i >= 0; --i) items[static_cast<size_t>(i)] = takeTopLevelItem(i);
+  QList<QTreeWidgetItem*> sorted;
+  for (size_t at : order) sorted.append(items[at]);
+  addTopLevelItems(sorted);
+  if (chosen != nullptr) {
+    setCurrentItem(chosen);
+    chosen->setSelected(true);
+  }
+  selected_ = ItemIndex();
+}
+
+void TListView::SetColumnWidth(int column, int width, int minWidth) {
+  if (column < 0 || column >= columnCount()) return;
+  if (static_cast<int>(minWidths_.size()) <= column) minWidths_.resize(static_cast<size_t>(column) + 1, 0);
+  minWidths_[static_cast<size_t>(column)] = minWidth;
+  // The heading's own least width is one for all columns: the smallest of them; each column's
+  // own is kept when a drag would pass it.
+  header()->setMinimumSectionSize(*std::min_element(minWidths_.begin(), minWidths_.end(),
+                                                    [](int a, int b) { return (a > 0 ? a : 1 << 20) < (b > 0 ? b : 1 << 20); }));
+  header()->setSectionResizeMode(column, QHeaderView::Interactive);
+  header()->setStretchLastSection(false);
+  setColumnWidth(column, std::max(width, minWidth));
+  if (!property("qelMinWidthHooked").toBool()) {
+    setProperty("qelMinWidthHooked", true);
+    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+      const int least = ColumnMinWidth(section);
+      if (size < least) header()->resizeSection(section, least);
+    });
+  }
+}
+
+int TListView::ColumnMinWidth(int column) const {
+  return column >= 0 && column < static_cast<int>(minWidths_.size()) ? minWidths_[static_cast<size_t>(column)] : 0;
+}
+
+void TListView::SetColumnImage(int column, int imageIndex) {
+  if (column < 0 || column >= columnCount()) return;
+  ApplyImage(headerItem(), column, imageIndex);
+}
+
+int TListView::ColumnImage(int column) const {
+  const QVariant v = headerItem()->data(column, kImageRole);
+  return v.isValid() ? v.toInt() : -1;
 }
 
 }  // namespace vcl

@@ -66,6 +66,20 @@ public:
   void SetItemData(int index, int data);
   int ItemData(int index) const;
 
+  // Appends a whole row (caption, then sub-items) with its data at the end, whatever the order;
+  // built before it joins the list, so long lists fill fast.
+  int AppendItem(const std::vector<std::string>& texts, int data);
+  // Re-orders the items by a comparison of their texts (caption first); below 0 when the first
+  // goes before the second. Equal items keep their order; the selection stays with its item.
+  void CustomSort(const std::function<int(const std::vector<std::string>& item1,
+                                          const std::vector<std::string>& item2)>& compare);
+  // A column's width and the least width a user can drag it to.
+  void SetColumnWidth(int column, int width, int minWidth);
+  int ColumnMinWidth(int column) const;
+  // An image of the small-image list in a column's heading; -1 shows none.
+  void SetColumnImage(int column, int imageIndex);
+  int ColumnImage(int column) const;
+
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -80,6 +94,7 @@ private:
   QPointer<TImageList> images_;
   std::vector<bool> rightAligned_;
   int selected_ = -1;
+  std::vector<int> minWidths_;
 };
 
 }  // namespace vcl

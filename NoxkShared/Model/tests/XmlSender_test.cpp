@@ -26,6 +26,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "RunTool.h"
+#include "SenderMeasurement.h"
 #include "Win/CodePage.h"
 #include "Win/DataFolder.h"
 #include "XmlCredential.h"
@@ -41,22 +42,7 @@ constexpr const char* kOtherKey = "ffeeddccbbaa99887766554433221100ffeeddccbbaa9
 // 2008-06-11 13:35:05 in Budapest (summer time).
 constexpr int64_t kJune11 = 1213184105;
 
-// A measurement of kind 1 as a save stores it: start time, plate, instrument, station and remarks.
-Fields Measurement(const std::string& serial = "GA-1") {
-  return {{"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"},
-          {"RENDSZAM", "ABC123"},
-          {"MUSZER_GYARISZAM", serial},
-          {"MUSZER_GYARTO", "Meromuszer Kft."},
-          {"MUSZER_VERZIO", "2.1"},
-          {"TARN_NEV", "Proba Allomas"},
-          {"TARN_CIM_IRSZAM", "1234."},
-          {"TARN_CIM_TELEPULES", "Gyor"},
-          {"TARN_CIM_KOZTER", "Fo utca"},
-          {"TARN_CIM_HAZSZAM", "12"},
-          {"MEGJEGYZES", "MREMARK"},
-          {"N_MEGJEGYZES_MUSZERES", "NREMARK"},
-          {"G_MEGJEGYZES_MUSZERES", "GREMARK"}};
-}
+using senderfixture::Measurement;
 
 class SenderTest : public ::testing::Test {
 protected:

@@ -2,10 +2,12 @@
 // and single selection, its unsorted order with item and sub-item images, and its key event.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
 
+#include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
 #include "Vcl/UpDown.h"
 
@@ -80,6 +82,53 @@ TEST(ListView, KeepsTheAddedOrderUnsortedWithImagesThatReadBackAndPassesKeys) {
   QTest::keyClick(&list, Qt::Key_Space);
   QTest::keyClick(&list, Qt::Key_Return);
   EXPECT_EQ(" \r", keys);
+}
+
+TEST(ListView, SortsWholeRowsByAComparisonAndKeepsTheSelectedRow) {
+  vcl::TListView list(nullptr, "lvRows");
+  list.AddColumn("Név", 50);
+  list.AddColumn("Kor", 50);
+  list.SetSorted(false);
+  EXPECT_EQ(0, list.AppendItem({"béla", "30"}, 7));
+  EXPECT_EQ(1, list.AppendItem({"Anna", "41"}, 8));
+  EXPECT_EQ(2, list.AppendItem({"cili", "30"}, 9));
+  EXPECT_EQ("41", list.SubItem(1, 0));
+  EXPECT_EQ(8, list.ItemData(1));
+  EXPECT_EQ(-1, list.ItemImage(2));
+  list.SetItemIndex(2);
+  int changes = 0;
+  list.OnSelectItem = [&changes](int, bool) { ++changes; };
+  // By age, then equal ages keep their order.
+  list.CustomSort([](const std::vector<std::string>& a, const std::vector<std::string>& b) { return a[1].compare(b[1]); });
+  EXPECT_EQ("béla", list.Caption(0));
+  EXPECT_EQ("cili", list.Caption(1));
+  EXPECT_EQ("Anna", list.Caption(2));
+  EXPECT_EQ(9, list.ItemData(1));
+  EXPECT_EQ(1, list.ItemIndex()) << "the selection moved with its row";
+  EXPECT_EQ(0, changes) << "the same row stays selected";
+}
+
+TEST(ListView, ColumnsKeepTheirLeastWidthAndShowAHeadingImage) {
+  vcl::TImageList images(nullptr, 12, 12);
+  images.Add(QIcon());
+  vcl::TListView list(nullptr, "lvColumns");
+  list.SetSmallImages(&images);
+  list.AddColumn("Első", 75);
+  list.AddColumn("Második", 100);
+  list.SetColumnWidth(0, 100, 75);
+  list.SetColumnWidth(1, 120, 100);
+  EXPECT_EQ(100, list.columnWidth(0));
+  list.header()->resizeSection(0, 20);
+  EXPECT_EQ(75, list.columnWidth(0));
+  list.header()->resizeSection(1, 90);
+  EXPECT_EQ(100, list.columnWidth(1));
+  list.header()->resizeSection(0, 80);
+  EXPECT_EQ(80, list.columnWidth(0)) << "the heading's common least width is the smaller one";
+  EXPECT_EQ(-1, list.ColumnImage(1));
+  list.SetColumnImage(1, 0);
+  EXPECT_EQ(0, list.ColumnImage(1));
+  list.SetColumnImage(1, -1);
+  EXPECT_EQ(-1, list.ColumnImage(1));
 }
 
 }  // namespace updown_listview_test

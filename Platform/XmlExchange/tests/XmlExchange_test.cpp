@@ -500,6 +500,20 @@ TEST_F(XmlExchangeTest, EveryCodeTheServiceGivesReachesTheCaller) {
     }
 }
 
+TEST_F(XmlExchangeTest, ARuleCanStartAfterTheFirstRequestsOfItsKind) {
+  MakeCopies();
+  ServiceProcess service(data_, {"--refuse", "message=0x200001F9:1@2"});
+  const int32_t session = Init(service.Url());
+  Slots slots;
+  slots.text[0] = "ABC-123";
+  const bool expected[] = {true, true, false, true};
+  for (int n = 0; n < 4; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(expected[n], X().post(session, slots.Table(), 1, LocalName(copies_, n + 1).c_str()));
+  }
+  EXPECT_EQ(XMLEXCHANGE_INVALID_XML_FORMAT, X().lastError()) << "a later success leaves the code";
+}
+
 TEST_F(XmlExchangeTest, TheTrafficLogHoldsNoCredentials) {
   ServiceProcess service(data_);
   MakeCopies();

@@ -34,14 +34,15 @@ using xmlexchange::Element;
 
 const char* const kHelp =
     "Használat:\n"
-    "  xmlexchange-service serve --data KÖNYVTÁR [--port N] [--refuse FAJTA=KÓD[:DARAB]]...\n"
-    "                            [--hang FAJTA[:DARAB]]...\n"
+    "  xmlexchange-service serve --data KÖNYVTÁR [--port N] [--refuse FAJTA=KÓD[:DARAB][@KIHAGY]]...\n"
+    "                            [--hang FAJTA[:DARAB][@KIHAGY]]...\n"
     "      A mérési üzenetek fogadó szolgáltatása a 127.0.0.1 címen (alapértelmezett port 18470; a 0\n"
     "      szabad portot választ és kiírja). Az elfogadott üzenetek a KÖNYVTÁR/messages, a műszerek a\n"
     "      KÖNYVTÁR/instruments mappába kerülnek; minden kérés egy sor a szabványos kimeneten és a\n"
     "      KÖNYVTÁR/service.log fájlban. Tesztekhez: --refuse a FAJTA (session, message,\n"
     "      registration) következő kéréseire a KÓD-dal (pl. 0x200001F7) válaszol, --hang elfogadja\n"
-    "      őket és nem válaszol; DARAB nélkül minden ilyen kérésre.\n"
+    "      őket és nem válaszol; DARAB nélkül minden ilyen kérésre, KIHAGY-gyal az első KIHAGY\n"
+    "      ilyen kérést még rendben kiszolgálja.\n"
     "  xmlexchange-service list KÖNYVTÁR [--instruments]\n"
     "      Üzenetenként egy sor: idő, küldési mód, mérésazonosító, 45. mező, rendszám, gyári szám;\n"
     "      --instruments: műszerenként egy sor a nyolc adatával és a belépési nevével.\n"
@@ -82,6 +83,7 @@ std::string Escape(const std::string& text) {
 struct Rule {
   uint32_t code = 0;  // 0: hang
   long remaining = -1;  // -1: every request
+  long skip = 0;        // requests of the kind let through before the rule starts
 };
 
 struct Instrument {
@@ -150,6 +152,10 @@ bool Service::Open(std::string& why) {
 std::optional<Rule> Service::TakeRule(const std::string& kind) {
   auto it = rules_.find(kind);
   if (it == rules_.end() || it->second.remaining == 0) return std::nullopt;
+  if (it->second.skip > 0) {
+    --it->second.skip;
+    return std::nullopt;
+  }
   if (it->second.remaining > 0) --it->second.remaining;
   return it->second;
 }
@@ -429,6 +435,13 @@ void Serve(Service& service, int fd) {
 
 bool ParseRule(const std::string& text, bool hang, std::string& kind, Rule& rule) {
   std::string rest = text;
+  const size_t at = rest.find('@');
+  if (at != std::string::npos) {
+    const std::string skip = rest.substr(at + 1);
+    auto [p, ec] = std::from_chars(skip.data(), skip.data() + skip.size(), rule.skip);
+    if (ec != std::errc() || p != skip.data() + skip.size() || rule.skip < 0) return false;
+    rest = rest.substr(0, at);
+  }
   const size_t colon = rest.find(':');
   if (colon != std::string::npos) {
     const std::string count = rest.substr(colon + 1);
