@@ -73,7 +73,7 @@ std::string Value(const Item& item, const std::string& key) {
   return it == item.end() ? std::string() : it->second;
 }
 
-int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items) {
+int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items, std::string* failure) {
   items.clear();
   try {
     RdmTable muszer(naplo, "MUSZER");
@@ -90,11 +90,12 @@ int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items) 
     }
     return 0;
   } catch (const QelExceptBase& e) {
+    if (failure != nullptr) *failure = e.what();
     return e.GetCode();
   }
 }
 
-int ReadKinds(DbDescription& naplo, ItemList& kinds) {
+int ReadKinds(DbDescription& naplo, ItemList& kinds, std::string* failure) {
   kinds.clear();
   try {
     RdmTable fajta(naplo, "MUSZER_FAJ");
@@ -107,6 +108,7 @@ int ReadKinds(DbDescription& naplo, ItemList& kinds) {
     }
     return 0;
   } catch (const QelExceptBase& e) {
+    if (failure != nullptr) *failure = e.what();
     return e.GetCode();
   }
 }

@@ -20,10 +20,10 @@ using ItemList = std::map<int, Item>;
 std::string Value(const Item& item, const std::string& key);
 
 // The instruments of MUSZER with their addresses (HIRSZ… and PIRSZ…); 0 or the code of the
-// failure, the rows read until then kept.
-int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items);
+// failure with its text in `failure`, the rows read until then kept.
+int ReadInstruments(DbDescription& naplo, DbDescription& alap, ItemList& items, std::string* failure = nullptr);
 // The kinds of MUSZER_FAJ; 0 or the code of the failure, the rows read until then kept.
-int ReadKinds(DbDescription& naplo, ItemList& kinds);
+int ReadKinds(DbDescription& naplo, ItemList& kinds, std::string* failure = nullptr);
 
 // The eight suitability positions (1-based) and their boxes' names.
 inline constexpr int kSuitabilityCount = 8;

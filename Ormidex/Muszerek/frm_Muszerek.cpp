@@ -296,7 +296,9 @@ void TfrmMuszerek::Init(bool viewOnly) {
   FViewOnly = viewOnly;
   SetEditMode(false);
   FHidden = false;
-  LoadItems();
+  // A register that could not be read whole says why; the rows read are listed.
+  if (LoadItems() != 0 && !FLoadFailure.empty())
+    vcl::MessageBox(this, FLoadFailure, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
   FillList();
   RefreshActions();
   // The typed lengths are the register's, never beyond what the columns keep.
@@ -345,11 +347,15 @@ void TfrmMuszerek::RefreshActions() {
 }
 
 int TfrmMuszerek::LoadItems() {
-  if (const int rc = muszerek::ReadInstruments(FNaplo, FAlap, FItems); rc != 0) return rc;
+  FLoadFailure.clear();
+  if (const int rc = muszerek::ReadInstruments(FNaplo, FAlap, FItems, &FLoadFailure); rc != 0) return rc;
   return LoadKinds();
 }
 
-int TfrmMuszerek::LoadKinds() { return muszerek::ReadKinds(FNaplo, FKinds); }
+int TfrmMuszerek::LoadKinds() {
+  FLoadFailure.clear();
+  return muszerek::ReadKinds(FNaplo, FKinds, &FLoadFailure);
+}
 
 int TfrmMuszerek::FillKindCombo() {
   cbMuf->ClearItems();

@@ -110,6 +110,8 @@ private:
   muszerek::ItemList FItems;
   muszerek::ItemList FKinds;
   QelTransBase FTrans;
+  // The text of the last failed read of the lists.
+  std::string FLoadFailure;
   // Set while the program sets the boxes, so their clicks write back what they were set from.
   bool FSettingBoxes = false;
 };

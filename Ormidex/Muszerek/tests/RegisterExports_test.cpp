@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include "FrameHostFixture.h"
+#include "ExportsTest.h"
 #include "OrmidexTestHost.h"
 #include "RegisterStation.h"
 #include "Vcl/Application.h"
@@ -19,30 +19,14 @@
 
 namespace {
 
-class RegisterExports : public ::testing::Test {
+class RegisterExports : public ormidextest::ExportsTest<registertest::RegisterStation> {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(ormidextest::kTokenSettings);
-    lib = &host.Library();
-    vcl::MessageBoxService::Instance().Reset();
-    ASSERT_EQ(KVQ_OK, lib->KVQ_ConnectToConnection(host.connection)) << lib->KVQ_GetErrorText();
-    lib->KVQ_SetKey("");
-  }
-  void TearDown() override {
-    vcl::MessageBoxService::Instance().Script({vcl::IDYES});
-    EXPECT_EQ(KVQ_OK, lib->KVQ_DeInit()) << lib->KVQ_GetErrorText();
-    lib->KVQ_CloseConnection();
-    vcl::MessageBoxService::Instance().Reset();
-  }
-  int32_t Init(KvqFrameType type) { return lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), type); }
+  int32_t Init(KvqFrameType type) { return InitFrame(type); }
   template <class W>
   W* Control(const char* frame, const char* name) {
     QWidget* f = host.parent->findChild<QWidget*>(frame);
     return f != nullptr ? f->findChild<W*>(name) : nullptr;
   }
-
-  ormidextest::OrmidexTestHost<registertest::RegisterStation> host;
-  const OrmidexFunctions* lib = nullptr;
 };
 
 TEST_F(RegisterExports, TheRegisterIsViewOnlyAndReadAgainAtEveryShow) {

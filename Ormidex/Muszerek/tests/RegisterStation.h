@@ -68,6 +68,12 @@ inline int32_t FailNthWrite(int32_t connection, int32_t nth, int32_t code) {
   return fn == nullptr ? -1 : fn(connection, nth, code);
 }
 
+// The nth record read of the connection from now answers `code` (0 switches it off).
+inline int32_t FailNthRead(int32_t connection, int32_t nth, int32_t code) {
+  auto fn = reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
+  return fn == nullptr ? -1 : fn(connection, nth, code);
+}
+
 // Types the text (system bytes) key by key, accented letters included.
 inline void Type(QWidget* widget, const char* text) {
   for (const QChar c : vcl::ToQt(text)) {

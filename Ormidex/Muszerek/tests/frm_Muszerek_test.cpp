@@ -135,6 +135,21 @@ TEST_F(Register, RowsStandSortedByMakeAndTheFirstIsShownWhole) {
   EXPECT_EQ("Alfa út", frame->ebPKozter->Text());
 }
 
+TEST_F(Register, AReadThatFailsSaysWhyAndListsWhatWasRead) {
+  registertest::FailNthRead(station.connection, 2, 10011);
+  frame->Init(true);
+  registertest::FailNthRead(station.connection, 0, 0);
+  const auto boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Hiba", boxes[0].caption);
+  EXPECT_FALSE(boxes[0].text.empty());
+  EXPECT_LT(frame->lvItems->ItemCount(), 3);
+  Boxes();
+  frame->Init(true);
+  EXPECT_EQ(3, frame->lvItems->ItemCount()) << "the next show reads everything";
+  EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(Register, NavigationWalksTheSortedListStopsAtItsEndsAndLeavesNothingBehind) {
   frame->Init(true);
   frame->aPrev->Execute();
