@@ -5,6 +5,7 @@
 
 #include "QelCliStl/DbDescError.h"
 #include "QelTanusBase.h"
+#include "StoredDay.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 
@@ -20,12 +21,7 @@ std::string Flag(const RdmFld& field) {
 
 std::string Number(const RdmFld& field) { return std::to_string(field.operator long()); }
 
-// yyyymmdd as "%Y.%m.%d." in local time; 0 and a number that is no calendar day give "".
-std::string Day(const RdmFld& field) {
-  qelDate::QelDateTime date;
-  if (!date.SetDateValue(static_cast<int>(field.operator long()), false, false)) return {};
-  return date.Format("%Y.%m.%d.", true);
-}
+std::string Day(const RdmFld& field) { return StoredDayText(field.operator long()); }
 
 std::string AddressLine(RdmTable& cimek) {
   return StationStr(cimek["CIM_IRSZAM"]) + " " + StationStr(cimek["CIM_TELEPULES"]) + " " + StationStr(cimek["CIM_KOZTER"]) + " " +

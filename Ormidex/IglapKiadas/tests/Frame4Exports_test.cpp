@@ -9,6 +9,7 @@
 
 #include "DbHandler/KeyCoder.h"
 #include "Frame4Station.h"
+#include "ExportsTest.h"
 #include "FrameHostFixture.h"
 #include "OrmidexTestHost.h"
 #include "Vcl/MaskEdit.h"
@@ -22,24 +23,17 @@ using frame4test::kAbc;
 int g_closed = 0;
 void Closed() { ++g_closed; }
 
-class Exports : public ::testing::Test {
+class Exports : public ormidextest::ExportsTest<frame4test::Frame4Station> {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(ormidextest::kTokenSettings);
-    lib = &host.Library();
-    vcl::MessageBoxService::Instance().Reset();
-    ASSERT_EQ(KVQ_OK, lib->KVQ_ConnectToConnection(host.connection)) << lib->KVQ_GetErrorText();
-    lib->KVQ_SetKey("");
+    ExportsTest::SetUp();
     g_closed = 0;
   }
   void TearDown() override {
     lib->KVQ_SetFrameClosedCallbackFn(nullptr);
-    vcl::MessageBoxService::Instance().Script({vcl::IDYES});
-    EXPECT_EQ(KVQ_OK, lib->KVQ_DeInit()) << lib->KVQ_GetErrorText();
-    lib->KVQ_CloseConnection();
-    vcl::MessageBoxService::Instance().Reset();
+    ExportsTest::TearDown();
   }
-  int32_t Init() { return lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_IGLAP_KIADAS); }
+  int32_t Init() { return InitFrame(KVQ_FRAME_IGLAP_KIADAS); }
   QWidget* Frame() { return host.parent->findChild<QWidget*>("frmIglapKiadas"); }
   template <class W>
   W* Control(const char* name) {
@@ -56,9 +50,6 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     return texts;
   }
-
-  ormidextest::OrmidexTestHost<frame4test::Frame4Station> host;
-  const OrmidexFunctions* lib = nullptr;
 };
 
 TEST_F(Exports, TheFrameIsMadeShownAndClosedAndReleasesItsVehicle) {
