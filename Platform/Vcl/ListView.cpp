@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole + 2;
+constexpr int kStateRole = Qt::UserRole + 3;
 
 }  // namespace
 
@@ -205,6 +206,16 @@ void TListView::SetItemData(int index, int data) {
 int TListView::ItemData(int index) const {
   const QTreeWidgetItem* item = topLevelItem(index);
   return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+}
+
+void TListView::SetItemStateIndex(int index, int state) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) item->setData(0, kStateRole, state);
+}
+
+int TListView::ItemStateIndex(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  const QVariant state = item != nullptr ? item->data(0, kStateRole) : QVariant();
+  return state.isValid() ? state.toInt() : -1;
 }
 
 }  // namespace vcl
