@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCursor>
 #include <QFrame>
@@ -605,6 +606,12 @@ void TfrmTwoStroke::Push() {
     for (int r = 0; r < g.rowCount; ++r) qelsgAlap->SetRowHeights(r, height);
     for (const auto& [cell, text] : g.cells) qelsgAlap->SetCells(cell.first, cell.second, text);
     for (const auto& cell : g.disabled) qelsgAlap->DisableCell(cell.first, cell.second, true);
+    // Each column as wide as its widest text, so captions read whole.
+    const QFontMetrics metrics(qelsgAlap->font());
+    std::map<int, int> widths;
+    for (const auto& [cell, text] : g.cells)
+      widths[cell.first] = std::max(widths[cell.first], metrics.horizontalAdvance(vcl::ToQt(text)) + 12);
+    for (const auto& [col, width] : widths) qelsgAlap->SetColWidths(col, std::max(width, 64));
     qelsgAlap->setVisible(g.visible);
     qelsgAlap->SetCol(g.col);
     qelsgAlap->SetRow(g.row);

@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <filesystem>
+#include <stdexcept>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@
 #include "Ormidex/KvqGlobals.h"
 #include "OrmidexTestHost.h"
 #include "QelCliStl/RdmTable.h"
+#include "RunTool.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
@@ -748,6 +752,94 @@ TEST_F(FrameEight, AKindWithoutChecksPassesAndATotalTheTableLacksFails) {
   EXPECT_FALSE(TabShown(f->tsMuszer));
   EXPECT_FALSE(f->aBegin->Enabled());
   EXPECT_FALSE(f->aLimitShow->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo station as the station program's first start makes it.
+class TwoStrokeDemoStation : public clitest::UserStation {
+public:
+  TwoStrokeDemoStation() {
+    std::vector<std::string> args;
+    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR)) {
+      if (!entry.path().string().ends_with(".demo.seed")) continue;
+      args.push_back("--seed");
+      args.push_back(entry.path().string());
+    }
+    args.push_back(File());
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
+    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (connection == 0) throw std::runtime_error("login failed");
+  }
+  int32_t connection = 0;
+};
+
+TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
+  kvq::ResetState();
+  Boxes().Reset();
+  OrmidexTestHost<TwoStrokeDemoStation> host;
+  std::vector<std::string> picks;
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
+    picks.push_back(field);
+    id = "00000000000000000000505";
+    return picks.size() == 1;
+  };
+  ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+  if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget;
+  ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+  TfrmTwoStroke* f = TwoStrokeFrame();
+  ASSERT_NE(nullptr, f);
+  host.parent->resize(900, 760);
+  host.parent->show();
+  auto choose = [](vcl::TComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  };
+  f->aRegNum->Execute();
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  EXPECT_EQ("KET505", f->eGjRendszam->Text());
+  EXPECT_EQ("00000000000000000000013", f->Core.TanFajtaId);
+  choose(f->cbTanAdo, 0);
+  QTest::keyClicks(f->meGjKmSzamlalo, "23456");
+  choose(f->cbDbAzon, 0);
+  ASSERT_TRUE(f->PageControl1->isTabVisible(1));
+  for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+    f->lvSzubjektiv->SetItemIndex(i);
+    f->lvSzubjektivDblClick();
+  }
+  EXPECT_TRUE(f->PageControl1->isTabVisible(2)) << "every check passed";
+  f->PageControl1->setCurrentWidget(f->tsMuszer);
+  choose(f->cbVakuum, 0);
+  choose(f->cbFHP, 0);
+  EXPECT_EQ("00000000000000000000001", f->Core.VakuumId);
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
+  EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
+  KVQ_CloseConnection();
+  kvq::ResetState();
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+  Boxes().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameEight, ASecondInitLeavesTheFrameAsItIsAndEveryActionStartsAtTheGridsFirstCell) {
+  CompleteBase("Kétütemű B");
+  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE));
+  EXPECT_EQ(f, TwoStrokeFrame());
+  EXPECT_EQ("AlfaX2", f->cbDbAzon->Text()) << "nothing was cleared";
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  // Before an action runs, the grid's current cell goes to column 1, row 1.
+  f->qelsgAlap->SetCol(2);
+  ASSERT_EQ(2, f->qelsgAlap->Col());
+  f->aVin->Execute();
+  EXPECT_EQ(1, f->qelsgAlap->Col());
+  EXPECT_EQ(1, f->qelsgAlap->Row());
 }
 
 }  // namespace
