@@ -17,12 +17,12 @@ int ReadIssuers(QelTanusBase& base, const std::string& group, RecordList& issuer
 }
 
 int ReadCertificateKinds(QelTanusBase& base, const std::string& haId, const std::string& kvoId,
-                         std::vector<KindItem>& kinds) {
+                         std::vector<KindItem>& kinds, const std::string& kindClass) {
   kinds.clear();
   QelTanusBase::KindList found;
   int rc = 0;
   try {
-    rc = base.GetAllowedCertificateKinds(haId, kvoId, "N", found);
+    rc = base.GetAllowedCertificateKinds(haId, kvoId, kindClass, found);
   } catch (const QelExceptBase& e) {
     rc = e.GetCode();
   }
@@ -67,9 +67,9 @@ int ReadModeTable(DbDescription& muszer, const std::string& table, const std::st
   return rc;
 }
 
-void ReadDataSources(DbDescMap& map, std::vector<DataSourceItem>& items) {
+void ReadDataSources(DbDescMap& map, std::vector<DataSourceItem>& items, const RdmTableOptions* options) {
   items.clear();
-  RdmView view(map, "DbView", DbDescription::DefaultTableOptions());
+  RdmView view(map, "DbView", options != nullptr ? *options : DbDescription::DefaultTableOptions());
   view.AddTable("DBTYPE", "NOXKALAP", "DBTYPE");
   view.AddTable("DBNEV", "NOXKALAP", "DBNEV", "DBT_ID", "DBTYPE", "DBT_ID", "DBT_ID");
   view.AddTable("DBVERZIO", "NOXKALAP", "DBVERZIO", "DBN_ID", "DBNEV", "DBN_ID", "DBN_ID");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QelCliStl/DbDesc.h"
 #include "QelTanusBase.h"
 
 class DbDescMap;
@@ -30,11 +31,12 @@ struct KindItem {
   std::string caption;
   std::string tafId;
 };
-// The kinds of type "N" allowed for the fuel and environmental class, in the text order of the
-// reader's counter texts (10 before 2); the reader's code (10002 for a condition naming a
-// missing kind, the list then holding what came before).
+// The kinds of the kind class (TAF_FAJTA, "N" for the certificate frame, "U" for the two-stroke
+// frame) allowed for the fuel and environmental class, in the text order of the reader's counter
+// texts (10 before 2); the reader's code (10002 for a condition naming a missing kind, the list
+// then holding what came before).
 int ReadCertificateKinds(QelTanusBase& base, const std::string& haId, const std::string& kvoId,
-                         std::vector<KindItem>& kinds);
+                         std::vector<KindItem>& kinds, const std::string& kindClass = "N");
 
 // Every row of a code table of the instrument database in ascending id, the named columns of
 // each; 0 or a library exception's code, the rows read until then kept.
@@ -61,7 +63,8 @@ struct DataSourceItem {
   std::string version;
 };
 // Every active, named version of every name of every type, walked through the catalogue's view;
-// the database layer's exceptions pass to the caller.
-void ReadDataSources(DbDescMap& map, std::vector<DataSourceItem>& items);
+// the database layer's exceptions pass to the caller. The view's tables get `options` (the client
+// layer's default set when none is given).
+void ReadDataSources(DbDescMap& map, std::vector<DataSourceItem>& items, const RdmTableOptions* options = nullptr);
 
 }  // namespace muszertan

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole + 2;
+constexpr int kStateRole = Qt::UserRole + 3;
 
 }  // namespace
 
@@ -281,6 +282,16 @@ void TListView::SetColumnImage(int column, int imageIndex) {
 int TListView::ColumnImage(int column) const {
   const QVariant v = headerItem()->data(column, kImageRole);
   return v.isValid() ? v.toInt() : -1;
+}
+
+void TListView::SetItemStateIndex(int index, int state) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) item->setData(0, kStateRole, state);
+}
+
+int TListView::ItemStateIndex(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  const QVariant state = item != nullptr ? item->data(0, kStateRole) : QVariant();
+  return state.isValid() ? state.toInt() : -1;
 }
 
 }  // namespace vcl

@@ -65,6 +65,10 @@ public:
   // The integer kept with an item (the VCL's Data); 0 for an item out of range.
   void SetItemData(int index, int data);
   int ItemData(int index) const;
+  // The item's state index (the VCL's StateIndex; no state images are drawn); -1 for an item out
+  // of range or one that has none.
+  void SetItemStateIndex(int index, int state);
+  int ItemStateIndex(int index) const;
 
   // Appends a whole row (caption, then sub-items) with its data at the end, whatever the order;
   // built before it joins the list, so long lists fill fast.

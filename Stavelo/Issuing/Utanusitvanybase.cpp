@@ -8,6 +8,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "InstrumentSerial.h"
 #include "IssuingCodes.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
@@ -782,17 +783,7 @@ bool TTanusitvanyBase::IsVehicleInClassList(const std::string& vehicleId) {
 
 void TTanusitvanyBase::ChooseInstrumentSerial(const std::set<std::string>& serials,
                                               const std::function<bool(const std::string&)>& offer) {
-  for (const std::string& serial : serials) {
-    if (serial == kPlaceholderSerial) continue;
-    if (offer(serial)) return;
-  }
-  offer(kPlaceholderSerial);
+  instrument::ChooseSerial(serials, offer);
 }
 
-void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) {
-  const std::set<std::string> serials = map.GetInstrumentSerials();
-  ChooseInstrumentSerial(serials, [&map](const std::string& serial) {
-    std::string err;
-    return map.SetValue("MUSZER_GYARISZAM", serial, &err);
-  });
-}
+void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) { instrument::SetInstrumentSerial(map); }

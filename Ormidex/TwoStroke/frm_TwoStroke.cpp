@@ -1,0 +1,836 @@
+// The two-stroke frame: its controls built in one place, the copy between the controls and the
+// core's picture, the handlers, and the frame's row in the library's frame table.
+#include "frm_TwoStroke.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QCheckBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Ormidex/KvqExports.h"
+#include "Ormidex/KvqFrames.h"
+#include "Ormidex/KvqGlobals.h"
+#include "Ormidex/MuszerTan/MuszerTanRules.h"
+#include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/Help.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/TQelActionList.h"
+#include "Vcl/Text.h"
+
+namespace {
+
+const QColor kTwoStrokeMoneyGreen(192, 220, 192);
+
+std::function<std::time_t()>& TwoStrokeClock() {
+  static std::function<std::time_t()> clock;
+  return clock;
+}
+
+void TwoStrokePaint(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Base, colour);
+  palette.setColor(QPalette::Button, colour);
+  widget->setPalette(palette);
+}
+
+// The memo's text as the VCL gives it (lines joined by CR LF), and back.
+std::string TwoStrokeMemoText(const QPlainTextEdit* memo) {
+  std::string text;
+  for (char c : vcl::FromQt(memo->toPlainText())) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
+
+QString TwoStrokeMemoQt(const std::string& text) {
+  std::string plain;
+  for (char c : text)
+    if (c != '\r') plain += c;
+  return vcl::ToQt(plain);
+}
+
+}  // namespace
+
+// What was last shown of the picture's item lists and grid.
+struct TfrmTwoStroke::Pushed {
+  std::map<const twostroke::ListState*, int> listVersions;
+  std::vector<twostroke::SubjItem> checks;
+  int gridVersion = -1;
+};
+
+void TfrmTwoStroke::SetWorkstationClock(std::function<std::time_t()> clock) { TwoStrokeClock() = std::move(clock); }
+
+TfrmTwoStroke::TfrmTwoStroke(QWidget* owner)
+    : QWidget(owner), Core(Form, MakeServices()), pushed_(new Pushed) {
+  setObjectName("frmTwoStroke");
+  setWindowTitle("frmTwoStroke");
+  setWindowFlags(Qt::FramelessWindowHint);
+  resize(862, 703);
+  setMinimumSize(706, 669);
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
+  vcl::SetHelpContext(this, 5200);
+  BuildActions();
+  BuildControls();
+  Push();
+}
+
+TfrmTwoStroke::~TfrmTwoStroke() { delete pushed_; }
+
+twostroke::Services TfrmTwoStroke::MakeServices() {
+  twostroke::Services s;
+  s.box = [this](const std::string& text, const std::string& caption, uint32_t flags) {
+    Push();
+    // The error box of the issuer's identifier stays on top with no owner.
+    return vcl::MessageBox((flags & twostroke::kBoxTopMost) != 0 ? nullptr : this, text, caption, flags);
+  };
+  s.showMessage = [this](const std::string& text) {
+    Push();
+    vcl::ShowMessage(text);
+  };
+  s.pickVehicle = [this](const std::string& field, bool workOrders, std::string& id) {
+    Push();
+    kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
+    if (frmGepjarmuKereses == nullptr || !search.pick) throw QelExceptBaseArg(4, StrVector("TfrmGepjarmuKereses"));
+    return search.pick(frmGepjarmuKereses, field, workOrders, id);
+  };
+  s.clock = [] { return TwoStrokeClock() ? TwoStrokeClock()() : std::time(nullptr); };
+  s.busy = [](bool on) {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  s.sortsBefore = [](const std::string& a, const std::string& b) { return vcl::SortsBefore(a, b); };
+  return s;
+}
+
+void TfrmTwoStroke::BuildActions() {
+  ImageList1 = new vcl::TImageList(this);
+  for (QStyle::StandardPixmap icon :
+       {QStyle::SP_FileDialogContentsView, QStyle::SP_MediaPlay, QStyle::SP_DialogSaveButton,
+        QStyle::SP_DialogCancelButton, QStyle::SP_BrowserStop, QStyle::SP_DialogApplyButton,
+        QStyle::SP_FileDialogDetailedView})
+    ImageList1->Add(QApplication::style()->standardIcon(icon));
+  ActionList1 = new TQelActionList("ActionList1", this);
+  ActionList1->SetImages(ImageList1);
+  ActionList1->OnExecute = [this](vcl::TAction* action, bool& handled) { ActionList1Execute(action, handled); };
+  struct ActionRow {
+    vcl::TAction** member;
+    const char* name;
+    const char* caption;
+    const char* hint;
+    int image;
+    const char* category;
+  };
+  const ActionRow rows[] = {
+      {&aRendszam, "aRendszam", "Gépjármű keresése", "Gépjármű keresése", 0, ""},
+      {&aBegin, "aBegin", "Ellenőrzés", "Ellenőrzés indítása", 1, ""},
+      {&aClose, "aClose", "Tanusítvány mentése", "Tanusítvány mentése", 2, ""},
+      {&aRepairClose, "aRepairClose", "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, ""},
+      {&aBadClose, "aBadClose", "Sikertelen vizsga", "Sikertelen vizsga", 3, ""},
+      {&aBreak, "aBreak", "Megszakítás", "Megszakítás", 4, ""},
+      {&aLimitShow, "aLimitShow", "Határérték táblázat", "Határérték táblázat", 6, ""},
+      {&aRegNum, "aRegNum", "Rendszám szerint", "Rendszám szerint", -1, "Search"},
+      {&aVin, "aVin", "Alvázszám szerint", "Alvázszám szerint", -1, "Search"},
+  };
+  for (const ActionRow& r : rows) {
+    auto* action = new vcl::TAction(ActionList1, r.name);
+    action->SetCaption(r.caption);
+    action->SetHint(r.hint);
+    action->SetImageIndex(r.image);
+    action->SetCategory(r.category);
+    *r.member = action;
+  }
+  // Starting, closing and interrupting a measurement and the limit table are not built yet: their
+  // actions stay out of sight, and nothing is under way.
+  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak, aLimitShow}) {
+    action->SetVisible(false);
+    action->SetEnabled(false);
+  }
+  // The search is open while no kind is chosen: a kind fixes the vehicle until the frame is reset.
+  aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); };
+  aRendszam->OnExecute = [this](vcl::TAction*) { aRendszamExecute(); };
+  aRegNum->OnExecute = [this](vcl::TAction*) { aRegNumExecute(); };
+  aVin->OnExecute = [this](vcl::TAction*) { aVinExecute(); };
+}
+
+void TfrmTwoStroke::BuildControls() {
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto group = [](QWidget* parent, const char* name, const char* caption) {
+    auto* box = new QGroupBox(vcl::ToQt(caption), parent);
+    box->setObjectName(name);
+    return box;
+  };
+  auto label = [](QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(vcl::ToQt(caption), parent);
+    l->setObjectName(name);
+    return l;
+  };
+  auto combo = [](QWidget* parent, const char* name, bool sorted) {
+    auto* c = new vcl::TComboBox(parent, name);
+    c->SetStyle(vcl::csDropDownList);
+    c->SetSorted(sorted);
+    TwoStrokePaint(c, kTwoStrokeMoneyGreen);
+    return c;
+  };
+  auto readOnly = [](QWidget* parent, const char* name) {
+    auto* e = new vcl::TEdit(parent, name);
+    e->SetReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    TwoStrokePaint(e, QApplication::palette().color(QPalette::Button));
+    return e;
+  };
+
+  // The tool bar.
+  auto* bar = new QFrame(this);
+  bar->setObjectName("ToolBar1");
+  ToolBar1 = bar;
+  auto* tools = new QHBoxLayout(bar);
+  tools->setContentsMargins(2, 2, 2, 2);
+  tools->setSpacing(0);
+  auto button = [&](const char* name, vcl::TAction* action, const char* caption) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFixedWidth(148);
+    vcl::LinkButton(b, action);
+    if (caption != nullptr) {
+      const QString text = vcl::ToQt(caption);
+      b->setText(text);
+      b->setToolTip(text);
+      connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
+    }
+    tools->addWidget(b);
+    return b;
+  };
+  auto separator = [&] {
+    auto* line = new QFrame(bar);
+    line->setFrameShape(QFrame::VLine);
+    tools->addWidget(line);
+  };
+  tbSearch = button("tbSearch", aRendszam, "Gépjármű keresés");
+  pmSearch = new QMenu(this);
+  pmSearch->setObjectName("pmSearch");
+  pmiRegNum = pmSearch->addAction(vcl::ToQt(aRegNum->Caption()));
+  pmiRegNum->setObjectName("pmiRegNum");
+  pmVin = pmSearch->addAction(vcl::ToQt(aVin->Caption()));
+  pmVin->setObjectName("pmVin");
+  connect(pmiRegNum, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aRegNum->Execute(); }); });
+  connect(pmVin, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aVin->Execute(); }); });
+  separator();
+  button("tbBegin", aBegin, nullptr);
+  separator();
+  button("tbClose", aClose, "Megfelelt mérés mentése");
+  button("tbRepairClose", aRepairClose, nullptr);
+  button("tbBadClose", aBadClose, "Sikertelen mérés mentése");
+  button("tbBreak", aBreak, nullptr);
+  separator();
+  button("tbLimitShow", aLimitShow, nullptr);
+  tools->addStretch(1);
+  outer->addWidget(bar);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName("PageControl1");
+  outer->addWidget(PageControl1, 1);
+
+  // "Törzsadatok".
+  tsAlap = new QWidget;
+  tsAlap->setObjectName("tsAlap");
+  auto* alap = new QVBoxLayout(tsAlap);
+  GroupBox3 = group(tsAlap, "GroupBox3", "Alapadatok");
+  auto* base = new QGridLayout(GroupBox3);
+  cbTanAdo = combo(GroupBox3, "cbTanAdo", true);
+  cbTanFajta = combo(GroupBox3, "cbTanFajta", true);
+  lA4LambdaSzonda = label(GroupBox3, "lA4LambdaSzonda", "Lambda szonda");
+  cbA4LambdaSzonda = combo(GroupBox3, "cbA4LambdaSzonda", true);
+  lB1FustolesBes = label(GroupBox3, "lB1FustolesBes", "Füstölés sz. besor.");
+  cbB1FustolesBes = combo(GroupBox3, "cbB1FustolesBes", true);
+  lB1SpecFord = label(GroupBox3, "lB1SpecFord", "Speciális fordulatszámkezelés");
+  cbB1SpecFord = combo(GroupBox3, "cbB1SpecFord", true);
+  const std::pair<QLabel*, vcl::TComboBox*> pairs[] = {
+      {label(GroupBox3, "lTanAdo", "Tanúsítványadó"), cbTanAdo},
+      {label(GroupBox3, "lTanFajta", "Tanúsítványfajta"), cbTanFajta},
+      {lA4LambdaSzonda, cbA4LambdaSzonda},
+      {lB1FustolesBes, cbB1FustolesBes},
+      {lB1SpecFord, cbB1SpecFord}};
+  int row = 0;
+  for (const auto& [l, c] : pairs) {
+    base->addWidget(l, row, 0);
+    base->addWidget(c, row++, 1);
+  }
+  base->setColumnStretch(1, 1);
+  alap->addWidget(GroupBox3);
+
+  struct EditSpec {
+    vcl::TEdit** member;
+    const char* name;
+    const char* caption;
+  };
+  GroupBox1 = group(tsAlap, "GroupBox1", "Ügyféladatok");
+  auto* client = new QGridLayout(GroupBox1);
+  const EditSpec clientEdits[] = {{&eUfNev, "eUfNev", "Név"},
+                                  {&eUfIrszam, "eUfIrszam", "Irányítószám"},
+                                  {&eUfTelepules, "eUfTelepules", "Település"},
+                                  {&eUfKozter, "eUfKozter", "Közterület"},
+                                  {&eUfHazszam, "eUfHazszam", "Házszám"}};
+  row = 0;
+  for (const EditSpec& e : clientEdits) {
+    client->addWidget(label(GroupBox1, "", e.caption), row, 0);
+    *e.member = readOnly(GroupBox1, e.name);
+    client->addWidget(*e.member, row++, 1);
+  }
+  cbUfJogiSzemely = new QCheckBox(vcl::ToQt("Jogi személy"), GroupBox1);
+  cbUfJogiSzemely->setObjectName("cbUfJogiSzemely");
+  cbUfJogiSzemely->setFocusPolicy(Qt::NoFocus);
+  client->addWidget(cbUfJogiSzemely, row, 1);
+  GroupBox1->hide();
+  alap->addWidget(GroupBox1);
+
+  GroupBox2 = group(tsAlap, "GroupBox2", "Gépjárműadatok");
+  auto* vehicle = new QGridLayout(GroupBox2);
+  const EditSpec vehicleEdits[] = {
+      {&eGjRendszam, "eGjRendszam", "Rendszám"},
+      {&eGjAlvazszam, "eGjAlvazszam", "Alvázszám"},
+      {&eGjGyartmany, "eGjGyartmany", "Gyártmány"},
+      {&eGjTipus, "eGjTipus", "Típus"},
+      {&eGjKivitel, "eGjKivitel", "Kivitel"},
+      {&eGjJarmuFajta, "eGjJarmuFajta", "Járműfajta"},
+      {&eGjHajtoanyag, "eGjHajtoanyag", "Hajtóanyag"},
+      {&eGjGyartmanyKodszam, "eGjGyartmanyKodszam", "Gyártmány kódszám"},
+      {&eGjTipusKodszam, "eGjTipusKodszam", "Típus kódszáma"},
+      {&eGjMotorkod, "eGjMotorkod", "Motorkód"},
+      {&eGjKVO, "eGjKVO", "Környezetvédelmi osztály"},
+      {&eGjMKK, "eGjMKK", "Motor kivitel és keverékképzés"},
+      {&eGjBES, "eGjBES", "Üzembesorolás"},
+      {&eGjHasznalat, "eGjHasznalat", "Használat módja"},
+      {&eGjGyartasiEv, "eGjGyartasiEv", "Gyártási év"},
+      {&eGjForgHelyezes, "eGjForgHelyezes", "Forgalomba helyezés dátuma"},
+      {&eGjTeljesitmeny, "eGjTeljesitmeny", "Motor teljesítménye (kW)"},
+      {&eGjHengerurtartalom, "eGjHengerurtartalom", "Hengerűrtartalom (cm3)"},
+      {&eGjMegengOsszesTomeg, "eGjMegengOsszesTomeg", "Megeng. ö. tömeg (kg)"},
+  };
+  int n = 0;
+  for (const EditSpec& e : vehicleEdits) {
+    vehicle->addWidget(label(GroupBox2, "", e.caption), n % 7, (n / 7) * 2);
+    *e.member = readOnly(GroupBox2, e.name);
+    vehicle->addWidget(*e.member, n % 7, (n / 7) * 2 + 1);
+    ++n;
+  }
+  meGjKmSzamlalo = new QelCustomMaskEdit(GroupBox2, "meGjKmSzamlalo");
+  meGjKmSzamlalo->SetEditMask("99999999;0;_");
+  meGjKmSzamlalo->SetMaxLength(8);
+  meGjKmSzamlalo->QelErrorText = "A megadott adat nem megfelelő!";
+  TwoStrokePaint(meGjKmSzamlalo, kTwoStrokeMoneyGreen);
+  // Typing starts at the first position of the empty mask.
+  meGjKmSzamlalo->SetText("");
+  vehicle->addWidget(label(GroupBox2, "lGjKmSzamlalo", "Km-számláló (km)"), n % 7, (n / 7) * 2);
+  vehicle->addWidget(meGjKmSzamlalo, n % 7, (n / 7) * 2 + 1);
+  for (int c : {1, 3, 5}) vehicle->setColumnStretch(c, 1);
+  alap->addWidget(GroupBox2);
+  alap->addStretch(1);
+
+  GroupBox5 = group(tsAlap, "GroupBox5", "Adatforrás");
+  auto* source = new QGridLayout(GroupBox5);
+  cbDbAzon = combo(GroupBox5, "cbDbAzon", false);
+  cbDbAzon->SetDropDownCount(50);
+  eGk = new vcl::TEdit(GroupBox5, "eGk");
+  source->addWidget(label(GroupBox5, "lDbAzon", "Megnevezés"), 0, 0);
+  source->addWidget(cbDbAzon, 0, 1);
+  source->addWidget(label(GroupBox5, "lGk", "GK azonosító száma"), 0, 2);
+  source->addWidget(eGk, 0, 3);
+  source->setColumnStretch(1, 2);
+  source->setColumnStretch(3, 1);
+  alap->addWidget(GroupBox5);
+  PageControl1->addTab(tsAlap, vcl::ToQt("Törzsadatok"));
+
+  // "Szubjektív vizsgálat".
+  tsSzubjektiv = new QWidget;
+  tsSzubjektiv->setObjectName("tsSzubjektiv");
+  auto* subjective = new QVBoxLayout(tsSzubjektiv);
+  Panel1 = new QWidget(tsSzubjektiv);
+  Panel1->setObjectName("Panel1");
+  auto* panel = new QVBoxLayout(Panel1);
+  panel->setContentsMargins(0, 0, 0, 0);
+  GroupBox6 = group(Panel1, "GroupBox6", "Összesen");
+  auto* total = new QHBoxLayout(GroupBox6);
+  cbSzubjEredmeny = combo(GroupBox6, "cbSzubjEredmeny", false);
+  cbSzubjEredmeny->setEnabled(false);
+  total->addWidget(label(GroupBox6, "lSzubjEredmeny", "Szemrevételezés eredménye"));
+  total->addWidget(cbSzubjEredmeny, 1);
+  panel->addWidget(GroupBox6);
+  subjective->addWidget(Panel1);
+  GroupBox4 = group(tsSzubjektiv, "GroupBox4", "Szubjektív vizsgálatok");
+  auto* checks = new QVBoxLayout(GroupBox4);
+  lvSzubjektiv = new vcl::TListView(GroupBox4, "lvSzubjektiv");
+  lvSzubjektiv->AddColumn("Szubjektív vizsgálatok", 200);
+  lvSzubjektiv->AddColumn("Eredmény", 100);
+  lvSzubjektiv->SetFixedColumnWidth(1, 100);
+  lvSzubjektiv->SetSorted(false);
+  lvSzubjektiv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvSzubjektiv->setSelectionBehavior(QAbstractItemView::SelectRows);
+  TwoStrokePaint(lvSzubjektiv, kTwoStrokeMoneyGreen);
+  checks->addWidget(lvSzubjektiv);
+  subjective->addWidget(GroupBox4, 1);
+  PageControl1->addTab(tsSzubjektiv, vcl::ToQt("Szubjektív vizsgálat"));
+
+  // "Mérési adatok".
+  tsMuszer = new QWidget;
+  tsMuszer->setObjectName("tsMuszer");
+  auto* measure = new QVBoxLayout(tsMuszer);
+  auto* boxes = new QHBoxLayout;
+  gbMotorolaj = group(tsMuszer, "gbMotorolaj", "Alternatív szöveges mezők");
+  auto* oil = new QHBoxLayout(gbMotorolaj);
+  eMotorho = new vcl::TEdit(gbMotorolaj, "eMotorho");
+  eMotorho->SetMaxLength(20);
+  oil->addWidget(label(gbMotorolaj, "lMotorho", "Motorolaj hőmérséklet"));
+  oil->addWidget(eMotorho, 1);
+  gbVakuum = group(tsMuszer, "gbVakuum", "Mérési mód");
+  auto* mode = new QGridLayout(gbVakuum);
+  cbVakuum = combo(gbVakuum, "cbVakuum", false);
+  cbFHP = combo(gbVakuum, "cbFHP", false);
+  mode->addWidget(label(gbVakuum, "lVakuum", "Alapelőgyújtás mérési mód"), 0, 0);
+  mode->addWidget(cbVakuum, 0, 1);
+  mode->addWidget(label(gbVakuum, "lFHP", "Alapelőgyújtás helye"), 1, 0);
+  mode->addWidget(cbFHP, 1, 1);
+  boxes->addWidget(gbMotorolaj, 1);
+  boxes->addWidget(gbVakuum, 1);
+  measure->addLayout(boxes);
+  qelsgAlap = new vcl::TStringGrid(tsMuszer, "qelsgAlap");
+  qelsgAlap->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
+                        vcl::goColSizing | vcl::goEditing);
+  qelsgAlap->SetSelectedCellColors(Qt::blue, Qt::yellow);
+  qelsgAlap->SetNormalCellForeColor(Qt::black);
+  qelsgAlap->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
+  TwoStrokePaint(qelsgAlap, kTwoStrokeMoneyGreen);
+  qelsgAlap->hide();
+  measure->addWidget(qelsgAlap, 1);
+  PageControl1->addTab(tsMuszer, vcl::ToQt("Mérési adatok"));
+  PageControl1->setCurrentWidget(tsMuszer);
+
+  // The remark below the pages.
+  pMegjegyzes = new QWidget(this);
+  pMegjegyzes->setObjectName("pMegjegyzes");
+  pMegjegyzes->setFixedHeight(100);
+  auto* remarks = new QVBoxLayout(pMegjegyzes);
+  remarks->setContentsMargins(0, 0, 0, 0);
+  gbMegjegyzesek = group(pMegjegyzes, "gbMegjegyzesek", "Megjegyzés");
+  auto* memo = new QHBoxLayout(gbMegjegyzesek);
+  mMegjegyzes = new QPlainTextEdit(gbMegjegyzesek);
+  mMegjegyzes->setObjectName("mMegjegyzes");
+  mMegjegyzes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  mMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->addWidget(mMegjegyzes);
+  remarks->addWidget(gbMegjegyzesek);
+  outer->addWidget(pMegjegyzes);
+
+  // Events.
+  cbTanAdo->OnChange = [this] { cbTanAdoChange(); };
+  cbTanFajta->OnChange = [this] { cbTanFajtaChange(); };
+  cbTanFajta->installEventFilter(this);
+  cbDbAzon->OnChange = [this] { cbDbAzonChange(); };
+  eGk->OnChange = [this] { eGkChange(); };
+  meGjKmSzamlalo->OnChange = [this] { meGjKmSzamlaloChange(); };
+  meGjKmSzamlalo->QelOnValidate = [this](const std::string& text, int& pos) {
+    return meGjKmSzamlaloQelOnValidate(text, pos);
+  };
+  cbB1FustolesBes->OnChange = [this] { cbB1FustolesBesChange(); };
+  cbA4LambdaSzonda->OnChange = [this] { cbA4LambdaSzondaChange(); };
+  cbVakuum->OnChange = [this] { cbVakuumChange(); };
+  cbFHP->OnChange = [this] { cbFHPChange(); };
+  cbB1SpecFord->OnChange = [this] { cbB1SpecFordChange(); };
+  cbSzubjEredmeny->OnChange = [this] { cbSzubjEredmenyChange(); };
+  lvSzubjektiv->OnDblClick = [this] { lvSzubjektivDblClick(); };
+  lvSzubjektiv->OnKeyPress = [this](char& key) {
+    if (key == ' ') {
+      lvSzubjektivKeyDown(32);
+      key = 0;
+    }
+  };
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    PageControl1Change();
+    if (PageControl1->currentWidget() == tsMuszer && !pushing_) tsMuszerShow();
+  });
+}
+
+bool TfrmTwoStroke::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbTanFajta && event->type() == QEvent::KeyPress) {
+    const int qtKey = static_cast<QKeyEvent*>(event)->key();
+    if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter) {
+      int key = 13;
+      cbTanFajtaKeyDown(key);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- The picture and the controls ---
+
+void TfrmTwoStroke::Pull() {
+  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {
+      {&Form.cbTanAdo, cbTanAdo},       {&Form.cbTanFajta, cbTanFajta},   {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
+      {&Form.cbB1FustolesBes, cbB1FustolesBes}, {&Form.cbB1SpecFord, cbB1SpecFord}, {&Form.cbDbAzon, cbDbAzon},
+      {&Form.cbSzubjEredmeny, cbSzubjEredmeny}, {&Form.cbVakuum, cbVakuum}, {&Form.cbFHP, cbFHP}};
+  for (const auto& [list, combo] : lists) list->index = combo->ItemIndex();
+  Form.meGjKmSzamlalo = meGjKmSzamlalo->Text();
+  Form.eGk = eGk->Text();
+  Form.eMotorho = eMotorho->Text();
+  Form.mMegjegyzes = TwoStrokeMemoText(mMegjegyzes);
+  Form.lvSzubjektivIndex = lvSzubjektiv->ItemIndex();
+  Form.aBreakEnabled = aBreak->Enabled();
+}
+
+void TfrmTwoStroke::Push() {
+  pushing_ = true;
+  const std::pair<twostroke::ListState*, vcl::TComboBox*> lists[] = {
+      {&Form.cbTanAdo, cbTanAdo},       {&Form.cbTanFajta, cbTanFajta},   {&Form.cbA4LambdaSzonda, cbA4LambdaSzonda},
+      {&Form.cbB1FustolesBes, cbB1FustolesBes}, {&Form.cbB1SpecFord, cbB1SpecFord}, {&Form.cbDbAzon, cbDbAzon},
+      {&Form.cbSzubjEredmeny, cbSzubjEredmeny}, {&Form.cbVakuum, cbVakuum}, {&Form.cbFHP, cbFHP}};
+  for (const auto& [list, combo] : lists) {
+    const QSignalBlocker block(combo);
+    int& shown = pushed_->listVersions[list];
+    if (shown != list->version) {
+      combo->ClearItems();
+      // The picture keeps a sorted list's order already: every item lands after the ones before.
+      for (const auto& [text, number] : list->items) combo->AddItem(text, static_cast<int32_t>(number));
+      shown = list->version;
+    }
+    combo->SetItemIndex(list->index);
+  }
+  const std::pair<vcl::TEdit*, const std::string*> edits[] = {
+      {eUfNev, &Form.eUfNev},
+      {eUfIrszam, &Form.eUfIrszam},
+      {eUfTelepules, &Form.eUfTelepules},
+      {eUfKozter, &Form.eUfKozter},
+      {eUfHazszam, &Form.eUfHazszam},
+      {eGjRendszam, &Form.eGjRendszam},
+      {eGjAlvazszam, &Form.eGjAlvazszam},
+      {eGjGyartmany, &Form.eGjGyartmany},
+      {eGjTipus, &Form.eGjTipus},
+      {eGjKivitel, &Form.eGjKivitel},
+      {eGjJarmuFajta, &Form.eGjJarmuFajta},
+      {eGjHajtoanyag, &Form.eGjHajtoanyag},
+      {eGjGyartmanyKodszam, &Form.eGjGyartmanyKodszam},
+      {eGjTipusKodszam, &Form.eGjTipusKodszam},
+      {eGjMotorkod, &Form.eGjMotorkod},
+      {eGjKVO, &Form.eGjKVO},
+      {eGjMKK, &Form.eGjMKK},
+      {eGjBES, &Form.eGjBES},
+      {eGjHasznalat, &Form.eGjHasznalat},
+      {eGjGyartasiEv, &Form.eGjGyartasiEv},
+      {eGjForgHelyezes, &Form.eGjForgHelyezes},
+      {eGjTeljesitmeny, &Form.eGjTeljesitmeny},
+      {eGjHengerurtartalom, &Form.eGjHengerurtartalom},
+      {eGjMegengOsszesTomeg, &Form.eGjMegengOsszesTomeg},
+      {meGjKmSzamlalo, &Form.meGjKmSzamlalo},
+      {eGk, &Form.eGk},
+      {eMotorho, &Form.eMotorho}};
+  for (const auto& [edit, text] : edits) {
+    const QSignalBlocker block(edit);
+    if (edit->Text() != *text) edit->SetText(*text);
+  }
+  {
+    const QSignalBlocker block(mMegjegyzes);
+    if (TwoStrokeMemoText(mMegjegyzes) != Form.mMegjegyzes) mMegjegyzes->setPlainText(TwoStrokeMemoQt(Form.mMegjegyzes));
+  }
+  cbUfJogiSzemely->setChecked(Form.cbUfJogiSzemely);
+  for (QWidget* w : std::initializer_list<QWidget*>{cbA4LambdaSzonda, lA4LambdaSzonda, cbB1FustolesBes, lB1FustolesBes,
+                                                    cbB1SpecFord, lB1SpecFord})
+    w->setVisible(Form.otherModesShown);
+  gbVakuum->setVisible(Form.gbVakuumShown);
+
+  if (pushed_->checks.size() != Form.lvSzubjektiv.size() ||
+      !std::equal(pushed_->checks.begin(), pushed_->checks.end(), Form.lvSzubjektiv.begin(),
+                  [](const twostroke::SubjItem& a, const twostroke::SubjItem& b) {
+                    return a.caption == b.caption && a.result == b.result && a.stateIndex == b.stateIndex &&
+                           a.data == b.data;
+                  })) {
+    const QSignalBlocker block(lvSzubjektiv);
+    lvSzubjektiv->ClearItems();
+    for (const twostroke::SubjItem& item : Form.lvSzubjektiv) {
+      const int at = lvSzubjektiv->AddItem(item.caption);
+      lvSzubjektiv->AddSubItem(at, item.result);
+      lvSzubjektiv->SetItemStateIndex(at, item.stateIndex);
+      lvSzubjektiv->SetItemData(at, item.data);
+    }
+    pushed_->checks = Form.lvSzubjektiv;
+  }
+  if (lvSzubjektiv->ItemIndex() != Form.lvSzubjektivIndex) {
+    const QSignalBlocker block(lvSzubjektiv);
+    lvSzubjektiv->SetItemIndex(Form.lvSzubjektivIndex);
+  }
+
+  const twostroke::GridState& g = Form.qelsgAlap;
+  if (pushed_->gridVersion != g.version) {
+    const QSignalBlocker block(qelsgAlap);
+    for (int r = 0; r < qelsgAlap->RowCount(); ++r)
+      for (int c = 0; c < qelsgAlap->ColCount(); ++c) {
+        qelsgAlap->SetCells(c, r, "");
+        qelsgAlap->DisableCell(c, r, false);
+      }
+    qelsgAlap->SetColCount(g.colCount);
+    qelsgAlap->SetRowCount(g.rowCount);
+    qelsgAlap->SetFixedRows(g.fixedRows);
+    qelsgAlap->SetFixedCols(g.fixedCols);
+    const int height = QFontInfo(qelsgAlap->font()).pointSize() + 16;
+    for (int r = 0; r < g.rowCount; ++r) qelsgAlap->SetRowHeights(r, height);
+    for (const auto& [cell, text] : g.cells) qelsgAlap->SetCells(cell.first, cell.second, text);
+    for (const auto& cell : g.disabled) qelsgAlap->DisableCell(cell.first, cell.second, true);
+    // Each column as wide as its widest text, so captions read whole.
+    const QFontMetrics metrics(qelsgAlap->font());
+    std::map<int, int> widths;
+    for (const auto& [cell, text] : g.cells)
+      widths[cell.first] = std::max(widths[cell.first], metrics.horizontalAdvance(vcl::ToQt(text)) + 12);
+    for (const auto& [col, width] : widths) qelsgAlap->SetColWidths(col, std::max(width, 64));
+    qelsgAlap->setVisible(g.visible);
+    qelsgAlap->SetCol(g.col);
+    qelsgAlap->SetRow(g.row);
+    pushed_->gridVersion = g.version;
+  }
+
+  SetTabShown(tsSzubjektiv, Form.tsSzubjektivShown);
+  SetTabShown(tsMuszer, Form.tsMuszerShown);
+  aLimitShow->SetEnabled(Form.aLimitShowEnabled);
+  aBegin->SetEnabled(Form.aBeginEnabled);
+  if (!Form.focus.empty()) {
+    if (auto* target = findChild<QWidget*>(QString::fromLatin1(Form.focus.c_str()))) target->setFocus();
+    Form.focus.clear();
+  }
+  pushing_ = false;
+}
+
+void TfrmTwoStroke::SetTabShown(QWidget* page, bool shown) {
+  const int index = PageControl1->indexOf(page);
+  if (PageControl1->isTabVisible(index) == shown) return;
+  // A page whose tab goes is not left on the screen: the clerk goes back to the base data.
+  if (!shown && PageControl1->currentWidget() == page) PageControl1->setCurrentWidget(tsAlap);
+  PageControl1->setTabVisible(index, shown);
+}
+
+void TfrmTwoStroke::Run(const std::function<void()>& step) {
+  Pull();
+  try {
+    step();
+  } catch (...) {
+    Push();
+    throw;
+  }
+  Push();
+}
+
+void TfrmTwoStroke::Guarded(const std::function<void()>& step) {
+  try {
+    Run(step);
+  } catch (const vcl::Exception& e) {
+    vcl::Application::Instance().ShowException(e.Message());
+  } catch (const std::exception& e) {
+    vcl::MessageBox(this, e.what(), "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  } catch (...) {
+    vcl::MessageBox(this, "Ismeretlen hiba!", "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  }
+}
+
+// --- Lifecycle ---
+
+int TfrmTwoStroke::SetDbHandler(int connection) { return Core.SetDbHandler(connection); }
+
+void TfrmTwoStroke::ClearForm(bool keepVehicle) { Run([&] { Core.ClearForm(keepVehicle); }); }
+
+bool TfrmTwoStroke::HideFrame() {
+  if (aBreak->Enabled()) {
+    const int answer = vcl::MessageBox(this, "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?",
+                                       "Ablak bezárás", vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2);
+    if (answer != vcl::IDYES) return false;
+  }
+  hide();
+  Core.ReleaseVehicle();
+  return true;
+}
+
+void TfrmTwoStroke::SetLogLevel(int level) { Core.SetLogLevel(level); }
+
+void TfrmTwoStroke::SetPlv6Kdb(Abs2kdb* link) { Core.SetPlv6Kdb(link); }
+
+void TfrmTwoStroke::ResetGrid(vcl::TStringGrid* grid) {
+  if (grid == qelsgAlap) Run([&] { Core.ResetGrid(); });
+}
+
+void TfrmTwoStroke::PageControl1Change() { PageControl1->setFocus(); }
+
+void TfrmTwoStroke::tsMuszerShow() {
+  vcl::GuardedRun([&] { Run([&] { Core.BuildGrid(); }); });
+}
+
+void TfrmTwoStroke::ActionList1Execute(vcl::TAction*, bool&) {
+  qelsgAlap->SetCol(1);
+  qelsgAlap->SetRow(1);
+  Form.qelsgAlap.col = 1;
+  Form.qelsgAlap.row = 1;
+}
+
+// --- Vehicle choice ---
+
+void TfrmTwoStroke::aRendszamExecute() {
+  Guarded([&] {
+    const QPoint at = tbSearch->mapToGlobal(QPoint(0, 0));
+    pmSearch->popup(QPoint(at.x(), at.y() + tbSearch->height() + 1));
+  });
+}
+
+void TfrmTwoStroke::aRegNumExecute() {
+  tbSearch->setDown(false);
+  SelectVehicle("GJ_RENDSZAM");
+}
+
+void TfrmTwoStroke::aVinExecute() {
+  tbSearch->setDown(false);
+  SelectVehicle("GJ_ALVAZSZAM");
+}
+
+void TfrmTwoStroke::SelectVehicle(const std::string& searchField) {
+  Guarded([&] { Core.SelectVehicle(searchField); });
+}
+
+bool TfrmTwoStroke::IsTwoStroke(const std::string& vehicleId) { return Core.IsTwoStroke(vehicleId); }
+
+int TfrmTwoStroke::LoadVehicle(const std::string& vehicleId) {
+  int rc = 0;
+  Run([&] { rc = Core.LoadVehicle(vehicleId); });
+  return rc;
+}
+
+void TfrmTwoStroke::meGjKmSzamlaloChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.meGjKmSzamlaloChange(); }); });
+}
+
+bool TfrmTwoStroke::meGjKmSzamlaloQelOnValidate(const std::string&, int&) {
+  return muszertan::IsOdometerText(meGjKmSzamlalo->Text());
+}
+
+// --- Issuer, kind and data source ---
+
+void TfrmTwoStroke::cbTanAdoChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbTanAdoChange(); }); });
+}
+
+void TfrmTwoStroke::cbTanFajtaChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbTanFajtaChange(); }); });
+}
+
+void TfrmTwoStroke::cbTanFajtaKeyDown(int& key) {
+  if (key != 13) return;
+  aRendszam->Update();
+  aRendszam->Execute();
+}
+
+void TfrmTwoStroke::cbDbAzonChange() {
+  Guarded([&] { Core.cbDbAzonChange(); });
+}
+
+void TfrmTwoStroke::eGkChange() {
+  Guarded([&] { Core.eGkChange(); });
+}
+
+void TfrmTwoStroke::RefreshMap(bool reload) { Run([&] { Core.RefreshMap(reload); }); }
+
+bool TfrmTwoStroke::IsBaseDataComplete() {
+  Pull();
+  return Core.IsBaseDataComplete();
+}
+
+// --- Modes ---
+
+void TfrmTwoStroke::cbB1FustolesBesChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbB1FustolesBesChange(); }); });
+}
+
+void TfrmTwoStroke::cbA4LambdaSzondaChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbA4LambdaSzondaChange(); }); });
+}
+
+void TfrmTwoStroke::cbVakuumChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbVakuumChange(); }); });
+}
+
+void TfrmTwoStroke::cbFHPChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbFHPChange(); }); });
+}
+
+void TfrmTwoStroke::cbB1SpecFordChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbB1SpecFordChange(); }); });
+}
+
+bool TfrmTwoStroke::CheckIgnitionModes(std::string& message) { return Core.CheckIgnitionModes(message); }
+
+// --- Subjective checks ---
+
+void TfrmTwoStroke::lvSzubjektivDblClick() {
+  vcl::GuardedRun([&] { Run([&] { Core.StepSubjResult(); }); });
+}
+
+void TfrmTwoStroke::lvSzubjektivKeyDown(int key) {
+  if (key == 32) lvSzubjektivDblClick();
+}
+
+void TfrmTwoStroke::cbSzubjEredmenyChange() {
+  vcl::GuardedRun([&] { Run([&] { Core.cbSzubjEredmenyChange(); }); });
+}
+
+TfrmTwoStroke* TwoStrokeFrame() { return static_cast<TfrmTwoStroke*>(frmTwoStroke); }
+
+namespace {
+
+// Frame type 8's row of the library's frame table.
+struct TwoStrokeRowFiller {
+  TwoStrokeRowFiller() {
+    kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_TWO_STROKE];
+    // A row another unit filled first (the tests' recording frames) is theirs.
+    if (row.construct) return;
+    row.construct = []() -> QWidget* { return new TfrmTwoStroke(); };
+    row.prepareOnCreate = [](QWidget* frame) {
+      auto* f = static_cast<TfrmTwoStroke*>(frame);
+      KVQ_AlignToClient(KVQ_FRAME_TWO_STROKE, 1);
+      // A frame that cannot bind stays made, unbound, and the host learns why.
+      if (const int rc = f->SetDbHandler(gConnection); rc != 0)
+        throw QelExceptBase(rc, QelErrPos("frm_TwoStroke", "TfrmTwoStroke::SetDbHandler", __LINE__));
+      f->ClearForm(false);
+    };
+    // Every showing starts a new certificate.
+    row.refresh = [](QWidget* frame) { static_cast<TfrmTwoStroke*>(frame)->ClearForm(false); };
+    row.closeRequest = [](QWidget* frame) { return static_cast<TfrmTwoStroke*>(frame)->HideFrame(); };
+    row.setLogLevel = [](QWidget* frame, int level) { static_cast<TfrmTwoStroke*>(frame)->SetLogLevel(level); };
+    row.setCarLink = [](QWidget* frame, Abs2kdb* link) { static_cast<TfrmTwoStroke*>(frame)->SetPlv6Kdb(link); };
+  }
+} g_twoStrokeRowFiller;
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The two-stroke frame (frame type 8): the borderless form a host docks into its window, on which
+// the environmental certificate of a two-stroke vehicle is prepared. Its logic is the headless
+// core; every handler copies the controls into the core's picture, runs the core and shows the
+// picture again.
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include <QWidget>
+
+#include "TwoStrokeCore.h"
+
+class Abs2kdb;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QToolButton;
+class QelCustomMaskEdit;
+class TQelActionList;
+
+namespace vcl {
+class TAction;
+class TComboBox;
+class TEdit;
+class TImageList;
+class TListView;
+class TStringGrid;
+}  // namespace vcl
+
+class TfrmTwoStroke : public QWidget {
+  Q_OBJECT
+public:
+  explicit TfrmTwoStroke(QWidget* owner = nullptr);
+  ~TfrmTwoStroke() override;
+
+  // The workstation clock the start of a test is stamped with; tests pin it. Null: the system's.
+  static void SetWorkstationClock(std::function<std::time_t()> clock);
+
+  // Lifecycle.
+  int SetDbHandler(int connection);
+  void ClearForm(bool keepVehicle);
+  bool HideFrame();
+  void SetLogLevel(int level);
+  void SetPlv6Kdb(Abs2kdb* link);
+  void ResetGrid(vcl::TStringGrid* grid);
+  void PageControl1Change();
+  void tsMuszerShow();
+  void ActionList1Execute(vcl::TAction* action, bool& handled);
+
+  // Vehicle choice.
+  void aRendszamExecute();
+  void aRegNumExecute();
+  void aVinExecute();
+  void SelectVehicle(const std::string& searchField);
+  bool IsTwoStroke(const std::string& vehicleId);
+  int LoadVehicle(const std::string& vehicleId);
+  void meGjKmSzamlaloChange();
+  bool meGjKmSzamlaloQelOnValidate(const std::string& text, int& pos);
+
+  // Issuer, kind and data source.
+  void cbTanAdoChange();
+  void cbTanFajtaChange();
+  void cbTanFajtaKeyDown(int& key);
+  void cbDbAzonChange();
+  void eGkChange();
+
+  // The map and the grid.
+  void RefreshMap(bool reload);
+  bool IsBaseDataComplete();
+
+  // Modes.
+  void cbB1FustolesBesChange();
+  void cbA4LambdaSzondaChange();
+  void cbVakuumChange();
+  void cbFHPChange();
+  void cbB1SpecFordChange();
+  bool CheckIgnitionModes(std::string& message);
+
+  // Subjective checks.
+  void lvSzubjektivDblClick();
+  void lvSzubjektivKeyDown(int key);
+  void cbSzubjEredmenyChange();
+
+  // What the controls hold, and the logic over it.
+  twostroke::FormState Form;
+  twostroke::TwoStrokeCore Core;
+
+  // Controls, under their names.
+  QWidget* ToolBar1;
+  vcl::TImageList* ImageList1;
+  QToolButton* tbSearch;
+  QMenu* pmSearch;
+  QAction* pmiRegNum;
+  QAction* pmVin;
+  QTabWidget* PageControl1;
+  QWidget* tsAlap;
+  QWidget* tsSzubjektiv;
+  QWidget* tsMuszer;
+  QGroupBox* GroupBox3;
+  vcl::TComboBox* cbTanAdo;
+  vcl::TComboBox* cbTanFajta;
+  QLabel* lA4LambdaSzonda;
+  vcl::TComboBox* cbA4LambdaSzonda;
+  QLabel* lB1FustolesBes;
+  vcl::TComboBox* cbB1FustolesBes;
+  QLabel* lB1SpecFord;
+  vcl::TComboBox* cbB1SpecFord;
+  QGroupBox* GroupBox1;
+  vcl::TEdit* eUfNev;
+  vcl::TEdit* eUfIrszam;
+  vcl::TEdit* eUfTelepules;
+  vcl::TEdit* eUfKozter;
+  vcl::TEdit* eUfHazszam;
+  QCheckBox* cbUfJogiSzemely;
+  QGroupBox* GroupBox2;
+  vcl::TEdit* eGjRendszam;
+  vcl::TEdit* eGjAlvazszam;
+  vcl::TEdit* eGjGyartmany;
+  vcl::TEdit* eGjTipus;
+  vcl::TEdit* eGjKivitel;
+  vcl::TEdit* eGjJarmuFajta;
+  vcl::TEdit* eGjHajtoanyag;
+  vcl::TEdit* eGjGyartmanyKodszam;
+  vcl::TEdit* eGjTipusKodszam;
+  vcl::TEdit* eGjMotorkod;
+  vcl::TEdit* eGjKVO;
+  vcl::TEdit* eGjMKK;
+  vcl::TEdit* eGjBES;
+  vcl::TEdit* eGjHasznalat;
+  vcl::TEdit* eGjGyartasiEv;
+  vcl::TEdit* eGjForgHelyezes;
+  vcl::TEdit* eGjTeljesitmeny;
+  vcl::TEdit* eGjHengerurtartalom;
+  vcl::TEdit* eGjMegengOsszesTomeg;
+  QelCustomMaskEdit* meGjKmSzamlalo;
+  QGroupBox* GroupBox5;
+  vcl::TComboBox* cbDbAzon;
+  vcl::TEdit* eGk;
+  QWidget* Panel1;
+  QGroupBox* GroupBox6;
+  vcl::TComboBox* cbSzubjEredmeny;
+  QGroupBox* GroupBox4;
+  vcl::TListView* lvSzubjektiv;
+  QGroupBox* gbMotorolaj;
+  vcl::TEdit* eMotorho;
+  QGroupBox* gbVakuum;
+  vcl::TComboBox* cbVakuum;
+  vcl::TComboBox* cbFHP;
+  vcl::TStringGrid* qelsgAlap;
+  QWidget* pMegjegyzes;
+  QGroupBox* gbMegjegyzesek;
+  QPlainTextEdit* mMegjegyzes;
+  TQelActionList* ActionList1;
+  vcl::TAction* aRendszam;
+  vcl::TAction* aBegin;
+  vcl::TAction* aClose;
+  vcl::TAction* aRepairClose;
+  vcl::TAction* aBadClose;
+  vcl::TAction* aBreak;
+  vcl::TAction* aLimitShow;
+  vcl::TAction* aRegNum;
+  vcl::TAction* aVin;
+
+protected:
+  // Enter in the kind list.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void BuildActions();
+  void BuildControls();
+  twostroke::Services MakeServices();
+  // The controls the clerk changes, into the picture.
+  void Pull();
+  // The picture onto the controls, without raising their change events.
+  void Push();
+  // A handler: controls in, the core's step, controls out.
+  void Run(const std::function<void()>& step);
+  // The same, reporting what leaves the step the frame's way.
+  void Guarded(const std::function<void()>& step);
+  void SetTabShown(QWidget* page, bool shown);
+
+  struct Pushed;
+  Pushed* pushed_;
+  bool pushing_ = false;
+};
+
+// The frame of type 8, null until made.
+TfrmTwoStroke* TwoStrokeFrame();

@@ -1,0 +1,845 @@
+// Frame type 8 as a host gets it: made by KVQ_Init and shown by KVQ_ShowFrame on a station with
+// the model's instrument-test fixture, two kinds of class "U", two-stroke and other vehicles,
+// issuers, data sources and the mode and result tables; driven as a clerk drives it and observed
+// through its controls, its measurement map, the station's rows and the recorded boxes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <stdexcept>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Frame4Station.h"
+#include "KindStation.h"
+#include "Ormidex/KvqExports.h"
+#include "Ormidex/KvqFrames.h"
+#include "Ormidex/KvqGlobals.h"
+#include "OrmidexTestHost.h"
+#include "QelCliStl/RdmTable.h"
+#include "RunTool.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Help.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "frm_TwoStroke.h"
+
+namespace {
+
+using kindtest::Id;
+using ormidextest::OrmidexTestHost;
+
+const std::string kTwoStroke = Id(801), kNotTwoStroke = Id(802), kNoKind = Id(803), kPrivate = Id(804),
+                  kIncomplete = Id(805);
+const std::string kKindA = Id(10), kKindB = Id(11);
+// 10:20:30 local time on 2 March 2021 (winter time: UTC+1), and an hour later.
+constexpr std::time_t kStamp = 1614676830;
+constexpr const char* kStampText = "2021.03.02. 10:20:30";
+constexpr std::time_t kLater = kStamp + 3600;
+constexpr const char* kLaterText = "2021.03.02. 11:20:30";
+
+class TwoStrokeStation : public kindtest::KindStation {
+public:
+  TwoStrokeStation()
+      : KindStation(true, {"NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed",
+                           "NOXKNAPLO.close.seed", DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed",
+                           DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed", MUSZERTAN_SEED_DIR "/NOXKALAP.frame.seed",
+                           TWOSTROKE_SEED_DIR "/NOXKALAP.twostroke.seed", TWOSTROKE_SEED_DIR "/NOXKNAPLO.twostroke.seed",
+                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {}
+};
+
+vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
+
+std::vector<std::string> BoxTexts() {
+  std::vector<std::string> texts;
+  for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
+  return texts;
+}
+
+std::vector<std::string> Items(const vcl::TComboBox* combo) {
+  std::vector<std::string> items;
+  for (int i = 0; i < combo->ItemCount(); ++i) items.push_back(combo->ItemText(i));
+  return items;
+}
+
+// A car-data link that counts how often the frame's reload asks it.
+class CountingLink : public Abs2kdb {
+public:
+  void GetDataList(const std::string&, std::vector<AutoDataSt>&, bool) override { ++calls; }
+  int SetDataList(const std::string&, const std::vector<SDataSt>&) override { return 0; }
+  bool IsAUModell(const std::string&) override { return false; }
+  int calls = 0;
+};
+
+class FrameEight : public ::testing::Test {
+public:
+  void SetUp() override {
+    kvq::ResetState();
+    Boxes().Reset();
+    TfrmTwoStroke::SetWorkstationClock([this] { return clock; });
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
+                                                            std::string& id) {
+      picks.push_back(field + (workOrders ? " 1" : " 0"));
+      if (pickIds.empty()) return false;
+      id = pickIds.front();
+      pickIds.pop_front();
+      return true;
+    };
+    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
+    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+    // The library's own search dialog is not part of this test binary: a stand-in answers.
+    if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget;
+    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+    f = TwoStrokeFrame();
+    ASSERT_NE(nullptr, f);
+    f->SetPlv6Kdb(&link);
+    host.parent->resize(900, 760);
+    host.parent->show();
+  }
+  void TearDown() override {
+    if (f != nullptr) {
+      f->SetPlv6Kdb(nullptr);
+      // Nothing is under way any more: hiding asks nothing.
+      f->aBreak->SetEnabled(false);
+    }
+    gConnection = host.connection;
+    EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
+    KVQ_CloseConnection();
+    KVQ_GetErrorText();
+    kvq::ResetState();
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+    TfrmTwoStroke::SetWorkstationClock(nullptr);
+    Boxes().Reset();
+  }
+
+  std::string Map(const std::string& field) {
+    std::string value;
+    return f->Core.MuszMap.GetValue(field, &value) ? value : "<nincs>";
+  }
+  void Choose(vcl::TComboBox* combo, const std::string& caption) {
+    const int index = combo->findText(vcl::ToQt(caption), Qt::MatchExactly);
+    ASSERT_GE(index, 0) << caption;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  void ChooseIndex(vcl::TComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  bool TabShown(QWidget* page) { return f->PageControl1->isTabVisible(f->PageControl1->indexOf(page)); }
+  // The clerk searches by plate and the dialog answers with these vehicles, then is cancelled.
+  void Search(std::initializer_list<std::string> ids) {
+    pickIds.assign(ids.begin(), ids.end());
+    f->aRegNum->Execute();
+  }
+  // The two-stroke vehicle chosen, then issuer, odometer and data source.
+  void CompleteBase(const char* kind = "Kétütemű A") {
+    Search({kTwoStroke});
+    if (f->cbTanFajta->Text() != kind) Choose(f->cbTanFajta, kind);
+    Choose(f->cbTanAdo, "Első Kiadó");
+    QTest::keyClicks(f->meGjKmSzamlalo, "1234");
+    Choose(f->cbDbAzon, "AlfaX2");
+  }
+  std::string MttOf(const std::string& gjId) {
+    RdmTable t(f->Core.DbNaplo, "MUSZER_TANUSITVANY");
+    t.Select("");
+    std::string rows;
+    while (t.Fetch())
+      if (static_cast<std::string>(t["GJ_ID"]) == gjId)
+        rows += static_cast<std::string>(t["MTT_STATUS"]) + "/" + static_cast<std::string>(t["MTT_RESULT"]) + ";";
+    return rows;
+  }
+
+  OrmidexTestHost<TwoStrokeStation> host;
+  TfrmTwoStroke* f = nullptr;
+  CountingLink link;
+  std::time_t clock = kStamp;
+  std::deque<std::string> pickIds;
+  std::vector<std::string> picks;
+};
+
+// --- Structure and lifecycle ---
+
+TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
+  EXPECT_EQ(host.parent.get(), f->parentWidget());
+  EXPECT_EQ(5200, vcl::HelpContext(f));
+  EXPECT_EQ(QSize(706, 669), f->minimumSize());
+  const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Mérési adatok"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
+  struct Action {
+    vcl::TAction* action;
+    const char* caption;
+    const char* hint;
+    int image;
+    bool visible;
+  };
+  const Action actions[] = {
+      {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
+      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, false},
+      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, false},
+      {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, false},
+      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, false},
+      {f->aBreak, "Megszakítás", "Megszakítás", 4, false},
+      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, false},
+      {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
+      {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
+  };
+  for (const Action& a : actions) {
+    SCOPED_TRACE(a.caption);
+    EXPECT_EQ(a.caption, a.action->Caption());
+    EXPECT_EQ(a.hint, a.action->Hint());
+    EXPECT_EQ(a.image, a.action->ImageIndex());
+    EXPECT_EQ(a.visible, a.action->Visible());
+  }
+  EXPECT_EQ("Search", f->aRegNum->Category());
+  EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbClose")->text()));
+  EXPECT_EQ("Sikertelen mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbBadClose")->text()));
+  EXPECT_EQ("99999999;0;_", f->meGjKmSzamlalo->EditMask());
+  EXPECT_EQ("A megadott adat nem megfelelő!", f->meGjKmSzamlalo->QelErrorText);
+  EXPECT_FALSE(f->GroupBox1->isVisible()) << "the owner's group is never shown";
+  EXPECT_TRUE(f->eGjRendszam->ReadOnly());
+  EXPECT_EQ(Qt::NoFocus, f->eGjRendszam->focusPolicy());
+  EXPECT_FALSE(f->cbSzubjEredmeny->isEnabled());
+  for (QWidget* hidden : std::initializer_list<QWidget*>{f->cbA4LambdaSzonda, f->lA4LambdaSzonda, f->cbB1FustolesBes,
+                                                         f->lB1FustolesBes, f->cbB1SpecFord, f->lB1SpecFord, f->gbVakuum})
+    EXPECT_FALSE(hidden->isVisible()) << vcl::FromQt(hidden->objectName());
+  EXPECT_TRUE(TabShown(f->tsAlap));
+  EXPECT_FALSE(TabShown(f->tsSzubjektiv));
+  EXPECT_FALSE(TabShown(f->tsMuszer));
+  for (const char* name : {"cbTanAdo", "cbTanFajta", "cbDbAzon", "eGk", "lvSzubjektiv", "qelsgAlap", "mMegjegyzes",
+                           "pMegjegyzes", "ToolBar1", "tbSearch", "pmSearch", "GroupBox3", "GroupBox5", "Panel1",
+                           "GroupBox6", "GroupBox4", "gbMotorolaj", "eMotorho", "cbVakuum", "cbFHP"})
+    EXPECT_NE(nullptr, f->findChild<QObject*>(name)) << name;
+  EXPECT_EQ(2, f->qelsgAlap->ColCount());
+  EXPECT_EQ(2, f->qelsgAlap->RowCount());
+}
+
+TEST_F(FrameEight, ClearFormKeepsTheVehicleOnlyWhenAsked) {
+  CompleteBase();
+  f->mMegjegyzes->setPlainText(vcl::ToQt("megjegyzés"));
+  ASSERT_TRUE(TabShown(f->tsSzubjektiv));
+  const std::string issuer = f->cbTanAdo->Text(), kind = f->cbTanFajta->Text();
+  const int lock = f->Core.LockedRecNo;
+
+  f->ClearForm(true);
+  EXPECT_EQ(issuer, f->cbTanAdo->Text());
+  EXPECT_EQ(kind, f->cbTanFajta->Text());
+  EXPECT_EQ("KET001", f->eGjRendszam->Text());
+  EXPECT_EQ("Kétütem Kft.", f->eUfNev->Text());
+  EXPECT_EQ("megjegyzés", vcl::FromQt(f->mMegjegyzes->toPlainText()));
+  for (vcl::TEdit* emptied : {static_cast<vcl::TEdit*>(f->meGjKmSzamlalo), f->eGk, f->eMotorho})
+    EXPECT_EQ("", emptied->Text());
+  EXPECT_EQ(-1, f->cbDbAzon->ItemIndex());
+  EXPECT_EQ(-1, f->cbVakuum->ItemIndex());
+  EXPECT_TRUE(f->Core.VakuumId.empty());
+  EXPECT_EQ(0, f->lvSzubjektiv->ItemCount());
+  EXPECT_EQ(2, f->qelsgAlap->RowCount());
+  EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty()) << "the map is emptied";
+  EXPECT_FALSE(TabShown(f->tsSzubjektiv));
+  EXPECT_FALSE(TabShown(f->tsMuszer));
+
+  f->ClearForm(false);
+  EXPECT_EQ(-1, f->cbTanAdo->ItemIndex());
+  EXPECT_EQ(0, f->cbTanFajta->ItemCount());
+  EXPECT_EQ("", f->eGjRendszam->Text());
+  EXPECT_EQ("", f->eUfNev->Text());
+  EXPECT_FALSE(f->cbUfJogiSzemely->isChecked());
+  EXPECT_EQ("", vcl::FromQt(f->mMegjegyzes->toPlainText()));
+  // The choices behind the controls and the lock stay.
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_EQ(kKindA, f->Core.TanFajtaId);
+  EXPECT_EQ(Id(81), f->Core.TanAdoId);
+  EXPECT_EQ(lock, f->Core.LockedRecNo);
+}
+
+TEST_F(FrameEight, HidingWithNothingUnderWayAsksNothingAndLetsTheVehicleGo) {
+  Search({kTwoStroke});
+  ASSERT_EQ(801, f->Core.LockedRecNo);
+  EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_TRUE(Boxes().Records().empty());
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+  // Nothing held: hiding again still succeeds.
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+}
+
+TEST_F(FrameEight, AFrameThatCannotBindIsMadeAndInitAnswersWhy) {
+  ASSERT_EQ(KVQ_OK, KVQ_DeInit());
+  ASSERT_EQ(nullptr, TwoStrokeFrame());
+  gConnection = 987654;
+  EXPECT_EQ(10004, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE));
+  EXPECT_NE(nullptr, TwoStrokeFrame()) << "the frame exists, unbound";
+  f = nullptr;
+}
+
+// --- Vehicle choice ---
+
+TEST_F(FrameEight, ATwoStrokeVehicleIsLoadedOnceWithItsOwnerAndKinds) {
+  Search({kTwoStroke});
+  EXPECT_EQ(std::vector<std::string>{"GJ_RENDSZAM 0"}, picks) << "every vehicle, no work-order filter";
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  const std::pair<vcl::TEdit*, const char*> shown[] = {
+      {f->eGjRendszam, "KET001"},   {f->eGjAlvazszam, "VIN801"},  {f->eGjGyartmany, "FECSKE"},
+      {f->eGjTipus, "Fecske 2T"},   {f->eGjKivitel, "F2 50"},     {f->eGjJarmuFajta, "Motorkerékpár"},
+      {f->eGjHajtoanyag, "Benzin"}, {f->eGjKVO, "Katalizátor nélküli"}, {f->eGjMKK, "Kétütemű, keverékolajos"},
+      {f->eGjBES, "Benzines, katalizátor nélküli"}, {f->eGjHasznalat, "Magáncélú"}, {f->eGjGyartasiEv, "1988"},
+      {f->eGjForgHelyezes, "2004.03.15"}, {f->eGjTeljesitmeny, "2"}, {f->eGjHengerurtartalom, "50"},
+      {f->eGjMegengOsszesTomeg, "160"}, {f->eUfNev, "Kétütem Kft."}, {f->eUfTelepules, "Budapest"}};
+  for (const auto& [edit, text] : shown) EXPECT_EQ(text, edit->Text()) << vcl::FromQt(edit->objectName());
+  EXPECT_TRUE(f->cbUfJogiSzemely->isChecked()) << "UBFT_ID other than …01";
+  EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), Items(f->cbTanFajta));
+  EXPECT_EQ("Kétütemű A", f->cbTanFajta->Text());
+  EXPECT_EQ(kKindA, f->Core.TanFajtaId);
+  // One load, one refresh: the car data were asked once, with the vehicle already in the map.
+  EXPECT_EQ(1, link.calls);
+  EXPECT_EQ("KET001", Map("RENDSZAM"));
+  EXPECT_EQ("1", Map("TULAJ_JOGI_SZEMELY"));
+  EXPECT_EQ("6", Map("KIVITEL_KEVEREKKEPZES_KOD"));
+  EXPECT_EQ(kStampText, Map("FELULVIZSG_KEZDET"));
+  EXPECT_TRUE(f->gbVakuum->isVisibleTo(f->tsMuszer));
+  f->aRendszam->Update();
+  EXPECT_FALSE(f->aRendszam->Enabled()) << "a kind is chosen: the search is closed";
+
+  // The private owner of another two-stroke vehicle leaves "Jogi személy" unchecked.
+  f->ClearForm(false);
+  Search({kPrivate});
+  EXPECT_FALSE(f->cbUfJogiSzemely->isChecked());
+  EXPECT_EQ("0", Map("TULAJ_JOGI_SZEMELY"));
+  EXPECT_EQ(804, f->Core.LockedRecNo);
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801)) << "the earlier vehicle was let go";
+}
+
+TEST_F(FrameEight, AVehicleThatIsNotTwoStrokeIsLetGoAtOnceAndTheSearchReopens) {
+  bool lockableAtTheBox = false;
+  Boxes().SetAnswerer([&](const vcl::MessageBoxRecord&) {
+    lockableAtTheBox = frame4test::Lockable(host.station, "GEPJARMU", 802);
+    return vcl::IDOK;
+  });
+  Search({kNotTwoStroke});
+  EXPECT_EQ(std::vector<std::string>{"Az Ön által kiválasztott gépjármű nem kétütemű, ezért itt nem állíthat ki róla "
+                                     "tanúsítványt! Kérem válaszon újra."},
+            BoxTexts());
+  EXPECT_TRUE(lockableAtTheBox) << "released before the message";
+  EXPECT_EQ((std::vector<std::string>{"GJ_RENDSZAM 0", "GJ_RENDSZAM 0"}), picks) << "the same search again";
+  EXPECT_EQ("-1", f->Core.GjId);
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  EXPECT_EQ("", f->eGjRendszam->Text());
+  EXPECT_EQ(0, f->cbTanFajta->ItemCount());
+  // A two-stroke vehicle in the reopened search is taken.
+  Boxes().Reset();
+  pickIds = {kNotTwoStroke, kTwoStroke};
+  picks.clear();
+  f->aVin->Execute();
+  EXPECT_EQ((std::vector<std::string>{"GJ_ALVAZSZAM 0", "GJ_ALVAZSZAM 0"}), picks);
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 802));
+}
+
+TEST_F(FrameEight, AVehicleHeldElsewhereOrIncompleteLeavesTheEarlierOneWithItsLock) {
+  Search({kTwoStroke});
+  Search({kTwoStroke});
+  ASSERT_EQ(801, f->Core.LockedRecNo) << "the same vehicle again keeps its lock";
+  ASSERT_TRUE(Boxes().Records().empty());
+  qeltest::ChildProcess other("hold-record", {"GEPJARMU", "804"});
+  ASSERT_EQ('L', other.Receive());
+  Search({kPrivate});
+  EXPECT_EQ(std::vector<std::string>{"Az gépjármű nem választható ki, mert ADMIN már használatba vette!"}, BoxTexts());
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_EQ("KET001", f->eGjRendszam->Text());
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801)) << "still held";
+
+  Boxes().Reset();
+  Search({kIncomplete});
+  EXPECT_EQ(std::vector<std::string>{"A gépjármű adatai hiányosan vannak kitöltve!"}, BoxTexts());
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 805));
+}
+
+TEST_F(FrameEight, AMissingVehicleRowLoadsNothingUnderItsId) {
+  Search({kTwoStroke});
+  Boxes().Reset();
+  EXPECT_EQ(10002, f->LoadVehicle(Id(899)));
+  EXPECT_EQ(std::vector<std::string>{"A gépjármű nem található az adatbázisban!"}, BoxTexts());
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_EQ("KET001", f->eGjRendszam->Text());
+  EXPECT_FALSE(f->IsTwoStroke(Id(899)));
+  EXPECT_TRUE(f->IsTwoStroke(kTwoStroke));
+  EXPECT_FALSE(f->IsTwoStroke(kNotTwoStroke));
+}
+
+TEST_F(FrameEight, TheOdometerGoesIntoTheMapOnEveryKeystroke) {
+  Search({kTwoStroke});
+  QTest::keyClicks(f->meGjKmSzamlalo, "12");
+  EXPECT_EQ("12", Map("KM_ALLAS"));
+  QTest::keyClick(f->meGjKmSzamlalo, Qt::Key_Backspace);
+  EXPECT_EQ("1", Map("KM_ALLAS"));
+  int pos = 0;
+  for (const auto& [text, valid] : std::vector<std::pair<const char*, bool>>{{"", true}, {"00000000", true}, {"-1", false}}) {
+    f->meGjKmSzamlalo->SetText(text);
+    EXPECT_EQ(valid, f->meGjKmSzamlaloQelOnValidate("ignored", pos)) << text;
+  }
+}
+
+// --- Lists ---
+
+TEST_F(FrameEight, IssuersOfOneNameEachGiveTheirOwnIdentifier) {
+  CompleteBase();
+  EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Első Kiadó", "Harmadik Kiadó", "Kiss Anna", "Kiss Anna"}),
+            Items(f->cbTanAdo));
+  std::vector<std::string> ids;
+  for (int index : {3, 4}) {
+    ChooseIndex(f->cbTanAdo, index);
+    ids.push_back(f->Core.TanAdoId + " " + Map("TANUSITVANYADO_AZON") + " " + Map("TANUSITVANYADO_NEV"));
+  }
+  EXPECT_EQ((std::vector<std::string>{Id(401) + " T-401 Kiss Anna", Id(402) + " T-402 Kiss Anna"}), ids);
+}
+
+TEST_F(FrameEight, AVehicleWithoutAKindOfClassUIsOfferedNone) {
+  Search({kNoKind});
+  EXPECT_EQ(kNoKind, f->Core.GjId);
+  EXPECT_EQ(0, f->cbTanFajta->ItemCount());
+  EXPECT_TRUE(f->Core.TanFajtaId.empty());
+  EXPECT_EQ(0, link.calls) << "no kind change ran";
+}
+
+TEST_F(FrameEight, DataSourcesAreTheActiveNamedVersionsJoinedWithoutSeparators) {
+  CompleteBase();
+  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05", "AlfaX2"}), Items(f->cbDbAzon));
+  EXPECT_EQ("AlfaX", Map("ADATBAZIS"));
+  EXPECT_EQ("2", Map("VERZIOSZAM"));
+  QTest::keyClicks(f->eGk, "GK 7");
+  EXPECT_EQ("GK 7", Map("GK_AZONOSITO_SZAM"));
+  // A list out of step with its map says so and writes nothing.
+  f->Core.DbAzonMap.erase(0);
+  Choose(f->cbDbAzon, "AUTODATA01");
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_NE(std::string::npos, Boxes().Records()[0].text.find("Adatszinkronizációs hiba!"));
+  EXPECT_EQ("AlfaX", Map("ADATBAZIS"));
+}
+
+TEST_F(FrameEight, EnterInTheKindListOpensTheSearchOnlyWhileNoKindIsChosen) {
+  QTest::keyClick(f->cbTanFajta, Qt::Key_Return);
+  EXPECT_TRUE(f->pmSearch->isVisible());
+  f->pmSearch->hide();
+  Search({kTwoStroke});
+  QTest::keyClick(f->cbTanFajta, Qt::Key_Return);
+  EXPECT_FALSE(f->pmSearch->isVisible());
+}
+
+// --- The interrupt question ---
+
+TEST_F(FrameEight, NoToTheInterruptKeepsTheKindInForce) {
+  CompleteBase();
+  f->aBreak->SetEnabled(true);
+  Boxes().Script({vcl::IDNO});
+  Choose(f->cbTanFajta, "Kétütemű B");
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("Kérdés", Boxes().Records()[0].caption);
+  EXPECT_EQ("Biztos, hogy megszakítja a vizsgálatot?", Boxes().Records()[0].text);
+  EXPECT_EQ("Kétütemű A", f->cbTanFajta->Text());
+  EXPECT_EQ(kKindA, f->Core.TanFajtaId);
+  EXPECT_EQ("AlfaX2", f->cbDbAzon->Text()) << "nothing was reset";
+  EXPECT_EQ("K1 tanúsítvány", f->Core.MuszMap.GetTanusitvanyTipusCaption());
+}
+
+TEST_F(FrameEight, YesToTheInterruptClosesTheTestAsInterruptedAndLoadsTheNewKind) {
+  CompleteBase();
+  f->aBreak->SetEnabled(true);
+  Boxes().Script({vcl::IDYES});
+  Choose(f->cbTanFajta, "Kétütemű B");
+  EXPECT_EQ(std::vector<std::string>{"Biztos, hogy megszakítja a vizsgálatot?"}, BoxTexts());
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke)) << "closed as interrupted, failed";
+  EXPECT_EQ(kKindB, f->Core.TanFajtaId);
+  EXPECT_EQ("K2 tanúsítvány", f->Core.MuszMap.GetTanusitvanyTipusCaption());
+  EXPECT_EQ(-1, f->cbDbAzon->ItemIndex()) << "the data source is chosen again";
+  EXPECT_EQ(kTwoStroke, f->Core.GjId);
+  EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801)) << "the vehicle stays held";
+}
+
+TEST_F(FrameEight, ARefusedSerialPutsTheKindInForceBackInTheList) {
+  CompleteBase("Kétütemű B");
+  ASSERT_EQ(kKindB, f->Core.TanFajtaId);
+  f->aBreak->SetEnabled(true);
+  Boxes().Script({vcl::IDYES});
+  Choose(f->cbTanFajta, "Kétütemű A");
+  ASSERT_EQ(2u, Boxes().Records().size()) << "the question and the refusal";
+  EXPECT_EQ("Kétütemű B", f->cbTanFajta->Text());
+  EXPECT_EQ(kKindB, f->Core.TanFajtaId);
+  EXPECT_EQ("K2 tanúsítvány", f->Core.MuszMap.GetTanusitvanyTipusCaption());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+}
+
+// --- Refresh ---
+
+TEST_F(FrameEight, TheRefreshCopiesTheFrameIntoTheMap) {
+  CompleteBase();
+  f->mMegjegyzes->setPlainText(vcl::ToQt("első\nmásodik"));
+  f->RefreshMap(false);
+  const std::vector<std::pair<const char*, std::string>> fields = {
+      {"MERESVEZERLO_PRG_SORSZAM", "Kétütemű A"},
+      {"TANUSITVANYADO_NEV", "Első Kiadó"},
+      {"TANUSITVANYADO_AZON", "K-81"},
+      {"ADATBAZIS", "AlfaX"},
+      {"VERZIOSZAM", "2"},
+      {"GK_AZONOSITO_SZAM", ""},
+      {"TULAJ_JOGI_SZEMELY", "1"},
+      {"KM_ALLAS", "1234"},
+      {"MOTOR_TELJESITMENY", "2"},
+      {"HENGERURTARTALOM", "50"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", "160"},
+      {"TULAJ_IRSZAM", "1146"},
+      {"TULAJ_VAROS", "Budapest"},
+      {"TULAJ_KOZTERULET", "Hungária körút"},
+      {"TULAJ_HAZSZAM", "40"},
+      {"TULAJ_NEV", "Kétütem Kft."},
+      {"RENDSZAM", "KET001"},
+      {"ALVAZSZAM", "VIN801"},
+      {"GYARTMANY", "FECSKE"},
+      {"TIPUS", "Fecske 2T"},
+      {"KIVITEL", "F2 50"},
+      {"JARMUFAJTA", "Motorkerékpár"},
+      {"JARMUFAJTA_ID", Id(3)},
+      {"HAJTOANYAG", "Benzin"},
+      {"HAJTOANYAG_ID", Id(1)},
+      {"GYARTO_KOD", "FEC"},
+      {"TIPUS_KOD", "F2"},
+      {"MOTORKOD", "FK50"},
+      {"MOTORSZAM", "M801"},
+      {"KORNYEZETVEDELMI_OSZTALY", "Katalizátor nélküli"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", "0"},
+      {"KIVITEL_KEVEREKKEPZES", "Kétütemű, keverékolajos"},
+      {"KIVITEL_KEVEREKKEPZES_ID", Id(16)},
+      {"KIVITEL_KEVEREKKEPZES_KOD", "6"},
+      {"UZEMBESOROLAS", "Benzines, katalizátor nélküli"},
+      {"UZEMBESOROLAS_ID", Id(2)},
+      {"HASZNALAT_MODJA", "Magáncélú"},
+      {"HASZNALAT_MODJA_ID", Id(1)},
+      {"GYARTASI_EV", "1988"},
+      {"ELSO_FORG_HELYEZES", "2004.03.15"},
+      {"SZEMRE_EREDMENY", "Nem felelt meg"},
+      {"SZEMRE_EREDMENY_ID", Id(3)},
+  };
+  for (const auto& [field, value] : fields) EXPECT_EQ(value, Map(field)) << field;
+  // The memo's lines, as the model keeps a multi-line text.
+  EXPECT_EQ(0u, Map("MEGJEGYZES").rfind("első\r\nmásodik", 0)) << Map("MEGJEGYZES");
+}
+
+TEST_F(FrameEight, StampsAndTheInstrumentAreSetOnlyWhenTheKindIsLoaded) {
+  CompleteBase();
+  EXPECT_EQ(kStampText, Map("FELULVIZSG_KEZDET"));
+  EXPECT_EQ(kStampText, Map("DATUM"));
+  // The instrument: the first serial in byte order that the kind's map takes, else the placeholder.
+  std::string expected = "1111111";
+  for (const std::string& serial : f->Core.MuszMap.GetInstrumentSerials()) {
+    if (serial == "1111111") continue;
+    QelMuszMap probe;
+    probe = f->Core.MuszMap;
+    std::string err;
+    if (probe.SetValue("MUSZER_GYARISZAM", serial, &err)) {
+      expected = serial;
+      break;
+    }
+  }
+  EXPECT_EQ(expected, Map("MUSZER_GYARISZAM"));
+  clock = kLater;
+  QTest::keyClicks(f->meGjKmSzamlalo, "5");
+  Choose(f->cbTanAdo, "Harmadik Kiadó");
+  EXPECT_EQ(kStampText, Map("FELULVIZSG_KEZDET")) << "no reload";
+  Choose(f->cbTanFajta, "Kétütemű B");
+  EXPECT_EQ(kLaterText, Map("FELULVIZSG_KEZDET"));
+  EXPECT_EQ(kLaterText, Map("DATUM"));
+  EXPECT_EQ(2, link.calls) << "one per reload: the vehicle's first kind and the change";
+}
+
+TEST_F(FrameEight, AReloadWithoutAKindLoadsNothingButBuildsAnEmptyGrid) {
+  CompleteBase();
+  ASSERT_TRUE(f->qelsgAlap->isVisibleTo(f->tsMuszer));
+  f->Core.TanFajtaId.clear();
+  f->Core.MuszMap.Clear();
+  f->RefreshMap(true);
+  EXPECT_TRUE(Boxes().Records().empty());
+  EXPECT_EQ(2, f->qelsgAlap->ColCount());
+  EXPECT_EQ(2, f->qelsgAlap->RowCount());
+  EXPECT_FALSE(f->qelsgAlap->isVisibleTo(f->tsMuszer));
+}
+
+TEST_F(FrameEight, ThePagesOpenOnlyWithEveryBaseInput) {
+  struct Case {
+    const char* name;
+    std::function<void(FrameEight&)> undo;
+  };
+  const std::vector<Case> cases = {
+      {"no odometer", [](FrameEight& t) { t.f->meGjKmSzamlalo->SetText(""); t.f->meGjKmSzamlaloChange(); }},
+      {"no issuer", [](FrameEight& t) { t.ChooseIndex(t.f->cbTanAdo, -1); }},
+      {"no data source", [](FrameEight& t) { t.ChooseIndex(t.f->cbDbAzon, -1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompleteBase("Kétütemű B");
+    ASSERT_TRUE(TabShown(f->tsSzubjektiv));
+    ASSERT_TRUE(TabShown(f->tsMuszer)) << "no checks: passed";
+    ASSERT_TRUE(f->aLimitShow->Enabled());
+    c.undo(*this);
+    EXPECT_FALSE(TabShown(f->tsSzubjektiv));
+    EXPECT_FALSE(TabShown(f->tsMuszer));
+    EXPECT_FALSE(f->aLimitShow->Enabled());
+    f->ClearForm(false);
+  }
+  // No kind: the vehicle without a kind of class "U".
+  Search({kNoKind});
+  Choose(f->cbTanAdo, "Első Kiadó");
+  QTest::keyClicks(f->meGjKmSzamlalo, "1");
+  Choose(f->cbDbAzon, "AlfaX2");
+  EXPECT_FALSE(TabShown(f->tsSzubjektiv));
+}
+
+// --- Modes ---
+
+TEST_F(FrameEight, ModeRowsAreNumberedByIdUnderSortedCaptionsAndWriteThreeFields) {
+  auto& rows = f->Core.FustolesBesMap;
+  ASSERT_FALSE(rows.empty());
+  for (int i = 0; i < f->cbB1FustolesBes->ItemCount(); ++i) {
+    const long number = f->cbB1FustolesBes->ItemObject(i);
+    EXPECT_EQ(rows.at(number).caption, f->cbB1FustolesBes->ItemText(i));
+    if (i > 0) {
+      EXPECT_FALSE(vcl::SortsBefore(f->cbB1FustolesBes->ItemText(i), f->cbB1FustolesBes->ItemText(i - 1)));
+    }
+  }
+  long previous = -1;
+  for (const auto& [number, row] : rows) {
+    EXPECT_EQ(previous + 1, number);
+    if (number > 0) {
+      EXPECT_LT(rows.at(number - 1).id, row.id);
+    }
+    previous = number;
+  }
+  CompleteBase();
+  const int calls = link.calls;
+  Choose(f->cbVakuum, f->Core.VakuumMap.at(2).caption);
+  EXPECT_EQ(Id(3), f->Core.VakuumId);
+  EXPECT_EQ(f->Core.VakuumMap.at(2).code, Map("ALAPELOGYUJTAS_MERESI_MOD_KOD"));
+  EXPECT_EQ(Id(3), Map("ALAPELOGYUJTAS_MERESI_MOD_ID"));
+  EXPECT_EQ(f->Core.VakuumMap.at(2).caption, Map("ALAPELOGYUJTAS_MERESI_MOD"));
+  Choose(f->cbFHP, f->Core.FhpMap.at(0).caption);
+  EXPECT_EQ(Id(1), Map("ALAPELOGYUJTAS_FHP_ID"));
+  EXPECT_EQ(calls, link.calls);
+  std::string message = "előtte";
+  EXPECT_FALSE(f->CheckIgnitionModes(message));
+  EXPECT_EQ("Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!", message);
+}
+
+TEST(TwoStrokeIgnition, TheModeAndThePlaceAgreeOnBeingMeasurable) {
+  struct Case {
+    const char* name;
+    std::string mode, place;
+    const char* message;
+  };
+  const std::string no = Id(3);
+  const std::vector<Case> cases = {
+      {"mode not measurable, place unchosen", no, "",
+       "Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!"},
+      {"place not measurable, mode chosen", Id(1), no,
+       "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"},
+      {"place not measurable, mode unchosen", "", no,
+       "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"},
+      {"both not measurable", no, no, nullptr},
+      {"both measurable", Id(1), Id(2), nullptr},
+      {"both unchosen", "", "", nullptr},
+  };
+  twostroke::FormState form;
+  twostroke::TwoStrokeCore core(form, {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.VakuumId = c.mode;
+    core.FhpId = c.place;
+    std::string message = "kept";
+    EXPECT_EQ(c.message == nullptr, core.CheckIgnitionModes(message));
+    EXPECT_EQ(c.message == nullptr ? "kept" : c.message, message);
+  }
+}
+
+// --- Subjective checks ---
+
+TEST_F(FrameEight, ChecksStartAtTheDefaultAndStepOneZeroTwoOne) {
+  CompleteBase();
+  ASSERT_EQ(2, f->lvSzubjektiv->ItemCount());
+  EXPECT_EQ("Lámpák", f->lvSzubjektiv->Caption(0));
+  EXPECT_EQ("Fékek", f->lvSzubjektiv->Caption(1));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(1, f->lvSzubjektiv->ItemStateIndex(i));
+    EXPECT_EQ(i, f->lvSzubjektiv->ItemData(i));
+    EXPECT_EQ("Javítandó", f->lvSzubjektiv->SubItem(i, 0));
+  }
+  EXPECT_EQ("Nem felelt meg", f->cbSzubjEredmeny->Text());
+  EXPECT_FALSE(TabShown(f->tsMuszer));
+  EXPECT_FALSE(f->aBegin->Enabled());
+
+  std::vector<std::string> steps;
+  for (int i = 0; i < 3; ++i) {
+    f->lvSzubjektiv->SetItemIndex(0);
+    f->lvSzubjektivDblClick();
+    steps.push_back(f->lvSzubjektiv->SubItem(0, 0));
+  }
+  EXPECT_EQ((std::vector<std::string>{"Megfelelő", "Nem megfelelő", "Javítandó"}), steps);
+  // The space bar steps like a double click; both checks out of the default pass the total.
+  f->lvSzubjektiv->SetItemIndex(0);
+  f->lvSzubjektiv->setFocus();
+  QTest::keyClick(f->lvSzubjektiv, Qt::Key_Space);
+  f->lvSzubjektiv->SetItemIndex(1);
+  QTest::keyClick(f->lvSzubjektiv, Qt::Key_Space);
+  EXPECT_EQ(0, f->lvSzubjektiv->ItemStateIndex(1));
+  EXPECT_EQ("Megfelelt", f->cbSzubjEredmeny->Text());
+  EXPECT_EQ(Id(1), Map("SZEMRE_EREDMENY_ID"));
+  EXPECT_TRUE(TabShown(f->tsMuszer));
+  EXPECT_TRUE(f->aBegin->Enabled());
+  EXPECT_TRUE(f->aLimitShow->Enabled());
+  // A refresh keeps the results the model holds.
+  QTest::keyClicks(f->meGjKmSzamlalo, "9");
+  EXPECT_EQ(0, f->lvSzubjektiv->ItemStateIndex(0));
+  EXPECT_TRUE(TabShown(f->tsMuszer));
+  // The page shows the kind's grid: captions, the factory cell disabled, the measured one not.
+  f->PageControl1->setCurrentWidget(f->tsMuszer);
+  EXPECT_EQ(3, f->qelsgAlap->ColCount());
+  EXPECT_EQ(2, f->qelsgAlap->RowCount());
+  EXPECT_TRUE(f->qelsgAlap->DisabledCell(1, 1));
+  EXPECT_FALSE(f->qelsgAlap->DisabledCell(2, 1));
+  EXPECT_EQ("Kétütemű CO", f->qelsgAlap->Cells(0, 1));
+  EXPECT_EQ(1, f->qelsgAlap->Col());
+  EXPECT_EQ(1, f->qelsgAlap->Row());
+}
+
+TEST_F(FrameEight, AKindWithoutChecksPassesAndATotalTheTableLacksFails) {
+  CompleteBase("Kétütemű B");
+  EXPECT_EQ(0, f->lvSzubjektiv->ItemCount());
+  EXPECT_EQ("Megfelelt", f->cbSzubjEredmeny->Text());
+  EXPECT_TRUE(TabShown(f->tsMuszer));
+  // The passed total is missing from the list of totals: nothing opens the measurement.
+  for (auto it = f->Core.SzubjVegeredmenyMap.begin(); it != f->Core.SzubjVegeredmenyMap.end(); ++it)
+    if (it->second["SZUV_ID"] == Id(1)) {
+      f->Core.SzubjVegeredmenyMap.erase(it);
+      break;
+    }
+  QTest::keyClicks(f->meGjKmSzamlalo, "1");
+  ASSERT_TRUE(TabShown(f->tsSzubjektiv));
+  EXPECT_EQ(-1, f->cbSzubjEredmeny->ItemIndex());
+  EXPECT_TRUE(f->Core.SzuvId.empty());
+  EXPECT_FALSE(TabShown(f->tsMuszer));
+  EXPECT_FALSE(f->aBegin->Enabled());
+  EXPECT_FALSE(f->aLimitShow->Enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The demo station as the station program's first start makes it.
+class TwoStrokeDemoStation : public clitest::UserStation {
+public:
+  TwoStrokeDemoStation() {
+    std::vector<std::string> args;
+    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR)) {
+      if (!entry.path().string().ends_with(".demo.seed")) continue;
+      args.push_back("--seed");
+      args.push_back(entry.path().string());
+    }
+    args.push_back(File());
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
+    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (connection == 0) throw std::runtime_error("login failed");
+  }
+  int32_t connection = 0;
+};
+
+TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
+  kvq::ResetState();
+  Boxes().Reset();
+  OrmidexTestHost<TwoStrokeDemoStation> host;
+  std::vector<std::string> picks;
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
+    picks.push_back(field);
+    id = "00000000000000000000505";
+    return picks.size() == 1;
+  };
+  ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+  if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget;
+  ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_TWO_STROKE)) << KVQ_GetErrorText();
+  TfrmTwoStroke* f = TwoStrokeFrame();
+  ASSERT_NE(nullptr, f);
+  host.parent->resize(900, 760);
+  host.parent->show();
+  auto choose = [](vcl::TComboBox* combo, int index) {
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  };
+  f->aRegNum->Execute();
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  EXPECT_EQ("KET505", f->eGjRendszam->Text());
+  EXPECT_EQ("00000000000000000000013", f->Core.TanFajtaId);
+  choose(f->cbTanAdo, 0);
+  QTest::keyClicks(f->meGjKmSzamlalo, "23456");
+  choose(f->cbDbAzon, 0);
+  ASSERT_TRUE(f->PageControl1->isTabVisible(1));
+  for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+    f->lvSzubjektiv->SetItemIndex(i);
+    f->lvSzubjektivDblClick();
+  }
+  EXPECT_TRUE(f->PageControl1->isTabVisible(2)) << "every check passed";
+  f->PageControl1->setCurrentWidget(f->tsMuszer);
+  choose(f->cbVakuum, 0);
+  choose(f->cbFHP, 0);
+  EXPECT_EQ("00000000000000000000001", f->Core.VakuumId);
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
+  EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
+  KVQ_CloseConnection();
+  kvq::ResetState();
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+  Boxes().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FrameEight, ASecondInitLeavesTheFrameAsItIsAndEveryActionStartsAtTheGridsFirstCell) {
+  CompleteBase("Kétütemű B");
+  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_TWO_STROKE));
+  EXPECT_EQ(f, TwoStrokeFrame());
+  EXPECT_EQ("AlfaX2", f->cbDbAzon->Text()) << "nothing was cleared";
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  // Before an action runs, the grid's current cell goes to column 1, row 1.
+  f->qelsgAlap->SetCol(2);
+  ASSERT_EQ(2, f->qelsgAlap->Col());
+  f->aVin->Execute();
+  EXPECT_EQ(1, f->qelsgAlap->Col());
+  EXPECT_EQ(1, f->qelsgAlap->Row());
+}
+
+}  // namespace
