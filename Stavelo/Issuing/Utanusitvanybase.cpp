@@ -780,19 +780,4 @@ bool TTanusitvanyBase::IsVehicleInClassList(const std::string& vehicleId) {
   return false;
 }
 
-void TTanusitvanyBase::ChooseInstrumentSerial(const std::set<std::string>& serials,
-                                              const std::function<bool(const std::string&)>& offer) {
-  for (const std::string& serial : serials) {
-    if (serial == kPlaceholderSerial) continue;
-    if (offer(serial)) return;
-  }
-  offer(kPlaceholderSerial);
-}
-
-void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) {
-  const std::set<std::string> serials = map.GetInstrumentSerials();
-  ChooseInstrumentSerial(serials, [&map](const std::string& serial) {
-    std::string err;
-    return map.SetValue("MUSZER_GYARISZAM", serial, &err);
-  });
-}
+void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) { map.SetInstrumentSerial(); }
