@@ -25,11 +25,11 @@ namespace sheetframe {
 
 namespace {
 
-constexpr char kClerks[] = "00000000000000000000002";
-constexpr char kCarRefused[] = "Az gépjármű nem választható ki, mert %s már használatba vette!";
-constexpr char kSheetRefused[] = "Az igazololap nem választható, mert %s már használatba vette!";
-constexpr char kCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
-constexpr int kIdYes = 6;
+constexpr char kSheetClerks[] = "00000000000000000000002";
+constexpr char kSheetCarRefused[] = "Az gépjármű nem választható ki, mert %s már használatba vette!";
+constexpr char kSheetSheetRefused[] = "Az igazololap nem választható, mert %s már használatba vette!";
+constexpr char kSheetCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
+constexpr int kSheetIdYes = 6;
 
 std::string SheetValue(const std::map<std::string, std::string>& row, const char* key) {
   const auto it = row.find(key);
@@ -81,14 +81,14 @@ std::string IssueDateText(double number) {
   return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + ".";
 }
 
-std::vector<Control> Everything(bool sheets) {
+std::vector<Control> SheetControls(bool sheets) {
   std::vector<Control> all = {Control::Type, Control::SheetNum, Control::OldNum};
   if (sheets) all.insert(all.end(), {Control::Agenda, Control::VerifNum});
   all.insert(all.end(), {Control::Admin, Control::Cause, Control::PlColor, Control::Valid, Control::Km});
   return all;
 }
 
-std::vector<Control> Completeness(bool sheets) {
+std::vector<Control> SheetCompleteness(bool sheets) {
   std::vector<Control> required = {Control::Type, Control::SheetNum, Control::OldNum};
   if (sheets) required.insert(required.end(), {Control::Agenda, Control::VerifNum});
   required.insert(required.end(), {Control::Admin, Control::Cause, Control::PlColor, Control::Km});
@@ -116,8 +116,8 @@ const SheetFrameProfile& SheetFrameProfile::IglapPot() {
                                          "I",
                                          "00000000000000000000005",
                                          "Régi igazolólapszám:",
-                                         Everything(true),
-                                         Completeness(true),
+                                         SheetControls(true),
+                                         SheetCompleteness(true),
                                          true,
                                          true,
                                          true,
@@ -137,8 +137,8 @@ const SheetFrameProfile& SheetFrameProfile::PlakettPot() {
                                          "P",
                                          "00000000000000000000006",
                                          "Igazolólap száma:",
-                                         Everything(false),
-                                         Completeness(false),
+                                         SheetControls(false),
+                                         SheetCompleteness(false),
                                          false,
                                          false,
                                          false,
@@ -276,16 +276,18 @@ void SheetFrameCore::ClearForm() {
     *text = empty;
     Changed(c);
   };
+  // The lists go first, so the change handlers that emptying the edits runs find no sheet chosen
+  // and take none.
   form.type.Clear();
-  clearEdit(Control::SheetNum);
-  clearEdit(Control::OldNum);
-  form.oldNumMask = "L-00-0000000;0;_";
   form.agenda.Clear();
   form.verifNum.Clear();
   form.admin.Clear();
   form.cause.Clear();
   form.plColor.Clear();
   form.plColor.enabled = true;
+  clearEdit(Control::SheetNum);
+  clearEdit(Control::OldNum);
+  form.oldNumMask = "L-00-0000000;0;_";
   const double now = services.serverDateTime ? services.serverDateTime() : 0;
   form.valid = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
   for (const char* name : kCarLabels) form.labels[name].clear();
@@ -330,7 +332,7 @@ void SheetFrameCore::FillLists() {
 
 void SheetFrameCore::FillAdmin() {
   form.admin.Clear();
-  const int rc = FMuszMap.GetDolgozok(kClerks, FAdmins);
+  const int rc = FMuszMap.GetDolgozok(kSheetClerks, FAdmins);
   if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "FillAdmin", __LINE__);
   for (const auto& [key, entry] : FAdmins)
     form.admin.items.push_back({SheetValue(entry, "DOL_NEV"), SheetValue(entry, "DOL_ID")});
@@ -408,7 +410,7 @@ void SheetFrameCore::ControlChange() {
   }
   const int32_t number = DbHandler::RecordCounter(tanId);
   VCL_SOFT_CHECK(number != -1, form.verifNum.index = -1; return);
-  if (Take("TANUSITVANY", number, kSheetRefused)) {
+  if (Take("TANUSITVANY", number, kSheetSheetRefused)) {
     if (FSheetLock != number) Release("TANUSITVANY", FSheetLock);
     FSheetLock = number;
     CheckControls();
@@ -455,7 +457,7 @@ void SheetFrameCore::SelectCar(const std::string& searchField) {
   const int32_t number = DbHandler::RecordCounter(carId);
   if (number == -1) throw QelExceptBase("A gépjármű nem található az adatbázisban!");
   // The new vehicle is held before the old one goes; a refusal keeps the old one with its data.
-  if (!Take("GEPJARMU", number, kCarRefused)) return;
+  if (!Take("GEPJARMU", number, kSheetCarRefused)) return;
   if (FCarLock != number) Release("GEPJARMU", FCarLock);
   FCarLock = number;
   // The sheet chosen for the old vehicle goes with it.
@@ -535,8 +537,8 @@ bool SheetFrameCore::HideFrame() {
   // A frame that is closed already (hidden, its locks released) is not asked again.
   if (services.hidden && services.hidden() && FCarLock == -1 && FSheetLock == -1) return true;
   if (HasInput()) {
-    const int answer = services.confirmClose ? services.confirmClose(kCloseQuestion) : 0;
-    if (answer != kIdYes) return false;
+    const int answer = services.confirmClose ? services.confirmClose(kSheetCloseQuestion) : 0;
+    if (answer != kSheetIdYes) return false;
   }
   if (services.hide) services.hide();
   Release("GEPJARMU", FCarLock);

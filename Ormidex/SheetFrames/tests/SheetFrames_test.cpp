@@ -4,6 +4,7 @@
 // validators and the technology grid's layout, driven through the frames' controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 
@@ -267,6 +268,16 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   }
   EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
   EXPECT_FALSE(Lockable("GEPJARMU", kDiesel));
+}
+
+TEST_P(SheetFrames, AnotherValidityDayKeepsTheServersTimeOfDay) {
+  Choose(kPetrol);
+  const double offered = static_cast<double>(Core().form.valid);
+  ASSERT_GT(offered, 0);
+  const double timeOfDay = offered - std::floor(offered);
+  frame->dtpValid->SetDate(TDateTime(std::floor(offered) + 30));
+  frame->meKm->SetText("1");
+  EXPECT_DOUBLE_EQ(std::floor(offered) + 30 + timeOfDay, static_cast<double>(Core().form.valid));
 }
 
 TEST_P(SheetFrames, ListEdgesFollowTheStationsRows) {
@@ -563,6 +574,55 @@ TEST_P(SheetFrames, TheGridIsLaidOutFromTheMap) {
   std::string serial;
   EXPECT_TRUE(map.GetValue("MUSZER_GYARISZAM", &serial));
   EXPECT_FALSE(serial.empty());
+}
+
+TEST_P(SheetFrames, AGroupOfThreeTypesGivesFourRowsUnderTheCaptions) {
+  // The kind's group keeps its first three measurement types.
+  DbDescription& muszer = station.Db("NOXKMUSZER");
+  const std::string kind = Code(Proof() ? 6 : 8), group = Code(Proof() ? 5 : 6);
+  kindtest::Remove(muszer, "TANF_MEREST", "TAF_ID_MTCS_ID", {{"TAF_ID", kind}, {"MTCS_ID", group}});
+  for (int type : {4, 5, 6})
+    kindtest::Add(muszer, "TANF_MEREST",
+                  {{"TAF_ID", kind}, {"MTCS_ID", group}, {"MTIP_ID", Code(type)}, {"SORSZAM", std::to_string(type - 3)}});
+  FillAll();
+  QelMuszMap& map = Core().FMuszMap;
+  ASSERT_EQ(3, map.GetGroupRowCount(group));
+  EXPECT_EQ(4, frame->sgTech->RowCount());
+  EXPECT_EQ(map.GetGroupColCount(group) + 1, frame->sgTech->ColCount());
+  for (int c = 1; c < frame->sgTech->ColCount(); ++c) EXPECT_FALSE(frame->sgTech->Cells(c, 0).empty()) << c;
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(map.GetRowCaption(group, r), frame->sgTech->Cells(0, r));
+  EXPECT_TRUE(frame->sgTech->isVisibleTo(frame.get()));
+}
+
+TEST_P(SheetFrames, TypingOnAnEditableCellClearsItsHashMarks) {
+  FillAll();
+  QelMuszMap& map = Core().FMuszMap;
+  const std::string group = Proof() ? "00000000000000000000005" : "00000000000000000000006";
+  int col = -1, row = -1;
+  for (int r = 1; r < frame->sgTech->RowCount() && col < 0; ++r)
+    for (int c = 1; c < frame->sgTech->ColCount() && col < 0; ++c)
+      if (map.IsCellEditable(group, c, r)) col = c, row = r;
+  ASSERT_GE(col, 1);
+  std::vector<std::string> fields;
+  ASSERT_TRUE(map.GetCellFields(group, col, row, fields));
+  ASSERT_FALSE(fields.empty());
+  const auto marked = [&] {
+    bool any = false;
+    for (const std::string& f : fields) any = any || map.IsHashMarked(f);
+    return any;
+  };
+  map.SetCellHashMark(group, col, row, true);
+  ASSERT_TRUE(marked());
+  frame->sgTech->FocusCell(col, row);
+  // Keys that are no input leave the marks; "+" clears them and reaches the grid unchanged.
+  for (char key : {'\b', '#'}) {
+    frame->sgTechKeyPress(key);
+    EXPECT_TRUE(marked());
+  }
+  char plus = '+';
+  frame->sgTechKeyPress(plus);
+  EXPECT_EQ('+', plus);
+  EXPECT_FALSE(marked());
 }
 
 TEST_P(SheetFrames, AGroupWithoutTypesHidesTheGrid) {
