@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -276,6 +277,14 @@ public:
   bool IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row);
   bool GetPrintCellValue(std::string group, std::string preferred, int32_t column, int32_t row, bool allTypes,
                          std::string& value);
+  // The certificate's instrument: the first serial the map accepts as MUSZER_GYARISZAM, in
+  // ascending byte order, the administrative pseudo-instrument skipped and offered last when none
+  // is accepted (its answer not examined).
+  static constexpr const char* kPlaceholderSerial = "1111111";
+  void SetInstrumentSerial();
+  // The same walk over a serial set and a setter (the map's, or a test's).
+  static void ChooseInstrumentSerial(const std::set<std::string>& serials,
+                                     const std::function<bool(const std::string&)>& offer);
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.

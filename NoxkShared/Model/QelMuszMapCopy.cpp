@@ -16,6 +16,22 @@ std::set<std::string> QelMuszMap::GetInstrumentSerials() const {
   return serials;
 }
 
+void QelMuszMap::ChooseInstrumentSerial(const std::set<std::string>& serials,
+                                        const std::function<bool(const std::string&)>& offer) {
+  for (const std::string& serial : serials) {
+    if (serial == kPlaceholderSerial) continue;
+    if (offer(serial)) return;
+  }
+  offer(kPlaceholderSerial);
+}
+
+void QelMuszMap::SetInstrumentSerial() {
+  ChooseInstrumentSerial(GetInstrumentSerials(), [this](const std::string& serial) {
+    std::string err;
+    return SetValue("MUSZER_GYARISZAM", serial, &err);
+  });
+}
+
 bool QelMuszMap::SetMeresId(std::string id) {
   openMttId = std::move(id);
   return true;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "DbHandler/DbHandler.h"
-#include "InstrumentSerial.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
@@ -542,7 +541,7 @@ bool TwoStrokeCore::IsBaseDataComplete() const {
          f_.cbDbAzon.index != -1;
 }
 
-void TwoStrokeCore::SetInstrumentSerial() { instrument::SetInstrumentSerial(MuszMap); }
+void TwoStrokeCore::SetInstrumentSerial() { MuszMap.SetInstrumentSerial(); }
 
 void TwoStrokeCore::BuildGrid() {
   ResetGrid();

@@ -8,7 +8,6 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
-#include "InstrumentSerial.h"
 #include "IssuingCodes.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
@@ -781,9 +780,4 @@ bool TTanusitvanyBase::IsVehicleInClassList(const std::string& vehicleId) {
   return false;
 }
 
-void TTanusitvanyBase::ChooseInstrumentSerial(const std::set<std::string>& serials,
-                                              const std::function<bool(const std::string&)>& offer) {
-  instrument::ChooseSerial(serials, offer);
-}
-
-void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) { instrument::SetInstrumentSerial(map); }
+void TTanusitvanyBase::SetInstrumentSerial(QelMuszMap& map) { map.SetInstrumentSerial(); }

@@ -149,13 +149,8 @@ public:
   int CheckVehicleCompleteness(const std::string& vehicleId, bool& complete, std::string& reason);
   // A petrol vehicle of one of the five engine-and-classification pairs.
   bool IsVehicleInClassList(const std::string& vehicleId);
-  // The first instrument serial the map accepts, skipping the placeholder; the placeholder
-  // when none is accepted.
+  // The model's instrument walk (QelMuszMap::SetInstrumentSerial).
   void SetInstrumentSerial(QelMuszMap& map);
-  static constexpr const char* kPlaceholderSerial = "1111111";
-  // The same walk over a serial set and a setter (the map's, or a test's).
-  static void ChooseInstrumentSerial(const std::set<std::string>& serials,
-                                     const std::function<bool(const std::string&)>& offer);
 
   // The item's mask: 0 factory limit, 1 limit, otherwise the measured value; empty for an
   // unknown item.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "InstrumentSerial.h"
 #include "TwoStrokeCore.h"
 
 namespace {
@@ -88,7 +87,7 @@ TEST(InstrumentChoice, OffersSerialsInByteOrderAndThePlaceholderLast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> offered;
-    instrument::ChooseSerial(c.serials, [&](const std::string& serial) {
+    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
       offered.push_back(serial);
       return c.accepted.count(serial) > 0;
     });

@@ -646,7 +646,7 @@ TEST(InstrumentSerial, TheFirstAcceptedSerialIsSetElseThePlaceholder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> offered;
-    TTanusitvanyBase::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
+    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
       offered.push_back(serial);
       return c.accepted.count(serial) != 0;
     });

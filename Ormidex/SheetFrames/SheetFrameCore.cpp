@@ -1,0 +1,666 @@
+// The sheet frames' core: binding, the form's reset, the code lists, the vehicle choice under its
+// record lock, the chosen sheet's lock, the completeness check with its validators and the
+// technology grid's layout, each on the frame's copy of its controls.
+//
+// Locks: FCarLock and FSheetLock are -1 or a number this connection holds in GEPJARMU and in
+// TANUSITVANY of NOXKNAPLO (the last nine digits of the record's id, as every workplace locks
+// it). Moves: a new number is locked before the held one is released; a number already held is
+// kept; a refusal names the holder and leaves the members as they were. A release of -1 is not
+// sent.
+#include "SheetFrameCore.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "DbHandler/DbHandler.h"
+#include "KvqGlobals.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelUtils/QelExcept.h"
+#include "Vcl/EditMask.h"
+#include "Vcl/SoftCheck.h"
+
+namespace sheetframe {
+
+namespace {
+
+constexpr char kSheetClerks[] = "00000000000000000000002";
+constexpr char kSheetCarRefused[] = "Az gépjármű nem választható ki, mert %s már használatba vette!";
+constexpr char kSheetSheetRefused[] = "Az igazololap nem választható, mert %s már használatba vette!";
+constexpr char kSheetCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
+constexpr int kSheetIdYes = 6;
+
+std::string SheetValue(const std::map<std::string, std::string>& row, const char* key) {
+  const auto it = row.find(key);
+  return it != row.end() ? it->second : std::string();
+}
+
+std::string SheetTrim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The whole text as a decimal integer (a sign allowed); `fallback` for anything else.
+long SheetInteger(const std::string& text, long fallback) {
+  const std::string t = SheetTrim(text);
+  if (t.empty()) return fallback;
+  const char* begin = t.data();
+  if (*begin == '+') ++begin;
+  long value = 0;
+  const auto [end, ec] = std::from_chars(begin, t.data() + t.size(), value);
+  if (ec != std::errc() || end != t.data() + t.size()) return fallback;
+  return value;
+}
+
+bool SheetSameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto la = static_cast<unsigned char>(a[i]), lb = static_cast<unsigned char>(b[i]);
+    const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; };
+    if (fold(la) != fold(lb)) return false;
+  }
+  return true;
+}
+
+// The sorted lists order their captions by the bytes of the system's code page, as the database
+// orders its text keys; equal captions keep their order.
+void SortByCaption(std::vector<ListItem>& items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ListItem& a, const ListItem& b) { return a.caption < b.caption; });
+}
+
+// The date of a yyyymmddhhmmss number as "yyyy.mm.dd.".
+std::string IssueDateText(double number) {
+  if (!(number > 0)) return {};
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.0f", std::floor(number));
+  const std::string d = digits;
+  if (d.size() < 8) return {};
+  return d.substr(0, 4) + "." + d.substr(4, 2) + "." + d.substr(6, 2) + ".";
+}
+
+std::vector<Control> SheetControls(bool sheets) {
+  std::vector<Control> all = {Control::Type, Control::SheetNum, Control::OldNum};
+  if (sheets) all.insert(all.end(), {Control::Agenda, Control::VerifNum});
+  all.insert(all.end(), {Control::Admin, Control::Cause, Control::PlColor, Control::Valid, Control::Km});
+  return all;
+}
+
+std::vector<Control> SheetCompleteness(bool sheets) {
+  std::vector<Control> required = {Control::Type, Control::SheetNum, Control::OldNum};
+  if (sheets) required.insert(required.end(), {Control::Agenda, Control::VerifNum});
+  required.insert(required.end(), {Control::Admin, Control::Cause, Control::PlColor, Control::Km});
+  return required;
+}
+
+}  // namespace
+
+const std::vector<const char*> kCarLabels = {"lRegNum",     "lProd",        "lCarType",    "lCarKiv", "lFuel",
+                                             "lProdCode",   "lCarTypeCode", "lCarKivCode", "lVin"};
+const std::vector<const char*> kUseLabels = {"lEngine",  "lEngineMode", "lProdDate", "lUseDate",
+                                             "lVehicle", "lUseMode",    "lEco"};
+
+bool SheetFrameProfile::Has(Control c) const { return std::find(controls.begin(), controls.end(), c) != controls.end(); }
+
+const SheetFrameProfile& SheetFrameProfile::IglapPot() {
+  static const SheetFrameProfile profile{5,
+                                         "frm_IglapPot",
+                                         "TfrmIglapPot",
+                                         "Igazolólap pótlás",
+                                         7000,
+                                         false,
+                                         587,
+                                         150,
+                                         "I",
+                                         "00000000000000000000005",
+                                         "Régi igazolólapszám:",
+                                         SheetControls(true),
+                                         SheetCompleteness(true),
+                                         true,
+                                         true,
+                                         true,
+                                         &gIglapPotPar};
+  return profile;
+}
+
+const SheetFrameProfile& SheetFrameProfile::PlakettPot() {
+  static const SheetFrameProfile profile{6,
+                                         "frm_PlakettPot",
+                                         "TfrmPlakettPot",
+                                         "Plakett pótlás",
+                                         8000,
+                                         true,
+                                         0,
+                                         124,
+                                         "P",
+                                         "00000000000000000000006",
+                                         "Igazolólap száma:",
+                                         SheetControls(false),
+                                         SheetCompleteness(false),
+                                         false,
+                                         false,
+                                         false,
+                                         &gPlakettPotPar};
+  return profile;
+}
+
+const std::vector<const SheetFrameProfile*>& SheetFrameProfile::All() {
+  static const std::vector<const SheetFrameProfile*> all = {&IglapPot(), &PlakettPot()};
+  return all;
+}
+
+bool SheetList::ChosenId(std::string& id) const {
+  if (!Selected()) return false;
+  id = items[static_cast<size_t>(index)].id;
+  return true;
+}
+
+void SheetGrid::Resize(int newCols, int newRows) {
+  std::vector<std::string> newCells(static_cast<size_t>(newCols * newRows));
+  std::vector<char> newDisabled(newCells.size(), 0);
+  for (int c = 0; c < std::min(cols, newCols); ++c)
+    for (int r = 0; r < std::min(rows, newRows); ++r) {
+      newCells[static_cast<size_t>(r * newCols + c)] = Cell(c, r);
+      newDisabled[static_cast<size_t>(r * newCols + c)] = Disabled(c, r) ? 1 : 0;
+    }
+  cols = newCols;
+  rows = newRows;
+  cells.swap(newCells);
+  disabled.swap(newDisabled);
+}
+
+const std::string& SheetGrid::Cell(int c, int r) const {
+  static const std::string none;
+  const size_t at = static_cast<size_t>(r * cols + c);
+  return c >= 0 && r >= 0 && c < cols && r < rows && at < cells.size() ? cells[at] : none;
+}
+
+void SheetGrid::SetCell(int c, int r, const std::string& text) {
+  if (c < 0 || r < 0 || c >= cols || r >= rows) return;
+  if (cells.size() != static_cast<size_t>(cols * rows)) Resize(cols, rows);
+  cells[static_cast<size_t>(r * cols + c)] = text;
+}
+
+bool SheetGrid::Disabled(int c, int r) const {
+  const size_t at = static_cast<size_t>(r * cols + c);
+  return c >= 0 && r >= 0 && c < cols && r < rows && at < disabled.size() && disabled[at] != 0;
+}
+
+void SheetGrid::Disable(int c, int r, bool on) {
+  if (c < 0 || r < 0 || c >= cols || r >= rows) return;
+  if (disabled.size() != static_cast<size_t>(cols * rows)) Resize(cols, rows);
+  disabled[static_cast<size_t>(r * cols + c)] = on ? 1 : 0;
+}
+
+SheetList* SheetForm::List(Control c) {
+  switch (c) {
+    case Control::Type: return &type;
+    case Control::Agenda: return &agenda;
+    case Control::VerifNum: return &verifNum;
+    case Control::Admin: return &admin;
+    case Control::Cause: return &cause;
+    case Control::PlColor: return &plColor;
+    default: return nullptr;
+  }
+}
+
+std::string* SheetForm::Edit(Control c) {
+  switch (c) {
+    case Control::SheetNum: return &sheetNum;
+    case Control::OldNum: return &oldNum;
+    case Control::Km: return &km;
+    default: return nullptr;
+  }
+}
+
+const std::string& SheetForm::Mask(Control c) const {
+  return c == Control::SheetNum ? sheetNumMask : c == Control::OldNum ? oldNumMask : kmMask;
+}
+
+std::string SheetForm::Label(const char* name) const {
+  const auto it = labels.find(name);
+  return it != labels.end() ? it->second : std::string();
+}
+
+SheetFrameCore::SheetFrameCore(const SheetFrameProfile& profile) : profile_(profile) {}
+
+void SheetFrameCore::Raise(const std::string& message, const char* function, int line) const {
+  const std::string text = std::string(profile_.className) + "::" + function;
+  throw QelExceptBaseArg(message.c_str(), QelErrPos(profile_.unit, text.c_str(), line), StrVector());
+}
+
+void SheetFrameCore::Init(bool open) {
+  if (open) {
+    VCL_SOFT_CHECK(services.descMap && services.descMap() != nullptr, return);
+    DbDescMap& map = *services.descMap();
+    // Each member is built whole before it replaces the old one.
+    {
+      DbDescription desc = map["NOXKNAPLO"];
+      FCauseDesc = desc;
+    }
+    FCauseTable = RdmTable(FCauseDesc, "PLA_POTLAS_OK");
+    {
+      DbDescription desc = map["NOXKNAPLO"];
+      FColorDesc = desc;
+    }
+    FColorTable = RdmTable(FColorDesc, "PLAKETT_SZIN");
+    FCarView = RdmView(map, "CarView", DbDescription::DefaultTableOptions());
+    FCarView.AddTable("", "NOXKNAPLO", "GEPJARMU")
+        .AddTable("", "NOXKNAPLO", "GEPJ_UGYFEL", "GJ_ID", "GEPJARMU", "GJ_ID", "GJ_ID")
+        .AddTable("", "NOXKNAPLO", "UGYFEL", "UF_ID", "GEPJ_UGYFEL", "UF_ID", "UF_ID")
+        .AddTable("", "NOXKALAP", "CIMEK", "CIM_ID", "UGYFEL", "CIM_ID", "CIM_ID")
+        .AddTable("", "NOXKNAPLO", "HAJTOANYAG", "HA_ID", "GEPJARMU", "HA_ID", "HA_ID")
+        .AddTable("", "NOXKNAPLO", "HAJT_IGLAP", "HA_ID", "HAJTOANYAG", "HA_ID", "HA_ID")
+        .AddTable("", "NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "GEPJARMU", "MKK_ID", "MKK_ID")
+        .AddTable("", "NOXKNAPLO", "GEPJ_FAJTAK", "GJF_ID", "GEPJARMU", "GJF_ID", "GJF_ID")
+        .AddTable("", "NOXKNAPLO", "SZOLG_HASZ", "SZH_ID", "GEPJARMU", "SZH_ID", "SZH_ID")
+        .AddTable("", "NOXKNAPLO", "OSZTALY", "KVO_ID", "GEPJARMU", "KVO_ID", "KVO_ID")
+        .AddTable("", "NOXKNAPLO", "BESOROLAS", "BES_ID", "GEPJARMU", "BES_ID", "BES_ID");
+    // A map that cannot open its databases fails the binding with its code.
+    const int rc = FMuszMap.Init(map.GetConnection());
+    if (rc != 0) throw QelExceptBaseArg(rc, StrVector());
+    bound_ = true;
+  }
+  ClearForm();
+}
+
+void SheetFrameCore::ClearForm() {
+  // Emptying an edit is a change like any other: its handler runs.
+  const auto clearEdit = [this](Control c) {
+    std::string* text = form.Edit(c);
+    if (text == nullptr || !profile_.Has(c)) return;
+    const std::string empty = EmptyValue(form.Mask(c));
+    if (*text == empty) return;
+    *text = empty;
+    Changed(c);
+  };
+  // The lists go first, so the change handlers that emptying the edits runs find no sheet chosen
+  // and take none.
+  form.type.Clear();
+  form.agenda.Clear();
+  form.verifNum.Clear();
+  form.admin.Clear();
+  form.cause.Clear();
+  form.plColor.Clear();
+  form.plColor.enabled = true;
+  clearEdit(Control::SheetNum);
+  clearEdit(Control::OldNum);
+  form.oldNumMask = "L-00-0000000;0;_";
+  const double now = services.serverDateTime ? services.serverDateTime() : 0;
+  form.valid = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
+  for (const char* name : kCarLabels) form.labels[name].clear();
+  clearEdit(Control::Km);
+  for (const char* name : kUseLabels) form.labels[name].clear();
+  form.date = IssueDateText(now);
+  ClearGrid();
+  form.savePrint = false;
+}
+
+void SheetFrameCore::ClearGrid() {
+  SheetGrid& g = form.grid;
+  g.cols = 2;
+  g.rows = 2;
+  g.cells.assign(4, std::string());
+  g.disabled.assign(4, 0);
+  g.visible = true;
+  ++g.version;
+  laidOut_.clear();
+}
+
+void SheetFrameCore::FillType(const std::string& fuelId, const std::string& classId) {
+  form.type.Clear();
+  const int rc = FMuszMap.GetAllowedCertificateKinds(fuelId, classId, profile_.kindLetter, FTypes);
+  if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "FillType", __LINE__);
+  for (const auto& [key, entry] : FTypes)
+    form.type.items.push_back({SheetValue(entry, "TAF_CAPTION"), SheetValue(entry, "TAF_ID")});
+  if (FTypes.size() == 1) {
+    // Chosen without the change handler: the grid stays reset.
+    form.type.index = 0;
+    if (profile_.oneKindLoadsLogs) FillAgenda(form.type.items.front().id);
+  }
+}
+
+void SheetFrameCore::FillLists() {
+  FillAdmin();
+  if (profile_.Has(Control::Cause)) FillCombo("PPO_ID", "PPO_NEV", FCauseTable, form.cause, FCauses);
+  FillCombo("PLASZ_ID", "PLASZ_NEV", FColorTable, form.plColor, FColors);
+  const double now = services.serverDateTime ? services.serverDateTime() : 0;
+  form.valid = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
+}
+
+void SheetFrameCore::FillAdmin() {
+  form.admin.Clear();
+  const int rc = FMuszMap.GetDolgozok(kSheetClerks, FAdmins);
+  if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "FillAdmin", __LINE__);
+  for (const auto& [key, entry] : FAdmins)
+    form.admin.items.push_back({SheetValue(entry, "DOL_NEV"), SheetValue(entry, "DOL_ID")});
+  SortByCaption(form.admin.items);
+}
+
+void SheetFrameCore::FillCombo(const char* idField, const char* nameField, RdmTable& table, SheetList& list,
+                               std::map<std::string, std::string>& map) {
+  map.clear();
+  list.Clear();
+  table.SetIndex(idField);
+  table.Select("", 5);
+  while (table.Fetch()) {
+    const std::string id = table[idField];
+    const std::string name = table[nameField];
+    // An identifier met again keeps its first name.
+    const auto entry = map.emplace(id, name).first;
+    list.items.push_back({entry->second, entry->first});
+  }
+}
+
+void SheetFrameCore::FillAgenda(const std::string& kindId) {
+  form.agenda.Clear();
+  std::string error;
+  if (FMuszMap.GetLogForKind(kindId, false, &FAgendas, &error) != 0) Raise(error, "FillAgenda", __LINE__);
+  for (const auto& [key, entry] : FAgendas)
+    form.agenda.items.push_back({SheetValue(entry, "NAPLOSZAM"), SheetValue(entry, "NAP_ID")});
+  SortByCaption(form.agenda.items);
+}
+
+void SheetFrameCore::FillVerifNum(const std::string& logId) {
+  form.verifNum.Clear();
+  std::string error;
+  if (FMuszMap.GetCertificateStockItem(logId, &FVerifNums, &error) != 0) Raise(error, "FillVerifNum", __LINE__);
+  for (const auto& [key, entry] : FVerifNums)
+    form.verifNum.items.push_back({SheetValue(entry, "IGLAPSZAM"), SheetValue(entry, "TAN_ID")});
+  SortByCaption(form.verifNum.items);
+}
+
+void SheetFrameCore::SetPlColor(const std::string& fuelId, const std::string& classId) {
+  std::string colour;
+  const int rc = FMuszMap.GetPlakettSzinId(fuelId, classId, &colour);
+  if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "SetPlColor", __LINE__);
+  for (size_t i = 0; i < form.plColor.items.size(); ++i)
+    if (form.plColor.items[i].id == colour) {
+      form.plColor.index = static_cast<int>(i);
+      form.plColor.enabled = false;
+      return;
+    }
+}
+
+void SheetFrameCore::TypeChange() {
+  std::string kind;
+  if (form.type.ChosenId(kind)) FillAgenda(kind);
+  CheckControls();
+}
+
+void SheetFrameCore::AgendaChange() {
+  std::string log;
+  if (form.agenda.ChosenId(log)) FillVerifNum(log);
+  CheckControls();
+}
+
+void SheetFrameCore::ControlChange() {
+  if (!profile_.sheetLockOnChange) {
+    CheckControls();
+    form.savePrint = false;
+    return;
+  }
+  form.savePrint = false;
+  std::string tanId;
+  if (!form.verifNum.ChosenId(tanId)) {
+    Release("TANUSITVANY", FSheetLock);
+    return;
+  }
+  const int32_t number = DbHandler::RecordCounter(tanId);
+  VCL_SOFT_CHECK(number != -1, form.verifNum.index = -1; return);
+  if (Take("TANUSITVANY", number, kSheetSheetRefused)) {
+    if (FSheetLock != number) Release("TANUSITVANY", FSheetLock);
+    FSheetLock = number;
+    CheckControls();
+    return;
+  }
+  // The sheet held so far stays the chosen one.
+  form.verifNum.index = -1;
+  for (size_t i = 0; FSheetLock != -1 && i < form.verifNum.items.size(); ++i)
+    if (DbHandler::RecordCounter(form.verifNum.items[i].id) == FSheetLock) form.verifNum.index = static_cast<int>(i);
+}
+
+void SheetFrameCore::Changed(Control c) {
+  if (c == Control::Type && profile_.typeChangeLoadsLogs) return TypeChange();
+  if (c == Control::Agenda) return AgendaChange();
+  ControlChange();
+}
+
+bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal) {
+  int32_t& held = std::string(table) == "GEPJARMU" ? FCarLock : FSheetLock;
+  if (number == held) return true;
+  RdmTable locks(FCauseDesc, table);
+  std::string holder;
+  if (locks.LockRecord(number, holder)) return true;
+  std::string name = holder;
+  locks.WhoMadeLock(number, name);
+  char text[512];
+  std::snprintf(text, sizeof text, refusal, name.c_str());
+  if (services.showMessage) services.showMessage(text);
+  return false;
+}
+
+void SheetFrameCore::Release(const char* table, int32_t& lock) {
+  if (lock == -1) return;
+  RdmTable locks(FCauseDesc, table);
+  locks.UnlockRecord(lock);
+  lock = -1;
+}
+
+void SheetFrameCore::SelectCar(const std::string& searchField) {
+  std::string carId;
+  if (!services.pickVehicle || !services.pickVehicle(searchField, carId)) return;
+  std::string message;
+  if (!FMuszMap.IsVehicleDataComplete(carId, &message)) throw QelExceptBase(message.c_str());
+  const int32_t number = DbHandler::RecordCounter(carId);
+  if (number == -1) throw QelExceptBase("A gépjármű nem található az adatbázisban!");
+  // The new vehicle is held before the old one goes; a refusal keeps the old one with its data.
+  if (!Take("GEPJARMU", number, kSheetCarRefused)) return;
+  if (FCarLock != number) Release("GEPJARMU", FCarLock);
+  FCarLock = number;
+  // The sheet chosen for the old vehicle goes with it.
+  form.verifNum.index = -1;
+  Release("TANUSITVANY", FSheetLock);
+  struct Busy {
+    const SheetServices& s;
+    explicit Busy(const SheetServices& services) : s(services) {
+      if (s.busy) s.busy(true);
+    }
+    ~Busy() {
+      if (s.busy) s.busy(false);
+    }
+  } busy(services);
+  carId_.clear();
+  ClearForm();
+  FMuszMap.Clear();
+  FillLists();
+  FillCar(carId);
+}
+
+std::string SheetFrameCore::ViewText(const char* member, const char* field) {
+  return static_cast<std::string>((*FCarView[member])[field]);
+}
+
+void SheetFrameCore::FillCar(const std::string& carId) {
+  RdmTable& vehicle = *FCarView["GEPJARMU"];
+  vehicle.ClearRecBuffer();
+  vehicle["GJ_ID"] = carId;
+  // Step mode 0: every member stands on its first row of the vehicle.
+  if (!FCarView.Find("GJ_ID", 0)) Raise("A gépjármű nem található az adatbázisban!", "FillCar", __LINE__);
+  carId_ = carId;
+  static const struct {
+    const char* label;
+    const char* member;
+    const char* field;
+  } kShown[] = {{"lRegNum", "GEPJARMU", "GJ_RENDSZAM"},       {"lProd", "GEPJARMU", "GJ_GYARTMANY"},
+                {"lCarType", "GEPJARMU", "GJ_TIPUS"},         {"lCarKiv", "GEPJARMU", "GJ_MODELL"},
+                {"lFuel", "HAJTOANYAG", "HA_NEV"},            {"lProdCode", "GEPJARMU", "GJ_GYARTMANYKOD"},
+                {"lCarTypeCode", "GEPJARMU", "GJ_TIPUSKOD"},  {"lCarKivCode", "GEPJARMU", "GJ_KIVITELKOD"},
+                {"lVin", "GEPJARMU", "GJ_ALVAZSZAM"},         {"lEngine", "GEPJARMU", "GJ_MOTORKOD"},
+                {"lEngineMode", "MOTORKIV_KEVEREK", "MKK_NEV"}, {"lProdDate", "GEPJARMU", "GJ_GYARTASIEV"},
+                {"lVehicle", "GEPJ_FAJTAK", "GJF_NEV"},       {"lUseMode", "SZOLG_HASZ", "SZH_NEV"},
+                {"lEco", "OSZTALY", "KVO_NEV"}};
+  for (const auto& shown : kShown) form.labels[shown.label] = ViewText(shown.member, shown.field);
+  // Stored yyyymmdd, shown as yyyy.mm.dd.
+  const std::string used = ViewText("GEPJARMU", "GJ_FORGALOMBA");
+  const auto part = [&used](size_t at, size_t n) { return at < used.size() ? used.substr(at, n) : std::string(); };
+  form.labels["lUseDate"] = part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
+  const std::string fuel = ViewText("GEPJARMU", "HA_ID");
+  const std::string klass = ViewText("OSZTALY", "KVO_ID");
+  FillType(fuel, klass);
+  if (profile_.Has(Control::Cause) && !form.cause.items.empty()) form.cause.index = 0;
+  SetPlColor(fuel, klass);
+  form.focusSheetNum = true;
+}
+
+bool SheetFrameCore::HasInput() const {
+  const auto selected = [this](Control c) {
+    SheetList* list = const_cast<SheetForm&>(form).List(c);
+    return profile_.Has(c) && list != nullptr && list->Selected();
+  };
+  const auto typed = [this](Control c) { return profile_.Has(c) && !IsMaskEmpty(c); };
+  if (selected(Control::Type) || typed(Control::SheetNum)) return true;
+  if (profile_.Has(Control::OldNum) && !IsOldNumEmpty()) return true;
+  for (Control c : {Control::Agenda, Control::VerifNum, Control::Admin, Control::Cause, Control::PlColor})
+    if (selected(c)) return true;
+  for (const char* name : kCarLabels)
+    if (!form.Label(name).empty()) return true;
+  if (typed(Control::Km)) return true;
+  for (const char* name : kUseLabels)
+    if (!form.Label(name).empty()) return true;
+  return false;
+}
+
+bool SheetFrameCore::HideFrame() {
+  // A frame that is closed already (hidden, its locks released) is not asked again.
+  if (services.hidden && services.hidden() && FCarLock == -1 && FSheetLock == -1) return true;
+  if (HasInput()) {
+    const int answer = services.confirmClose ? services.confirmClose(kSheetCloseQuestion) : 0;
+    if (answer != kSheetIdYes) return false;
+  }
+  if (services.hide) services.hide();
+  Release("GEPJARMU", FCarLock);
+  Release("TANUSITVANY", FSheetLock);
+  return true;
+}
+
+void SheetFrameCore::SetLogLevel(int level) { FMuszMap.SetLogLevel(level); }
+
+bool SheetFrameCore::HoldsLocks() const {
+  if (carId_.empty() || FCarLock == -1 || FCarLock != DbHandler::RecordCounter(carId_)) return false;
+  if (!profile_.sheetLockOnChange) return true;
+  std::string tanId;
+  return form.verifNum.ChosenId(tanId) && FSheetLock != -1 && FSheetLock == DbHandler::RecordCounter(tanId);
+}
+
+std::string SheetFrameCore::LayoutKey() {
+  std::string kind;
+  form.type.ChosenId(kind);
+  return kind + "|" + carId_ + "|" + ViewText("GEPJARMU", "HA_ID") + "|" + ViewText("OSZTALY", "KVO_ID") + "|" +
+         ViewText("BESOROLAS", "BES_ID");
+}
+
+void SheetFrameCore::CheckControls() {
+  bool complete = true;
+  for (Control c : profile_.required) {
+    if (SheetList* list = form.List(c)) {
+      complete = list->Selected();
+    } else if (c == Control::OldNum) {
+      complete = !IsOldNumEmpty();
+    } else {
+      complete = !IsMaskEmpty(c);
+    }
+    if (!complete) break;
+  }
+  if (!complete) {
+    if (!laidOut_.empty() || form.grid.cols != 2 || form.grid.rows != 2) ClearGrid();
+    return;
+  }
+  // Only a change of what decides the layout lays the grid out again; typed values stay.
+  const std::string key = LayoutKey();
+  if (!laidOut_.empty() && key == laidOut_) return;
+  FillGrid();
+  laidOut_ = key;
+}
+
+std::string SheetFrameCore::EmptyValue(const std::string& mask) {
+  const vcl::EditMask m(mask);
+  return m.ValueFromEditText(m.EmptyEditText());
+}
+
+bool SheetFrameCore::IsMaskEmpty(const std::string& text, const std::string& mask) {
+  return SheetSameText(text, EmptyValue(mask));
+}
+
+bool SheetFrameCore::IsMaskEmpty(Control edit) const {
+  std::string* text = const_cast<SheetForm&>(form).Edit(edit);
+  return text == nullptr || IsMaskEmpty(*text, form.Mask(edit));
+}
+
+bool SheetFrameCore::IsOldNumEmpty() const {
+  return form.oldNum.empty() || IsMaskEmpty(form.oldNum, form.oldNumMask);
+}
+
+bool SheetFrameCore::SheetNumValid(const std::string& text) {
+  return SheetTrim(text).empty() || SheetInteger(text, 0) != 0;
+}
+
+bool SheetFrameCore::OldNumValid(const std::string& text) {
+  if (SheetSameText(text, " -  -       ") || SheetTrim(text).empty()) return true;
+  if (text[0] != 'B' && text[0] != 'D') return false;
+  // A series letter and nine digits: a number with blank positions is no number.
+  if (text.size() != 10) return false;
+  return std::all_of(text.begin() + 1, text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool SheetFrameCore::KmValid(const std::string& text) {
+  return SheetTrim(text).empty() || SheetInteger(text, -1) >= 0;
+}
+
+void SheetFrameCore::FillGrid() {
+  std::string kind;
+  if (!form.type.ChosenId(kind)) return;
+  FMuszMap.Clear();
+  std::string error;
+  const int rc = FMuszMap.LoadCertificateKind(kind, &error);
+  SetInstrumentSerial();
+  if (rc != 0) Raise(error, "FillGrid", __LINE__);
+  std::string ignored;
+  FMuszMap.SetValue("HAJTOANYAG_ID", ViewText("GEPJARMU", "HA_ID"), &ignored);
+  FMuszMap.SetValue("KORNYEZETVEDELMI_OSZTALY_ID", ViewText("OSZTALY", "KVO_ID"), &ignored);
+  FMuszMap.SetValue("UZEMBESOROLAS_ID", ViewText("BESOROLAS", "BES_ID"), &ignored);
+  const std::string group = profile_.group;
+  const int rows = FMuszMap.GetGroupRowCount(group) + 1;
+  const int cols = FMuszMap.GetGroupColCount(group) + 1;
+  SheetGrid& g = form.grid;
+  g.Resize(std::max(cols, 2), std::max(rows, 2));
+  for (int c = 0; c < g.cols; ++c) {
+    g.SetCell(c, 0, FMuszMap.GetColumnCaption(group, c));
+    for (int r = 1; r < g.rows; ++r) {
+      if (c == 0) {
+        g.SetCell(0, r, FMuszMap.GetRowCaption(group, r));
+      } else {
+        g.SetCell(c, r, FMuszMap.GetCellData(group, c, r));
+        g.Disable(c, r, !FMuszMap.IsCellEditable(group, c, r));
+      }
+    }
+  }
+  g.visible = rows > 1;
+  g.col = 1;
+  ++g.version;
+}
+
+void SheetFrameCore::SetInstrumentSerial() { FMuszMap.SetInstrumentSerial(); }
+
+std::string SheetFrameCore::GridEditMask(int col, int row) { return FMuszMap.GetCellEditMask(profile_.group, col, row); }
+
+void SheetFrameCore::GridKeyPress(int col, int row, char key) {
+  const bool typing = (key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') ||
+                      key == '-' || key == '+' || key == '.' || key == ',';
+  if (typing && FMuszMap.IsCellEditable(profile_.group, col, row))
+    FMuszMap.SetCellHashMark(profile_.group, col, row, false);
+}
+
+}  // namespace sheetframe

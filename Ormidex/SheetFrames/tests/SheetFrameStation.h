@@ -1,0 +1,53 @@
+// The station of the sheet frames' tests: the demo station (kinds "I" and "P" for petrol and
+// diesel in groups 5 and 6, open logs with sheets in the issuable store, clerks, causes and
+// colours) made by the creation tool, with further rows of a test's own.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "RunTool.h"
+#include "StationCache.h"
+#include "UserStation.h"
+
+namespace sheettest {
+
+inline std::string Code(int n) {
+  std::string digits = std::to_string(n);
+  return std::string(23 - digits.size(), '0') + digits;
+}
+
+// Petrol class 4 (one kind of each letter), diesel class 5, and the logs and sheets of the demo.
+inline const std::string kPetrol = Code(501), kDiesel = Code(502), kMotorbike = Code(503);
+inline const std::string kPetrolLog = Code(702), kDieselLog = Code(703);
+inline const std::string kSheetB10 = Code(811), kSheetB11 = Code(812), kSheetD10 = Code(821);
+
+inline std::vector<std::string> DemoSeeds() {
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
+    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  return seeds;
+}
+
+class SheetStation : public clitest::UserStation {
+public:
+  SheetStation() {
+    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, DemoSeeds(), File())) throw std::runtime_error("seeding failed");
+    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (connection == 0) throw std::runtime_error("login failed");
+    map.SetConnection(connection);
+    if (!map.OpenAllTablespaces()) throw std::runtime_error("no databases");
+  }
+  DbDescription& Db(const char* name) { return map[name]; }
+
+  int32_t connection = 0;
+  DbDescMap map;
+};
+
+}  // namespace sheettest

@@ -1,0 +1,679 @@
+// The proof-sheet and plaque replacement frames in the test's own process on the demo station, as
+// one table over both profiles: binding, the code lists, the vehicle choice and its lock against
+// another workplace's process, the sheet's lock, closing, the completeness check with its
+// validators and the technology grid's layout, driven through the frames' controls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+#include "ChildProcess.h"
+#include "DbHandler/DbHandler.h"
+#include "Frame4Station.h"
+#include "KvqFrames.h"
+#include "KvqGlobals.h"
+#include "QelCliStl/FncLoader.h"
+#include "SheetFrameStation.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "dm_SharedModule.h"
+#include "frm_IglapPot.h"
+#include "frm_PlakettPot.h"
+
+namespace {
+
+using sheetframe::Control;
+using sheetframe::SheetFrameCore;
+using sheetframe::SheetFrameForm;
+using sheetframe::SheetFrameProfile;
+using sheettest::Code;
+using sheettest::kDiesel;
+using sheettest::kPetrol;
+
+constexpr char kOwnerIncomplete[] = "A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!";
+
+std::vector<std::string> Captions(const vcl::TComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
+  return items;
+}
+
+class SheetFrames : public ::testing::TestWithParam<int> {
+protected:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    gConnection = station.connection;
+    dmSharedModule = new TdmSharedModule();
+    int handle = station.connection;
+    dmSharedModule->SetDbHandler(handle);
+    frmGepjarmuKereses = &searchDialog;
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
+                                                            std::string& id) {
+      picks.push_back(field + (workOrders ? " 1" : " 0"));
+      id = pickedId;
+      return pickAnswer;
+    };
+    Make();
+  }
+  void TearDown() override {
+    frame.reset();
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+    frmGepjarmuKereses = nullptr;
+    delete dmSharedModule;
+    dmSharedModule = nullptr;
+    gConnection = -1;
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  void Make() {
+    frame.reset();
+    if (Proof())
+      frame = std::make_unique<TfrmIglapPot>();
+    else
+      frame = std::make_unique<TfrmPlakettPot>();
+    frame->Init(true);
+    frame->show();
+  }
+  bool Proof() const { return GetParam() == 5; }
+  SheetFrameCore& Core() { return frame->Core(); }
+
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
+    vcl::MessageBoxService::Instance().Reset();
+    return texts;
+  }
+  void NoBoxes() {
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
+  }
+  // The clerk picks the vehicle from the search menu by registration number.
+  void Choose(const std::string& carId) {
+    pickedId = carId;
+    pickAnswer = true;
+    frame->pmiRegNum->trigger();
+  }
+  // The clerk picks an item of a list by its caption.
+  void Pick(vcl::TComboBox* box, const std::string& caption) {
+    const int at = box->findText(vcl::ToQt(caption));
+    ASSERT_GE(at, 0) << caption;
+    box->setCurrentIndex(at);
+    emit box->activated(at);
+  }
+  void Type(QelCustomMaskEdit* edit, const std::string& text) { edit->SetText(text); }
+  // Everything a replacement asks for, on the petrol vehicle's first sheet.
+  void FillAll() {
+    Choose(kPetrol);
+    Type(frame->meSheetNum, "12345678");
+    Type(frame->meOldNum, "B123456789");
+    if (Proof()) {
+      Pick(frame->cbAgenda, "B0501231000126");
+      Pick(frame->cbVerifNum, "B0000010");
+    }
+    Pick(frame->cbAdmin, "Szabó Júlia");
+    Type(frame->meKm, "120000");
+  }
+  bool Lockable(const char* table, const std::string& id) {
+    return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
+  }
+  bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
+
+  sheettest::SheetStation station;
+  QWidget searchDialog;
+  std::vector<std::string> picks;
+  std::string pickedId;
+  bool pickAnswer = false;
+  std::unique_ptr<SheetFrameForm> frame;
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetFrames, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST(SheetFrameProfiles, EachProfileKeepsItsFramesDifferences) {
+  struct Case {
+    int type;
+    const char* unit;
+    const char* caption;
+    int help;
+    const char* letter;
+    const char* group;
+    bool sheets;
+    int* flag;
+  };
+  const std::vector<Case> cases = {
+      {5, "frm_IglapPot", "Igazolólap pótlás", 7000, "I", "00000000000000000000005", true, &gIglapPotPar},
+      {6, "frm_PlakettPot", "Plakett pótlás", 8000, "P", "00000000000000000000006", false, &gPlakettPotPar},
+  };
+  ASSERT_EQ(cases.size(), SheetFrameProfile::All().size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const SheetFrameProfile& p = *SheetFrameProfile::All()[i];
+    SCOPED_TRACE(p.className);
+    EXPECT_EQ(c.type, p.frameType);
+    EXPECT_STREQ(c.unit, p.unit);
+    EXPECT_STREQ(c.caption, p.caption);
+    EXPECT_EQ(c.help, p.helpContext);
+    EXPECT_STREQ(c.letter, p.kindLetter);
+    EXPECT_STREQ(c.group, p.group);
+    EXPECT_EQ(c.sheets, p.Has(Control::Agenda) && p.Has(Control::VerifNum));
+    EXPECT_EQ(c.sheets, p.sheetLockOnChange);
+    EXPECT_EQ(c.sheets, p.typeChangeLoadsLogs);
+    EXPECT_EQ(c.sheets, p.oneKindLoadsLogs);
+    EXPECT_EQ(c.flag, p.parameterMode);
+    // The completeness check tests the sheet choice only where the frame has one.
+    EXPECT_EQ(c.sheets ? 9u : 7u, p.required.size());
+  }
+}
+
+TEST_P(SheetFrames, BindsTwiceAndClearsToAnEmptyForm) {
+  // Bound again: the view has its eleven members once, and the form is cleared.
+  frame->Init(true);
+  for (const char* member : {"GEPJARMU", "GEPJ_UGYFEL", "UGYFEL", "CIMEK", "HAJTOANYAG", "HAJT_IGLAP",
+                             "MOTORKIV_KEVEREK", "GEPJ_FAJTAK", "SZOLG_HASZ", "OSZTALY", "BESOROLAS"})
+    EXPECT_NE(nullptr, Core().FCarView.FindTable(member, false)) << member;
+  const std::string date = vcl::FromQt(frame->lDate->text());
+  ASSERT_EQ(11u, date.size());
+  EXPECT_EQ('.', date.back());
+  EXPECT_TRUE(frame->cbPlColor->isEnabled());
+  EXPECT_EQ(0, frame->cbPlColor->ItemCount());
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  EXPECT_EQ(2, frame->sgTech->ColCount());
+  EXPECT_EQ(2, frame->sgTech->RowCount());
+  EXPECT_EQ(200, frame->sgTech->ColWidths(0));
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_EQ(Proof(), frame->findChild<QWidget*>("cbAgenda") != nullptr);
+  EXPECT_EQ(Proof(), frame->findChild<QWidget*>("cbVerifNum") != nullptr);
+  EXPECT_EQ(Proof() ? "Régi igazolólapszám:" : "Igazolólap száma:", vcl::FromQt(frame->lOldNum->text()));
+  // Unbound, a frame only clears itself.
+  TfrmPlakettPot unbound;
+  unbound.Init(false);
+  EXPECT_FALSE(unbound.Core().FCarView.IsBound());
+}
+
+TEST_P(SheetFrames, BindingFailsWithTheDatabaseOrMapCode) {
+  // No log database: 2000 naming it.
+  DbDescMap empty;
+  Core().services.descMap = [&empty] { return &empty; };
+  try {
+    frame->Init(true);
+    FAIL() << "bound without the log database";
+  } catch (const QelExceptBase& e) {
+    EXPECT_EQ(2000, e.GetCode());
+    EXPECT_EQ(0u, std::string(e.what()).find("Táblatér nem elérhető!")) << e.what();
+  }
+  // The databases described, but a connection handle the client library does not know: a new
+  // frame's measurement map cannot bind (10015), and with it the frame's binding fails.
+  DbDescMap gone;
+  gone.SetConnection(station.connection);
+  ASSERT_TRUE(gone.OpenAllTablespaces());
+  gone.SetConnection(-1);
+  std::unique_ptr<SheetFrameForm> fresh;
+  if (Proof())
+    fresh = std::make_unique<TfrmIglapPot>();
+  else
+    fresh = std::make_unique<TfrmPlakettPot>();
+  fresh->Core().services.descMap = [&gone] { return &gone; };
+  try {
+    fresh->Core().Init(true);
+    FAIL() << "bound on a connection the library does not know";
+  } catch (const QelExceptBase& e) {
+    EXPECT_EQ(10015, e.GetCode());
+  }
+}
+
+TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
+  Choose(kPetrol);
+  EXPECT_EQ(std::vector<std::string>{"GJ_RENDSZAM 0"}, picks);
+  NoBoxes();
+  EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ("2019.03.15", vcl::FromQt(frame->lUseDate->text()));
+  EXPECT_EQ("2019", vcl::FromQt(frame->lProdDate->text()));
+  // One kind of the frame's letter: chosen, without the change handler, so no grid yet.
+  ASSERT_EQ(1, frame->cbType->ItemCount());
+  EXPECT_EQ(0, frame->cbType->ItemIndex());
+  EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 6" : "Adminisztratív tanúsítvány 8", frame->cbType->ItemText(0));
+  EXPECT_FALSE(GridLaidOut());
+  if (Proof()) {
+    EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, Captions(frame->cbAgenda));
+    EXPECT_EQ(-1, frame->cbAgenda->ItemIndex());
+  }
+  // Clerks sorted by name, the deleted one left out; causes in table order, the first chosen.
+  EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
+  EXPECT_EQ(-1, frame->cbAdmin->ItemIndex());
+  EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), Captions(frame->cbCause));
+  EXPECT_EQ(0, frame->cbCause->ItemIndex());
+  // The colour of the fuel and class, chosen and fixed.
+  EXPECT_EQ("Kék", frame->cbPlColor->Text());
+  EXPECT_FALSE(frame->cbPlColor->isEnabled());
+  EXPECT_EQ(DbHandler::RecordCounter(kPetrol), Core().FCarLock);
+  EXPECT_FALSE(Lockable("GEPJARMU", kPetrol));
+  // The diesel vehicle: its own kind and log; the petrol vehicle is let go.
+  Choose(kDiesel);
+  EXPECT_EQ("DEF456", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 7" : "Adminisztratív tanúsítvány 9", frame->cbType->ItemText(0));
+  if (Proof()) {
+    EXPECT_EQ(std::vector<std::string>{"D0501231000126"}, Captions(frame->cbAgenda));
+  }
+  EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
+  EXPECT_FALSE(Lockable("GEPJARMU", kDiesel));
+}
+
+TEST_P(SheetFrames, AnotherValidityDayKeepsTheServersTimeOfDay) {
+  Choose(kPetrol);
+  const double offered = static_cast<double>(Core().form.valid);
+  ASSERT_GT(offered, 0);
+  const double timeOfDay = offered - std::floor(offered);
+  frame->dtpValid->SetDate(TDateTime(std::floor(offered) + 30));
+  frame->meKm->SetText("1");
+  EXPECT_DOUBLE_EQ(std::floor(offered) + 30 + timeOfDay, static_cast<double>(Core().form.valid));
+}
+
+TEST_P(SheetFrames, ListEdgesFollowTheStationsRows) {
+  DbDescription& muszer = station.Db("NOXKMUSZER");
+  // Two kinds of the letter: none chosen, no logs yet.
+  kindtest::Add(muszer, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(Proof() ? 7 : 9)}});
+  // A colour the list lacks: the box stays open, nothing chosen.
+  kindtest::Change(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(1)}}, "PLASZ_ID", Code(77));
+  Choose(kPetrol);
+  EXPECT_EQ(2, frame->cbType->ItemCount());
+  EXPECT_EQ(-1, frame->cbType->ItemIndex());
+  if (Proof()) {
+    EXPECT_EQ(0, frame->cbAgenda->ItemCount());
+  }
+  EXPECT_TRUE(frame->cbPlColor->isEnabled());
+  EXPECT_EQ(-1, frame->cbPlColor->ItemIndex());
+  NoBoxes();
+
+  // Eleven kinds: the model's text keys put "10" before "2".
+  for (int k = 20; k < 29; ++k) {
+    kindtest::Add(muszer, "TAN_FAJTA", {{"TAF_ID", Code(k)}, {"TAF_FAJTA", Proof() ? "I" : "P"},
+                                        {"TAF_CAPTION", "Fajta " + std::to_string(k)}});
+    kindtest::Add(muszer, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(k)}});
+  }
+  Choose(kPetrol);
+  ASSERT_EQ(11, frame->cbType->ItemCount());
+  EXPECT_EQ("Fajta 28", frame->cbType->ItemText(2));
+
+  // No colour rule for the fuel and class: the model's code, the box open.
+  kindtest::Remove(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(1)}});
+  kindtest::Remove(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(2)}});
+  kindtest::Remove(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(7)}});
+  kindtest::Remove(station.Db("NOXKNAPLO"), "ERVENYES_KAPCS", "ERK_ID", {{"ERK_ID", Code(8)}});
+  Choose(kPetrol);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].find("Hiba kód: 10002")) << boxes[0];
+  EXPECT_TRUE(frame->cbPlColor->isEnabled());
+}
+
+TEST_P(SheetFrames, NoKindShowsNothing) {
+  kindtest::Remove(station.Db("NOXKMUSZER"), "TAN_FAJTA_FELTETEL", "HA_ID_KVO_ID",
+                   {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}});
+  Choose(kPetrol);
+  NoBoxes();
+  EXPECT_EQ(0, frame->cbType->ItemCount());
+  EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+}
+
+TEST_P(SheetFrames, ProofSheetListsFollowKindAndLog) {
+  if (!Proof()) GTEST_SKIP() << "the plaque frame has no log or sheet choice";
+  Choose(kPetrol);
+  Pick(frame->cbAgenda, "B0501231000126");
+  EXPECT_EQ((std::vector<std::string>{"B0000010", "B0000011", "B0000012", "B0000013", "B0000014"}),
+            Captions(frame->cbVerifNum));
+  EXPECT_EQ(-1, frame->cbVerifNum->ItemIndex());
+  // A kind without a log type.
+  kindtest::Add(station.Db("NOXKMUSZER"), "TAN_FAJTA_FELTETEL",
+                {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", Code(12)}});
+  kindtest::Change(station.Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", Code(12)}}, "TAF_FAJTA", "I");
+  kindtest::Change(station.Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", Code(12)}}, "TAF_TOROLT", "");
+  Choose(kPetrol);
+  Pick(frame->cbType, "Adminisztratív tanúsítvány 12");
+  std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].find("A megadott tanúsítványfajta ismeretlen (TAF_ID=" + Code(12) + ")")) << boxes[0];
+  EXPECT_EQ(0, frame->cbAgenda->ItemCount());
+  // A stock link to a missing descriptor fails the whole sheet list.
+  Pick(frame->cbType, "Adminisztratív tanúsítvány 6");
+  kindtest::Add(station.Db("NOXKRAKT"), "TANUS_KESZLEI", {{"KEL_ID", Code(9999)}, {"TAN_ID", Code(815)}});
+  Pick(frame->cbAgenda, "B0501231000126");
+  boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].find("A TANUS_KESZLEI nem létező KESZLET_LEIRO rekordra mutat(" + Code(9999) + ")"))
+      << boxes[0];
+  EXPECT_EQ(0, frame->cbVerifNum->ItemCount());
+  // A log without sheets in the issuable store is not offered.
+  for (int kel : {1011, 1012, 1013, 1014, 1015})
+    kindtest::Change(station.Db("NOXKRAKT"), "KESZLET_LEIRO", "KEL_ID", {{"KEL_ID", Code(kel)}}, "KEL_MENNYI", "0");
+  Choose(kPetrol);
+  EXPECT_EQ(0, frame->cbAgenda->ItemCount());
+}
+
+TEST_P(SheetFrames, CancelledSearchChangesNothing) {
+  Choose(kPetrol);
+  const int32_t lock = Core().FCarLock;
+  pickAnswer = false;
+  pickedId = kDiesel;
+  frame->pmiVin->trigger();
+  EXPECT_EQ("GJ_ALVAZSZAM 0", picks.back());
+  EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(lock, Core().FCarLock);
+  NoBoxes();
+}
+
+TEST_P(SheetFrames, AVehicleHeldElsewhereKeepsTheOldOneWithItsLocks) {
+  FillAll();
+  const int32_t sheet = Core().FSheetLock;
+  qeltest::ChildProcess other("hold-record", {"GEPJARMU", std::to_string(DbHandler::RecordCounter(kDiesel))});
+  ASSERT_EQ('L', other.Receive());
+  Choose(kDiesel);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(std::string("Az gépjármű nem választható ki, mert ") + clitest::kAdminName + " már használatba vette!",
+            boxes[0]);
+  EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(DbHandler::RecordCounter(kPetrol), Core().FCarLock);
+  EXPECT_EQ(sheet, Core().FSheetLock);
+  EXPECT_FALSE(Lockable("GEPJARMU", kPetrol));
+  EXPECT_TRUE(GridLaidOut());
+  // The same vehicle again: kept locked, the form refilled, the sheet let go.
+  Choose(kPetrol);
+  EXPECT_EQ(DbHandler::RecordCounter(kPetrol), Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  if (Proof()) {
+    EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+  }
+  EXPECT_FALSE(GridLaidOut());
+}
+
+TEST_P(SheetFrames, IncompleteOwnerDataRefusesTheVehicle) {
+  Choose(kPetrol);
+  kindtest::Change(station.Db("NOXKNAPLO"), "UGYFEL", "UF_ID", {{"UF_ID", Code(401)}}, "UBFT_ID", "");
+  Choose(kDiesel);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(kOwnerIncomplete, boxes[0]);
+  EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(DbHandler::RecordCounter(kPetrol), Core().FCarLock);
+  EXPECT_TRUE(Lockable("GEPJARMU", kDiesel));
+}
+
+TEST_P(SheetFrames, AFirstRegistrationDateOfZeroShowsBarePoints) {
+  kindtest::Change(station.Db("NOXKNAPLO"), "GEPJARMU", "GJ_ID", {{"GJ_ID", kPetrol}}, "GJ_FORGALOMBA", "0");
+  // The completeness check refuses such a vehicle; the label's form is the core's.
+  Core().FillCar(kPetrol);
+  EXPECT_EQ("0..", Core().form.labels["lUseDate"]);
+  Core().FillCar(kDiesel);
+  EXPECT_EQ("2012.06.20", Core().form.labels["lUseDate"]);
+}
+
+TEST_P(SheetFrames, ClosingAsksOnlyWhenSomethingWasEntered) {
+  // Nothing entered: closed without a question.
+  EXPECT_TRUE(frame->HideFrame());
+  NoBoxes();
+  frame->Init(false);
+  frame->show();
+  FillAll();
+  // No: the frame stays with its data and locks.
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  EXPECT_FALSE(frame->HideFrame());
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?", boxes[0]);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_FALSE(Lockable("GEPJARMU", kPetrol));
+  // Yes: hidden, both locks released.
+  vcl::MessageBoxService::Instance().Script({vcl::IDYES});
+  EXPECT_TRUE(frame->HideFrame());
+  EXPECT_TRUE(frame->isHidden());
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
+  EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+}
+
+TEST_P(SheetFrames, SheetLocksExcludeOtherWorkplaces) {
+  if (!Proof()) GTEST_SKIP() << "the plaque frame takes no sheet";
+  FillAll();
+  ASSERT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
+  EXPECT_FALSE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+  // A "D" sheet whose digits equal the held "B" sheet's is another certificate: free.
+  EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetD10));
+  // Typing the odometer keeps the sheet held throughout.
+  qeltest::ChildProcess grabber("hold-record",
+                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB10))});
+  EXPECT_EQ('N', grabber.Receive());
+  Type(frame->meKm, "120001");
+  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
+  NoBoxes();
+  // A sheet held elsewhere: refused naming the holder, the held sheet stays chosen.
+  {
+    qeltest::ChildProcess other("hold-record",
+                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB11))});
+    ASSERT_EQ('L', other.Receive());
+    Pick(frame->cbVerifNum, "B0000011");
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(std::string("Az igazololap nem választható, mert ") + clitest::kAdminName + " már használatba vette!",
+              boxes[0]);
+    EXPECT_EQ("B0000010", frame->cbVerifNum->Text());
+    EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
+    // The holder dies: its lock is reclaimed and the sheet can be chosen.
+    other.Kill();
+  }
+  Pick(frame->cbVerifNum, "B0000011");
+  NoBoxes();
+  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB11), Core().FSheetLock);
+  EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+  EXPECT_TRUE(Core().HoldsLocks());
+}
+
+TEST_P(SheetFrames, EveryRequiredInputDecidesTheGrid) {
+  FillAll();
+  ASSERT_TRUE(GridLaidOut());
+  NoBoxes();
+  // Each input emptied in turn resets the grid; refilled, the grid comes back.
+  struct Case {
+    const char* name;
+    std::function<void()> empty;
+    std::function<void()> refill;
+  };
+  std::vector<Case> cases = {
+      {"sheet number", [&] { Type(frame->meSheetNum, ""); }, [&] { Type(frame->meSheetNum, "12345678"); }},
+      {"old number", [&] { Type(frame->meOldNum, ""); }, [&] { Type(frame->meOldNum, "D123456789"); }},
+      {"odometer", [&] { Type(frame->meKm, ""); }, [&] { Type(frame->meKm, "5"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.empty();
+    EXPECT_FALSE(GridLaidOut());
+    c.refill();
+    EXPECT_TRUE(GridLaidOut());
+  }
+  // Values typed into the grid stay through changes that do not decide the layout.
+  frame->sgTech->SetCells(1, 1, "beirt");
+  Type(frame->meKm, "6");
+  Pick(frame->cbCause, "Megrongálódott");
+  EXPECT_EQ("beirt", frame->sgTech->Cells(1, 1));
+  // A new vehicle decides anew.
+  Choose(kPetrol);
+  EXPECT_FALSE(GridLaidOut());
+}
+
+TEST(SheetFrameValidators, EdgeTexts) {
+  struct Case {
+    const char* text;
+    bool sheet, old, km;
+  };
+  const std::vector<Case> cases = {
+      {"", true, true, true},
+      {"        ", true, true, true},
+      {"00000000", false, false, true},
+      {"12345678", true, false, true},
+      {"-5", true, false, false},
+      {"abc", false, false, false},
+      {" -  -       ", false, true, false},
+      {"B123456789", false, true, false},
+      {"D012345678", false, true, false},
+      {"b123456789", false, false, false},
+      {"A123456789", false, false, false},
+      {"B1234", false, false, false},
+      {"B12 456789", false, false, false},
+      {"0", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.text + "'");
+    EXPECT_EQ(c.sheet, SheetFrameCore::SheetNumValid(c.text));
+    EXPECT_EQ(c.old, SheetFrameCore::OldNumValid(c.text));
+    EXPECT_EQ(c.km, SheetFrameCore::KmValid(c.text));
+  }
+}
+
+TEST_P(SheetFrames, ATypedOldNumberIsJudgedByItsValidator) {
+  int pos = 0;
+  Type(frame->meOldNum, "B12");
+  EXPECT_FALSE(frame->meOldNum->Validate(frame->meOldNum->EditText(), pos));
+  Type(frame->meOldNum, "D123456789");
+  EXPECT_TRUE(frame->meOldNum->Validate(frame->meOldNum->EditText(), pos));
+  Type(frame->meSheetNum, "00000000");
+  EXPECT_FALSE(frame->meSheetNum->Validate(frame->meSheetNum->EditText(), pos));
+  Type(frame->meSheetNum, "");
+  EXPECT_TRUE(frame->meSheetNum->Validate(frame->meSheetNum->EditText(), pos));
+  EXPECT_TRUE(Core().IsMaskEmpty(Control::SheetNum));
+  EXPECT_EQ("A megadott adat nem megfelelő!", frame->meKm->QelErrorText);
+}
+
+TEST_P(SheetFrames, TheGridIsLaidOutFromTheMap) {
+  FillAll();
+  QelMuszMap& map = Core().FMuszMap;
+  const std::string group = Proof() ? "00000000000000000000005" : "00000000000000000000006";
+  const int rows = map.GetGroupRowCount(group) + 1, cols = map.GetGroupColCount(group) + 1;
+  ASSERT_GT(rows, 2);
+  EXPECT_EQ(std::max(rows, 2), frame->sgTech->RowCount());
+  EXPECT_EQ(std::max(cols, 2), frame->sgTech->ColCount());
+  EXPECT_EQ(map.GetColumnCaption(group, 0), frame->sgTech->Cells(0, 0));
+  EXPECT_FALSE(frame->sgTech->Cells(0, 0).empty());
+  for (int r = 1; r < rows; ++r) {
+    EXPECT_EQ(map.GetRowCaption(group, r), frame->sgTech->Cells(0, r));
+    for (int c = 1; c < cols; ++c) EXPECT_EQ(!map.IsCellEditable(group, c, r), frame->sgTech->DisabledCell(c, r));
+  }
+  EXPECT_TRUE(frame->sgTech->isVisibleTo(frame.get()));
+  EXPECT_EQ(1, frame->sgTech->Col());
+  std::string serial;
+  EXPECT_TRUE(map.GetValue("MUSZER_GYARISZAM", &serial));
+  EXPECT_FALSE(serial.empty());
+}
+
+TEST_P(SheetFrames, AGroupOfThreeTypesGivesFourRowsUnderTheCaptions) {
+  // The kind's group keeps its first three measurement types.
+  DbDescription& muszer = station.Db("NOXKMUSZER");
+  const std::string kind = Code(Proof() ? 6 : 8), group = Code(Proof() ? 5 : 6);
+  kindtest::Remove(muszer, "TANF_MEREST", "TAF_ID_MTCS_ID", {{"TAF_ID", kind}, {"MTCS_ID", group}});
+  for (int type : {4, 5, 6})
+    kindtest::Add(muszer, "TANF_MEREST",
+                  {{"TAF_ID", kind}, {"MTCS_ID", group}, {"MTIP_ID", Code(type)}, {"SORSZAM", std::to_string(type - 3)}});
+  FillAll();
+  QelMuszMap& map = Core().FMuszMap;
+  ASSERT_EQ(3, map.GetGroupRowCount(group));
+  EXPECT_EQ(4, frame->sgTech->RowCount());
+  EXPECT_EQ(map.GetGroupColCount(group) + 1, frame->sgTech->ColCount());
+  for (int c = 1; c < frame->sgTech->ColCount(); ++c) EXPECT_FALSE(frame->sgTech->Cells(c, 0).empty()) << c;
+  for (int r = 1; r < 4; ++r) EXPECT_EQ(map.GetRowCaption(group, r), frame->sgTech->Cells(0, r));
+  EXPECT_TRUE(frame->sgTech->isVisibleTo(frame.get()));
+}
+
+TEST_P(SheetFrames, TypingOnAnEditableCellClearsItsHashMarks) {
+  FillAll();
+  QelMuszMap& map = Core().FMuszMap;
+  const std::string group = Proof() ? "00000000000000000000005" : "00000000000000000000006";
+  int col = -1, row = -1;
+  for (int r = 1; r < frame->sgTech->RowCount() && col < 0; ++r)
+    for (int c = 1; c < frame->sgTech->ColCount() && col < 0; ++c)
+      if (map.IsCellEditable(group, c, r)) col = c, row = r;
+  ASSERT_GE(col, 1);
+  std::vector<std::string> fields;
+  ASSERT_TRUE(map.GetCellFields(group, col, row, fields));
+  ASSERT_FALSE(fields.empty());
+  const auto marked = [&] {
+    bool any = false;
+    for (const std::string& f : fields) any = any || map.IsHashMarked(f);
+    return any;
+  };
+  map.SetCellHashMark(group, col, row, true);
+  ASSERT_TRUE(marked());
+  frame->sgTech->FocusCell(col, row);
+  // Keys that are no input leave the marks; "+" clears them and reaches the grid unchanged.
+  for (char key : {'\b', '#'}) {
+    frame->sgTechKeyPress(key);
+    EXPECT_TRUE(marked());
+  }
+  char plus = '+';
+  frame->sgTechKeyPress(plus);
+  EXPECT_EQ('+', plus);
+  EXPECT_FALSE(marked());
+}
+
+TEST_P(SheetFrames, AGroupWithoutTypesHidesTheGrid) {
+  kindtest::Remove(station.Db("NOXKMUSZER"), "TANF_MEREST", "TAF_ID_MTCS_ID",
+                   {{"TAF_ID", Code(Proof() ? 6 : 8)}, {"MTCS_ID", Code(Proof() ? 5 : 6)}});
+  FillAll();
+  EXPECT_EQ(2, frame->sgTech->RowCount());
+  EXPECT_FALSE(frame->sgTech->isVisibleTo(frame.get()));
+}
+
+TEST_P(SheetFrames, AKindThatFailsToLoadKeepsTheGrid) {
+  Choose(kPetrol);
+  kindtest::Remove(station.Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", Code(Proof() ? 6 : 8)}});
+  Type(frame->meSheetNum, "12345678");
+  Type(frame->meOldNum, "B123456789");
+  if (Proof()) {
+    Pick(frame->cbAgenda, "B0501231000126");
+    Pick(frame->cbVerifNum, "B0000010");
+  }
+  Pick(frame->cbAdmin, "Szabó Júlia");
+  Boxes();
+  Type(frame->meKm, "1");
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].find("Hibás az alap adatbázis!")) << boxes[0];
+  EXPECT_FALSE(GridLaidOut());
+  std::string serial;
+  Core().FMuszMap.GetValue("MUSZER_GYARISZAM", &serial);
+}
+
+TEST(SheetFrameInstrument, SerialsAreOfferedInByteOrderThePlaceholderLast) {
+  struct Case {
+    const char* name;
+    std::set<std::string> serials;
+    std::set<std::string> accepted;
+    std::vector<std::string> offered;
+  };
+  const std::vector<Case> cases = {
+      {"10 before 9", {"9", "10", "1111111"}, {"9"}, {"10", "9"}},
+      {"only the placeholder", {"1111111"}, {"1111111"}, {"1111111"}},
+      {"none registered", {}, {}, {"1111111"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> offered;
+    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& s) {
+      offered.push_back(s);
+      return c.accepted.count(s) != 0;
+    });
+    EXPECT_EQ(c.offered, offered);
+  }
+}
+
+}  // namespace
