@@ -164,6 +164,20 @@ public:
     for (const auto& [field, value] : values) t[field] = value;
     t.Append();
   }
+  // The row of `table` whose key field `key` is `id`, changed by `change` (or deleted without one).
+  void Edit(const char* database, const char* table, const char* key, const std::string& id,
+            std::function<void(RdmTable&)> change = nullptr) {
+    RdmTable t(databases.GetDescriptor(database), table);
+    t.ClearRecBuffer();
+    t[key] = id;
+    ASSERT_TRUE(t.Find(key)) << table << " " << id;
+    if (change) {
+      change(t);
+      t.Update(true);
+    } else {
+      t.Delete(true);
+    }
+  }
   // Makes the nth write of the connection from now fail (0: none).
   void FailWrite(int nth) {
     static auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
@@ -314,6 +328,77 @@ TEST_F(PellixCertificate, AnInactiveRowOfTheSerialDoesNotShadowTheActiveOne) {
   std::string maker;
   EXPECT_TRUE(back.GetValue("MUSZER_GYARTO_VERZIO", &maker));
   EXPECT_EQ(0u, maker.rfind("Minta Műszer Kft.", 0)) << maker;
+}
+
+// Each look-up of the vehicle's data, its owner and the owner's address refuses the certificate
+// with its own message when the row it needs is not there.
+struct LookUpCase {
+  const char* name;
+  std::function<void(PellixCertificate&)> change;
+  const char* says;
+};
+
+class PellixCertificateLookUp : public PellixCertificate, public ::testing::WithParamInterface<LookUpCase> {};
+
+const char* const kVehicle = "00000000000000000000501";
+const LookUpCase kLookUps[] = {
+    {"kind", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["GJF_ID"] = "00000000000000000000999"; }); },
+     "A gépjármű fajtája nem található!"},
+    {"fuel", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "HAJTOANYAG", "HA_ID", "00000000000000000000001"); },
+     "A gépjármű hajtóanyaga nem található!"},
+    {"class", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "OSZTALY", "KVO_ID", "00000000000000000000004"); },
+     "A gépjármű környezetvédelmi osztálya nem található!"},
+    {"mixture", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "00000000000000000000001"); },
+     "A gépjármű motorkivitele és keverékképzése nem található!"},
+    {"classification", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "BESOROLAS", "BES_ID", "00000000000000000000001"); },
+     "A gépjármű besorolása nem található!"},
+    {"use", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["SZH_ID"] = "00000000000000000000999"; }); },
+     "A gépjármű használati módja nem található!"},
+    {"no open owner link",
+     [](PellixCertificate& t) {
+       t.Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000602", [](RdmTable& r) { r["GJUF_VEGE"] = 1700000000UL; });
+     },
+     "Ismeretlen a gépjármű tulajdonosa!"},
+    {"owner unknown", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "UGYFEL", "UF_ID", "00000000000000000000402"); },
+     "Ismeretlen a gépjármű tulajdonosa!"},
+    {"owner's address", [](PellixCertificate& t) { t.Edit("NOXKALAP", "CIMEK", "CIM_ID", "00000000000000000000122"); },
+     "Ismeretlen a gépjármű tulajdonosának címe!"},
+};
+
+TEST_P(PellixCertificateLookUp, AMissingRowRefusesTheCertificateWithItsMessage) {
+  GetParam().change(*this);
+  if (HasFatalFailure()) return;
+  const Rows before = Everything();
+  const auto [code, text] = One(Certificate());
+  EXPECT_EQ("17", code);
+  EXPECT_NE(std::string::npos, text.find(GetParam().says)) << text;
+  EXPECT_EQ(before, Everything());
+}
+INSTANTIATE_TEST_SUITE_P(EachLookUp, PellixCertificateLookUp, ::testing::ValuesIn(kLookUps),
+                         [](const ::testing::TestParamInfo<LookUpCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// The owner is the vehicle's open link wherever it stands among the closed ones; the owner's
+// legal form is written out.
+TEST_F(PellixCertificate, TheOwnerIsTheOpenLinkInAnyOrder) {
+  // A closed link after the open one, of another owner.
+  Append("NOXKNAPLO", "GEPJ_UGYFEL",
+         {{"GJUF_ID", "00000000000000000000699"}, {"GJ_ID", kVehicle}, {"UF_ID", "00000000000000000000401"}});
+  Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000699", [](RdmTable& r) { r["GJUF_VEGE"] = 1600000000UL; });
+  const auto [code, text] = One(Certificate());
+  ASSERT_EQ("0", code) << text;
+  QelMuszMap back;
+  Reload(NewestTest(), back);
+  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+           {"TULAJ_NEV", "Fekete Zoltán"}, {"TULAJ_JOGI_SZEMELY", "természetes személy"}}) {
+    std::string read;
+    EXPECT_TRUE(back.GetValue(field, &read)) << field;
+    EXPECT_EQ(value, read) << field;
+  }
 }
 
 TEST_F(PellixCertificate, TheClockChecksTakeTheNewestCertificateByItsCreationTime) {
