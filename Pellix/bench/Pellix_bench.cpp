@@ -43,11 +43,11 @@ const std::string& Document() {
   return text;
 }
 
-void BM_ParseValidated(benchmark::State& state) {
+// Parsing a document and validating it against the schemas of a folder, every iteration.
+void ParseAndValidate(benchmark::State& state, const char* schemas, const std::string& text) {
   PellixParser::StartPlatform();
   PellixParser parser;
-  parser.Configure(PELLIX_BENCH_SCHEMAS);
-  const std::string& text = Document();
+  parser.Configure(schemas);
   for (auto _ : state) {
     PellixParseErrorHandler errors;
     PellixDocument doc = parser.Parse("bench.xml", text.c_str(), text.size(), errors);
@@ -56,6 +56,8 @@ void BM_ParseValidated(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
+
+void BM_ParseValidated(benchmark::State& state) { ParseAndValidate(state, PELLIX_BENCH_SCHEMAS, Document()); }
 BENCHMARK(BM_ParseValidated)->Unit(benchmark::kMillisecond);
 
 void BM_XercesPlain(benchmark::State& state) {
@@ -438,17 +440,7 @@ BENCHMARK(BM_ModelStoresCertificates)->Unit(benchmark::kMillisecond)->Iterations
 
 // The share of parsing the document and validating it against the library's schemas.
 void BM_ParseCertificates(benchmark::State& state) {
-  PellixParser::StartPlatform();
-  PellixParser parser;
-  parser.Configure(PELLIX_BENCH_LIBRARY_SCHEMAS);
-  const std::string& text = CertificatesDocument();
-  for (auto _ : state) {
-    PellixParseErrorHandler errors;
-    PellixDocument doc = parser.Parse("bench.xml", text.c_str(), text.size(), errors);
-    if (doc == nullptr || errors.HasErrors()) state.SkipWithError("not valid");
-    benchmark::DoNotOptimize(doc.get());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  ParseAndValidate(state, PELLIX_BENCH_LIBRARY_SCHEMAS, CertificatesDocument());
 }
 BENCHMARK(BM_ParseCertificates)->Unit(benchmark::kMillisecond);
 

@@ -383,21 +383,32 @@ INSTANTIATE_TEST_SUITE_P(EachLookUp, PellixCertificateLookUp, ::testing::ValuesI
                          });
 
 // The owner is the vehicle's open link wherever it stands among the closed ones; the owner's
-// legal form is written out.
-TEST_F(PellixCertificate, TheOwnerIsTheOpenLinkInAnyOrder) {
+// legal form is written out, a form of no such name leaves it empty.
+TEST_F(PellixCertificate, TheOwnerIsTheOpenLinkInAnyOrderWithItsLegalForm) {
   // A closed link after the open one, of another owner.
   Append("NOXKNAPLO", "GEPJ_UGYFEL",
          {{"GJUF_ID", "00000000000000000000699"}, {"GJ_ID", kVehicle}, {"UF_ID", "00000000000000000000401"}});
   Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000699", [](RdmTable& r) { r["GJUF_VEGE"] = 1600000000UL; });
-  const auto [code, text] = One(Certificate());
-  ASSERT_EQ("0", code) << text;
-  QelMuszMap back;
-  Reload(NewestTest(), back);
-  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
-           {"TULAJ_NEV", "Fekete Zoltán"}, {"TULAJ_JOGI_SZEMELY", "természetes személy"}}) {
-    std::string read;
-    EXPECT_TRUE(back.GetValue(field, &read)) << field;
-    EXPECT_EQ(value, read) << field;
+  const struct {
+    const char* form;
+    const char* says;
+  } forms[] = {{"00000000000000000000001", "természetes személy"},
+               {"00000000000000000000002", "jogi személy"},
+               {"00000000000000000000003", "államkincstári"},
+               {"00000000000000000000005", ""}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    Edit("NOXKNAPLO", "UGYFEL", "UF_ID", "00000000000000000000402", [&](RdmTable& r) { r["UBFT_ID"] = f.form; });
+    const auto [code, text] = One(Certificate());
+    ASSERT_EQ("0", code) << text;
+    QelMuszMap back;
+    Reload(NewestTest(), back);
+    for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+             {"TULAJ_NEV", "Fekete Zoltán"}, {"TULAJ_JOGI_SZEMELY", f.says}}) {
+      std::string read;
+      EXPECT_TRUE(back.GetValue(field, &read)) << field;
+      EXPECT_EQ(value, read) << field;
+    }
   }
 }
 
@@ -627,7 +638,9 @@ TEST_F(PellixCertificate, AFailingWriteRefusesItsCertificateWholeAndStoresTheOth
     ASSERT_EQ(3u, items.size());
     EXPECT_EQ("0", items[0].code) << items[0].text;
     EXPECT_EQ("0", items[1].code) << items[1].text;
-    if (!completed) EXPECT_EQ("17", items[2].code);
+    if (!completed) {
+      EXPECT_EQ("17", items[2].code);
+    }
     stored += completed ? 3 : 2;
     checkStored();
   };
