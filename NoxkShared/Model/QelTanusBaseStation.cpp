@@ -83,7 +83,11 @@ int QelTanusBase::LoadInstruments(InstrumentTable& table) {
     table.clear();
     muszer.Select("", 5);
     while (muszer.Fetch()) {
-      std::map<std::string, std::string>& entry = table[StationStr(muszer["MUS_GYARISZ"])];
+      // An inactive row of a serial does not shadow the active instrument of that serial.
+      const std::string serial = StationStr(muszer["MUS_GYARISZ"]);
+      const auto held = table.find(serial);
+      if (held != table.end() && held->second["MUS_AKTIV"] == "1" && StationStr(muszer["MUS_AKTIV"]) != "1") continue;
+      std::map<std::string, std::string>& entry = table[serial];
       for (const char* column : kInstrumentTexts) entry[column] = StationStr(muszer[column]);
       entry["MUS_HITELERV"] = Day(muszer["MUS_HITELERV"]);
       entry["MUS_KALIB_VEG"] = Day(muszer["MUS_KALIB_VEG"]);

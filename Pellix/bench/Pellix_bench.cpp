@@ -2,7 +2,9 @@
 // from the cached grammars against Xerces parsing the same bytes without validation, and a whole
 // call (lock, front, log row) against the front alone; a workshop's day of vehicles imported against
 // the same rows appended through the client layer; a plate query answering a thousand vehicles with
-// their reference blocks against reading the same rows through the client layer.
+// their reference blocks against reading the same rows through the client layer; a day's fifty A1
+// certificates imported on a demo station against the model storing the same fifty filled maps
+// itself, with the parse-and-validate share of that document.
 #include <benchmark/benchmark.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -10,15 +12,21 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "ModelVariant.h"
 #include "Pellix/Jarmu2xml.h"
 #include "Pellix/Pellix.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
+#include "QelMuszMap.h"
 
 namespace {
 
@@ -35,11 +43,11 @@ const std::string& Document() {
   return text;
 }
 
-void BM_ParseValidated(benchmark::State& state) {
+// Parsing a document and validating it against the schemas of a folder, every iteration.
+void ParseAndValidate(benchmark::State& state, const char* schemas, const std::string& text) {
   PellixParser::StartPlatform();
   PellixParser parser;
-  parser.Configure(PELLIX_BENCH_SCHEMAS);
-  const std::string& text = Document();
+  parser.Configure(schemas);
   for (auto _ : state) {
     PellixParseErrorHandler errors;
     PellixDocument doc = parser.Parse("bench.xml", text.c_str(), text.size(), errors);
@@ -48,6 +56,8 @@ void BM_ParseValidated(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
+
+void BM_ParseValidated(benchmark::State& state) { ParseAndValidate(state, PELLIX_BENCH_SCHEMAS, Document()); }
 BENCHMARK(BM_ParseValidated)->Unit(benchmark::kMillisecond);
 
 void BM_XercesPlain(benchmark::State& state) {
@@ -311,6 +321,129 @@ void BM_RawQueryRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RawQueryRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A station receives a day's certificates: fifty A1 certificates of the demo vehicle in one
+// document, on a demo station.
+const int kCertificates = qeltest::Sized(50, 2);
+const char* const kDemoVehicle = "00000000000000000000501";
+const char* const kPassed = "00000000000000000000001";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const std::string& CertificatesDocument() {
+  static const std::string text = [] {
+    const std::string example = ReadFile(std::string(PELLIX_BENCH_EXAMPLES) + "/tanusitvany-a1.xml");
+    const size_t from = example.find("<tanusitvany ");
+    const size_t to = example.find("</tanusitvany>") + std::string("</tanusitvany>").size();
+    std::string t = example.substr(0, example.find("<tanusitvanyok"));
+    t += "<tanusitvanyok xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+         "xsi:noNamespaceSchemaLocation=\"tanusitvany.xsd\">\n";
+    for (int i = 0; i < kCertificates; ++i) t += example.substr(from, to - from) + "\n";
+    return t + "</tanusitvanyok>\n";
+  }();
+  return text;
+}
+
+struct CertificateStation {
+  CertificateStation()
+      : station("/tmp/pellixcertbench", FncLoader::kLibraryVariable, PELLIX_BENCH_LIBRARY, PELLIX_BENCH_CREATE_TOOL,
+                "31415926") {
+    std::vector<std::string> seeds;
+    for (const char* file : {"NOXKALAP.demo", "NOXKNAPLO.demo", "NOXKMUSZER.demo", "NOXKRAKT.demo",
+                             "NOXKNAPLO.kinds.demo", "NOXKMUSZER.kinds.demo"})
+      seeds.push_back(std::string(PELLIX_BENCH_DEMO_SEEDS) + "/" + file + ".seed");
+    station.Seed(seeds);
+    const std::string clientsFile = station.Dir() + "/plvdbclients.ini";
+    std::ofstream(clientsFile) << "[STAVELO]\nserver=" << qeltest::BenchStation::kFile << "\ntimeout=5\n";
+    ::setenv("STAVELO_CLIENTS", clientsFile.c_str(), 1);
+    ::setenv("STAVELO_DATA", station.Dir().c_str(), 1);
+    if (!login.Login("STAVELO", qeltest::BenchStation::kUser, qeltest::BenchStation::kPassword, false, ""))
+      throw std::runtime_error("no login");
+    databases.SetConnection(login.GetConnection());
+    databases.OpenAllTablespaces();
+    SetModelDeliverable(ModelDeliverable::XmlLibrary);
+    writer.Init(databases, "");
+    writer.Parser().Configure(PELLIX_BENCH_LIBRARY_SCHEMAS);
+    // The field values of one imported certificate: what the raw side fills its maps with.
+    const std::string one = CertificatesDocument().substr(0, CertificatesDocument().find("</tanusitvany>") + 14) +
+                            "</tanusitvanyok>\n";
+    char* result = nullptr;
+    writer.Write("bench.xml", one.c_str(), &result);
+    if (result == nullptr || std::string(result).find("result_code=\"0\"") == std::string::npos)
+      throw std::runtime_error(std::string("the example is not stored: ") + (result ? result : ""));
+    RdmTable values(databases.GetDescriptor("NOXKNAPLO"), "MUSZERTAN_TAN_MEZO");
+    values.Select("", 5);
+    while (values.Fetch()) {
+      const std::string name = static_cast<std::string>(values["MTM_NAME"]);
+      // Drawn by the test's creation, or multi-line in its stored form.
+      if (name == "BELSO_MERESAZON_SZUBJ" || name == "MEGJEGYZES") continue;
+      fields.emplace_back(name, static_cast<std::string>(values["MTTM_ERTEK"]));
+    }
+  }
+  qeltest::BenchStation station;
+  TPlvLogin login;
+  DbDescMap databases;
+  PellixWriter writer;
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+CertificateStation& Certificates() {
+  static CertificateStation* c = [] {
+    PellixParser::StartPlatform();
+    return new CertificateStation();
+  }();
+  return *c;
+}
+
+void BM_CertificateImport(benchmark::State& state) {
+  CertificateStation& c = Certificates();
+  const std::string& text = CertificatesDocument();
+  for (auto _ : state) {
+    char* result = nullptr;
+    if (c.writer.Write("bench.xml", text.c_str(), &result) != 0 || std::string(result).find("result_code=\"1") != std::string::npos)
+      state.SkipWithError("a certificate was refused");
+  }
+  state.SetItemsProcessed(state.iterations() * kCertificates);
+}
+BENCHMARK(BM_CertificateImport)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+
+// The model alone, each certificate in its own transaction: kind load, the test's creation, the
+// filled fields, the evaluation and the closing save.
+void BM_ModelStoresCertificates(benchmark::State& state) {
+  CertificateStation& c = Certificates();
+  DbDescription& journal = *c.databases.GetDescriptor("NOXKNAPLO");
+  QelMuszMap map;
+  if (map.Init(c.login.GetConnection()) != 0) {
+    state.SkipWithError("no map");
+    return;
+  }
+  for (auto _ : state) {
+    for (int i = 0; i < kCertificates; ++i) {
+      journal.TransactionBegin("bench", true);
+      std::string error;
+      bool stored = map.LoadCertificateKind(kPassed, &error) == 0 && map.CreateMtt(kDemoVehicle, "PELLIX") == 0;
+      for (const auto& [field, value] : c.fields)
+        if (stored) map.SetValue(field.c_str(), value, &error);
+      error.clear();
+      stored = stored && map.Evaluate(error) && map.CloseTanusitvany(kPassed, kDemoVehicle, 1, false, &error) == 0;
+      journal.TransactionEnd(stored);
+      if (!stored) {
+        state.SkipWithError(("not stored: " + error).c_str());
+        return;
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kCertificates);
+}
+BENCHMARK(BM_ModelStoresCertificates)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
+
+// The share of parsing the document and validating it against the library's schemas.
+void BM_ParseCertificates(benchmark::State& state) {
+  ParseAndValidate(state, PELLIX_BENCH_LIBRARY_SCHEMAS, CertificatesDocument());
+}
+BENCHMARK(BM_ParseCertificates)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -318,5 +451,7 @@ int main(int argc, char** argv) {
                                 {{"BM_ParseValidated", "BM_XercesPlain", 0},
                                  {"BM_WriteCall", "BM_FrontOnly", 0},
                                  {"BM_VehicleImport", "BM_RawVehicleRows", 0},
-                                 {"BM_PlateQuery", "BM_RawQueryRows", 0}});
+                                 {"BM_PlateQuery", "BM_RawQueryRows", 0},
+                                 {"BM_CertificateImport", "BM_ModelStoresCertificates", 0},
+                                 {"BM_ParseCertificates", "BM_CertificateImport", 0}});
 }

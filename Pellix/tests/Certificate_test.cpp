@@ -3,6 +3,7 @@
 // look-ups, the vehicle consistency checks and the clock checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -11,10 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include "ChildProcess.h"
+#include "FailureLoop.h"
 #include "ModelVariant.h"
 #include "Pellix/Xml2Jarmu.h"
 #include "PellixStation.h"
+#include "QelCliStl/FncLoader.h"
 #include "QelCliStl/PlvConn.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "QelMuszMap.h"
 #include "QelTransBase.h"
 
 namespace pellix_certificate_test {
@@ -35,23 +43,18 @@ std::string ReadText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The kind's measured element of the section tests' document, every run and check passed.
+// An example certificate document of the library, as sent.
+std::string Example(const std::string& kind) {
+  return ReadText(std::string(PELLIX_EXAMPLES) + "/tanusitvany-" + kind + ".xml");
+}
+
+// The kind's measured element of its example, every value within its limits.
 std::string Section(const std::string& kind) {
-  const std::string text = ReadText(std::string(PELLIX_TEST_DATA) + "/sections/" + kind + ".xml");
-  const size_t from = text.find("<" + kind + " ");
+  const std::string text = Example(kind);
+  size_t from = text.find("<" + kind + " ");
+  if (from == std::string::npos) from = text.find("<" + kind + ">");
   const size_t to = text.rfind("</" + kind + ">");
-  std::string section = text.substr(from, to + kind.size() + 3 - from);
-  for (const auto& [failed, passed] : {std::pair<std::string, std::string>{"=\"false\"", "=\"true\""},
-                                       std::pair<std::string, std::string>{"NEM_FELEL_MEG", "MEGFELEL"}})
-    for (size_t at = section.find(failed); at != std::string::npos; at = section.find(failed, at))
-      section.replace(at, failed.size(), passed);
-  // The demo vehicles run on one fuel each: no gas-mode run.
-  const size_t gas = section.find("<" + kind + "_meres merestipus=\"GAZUZEM\"");
-  if (gas != std::string::npos) {
-    const std::string end = "</" + kind + "_meres>";
-    section.erase(gas, section.find(end, gas) + end.size() - gas);
-  }
-  return section;
+  return text.substr(from, to + kind.size() + 3 - from);
 }
 
 std::string Element(const std::string& name, const Attributes& a, const std::string& inner = "") {
@@ -101,10 +104,6 @@ Certificate Changed(std::function<void(Certificate&)> change) {
   return c;
 }
 
-// The demo kinds keep their measured values in a group of their own, so the model's evaluation
-// refuses every certificate of them with this text: a certificate that reaches it passed every
-// look-up, check and section import before.
-const char* const kReachedEvaluation = "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!";
 
 class PellixCertificate : public ::testing::Test {
 public:
@@ -146,6 +145,8 @@ public:
   }
   // The instrument tests with their vehicle and status.
   Rows Tests() { return Table("NOXKNAPLO", "MUSZER_TANUSITVANY", {"MTT_ID", "GJ_ID", "DOL_ID", "MTT_STATUS"}); }
+  // The stored field values: the test each belongs to.
+  Rows FieldRows() { return Table("NOXKNAPLO", "MUSZERTAN_TAN_MEZO", {"MTT_ID"}); }
   // What a certificate may leave behind, the counters included.
   Rows Everything() {
     Rows all;
@@ -162,6 +163,36 @@ public:
     t.ClearRecBuffer();
     for (const auto& [field, value] : values) t[field] = value;
     t.Append();
+  }
+  // The row of `table` whose key field `key` is `id`, changed by `change` (or deleted without one).
+  void Edit(const char* database, const char* table, const char* key, const std::string& id,
+            std::function<void(RdmTable&)> change = nullptr) {
+    RdmTable t(databases.GetDescriptor(database), table);
+    t.ClearRecBuffer();
+    t[key] = id;
+    ASSERT_TRUE(t.Find(key)) << table << " " << id;
+    if (change) {
+      change(t);
+      t.Update(true);
+    } else {
+      t.Delete(true);
+    }
+  }
+  // Makes the nth write of the connection from now fail (0: none).
+  void FailWrite(int nth) {
+    static auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    ASSERT_NE(nullptr, fail);
+    ASSERT_EQ(0, fail(login.GetConnection(), nth, nth > 0 ? 10054 : 0));
+  }
+  // A stored test read back into a fresh map, as the station reads it.
+  void Reload(const std::string& mttId, QelMuszMap& back) {
+    ASSERT_EQ(0, back.Init(login.GetConnection()));
+    std::string error;
+    ASSERT_EQ(0, back.LoadCertificate(mttId, &error)) << error;
+  }
+  std::string NewestTest() {
+    const Rows tests = Tests();
+    return tests.empty() ? std::string() : tests.back().substr(0, tests.back().find('|'));
   }
   // The single certificate's item: code and the first line of its reason.
   std::pair<std::string, std::string> One(const Certificate& c) {
@@ -180,20 +211,28 @@ public:
 TEST_F(PellixCertificate, EachCertificateGetsItsOwnItemInOrder) {
   Certificate unknown;
   unknown.instrument["muszer_gyariszam"] = "NINCS-1";
-  const Rows before = Everything();
   std::vector<Item> items;
   ASSERT_EQ(0, Write(Document({Certificate(), unknown, Certificate()}), items));
   ASSERT_EQ(3u, items.size());
-  for (size_t i = 0; i < 3; ++i) {
+  for (size_t i : {0u, 2u}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ("17", items[i].code);
-    EXPECT_EQ(0u, items[i].text.rfind("Adatfeldolgozási hiba történt!\nTovábbi információk:\n ", 0)) << items[i].text;
-    EXPECT_NE(std::string::npos, items[i].text.find(i == 1 ? "Ismeretlen mérőműszer!" : kReachedEvaluation))
-        << items[i].text;
-    EXPECT_NE(std::string::npos, items[i].text.find("\nfile: Xml2Jarmu, function: NULL, line: ")) << items[i].text;
-    EXPECT_FALSE(items[i].hasPlate);
+    EXPECT_EQ("0", items[i].code);
+    EXPECT_EQ("Rendben", items[i].text);
+    EXPECT_TRUE(items[i].hasPlate);
+    EXPECT_EQ("ABC123", items[i].plate);
   }
-  EXPECT_EQ(before, Everything());
+  EXPECT_EQ("17", items[1].code);
+  EXPECT_EQ(0u, items[1].text.rfind("Adatfeldolgozási hiba történt!\nTovábbi információk:\n ", 0)) << items[1].text;
+  EXPECT_NE(std::string::npos, items[1].text.find("Ismeretlen mérőműszer!")) << items[1].text;
+  EXPECT_NE(std::string::npos, items[1].text.find("\nfile: Xml2Jarmu, function: NULL, line: ")) << items[1].text;
+  EXPECT_FALSE(items[1].hasPlate);
+  // Two closed tests of the vehicle, each with its field values.
+  const Rows tests = Tests();
+  ASSERT_EQ(2u, tests.size());
+  for (const std::string& row : tests) EXPECT_NE(std::string::npos, row.find("|00000000000000000000501|PELLIX|1|")) << row;
+  const Rows fields = FieldRows();
+  EXPECT_LT(20u, fields.size());
+  EXPECT_EQ(fields.size() / 2, static_cast<size_t>(std::count(fields.begin(), fields.end(), fields.front())));
 }
 
 TEST_F(PellixCertificate, DocumentsWithoutCertificatesOrOfAnotherRoot) {
@@ -202,7 +241,7 @@ TEST_F(PellixCertificate, DocumentsWithoutCertificatesOrOfAnotherRoot) {
   EXPECT_TRUE(items.empty());
   EXPECT_EQ(0, Write(Document({Certificate()}, "Tanusitvanyok"), items));
   ASSERT_EQ(1u, items.size());
-  EXPECT_NE(std::string::npos, items[0].text.find(kReachedEvaluation)) << items[0].text;
+  EXPECT_EQ("0", items[0].code) << items[0].text;
 }
 
 // Each refusal of one certificate: its code, a part of its reason, and nothing stored.
@@ -261,7 +300,7 @@ TEST_F(PellixCertificate, LookUpsIgnoreLetterCase) {
   c.vehicle["rendszam"] = "abc123";
   c.result["tanusitvanyado_kod"] = "t-001";
   const auto [code, text] = One(c);
-  EXPECT_NE(std::string::npos, text.find(kReachedEvaluation)) << text;
+  EXPECT_EQ("0", code) << text;
 }
 
 TEST_F(PellixCertificate, AnInactiveInstrumentIsRefused) {
@@ -275,10 +314,108 @@ TEST_F(PellixCertificate, AnInactiveInstrumentIsRefused) {
   EXPECT_NE(std::string::npos, text.find("A kiválasztott mérőműszer nem használható mérésre!")) << text;
 }
 
+// A retired row of the demo instrument's serial with its checksum, before and after the active one:
+// the active instrument measures, and the model copies its data.
+TEST_F(PellixCertificate, AnInactiveRowOfTheSerialDoesNotShadowTheActiveOne) {
+  for (const char* id : {"00000000000000000000000", "00000000000000000000009"})
+    Append("NOXKNAPLO", "MUSZER",
+           {{"MUS_ID", id}, {"MUF_ID", "00000000000000000000001"}, {"MUS_GYARISZ", "GA-1001"}, {"MUS_CHK", "1A2B"},
+            {"MUS_GYART", "Régi Műszer Kft."}, {"MUS_ALK", "11111111"}, {"MUS_AKTIV", "0"}});
+  const auto [code, text] = One(Certificate());
+  ASSERT_EQ("0", code) << text;
+  QelMuszMap back;
+  Reload(NewestTest(), back);
+  std::string maker;
+  EXPECT_TRUE(back.GetValue("MUSZER_GYARTO_VERZIO", &maker));
+  EXPECT_EQ(0u, maker.rfind("Minta Műszer Kft.", 0)) << maker;
+}
+
+// Each look-up of the vehicle's data, its owner and the owner's address refuses the certificate
+// with its own message when the row it needs is not there.
+struct LookUpCase {
+  const char* name;
+  std::function<void(PellixCertificate&)> change;
+  const char* says;
+};
+
+class PellixCertificateLookUp : public PellixCertificate, public ::testing::WithParamInterface<LookUpCase> {};
+
+const char* const kVehicle = "00000000000000000000501";
+const LookUpCase kLookUps[] = {
+    {"kind", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["GJF_ID"] = "00000000000000000000999"; }); },
+     "A gépjármű fajtája nem található!"},
+    {"fuel", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "HAJTOANYAG", "HA_ID", "00000000000000000000001"); },
+     "A gépjármű hajtóanyaga nem található!"},
+    {"class", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "OSZTALY", "KVO_ID", "00000000000000000000004"); },
+     "A gépjármű környezetvédelmi osztálya nem található!"},
+    {"mixture", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "MOTORKIV_KEVEREK", "MKK_ID", "00000000000000000000001"); },
+     "A gépjármű motorkivitele és keverékképzése nem található!"},
+    {"classification", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "BESOROLAS", "BES_ID", "00000000000000000000001"); },
+     "A gépjármű besorolása nem található!"},
+    {"use", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "GEPJARMU", "GJ_ID", kVehicle, [](RdmTable& r) { r["SZH_ID"] = "00000000000000000000999"; }); },
+     "A gépjármű használati módja nem található!"},
+    {"no open owner link",
+     [](PellixCertificate& t) {
+       t.Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000602", [](RdmTable& r) { r["GJUF_VEGE"] = 1700000000UL; });
+     },
+     "Ismeretlen a gépjármű tulajdonosa!"},
+    {"owner unknown", [](PellixCertificate& t) { t.Edit("NOXKNAPLO", "UGYFEL", "UF_ID", "00000000000000000000402"); },
+     "Ismeretlen a gépjármű tulajdonosa!"},
+    {"owner's address", [](PellixCertificate& t) { t.Edit("NOXKALAP", "CIMEK", "CIM_ID", "00000000000000000000122"); },
+     "Ismeretlen a gépjármű tulajdonosának címe!"},
+};
+
+TEST_P(PellixCertificateLookUp, AMissingRowRefusesTheCertificateWithItsMessage) {
+  GetParam().change(*this);
+  if (HasFatalFailure()) return;
+  const Rows before = Everything();
+  const auto [code, text] = One(Certificate());
+  EXPECT_EQ("17", code);
+  EXPECT_NE(std::string::npos, text.find(GetParam().says)) << text;
+  EXPECT_EQ(before, Everything());
+}
+INSTANTIATE_TEST_SUITE_P(EachLookUp, PellixCertificateLookUp, ::testing::ValuesIn(kLookUps),
+                         [](const ::testing::TestParamInfo<LookUpCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name)
+                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+// The owner is the vehicle's open link wherever it stands among the closed ones; the owner's
+// legal form is written out, a form of no such name leaves it empty.
+TEST_F(PellixCertificate, TheOwnerIsTheOpenLinkInAnyOrderWithItsLegalForm) {
+  // A closed link after the open one, of another owner.
+  Append("NOXKNAPLO", "GEPJ_UGYFEL",
+         {{"GJUF_ID", "00000000000000000000699"}, {"GJ_ID", kVehicle}, {"UF_ID", "00000000000000000000401"}});
+  Edit("NOXKNAPLO", "GEPJ_UGYFEL", "GJUF_ID", "00000000000000000000699", [](RdmTable& r) { r["GJUF_VEGE"] = 1600000000UL; });
+  const struct {
+    const char* form;
+    const char* says;
+  } forms[] = {{"00000000000000000000001", "természetes személy"},
+               {"00000000000000000000002", "jogi személy"},
+               {"00000000000000000000003", "államkincstári"},
+               {"00000000000000000000005", ""}};
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.form);
+    Edit("NOXKNAPLO", "UGYFEL", "UF_ID", "00000000000000000000402", [&](RdmTable& r) { r["UBFT_ID"] = f.form; });
+    const auto [code, text] = One(Certificate());
+    ASSERT_EQ("0", code) << text;
+    QelMuszMap back;
+    Reload(NewestTest(), back);
+    for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+             {"TULAJ_NEV", "Fekete Zoltán"}, {"TULAJ_JOGI_SZEMELY", f.says}}) {
+      std::string read;
+      EXPECT_TRUE(back.GetValue(field, &read)) << field;
+      EXPECT_EQ(value, read) << field;
+    }
+  }
+}
+
 TEST_F(PellixCertificate, TheClockChecksTakeTheNewestCertificateByItsCreationTime) {
   const std::string clock = "Az adatbázis szerver rendszerideje hibásan van beállítva!";
   // No certificate yet: only the measurement start counts.
-  EXPECT_NE(std::string::npos, One(Certificate()).second.find(kReachedEvaluation));
+  EXPECT_EQ("0", One(Certificate()).first);
   // A row created after the server clock, under a smaller id than every other.
   Append("NOXKNAPLO", "TANUSITVANY",
          {{"TAN_ID", "00000000000000000000000"}, {"TAN_LETREHOZAS", std::to_string(now + 3600)}});
@@ -286,7 +423,7 @@ TEST_F(PellixCertificate, TheClockChecksTakeTheNewestCertificateByItsCreationTim
   EXPECT_EQ("17", code);
   EXPECT_NE(std::string::npos, text.find("Az adatbázis szerver rendszerideje hibásan van beállítva!")) << text;
   now += 7200;
-  EXPECT_NE(std::string::npos, One(Certificate()).second.find(kReachedEvaluation));
+  EXPECT_EQ("0", One(Certificate()).first);
 }
 
 // The consistency checks on the demo's first vehicle (petrol, class 4, mixture 1, classification 1).
@@ -338,6 +475,176 @@ TEST_F(PellixCertificate, TheConsistencyChecksAnswerTheirCodes) {
   std::map<std::string, std::string> empty;
   EXPECT_EQ(10002, helper.CheckVehicleConsistency(empty, message));
   EXPECT_EQ(1u, empty.count("GJ_ID"));
+}
+
+// Each example of the library stores one closed instrument test with its certificate; the
+// station reads it back with the document's values.
+TEST_F(PellixCertificate, EachExampleStoresOneCertificateThatReadsBack) {
+  const struct {
+    const char* kind;
+    const char* plate;
+    const char* km;
+    const char* start;
+    std::vector<std::pair<const char*, const char*>> measured;
+  } examples[] = {
+      {"a1", "ABC123", "84000", "2026.03.09 09:10:00", {{"N_MOTORHOMERSEKLET", "85"}, {"N_ALAPJARATI_CO", "1.2"}}},
+      {"a2", "ABC123", "84200", "2026.03.10 09:10:00", {{"N_LAMBDA_LEGVISZONY", "1.01"}}},
+      {"a3", "ABC123", "84400", "2026.03.11 09:10:00", {{"N_EMELT_URESJARATI_CO", "0.1"}}},
+      {"a4", "ABC123", "84600", "2026.03.12 09:10:00", {{"N_ALAPJARATI_FORDULATSZAM", "810"}}},
+      {"b1", "DEF456", "212000", "2026.03.13 09:10:00", {{"N_MOTORHOMERSEKLET", "82"}}},
+  };
+  for (const auto& e : examples) {
+    SCOPED_TRACE(e.kind);
+    const size_t before = Tests().size();
+    std::vector<Item> items;
+    ASSERT_EQ(0, Write(Example(e.kind), items));
+    ASSERT_EQ(1u, items.size());
+    EXPECT_EQ("0", items[0].code) << items[0].text;
+    EXPECT_EQ(e.plate, items[0].plate);
+    ASSERT_EQ(before + 1, Tests().size());
+    EXPECT_NE(std::string::npos, Tests().back().find("|PELLIX|1|")) << Tests().back();
+
+    QelMuszMap back;
+    Reload(NewestTest(), back);
+    EXPECT_EQ(modeltest::Id(static_cast<int>(&e - examples) + 1), back.GetTanusitvanyTipus());
+    const std::vector<std::pair<const char*, std::string>> stored = {
+        {"RENDSZAM", e.plate},           {"KM_ALLAS", e.km},   {"MERES_KEZDET", e.start},
+        {"MUSZER_GYARISZAM", "GA-1001"}, {"MUSZER_CRC", "1A2B"}, {"TANUSITVANYADO_AZON", "T-001"},
+        {"TANUSITVANYADO_NEV", "Kovács Anna"}, {"MERESVEZERLO_PRG_SORSZAM", e.kind}};
+    for (const auto& [field, value] : stored) {
+      std::string read;
+      EXPECT_TRUE(back.GetValue(field, &read)) << field;
+      EXPECT_EQ(value, read) << field;
+    }
+    for (const auto& [field, value] : e.measured) {
+      std::string read;
+      EXPECT_TRUE(back.GetValue(field, &read)) << field;
+      EXPECT_EQ(value, read) << field;
+    }
+    std::string result;
+    EXPECT_TRUE(back.GetValue("OSSZESEN_EREDMENY_ID", &result));
+    EXPECT_FALSE(result.empty());
+  }
+}
+
+// The library's own variant: an empty data-source version is stored marked for the printouts, a
+// given one is not; the place of the base ignition becomes a remark line of its own form.
+TEST_F(PellixCertificate, TheStoredCertificateCarriesTheLibrarysMarksAndRemarks) {
+  for (const char* version : {"", "2.1"}) {
+    SCOPED_TRACE(std::string("version \"") + version + "\"");
+    Certificate c;
+    const std::string given = "adatforras_verzio=\"2.1\"";
+    c.section.clear();
+    c.extra = Section("a1");
+    c.extra.replace(c.extra.find(given), given.size(), std::string("adatforras_verzio=\"") + version + "\"");
+    c.head["tanusitvanytipus"] = "a1";
+    const auto [code, text] = One(c);
+    ASSERT_EQ("0", code) << text;
+    QelMuszMap back;
+    Reload(NewestTest(), back);
+    std::string value;
+    EXPECT_TRUE(back.GetValue("VERZIOSZAM", &value));
+    EXPECT_EQ(version, value);
+    EXPECT_EQ(*version == '\0', back.IsHashMarked("VERZIOSZAM"));
+    std::string remark;
+    EXPECT_TRUE(back.GetValue("MEGJEGYZES", &remark));
+    EXPECT_NE(std::string::npos, remark.find("Alapelőgyújtás helye: ")) << remark;
+  }
+}
+
+// Another workplace holding the vehicle's open test.
+int HoldTheDemoTest(qeltest::ChildProcess& self, const std::vector<std::string>&) {
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  if (connection == 0) return 2;
+  QelMuszMap map;
+  if (map.Init(connection) != 0) return 3;
+  std::string error;
+  if (map.LoadCertificateKind("00000000000000000000001", &error) != 0) return 4;
+  if (map.CreateMtt("00000000000000000000501", "00000000000000000000303") != 0) return 5;
+  self.Send('L');
+  self.Receive();
+  return 0;
+}
+const bool kHoldTheDemoTest = qeltest::RegisterChildRole("hold-the-demo-test", HoldTheDemoTest);
+
+TEST_F(PellixCertificate, ATestHeldByAnotherWorkplaceRefusesTheCertificateUntilItIsFree) {
+  qeltest::ChildProcess child("hold-the-demo-test", {});
+  ASSERT_EQ('L', child.Receive()) << "the child's exit status: " << child.Wait();
+  const Rows before = Everything();
+  const auto [code, text] = One(Certificate());
+  EXPECT_EQ("17", code);
+  EXPECT_NE(std::string::npos, text.find("A műszeres tanúsítvány létrehozása sikertelen!")) << text;
+  EXPECT_EQ(before, Everything());
+  child.Send('x');
+  EXPECT_EQ(0, child.Wait());
+  EXPECT_EQ("0", One(Certificate()).first);
+  // The held test is the one now stored.
+  ASSERT_EQ(1u, Tests().size());
+  EXPECT_NE(std::string::npos, Tests()[0].find("|PELLIX|1|")) << Tests()[0];
+}
+
+// A failing write of the client layer inside one certificate of three: that certificate is
+// refused whole, the others are stored whole; the first and the last write of the middle one, then
+// every write of the last one in turn.
+TEST_F(PellixCertificate, AFailingWriteRefusesItsCertificateWholeAndStoresTheOthers) {
+  const std::string document = Document({Certificate(), Certificate(), Certificate()});
+  std::vector<Item> items;
+  // The writes of one certificate: the first count that no longer reaches a failure.
+  ASSERT_EQ(0, Write(Document({Certificate()}), items));
+  const size_t fieldsPerTest = FieldRows().size();
+  ASSERT_LT(20u, fieldsPerTest);
+  int low = 1, high = 4000;
+  while (low < high) {
+    const int mid = (low + high) / 2;
+    FailWrite(mid);
+    Write(Document({Certificate()}), items);
+    FailWrite(0);
+    if (items.at(0).code == "0") high = mid;
+    else low = mid + 1;
+  }
+  const int writes = low - 1;
+  ASSERT_GT(writes, 20);
+
+  size_t stored = Tests().size();
+  // Every earlier test closed with all its field values.
+  auto checkStored = [&] {
+    const Rows tests = Tests();
+    ASSERT_EQ(stored, tests.size());
+    for (const std::string& row : tests) EXPECT_NE(std::string::npos, row.find("|PELLIX|1|")) << row;
+    EXPECT_EQ(stored * fieldsPerTest, FieldRows().size());
+  };
+  for (const int nth : {writes + 1, 2 * writes}) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " of the document fails");
+    FailWrite(nth);
+    EXPECT_EQ(0, Write(document, items));
+    FailWrite(0);
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ("0", items[0].code) << items[0].text;
+    EXPECT_EQ("17", items[1].code);
+    EXPECT_NE(std::string::npos, items[1].text.find("Időtúllépés történt!")) << items[1].text;
+    EXPECT_EQ("0", items[2].code) << items[2].text;
+    stored += 2;
+    checkStored();
+  }
+
+  qeltest::FailureLoop loop;
+  loop.maxWrites = writes + 5;
+  loop.failNth = [&](int nth) { FailWrite(nth > 0 ? 2 * writes + nth : 0); };
+  loop.operation = [&] {
+    EXPECT_EQ(0, Write(document, items));
+    return items.size() == 3 && items[2].code == "0";
+  };
+  loop.check = [&](bool completed, int) {
+    ASSERT_EQ(3u, items.size());
+    EXPECT_EQ("0", items[0].code) << items[0].text;
+    EXPECT_EQ("0", items[1].code) << items[1].text;
+    if (!completed) {
+      EXPECT_EQ("17", items[2].code);
+    }
+    stored += completed ? 3 : 2;
+    checkStored();
+  };
+  EXPECT_EQ(writes, loop.Run());
 }
 
 }  // namespace pellix_certificate_test

@@ -86,6 +86,24 @@ TEST_F(PellixCallDemo, TheExamplesImportTwice) {
   }
 }
 
+// Each certificate example is stored on the demo station by the real clocks: every item 0 with the
+// vehicle's plate.
+TEST_F(PellixCallDemo, TheCertificateExamplesAreStored) {
+  pellixtest::PellixStation demo(false);
+  demo.Seed(pellixtest::DemoSeeds());
+  demo.Env().Set("PELLIX_PASSWORD", clitest::kAdminPassword);
+  demo.Env().Set("PELLIX_SCHEMA_DIR", PELLIX_TEST_SCHEMA_DIR);
+  std::vector<std::string> args = {"write"};
+  for (const char* kind : {"a1", "a2", "a3", "a4", "b1"})
+    args.push_back(Source("Pellix/examples/tanusitvany-") + kind + ".xml");
+  std::string out;
+  EXPECT_EQ(0, Run(args, out)) << out;
+  for (size_t i = 1; i < args.size(); ++i) EXPECT_NE(std::string::npos, out.find(args[i] + ": 0\n")) << args[i] << "\n" << out;
+  EXPECT_EQ(std::string::npos, out.find("result_code=\"17\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("rendszam=\"ABC123\"")) << out;
+  EXPECT_NE(std::string::npos, out.find("rendszam=\"DEF456\"")) << out;
+}
+
 TEST_F(PellixCallDemo, TheExampleQueriesAnswerWithTheDemoVehicles) {
   pellixtest::PellixStation demo(false);
   demo.Seed({Source("db/seed/NOXKALAP.demo.seed"), Source("db/seed/NOXKNAPLO.demo.seed"),

@@ -130,11 +130,11 @@ TEST_F(KindTest, TheRegisterIsLoadedWholeWithDaysAndAddressLines) {
   EXPECT_EQ(Id(2), inactive.at("MUS_ID"));
 }
 
-TEST_F(KindTest, ADateThatIsNoDayIsEmptyAndALaterRowOfTheSameSerialOverwrites) {
+TEST_F(KindTest, ADateThatIsNoDayIsEmptyAndALaterActiveRowOfTheSameSerialOverwrites) {
   Change(map.dbNaplo, "MUSZER", "MUS_ID", {{"MUS_ID", Id(2)}}, "MUS_HITELERV", "20230230");
   Change(map.dbNaplo, "MUSZER", "MUS_ID", {{"MUS_ID", Id(2)}}, "MUS_KALIB_VEG", "20231301");
   Add(map.dbNaplo, "MUSZER",
-      {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Másik Kft."}, {"MUS_AKTIV", "0"},
+      {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Másik Kft."}, {"MUS_AKTIV", "1"},
        {"MUS_HITELERV", "20991231"}, {"MUS_PONT_CIM", Id(4)}});
   QelTanusBase::InstrumentTable table;
   ASSERT_EQ(0, map.LoadInstruments(table));
@@ -147,6 +147,19 @@ TEST_F(KindTest, ADateThatIsNoDayIsEmptyAndALaterRowOfTheSameSerialOverwrites) {
   EXPECT_EQ("1146 Budapest Hungária körút 40", merged.at("MUS_HIT_CIM"));
   EXPECT_EQ(" Szeged  ", merged.at("MUS_PONT_CIM"));
   EXPECT_EQ(Id(3), merged.at("MUS_ID"));
+}
+
+// A retired row of a serial, before or after the active one, never hides the instrument in use.
+TEST_F(KindTest, AnInactiveRowOfASerialDoesNotShadowItsActiveRow) {
+  Add(map.dbNaplo, "MUSZER", {{"MUS_ID", Id(3)}, {"MUS_GYARISZ", "100"}, {"MUS_GYART", "Régi Kft."}, {"MUS_AKTIV", "0"}});
+  Add(map.dbNaplo, "MUSZER", {{"MUS_ID", Id(4)}, {"MUS_GYARISZ", "99"}, {"MUS_GYART", "Új Kft."}, {"MUS_AKTIV", "1"}});
+  QelTanusBase::InstrumentTable table;
+  ASSERT_EQ(0, map.LoadInstruments(table));
+  EXPECT_EQ(Id(1), table["100"].at("MUS_ID"));
+  EXPECT_EQ("1", table["100"].at("MUS_AKTIV"));
+  EXPECT_EQ(Id(4), table["99"].at("MUS_ID"));
+  EXPECT_EQ("Új Kft.", table["99"].at("MUS_GYART"));
+  EXPECT_EQ("1", table["99"].at("MUS_AKTIV"));
 }
 
 TEST_F(KindTest, AllowedKindsFollowTheConditionRowsWithTextKeys) {
