@@ -559,7 +559,9 @@ protected:
     PrintServices().CertificatePage = [this](QelMuszMap& m, int page, int) {
       std::string plate;
       m.GetValue("RENDSZAM", &plate);
-      prints.push_back(std::to_string(page) + " " + plate + (m.trans.Depth() > 0 ? " inside" : ""));
+      // "inside" while the transaction is open: its printout would hold it for as long as
+      // the preview is shown, and every other workplace's writes with it.
+      prints.push_back(std::to_string(page) + " " + plate + (dm->MuszMap.trans.Depth() > 0 ? " inside" : ""));
     };
   }
   void TearDown() override {
