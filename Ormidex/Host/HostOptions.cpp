@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Win/CodePage.h"
+
 namespace ormidexhost {
 
 bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
@@ -16,7 +18,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
       options.identify = true;
       continue;
     }
-    if (arg != "--frame" && arg != "--script" && arg != "--client" && arg != "--user") {
+    if (arg != "--frame" && arg != "--script" && arg != "--client" && arg != "--user" && arg != "--param") {
       error = arg.rfind("--password", 0) == 0 ? "the password is never an option: set " + std::string(kPasswordVariable)
                                                : "unknown option " + arg;
       return false;
@@ -36,6 +38,23 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
         return false;
       }
       options.frame = static_cast<uint32_t>(number);
+    } else if (arg == "--param") {
+      const size_t eq = value.find('=');
+      int32_t kind = 0;
+      const char* end = value.data() + (eq == std::string::npos ? 0 : eq);
+      const auto [ptr, ec] = std::from_chars(value.data(), end, kind);
+      std::string text;
+      try {
+        if (eq != std::string::npos) text = win1250::FromUtf8(value.substr(eq + 1), win1250::OnUnmapped::Refuse);
+      } catch (const win1250::CodePageError&) {
+        error = "--param: the value has no Windows-1250 form";
+        return false;
+      }
+      if (eq == std::string::npos || eq == 0 || ec != std::errc() || ptr != end) {
+        error = "--param takes KIND=VALUE, not \"" + value + "\"";
+        return false;
+      }
+      options.params.emplace_back(kind, text);
     } else if (arg == "--script") {
       options.script = value;
     } else if (arg == "--client") {
@@ -49,11 +68,14 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
 }
 
 std::string Usage() {
-  return "usage: ormidex-host [--frame N] [--script FILE] [--client NAME] [--user NAME] [--identify] [--help]\n"
+  return "usage: ormidex-host [--frame N] [--script FILE] [--client NAME] [--user NAME] [--param KIND=VALUE]...\n"
+         "                    [--identify] [--help]\n"
          "  --frame N      the frame type to show first (default 0)\n"
          "  --script FILE  the answers to the library's callbacks (Ormidex/Host/FORMAT.md)\n"
          "  --client NAME  the client section of the station (default STAVELO)\n"
          "  --user NAME    the user who logs in (default ADMIN)\n"
+         "  --param K=V    KVQ_SetFrameParam(4, K, V) once frame 4 is made, as a station does (4=0: with its\n"
+         "                 log and sheet boxes)\n"
          "  --identify     identifies the host with a token of the installation's key\n"
          "The password comes from " +
          std::string(kPasswordVariable) + ", else from the library's login dialog.\n";

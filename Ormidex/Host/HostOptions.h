@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ormidexhost {
@@ -14,6 +15,8 @@ struct HostOptions {
   std::string user = "ADMIN";
   bool identify = false;
   bool help = false;
+  // Frame 4's parameters (kind, value in Windows-1250), handed over in order once it is made.
+  std::vector<std::pair<int32_t, std::string>> params;
 };
 
 // The options of the arguments after the program's name; false with the first fault.

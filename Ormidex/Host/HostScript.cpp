@@ -59,7 +59,7 @@ void ParseLines(std::string_view text, HostScript& out) {
     if (word.front() == '[') {
       if (words.size() != 1 || word.back() != ']') throw Refusal{lineNo, "a section is written [name] alone on its line"};
       const std::string name = word.substr(1, word.size() - 2);
-      if (name != "measurement") throw Refusal{lineNo, "unknown section [" + name + "]"};
+      if (name != "measurement" && name != "save") throw Refusal{lineNo, "unknown section [" + name + "]"};
       out.sections.push_back(ScriptSection{name, lineNo, {}, 0});
       section = &out.sections.back();
       continue;
@@ -67,6 +67,7 @@ void ParseLines(std::string_view text, HostScript& out) {
     if (word != "set" && word != "mark" && word != "dump" && word != "result")
       throw Refusal{lineNo, "unknown word \"" + word + "\""};
     if (section == nullptr) throw Refusal{lineNo, "\"" + word + "\" outside a section"};
+    if (section->name == "save" && word != "result") throw Refusal{lineNo, "a [save] section holds only \"result N\""};
     ScriptStep step;
     step.line = lineNo;
     if (word == "set") {

@@ -20,7 +20,7 @@ struct ScriptStep {
 };
 
 struct ScriptSection {
-  std::string name;  // "measurement"
+  std::string name;  // "measurement" or "save"
   int line = 0;
   std::vector<ScriptStep> steps;
   int32_t result = 0;

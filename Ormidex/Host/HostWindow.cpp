@@ -164,9 +164,26 @@ int32_t HostWindow::InitFrame(uint32_t frameType) {
   vcl::HandleTable& handles = vcl::HandleTable::Instance();
   const int32_t application = static_cast<int32_t>(handles.HandleOf(this));
   const int32_t panel = static_cast<int32_t>(handles.HandleOf(panel_));
-  return calls_.Checked(
+  const int32_t made = calls_.Checked(
       "KVQ_Init(" + std::to_string(application) + ", " + std::to_string(panel) + ", " + Text(frameType) + ")",
       calls_.Fn().KVQ_Init(application, panel, frameType));
+  // The proof-sheet frame's parameters and callbacks reach it only once it exists.
+  const OrmidexFunctions& fn = calls_.Fn();
+  if (made == 0 && frameType == 4 && fn.KVQ_SetFrameParam != nullptr)
+    for (const auto& [kind, value] : options_.params)
+      calls_.Checked("KVQ_SetFrameParam(" + Text(frameType) + ", " + std::to_string(kind) + ", " + Quoted(value) + ")",
+                     fn.KVQ_SetFrameParam(frameType, kind, value.c_str()));
+  if (made == 0 && frameType == 4) {
+    if (fn.KVQ_SetMuszerTanusSaveCallbackFn != nullptr) {
+      fn.KVQ_SetMuszerTanusSaveCallbackFn(&ScriptAnswerer::SaveCallback, &answerer_);
+      Log("KVQ_SetMuszerTanusSaveCallbackFn(answerer)");
+    }
+    if (fn.KVQ_SetMuszerTanusPrintCallbackFn != nullptr) {
+      fn.KVQ_SetMuszerTanusPrintCallbackFn(&ScriptAnswerer::PrintCallback, &answerer_);
+      Log("KVQ_SetMuszerTanusPrintCallbackFn(answerer)");
+    }
+  }
+  return made;
 }
 
 void HostWindow::Resize() {

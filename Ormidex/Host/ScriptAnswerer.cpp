@@ -11,7 +11,38 @@
 namespace ormidexhost {
 
 ScriptAnswerer::ScriptAnswerer(const HostScript& script, const HostCalls& calls)
-    : sections_(script.Sections("measurement")), calls_(calls) {}
+    : sections_(script.Sections("measurement")), saveSections_(script.Sections("save")), calls_(calls) {}
+
+int32_t ScriptAnswerer::SaveCallback(const char* certificateId, void* answerer) {
+  try {
+    return static_cast<ScriptAnswerer*>(answerer)->AnswerSave(certificateId);
+  } catch (const std::exception& e) {
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + e.what());
+  } catch (...) {
+  }
+  return 0;
+}
+
+int32_t ScriptAnswerer::PrintCallback(const char* certificateId, void* answerer) {
+  try {
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log("print callback (" +
+                                                        Quoted(certificateId != nullptr ? certificateId : "") + ")");
+  } catch (...) {
+  }
+  return 0;
+}
+
+int32_t ScriptAnswerer::AnswerSave(const char* certificateId) {
+  const std::string id = certificateId != nullptr ? certificateId : "";
+  calls_.Log("save callback (" + Quoted(id) + ")");
+  if (nextSave_ >= saveSections_.size()) {
+    calls_.Log("the script has no more [save] sections: answered 0 (accepted)");
+    return 0;
+  }
+  const int32_t result = saveSections_[nextSave_++]->result;
+  calls_.Log("save callback answered " + std::to_string(result));
+  return result;
+}
 
 int32_t ScriptAnswerer::Callback(const char* meresId, void* answerer) {
   // Nothing may escape into the library's frame.

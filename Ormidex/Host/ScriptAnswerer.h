@@ -24,12 +24,21 @@ public:
 
   size_t Answered() const { return next_; }
 
+  // Frame 4's save callback: each call answers the next [save] section's result (0 once they
+  // have run out); the print callback is only reported.
+  int32_t AnswerSave(const char* certificateId);
+  static int32_t SaveCallback(const char* certificateId, void* answerer);
+  static int32_t PrintCallback(const char* certificateId, void* answerer);
+  size_t SavesAnswered() const { return nextSave_; }
+
 private:
   void Dump(const std::string& name) const;
 
   std::vector<const ScriptSection*> sections_;
+  std::vector<const ScriptSection*> saveSections_;
   const HostCalls& calls_;
   size_t next_ = 0;
+  size_t nextSave_ = 0;
 };
 
 }  // namespace ormidexhost

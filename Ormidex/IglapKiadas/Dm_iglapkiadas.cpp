@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +29,7 @@
 #include "KvqHost.h"
 #include "QelCliStl/DbDescError.h"
 #include "Vcl/QelCustomMaskEdit.h"
+#include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -36,6 +38,8 @@
 #include "Vcl/ListView.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/RichView.h"
+#include "Vcl/RtfReader.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
 #include "dm_SharedModule.h"
@@ -134,15 +138,10 @@ TdmIglapKiadas::TdmIglapKiadas(TfrmIglapKiadas* owner) : QObject(owner), frame_(
   aCancel->OnExecute = [this](vcl::TAction*) { aCancelExecute(); };
   aCancel->OnUpdate = [this](vcl::TAction*) { aCancelUpdate(); };
   aPrePrint->OnUpdate = [this](vcl::TAction*) { aPrePrintUpdate(); };
-  // The issue itself and its two actions come with the issuing step; until then they stay off.
-  for (vcl::TAction* pending : {aSaveTan, aCsakMeres}) {
-    pending->SetVisible(false);
-    pending->SetEnabled(false);
-    pending->OnUpdate = [](vcl::TAction* a) {
-      a->SetVisible(false);
-      a->SetEnabled(false);
-    };
-  }
+  aSaveTan->OnExecute = [this](vcl::TAction*) { aSaveTanExecute(); };
+  aSaveTan->OnUpdate = [this](vcl::TAction*) { aSaveTanUpdate(); };
+  aCsakMeres->OnExecute = [this](vcl::TAction*) { aCsakMeresExecute(); };
+  aCsakMeres->OnUpdate = [this](vcl::TAction*) { aCsakMeresUpdate(); };
 
   mnTool = new QMenu();
   mnTool->setObjectName("mnTool");
@@ -173,6 +172,7 @@ void TdmIglapKiadas::Release(const char* table, int32_t& lockNo) {
     RdmTable locks(NaploDb, table);
     locks.UnlockRecord(lockNo);
   }
+  if (&lockNo == &IglapLockNo) lockedIglapSzam_.clear();
   lockNo = -1;
 }
 
@@ -194,6 +194,8 @@ void TdmIglapKiadas::Init(bool first) {
     XmlBlobFld = RdmFileBlobFld(TanMezoTable, "NOXMUSZER", "", "", true);
     MuszMap.Init(map.GetConnection());
     TanusBase.Init(map.GetConnection());
+    // Without the attachments the preview stays empty; the frame works on.
+    Attachments.Init(map);
     bound_ = true;
   }
   MeresRows.clear();
@@ -220,6 +222,8 @@ void TdmIglapKiadas::Init(bool first) {
   for (QWidget* w : std::initializer_list<QWidget*>{f->Label3, f->eMunkalap, f->Label4, f->cbUgyintezo, f->Label6,
                                                     f->meLejartIglap})
     w->setVisible(issueFields);
+  aSaveTan->SetVisible(issueFields);
+  aCsakMeres->SetVisible(issueFields);
 
   f->SetMunkalapEditable(true);
   CsakMeres = false;
@@ -482,7 +486,9 @@ void TdmIglapKiadas::SelectIglap(const std::string& iglapSzam) {
       if (locks.LockRecord(number, holder)) {
         Release("TANUSITVANY", IglapLockNo);
         IglapLockNo = number;
+        lockedIglapSzam_ = iglapSzam;
         MuszMap.SetValue("IGAZOLOLAP_SZAM", iglapSzam, nullptr);
+        RefreshPreview();
       } else {
         std::string name;
         locks.WhoMadeLock(number, name);
@@ -531,7 +537,8 @@ void TdmIglapKiadas::LoadMeresek() {
       while (MttTable.Fetch())
         add(Row{{"MTT_ID", MttTable["MTT_ID"]},
                 {"EREDMENY", ResultText(MttTable["MTT_RESULT"])},
-                {"DATUM", DateText(static_cast<double>(MttTable["MTT_CLOSED"]), true)}});
+                {"DATUM", DateText(static_cast<double>(MttTable["MTT_CLOSED"]), true)},
+                {"ZARAS_UTC", Digits(static_cast<double>(MttTable["MTT_CLOSED"]))}});
     XmlBlobHeaderTable.ClearRecBuffer();
     XmlBlobHeaderTable["GJ_ID"] = GjId;
     if (XmlBlobHeaderTable.Select("GJ_ID"))
@@ -539,7 +546,8 @@ void TdmIglapKiadas::LoadMeresek() {
         if (static_cast<long>(XmlBlobHeaderTable["XBH_TYPE"]) != 1) continue;
         add(Row{{"XBH_ID", std::to_string(static_cast<long>(XmlBlobHeaderTable["XBH_ID"]))},
                 {"EREDMENY", "Megszakított"},
-                {"DATUM", DateText(static_cast<double>(XmlBlobHeaderTable["XBH_DATUM"]), true)}});
+                {"DATUM", DateText(static_cast<double>(XmlBlobHeaderTable["XBH_DATUM"]), true)},
+                {"ZARAS_UTC", Digits(static_cast<double>(XmlBlobHeaderTable["XBH_DATUM"]))}});
       }
   } catch (const vcl::Exception& e) {
     vcl::Application::Instance().ShowException(e.what());
@@ -629,8 +637,9 @@ void TdmIglapKiadas::SetCsakMeres(bool on, bool reloadClerks) {
   IglapRows.clear();
   MuszMap.SetValue("IGAZOLOLAP_SZAM", "", nullptr);
   FillNaploCombo();
-  // The plaque colour and the preview come with the issuing step.
+  SetPlakettSzin();
   FillUgyintezoCombo(reloadClerks);
+  RefreshPreview();
   RefreshActions();
 }
 
@@ -639,4 +648,451 @@ std::string TdmIglapKiadas::GetOsszesenEredmeny() {
   std::string result;
   if (MuszMap.GetValue("OSSZESEN_EREDMENY_ID", &result) && !result.empty()) return result;
   return kFailedResult;
+}
+
+// ---- Validity, plaque colour and the certificate preview ----
+
+namespace {
+
+constexpr char kIglapNoValidity[] = "Az érvényességi idő nem meghatározható!";
+constexpr char kIglapNoColour[] = "A plakettszín nem meghatározható!";
+
+struct IglapKindRow {
+  const char* kinds[5];
+  const char* sheetType;
+  const char* preview;  // nullptr: none
+};
+
+// Certificate kind to sheet-type code and preview template.
+const IglapKindRow kIglapKinds[] = {
+    {{"00000000000000000000001", "00000000000000000000002", "00000000000000000000003", "00000000000000000000004",
+      "00000000000000000000013"},
+     "00000000000000000000001", "IGPREV_B"},
+    {{"00000000000000000000006", "00000000000000000000008", "00000000000000000000010", "00000000000000000000014",
+      "00000000000000000000015"},
+     "00000000000000000000001", nullptr},
+    {{"00000000000000000000005"}, "00000000000000000000002", "IGPREV_D"},
+    {{"00000000000000000000007", "00000000000000000000009", "00000000000000000000011", "00000000000000000000016"},
+     "00000000000000000000002", nullptr},
+};
+
+const IglapKindRow* IglapKindOf(const std::string& kind) {
+  for (const IglapKindRow& row : kIglapKinds)
+    for (const char* k : row.kinds)
+      if (k != nullptr && kind == k) return &row;
+  return nullptr;
+}
+
+const char* const kIglapPlaceholdersB[] = {
+    "GY_ALAPJARATI_FORDULATSZAM_MIN+F_ALAPJARATI_FORDULATSZAM_MIN",
+    "GY_ALAPJARATI_FORDULATSZAM_MAX+F_ALAPJARATI_FORDULATSZAM_MAX",
+    "N_ALAPJARATI_FORDULATSZAM",
+    "G_ALAPJARATI_FORDULATSZAM",
+    "GY_ALAPJARATI_CO_MIN+F_ALAPJARATI_CO_MIN",
+    "GY_ALAPJARATI_CO_MAX+F_ALAPJARATI_CO_MAX",
+    "N_ALAPJARATI_CO",
+    "G_ALAPJARATI_CO",
+    "GY_ALAPJARATI_CH_MAX+F_ALAPJARATI_CH_MAX",
+    "N_ALAPJARATI_CH",
+    "G_ALAPJARATI_CH",
+    "GY_EMELT_URESJARATI_FORDULATSZAM_MIN+F_EMELT_URESJARATI_FORDULATSZAM_MIN",
+    "GY_EMELT_URESJARATI_FORDULATSZAM_MAX+F_EMELT_URESJARATI_FORDULATSZAM_MAX",
+    "N_EMELT_URESJARATI_FORDULATSZAM",
+    "G_EMELT_URESJARATI_FORDULATSZAM",
+    "GY_EMELT_URESJARATI_CO_MIN+F_EMELT_URESJARATI_CO_MIN",
+    "GY_EMELT_URESJARATI_CO_MAX+F_EMELT_URESJARATI_CO_MAX",
+    "N_EMELT_URESJARATI_CO",
+    "G_EMELT_URESJARATI_CO",
+    "GY_LAMBDA_LEGVISZONY_MIN+F_LAMBDA_LEGVISZONY_MIN",
+    "GY_LAMBDA_LEGVISZONY_MAX+F_LAMBDA_LEGVISZONY_MAX",
+    "N_LAMBDA_LEGVISZONY",
+    "G_LAMBDA_LEGVISZONY",
+};
+const char* const kIglapPlaceholdersD[] = {
+    "GY_LESZABALYOZAS_MIN+F_LESZABALYOZAS_MIN", "GY_LESZABALYOZAS_MAX+F_LESZABALYOZAS_MAX",
+    "N_LESZABALYOZAS_N+G_LESZABALYOZAS_N",       "GY_FENYELNYELES_MIN+F_FENYELNYELES_MIN",
+    "GY_FENYELNYELES_MAX+F_FENYELNYELES_MAX",   "N_JELLEMZO_FUSTOLES+G_JELLEMZO_FUSTOLES",
+};
+const char* const kIglapPlaceholdersCommon[] = {
+    "RENDSZAM",       "ALVAZSZAM",    "MOTORKOD",        "TANUSITVANYADO_AZON",          "IGAZOLOLAP_SZAM",
+    "KIVITEL_KEVEREKKEPZES_KOD", "PLAKETT_SZIN", "ERVENYESSEG_IDO", "KORNYEZETVEDELMI_OSZTALY_KOD",
+};
+
+}  // namespace
+
+int64_t TdmIglapKiadas::ServerSeconds() {
+  int64_t seconds = 0;
+  if (const int rc = MuszMap.trans.ServerSeconds(&seconds); rc != 0)
+    throw DbDescError(rc, QelErrPos("dm_IglapKiadas", "TdmIglapKiadas::ServerSeconds", __LINE__), StrVector());
+  return seconds;
+}
+
+void TdmIglapKiadas::ClearPreview() {
+  PreviewText.clear();
+  RefreshActions();
+}
+
+void TdmIglapKiadas::RefreshPreview() {
+  TfrmIglapKiadas* f = Frame();
+  const std::string kind = MuszMap.GetTanusitvanyTipus();
+  if (MuszMap.IsMeresIdEmpty() || kind.empty()) return;
+  const std::string result = GetOsszesenEredmeny();
+  const IglapKindRow* row = IglapKindOf(kind);
+
+  if (!(CsakMeres && result == kFailedResult)) {
+    std::string validity;
+    if (!MuszMap.GetValue("ERVENYESSEG_IDO", &validity) || validity.empty()) {
+      const std::string year = std::to_string(GjForgalomba).substr(0, 4);
+      int years = 0;
+      const int rc = TanusBase.CalcValidity(std::atoi(year.c_str()), HaId, KvoId, SzhId,
+                                            row != nullptr ? row->sheetType : "", MkkId, &years);
+      validity.clear();
+      if (rc != 0) {
+        Say(kIglapNoValidity);
+      } else {
+        qelDate::QelDateTime at;
+        at.FromUnixTime(static_cast<time_t>(ServerSeconds()), false, true);
+        if (at.AddYears(years)) validity = at.Format("%Y.%m.%d.", true);
+      }
+      MuszMap.SetValue("ERVENYESSEG_IDO", validity, nullptr);
+    }
+  }
+
+  // Every refresh starts from an empty view: what it shows is this measurement's or nothing.
+  f->rvIglapPreview->Clear();
+  f->rvIglapPreview->Format();
+  if (CsakMeres || row == nullptr || row->preview == nullptr) return;
+
+  PreviewText.clear();
+  Attachments.GetAttachment("RTF", row->preview, PreviewText, false);
+  int missing = 0;
+  if (std::strcmp(row->preview, "IGPREV_B") == 0)
+    for (const char* p : kIglapPlaceholdersB) missing += ReplacePreviewField(p);
+  else
+    for (const char* p : kIglapPlaceholdersD) missing += ReplacePreviewField(p);
+  for (const char* p : kIglapPlaceholdersCommon) missing += ReplacePreviewField(p);
+  if (missing == 0 && !PreviewText.empty()) {
+    f->rvIglapPreview->LoadRTFFromText(PreviewText);
+    f->rvIglapPreview->Format();
+  }
+  RefreshActions();
+}
+
+int TdmIglapKiadas::ReplacePreviewField(const std::string& placeholder) {
+  const size_t at = PreviewText.find(placeholder);
+  if (at == std::string::npos) return 1;
+  PreviewText.erase(at, placeholder.size());
+  const size_t plus = placeholder.find('+');
+  const std::string first = placeholder.substr(0, plus);
+  const std::string second = plus == std::string::npos ? std::string() : placeholder.substr(plus + 1);
+  std::string firstValue, secondValue;
+  const bool hasFirst = MuszMap.GetValue(first, &firstValue);
+  const bool hasSecond = !second.empty() && MuszMap.GetValue(second, &secondValue);
+  std::string value;
+  if (hasFirst || hasSecond) {
+    value = !firstValue.empty() ? firstValue : secondValue;
+  } else if (MuszMap.IsInCheckedFieldList(first) || (!second.empty() && MuszMap.IsInCheckedFieldList(second))) {
+    return 1;
+  }
+  // A value is text of the document, never its markup.
+  PreviewText.insert(at, vcl::RtfEscape(value));
+  RefreshActions();
+  return 0;
+}
+
+void TdmIglapKiadas::SetPlakettSzin() {
+  if (CsakMeres && GetOsszesenEredmeny() == kFailedResult) {
+    RefreshActions();
+    return;
+  }
+  std::string fuel, envClass, colour;
+  bool failed = !MuszMap.GetValue("HAJTOANYAG_ID", &fuel);
+  failed = !MuszMap.GetValue("KORNYEZETVEDELMI_OSZTALY_ID", &envClass) || failed;
+  failed = TanusBase.GetPlakettSzinId(fuel, envClass, &colour) != 0 || failed;
+  if (failed) {
+    Say(kIglapNoColour);
+    RefreshActions();
+    return;
+  }
+  MuszMap.SetValue("PLAKETT_SZIN_ID", colour, nullptr);
+  const char* name = colour == "00000000000000000000001"   ? "Zöld"
+                     : colour == "00000000000000000000002" ? "Sárga"
+                                                           : nullptr;
+  vcl::TComboBox* box = Frame()->cbPlakettSzin;
+  box->ClearItems();
+  if (name != nullptr) {
+    box->AddItem(name);
+    box->SetItemIndex(0);
+    MuszMap.SetValue("PLAKETT_SZIN", name, nullptr);
+  } else {
+    // A colour the program does not name shows none, and the sheet carries no stale name.
+    MuszMap.SetValue("PLAKETT_SZIN", "", nullptr);
+  }
+  RefreshActions();
+}
+
+// ---- Issuing and printing ----
+
+namespace {
+
+constexpr char kIglapClockWrong[] =
+    "A szerver rendszer ideje hibásan van beállítva!\r\nKérem állítsa be a pontos időt a szerveren!";
+constexpr char kIglapTooOld[] = "A mérés befejezési ideje túl régi, ezért \"Csak mérés\" nyomtatható!";
+constexpr char kIglapSaveFailed[] = "A tanúsítvány mentése sikertelen!\r\n";
+constexpr char kIglapWorkSheetTaken[] =
+    "A tanúsítvány nem kerülhet munkalapra, mert már a munkalap tartalmaz egy tanúsítványt!\r\n"
+    "Mégis kiállítja a tanúsítványt?";
+constexpr char kIglapTransaction[] = "TdmIglapKiadas::aSaveTanExecute";
+constexpr int64_t kIglapMaxAgeSeconds = 7 * 86400;
+constexpr int32_t kIglapWorkSheetHolds = 9000;
+
+std::string IglapTrim(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Seconds since 1970 of a yyyymmddhhmmss UTC number's digits; -1 for none.
+int64_t IglapUtcSeconds(const std::string& digits) {
+  if (digits.size() != 14) return -1;
+  std::tm t{};
+  t.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(digits.substr(6, 2));
+  t.tm_hour = std::stoi(digits.substr(8, 2));
+  t.tm_min = std::stoi(digits.substr(10, 2));
+  t.tm_sec = std::stoi(digits.substr(12, 2));
+  return static_cast<int64_t>(timegm(&t));
+}
+
+// The text of a database code, with the code.
+std::string IglapCodeText(int code) { return DbHandler::GetErrorText(code) + " (" + std::to_string(code) + ")"; }
+
+}  // namespace
+
+void TdmIglapKiadas::aSaveTanUpdate() {
+  TfrmIglapKiadas* f = Frame();
+  std::string sheet;
+  if (!CsakMeres) MuszMap.GetValue("IGAZOLOLAP_SZAM", &sheet);
+  bool on = f->lvMeresek->ItemIndex() >= 0 && !IglapTrim(f->eMunkalap->Text()).empty() && !UgyintezoId.empty() &&
+            f->cbUgyintezo->ItemIndex() >= 0;
+  // A certificate goes only on a sheet this workplace holds.
+  if (!CsakMeres) on = on && !sheet.empty() && IglapLockNo != -1 && sheet == lockedIglapSzam_;
+  aSaveTan->SetEnabled(on);
+}
+
+void TdmIglapKiadas::aCsakMeresUpdate() {
+  TfrmIglapKiadas* f = Frame();
+  aCsakMeres->SetEnabled(f->lvMeresek->ItemIndex() >= 0 && !UgyintezoId.empty() && f->cbUgyintezo->ItemIndex() >= 0 &&
+                         !XbhMeres);
+}
+
+void TdmIglapKiadas::aCsakMeresExecute() {
+  Frame()->ShowSheetFields(true, false);
+  aSaveTanExecute();
+  RefreshActions();
+}
+
+bool TdmIglapKiadas::RelockForIssue(std::string& refusal) {
+  const auto take = [this, &refusal](const char* table, int32_t number, const char* format) {
+    RdmTable locks(NaploDb, table);
+    std::string holder;
+    if (number == -1 || locks.LockRecord(number, holder)) return true;
+    std::string name;
+    locks.WhoMadeLock(number, name);
+    char text[512];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    refusal = text;
+    return false;
+  };
+  if (!take("GEPJARMU", GepjLockNo, "Az gépjármű nem választható ki, mert %s már használatba vette!")) return false;
+  const auto tanId = SaveParams.find("TAN_ID");
+  if (tanId == SaveParams.end()) return true;
+  const int32_t number = DbHandler::RecordCounter(tanId->second);
+  if (!take("TANUSITVANY", number, "Az igazololap nem választható, mert %s már használatba vette!")) return false;
+  if (number != IglapLockNo) issueSheetLockNo_ = number;
+  return true;
+}
+
+void TdmIglapKiadas::aSaveTanExecute() {
+  TfrmIglapKiadas* f = Frame();
+  bool open = false;
+  bool handOver = false;
+  std::string plate;
+  try {
+    auto wait = std::make_unique<WaitCursor>();
+    VCL_SOFT_CHECK(dmSharedModule != nullptr, return);
+    bool clockValid = false;
+    try {
+      clockValid = dmSharedModule->IsServerTimeValid();
+    } catch (const std::exception&) {
+      clockValid = false;
+    }
+    if (!clockValid) {
+      wait.reset();
+      Say(kIglapClockWrong);
+      return;
+    }
+    const int chosen = f->lvMeresek->ItemIndex();
+    if (!CsakMeres && chosen >= 0) {
+      const auto row = MeresRows.find(f->lvMeresek->ItemData(chosen));
+      const int64_t closed = row != MeresRows.end() ? IglapUtcSeconds(Value(row->second, "ZARAS_UTC")) : -1;
+      // Exactly seven days is still in time; one second more is not.
+      if (closed < ServerSeconds() - kIglapMaxAgeSeconds) {
+        wait.reset();
+        Say(kIglapTooOld);
+        return;
+      }
+    }
+    const bool lambda = f->cbLambdaNeeded->isChecked();
+    MuszMap.GetValue("RENDSZAM", &plate);
+    if (const int begun = MuszMap.BeginTransaction(kIglapTransaction); begun != 0) {
+      wait.reset();
+      ShowError(kIglapSaveFailed + IglapCodeText(begun));
+      RefreshActions();
+      return;
+    }
+    open = true;
+    issueSheetLockNo_ = -1;
+
+    MuszMap.SetValue("MUNKALAP_SZAM", f->eMunkalap->Text(), nullptr);
+    std::string sheet, colour;
+    MuszMap.GetValue("IGAZOLOLAP_SZAM", &sheet);
+    MuszMap.GetValue("PLAKETT_SZIN_ID", &colour);
+    SaveParams.clear();
+    // The sheet type of the vehicle's fuel: the view's joined row of the chosen vehicle.
+    std::string sheetType;
+    RdmTable& vehicle = *CarView["GEPJARMU"];
+    vehicle.ClearRecBuffer();
+    vehicle["GJ_ID"] = GjId;
+    if (CarView.Find("GJ_ID", 5) && CarView.Next()) sheetType = std::string((*CarView["HAJT_IGLAP"])["IGT_ID"]);
+    SaveParams["IGT_ID"] = sheetType;
+    SaveParams["ELSOFORG"] = "0";
+    SaveParams["MUNKALAPSZAM"] = "";
+    SaveParams["IGAZOLOLAPSZAM"] = sheet;
+    SaveParams["UGYINTEZO_ID"] = UgyintezoId;
+    SaveParams["PLASZ_ID"] = colour;
+    SaveParams["PLAKETT_SZIN_ID"] = colour;
+    SaveParams["CSAK_MERES"] = CsakMeres ? "1" : "0";
+    SaveParams["GJ_ID"] = GjId;
+    for (const auto& [key, row] : IglapRows)
+      if (Value(row, "IGLAPSZAM") == sheet) {
+        SaveParams["TAN_ID"] = key;
+        break;
+      }
+    // The certificate of the chosen sheet, as the host is told it; the save may write its own
+    // ids into the parameters.
+    const std::string chosenTanId = SaveParams.count("TAN_ID") != 0 ? SaveParams["TAN_ID"] : std::string();
+    const auto tanIdOf = [&chosenTanId] { return chosenTanId; };
+
+    std::string refusal;
+    if (!RelockForIssue(refusal)) {
+      MuszMap.EndTransaction(false);
+      open = false;
+      Release("TANUSITVANY", issueSheetLockNo_);
+      wait.reset();
+      Say(refusal);
+      RefreshActions();
+      return;
+    }
+
+    int32_t answer = 0;
+    bool saveFailed = false;
+    std::string saveError;
+    long printXbh = -1;  // the library prints this measurement once the transaction has ended
+    if (XbhMeres) {
+      XmlBlobHeaderTable.SetIndex("XBH_ID");
+      XmlBlobHeaderTable["XBH_ID"] = XbhId;
+      if (XmlBlobHeaderTable.Find("XBH_ID")) {
+        XmlBlobHeaderTable["XBH_TYPE"] = 2L;
+        XmlBlobHeaderTable.Update();
+      }
+      if (SaveCallback != nullptr && static_cast<long>(XmlBlobHeaderTable["XBH_TYPE"]) != 2)
+        answer = SaveCallback(tanIdOf().c_str(), SaveUserData);
+      else
+        printXbh = XbhId;
+    } else {
+      int xbhId = 0;
+      if (MuszMap.CallMoveToBlob(SaveParams, &xbhId, &saveError, true) != 0) {
+        saveFailed = true;
+      } else if (SaveCallback != nullptr) {
+        answer = SaveCallback(tanIdOf().c_str(), SaveUserData);
+      } else {
+        printXbh = xbhId;
+      }
+    }
+
+    if (answer == kIglapWorkSheetHolds) {
+      const int yes = vcl::MessageBox(kvq::BoxOwner(), kIglapWorkSheetTaken, "Kérdés",
+                                      vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+      if (yes == vcl::IDYES) {
+        answer = 0;
+      } else {
+        // Nothing of the issue stays; this workplace keeps the vehicle and the sheet.
+        MuszMap.EndTransaction(false);
+        open = false;
+        Release("TANUSITVANY", issueSheetLockNo_);
+        Init(false);
+        wait.reset();
+        RefreshActions();
+        return;
+      }
+    }
+
+    if (saveFailed || answer != 0) {
+      wait.reset();
+      if (saveFailed) {
+        Say(kIglapSaveFailed + saveError);
+      } else {
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (%d)",
+                      answer);
+        Say(text);
+      }
+      MuszMap.EndTransaction(false);
+      open = false;
+      wait = std::make_unique<WaitCursor>();
+      if (!saveFailed) Init(false);
+    } else {
+      const int committed = MuszMap.EndTransaction(true);
+      open = false;
+      if (committed != 0) {
+        // Nothing was stored: no printout, no callback, no hand-over; the frame keeps its choice
+        // and its locks.
+        Release("TANUSITVANY", issueSheetLockNo_);
+        wait.reset();
+        ShowError(kIglapSaveFailed + IglapCodeText(committed));
+        RefreshActions();
+        return;
+      }
+      Init(false);
+      if (printXbh != -1) {
+        std::string printError;
+        MuszMap.PrintIssuedCertificate(static_cast<int>(printXbh), lambda, &printError, true);
+      }
+      if (PrintCallback != nullptr) PrintCallback(tanIdOf().c_str(), PrintUserData);
+    }
+
+    Release("GEPJARMU", GepjLockNo);
+    Release("TANUSITVANY", IglapLockNo);
+    Release("TANUSITVANY", issueSheetLockNo_);
+    handOver = true;
+  } catch (const std::exception& e) {
+    if (open) MuszMap.EndTransaction(false);
+    Failed(e);
+  } catch (...) {
+    if (open) MuszMap.EndTransaction(false);
+    ShowError("Ismeretlen hiba!");
+  }
+  if (handOver) {
+    try {
+      if (kvq::IsExternalMeasuringModule()) kvq::RunExternalProgram(2, plate);
+    } catch (const std::exception& e) {
+      Failed(e);
+    } catch (...) {
+      ShowError("Ismeretlen hiba!");
+    }
+  }
+  RefreshActions();
 }

@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include "BlobHandler.h"
 #include "OrmidexApi/OrmidexApi.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/RdmFileBlobFld.h"
@@ -70,6 +71,7 @@ public:
   QelMuszMap MuszMap;
   std::string PreviewText;
   QelTanusBase TanusBase;
+  BlobHandler Attachments;
   std::string UgyintezoId;
   bool CsakMeres = false;
   int32_t GepjLockNo = -1;
@@ -84,6 +86,8 @@ public:
   std::string PresetGjId;
   KvqFrameClosedCallback FrameClosedCallback = nullptr;
   bool SubWin = false;
+  // The parameters of the last issue, built afresh by each.
+  QelMuszMap::SaveParams SaveParams;
 
   void Init(bool first);
   void SetGepj(const std::string& gjId);
@@ -97,6 +101,10 @@ public:
   void aCancelExecute();
   void aCancelUpdate();
   void aPrePrintUpdate();
+  void aSaveTanExecute();
+  void aSaveTanUpdate();
+  void aCsakMeresExecute();
+  void aCsakMeresUpdate();
   void Rendszmszerintikeress1Click();
   void Alvzszmszerintikeress1Click();
 
@@ -120,7 +128,13 @@ public:
   void SetLejartIglap(const std::string& number);
   void SetCsakMeres(bool on, bool reloadClerks);
   std::string GetOsszesenEredmeny();
-  void ClearPreview() { PreviewText.clear(); }
+
+  // Validity, plaque colour and the certificate preview.
+  void RefreshPreview();
+  void SetPlakettSzin();
+  // 0 when the placeholder was found and filled, 1 when not.
+  int ReplacePreviewField(const std::string& placeholder);
+  void ClearPreview();
 
 private:
   TfrmIglapKiadas* Frame() const { return frame_; }
@@ -130,8 +144,18 @@ private:
   // The two search menu items: the search, then the issue fields reset whatever was chosen.
   void SearchFromMenu(const std::string& fieldName);
 
+  // Inside the issue's transaction: takes the vehicle's and the sheet's locks again (granted when
+  // this connection holds them); false with the refusal's text when another workplace holds one.
+  bool RelockForIssue(std::string& refusal);
+  // The server clock's seconds since 1970.
+  int64_t ServerSeconds();
+
   TfrmIglapKiadas* frame_;
   bool bound_ = false;
+  // The sheet number whose lock IglapLockNo is.
+  std::string lockedIglapSzam_;
+  // A sheet lock the issue took beside IglapLockNo; -1 when none.
+  int32_t issueSheetLockNo_ = -1;
 };
 
 // The library's one proof-sheet data module; null while the frame does not exist.

@@ -20,6 +20,7 @@
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
+#include "Vcl/RichView.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
@@ -205,9 +206,7 @@ void TfrmIglapKiadas::BuildControls() {
   panel->addWidget(GroupBox1);
 
   // The preview as read-only text until the rich view of the certificate exists.
-  rvIglapPreview = new QTextEdit(Panel1);
-  rvIglapPreview->setObjectName("rvIglapPreview");
-  rvIglapPreview->setReadOnly(true);
+  rvIglapPreview = new vcl::TRichView(Panel1, "rvIglapPreview");
   Colour(rvIglapPreview, kIglapMoneyGreen);
   panel->addWidget(rvIglapPreview, 1);
 
@@ -226,7 +225,8 @@ void TfrmIglapKiadas::SetMunkalapEditable(bool editable) {
 
 void TfrmIglapKiadas::ResetIssueFields() {
   TdmIglapKiadas* dm = dmIglapKiadas;
-  rvIglapPreview->clear();
+  rvIglapPreview->Clear();
+  rvIglapPreview->Format();
   dm->ClearPreview();
   if (!eMunkalap->ReadOnly() && dm->aJarmuKeres->Visible()) {
     filling_ = true;

@@ -17,6 +17,7 @@ class QelCustomMaskEdit;
 class TdmIglapKiadas;
 
 namespace vcl {
+class TRichView;
 class TComboBox;
 class TEdit;
 class TListView;
@@ -74,8 +75,8 @@ public:
   QLabel* Label6;
   QelCustomMaskEdit* meLejartIglap;
   QCheckBox* cbLambdaNeeded;
-  // Read-only text view of the certificate preview.
-  QTextEdit* rvIglapPreview;
+  // The certificate preview.
+  vcl::TRichView* rvIglapPreview;
 
   // Whether the work-sheet box is editable (the host may make it read-only).
   void SetMunkalapEditable(bool editable);

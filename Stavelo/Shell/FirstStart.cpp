@@ -197,6 +197,9 @@ FirstStart::Outcome FirstStart::Run(const Sources& sources) {
   std::sort(seeds.begin(), seeds.end());
   for (const auto& seed : seeds) args.insert(args.end(), {"--seed", seed.string()});
   for (const char* ini : kSettingsTemplates) args.insert(args.end(), {"--ini", sources.folder + "/" + ini});
+  // The instrument database's attachments (preview templates, limit tables) carry blobs.
+  if (std::error_code none; std::filesystem::is_directory(sources.folder + "/attachments", none))
+    args.insert(args.end(), {"--attachments", sources.folder + "/attachments"});
   args.push_back(station);
   std::vector<std::pair<std::string, std::string>> env{{kPasswordVariable, password}};
   const int rc = ec || seeds.empty() ? -1 : win::RunAndWait(sources.tool, args, env);

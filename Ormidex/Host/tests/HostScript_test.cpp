@@ -77,7 +77,8 @@ TEST(HostScript, RefusesEachFaultWithItsLine) {
       {"[measurement]\ndump ..\n", 2, "plain file name"},
       {"[measurement]\nset CO \"nyitott\n", 2, "not closed"},
       {"[measurement]\nset CO \"a\"b\n", 2, "followed by a blank"},
-      {"[save]\n", 1, "unknown section [save]"},
+      {"[print]\n", 1, "unknown section [print]"},
+      {"[save]\nset CO 1\n", 2, "only \"result N\""},
       {"[measurement] x\n", 1, "alone on its line"},
       {"[measurement]\nset \"\" 1\n", 2, "empty field"},
   };

@@ -184,8 +184,10 @@ TEST(HostExports, TheMissingNeededExportsAreNamed) {
 TEST(HostOptions, ReadsEveryOptionAndRefusesFaults) {
   HostOptions options;
   std::string error;
-  ASSERT_TRUE(ParseOptions({"--frame", "4", "--script", "a.txt", "--client", "MASIK", "--user", "KOVACS", "--identify"},
+  ASSERT_TRUE(ParseOptions({"--frame", "4", "--script", "a.txt", "--client", "MASIK", "--user", "KOVACS", "--identify",
+                            "--param", "4=0", "--param", "1=M\xC3\xBA-1"},
                            options, error));
+  EXPECT_EQ((std::vector<std::pair<int32_t, std::string>>{{4, "0"}, {1, "M\xFA-1"}}), options.params);
   EXPECT_EQ(4u, options.frame);
   EXPECT_EQ("a.txt", options.script);
   EXPECT_EQ("MASIK", options.client);
@@ -204,6 +206,10 @@ TEST(HostOptions, ReadsEveryOptionAndRefusesFaults) {
       {{"--frame", "4x"}, "--frame takes a number"},
       {{"--password", "titok"}, "the password is never an option"},
       {{"--ablak"}, "unknown option --ablak"},
+      {{"--param", "4"}, "--param takes KIND=VALUE"},
+      {{"--param", "x=1"}, "--param takes KIND=VALUE"},
+      {{"--param", "=1"}, "--param takes KIND=VALUE"},
+      {{"--param", "1=\xD0\x96"}, "no Windows-1250 form"},
   };
   for (const Case& c : faults) {
     EXPECT_FALSE(ParseOptions(c.args, options, error));

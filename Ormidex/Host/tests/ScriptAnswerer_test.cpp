@@ -77,6 +77,22 @@ TEST_F(Answerer, SectionsRunOutWithInterruptedAndANote) {
   EXPECT_EQ(1, empty.Answer("4"));
 }
 
+TEST_F(Answerer, SaveCallsAnswerTheirSectionsInOrderThenAcceptAndPrintCallsAreReported) {
+  const HostScript script = Script("[measurement]\nresult 3\n[save]\nresult 9000\n[save]\nresult 5\n[save]\n");
+  ScriptAnswerer answerer(script, calls);
+  EXPECT_EQ(9000, ScriptAnswerer::SaveCallback("00000000000000000000501", &answerer));
+  EXPECT_EQ(5, ScriptAnswerer::SaveCallback("00000000000000000000501", &answerer));
+  EXPECT_EQ(0, ScriptAnswerer::SaveCallback("", &answerer));
+  EXPECT_EQ(0, ScriptAnswerer::SaveCallback(nullptr, &answerer)) << "run out: accepted";
+  EXPECT_EQ(0, ScriptAnswerer::PrintCallback("00000000000000000000501", &answerer));
+  EXPECT_EQ(3, answerer.Answer("7")) << "the measurement sections are apart";
+  EXPECT_TRUE(Logged("save callback (\"00000000000000000000501\")"));
+  EXPECT_TRUE(Logged("save callback answered 9000"));
+  EXPECT_TRUE(Logged("no more [save] sections: answered 0"));
+  EXPECT_TRUE(Logged("print callback (\"00000000000000000000501\")"));
+  EXPECT_TRUE(Rec().calls.empty()) << "the save callback calls no export";
+}
+
 TEST_F(Answerer, AFieldTheLibraryRefusesIsReportedAndTheSectionGoesOn) {
   Rec().answers["SetTanusitvanyField ROSSZ"] = KVQ_FIELD_FAILED;
   const HostScript script = Script("[measurement]\nset ROSSZ 1\nset JO 2\nresult 3\n");

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <dlfcn.h>
+
 #include <QCheckBox>
 #include <QTest>
 
@@ -20,13 +22,19 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqHost.h"
+#include "FailureLoop.h"
+#include "PrintServices.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
 #include "Typing.h"
+#include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/RichView.h"
 #include "Win/Clock.h"
 #include "dm_SharedModule.h"
 
@@ -110,6 +118,16 @@ protected:
     EXPECT_EQ(0, m.LoadCertificateKind(Id(1), &err)) << err;
     EXPECT_TRUE(m.SetValue("MUSZER_GYARISZAM", "200", &err)) << err;
     EXPECT_TRUE(m.SetValue("TANUSITVANYADO_AZON", kIssuer, &err)) << err;
+    // What the preview and the plaque colour read: the vehicle's fuel, class and identifiers.
+    for (const auto& [field, value] : {std::pair<const char*, std::string>{"HAJTOANYAG_ID", Id(1)},
+                                       {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
+                                       {"HASZNALAT_MODJA_ID", Id(1)},
+                                       {"ELSO_FORG_HELYEZES", "2001.03.01."},
+                                       {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+                                       {"ALVAZSZAM", "W0L31"},
+                                       {"MOTORKOD", "Z16"},
+                                       {"KIVITEL_KEVEREKKEPZES_KOD", "K"}})
+      EXPECT_TRUE(m.SetValue(field, value, &err)) << field << ": " << err;
     EXPECT_EQ(0, m.CreateMtt(kComplete, kIssuer));
     savetest::g_serverSeconds = seconds;
     EXPECT_EQ(0, m.CloseTanusitvany(result, kComplete, 1, false, &err)) << err;
@@ -490,6 +508,527 @@ TEST_F(Frame4, TheExpiredSheetMustBeginWithBOrD) {
               Boxes());
     EXPECT_EQ(c.stored, frame->meLejartIglap->Text());
   }
+}
+
+}  // namespace
+
+// ---- Issuing: the host's callbacks recorded and answered by script ----
+namespace {
+
+// The host: records both callbacks with the id handed over, answers the save callback from its
+// script (0 once it has run out) and, when asked, writes a row of its own inside it, as the
+// station writes its receipt.
+struct RecordingHost {
+  std::vector<std::string> calls;
+  std::vector<int32_t> answers;
+  bool writes = false;
+  std::string tag = "HOST_RECEIPT";
+  bool wrote = false;  // the host's own write went through
+
+  static int32_t Save(const char* id, void* self) {
+    auto* host = static_cast<RecordingHost*>(self);
+    host->calls.push_back(std::string("save ") + id);
+    if (host->writes) {
+      DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+      kindtest::Add(alap, "INFORMATION", {{"INF_ID", host->tag}, {"INF_DATA", id}});
+      host->wrote = true;
+    }
+    if (host->answers.empty()) return 0;
+    const int32_t answer = host->answers.front();
+    host->answers.erase(host->answers.begin());
+    return answer;
+  }
+  static int32_t Print(const char* id, void* self) {
+    static_cast<RecordingHost*>(self)->calls.push_back(std::string("print ") + id);
+    return 0;
+  }
+};
+
+int32_t FailNthWriteOf(int32_t connection, int32_t nth, int32_t code) {
+  auto fn = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  return fn == nullptr ? -1 : fn(connection, nth, code);
+}
+
+int32_t g_sharedClockFails = 0;
+int32_t FailingSharedClock(int32_t, uint32_t*) { return g_sharedClockFails; }
+
+class Frame4Issue : public Frame4 {
+protected:
+  void SetUp() override {
+    Frame4::SetUp();
+    PrintServices().CertificatePage = [this](QelMuszMap& m, int page, int) {
+      std::string plate;
+      m.GetValue("RENDSZAM", &plate);
+      // "inside" while the issue's transaction is open: its printout would hold it for as long as
+      // the preview is shown, and every other workplace's writes with it.
+      prints.push_back(std::to_string(page) + " " + plate + (dm->MuszMap.trans.Depth() > 0 ? " inside" : ""));
+    };
+  }
+  void TearDown() override {
+    PrintServices().CertificatePage = nullptr;
+    TdmSharedModule::SetServerClock(nullptr);
+    Frame4::TearDown();
+  }
+  void Register(bool save, bool print) {
+    dm->SaveCallback = save ? &RecordingHost::Save : nullptr;
+    dm->SaveUserData = &host;
+    dm->PrintCallback = print ? &RecordingHost::Print : nullptr;
+    dm->PrintUserData = &host;
+  }
+  // The measurement chosen with the log, its first sheet, the clerk and a work sheet; the
+  // sheet's certificate id.
+  std::string ChooseAll() {
+    dm->SetGepj(kComplete);
+    Choose(0);
+    Pick(frame->cbNaploSzam, 0);
+    Pick(frame->cbIglapSzam, 0);
+    Pick(frame->cbUgyintezo, 0);
+    frame->eMunkalap->SetText("4711");
+    dm->SetMunkalapSzam(frame->eMunkalap->Text());
+    dm->RefreshActions();
+    for (const auto& [key, row] : dm->IglapRows)
+      if (row.at("IGLAPSZAM") == frame->cbIglapSzam->Text()) return key;
+    return "";
+  }
+  int Count(const char* db, const char* table, const char* key, const std::string& value) {
+    DbDescription d = (*dmSharedModule->GetDbDescMap())[db];
+    RdmTable t(d, table);
+    t.ClearRecBuffer();
+    t[key] = value;
+    int n = 0;
+    if (t.Select(key))
+      while (t.Fetch()) ++n;
+    return n;
+  }
+  int Headers() { return Count("NOXKMUSZER", "XML_BLOB_HEADER", "GJ_ID", kComplete); }
+  bool HostWrote() { return Count("NOXKALAP", "INFORMATION", "INF_ID", host.tag) > 0; }
+  bool VehicleFree() { return frame4test::Lockable(station, "GEPJARMU", DbHandler::RecordCounter(kComplete)); }
+  bool SheetFree(const std::string& tanId) {
+    return frame4test::Lockable(station, "TANUSITVANY", DbHandler::RecordCounter(tanId));
+  }
+
+  RecordingHost host;
+  std::vector<std::string> prints;
+};
+
+TEST_F(Frame4Issue, TheIssueEndsAsTheHostAndTheClerkAnswer) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> answers;
+    int yesNo;  // the clerk's answer to the work-sheet question; 0 when none is asked
+    bool issued;
+    std::vector<std::string> boxes;
+    bool locksKept;
+  };
+  const std::string refusal = "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)";
+  const Case cases[] = {
+      {"accepted", {0}, 0, true, {}, false},
+      {"9000 and Yes", {9000}, vcl::IDYES, true, {"question"}, false},
+      {"9000 and No", {9000}, vcl::IDNO, false, {"question"}, true},
+      {"refused with 5", {5}, 0, false, {refusal}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    const std::string tanId = ChooseAll();
+    ASSERT_FALSE(tanId.empty());
+    host = RecordingHost{};
+    host.answers = c.answers;
+    host.writes = true;
+    host.tag = std::string("HOST_") + c.name;
+    Register(true, true);
+    ASSERT_TRUE(dm->aSaveTan->Enabled());
+    Boxes();
+    const int before = Headers();
+    if (c.yesNo != 0) vcl::MessageBoxService::Instance().Script({c.yesNo});
+    dm->aSaveTan->Execute();
+
+    std::vector<std::string> boxes;
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) {
+      if (r.caption == "Kérdés") {
+        EXPECT_EQ("A tanúsítvány nem kerülhet munkalapra, mert már a munkalap tartalmaz egy tanúsítványt!\r\n"
+                  "Mégis kiállítja a tanúsítványt?",
+                  r.text);
+        EXPECT_EQ(vcl::MB_YESNO | vcl::MB_ICONQUESTION, r.flags & 0xFFF);
+        boxes.push_back("question");
+      } else {
+        boxes.push_back(r.text);
+      }
+    }
+    vcl::MessageBoxService::Instance().Reset();
+    EXPECT_EQ(c.boxes, boxes);
+    EXPECT_EQ(c.issued ? before + 1 : before, Headers()) << "the certificate's stored measurement";
+    EXPECT_EQ(c.issued, HostWrote()) << "what the host wrote goes with the issue";
+    std::vector<std::string> calls = {"save " + tanId};
+    if (c.issued) calls.push_back("print " + tanId);
+    EXPECT_EQ(calls, host.calls);
+    EXPECT_TRUE(prints.empty()) << "the host prints when it has a save callback";
+    EXPECT_EQ(!c.locksKept, VehicleFree());
+    EXPECT_EQ(!c.locksKept, SheetFree(tanId));
+    EXPECT_TRUE(frame->SelectedMeresId.empty()) << "the frame is reset";
+  }
+}
+
+TEST_F(Frame4Issue, WithoutASaveCallbackTheLibraryPrintsOnceTheIssueIsCommitted) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  Register(false, true);
+  dm->aSaveTan->Execute();
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_FALSE(prints.empty());
+  for (const std::string& p : prints) EXPECT_EQ(std::string::npos, p.find("inside")) << p;
+  EXPECT_EQ(std::vector<std::string>({"print " + frame4test::kSheetB123}), host.calls);
+  EXPECT_TRUE(VehicleFree());
+  EXPECT_EQ("IGT_ID=" + Id(1) + ";ELSOFORG=0;MUNKALAPSZAM=;IGAZOLOLAPSZAM=B000000123;UGYINTEZO_ID=" + Id(84) +
+                ";TAN_ID=" + frame4test::kSheetB123 + ";CSAK_MERES=0;GJ_ID=" + kComplete,
+            [&] {
+              std::string text;
+              for (const char* key : {"IGT_ID", "ELSOFORG", "MUNKALAPSZAM", "IGAZOLOLAPSZAM", "UGYINTEZO_ID", "TAN_ID",
+                                      "CSAK_MERES", "GJ_ID"})
+                text += std::string(text.empty() ? "" : ";") + key + "=" + dm->SaveParams[key];
+              return text;
+            }());
+}
+
+TEST_F(Frame4Issue, AMeasurementSevenDaysOldIsIssuedOneSecondOlderOnlyAsAMeasurement) {
+  for (const int64_t age : {int64_t{7 * 86400}, int64_t{7 * 86400 + 1}}) {
+    SCOPED_TRACE(age);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    host = RecordingHost{};
+    Closed(savetest::kNoon - age, Id(1));
+    ChooseAll();
+    Register(true, true);
+    Boxes();
+    const int before = Headers();
+    dm->aSaveTan->Execute();
+    const bool old = age > 7 * 86400;
+    EXPECT_EQ(old ? std::vector<std::string>({"A mérés befejezési ideje túl régi, ezért \"Csak mérés\" nyomtatható!"})
+                  : std::vector<std::string>(),
+              Boxes());
+    EXPECT_EQ(old ? before : before + 1, Headers());
+    EXPECT_EQ(old, !VehicleFree()) << "a refused issue keeps everything";
+    if (!old) continue;
+    // Measurement only: no age limit, no sheet, the host gets no certificate id.
+    ASSERT_TRUE(dm->aCsakMeres->Enabled());
+    dm->aCsakMeres->Execute();
+    EXPECT_EQ(before + 1, Headers());
+    EXPECT_EQ("1", dm->SaveParams["CSAK_MERES"]);
+    EXPECT_EQ(std::vector<std::string>({"save ", "print "}), host.calls) << "no sheet, so no certificate id";
+  }
+}
+
+TEST_F(Frame4Issue, AServerClockThatCannotBeTrustedStopsTheIssueBeforeItBegins) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  Register(true, true);
+  g_sharedClockFails = 10014;
+  TdmSharedModule::SetServerClock(FailingSharedClock);
+  Boxes();
+  const int before = Headers();
+  dm->aSaveTan->Execute();
+  EXPECT_EQ(std::vector<std::string>(
+                {"A szerver rendszer ideje hibásan van beállítva!\r\nKérem állítsa be a pontos időt a szerveren!"}),
+            Boxes());
+  EXPECT_EQ(before, Headers());
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_FALSE(VehicleFree());
+  EXPECT_FALSE(frame->SelectedMeresId.empty());
+}
+
+TEST_F(Frame4Issue, AnInterruptedMeasurementIsMarkedIssuedAndPrintedByTheLibraryWithoutTheSaveCallback) {
+  // An interrupted measurement carries no overall result: it is issued as a measurement only.
+  const int xbh = Interrupted(savetest::kNoon);
+  dm->SetGepj(kComplete);
+  Choose(0);
+  ASSERT_TRUE(dm->XbhMeres);
+  ASSERT_TRUE(dm->CsakMeres);
+  Pick(frame->cbUgyintezo, 0);
+  frame->eMunkalap->SetText("4711");
+  Register(true, true);
+  dm->RefreshActions();
+  EXPECT_FALSE(dm->aCsakMeres->Enabled()) << "an interrupted measurement is not offered for measurement only";
+  ASSERT_TRUE(dm->aSaveTan->Enabled());
+  dm->aSaveTan->Execute();
+  EXPECT_EQ(std::vector<std::string>({"print "}), host.calls) << "the header was found: no save callback";
+  EXPECT_FALSE(prints.empty());
+  for (const std::string& p : prints) EXPECT_EQ(std::string::npos, p.find("inside")) << p;
+  DbDescription muszer = (*dmSharedModule->GetDbDescMap())["NOXKMUSZER"];
+  RdmTable header(muszer, "XML_BLOB_HEADER");
+  header["XBH_ID"] = static_cast<long>(xbh);
+  ASSERT_TRUE(header.Find("XBH_ID"));
+  EXPECT_EQ(2, static_cast<long>(header["XBH_TYPE"]));
+  EXPECT_TRUE(VehicleFree());
+  dm->SetGepj(kComplete);
+  EXPECT_TRUE(Listed().empty()) << "an issued measurement is offered no more";
+
+  // A header gone meanwhile: the host's save callback decides, and the library prints nothing.
+  const int gone = Interrupted(savetest::kNoon);
+  dm->SetGepj(kComplete);
+  Choose(0);
+  Pick(frame->cbUgyintezo, 0);
+  frame->eMunkalap->SetText("4711");
+  header["XBH_ID"] = static_cast<long>(gone);
+  ASSERT_TRUE(header.Find("XBH_ID"));
+  header.Delete();
+  host.calls.clear();
+  prints.clear();
+  dm->aSaveTan->Execute();
+  EXPECT_EQ(std::vector<std::string>({"save ", "print "}), host.calls);
+  EXPECT_TRUE(prints.empty());
+}
+
+TEST_F(Frame4Issue, AFailedSaveShowsItsTextCallsNoHostAndKeepsTheFrame) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  Register(true, true);
+  const std::string chosen = frame->SelectedMeresId;
+  Boxes();
+  // The save's first write fails.
+  ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+  dm->aSaveTan->Execute();
+  FailNthWriteOf(station.connection, 0, 0);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].rfind("A tanúsítvány mentése sikertelen!\r\n", 0)) << boxes[0];
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_TRUE(prints.empty());
+  EXPECT_EQ(chosen, frame->SelectedMeresId) << "the frame keeps its choice";
+}
+
+TEST_F(Frame4Issue, EveryFailingWriteLeavesTheWholeIssueOrNothingAndAFailedCommitPrintsNothing) {
+  // Write 1, 2, 3 ... of the issue fails in turn (the commit among them) until an issue completes.
+  int nth = 1;
+  int commitFailures = 0;
+  for (; nth < 200; ++nth) {
+    SCOPED_TRACE("write " + std::to_string(nth) + " fails");
+    Closed(savetest::kNoon, Id(1));
+    const std::string tanId = ChooseAll();
+    ASSERT_TRUE(dm->aSaveTan->Enabled());
+    host = RecordingHost{};
+    host.writes = true;
+    host.tag = "HOST_" + std::to_string(nth);
+    prints.clear();
+    Register(true, true);
+    Boxes();
+    const int before = Headers();
+    ASSERT_EQ(0, FailNthWriteOf(station.connection, nth, 10014));
+    dm->aSaveTan->Execute();
+    FailNthWriteOf(station.connection, 0, 0);
+    const bool completed = Headers() == before + 1;
+    EXPECT_EQ(completed, HostWrote());
+    if (completed) {
+      EXPECT_EQ(std::vector<std::string>({"save " + tanId, "print " + tanId}), host.calls);
+      break;
+    }
+    EXPECT_EQ(before, Headers());
+    EXPECT_TRUE(prints.empty());
+    EXPECT_EQ(0, std::count(host.calls.begin(), host.calls.end(), "print " + tanId)) << "no print callback";
+    EXPECT_FALSE(Boxes().empty()) << "the failure is shown";
+    if (host.wrote) {
+      // Everything but the commit went through: the commit failed. Nothing printed, no print
+      // callback, and the frame keeps its choice and its locks.
+      ++commitFailures;
+      EXPECT_EQ(std::vector<std::string>({"save " + tanId}), host.calls);
+      EXPECT_FALSE(VehicleFree());
+      EXPECT_FALSE(SheetFree(tanId));
+      EXPECT_FALSE(frame->SelectedMeresId.empty());
+    }
+    // The next round starts from a fresh frame on the same station.
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+  }
+  EXPECT_GT(nth, 2) << "the issue writes more than once";
+  EXPECT_EQ(1, commitFailures);
+}
+
+TEST_F(Frame4Issue, AnotherWorkplaceHoldingTheSheetAtIssueTimeRefusesTheIssueNamingIt) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  Register(true, true);
+  // The sheet's lock is lost to another workplace (as when its holder released and another took it).
+  const int32_t number = DbHandler::RecordCounter(frame4test::kSheetB123);
+  {
+    RdmTable locks((*dmSharedModule->GetDbDescMap())["NOXKNAPLO"], "TANUSITVANY");
+    locks.UnlockRecord(number);
+  }
+  qeltest::ChildProcess other("hold-record", {"TANUSITVANY", std::to_string(number)});
+  ASSERT_EQ('L', other.Receive());
+  Boxes();
+  const int before = Headers();
+  dm->aSaveTan->Execute();
+  EXPECT_EQ(std::vector<std::string>({"Az igazololap nem választható, mert ADMIN már használatba vette!"}), Boxes());
+  EXPECT_EQ(before, Headers());
+  EXPECT_TRUE(host.calls.empty());
+  other.Send('X');
+  other.Wait();
+}
+
+TEST_F(Frame4Issue, TheExternalProgramGetsTheIssuedVehicleAfterEveryIssueThatReachesTheStep) {
+  qeltest::TempDir home("ovra2");
+  std::filesystem::create_directories(home.Path("bin"));
+  std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
+  qeltest::EnvGuard env;
+  env.Set("OVRA_HOME", home.Dir().c_str());
+  env.Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
+  env.Set("FAKE_TRANSFER_EXIT", "0");
+  const auto log = [&] {
+    std::ifstream in(home.Path("log.txt"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(home.Path("log.txt"));
+    return text.str();
+  };
+  for (const int32_t answer : {0, 5, 9000}) {
+    SCOPED_TRACE(answer);
+    Closed(savetest::kNoon, Id(1));
+    ChooseAll();
+    {
+      DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+      if (Count("NOXKALAP", "INFORMATION", "INF_ID", "EXTERNAL_MODULE_ID") == 0)
+        kindtest::Add(alap, "INFORMATION", {{"INF_ID", "EXTERNAL_MODULE_ID"}, {"INF_DATA", "OVR"}});
+    }
+    log();
+    // The model's fixture does not keep the plate with the measurement.
+    dm->MuszMap.SetValue("RENDSZAM", "MTT031", nullptr);
+    host = RecordingHost{};
+    host.answers = {answer};
+    Register(true, true);
+    vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+    dm->aSaveTan->Execute();
+    Boxes();
+    EXPECT_EQ(answer == 9000 ? "" : "arg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n", log());
+    // The vehicle is chosen again for the next round (No kept its lock).
+    dm->SetGepj(kComplete);
+  }
+}
+
+// ---- Validity, plaque colour and the preview ----
+
+TEST_F(Frame4Issue, ThePreviewShowsTheMeasurementWithValidityAndColourAndValuesLiterally) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  EXPECT_TRUE(Boxes().empty());
+  // The model's fixture does not keep the plate with the measurement.
+  dm->MuszMap.SetValue("RENDSZAM", "MTT031", nullptr);
+  dm->RefreshPreview();
+  // The server's noon of 2008-06-15 plus the rule's 2 years.
+  EXPECT_EQ("2010.06.15.", MapValue("ERVENYESSEG_IDO"));
+  EXPECT_EQ("00000000000000000000002", MapValue("PLAKETT_SZIN_ID"));
+  EXPECT_EQ("Sárga", MapValue("PLAKETT_SZIN"));
+  EXPECT_EQ("Sárga", frame->cbPlakettSzin->Text());
+  const std::string shown = frame->rvIglapPreview->Text();
+  for (const char* part : {"MTT031", "B000000123", "2010.06.15.", "Sárga"})
+    EXPECT_NE(std::string::npos, shown.find(part)) << part << " in " << shown;
+  EXPECT_EQ(std::string::npos, shown.find("RENDSZAM")) << "no placeholder is left";
+
+  // A value with RTF's own characters and an accented letter shows as it is.
+  dm->MuszMap.SetValue("RENDSZAM", "AB{1}\\ő", nullptr);
+  dm->RefreshPreview();
+  EXPECT_NE(std::string::npos, frame->rvIglapPreview->Text().find("AB{1}\\ő"));
+}
+
+TEST_F(Frame4Issue, ThePlaceholderTakesItsFirstFieldOrElseItsSecond) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  struct Case {
+    const char* first;   // nullptr: the model lacks the field
+    const char* second;
+    const char* expected;
+  } cases[] = {{"", "2,5", "2,5"}, {"1,5", "2,5", "1,5"}, {"", "", ""}};
+  for (const Case& c : cases) {
+    dm->PreviewText = "x[GY_ALAPJARATI_CO_MIN+F_ALAPJARATI_CO_MIN]y";
+    dm->MuszMap.SetValue("GY_ALAPJARATI_CO_MIN", c.first, nullptr);
+    dm->MuszMap.SetValue("F_ALAPJARATI_CO_MIN", c.second, nullptr);
+    EXPECT_EQ(0, dm->ReplacePreviewField("GY_ALAPJARATI_CO_MIN+F_ALAPJARATI_CO_MIN"));
+    EXPECT_EQ(std::string("x[") + c.expected + "]y", dm->PreviewText);
+  }
+  // Fields the model does not hold: removed, or refused when the kind checks them.
+  dm->PreviewText = "a NINCS_ILYEN_MEZO b";
+  EXPECT_EQ(0, dm->ReplacePreviewField("NINCS_ILYEN_MEZO"));
+  EXPECT_EQ("a  b", dm->PreviewText);
+  dm->PreviewText = "nincs benne";
+  EXPECT_EQ(1, dm->ReplacePreviewField("RENDSZAM"));
+  EXPECT_EQ("nincs benne", dm->PreviewText);
+}
+
+TEST_F(Frame4Issue, AMissingTemplateOrPlaceholderLeavesThePreviewEmptyNotThePreviousOne) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  ASSERT_FALSE(frame->rvIglapPreview->Text().empty());
+  DbDescription muszer = (*dmSharedModule->GetDbDescMap())["NOXKMUSZER"];
+  RdmTable t(muszer, "CSATOLMANY");
+  t["CS_NEV"] = "IGPREV_B";
+  t["CS_BLOB_TIP"] = "RTF";
+  ASSERT_TRUE(t.Find("NEV_BTIP"));
+  t.Delete();
+  // The reader of the frame keeps its copy: a new frame reads the table again.
+  Frame4Issue::TearDown();
+  Frame4Issue::SetUp();
+  ChooseAll();
+  EXPECT_EQ("", frame->rvIglapPreview->Text());
+
+  // A template without one placeholder is never shown.
+  std::string bytes = "{\\rtf1 RENDSZAM}";
+  int32_t lob = -1;
+  muszer.WriteLob(lob, bytes.data(), static_cast<int>(bytes.size()), false);
+  kindtest::Add(muszer, "CSATOLMANY", {{"CS_NEV", "IGPREV_B"}, {"CS_BLOB_TIP", "RTF"}, {"CS_BLOB_ID", std::to_string(lob)}});
+  Frame4Issue::TearDown();
+  Frame4Issue::SetUp();
+  ChooseAll();
+  EXPECT_EQ("", frame->rvIglapPreview->Text());
+}
+
+TEST_F(Frame4Issue, ValidityIsComputedOncePerMeasurementAndClampsTheLeapDay) {
+  // Noon of 2004-02-29 (UTC) on the server: two years on is 2006-02-28.
+  Closed(savetest::kNoon, Id(1));
+  savetest::g_serverSeconds = 1078056000;
+  ChooseAll();
+  dm->MuszMap.SetValue("RENDSZAM", "MTT031", nullptr);
+  EXPECT_EQ("2006.02.28.", MapValue("ERVENYESSEG_IDO"));
+  // Kept on later refreshes, whatever the clock says now.
+  savetest::g_serverSeconds = savetest::kNoon;
+  dm->RefreshPreview();
+  EXPECT_EQ("2006.02.28.", MapValue("ERVENYESSEG_IDO"));
+  // Without a rule: the message, the value empty, the preview still built.
+  dm->MuszMap.SetValue("ERVENYESSEG_IDO", "", nullptr);
+  dm->GjForgalomba = 0;  // the year 0 is older than any rule
+  Boxes();
+  dm->RefreshPreview();
+  EXPECT_EQ(std::vector<std::string>({"Az érvényességi idő nem meghatározható!"}), Boxes());
+  EXPECT_EQ("", MapValue("ERVENYESSEG_IDO"));
+  EXPECT_NE(std::string::npos, frame->rvIglapPreview->Text().find("MTT031"));
+}
+
+TEST_F(Frame4Issue, AColourTheProgramDoesNotNameClearsTheBoxAndTheName) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  ASSERT_EQ("Sárga", MapValue("PLAKETT_SZIN"));
+  // Diesel in class 1 has a rule of colour 3.
+  dm->MuszMap.SetValue("HAJTOANYAG_ID", "1", nullptr);
+  dm->SetPlakettSzin();
+  EXPECT_EQ("00000000000000000000003", MapValue("PLAKETT_SZIN_ID"));
+  EXPECT_EQ("", MapValue("PLAKETT_SZIN"));
+  EXPECT_EQ("", frame->cbPlakettSzin->Text());
+  // No colour for the fuel: the message; what was there stays.
+  dm->MuszMap.SetValue("HAJTOANYAG_ID", "00000000000000000000009", nullptr);
+  Boxes();
+  dm->SetPlakettSzin();
+  EXPECT_EQ(std::vector<std::string>({"A plakettszín nem meghatározható!"}), Boxes());
+  EXPECT_EQ("00000000000000000000003", MapValue("PLAKETT_SZIN_ID"));
+}
+
+TEST_F(Frame4Issue, AFailedMeasurementOnlyComputesNothingAndShowsNoPreview) {
+  Closed(savetest::kNoon, Id(3));
+  dm->SetGepj(kComplete);
+  Choose(0);
+  ASSERT_TRUE(dm->CsakMeres);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ("", MapValue("ERVENYESSEG_IDO"));
+  EXPECT_EQ("", MapValue("PLAKETT_SZIN_ID"));
+  EXPECT_EQ("", frame->rvIglapPreview->Text());
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ public:
       : KindStation(true, {"NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed",
                            "NOXKNAPLO.close.seed"}) {
     if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, FrameSeeds(), File())) throw std::runtime_error("seeding failed");
+    // The preview's templates, as the first start loads them.
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, File()}))
+      throw std::runtime_error("the attachments failed");
   }
 };
 

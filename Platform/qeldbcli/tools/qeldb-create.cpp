@@ -5,6 +5,7 @@
 //   qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... STATION
 //   qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS
 //   qeldb-create --check STATION
+//   qeldb-create --attachments DIR STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
 // takes --seed files. The password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when
@@ -20,6 +21,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +61,7 @@ constexpr uint32_t kBusySeconds = 30;
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners]\n"
-               "                    [--workshop[=6|=7]] STATION\n"
+               "                    [--workshop[=6|=7]] [--attachments DIR] STATION\n"
                "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
@@ -71,6 +74,8 @@ int Usage() {
                "  --workshop makes a new station with our stand-in of the workshop product's databases\n"
                "    (db/workshop/): both versions', or those of version 6 or 7 alone; their seed files\n"
                "    load only with the same option.\n"
+               "  --attachments loads every DIR/NAME.rtf as the attachment NAME of type RTF (NOXKMUSZER's\n"
+               "    CSATOLMANY, its bytes as a blob); NAME is letters, digits and '_'.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
                "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
                "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
@@ -208,16 +213,75 @@ bool Made(const dbs::DatabaseInfo& info) {
   return version7 ? g_workshop7 : g_workshop6;
 }
 
-bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
+qeldb::DatabaseNumbers Numbers() {
   qeldb::DatabaseNumbers numbers;
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i)
     if (Made(dbs::kDatabases[i])) numbers[qeldb::UpperAz(dbs::kDatabases[i].name)] = dbs::kDatabases[i].number;
+  return numbers;
+}
+
+bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
+  const qeldb::DatabaseNumbers numbers = Numbers();
   for (const SeedSource& seed : seeds) {
     if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, numbers, seed.file, seed.text)) {
       std::fprintf(stderr, "qeldb-create: %s\nqeldb-create: nothing of %s was written\n", error->Text().c_str(),
                    seed.file.c_str());
       return false;
     }
+  }
+  return true;
+}
+
+struct AttachmentFile {
+  std::string name;  // the attachment's name: the file's name without ".rtf"
+  std::string file;
+  std::string bytes;
+};
+
+// Every DIR/NAME.rtf in name order; false after a reported failure.
+bool ReadAttachments(const std::string& folder, std::vector<AttachmentFile>& out) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    if (entry.path().extension() != ".rtf") continue;
+    const std::string name = entry.path().stem().string();
+    const bool plain = !name.empty() && name.size() < 81 &&
+                       std::all_of(name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    if (!plain) {
+      std::fprintf(stderr, "qeldb-create: %s: an attachment's name is letters, digits and '_' (at most 80)\n",
+                   entry.path().c_str());
+      return false;
+    }
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    if (!(in && text << in.rdbuf())) {
+      std::fprintf(stderr, "qeldb-create: cannot read %s\n", entry.path().c_str());
+      return false;
+    }
+    out.push_back(AttachmentFile{name, entry.path().filename().string(), text.str()});
+  }
+  if (ec) {
+    std::fprintf(stderr, "qeldb-create: cannot read the folder %s: %s\n", folder.c_str(), ec.message().c_str());
+    return false;
+  }
+  std::sort(out.begin(), out.end(), [](const AttachmentFile& a, const AttachmentFile& b) { return a.name < b.name; });
+  return true;
+}
+
+// Each document's bytes as a blob, then the CSATOLMANY rows naming them in one seed transaction.
+bool LoadAttachments(int32_t connection, const std::vector<AttachmentFile>& files) {
+  if (files.empty()) return true;
+  std::string seed = "database NOXKMUSZER\ntable CSATOLMANY CS_NEV CS_BLOB_TIP CS_BLOB_ID CS_FILE_NEV\n";
+  for (const AttachmentFile& f : files) {
+    int32_t lobId = -1;
+    if (const int32_t rc = NewBlob(connection, &lobId, static_cast<int32_t>(f.bytes.size()), f.bytes.data()); rc != 0) {
+      std::fprintf(stderr, "qeldb-create: the blob of %s could not be written (%d)\n", f.file.c_str(), rc);
+      return false;
+    }
+    seed += "row " + f.name + " RTF " + std::to_string(lobId) + " " + f.name + ".rtf\n";
+  }
+  if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, Numbers(), "attachments", seed)) {
+    std::fprintf(stderr, "qeldb-create: %s\n", error->Text().c_str());
+    return false;
   }
   return true;
 }
@@ -332,6 +396,8 @@ int main(int argc, char** argv) {
   std::vector<SeedSource> seeds;
   std::vector<IniSource> inis;
   bool withoutPartners = false;
+  std::vector<AttachmentFile> attachments;
+  std::string attachmentFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
@@ -343,6 +409,8 @@ int main(int argc, char** argv) {
       seeds.push_back(SeedSource{argv[++i], {}});
     } else if (arg == "--ini" && i + 1 < argc) {
       inis.push_back(IniSource{argv[++i], {}});
+    } else if (arg == "--attachments" && i + 1 < argc && attachmentFolder.empty()) {
+      attachmentFolder = argv[++i];
     } else if (arg == "--without-partners") {
       withoutPartners = true;
     } else if (arg == "--workshop" || arg == "--workshop=6" || arg == "--workshop=7") {
@@ -387,6 +455,7 @@ int main(int argc, char** argv) {
     }
     seed.text = withoutPartners ? WithoutPartners(text.str()) : text.str();
   }
+  if (!attachmentFolder.empty() && !ReadAttachments(attachmentFolder, attachments)) return 2;
   for (IniSource& ini : inis) {
     std::ifstream in(ini.file, std::ios::binary);
     std::ostringstream text;
@@ -413,13 +482,13 @@ int main(int argc, char** argv) {
   } else {
     exists = ::lstat(station.c_str(), &st) == 0;
   }
-  if (exists && seeds.empty() && inis.empty()) {
+  if (exists && seeds.empty() && inis.empty() && attachmentFolder.empty()) {
     std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(),
                  onServer ? "holds a station" : "exists");
     return 1;
   }
   // Settings files alone need no login.
-  if (exists && seeds.empty()) return WriteSettings(station, inis) ? 0 : 1;
+  if (exists && seeds.empty() && attachmentFolder.empty()) return WriteSettings(station, inis) ? 0 : 1;
   if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
     std::fprintf(stderr, "qeldb-create: the installation setting %s cannot be used (%s)\n", unusable.c_str(),
                  unusable == "SecurityCode" ? "eight decimal digits" : "not empty");
@@ -455,7 +524,7 @@ int main(int argc, char** argv) {
 
   int32_t connection = 0;
   const int32_t rc = Login(*server, admin, password, &connection);
-  const bool loaded = rc == 0 && LoadAll(connection, seeds);
+  const bool loaded = rc == 0 && LoadAll(connection, seeds) && LoadAttachments(connection, attachments);
   if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
   FreeDbHandler(connection);
   if (!loaded) {
