@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole + 2;
+constexpr int kStateRole = Qt::UserRole + 3;
 
 }  // namespace
 
@@ -205,6 +206,22 @@ void TListView::SetItemData(int index, int data) {
 int TListView::ItemData(int index) const {
   const QTreeWidgetItem* item = topLevelItem(index);
   return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
+}
+
+void TListView::SetStateIndex(int index, int state) {
+  if (QTreeWidgetItem* item = topLevelItem(index)) item->setData(0, kStateRole, state);
+}
+
+int TListView::StateIndex(int index) const {
+  const QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr || !item->data(0, kStateRole).isValid()) return -1;
+  return item->data(0, kStateRole).toInt();
+}
+
+void TListView::SetSubItem(int index, int subItem, const std::string& text) {
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr || subItem < 0 || subItem + 1 >= columnCount()) return;
+  item->setText(subItem + 1, ToQt(text));
 }
 
 }  // namespace vcl

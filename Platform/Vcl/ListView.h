@@ -65,6 +65,11 @@ public:
   // The integer kept with an item (the VCL's Data); 0 for an item out of range.
   void SetItemData(int index, int data);
   int ItemData(int index) const;
+  // The item's state index (the VCL's StateIndex); -1 for none or an item out of range.
+  void SetStateIndex(int index, int state);
+  int StateIndex(int index) const;
+  // Rewrites the text of an item's sub-item n (column n + 1) that was added before.
+  void SetSubItem(int index, int subItem, const std::string& text);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
