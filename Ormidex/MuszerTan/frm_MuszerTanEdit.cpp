@@ -2,6 +2,7 @@
 // masks and key filter, and the rule that an edit of the base or lambda grid voids what was
 // measured: the data columns are emptied and a started test is dropped in one transaction.
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "MuszerTanRules.h"
 #include "QelUtils/QelExcept.h"
@@ -64,7 +65,7 @@ void TfrmMuszerTan::qelsgOBDKeyPress(char& key) { FilterCellKey(qelsgOBD, muszer
 void TfrmMuszerTan::EmptyGridColumns(vcl::TStringGrid* grid, std::initializer_list<int> columns) {
   for (int row = 1; row < grid->RowCount(); ++row)
     for (int col : columns)
-      if (col < grid->ColCount()) grid->SetCells(col, row, "");
+      if (col < grid->ColCount() && !grid->Cells(col, row).empty()) grid->SetCells(col, row, "");
 }
 
 void TfrmMuszerTan::WriteEditedCell(vcl::TStringGrid* grid, const char* group, int col, int row,
@@ -90,7 +91,8 @@ void TfrmMuszerTan::qelsgAlapSetEditText(int col, int row, const std::string& va
   if (!FAlapEditBusy) {
     EditGuardScope busy(FAlapEditBusy);
     if (TestStarted() && !DropStartedTest()) return;
-    mMuszeresMegjegyzes->clear();
+    // Clearing an empty memo would still rewrite the remark on every keystroke.
+    if (!mMuszeresMegjegyzes->document()->isEmpty()) mMuszeresMegjegyzes->clear();
     if (FSzuvId == muszertan::kResultFailed)
       EmptyGridColumns(qelsgAlap, {1, 2, 3, 4, 5, 6});
     else
