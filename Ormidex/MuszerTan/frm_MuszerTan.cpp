@@ -1085,6 +1085,11 @@ void TfrmMuszerTan::HideLimitView() {
   if (frmLimitView != nullptr) frmLimitView->hide();
 }
 
+void TfrmMuszerTan::ShowPlain(const std::string& text) {
+  HideLimitView();
+  vcl::ShowMessage(text);
+}
+
 void TfrmMuszerTan::SetTabShown(QWidget* page, bool shown) {
   // A page whose tab goes is not left on the screen: the clerk goes back to the header.
   if (!shown && PageControl1->currentWidget() == page) PageControl1->setCurrentWidget(tsAlap);

@@ -293,6 +293,11 @@ private:
   void SetTabShown(QWidget* page, bool shown);
   bool TabShown(QWidget* page) const;
   void HideLimitView();
+  // A plain message box, the limit view hidden first so it does not cover the box.
+  void ShowPlain(const std::string& text);
+  // The fault and OBD grids' edit: the grid's two columns emptied, the typed value kept and stored.
+  void EditDataOnlyGrid(vcl::TStringGrid* grid, const char* group, bool& busy, int col, int row,
+                        const std::string& value);
   // The certificate's next number stored as SORSZAM: false with the reason when none was taken;
   // a refused store raises with `position`.
   bool TakeCertificateNumber(const char* position, std::string& reason);

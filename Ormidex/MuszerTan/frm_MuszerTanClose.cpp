@@ -46,13 +46,11 @@ void TfrmMuszerTan::aCloseExecute() {
       return;
     std::string reason;
     if (!TakeCertificateNumber("TfrmMuszerTan::aCloseExecute", reason)) {
-      HideLimitView();
-      vcl::ShowMessage(reason);
+      ShowPlain(reason);
       return;
     }
     if (FMuszMap.CloseTanusitvany(muszertan::kResultPassed, FGjId, 1, FA3Switched, &err) != 0) {
-      HideLimitView();
-      vcl::ShowMessage(err);
+      ShowPlain(err);
       return;
     }
     ReleaseFrame();
@@ -75,14 +73,12 @@ bool TfrmMuszerTan::EditBadClose(bool resetFrame) {
   PickInstrument();
   std::string reason;
   if (!TakeCertificateNumber("TfrmMuszerTan::EditBadClose", reason)) {
-    HideLimitView();
-    vcl::ShowMessage(reason);
+    ShowPlain(reason);
     return false;
   }
   std::string err;
   if (FMuszMap.CloseTanusitvany(muszertan::kResultFailed, FGjId, 1, FA3Switched, &err) != 0) {
-    HideLimitView();
-    vcl::ShowMessage(err);
+    ShowPlain(err);
     return false;
   }
   if (resetFrame) ReleaseFrame();
@@ -102,14 +98,12 @@ bool TfrmMuszerTan::EditInterrupt() {
   PickInstrument();
   std::string reason;
   if (!TakeCertificateNumber("TfrmMuszerTan::EditInterrupt", reason)) {
-    HideLimitView();
-    vcl::ShowMessage(reason);
+    ShowPlain(reason);
     return false;
   }
   std::string err;
   if (!DropAndCloseInterrupted(false, err)) {
-    HideLimitView();
-    vcl::ShowMessage(err);
+    ShowPlain(err);
     return false;
   }
   ReleaseFrame();
@@ -119,14 +113,12 @@ bool TfrmMuszerTan::EditInterrupt() {
 bool TfrmMuszerTan::InterruptForKindChange() {
   std::string reason;
   if (!TakeCertificateNumber("TfrmMuszerTan::cbTanFajtaChange", reason)) {
-    HideLimitView();
-    vcl::ShowMessage(reason);
+    ShowPlain(reason);
     return false;
   }
   std::string err;
   if (!DropAndCloseInterrupted(true, err)) {
-    HideLimitView();
-    vcl::ShowMessage(err);
+    ShowPlain(err);
   }
   return true;
 }

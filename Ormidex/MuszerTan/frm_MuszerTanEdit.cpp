@@ -124,22 +124,22 @@ void TfrmMuszerTan::qelsgLambdaSetEditText(int col, int row, const std::string& 
 
 // The fault and OBD grids hold only measured data: an edit empties the grid's columns on screen
 // and stores the typed value, which stays in its cell.
-void TfrmMuszerTan::qelsgHibaSetEditText(int col, int row, const std::string& value) {
-  if (FHibaEditBusy) return;
-  EditGuardScope busy(FHibaEditBusy);
-  EmptyGridColumns(qelsgHiba, {1, 2});
+void TfrmMuszerTan::EditDataOnlyGrid(vcl::TStringGrid* grid, const char* group, bool& busy, int col, int row,
+                                     const std::string& value) {
+  if (busy) return;
+  EditGuardScope guard(busy);
+  EmptyGridColumns(grid, {1, 2});
   if (col < 1 || row < 1) return;
-  if (col < qelsgHiba->ColCount() && row < qelsgHiba->RowCount()) qelsgHiba->SetCells(col, row, value);
-  FMuszMap.SetData(muszertan::kGroupFault, col, row, value);
+  if (col < grid->ColCount() && row < grid->RowCount()) grid->SetCells(col, row, value);
+  FMuszMap.SetData(group, col, row, value);
+}
+
+void TfrmMuszerTan::qelsgHibaSetEditText(int col, int row, const std::string& value) {
+  EditDataOnlyGrid(qelsgHiba, muszertan::kGroupFault, FHibaEditBusy, col, row, value);
 }
 
 void TfrmMuszerTan::qelsgOBDSetEditText(int col, int row, const std::string& value) {
-  if (FObdEditBusy) return;
-  EditGuardScope busy(FObdEditBusy);
-  EmptyGridColumns(qelsgOBD, {1, 2});
-  if (col < 1 || row < 1) return;
-  if (col < qelsgOBD->ColCount() && row < qelsgOBD->RowCount()) qelsgOBD->SetCells(col, row, value);
-  FMuszMap.SetData(muszertan::kGroupObd, col, row, value);
+  EditDataOnlyGrid(qelsgOBD, muszertan::kGroupObd, FObdEditBusy, col, row, value);
 }
 
 // States: no transaction -> begun (number, drop, stored columns emptied) -> committed; any
@@ -148,8 +148,7 @@ bool TfrmMuszerTan::DropStartedTest() {
   QelMuszMap before;
   before = FMuszMap;
   if (const int begun = FMuszMap.BeginTransaction("TfrmMuszerTan::qelsgAlapSetEditText"); begun != 0) {
-    HideLimitView();
-    vcl::ShowMessage(QelExceptBase(begun).what());
+    ShowPlain(QelExceptBase(begun).what());
     return false;
   }
   std::string err;
@@ -191,8 +190,7 @@ bool TfrmMuszerTan::DropStartedTest() {
   if (!dropped) {
     FMuszMap = before;
     // The message waits until the transaction is over.
-    HideLimitView();
-    vcl::ShowMessage(err);
+    ShowPlain(err);
     return false;
   }
   FCanSaveAsPassed = false;

@@ -69,10 +69,9 @@ void TfrmMuszerTan::SelectVehicle(const std::string& fieldName) {
     if (number == -1 || !vehicles.LockRecord(number, holder)) {
       std::string name;
       if (number != -1) vehicles.WhoMadeLock(number, name);
-      HideLimitView();
       char text[512];
       std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!", name.c_str());
-      vcl::ShowMessage(text);
+      ShowPlain(text);
       return;
     }
     if (FVehicleLock != -1) vehicles.UnlockRecord(FVehicleLock);
@@ -164,8 +163,7 @@ int TfrmMuszerTan::LoadVehicle(const std::string& gjId) {
     cbTanFajta->setFocus();
     return result;
   } catch (const QelExceptBase& e) {
-    HideLimitView();
-    vcl::ShowMessage(e.what());
+    ShowPlain(e.what());
     return e.GetCode();
   }
 }

@@ -67,7 +67,9 @@ protected:
     const int rc = writer();
     // A writer that failed may have rolled its level back, which the commit then reports.
     const int end = map.EndTransaction(true);
-    if (rc == 0) EXPECT_EQ(0, end);
+    if (rc == 0) {
+      EXPECT_EQ(0, end);
+    }
     return rc;
   }
   int CertificateCount() {

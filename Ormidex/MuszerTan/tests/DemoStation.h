@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "KindStation.h"
+#include "QelCliStl/DbDescMap.h"
 #include "RunTool.h"
 #include "UserStation.h"
 
@@ -27,5 +29,16 @@ public:
   }
   int32_t connection = 0;
 };
+
+// The demo station hands frame 0 to the outside measuring program; a test that runs the frame
+// itself blanks that setting.
+inline bool RunFrameZeroHere(int32_t connection) {
+  DbDescMap map;
+  map.SetConnection(connection);
+  if (!map.OpenAllTablespaces()) return false;
+  kindtest::Change(*map.GetDescriptor("NOXKALAP"), "INFORMATION", "INF_ID", {{"INF_ID", "EXTERNAL_MODULE_ID"}},
+                   "INF_DATA", "");
+  return true;
+}
 
 }  // namespace muszertantest

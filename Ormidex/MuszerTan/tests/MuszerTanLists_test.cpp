@@ -55,14 +55,7 @@ using muszertantest::DemoStation;
 TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
   kvq::ResetState();
   OrmidexTestHost<DemoStation> host;
-  {
-    // The demo station hands frame 0 to the outside measuring program; this one runs the frame.
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    kindtest::Change(*map.GetDescriptor("NOXKALAP"), "INFORMATION", "INF_ID", {{"INF_ID", "EXTERNAL_MODULE_ID"}},
-                     "INF_DATA", "");
-  }
+  ASSERT_TRUE(muszertantest::RunFrameZeroHere(host.connection));
   ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();

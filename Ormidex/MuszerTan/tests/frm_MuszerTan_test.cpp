@@ -856,7 +856,9 @@ TEST_F(FrameZero, AnObdEditEmptiesItsGridAndStoresTheValue) {
   EXPECT_EQ(stored.substr(0, 1), f->qelsgOBD->Cells(1, 1).substr(0, 1));
   for (int row = 1; row < f->qelsgOBD->RowCount(); ++row)
     for (int col = 1; col < f->qelsgOBD->ColCount() && col <= 2; ++col)
-      if (row != 1 || col != 1) EXPECT_EQ("", f->qelsgOBD->Cells(col, row)) << col << "," << row;
+      if (row != 1 || col != 1) {
+        EXPECT_EQ("", f->qelsgOBD->Cells(col, row)) << col << "," << row;
+      }
   EXPECT_FALSE(f->FObdEditBusy);
 }
 
