@@ -117,6 +117,8 @@ void BM_ChooseKindA1(benchmark::State& state) {
     frame->UpdateMuszMap(true);
     if (frame->GetMuszMap()->GetTanusitvanyTipus() != kKindA1) state.SkipWithError("kind not loaded");
   }
+  // No certificate left under way, so closing the frame asks nothing.
+  frame->GetMuszMap()->Clear();
   KVQ_DeInit();
 }
 
