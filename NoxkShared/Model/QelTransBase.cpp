@@ -98,6 +98,9 @@ int QelTransBase::EndTransaction(int16_t commitFlag) {
   const int rc = lib.pfEndTransaction(dbMap.GetConnection(), doCommit ? 1 : 0);
   // Posts wait for this commit and never leave for a rolled-back transaction.
   aftercommit::Close(dbMap.GetConnection(), doCommit && rc == 0);
+  // A commit asked for after an inner level rolled back did not happen: the caller must not
+  // take it for one (the same answer as a rollback-only commit of the client layer).
+  if (rc == 0 && commitFlag != 0 && !doCommit) return kRolledBackCommit;
   return rc;
 }
 

@@ -17,6 +17,8 @@ public:
   static constexpr int64_t kMaxCounter = 999999999;
   // Answered when a counter would pass kMaxCounter ("Egyedi azonosító generálása sikertelen!").
   static constexpr int kCounterExhausted = dbcode::kIdExhausted;
+  // Answered by an outermost commit that rolled back because an inner level had (10009).
+  static constexpr int kRolledBackCommit = dbcode::kSaveFailed;
 
   // Seconds since 1970 (UTC) of the server's clock; 0 or a code.
   using ServerClock = int32_t (*)(int32_t connection, int64_t* seconds);
@@ -30,7 +32,8 @@ public:
   int Init(int32_t connection);
   // 0 or the client's code; a joined server transaction (10023 at the outermost level) is 0.
   int BeginTransaction(const std::string& name, const std::vector<Lockstruct>* locks = nullptr);
-  // 0 or the client's code. Ends one level; only the outermost end reaches the server.
+  // 0 or the client's code. Ends one level; only the outermost end reaches the server, and a
+  // commit there after an inner rollback rolls back and answers kRolledBackCommit.
   int EndTransaction(int16_t commit);
   // A new id of the counter `table` in `database` into `id` (empty on failure); 0 or a code.
   int GetNextId(std::string database, std::string table, std::string* id);

@@ -148,4 +148,17 @@ bool IsOdometerText(const std::string& text) {
   return true;
 }
 
+std::string FirstRegistrationText(const std::string& stored) {
+  const std::string date = stored == "0" ? std::string() : stored;
+  auto part = [&date](size_t from, size_t count) { return from < date.size() ? date.substr(from, count) : ""; };
+  return part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
+}
+
+bool IsCellValueKey(char key) {
+  const unsigned char c = static_cast<unsigned char>(key);
+  if (c >= 0x80) return false;
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '+' ||
+         c == '.' || c == ',';
+}
+
 }  // namespace muszertan

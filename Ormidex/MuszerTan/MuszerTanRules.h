@@ -16,6 +16,16 @@ inline constexpr const char* kKindA2 = "00000000000000000000002";
 inline constexpr const char* kKindA3 = "00000000000000000000003";
 inline constexpr const char* kKindA4 = "00000000000000000000004";
 inline constexpr const char* kKindB1 = "00000000000000000000005";
+// The measurement grids' groups.
+inline constexpr const char* kGroupBase = "00000000000000000000001";
+inline constexpr const char* kGroupObd = "00000000000000000000002";
+inline constexpr const char* kGroupLambda = "00000000000000000000003";
+inline constexpr const char* kGroupFault = "00000000000000000000004";
+// The overall results (subjective and final): passed, and failed or not tested.
+inline constexpr const char* kResultPassed = "00000000000000000000001";
+inline constexpr const char* kResultFailed = "00000000000000000000003";
+// The instrument serial a test gets when no registered instrument suits it.
+inline constexpr const char* kPlaceholderInstrument = "1111111";
 // The "not measurable" row of both ignition-timing tables.
 inline constexpr const char* kNotMeasurable = "00000000000000000000003";
 
@@ -68,6 +78,12 @@ std::string NormalizeCellText(std::string text, const std::string& mask);
 // One number of a cell: a missing integer digit before the comma and a missing fraction digit
 // after it become 0.
 std::string NormalizeNumberText(std::string text);
+
+// A first-registration date stored as YYYYMMDD shown as YYYY.MM.DD ("" and 0 give "..").
+std::string FirstRegistrationText(const std::string& stored);
+// Whether a key typed into a grid cell is a value key (ASCII letter or digit, - + . ,), which
+// only an editable cell takes.
+bool IsCellValueKey(char key);
 
 // The odometer as typed: accepted when, blanks trimmed, it is empty or a whole number from 0 on.
 bool IsOdometerText(const std::string& text);

@@ -49,10 +49,6 @@ using muszertan::ModeList;
 using muszertan::RecordList;
 
 constexpr const char* kIssuerGroup = "00000000000000000000001";
-constexpr const char* kGroupAlap = "00000000000000000000001";
-constexpr const char* kGroupObd = "00000000000000000000002";
-constexpr const char* kGroupLambda = "00000000000000000000003";
-constexpr const char* kGroupHiba = "00000000000000000000004";
 constexpr const char* kTimeFormat = "%Y.%m.%d. %H:%M:%S";
 
 const QColor kMoneyGreen(192, 220, 192);
@@ -177,11 +173,21 @@ void TfrmMuszerTan::BuildActions() {
     action->SetCategory(s.category);
     *s.member = action;
   }
-  // The search is open while no kind is chosen: a kind fixes the vehicle until the frame is reset.
-  aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); };
+  aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszamUpdate(); };
+  aRendszam->OnExecute = [this](vcl::TAction*) { aRendszamExecute(); };
+  aRegNum->OnExecute = [this](vcl::TAction*) { aRegNumExecute(); };
+  aVin->OnExecute = [this](vcl::TAction*) { aVinExecute(); };
   aLimitShow->OnExecute = [this](vcl::TAction*) { aLimitShowExecute(); };
-  // No test is under way before one can be started: the closing actions wait for it.
+  aClose->OnExecute = [this](vcl::TAction*) { aCloseExecute(); };
+  aClose->OnUpdate = [this](vcl::TAction*) { aCloseUpdate(); };
+  aBadClose->OnExecute = [this](vcl::TAction*) { aBadCloseExecute(); };
+  aBadClose->OnUpdate = [this](vcl::TAction*) { aBadCloseUpdate(); };
+  aBreak->OnExecute = [this](vcl::TAction*) { aBreakExecute(); };
+  aBreak->OnUpdate = [this](vcl::TAction*) { aBreakUpdate(); };
+  aRepairClose->OnUpdate = [this](vcl::TAction*) { aRepairCloseUpdate(); };
+  // Nothing is under way before a kind is chosen.
   for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak}) action->SetEnabled(false);
+  aRepairClose->SetVisible(false);
 }
 
 void TfrmMuszerTan::BuildControls() {
@@ -459,9 +465,37 @@ void TfrmMuszerTan::BuildControls() {
   qelsgHiba->OnSelectCell = [this](int c, int r, bool& can) { qelsgHibaSelectCellEx(c, r, can); };
   qelsgAlap->OnExit = [this] { qelsgAlapExit(); };
   qelsgLambda->OnExit = [this] { qelsgLambdaExit(); };
+  qelsgAlap->OnGetEditMask = [this](int c, int r, std::string& v) { qelsgAlapGetEditMask(c, r, v); };
+  qelsgLambda->OnGetEditMask = [this](int c, int r, std::string& v) { qelsgLambdaGetEditMask(c, r, v); };
+  qelsgHiba->OnGetEditMask = [this](int c, int r, std::string& v) { qelsgHibaGetEditMask(c, r, v); };
+  qelsgOBD->OnGetEditMask = [this](int c, int r, std::string& v) { qelsgOBDGetEditMask(c, r, v); };
+  qelsgLambda->OnGetEditText = [this](int c, int r, std::string& v) { qelsgLambdaGetEditText(c, r, v); };
+  qelsgAlap->OnKeyPress = [this](char& key) { qelsgAlapKeyPress(key); };
+  qelsgLambda->OnKeyPress = [this](char& key) { qelsgLambdaKeyPress(key); };
+  qelsgHiba->OnKeyPress = [this](char& key) { qelsgHibaKeyPress(key); };
+  qelsgOBD->OnKeyPress = [this](char& key) { qelsgOBDKeyPress(key); };
+  // A refused serial number leaves the grid's event as an exception: the kit reports it.
+  qelsgAlap->OnSetEditText = [this](int c, int r, const std::string& v) {
+    vcl::GuardedRun([&] { qelsgAlapSetEditText(c, r, v); });
+  };
+  qelsgLambda->OnSetEditText = [this](int c, int r, const std::string& v) {
+    vcl::GuardedRun([&] { qelsgLambdaSetEditText(c, r, v); });
+  };
+  qelsgHiba->OnSetEditText = [this](int c, int r, const std::string& v) { qelsgHibaSetEditText(c, r, v); };
+  qelsgOBD->OnSetEditText = [this](int c, int r, const std::string& v) { qelsgOBDSetEditText(c, r, v); };
+  lvSzubjektiv->OnDblClick = [this] { lvSzubjektivDblClick(); };
+  lvSzubjektiv->installEventFilter(this);
+  cbSzubjEredmeny->OnChange = [this] { cbSzubjEredmenyChange(); };
 }
 
 bool TfrmMuszerTan::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lvSzubjektiv && event->type() == QEvent::KeyPress) {
+    int key = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space ? 32 : 0;
+    if (key == 32) {
+      lvSzubjektivKeyDown(key);
+      return true;
+    }
+  }
   if (watched == cbTanFajta && event->type() == QEvent::KeyPress) {
     int key = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ? 13 : 0;
     if (key == 13) {
@@ -534,15 +568,17 @@ void TfrmMuszerTan::ClearForm(bool keepVehicle) {
 }
 
 bool TfrmMuszerTan::HideFrame() {
-  if (frmLimitView != nullptr) frmLimitView->hide();
+  HideLimitView();
+  aBreakUpdate();
   if (aBreak->Enabled()) {
     const int answer = vcl::MessageBox(this, "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?",
                                        "Ablak bezárás", vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2);
     if (answer != vcl::IDYES) return false;
+    Guarded([this] { EditInterrupt(); });
   }
   hide();
   RdmTable vehicles(FDbNaplo, "GEPJARMU");
-  vehicles.UnlockRecord(FVehicleLock);
+  if (FVehicleLock != -1) vehicles.UnlockRecord(FVehicleLock);
   FVehicleLock = -1;
   return true;
 }
@@ -691,6 +727,8 @@ void TfrmMuszerTan::UpdateMuszMap(bool reload) {
   const bool complete = IsHeaderComplete();
   SetTabShown(tsSzubjektiv, complete);
   if (complete) {
+    FillSubjList();
+    cbSzubjEredmenyChange();
     FillAllGrids();
   } else {
     SetTabShown(tsMuszer, false);
@@ -768,17 +806,16 @@ void TfrmMuszerTan::cbTanAdoChange() {
 void TfrmMuszerTan::cbTanFajtaChange() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Guarded([this] {
-    if (aBreak->Enabled() && PageControl1->isTabVisible(PageControl1->indexOf(tsSzubjektiv))) {
-      if (frmLimitView != nullptr) frmLimitView->hide();
-      const int answer = vcl::MessageBox(this, "Biztos, hogy megszakítja a vizsgálatot?", "Kérdés",
-                                         vcl::MB_YESNO | vcl::MB_ICONQUESTION);
-      if (answer != vcl::IDYES) {
-        for (const auto& [key, tafId] : FCertificateKinds) {
-          if (tafId != FTafId) continue;
-          for (int i = 0; i < cbTanFajta->ItemCount(); ++i)
-            if (cbTanFajta->ItemObject(i) == key) cbTanFajta->SetItemIndex(i);
-          return;
-        }
+    aBreakUpdate();
+    if (aBreak->Enabled() && TabShown(tsSzubjektiv)) {
+      HideLimitView();
+      const bool yes = vcl::MessageBox(this, "Biztos, hogy megszakítja a vizsgálatot?", "Kérdés",
+                                       vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDYES;
+      // Without a certificate number the test stays open: the change is refused as after No.
+      if (!(yes && InterruptForKindChange())) {
+        if (RestoreKindChoice()) return;
+        // The list lacks the kind under way: the test cannot stay open under another kind.
+        if (!yes) InterruptForKindChange();
       }
     }
     ClearForm(true);
@@ -980,10 +1017,10 @@ int TfrmMuszerTan::FillGrid(QelMuszMap& map, vcl::TStringGrid* grid, std::string
 }
 
 void TfrmMuszerTan::FillAllGrids() {
-  FillGrid(FMuszMap, qelsgAlap, kGroupAlap);
-  FillGrid(FMuszMap, qelsgOBD, kGroupObd);
-  FillGrid(FMuszMap, qelsgLambda, kGroupLambda);
-  FillGrid(FMuszMap, qelsgHiba, kGroupHiba);
+  FillGrid(FMuszMap, qelsgAlap, muszertan::kGroupBase);
+  FillGrid(FMuszMap, qelsgOBD, muszertan::kGroupObd);
+  FillGrid(FMuszMap, qelsgLambda, muszertan::kGroupLambda);
+  FillGrid(FMuszMap, qelsgHiba, muszertan::kGroupFault);
 }
 
 bool TfrmMuszerTan::IsHeaderComplete() {
@@ -1008,12 +1045,12 @@ void TfrmMuszerTan::RewriteCurrentCell(vcl::TStringGrid* grid, const char* group
   grid->SetCells(col, row, NormalizeCellText(text, mask));
 }
 
-void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool&) { RewriteCurrentCell(qelsgAlap, kGroupAlap); }
+void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool&) { RewriteCurrentCell(qelsgAlap, muszertan::kGroupBase); }
 
 void TfrmMuszerTan::qelsgLambdaSelectCellEx(int, int, bool&) {
   if (FLambdaSetTextBusy) return;
   FLambdaCellRewrite = true;
-  RewriteCurrentCell(qelsgLambda, kGroupLambda);
+  RewriteCurrentCell(qelsgLambda, muszertan::kGroupLambda);
   FLambdaCellRewrite = false;
 }
 
@@ -1038,6 +1075,19 @@ void TfrmMuszerTan::ActionList1Execute(vcl::TAction*, bool&) {
     grid->SetCol(1);
     grid->SetRow(1);
   }
+}
+
+std::string TfrmMuszerTan::MemoLines(const QPlainTextEdit* memo) { return MemoText(memo); }
+
+bool TfrmMuszerTan::TabShown(QWidget* page) const { return PageControl1->isTabVisible(PageControl1->indexOf(page)); }
+
+void TfrmMuszerTan::HideLimitView() {
+  if (frmLimitView != nullptr) frmLimitView->hide();
+}
+
+void TfrmMuszerTan::ShowPlain(const std::string& text) {
+  HideLimitView();
+  vcl::ShowMessage(text);
 }
 
 void TfrmMuszerTan::SetTabShown(QWidget* page, bool shown) {

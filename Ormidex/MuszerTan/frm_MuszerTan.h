@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -108,6 +109,49 @@ public:
 
   // The action list's first step: every grid's current cell to column 1, row 1.
   void ActionList1Execute(vcl::TAction* action, bool& handled);
+
+  // Vehicle selection.
+  void aRendszamExecute();
+  void aRendszamUpdate();
+  void aRegNumExecute();
+  void aVinExecute();
+  void SelectVehicle(const std::string& fieldName);
+  int LoadVehicle(const std::string& gjId);
+
+  // Closing a test.
+  void aCloseExecute();
+  void aCloseUpdate();
+  void aBadCloseExecute();
+  void aBadCloseUpdate();
+  void aBreakExecute();
+  void aBreakUpdate();
+  void aRepairCloseUpdate();
+  bool EditInterrupt();
+  bool EditBadClose(bool resetFrame);
+  void PickInstrument();
+
+  // Subjective checks.
+  int FillSubjList();
+  void lvSzubjektivDblClick();
+  void lvSzubjektivKeyDown(int& key);
+  bool DeriveSubjFinalResult();
+  void cbSzubjEredmenyChange();
+  bool UpdateMeasurementPage();
+
+  // Editing measured values.
+  void qelsgAlapGetEditMask(int col, int row, std::string& value);
+  void qelsgLambdaGetEditMask(int col, int row, std::string& value);
+  void qelsgHibaGetEditMask(int col, int row, std::string& value);
+  void qelsgOBDGetEditMask(int col, int row, std::string& value);
+  void qelsgLambdaGetEditText(int col, int row, std::string& value);
+  void qelsgAlapKeyPress(char& key);
+  void qelsgLambdaKeyPress(char& key);
+  void qelsgHibaKeyPress(char& key);
+  void qelsgOBDKeyPress(char& key);
+  void qelsgAlapSetEditText(int col, int row, const std::string& value);
+  void qelsgLambdaSetEditText(int col, int row, const std::string& value);
+  void qelsgHibaSetEditText(int col, int row, const std::string& value);
+  void qelsgOBDSetEditText(int col, int row, const std::string& value);
 
   // Controls, under their names.
   QWidget* ToolBar1;
@@ -233,6 +277,13 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The hourglass while a model call runs, the default cursor on every way out.
+  struct WaitCursor {
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+  };
   void BuildControls();
   void BuildActions();
   // One choice of a mode combo: its row's id into `id`, the three map fields written.
@@ -240,6 +291,38 @@ private:
                        const char* codeField, const char* idField, const char* captionField);
   void ShowKindControls(const std::string& tafId);
   void SetTabShown(QWidget* page, bool shown);
+  bool TabShown(QWidget* page) const;
+  void HideLimitView();
+  // A plain message box, the limit view hidden first so it does not cover the box.
+  void ShowPlain(const std::string& text);
+  // The fault and OBD grids' edit: the grid's two columns emptied, the typed value kept and stored.
+  void EditDataOnlyGrid(vcl::TStringGrid* grid, const char* group, bool& busy, int col, int row,
+                        const std::string& value);
+  // The certificate's next number stored as SORSZAM: false with the reason when none was taken;
+  // a refused store raises with `position`.
+  bool TakeCertificateNumber(const char* position, std::string& reason);
+  // After a successful close: the map and the frame emptied, the vehicle given back.
+  void ReleaseFrame();
+  // The interruption when the clerk picks another kind: false when it was refused before the
+  // model was asked (the kind change is then undone).
+  bool InterruptForKindChange();
+  // The test's data dropped and the test closed as interrupted, both or neither; false with the
+  // model's text.
+  bool DropAndCloseInterrupted(bool newStart, std::string& err);
+  // Selects the kind under way again after a refused kind change; false when the list lacks it.
+  bool RestoreKindChoice();
+  // A memo's text with CR LF line ends.
+  static std::string MemoLines(const QPlainTextEdit* memo);
+  // Whether a test was started (one of the internal measurement ids is set).
+  bool TestStarted();
+  // The started test closed as interrupted in one transaction: false when it was not dropped.
+  bool DropStartedTest();
+  void EmptyGridColumns(vcl::TStringGrid* grid, std::initializer_list<int> columns);
+  // A key for a cell the map does not let the clerk edit is swallowed.
+  void FilterCellKey(vcl::TStringGrid* grid, const char* group, char& key);
+  // The edited cell written, its alternative partner emptied.
+  void WriteEditedCell(vcl::TStringGrid* grid, const char* group, int col, int row, const std::string& value,
+                       int firstAlternative);
   void FillAllGrids();
   void RewriteCurrentCell(vcl::TStringGrid* grid, const char* group);
   std::string Now() const;

@@ -294,4 +294,10 @@ int TListView::ItemStateIndex(int index) const {
   return state.isValid() ? state.toInt() : -1;
 }
 
+void TListView::SetSubItem(int index, int subItem, const std::string& text) {
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr || subItem < 0 || subItem + 1 >= columnCount()) return;
+  item->setText(subItem + 1, ToQt(text));
+}
+
 }  // namespace vcl

@@ -83,6 +83,8 @@ public:
   // An image of the small-image list in a column's heading; -1 shows none.
   void SetColumnImage(int column, int imageIndex);
   int ColumnImage(int column) const;
+  // Rewrites the text of an item's sub-item n (column n + 1) that was added before.
+  void SetSubItem(int index, int subItem, const std::string& text);
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -168,7 +168,8 @@ TEST_F(RecordTest, SerialsByCounterAndWorkplaceYear) {
     std::string serial = "x";
     int32_t counter = -1;
     EXPECT_EQ(c.rc, map.TakeNextCertificateNumber(&serial, &counter));
-    ASSERT_EQ(0, map.EndTransaction(true));
+    // A refused number rolled its level back: the outer commit reports it.
+    ASSERT_EQ(c.rc == 0 ? 0 : QelTransBase::kRolledBackCommit, map.EndTransaction(true));
     EXPECT_EQ(c.serial, serial);
     EXPECT_EQ(c.rc == 0 ? std::stol(c.counter) : 0, counter);
     auto rows = Rows(map.dbAlap, "PARTNER", {"PAR_ID", "PAR_TANSZAM"});

@@ -65,7 +65,11 @@ protected:
   int InTransaction(const std::function<int()>& writer) {
     EXPECT_EQ(0, map.BeginTransaction("test"));
     const int rc = writer();
-    EXPECT_EQ(0, map.EndTransaction(true));
+    // A writer that failed may have rolled its level back, which the commit then reports.
+    const int end = map.EndTransaction(true);
+    if (rc == 0) {
+      EXPECT_EQ(0, end);
+    }
     return rc;
   }
   int CertificateCount() {

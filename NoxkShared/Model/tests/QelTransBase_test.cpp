@@ -64,7 +64,8 @@ TEST_F(TransTest, ThreeLevelsWithARollbackInTheMiddleRollBack) {
   EXPECT_EQ("000000001", Tail(Draw()));
   EXPECT_EQ(0, trans.EndTransaction(1));
   EXPECT_EQ(0, trans.EndTransaction(0));
-  EXPECT_EQ(0, trans.EndTransaction(1));
+  // The outer commit rolls back and says so.
+  EXPECT_EQ(QelTransBase::kRolledBackCommit, trans.EndTransaction(1));
   EXPECT_EQ(0, trans.Depth());
   EXPECT_EQ(-1, CounterRow("PROBA"));
   // The resting state again: a commit now commits.

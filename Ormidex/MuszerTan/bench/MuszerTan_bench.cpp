@@ -1,6 +1,7 @@
 // What the clerk waits for on frame 0, on the demo station: the host making and first showing the
 // frame (KVQ_Init of type 0 and KVQ_ShowFrame) against an empty window of the same widgets, and
-// the choice of kind A1 (the kind's load and the four grid fills) against the model's load alone.
+// the choice of kind A1 (the kind's load and the four grid fills) against the model's load alone,
+// and one keystroke in the base grid against writing the same cell through the map alone.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -116,6 +117,8 @@ void BM_ChooseKindA1(benchmark::State& state) {
     frame->UpdateMuszMap(true);
     if (frame->GetMuszMap()->GetTanusitvanyTipus() != kKindA1) state.SkipWithError("kind not loaded");
   }
+  // No certificate left under way, so closing the frame asks nothing.
+  frame->GetMuszMap()->Clear();
   KVQ_DeInit();
 }
 
@@ -128,10 +131,53 @@ void BM_ModelLoadKindA1(benchmark::State& state) {
     if (map.LoadCertificateKind(kKindA1, &err) != 0) state.SkipWithError(err.c_str());
 }
 
+// The first editable cell of the base group; false when there is none.
+bool EditableBaseCell(QelMuszMap& map, int& col, int& row) {
+  const char* base = "00000000000000000000001";
+  for (row = 1; row <= map.GetGroupRowCount(base); ++row)
+    for (col = 1; col <= map.GetGroupColCount(base); ++col)
+      if (map.IsCellEditable(base, col, row)) return true;
+  return false;
+}
+
+// One keystroke in the base grid of an A1 certificate with no test started: the cascade over the
+// four grids and the cell written into the map.
+void BM_BaseGridKeystroke(benchmark::State& state) {
+  Station& station = TheStation();
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+    state.SkipWithError(KVQ_GetErrorText());
+    return;
+  }
+  TfrmMuszerTan* frame = MuszerTanFrame();
+  frame->FTafId = kKindA1;
+  frame->UpdateMuszMap(true);
+  int col = 0, row = 0;
+  if (!EditableBaseCell(*frame->GetMuszMap(), col, row)) state.SkipWithError("no editable cell");
+  int n = 0;
+  for (auto _ : state) frame->qelsgAlapSetEditText(col, row, (++n & 1) != 0 ? "1" : "12");
+  frame->GetMuszMap()->Clear();
+  KVQ_DeInit();
+}
+
+// The same cell written through the map alone.
+void BM_SetDataAlone(benchmark::State& state) {
+  Station& station = TheStation();
+  QelMuszMap map;
+  map.Init(station.connection);
+  std::string err;
+  if (map.LoadCertificateKind(kKindA1, &err) != 0) state.SkipWithError(err.c_str());
+  int col = 0, row = 0;
+  if (!EditableBaseCell(map, col, row)) state.SkipWithError("no editable cell");
+  int n = 0;
+  for (auto _ : state) map.SetData("00000000000000000000001", col, row, (++n & 1) != 0 ? "1" : "12");
+}
+
 BENCHMARK(BM_InitAndFirstShow)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 BENCHMARK(BM_EmptyWindowSameWidgets)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 BENCHMARK(BM_ChooseKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
 BENCHMARK(BM_ModelLoadKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
+BENCHMARK(BM_BaseGridKeystroke)->Unit(benchmark::kMicrosecond)->Iterations(qeltest::Iters(300));
+BENCHMARK(BM_SetDataAlone)->Unit(benchmark::kMicrosecond)->Iterations(qeltest::Iters(300));
 
 }  // namespace
 
@@ -141,5 +187,6 @@ int main(int argc, char** argv) {
   vcl::Application::SetTestMode(true);
   return qeltest::RunWithRatios(argc, argv,
                                 {{"BM_InitAndFirstShow", "BM_EmptyWindowSameWidgets", 0},
-                                 {"BM_ChooseKindA1", "BM_ModelLoadKindA1", 0}});
+                                 {"BM_ChooseKindA1", "BM_ModelLoadKindA1", 0},
+                                 {"BM_BaseGridKeystroke", "BM_SetDataAlone", 0}});
 }

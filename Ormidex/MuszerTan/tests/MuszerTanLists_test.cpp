@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KindStation.h"
+#include "DemoStation.h"
 #include "MuszerTanLists.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -49,35 +50,12 @@ TEST(MuszerTanLists, AMissingTableGivesItsCodeAndAnEmptyList) {
   EXPECT_EQ("01", sources[0].version);
 }
 
-// A station made from every demo seed file, the first administrator logged in.
-class DemoStation : public clitest::UserStation {
-public:
-  DemoStation() {
-    std::vector<std::string> args;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR)) {
-      if (!entry.path().string().ends_with(".demo.seed")) continue;
-      args.push_back("--seed");
-      args.push_back(entry.path().string());
-    }
-    args.push_back(File());
-    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
-  }
-  int32_t connection = 0;
-};
+using muszertantest::DemoStation;
 
 TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
   kvq::ResetState();
   OrmidexTestHost<DemoStation> host;
-  {
-    // The demo station hands frame 0 to the outside measuring program; this one runs the frame.
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    kindtest::Change(*map.GetDescriptor("NOXKALAP"), "INFORMATION", "INF_ID", {{"INF_ID", "EXTERNAL_MODULE_ID"}},
-                     "INF_DATA", "");
-  }
+  ASSERT_TRUE(muszertantest::RunFrameZeroHere(host.connection));
   ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
@@ -114,6 +92,8 @@ TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
     QApplication::processEvents();
     f->grab().save(QString::fromLocal8Bit(path).replace(".png", "-muszer.png"));
   }
+  // No certificate left under way, so closing the frame asks nothing.
+  f->GetMuszMap()->Clear();
   EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
   KVQ_CloseConnection();
   kvq::ResetState();

@@ -102,6 +102,8 @@ public:
   }
   void TearDown() override {
     if (f != nullptr) f->SetPlv6Kdb(nullptr);
+    // No certificate left under way, so closing the frame asks nothing.
+    if (f != nullptr) f->GetMuszMap()->Clear();
     EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
     KVQ_CloseConnection();
     KVQ_GetErrorText();
@@ -547,6 +549,7 @@ TEST_F(FrameZero, TheLimitTableShowsTheChosenKindOnTopOnceTheViewExists) {
   ASSERT_NE(nullptr, frmLimitView);
   EXPECT_TRUE(frmLimitView->isVisible());
   EXPECT_TRUE(frmLimitView->windowFlags() & Qt::WindowStaysOnTopHint);
+  f->GetMuszMap()->Clear();
   EXPECT_EQ(KVQ_OK, KVQ_DeInit());
   f = nullptr;
   limits = saved;
@@ -833,6 +836,56 @@ TEST_F(FrameZero, AnActionFirstPutsEveryGridOnItsFirstCell) {
   f->ActionList1->ExecuteAction(f->aRegNum);
   EXPECT_EQ(1, f->qelsgAlap->Row());
   EXPECT_EQ(1, f->qelsgAlap->Col());
+}
+
+// The OBD grid holds only measured data: an edit empties its columns on screen and the typed
+// value is stored (kind 2 of the fixture has an OBD cell).
+TEST_F(FrameZero, AnObdEditEmptiesItsGridAndStoresTheValue) {
+  CompleteHeader("PRG02");
+  const char* obd = "00000000000000000000002";
+  ASSERT_GT(f->GetMuszMap()->GetGroupRowCount(obd), 0);
+  for (int row = 1; row < f->qelsgOBD->RowCount(); ++row)
+    for (int col = 1; col < f->qelsgOBD->ColCount(); ++col) f->qelsgOBD->SetCells(col, row, "7");
+  std::string stored;
+  for (const char* typed : {"8", "8,0", "8,00"}) {
+    f->qelsgOBDSetEditText(1, 1, typed);
+    stored = f->GetMuszMap()->GetCellData(obd, 1, 1);
+    if (!stored.empty()) break;
+  }
+  EXPECT_FALSE(stored.empty()) << "the typed value reaches the map";
+  EXPECT_EQ(stored.substr(0, 1), f->qelsgOBD->Cells(1, 1).substr(0, 1));
+  for (int row = 1; row < f->qelsgOBD->RowCount(); ++row)
+    for (int col = 1; col < f->qelsgOBD->ColCount() && col <= 2; ++col)
+      if (row != 1 || col != 1) {
+        EXPECT_EQ("", f->qelsgOBD->Cells(col, row)) << col << "," << row;
+      }
+  EXPECT_FALSE(f->FObdEditBusy);
+}
+
+// Typing into one of the base grid's alternative columns empties the other in the grid and in the
+// map and takes the hash marks of both away (kind 1 of the fixture has both cells in row 1).
+TEST_F(FrameZero, TypingIntoOneAlternativeColumnEmptiesTheOther) {
+  CompleteHeader();
+  const char* base = "00000000000000000000001";
+  QelMuszMap& map = *f->GetMuszMap();
+  int row = -1;
+  std::vector<std::string> first, second;
+  for (int r = 1; r <= map.GetGroupRowCount(base) && row < 0; ++r)
+    if (map.GetCellFields(base, 1, r, first) && map.GetCellFields(base, 2, r, second) && !first.empty() &&
+        !second.empty())
+      row = r;
+  ASSERT_GT(row, 0) << "a base row with both alternative cells";
+  for (const auto& [typed, other] : {std::pair{1, 2}, std::pair{2, 1}}) {
+    SCOPED_TRACE(typed);
+    const std::string& otherField = (other == 1 ? first : second).back();
+    map.SetCellHashMark(base, other, row, true);
+    ASSERT_TRUE(map.IsHashMarked(otherField));
+    f->qelsgAlap->SetCells(other, row, "9");
+    f->qelsgAlapSetEditText(typed, row, "1");
+    EXPECT_EQ("", f->qelsgAlap->Cells(other, row));
+    EXPECT_EQ("", map.GetCellData(base, other, row));
+    EXPECT_FALSE(map.IsHashMarked(otherField));
+  }
 }
 
 }  // namespace
