@@ -13,6 +13,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
+#include "RegistryTransaction.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -23,7 +24,6 @@ TdmClientHandler* dmClientHandler = nullptr;
 namespace {
 
 constexpr const char* kClientUnit = "dm_ClientHandler";
-constexpr const char* kClientTransaction = "TRUGYFEL";
 constexpr const char* kClientNotFound = "Az adat nem található az adatbázisban!";
 constexpr const char* kClientLockedBy = "Az ügyfél adatai nem módosíthatóak, mert %s már szerkeszti azokat!";
 constexpr const char* kClientCloseQuestion = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
@@ -45,23 +45,9 @@ vcl::TAction* NewClientAction(vcl::TActionList* list, const char* name, const ch
   return action;
 }
 
-// A write of "TRUGYFEL": begun strictly (an open transaction is an error), rolled back when the
-// work raises, committed otherwise; a failing commit raises and leaves nothing written.
 template <class Work>
 void InClientTransaction(Work&& work) {
-  DbDescMap& map = ClientSharedMap();
-  map.BeginTrans(kClientTransaction, true);
-  try {
-    work();
-  } catch (...) {
-    try {
-      map.EndTrans(false);
-    } catch (...) {
-      // The failure of the work is the one to report.
-    }
-    throw;
-  }
-  map.EndTrans(true);
+  kvq::InRegistryTransaction(ClientSharedMap(), std::forward<Work>(work));
 }
 
 // Deletes one contact row and its link to the client, inside the caller's transaction.
