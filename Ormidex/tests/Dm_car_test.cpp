@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -15,6 +17,7 @@
 #include "FailureLoop.h"
 #include "TdmKdb.h"
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/StringGrid.h"
 
 namespace ormidextest {
@@ -637,6 +640,78 @@ TEST_F(CarTest, AFailingWriteLeavesEveryRowOfTheSaveOrNone) {
     };
     EXPECT_GT(loop.Run(), 0);
   }
+}
+
+TEST_F(CarTest, TheVehicleSearchShowsTheChosenVehicleWithWorkOrdersOff) {
+  std::string asked;
+  std::string answer = kEditable;
+  bool ok = true;
+  dm->SetVehiclePicker([&](const std::string& field, std::string& id) {
+    asked = field;
+    id = answer;
+    return ok;
+  });
+  frame->Alvzszmszerintikeress1->trigger();
+  EXPECT_EQ("GJ_ALVAZSZAM", asked);
+  EXPECT_EQ("EDIT101", Trimmed(frame->meRendszam));
+  EXPECT_EQ("Alfa Kft.", frame->eTulaj->Text());
+  // Cancelled: the shown vehicle stays; a vanished one shows an empty frame.
+  ok = false;
+  frame->Rendszmszerintikeress1->trigger();
+  EXPECT_EQ("GJ_RENDSZAM", asked);
+  EXPECT_EQ("EDIT101", Trimmed(frame->meRendszam));
+  ok = true;
+  answer = "-1";
+  frame->Rendszmszerintikeress1->trigger();
+  EXPECT_EQ("", Trimmed(frame->meRendszam));
+  EXPECT_EQ(TdmCar::stBrowse, dm->state);
+}
+
+// Frames 3 and 2 through libormidex.so as a host makes them: the vehicle frame shown in the host's
+// panel, a vehicle edited under its lock and saved with the tool bar, then hidden; the frame drawn
+// to a picture.
+TEST_F(CarTest, TheLibraryShowsFrameTwoAndAClerkEditsAVehicleUnderItsLock) {
+  const OrmidexFunctions& lib = host.Library();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_ConnectToConnection(connection)) << lib.KVQ_GetErrorText();
+  const auto panel = static_cast<int32_t>(host.parentHandle);
+  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, panel, KVQ_FRAME_KDB)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, panel, KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_ShowFrame(KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  host.parent->resize(900, 700);
+  host.parent->show();
+  QWidget* shown = host.parent->findChild<QWidget*>("frmCar");
+  ASSERT_NE(nullptr, shown);
+  EXPECT_TRUE(shown->isVisible());
+  shown->resize(host.parent->size());
+  auto* plate = shown->findChild<vcl::TEdit*>("meRendszam");
+  auto* power = shown->findChild<vcl::TEdit*>("mePower");
+  ASSERT_NE(nullptr, plate);
+  EXPECT_EQ("ABC123", Trimmed(plate));
+  const auto click = [&](const char* button) {
+    auto* b = shown->findChild<QToolButton*>(button);
+    ASSERT_NE(nullptr, b) << button;
+    vcl::Application::Instance().Idle();
+    QTest::mouseClick(b, Qt::LeftButton);
+  };
+  for (int i = 0; i < 3; ++i) click("tbDataSetNext1");
+  EXPECT_EQ("EDIT101", Trimmed(plate));
+  click("tbDataSetEdit1");
+  EXPECT_TRUE(plate->isEnabled());
+  {
+    qeltest::ChildProcess other("hold-car-lock", {host.station.File(), "101"});
+    EXPECT_EQ(4, other.Wait());
+  }
+  power->SetText("80");
+  vcl::Application::Instance().Idle();
+  shown->grab().save(QString::fromStdString(std::string(ORMIDEX_SCREENSHOT_DIR) + "/car-frame-edit.png"));
+  click("tbDataSetPost1");
+  EXPECT_FALSE(plate->isEnabled());
+  EXPECT_EQ("80", Rows("NOXKNAPLO", "GEPJARMU", {"GJ_ID", "GJ_MOTORTELJ"}).at(3).at(1));
+  EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
+  EXPECT_EQ(KVQ_OK, lib.KVQ_HideFrame(KVQ_FRAME_CAR));
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_EQ(KVQ_OK, lib.KVQ_DeInit());
+  lib.KVQ_CloseConnection();
 }
 
 }  // namespace
