@@ -18,7 +18,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
-#include "RegistryTransaction.h"
+#include "RegistryActions.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -39,16 +39,6 @@ constexpr int kCarEditRight = TdmCar::rEdit;
 
 DbDescMap& CarSharedMap() { return *dmSharedModule->GetDbDescMap(); }
 
-vcl::TAction* NewCarAction(vcl::TActionList* list, const char* name, const char* caption, const char* hint, int image,
-                           int help, bool dataset) {
-  auto* action = new vcl::TAction(list, name);
-  action->SetCaption(caption);
-  if (hint != nullptr) action->SetHint(hint);
-  if (dataset) action->SetCategory("Dataset");
-  action->SetImageIndex(image);
-  action->SetHelpContext(help);
-  return action;
-}
 
 std::string CarTrim(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -112,18 +102,18 @@ TdmCar::TdmCar() : QObject(nullptr) {
   if (dmCar == nullptr) dmCar = this;
   ActionList1 = new vcl::TActionList("ActionList1", this);
   if (dmSharedModule != nullptr) ActionList1->SetImages(dmSharedModule->ilSharedToolbar);
-  DataSetFirst1 = NewCarAction(ActionList1, "DataSetFirst1", "Első", "Első|Első", 7, 0, true);
-  DataSetPrior1 = NewCarAction(ActionList1, "DataSetPrior1", "Előző", "Előző|Előző", 5, 0, true);
-  DataSetNext1 = NewCarAction(ActionList1, "DataSetNext1", "Következő", "Következő|Következő", 6, 0, true);
-  DataSetLast1 = NewCarAction(ActionList1, "DataSetLast1", "Utolsó", "Utolsó|Utolsó", 8, 0, true);
-  DataSetInsert1 = NewCarAction(ActionList1, "DataSetInsert1", "Ú&j adat", "Beszúrás|Beszúrás", 1, 12, true);
-  DataSetDelete1 = NewCarAction(ActionList1, "DataSetDelete1", "Törlés", "Törlés|Törlés", 3, 0, true);
-  DataSetEdit1 = NewCarAction(ActionList1, "DataSetEdit1", "Módosítás", "Módosítás|Módosítás", 2, 14, true);
-  DataSetPost1 = NewCarAction(ActionList1, "DataSetPost1", "Mentés", "Mentés|Mentés", 4, 0, true);
-  DataSetCancel1 = NewCarAction(ActionList1, "DataSetCancel1", "Mégsem", "Mégsem|Mégsem", 0, 0, true);
-  FindGepjarmu1 = NewCarAction(ActionList1, "FindGepjarmu1", "Gépjármű keresés", "Keresés|Keresés", 15, 15, true);
-  aUgyfelkeres = NewCarAction(ActionList1, "aUgyfelkeres", "Ügyfelek", nullptr, -1, 0, false);
-  aJarmukeres = NewCarAction(ActionList1, "aJarmukeres", "Kivitelek", nullptr, -1, 0, false);
+  DataSetFirst1 = kvq::NewRegistryAction(ActionList1, "DataSetFirst1", "Első", "Első|Első", 7, 0, true);
+  DataSetPrior1 = kvq::NewRegistryAction(ActionList1, "DataSetPrior1", "Előző", "Előző|Előző", 5, 0, true);
+  DataSetNext1 = kvq::NewRegistryAction(ActionList1, "DataSetNext1", "Következő", "Következő|Következő", 6, 0, true);
+  DataSetLast1 = kvq::NewRegistryAction(ActionList1, "DataSetLast1", "Utolsó", "Utolsó|Utolsó", 8, 0, true);
+  DataSetInsert1 = kvq::NewRegistryAction(ActionList1, "DataSetInsert1", "Ú&j adat", "Beszúrás|Beszúrás", 1, 12, true);
+  DataSetDelete1 = kvq::NewRegistryAction(ActionList1, "DataSetDelete1", "Törlés", "Törlés|Törlés", 3, 0, true);
+  DataSetEdit1 = kvq::NewRegistryAction(ActionList1, "DataSetEdit1", "Módosítás", "Módosítás|Módosítás", 2, 14, true);
+  DataSetPost1 = kvq::NewRegistryAction(ActionList1, "DataSetPost1", "Mentés", "Mentés|Mentés", 4, 0, true);
+  DataSetCancel1 = kvq::NewRegistryAction(ActionList1, "DataSetCancel1", "Mégsem", "Mégsem|Mégsem", 0, 0, true);
+  FindGepjarmu1 = kvq::NewRegistryAction(ActionList1, "FindGepjarmu1", "Gépjármű keresés", "Keresés|Keresés", 15, 15, true);
+  aUgyfelkeres = kvq::NewRegistryAction(ActionList1, "aUgyfelkeres", "Ügyfelek", nullptr, -1, 0, false);
+  aJarmukeres = kvq::NewRegistryAction(ActionList1, "aJarmukeres", "Kivitelek", nullptr, -1, 0, false);
   DataSetInsert1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_N));
   DataSetDelete1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_X));
   DataSetEdit1->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -175,16 +165,10 @@ void TdmCar::SetModelPicker(ModelPicker picker, std::function<bool()> available)
   aJarmukeres->SetVisible(modelPicker_ && modelAvailable_ && modelAvailable_());
 }
 
-bool TdmCar::Allowed(int right) const {
-  if (dmSharedModule == nullptr) return false;
-  int asked = right;
-  return dmSharedModule->AllowAction(asked, kCarEditRight);
-}
+bool TdmCar::Allowed(int right) const { return kvq::RegistryAllowed(right, kCarEditRight); }
 
 bool TdmCar::Refused(bool allowed, const char* action) const {
-  if (allowed) return false;
-  qWarning("TdmCar: %s refused (state %d or no right)", action, int(state));
-  return true;
+  return kvq::RegistryRefused(allowed, "TdmCar", action, state);
 }
 
 bool TdmCar::CanBrowse(int right) const { return state <= stBrowse && Allowed(right); }
@@ -230,18 +214,7 @@ bool TdmCar::CanPost() const {
   return true;
 }
 
-void TdmCar::ShowError(const std::exception& e) const {
-  if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
-    vcl::Application::Instance().ShowException(e.what());
-    return;
-  }
-  std::string text = e.what();
-  if (const auto* library = dynamic_cast<const QelExceptBase*>(&e)) {
-    const std::string position = library->GetPositionText(false);
-    if (!position.empty()) text += "\r" + position;
-  }
-  vcl::MessageBox(kvq::BoxOwner(), text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-}
+void TdmCar::ShowError(const std::exception& e) const { kvq::ShowRegistryError(e); }
 
 void TdmCar::ShowCreateError(const char* function, const QelExceptBase& e) const {
   char buf[1024];

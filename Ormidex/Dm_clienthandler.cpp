@@ -13,7 +13,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
-#include "RegistryTransaction.h"
+#include "RegistryActions.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -36,13 +36,7 @@ constexpr int kClientEditRight = TdmClientHandler::rEdit;
 DbDescMap& ClientSharedMap() { return *dmSharedModule->GetDbDescMap(); }
 
 vcl::TAction* NewClientAction(vcl::TActionList* list, const char* name, const char* caption, int image, int help) {
-  auto* action = new vcl::TAction(list, name);
-  action->SetCaption(caption);
-  action->SetHint(std::string(caption) + "|" + caption);
-  action->SetCategory("Dataset");
-  action->SetImageIndex(image);
-  action->SetHelpContext(help);
-  return action;
+  return kvq::NewRegistryAction(list, name, caption, (std::string(caption) + "|" + caption).c_str(), image, help);
 }
 
 template <class Work>
@@ -118,11 +112,7 @@ TdmClientHandler::~TdmClientHandler() {
   if (dmClientHandler == this) dmClientHandler = nullptr;
 }
 
-bool TdmClientHandler::Allowed(int right) const {
-  if (dmSharedModule == nullptr) return false;
-  int asked = right;
-  return dmSharedModule->AllowAction(asked, kClientEditRight);
-}
+bool TdmClientHandler::Allowed(int right) const { return kvq::RegistryAllowed(right, kClientEditRight); }
 
 bool TdmClientHandler::CanBrowse(int right) const { return state <= stBrowse && Allowed(right); }
 
@@ -136,24 +126,10 @@ bool TdmClientHandler::CanPost() const {
 }
 
 bool TdmClientHandler::Refused(bool allowed, const char* action) const {
-  if (allowed) return false;
-  qWarning("TdmClientHandler: %s refused (state %d or no right)", action, int(state));
-  return true;
+  return kvq::RegistryRefused(allowed, "TdmClientHandler", action, state);
 }
 
-void TdmClientHandler::ShowError(const std::exception& e) const {
-  if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
-    vcl::Application::Instance().ShowException(e.what());
-    return;
-  }
-  std::string text = e.what();
-  // A library exception's text is followed by where it was raised.
-  if (const auto* library = dynamic_cast<const QelExceptBase*>(&e)) {
-    const std::string position = library->GetPositionText(false);
-    if (!position.empty()) text += "\r" + position;
-  }
-  vcl::MessageBox(kvq::BoxOwner(), text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-}
+void TdmClientHandler::ShowError(const std::exception& e) const { kvq::ShowRegistryError(e); }
 
 RdmTable* TdmClientHandler::ClientTable() { return clientView["UGYFEL"]; }
 

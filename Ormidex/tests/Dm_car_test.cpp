@@ -16,6 +16,7 @@
 #include "ChildProcess.h"
 #include "FailureLoop.h"
 #include "TdmKdb.h"
+#include "VehicleNarrowingCases.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/StringGrid.h"
@@ -144,21 +145,9 @@ TEST_F(CarTest, AnEmptyTableShowsAnEmptyFrameOnEveryMove) {
 
 TEST_F(CarTest, FuelAndClassNarrowTheirListsEachEntryOnce) {
   dm->DataSetInsert1->Execute();
-  struct Case {
-    const char* fuel;
-    const char* cls;
-    Texts classes, mixtures, classifications;
-  } cases[] = {
-      // A class OSZTALY lacks is skipped, a pair named twice lists its class once, a kind reached
-      // through two pairs is listed once and one that MOTORKIV_KEVEREK lacks is skipped.
-      {"Benzin", "4 Euro 4", {"4 Euro 4", "3 Euro 3"}, {"11 Befecskendezéses", "12 Karburátoros"},
-       {"Normál", "Különleges"}},
-      {"Dízel", "5 Euro 5", {"5 Euro 5"}, {"21 Common rail"}, {"Dízel-normál"}},
-      // A fuel without any pair leaves no class to choose.
-      {"Gázolaj-keverék", nullptr, {}, {}, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fuel);
+  // The table the station's vehicle page passes as well.
+  for (const mdtest::VehicleNarrowingCase& c : mdtest::VehicleNarrowingCases()) {
+    SCOPED_TRACE(c.name);
     Choose(frame->cbHajtoanyag, c.fuel);
     EXPECT_EQ(c.classes, dm->ItemTexts(TdmCar::kClass));
     EXPECT_EQ(static_cast<int>(c.classes.size()), frame->cbKVO->ItemCount());
@@ -167,9 +156,12 @@ TEST_F(CarTest, FuelAndClassNarrowTheirListsEachEntryOnce) {
     Choose(frame->cbKVO, c.cls);
     EXPECT_EQ(c.mixtures, dm->ItemTexts(TdmCar::kMixture));
     EXPECT_EQ(c.classifications, dm->ItemTexts(TdmCar::kClassification));
+    // A narrowing clears the selections it rebuilt.
     EXPECT_EQ(-1, frame->cbKivitel->ItemIndex());
     EXPECT_EQ(-1, frame->cbUzem->ItemIndex());
   }
+  Choose(frame->cbHajtoanyag, "Benzin");
+  Choose(frame->cbKVO, "4 Euro 4");
   // A class chosen without a fuel keeps the kinds and lists the classifications stored without both.
   const Texts mixtures = dm->ItemTexts(TdmCar::kMixture);
   dm->FilterMixturesAndClassifications(0, -1);
