@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,6 +52,42 @@ int HoldCarLock(qeltest::ChildProcess& self, const std::vector<std::string>& arg
   return 0;
 }
 const bool kHoldCarLock = qeltest::RegisterChildRole("hold-car-lock", HoldCarLock);
+
+// A workplace that saves the editable vehicle again and again, its owner switching between two
+// clients, until it is killed; it says 'S' after its first save.
+int SaveOwnersForever(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  static int argc = 1;
+  static char name[] = "car-saver";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vcl::Application::SetTestMode(true);
+  int32_t connection = 0;
+  if (clitest::Connect(args[0], kCarClerk, 22, "NOXKNAPLO", &connection, kCarClerkPassword) != 0) return 2;
+  dmSharedModule = new TdmSharedModule();
+  int handle = connection;
+  dmSharedModule->SetDbHandler(handle);
+  std::unique_ptr<QWidget> frame(kvq::FrameRows()[KVQ_FRAME_CAR].construct());
+  kvq::FrameRows()[KVQ_FRAME_CAR].prepareOnCreate(frame.get());
+  TdmCar* dm = dmCar;
+  for (int i = 0; i < 20 && dm->gepjarmu.GJ_ID != kEditable; ++i) dm->GoNext();
+  if (dm->gepjarmu.GJ_ID != kEditable) return 3;
+  bool other = false;
+  for (int round = 0;; ++round) {
+    dm->DataSetEdit1->Execute();
+    if (dm->state != TdmCar::stEdit) return 4;
+    other = !other;
+    dm->SetOwnerPicker([other](std::string& id) {
+      id = other ? "U02" : "U01";
+      return true;
+    });
+    dm->aUgyfelkeres->Execute();
+    dm->DataSetPost1->Execute();
+    if (dm->state != TdmCar::stBrowse) return 5;
+    if (round == 0) self.Send('S');
+  }
+}
+const bool kSaveOwnersForever = qeltest::RegisterChildRole("save-car-owners", SaveOwnersForever);
 
 // Fills every required field of a vehicle the clerk types in full (owner chosen separately).
 void TypeComplete(TfrmCar& f, const char* plate) {
@@ -586,6 +623,25 @@ TEST_F(CarTest, DeleteRemovesTheVehicleWithAllItsOwnerLinksThenShowsTheNext) {
   EXPECT_TRUE(Links(kEditable).empty());
   for (const Texts& v : Vehicles()) EXPECT_NE(kEditable, v[0]);
   EXPECT_EQ("ENDED12", dm->gepjarmu.GJ_RENDSZAM);
+}
+
+TEST_F(CarTest, AWorkplaceKilledInsideItsSavesLeavesOneCurrentOwner) {
+  for (int delay : {0, 3, 7, 15, 40}) {
+    SCOPED_TRACE("killed after " + std::to_string(delay) + " ms");
+    qeltest::ChildProcess saver("save-car-owners", {host.station.File()});
+    ASSERT_EQ('S', saver.Receive()) << saver.Wait();
+    QThread::msleep(static_cast<unsigned long>(delay));
+    saver.Kill();
+    saver.Wait();
+    int current = 0;
+    for (const Texts& row : Links(kEditable)) current += row[4] == "0" ? 1 : 0;
+    EXPECT_EQ(1, current);
+    // Its lock went with it: this workplace may edit the vehicle.
+    GoTo("EDIT101");
+    dm->DataSetEdit1->Execute();
+    EXPECT_EQ(TdmCar::stEdit, dm->state);
+    dm->DataSetCancel1->Execute();
+  }
 }
 
 TEST_F(CarTest, AFailingWriteLeavesEveryRowOfTheSaveOrNone) {
