@@ -369,6 +369,23 @@ TEST_F(CarTest, SavesWriteTheVehicleWithItsOwnerHistoryInOneTransaction) {
   EXPECT_EQ(1, current);
 }
 
+TEST_F(CarTest, ALongCatalogueMakeIsShownAndStoredCutToItsWidth) {
+  GoTo("EDIT101");
+  dm->DataSetEdit1->Execute();
+  // The maker's name has 20 characters; the make keeps 15, the type and model 30.
+  ASSERT_TRUE(dm->TakeModel("MO3"));
+  EXPECT_EQ("Hosszúnevű Gyár", frame->eGyartmany->Text());
+  EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXY", frame->eMotorkod->Text());
+  dm->DataSetPost1->Execute();
+  ASSERT_EQ(TdmCar::stBrowse, dm->state);
+  for (const Texts& v : Vehicles()) {
+    if (v[0] == kEditable) {
+      EXPECT_EQ("Hosszúnevű Gyár", v[2]);
+    }
+  }
+  EXPECT_EQ("MO3", dm->gepjarmu.KDB_ID);
+}
+
 TEST_F(CarTest, AnUpdateOfAVanishedVehicleWritesNothingAndKeepsEditing) {
   GoTo("EDIT101");
   dm->DataSetEdit1->Execute();
