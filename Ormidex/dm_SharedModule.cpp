@@ -277,9 +277,10 @@ void TdmSharedModule::GetContactTypes(std::vector<Eler_tipus>& types) {
 
 int TdmSharedModule::KdbGenerateId(int database, const char* table, std::string& id) {
   try {
-    // The catalogue's counters live in its own database, opened here under its number when needed.
+    // The catalogue's counters live in its own database (its table KDBSSYS), opened here under its
+    // number when needed.
     if (!map_.HasTablespace("kdb")) map_.OpenTablespace("kdb", database);
-    id = GenerateUniqueId(map_.GetDescriptor("kdb"), table, "");
+    id = GenerateUniqueId(map_.GetDescriptor("kdb"), table, "KDBSSYS");
     return 0;
   } catch (const QelExceptBase& e) {
     return e.GetCode() != 0 ? e.GetCode() : 1;

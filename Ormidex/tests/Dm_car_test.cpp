@@ -571,6 +571,12 @@ TEST_F(CarTest, TheCatalogueLinkAnswersThroughTheVehiclesModel) {
   static_cast<TfraKdb*>(catalogue.get())->Module()->GetDataList("MO1", direct, false);
   link->GetDataList(kEditable, lines, false);
   EXPECT_EQ(direct.size(), lines.size());
+  // A line of the station's own goes to the vehicle's model, its id from the catalogue's counter.
+  EXPECT_EQ(0, link->SetDataList(kEditable, {SDataSt{7, "1.6 16V"}}));
+  const std::vector<Texts> stored = Rows("KDB", "S_DATAS", {"DCode", "MO_ID", "DataLine"});
+  ASSERT_EQ(1u, stored.size());
+  EXPECT_EQ("000000001", stored[0][0].substr(14));
+  EXPECT_EQ((Texts{"MO1", "1.6 16V"}), (Texts{stored[0][1], stored[0][2]}));
 }
 
 TEST_F(CarTest, EveryActionAsksItsRightAndEachExecuteAsksAgain) {
