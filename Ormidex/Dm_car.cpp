@@ -723,7 +723,8 @@ void TdmCar::ReleaseLock() {
 }
 
 bool TdmCar::HideFrame() {
-  if (state >= stEdit && Allowed(rCancel) && DataEntered() &&
+  // An entry or edit in progress with data asks, whatever the user's right to cancel.
+  if (state >= stEdit && DataEntered() &&
       dmSharedModule->ConfirmClose(kCarCloseQuestion) != vcl::IDYES)
     return false;
   emit hideRequested();
