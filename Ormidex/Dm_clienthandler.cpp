@@ -13,6 +13,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
+#include "RegistryActions.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -23,7 +24,6 @@ TdmClientHandler* dmClientHandler = nullptr;
 namespace {
 
 constexpr const char* kClientUnit = "dm_ClientHandler";
-constexpr const char* kClientTransaction = "TRUGYFEL";
 constexpr const char* kClientNotFound = "Az adat nem található az adatbázisban!";
 constexpr const char* kClientLockedBy = "Az ügyfél adatai nem módosíthatóak, mert %s már szerkeszti azokat!";
 constexpr const char* kClientCloseQuestion = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
@@ -36,32 +36,12 @@ constexpr int kClientEditRight = TdmClientHandler::rEdit;
 DbDescMap& ClientSharedMap() { return *dmSharedModule->GetDbDescMap(); }
 
 vcl::TAction* NewClientAction(vcl::TActionList* list, const char* name, const char* caption, int image, int help) {
-  auto* action = new vcl::TAction(list, name);
-  action->SetCaption(caption);
-  action->SetHint(std::string(caption) + "|" + caption);
-  action->SetCategory("Dataset");
-  action->SetImageIndex(image);
-  action->SetHelpContext(help);
-  return action;
+  return kvq::NewRegistryAction(list, name, caption, (std::string(caption) + "|" + caption).c_str(), image, help);
 }
 
-// A write of "TRUGYFEL": begun strictly (an open transaction is an error), rolled back when the
-// work raises, committed otherwise; a failing commit raises and leaves nothing written.
 template <class Work>
 void InClientTransaction(Work&& work) {
-  DbDescMap& map = ClientSharedMap();
-  map.BeginTrans(kClientTransaction, true);
-  try {
-    work();
-  } catch (...) {
-    try {
-      map.EndTrans(false);
-    } catch (...) {
-      // The failure of the work is the one to report.
-    }
-    throw;
-  }
-  map.EndTrans(true);
+  kvq::InRegistryTransaction(ClientSharedMap(), std::forward<Work>(work));
 }
 
 // Deletes one contact row and its link to the client, inside the caller's transaction.
@@ -132,11 +112,7 @@ TdmClientHandler::~TdmClientHandler() {
   if (dmClientHandler == this) dmClientHandler = nullptr;
 }
 
-bool TdmClientHandler::Allowed(int right) const {
-  if (dmSharedModule == nullptr) return false;
-  int asked = right;
-  return dmSharedModule->AllowAction(asked, kClientEditRight);
-}
+bool TdmClientHandler::Allowed(int right) const { return kvq::RegistryAllowed(right, kClientEditRight); }
 
 bool TdmClientHandler::CanBrowse(int right) const { return state <= stBrowse && Allowed(right); }
 
@@ -150,24 +126,10 @@ bool TdmClientHandler::CanPost() const {
 }
 
 bool TdmClientHandler::Refused(bool allowed, const char* action) const {
-  if (allowed) return false;
-  qWarning("TdmClientHandler: %s refused (state %d or no right)", action, int(state));
-  return true;
+  return kvq::RegistryRefused(allowed, "TdmClientHandler", action, state);
 }
 
-void TdmClientHandler::ShowError(const std::exception& e) const {
-  if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
-    vcl::Application::Instance().ShowException(e.what());
-    return;
-  }
-  std::string text = e.what();
-  // A library exception's text is followed by where it was raised.
-  if (const auto* library = dynamic_cast<const QelExceptBase*>(&e)) {
-    const std::string position = library->GetPositionText(false);
-    if (!position.empty()) text += "\r" + position;
-  }
-  vcl::MessageBox(kvq::BoxOwner(), text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
-}
+void TdmClientHandler::ShowError(const std::exception& e) const { kvq::ShowRegistryError(e); }
 
 RdmTable* TdmClientHandler::ClientTable() { return clientView["UGYFEL"]; }
 

@@ -274,3 +274,15 @@ void TdmSharedModule::GetContactTypes(std::vector<Eler_tipus>& types) {
   table.Select("");
   while (table.Fetch()) types.push_back(Eler_tipus{std::string(table["ELT_ID"]), std::string(table["ELT_NEV"])});
 }
+
+int TdmSharedModule::KdbGenerateId(int database, const char* table, std::string& id) {
+  try {
+    // The catalogue's counters live in its own database (its table KDBSSYS), opened here under its
+    // number when needed.
+    if (!map_.HasTablespace("kdb")) map_.OpenTablespace("kdb", database);
+    id = GenerateUniqueId(map_.GetDescriptor("kdb"), table, "KDBSSYS");
+    return 0;
+  } catch (const QelExceptBase& e) {
+    return e.GetCode() != 0 ? e.GetCode() : 1;
+  }
+}

@@ -14,6 +14,7 @@
 #include "AppRight/AppRightClass.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/Iranyitoszam.h"
+#include "Registry/KdbServices.h"
 #include "Win/TDateTime.h"
 
 class RdmTable;
@@ -29,7 +30,7 @@ struct Eler_tipus {
   std::string name;
 };
 
-class TdmSharedModule : public QObject {
+class TdmSharedModule : public QObject, public KdbServices {
   Q_OBJECT
 public:
   // The server clock in seconds since 1970; 0 or the client's code. Tests pin it.
@@ -82,6 +83,12 @@ public:
   // The selected item's text; false, `text` unchanged, when nothing is selected.
   bool GetComboText(const vcl::TComboBox* combo, std::string& text) const;
   void GetContactTypes(std::vector<Eler_tipus>& types);
+
+  // The catalogue's services: the shared map, identifiers of kdb's counters (0 or the code), the
+  // tool-bar pictures.
+  DbDescMap& KdbSharedMap() override { return map_; }
+  int KdbGenerateId(int database, const char* table, std::string& id) override;
+  vcl::TImageList* KdbToolbarImages() override { return ilSharedToolbar; }
 
 private:
   // The server's seconds since 1970 on the connection; raises DbDescError.

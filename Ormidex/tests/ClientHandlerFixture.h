@@ -81,32 +81,7 @@ protected:
 
   // An account holding exactly these rights of the station's application.
   void MakeClerk(const char* name, const std::vector<long>& held) {
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    DbDescription& rightsDb = *map.GetDescriptor("APPRIGHT");
-    RdmTable commands(rightsDb, "COMMANDS");
-    for (long id = 39; id <= 47; ++id) {
-      commands["CMD_ID"] = id;
-      if (commands.Find("CMD_ID")) continue;
-      commands.ClearRecBuffer();
-      commands["CMD_ID"] = id;
-      commands["APP_ID"] = 0L;
-      commands["CMD_ENABLED"] = 1L;
-      commands.Append();
-    }
-    RdmUsers users;
-    ASSERT_TRUE(users.Open(map, true, true));
-    const int32_t account = users.AddUser({-1, name, kClerkPassword, 0, true}, false);
-    ASSERT_GT(account, 0);
-    RdmTable rights(rightsDb, "RIGHTS");
-    for (long cmd : held) {
-      rights.ClearRecBuffer();
-      rights["APU_ID"] = static_cast<long>(account);
-      rights["CMD_ID"] = cmd;
-      rights["APP_ID"] = 0L;
-      rights.Append();
-    }
+    MakeClerkAccount(host.connection, name, kClerkPassword, 39, 47, held);
   }
 
   // The library's shared module on a connection of that account, and the client frame made and

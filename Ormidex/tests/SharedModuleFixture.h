@@ -7,13 +7,48 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Ormidex/dm_SharedModule.h"
 #include "OrmidexTestHost.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelCliStl/RdmUsers.h"
 
 namespace ormidextest {
+
+// An account of the station's application holding exactly the rights `held`; the commands
+// `first` to `last` are made when the station lacks them.
+inline void MakeClerkAccount(int32_t hostConnection, const char* name, const char* password, long first, long last,
+                             const std::vector<long>& held) {
+  DbDescMap map;
+  map.SetConnection(hostConnection);
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  DbDescription& rightsDb = *map.GetDescriptor("APPRIGHT");
+  RdmTable commands(rightsDb, "COMMANDS");
+  for (long id = first; id <= last; ++id) {
+    commands["CMD_ID"] = id;
+    if (commands.Find("CMD_ID")) continue;
+    commands.ClearRecBuffer();
+    commands["CMD_ID"] = id;
+    commands["APP_ID"] = 0L;
+    commands["CMD_ENABLED"] = 1L;
+    commands.Append();
+  }
+  RdmUsers users;
+  ASSERT_TRUE(users.Open(map, true, true));
+  const int32_t account = users.AddUser({-1, name, password, 0, true}, false);
+  ASSERT_GT(account, 0);
+  RdmTable rights(rightsDb, "RIGHTS");
+  for (long cmd : held) {
+    rights.ClearRecBuffer();
+    rights["APU_ID"] = static_cast<long>(account);
+    rights["CMD_ID"] = cmd;
+    rights["APP_ID"] = 0L;
+    rights.Append();
+  }
+}
 
 // 13:35:05 UTC on 11 June 2008.
 inline constexpr uint32_t kJune2008 = 1213191305;

@@ -16,7 +16,7 @@
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
 #include "TdmKdb_p.h"
-#include "TdmShared.h"
+#include "Registry/KdbServices.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
@@ -87,7 +87,7 @@ QTreeWidgetItem* AddNode(QTreeWidget* tree, QTreeWidgetItem* parent, const std::
 
 }  // namespace
 
-TdmKdb::TdmKdb(TdmShared* shared, QObject* owner)
+TdmKdb::TdmKdb(KdbServices* shared, QObject* owner)
     : QObject(owner),
       shared_(shared),
       map_(std::make_unique<DbDescMap>()),
@@ -101,7 +101,7 @@ TdmKdb::TdmKdb(TdmShared* shared, QObject* owner)
       nameling_(std::make_unique<RdmTable>()) {
   setObjectName("dmKdb");
   ActionList1 = new vcl::TActionList("ActionList1", this);
-  if (shared_ != nullptr) ActionList1->SetImages(shared_->ilSharedToolbar);
+  if (shared_ != nullptr) ActionList1->SetImages(shared_->KdbToolbarImages());
   auto make = [this](const char* name, const char* caption, const char* hint, int image, bool visible) {
     auto* action = new vcl::TAction(ActionList1, name);
     action->SetCaption(caption);
@@ -147,7 +147,7 @@ void TdmKdb::Init(bool open) {
   try {
     if (open) {
       VCL_SOFT_CHECK(shared_ != nullptr, return);
-      map_->SetConnection(shared_->GetDbDescMap().GetConnection());
+      map_->SetConnection(shared_->KdbSharedMap().GetConnection());
       if (!map_->HasTablespace("kdb")) map_->OpenTablespace("kdb", kKdb);
       kdb_ = map_->GetDescriptor("kdb");
       if (kdb_ == nullptr) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");
@@ -159,6 +159,7 @@ void TdmKdb::Init(bool open) {
       *datas_ = RdmTable(*kdb_, "Datas");
       *sDatas_ = RdmTable(*kdb_, "S_Datas");
       *nameling_ = RdmTable(*kdb_, "Nameling");
+      if (options_.afterOpen) options_.afterOpen(*this);
       if (sgModel != nullptr) {
         sgModel->SetColCount(14);
         for (int c = 0; c < 14; ++c) {

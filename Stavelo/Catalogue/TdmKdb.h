@@ -21,7 +21,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class RdmTable;
-class TdmShared;
+class KdbServices;
 
 namespace vcl {
 class TAction;
@@ -45,7 +45,7 @@ public:
 
   using RightCheck = std::function<bool(long right)>;
 
-  explicit TdmKdb(TdmShared* shared, QObject* owner = nullptr);
+  explicit TdmKdb(KdbServices* shared, QObject* owner = nullptr);
   ~TdmKdb() override;
 
   // The frame's controls; without them the module serves only the data lines and identifiers.
@@ -57,6 +57,8 @@ public:
     bool decreeNodes = true;
     bool checkRights = true;
     std::string unitPath = "Stavelo/dm_Kdb";
+    // Runs right after Init(true) opened the catalogue (the library attaches its car-data link).
+    std::function<void(TdmKdb&)> afterOpen;
   };
   void SetOptions(const Options& options) { options_ = options; }
 
@@ -88,7 +90,7 @@ public:
 
   bool IsOpen() const { return kdb_ != nullptr; }
   DbDescMap& Map() { return *map_; }
-  TdmShared* Shared() const { return shared_; }
+  KdbServices* Shared() const { return shared_; }
   const Options& GetOptions() const { return options_; }
   const std::vector<std::string>& GetModelIds() const { return ModelIds; }
   int GetLastNewModelNumber() const { return LastNewModelNumber; }
@@ -126,7 +128,7 @@ private:
   std::string FindMakeId(const std::string& name, char category);
   void SelectGridRow(int row);
 
-  TdmShared* shared_;
+  KdbServices* shared_;
   RightCheck rights_;
   Options options_;
   QWidget* frame_ = nullptr;

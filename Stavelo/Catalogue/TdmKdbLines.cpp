@@ -7,7 +7,7 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmKdb.h"
 #include "TdmKdb_p.h"
-#include "TdmShared.h"
+#include "Registry/KdbServices.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int TdmKdb::SetDataList(const std::string& modelId, const std::vector<SDataSt>& 
     (*datas_)["NameCode"] = static_cast<int>(line.NameCode);
     if (datas_->Find("Model_NameCode") && Str(*datas_, "DataLine") == line.DataLine) continue;
     std::string id;
-    const int rc = shared_ != nullptr ? shared_->GenerateId(kKdb, "S_DATAS", id) : kCounterRefused;
+    const int rc = shared_ != nullptr ? shared_->KdbGenerateId(kKdb, "S_DATAS", id) : kCounterRefused;
     // No identifier, no line: the list stops and nothing of it stays.
     if (rc != 0) throw QelExceptBase(rc);
     sDatas_->ClearRecBuffer();

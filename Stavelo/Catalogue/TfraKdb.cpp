@@ -31,7 +31,7 @@ vcl::TStringGrid* Grid(QWidget* parent, const char* name, int cols) {
 
 }  // namespace
 
-TfraKdb::TfraKdb(QWidget* owner, TdmShared* shared) : QWidget(owner) {
+TfraKdb::TfraKdb(QWidget* owner, KdbServices* shared) : QWidget(owner) {
   setObjectName("fraKdb");
   vcl::SetHelpKeyword(this, "html\\Autoadb.htm");
   vcl::SetHelpContext(this, 1700);

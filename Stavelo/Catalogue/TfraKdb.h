@@ -10,7 +10,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TdmKdb;
-class TdmShared;
+class KdbServices;
 
 namespace vcl {
 class TStringGrid;
@@ -19,7 +19,7 @@ class TStringGrid;
 class TfraKdb : public QWidget {
   Q_OBJECT
 public:
-  TfraKdb(QWidget* owner, TdmShared* shared);
+  TfraKdb(QWidget* owner, KdbServices* shared);
   ~TfraKdb() override;
 
   TdmKdb* Module() const { return dm_; }

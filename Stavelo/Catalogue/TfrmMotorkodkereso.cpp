@@ -14,7 +14,7 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmKdb.h"
 #include "TdmKdb_p.h"
-#include "TdmShared.h"
+#include "Registry/KdbServices.h"
 #include "Vcl/Application.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
@@ -92,7 +92,7 @@ void TfrmMotorkodkereso::FormShow(QObject*) {
   try {
     CompanyNames.clear();
     if (owner_ != nullptr && owner_->Shared() != nullptr)
-      map_->SetConnection(owner_->Shared()->GetDbDescMap().GetConnection());
+      map_->SetConnection(owner_->Shared()->KdbSharedMap().GetConnection());
     if (!map_->HasTablespace("kdb")) map_->OpenTablespace("kdb", TdmKdb::kKdb);
     kdb_ = map_->GetDescriptor("kdb");
     if (kdb_ == nullptr) throw QelExceptBase("A kdb adatbázis nem nyitható meg.");

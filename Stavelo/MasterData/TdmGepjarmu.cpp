@@ -13,6 +13,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
+#include "Registry/VehicleRules.h"
 #include "TdmShared.h"
 #include "DatasetAction.h"
 #include "PlainText.h"
@@ -34,9 +35,6 @@ constexpr int kGepjarmuNotFound = dbcode::kNotFound;
 constexpr int kGepjarmuNoConnection = dbcode::kBadConnection;
 constexpr char kGepjarmuTransaction[] = "TRUGYFEL";
 constexpr char kInvalidEdit[] = "A megadott adat nem megfelelő!";
-// Proof-sheet types of a fuel: the petrol and the diesel sheet.
-constexpr char kPetrolSheet[] = "00000000000000000000001";
-constexpr char kDieselSheet[] = "00000000000000000000002";
 constexpr int kKdb = 41;
 
 using plaintext::TrimBlanksTabs;
@@ -59,14 +57,7 @@ std::string Decimal(int64_t value) {
 
 std::string Cut(const std::string& text, size_t n) { return text.size() > n ? text.substr(0, n) : text; }
 
-// Only the digits 0-9 and the capitals A-Z, bytes as typed.
-bool PlainCapitals(const std::string& text) {
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
-    if (!((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z'))) return false;
-  }
-  return true;
-}
+using registry::PlainCapitals;
 
 // Year, month and day of the first-registration value: characters 1-4, 5-6, 7-8, trimmed.
 void DateParts(const std::string& value, int& year, int& month, int& day) {
@@ -402,34 +393,48 @@ void TdmGepjarmu::CallKivitelFinder() {
 bool TdmGepjarmu::FindModel(const std::string& modelId, RdmTable*& model) {
   model = nullptr;
   if (!model_ || !sModel_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  for (RdmTable* table : {model_.get(), sModel_.get()}) {
-    (*table)["mo_id"] = modelId;
-    if (table->Find("mo_id")) {
-      model = table;
-      return true;
-    }
-  }
-  return false;
+  RdmTable* const tables[] = {model_.get(), sModel_.get()};
+  const int at = registry::FindInPair(modelId, [&tables](int t, const std::string& id) {
+    (*tables[t])["mo_id"] = id;
+    return tables[t]->Find("mo_id");
+  });
+  if (at >= 0) model = tables[at];
+  return model != nullptr;
 }
 
 bool TdmGepjarmu::FindMaker(const std::string& makerId, RdmTable*& maker) {
   maker = nullptr;
   if (!company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
-  for (RdmTable* table : {company_.get(), sCompany_.get()}) {
-    (*table)["co_id"] = makerId;
-    if (table->Find("co_id")) {
-      maker = table;
-      return true;
-    }
-  }
-  return false;
+  RdmTable* const tables[] = {company_.get(), sCompany_.get()};
+  const int at = registry::FindInPair(makerId, [&tables](int t, const std::string& id) {
+    (*tables[t])["co_id"] = id;
+    return tables[t]->Find("co_id");
+  });
+  if (at >= 0) maker = tables[at];
+  return maker != nullptr;
 }
 
 bool TdmGepjarmu::FillFromModel(const std::string& modelId) {
   RdmTable* model = nullptr;
   RdmTable* maker = nullptr;
-  if (modelId.empty() || !FindModel(modelId, model)) return false;
-  if (!FindMaker(static_cast<std::string>((*model)["mo_co_id"]), maker)) return false;
+  if (modelId.empty()) return false;
+  if (!model_ || !sModel_ || !company_ || !sCompany_) throw QelExceptBase("A kdb adatbázis nincs megnyitva.");
+  RdmTable* const models[] = {model_.get(), sModel_.get()};
+  RdmTable* const makers[] = {company_.get(), sCompany_.get()};
+  const registry::CatalogueHit hit = registry::FindModelAndMake(
+      modelId,
+      [&models](int t, const std::string& id) {
+        (*models[t])["mo_id"] = id;
+        return models[t]->Find("mo_id");
+      },
+      [&models](int t) { return static_cast<std::string>((*models[t])["mo_co_id"]); },
+      [&makers](int t, const std::string& id) {
+        (*makers[t])["co_id"] = id;
+        return makers[t]->Find("co_id");
+      });
+  if (!hit.Found()) return false;
+  model = models[hit.modelTable];
+  maker = makers[hit.makeTable];
   const auto text = [](RdmTable* t, const char* field) { return static_cast<std::string>((*t)[field]); };
   SetText(vehicle_.GJ_GYARTMANY, Cut(text(maker, "co_name"), 15));
   SetText(vehicle_.GJ_TIPUS, Cut(text(model, "mo_name1"), 30));
@@ -505,67 +510,80 @@ void TdmGepjarmu::ReadFrame() {
   SetText(vehicle_.GJ_KIVITELKOD, "");
 }
 
+registry::NarrowingReads<TdmGepjarmu::Code, TdmGepjarmu::Code, TdmGepjarmu::Code> TdmGepjarmu::NarrowingReads() const {
+  registry::NarrowingReads<Code, Code, Code> reads;
+  DbHandler* db = &Db();
+  reads.pairs = [db] {
+    std::vector<Ervenyes_kapcs> rows;
+    if (db->GetAllRec(kNaplo, rows, Ervenyes_kapcs::kRecNo) != 0) rows.clear();
+    std::vector<registry::ValidPair> pairs;
+    for (const Ervenyes_kapcs& row : rows) pairs.push_back({Text(row.HA_ID), Text(row.KVO_ID), Text(row.ERK_ID)});
+    return pairs;
+  };
+  reads.findClass = [db](const std::string& id, Code& code) {
+    Osztaly cls{};
+    SetText(cls.KVO_ID, id);
+    if (db->FindRec(kNaplo, cls, Osztaly::kRecNo, Osztaly::Fld::KVO_ID) != 0) return false;
+    code = {id, Decimal(cls.KVO_KOD) + " " + Text(cls.KVO_NEV)};
+    return true;
+  };
+  reads.mixturesOfPair = [db](const std::string& pairId) {
+    Motkev_ervkap key{};
+    SetText(key.ERK_ID, pairId);
+    std::vector<Motkev_ervkap> links;
+    if (db->FindList(kNaplo, key, links, Motkev_ervkap::kRecNo, Motkev_ervkap::Fld::ERK_ID) != 0) links.clear();
+    std::vector<std::string> ids;
+    for (const Motkev_ervkap& link : links) ids.push_back(Text(link.MKK_ID));
+    return ids;
+  };
+  reads.findMixture = [db](const std::string& id, Code& code) {
+    Motorkiv_keverek mkk{};
+    SetText(mkk.MKK_ID, id);
+    if (db->FindRec(kNaplo, mkk, Motorkiv_keverek::kRecNo, Motorkiv_keverek::Fld::MKK_ID) != 0) return false;
+    code = {Text(mkk.MKK_ID), Text(mkk.MKK_KOD) + " " + Text(mkk.MKK_NEV)};
+    return true;
+  };
+  reads.classificationsOf = [db](const std::string& kvo, const std::string& fuel) {
+    Oszt_Besor key{};
+    SetText(key.KVO_ID, kvo);
+    SetText(key.HA_ID, fuel);
+    std::vector<Oszt_Besor> links;
+    if (db->FindList(kNaplo, key, links, Oszt_Besor::kRecNo, Oszt_Besor::Fld::KVO_HA) != 0) links.clear();
+    std::vector<std::string> ids;
+    for (const Oszt_Besor& link : links) ids.push_back(Text(link.BES_ID));
+    return ids;
+  };
+  reads.findClassification = [db](const std::string& id, Code& code) {
+    Besorolas bes{};
+    SetText(bes.BES_ID, id);
+    if (db->FindRec(kNaplo, bes, Besorolas::kRecNo, Besorolas::Fld::BES_ID) != 0) return false;
+    code = {Text(bes.BES_ID), Text(bes.BES_NEV)};
+    return true;
+  };
+  reads.classId = [](const Code& c) { return c.id; };
+  reads.mixtureId = [](const Code& c) { return c.id; };
+  return reads;
+}
+
 void TdmGepjarmu::FillClassList(int fuelPosition) {
   if (fuelPosition < 0 || fuelPosition >= static_cast<int>(fuels_.size()) || !Ready(__func__)) return;
-  const std::string fuel = fuels_[static_cast<size_t>(fuelPosition)].id;
-  DbHandler& db = Db();
-  std::vector<Ervenyes_kapcs> rows;
-  if (db.GetAllRec(kNaplo, rows, Ervenyes_kapcs::kRecNo) != 0) rows.clear();
-  classes_.clear();
-  for (const Ervenyes_kapcs& row : rows) {
-    if (Text(row.HA_ID) != fuel) continue;
-    const std::string kvo = Text(row.KVO_ID);
-    if (IndexOfCode(Osztaly::kRecNo, kvo) >= 0) continue;
-    Osztaly cls{};
-    SetText(cls.KVO_ID, kvo);
-    if (db.FindRec(kNaplo, cls, Osztaly::kRecNo, Osztaly::Fld::KVO_ID) != 0) continue;
-    classes_.push_back({kvo, Decimal(cls.KVO_KOD) + " " + Text(cls.KVO_NEV)});
-  }
+  classes_ = registry::NarrowClasses(NarrowingReads(), fuels_[static_cast<size_t>(fuelPosition)].id);
   input_.cls = -1;
   emit classListChanged();
 }
 
 void TdmGepjarmu::FillEngineAndClassificationLists(int classPosition, int fuelPosition) {
   if (!Ready(__func__)) return;
-  DbHandler& db = Db();
   const bool hasClass = classPosition >= 0 && classPosition < static_cast<int>(classes_.size());
   const bool hasFuel = fuelPosition >= 0 && fuelPosition < static_cast<int>(fuels_.size());
   const std::string kvo = hasClass ? classes_[static_cast<size_t>(classPosition)].id : std::string();
   const std::string fuel = hasFuel ? fuels_[static_cast<size_t>(fuelPosition)].id : std::string();
+  const auto reads = NarrowingReads();
   if (hasClass && hasFuel) {
-    std::vector<Ervenyes_kapcs> rows;
-    if (db.GetAllRec(kNaplo, rows, Ervenyes_kapcs::kRecNo) != 0) rows.clear();
-    engines_.clear();
-    for (const Ervenyes_kapcs& row : rows) {
-      if (Text(row.HA_ID) != fuel || Text(row.KVO_ID) != kvo) continue;
-      Motkev_ervkap key{};
-      SetText(key.ERK_ID, Text(row.ERK_ID));
-      std::vector<Motkev_ervkap> links;
-      if (db.FindList(kNaplo, key, links, Motkev_ervkap::kRecNo, Motkev_ervkap::Fld::ERK_ID) != 0) links.clear();
-      for (const Motkev_ervkap& link : links) {
-        Motorkiv_keverek mkk{};
-        SetText(mkk.MKK_ID, Text(link.MKK_ID));
-        if (db.FindRec(kNaplo, mkk, Motorkiv_keverek::kRecNo, Motorkiv_keverek::Fld::MKK_ID) != 0) continue;
-        if (IndexOfCode(Motorkiv_keverek::kRecNo, Text(mkk.MKK_ID)) >= 0) continue;
-        engines_.push_back({Text(mkk.MKK_ID), Text(mkk.MKK_KOD) + " " + Text(mkk.MKK_NEV)});
-      }
-    }
+    engines_ = registry::NarrowMixtures(reads, kvo, fuel);
     input_.engine = -1;
   }
-  Oszt_Besor key{};
-  SetText(key.KVO_ID, kvo);
-  SetText(key.HA_ID, fuel);
-  std::vector<Oszt_Besor> links;
-  const int rc = db.FindList(kNaplo, key, links, Oszt_Besor::kRecNo, Oszt_Besor::Fld::KVO_HA);
-  classifications_.clear();
-  if (rc == 0) {
-    for (const Oszt_Besor& link : links) {
-      Besorolas bes{};
-      SetText(bes.BES_ID, Text(link.BES_ID));
-      if (db.FindRec(kNaplo, bes, Besorolas::kRecNo, Besorolas::Fld::BES_ID) == 0)
-        classifications_.push_back({Text(bes.BES_ID), Text(bes.BES_NEV)});
-    }
-  }
+  classifications_ = registry::NarrowClassifications(reads, kvo, fuel);
   input_.classification = -1;
   emit engineListsChanged();
 }
@@ -575,14 +593,9 @@ void TdmGepjarmu::SetEditable(bool on) {
   emit editableChanged(on);
 }
 
-bool TdmGepjarmu::IsLeapYear(int year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
+bool TdmGepjarmu::IsLeapYear(int year) { return registry::IsLeapYear(year); }
 
-bool TdmGepjarmu::IsValidDate(int year, int month, int day) {
-  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12 || day < 1) return false;
-  const int last = month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-  return day <= last;
-}
+bool TdmGepjarmu::IsValidDate(int year, int month, int day) { return registry::IsValidDate(year, month, day); }
 
 bool TdmGepjarmu::CanPost() const {
   if (mode_ < mdEdit || !Has(rPost)) return false;
@@ -695,10 +708,9 @@ bool TdmGepjarmu::CheckBeforeWrite() {
       SetText(key.HA_ID, Text(vehicle_.HA_ID));
       std::vector<Hajt_Iglap> sheets;
       if (Db().FindList(kNaplo, key, sheets, Hajt_Iglap::kRecNo, Hajt_Iglap::Fld::HA_ID) != 0) sheets.clear();
-      bool match = false;
-      for (const Hajt_Iglap& s : sheets)
-        if ((SameId(s.IGT_ID, kPetrolSheet) && cat[0] == 'O') || (SameId(s.IGT_ID, kDieselSheet) && cat[0] == 'D'))
-          match = true;
+      std::vector<std::string> types;
+      for (const Hajt_Iglap& s : sheets) types.push_back(Text(s.IGT_ID));
+      const bool match = registry::FuelMatchesCategory(types, cat[0]);
       if (!match && shared_->AskQuestion("Figyelem!",
                                          "A jármű beállított hajtóanyaga nem azonos a hozzárendelt autóadat "
                                          "hajtóanyagával!\nFolytatja a mentést?",

@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include "MasterData.h"
+#include "Registry/VehicleRules.h"
 
 class DbDescMap;
 class DbDescription;
@@ -190,6 +191,8 @@ private:
   bool Ready(const char* where) const;
   bool Has(long right) const { return rights_ && rights_(right); }
   const std::vector<Code>* List(int recordNumber) const;
+  // The narrowing walks' reads over the handler.
+  registry::NarrowingReads<Code, Code, Code> NarrowingReads() const;
   int GoEnd(bool last);
   int Step(bool next);
   void SetUnsaved(bool on);

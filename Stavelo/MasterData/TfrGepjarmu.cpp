@@ -2,6 +2,8 @@
 // state and report each change to it; the fuel and class lists rebuild their dependants.
 #include "TfrGepjarmu.h"
 
+#include "Registry/VehicleRules.h"
+
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -237,14 +239,7 @@ void TfrGepjarmu::BuildControls() {
   main->addStretch();
 }
 
-bool TfrGepjarmu::IsEmptyOrNonZero(const QelCustomMaskEdit* edit) {
-  const std::string text = plaintext::TrimBlanksTabs(edit->Text());
-  if (text.empty()) return true;
-  long value = 0;
-  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (r.ec != std::errc()) value = 0;
-  return value != 0;
-}
+bool TfrGepjarmu::IsEmptyOrNonZero(const QelCustomMaskEdit* edit) { return registry::CheckNumberText(edit->Text()); }
 
 void TfrGepjarmu::SetEditable(bool on) {
   for (QWidget* w : std::initializer_list<QWidget*>{cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem,

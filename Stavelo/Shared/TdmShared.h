@@ -24,6 +24,7 @@
 #include "Vcl/OutlookBar.h"
 
 #include "DbHandler/DbHandler.h"
+#include "Registry/KdbServices.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelDateTime.h"
@@ -42,7 +43,7 @@ struct ValidityResult {
   std::string plaqueColour;
 };
 
-class TdmShared : public QObject {
+class TdmShared : public QObject, public KdbServices {
   Q_OBJECT
 public:
   // The settings files of the run's data folder: the program's own, and the one its EDI and
@@ -175,6 +176,10 @@ public:
   // --- Actions, menu and rights ---
   vcl::TActionList* mainActions;
   vcl::TImageList* ilOutlookBar;
+  // The catalogue's services.
+  DbDescMap& KdbSharedMap() override { return map_; }
+  int KdbGenerateId(int database, const char* table, std::string& id) override { return GenerateId(database, table, id); }
+  vcl::TImageList* KdbToolbarImages() override { return ilSharedToolbar; }
   vcl::TImageList* ilSharedToolbar;
   vcl::TImageList* ilLogicalButtons;
   // The main menu; the main window shows (and then owns) it.

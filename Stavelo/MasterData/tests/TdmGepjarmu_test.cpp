@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "VehicleNarrowingCases.h"
 #include "VehicleStation.h"
 
 using masterdata::Text;
@@ -280,6 +281,25 @@ TEST_F(VehicleModule, DependentListsFollowTheValidityConnections) {
   EXPECT_EQ(-1, dm->IndexOfCode(masterdata::Osztaly::kRecNo, "K2"));
   EXPECT_EQ("", dm->CodeIdAt(masterdata::Osztaly::kRecNo, 5));
   EXPECT_EQ(-1, dm->IndexOfCode(12345, "K3"));
+}
+
+TEST_F(VehicleModule, NarrowingPassesTheTableItSharesWithTheLibrary) {
+  const auto position = [](const std::vector<std::string>& items, const std::string& text) {
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i] == text) return static_cast<int>(i);
+    return -1;
+  };
+  for (const mdtest::VehicleNarrowingCase& c : mdtest::VehicleNarrowingCases()) {
+    SCOPED_TRACE(c.name);
+    const int fuel = position(dm->ItemTexts(masterdata::Hajtoanyag::kRecNo), c.fuel);
+    ASSERT_GE(fuel, 0);
+    dm->FillClassList(fuel);
+    EXPECT_EQ(c.classes, dm->ItemTexts(masterdata::Osztaly::kRecNo));
+    if (c.cls == nullptr) continue;
+    dm->FillEngineAndClassificationLists(position(dm->ItemTexts(masterdata::Osztaly::kRecNo), c.cls), fuel);
+    EXPECT_EQ(c.mixtures, dm->ItemTexts(masterdata::Motorkiv_keverek::kRecNo));
+    EXPECT_EQ(c.classifications, dm->ItemTexts(masterdata::Besorolas::kRecNo));
+  }
 }
 
 TEST_F(VehicleModule, AChosenModelFillsTheVehicleWithTheCuts) {

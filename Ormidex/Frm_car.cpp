@@ -1,0 +1,404 @@
+// The vehicle frame: every control built in one place; the fields follow the module's editable
+// state and hand each change to it; the fuel and class lists narrow their dependants; the frame's
+// row in the library's table of frame types.
+#include "Frm_car.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Frm_carimpl.h"
+#include "Frm_clientsearch.h"
+#include "KvqFrames.h"
+#include "Registry/VehicleRules.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/Help.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/Text.h"
+
+namespace {
+
+constexpr const char* kCarFrameInvalidEdit = "A megadott adat nem megfelelő!";
+// The data controls' colour (clMoneyGreen).
+const QColor kCarMoneyGreen(0xC0, 0xDC, 0xC0);
+
+void CarPaint(QWidget* w) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Base, kCarMoneyGreen);
+  w->setPalette(p);
+}
+
+vcl::TEdit* CarEdit(QWidget* parent, const char* name, int maxLength, bool upper, bool alwaysDisabled) {
+  auto* edit = new vcl::TEdit(parent, name);
+  if (maxLength > 0) edit->SetMaxLength(maxLength);
+  if (upper) edit->SetCharCase(vcl::ecUpperCase);
+  if (alwaysDisabled) edit->setEnabled(false);
+  CarPaint(edit);
+  return edit;
+}
+
+QelCustomMaskEdit* CarMasked(QWidget* parent, const char* name, const char* mask, int maxLength) {
+  auto* edit = new QelCustomMaskEdit(parent, name);
+  edit->SetEditMask(mask);
+  edit->SetMaxLength(maxLength);
+  edit->QelErrorText = kCarFrameInvalidEdit;
+  CarPaint(edit);
+  return edit;
+}
+
+vcl::TComboBox* CarCombo(QWidget* parent, const char* name, int dropDown) {
+  auto* combo = new vcl::TComboBox(parent, name);
+  combo->SetStyle(vcl::csDropDownList);
+  if (dropDown > 0) combo->SetDropDownCount(dropDown);
+  CarPaint(combo);
+  return combo;
+}
+
+TdmCar* CarModuleOf(QWidget* frame) { return static_cast<TfrmCar*>(frame)->Module(); }
+
+// Fills the library's row of frame type 2; a variant of the library that filled it first keeps its own.
+const bool g_carRowFilled = [] {
+  kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_CAR];
+  if (row.construct) return false;
+  row.construct = []() -> QWidget* { return new TfrmCar(); };
+  row.prepareOnCreate = [](QWidget* frame) {
+    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(true);
+  };
+  row.refresh = [](QWidget* frame) {
+    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(false);
+  };
+  row.closeRequest = [](QWidget* frame) {
+    TdmCar* dm = CarModuleOf(frame);
+    if (dm == nullptr) {
+      frame->hide();
+      return true;
+    }
+    return dm->HideFrame();
+  };
+  return true;
+}();
+
+}  // namespace
+
+TfrmCar::TfrmCar() : QWidget(nullptr) {
+  setObjectName("frmCar");
+  dm_ = new TdmCar();
+  BuildControls();
+
+  TdmCar* dm = dm_.data();
+  connect(dm, &TdmCar::recordShown, this, &TfrmCar::ShowInput);
+  connect(dm, &TdmCar::ownerShown, this, &TfrmCar::ShowOwner);
+  connect(dm, &TdmCar::classesChanged, this, [this] { FillCombo(cbKVO, TdmCar::kClass, true); });
+  connect(dm, &TdmCar::mixturesAndClassificationsChanged, this, [this] {
+    FillCombo(cbKivitel, TdmCar::kMixture, true);
+    FillCombo(cbUzem, TdmCar::kClassification, true);
+  });
+  // The kind, fuel and usage items are appended once a frame, not emptied first.
+  connect(dm, &TdmCar::fixedListsFilled, this, [this] {
+    FillCombo(cbJarmufajta, TdmCar::kKind, false);
+    FillCombo(cbHajtoanyag, TdmCar::kFuel, false);
+    FillCombo(cbHasznalat, TdmCar::kUsage, false);
+  });
+  connect(dm, &TdmCar::editableChanged, this, &TfrmCar::SetEditable);
+  connect(dm, &TdmCar::controlsCleared, this, &TfrmCar::ClearControls);
+  connect(dm, &TdmCar::focusOwnerButton, this, [this] { bTulajkeres->setFocus(); });
+  connect(dm, &TdmCar::focusPlate, this, [this] { meRendszam->setFocus(); });
+  connect(dm, &TdmCar::focusFirstRegistration, this, [this] { eForgalombahelyez->setFocus(); });
+  connect(dm, &TdmCar::hideRequested, this, &QWidget::hide);
+  connect(dm, &TdmCar::busyChanged, this, [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  });
+  connect(dm, &TdmCar::searchMenuRequested, this,
+          [this] { mnTool->popup(ToolButton12->mapToGlobal(QPoint(0, ToolButton12->height() + 1))); });
+
+  for (vcl::TEdit* edit : {static_cast<vcl::TEdit*>(meRendszam), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod,
+                           eTipus, eTipuskod, eModell, eTulaj, static_cast<vcl::TEdit*>(eGyartEv),
+                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(eForgalombahelyez),
+                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower), eMotorkod})
+    edit->OnChange = [this] { PushInput(); };
+  cbHajtoanyag->OnChange = [this] { cbHajtoanyagChange(); };
+  cbKVO->OnChange = [this] { cbKVOChange(); };
+  for (vcl::TComboBox* combo : {cbJarmufajta, cbHasznalat, cbKivitel, cbUzem}) combo->OnChange = [this] { PushInput(); };
+  meLbbTomeg->QelOnValidate = [this](const std::string&, int&) { return meLbbTomegQelOnValidate(); };
+  meVol->QelOnValidate = [this](const std::string&, int&) { return meVolQelOnValidate(); };
+  mePower->QelOnValidate = [this](const std::string&, int&) { return mePowerQelOnValidate(); };
+
+  dm->SetOwnerPicker([this](std::string& clientId) {
+    TfrmClientSearch dialog(this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    clientId = dialog.SelectedId;
+    return true;
+  });
+  dm->SetVehiclePicker([](const std::string& field, std::string& vehicleId) {
+    const kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
+    if (frmGepjarmuKereses == nullptr || !search.pick) return false;
+    return search.pick(frmGepjarmuKereses, field, false, vehicleId);
+  });
+  dm->SetModelPicker([](std::string& modelId) { return TfrmCarImpl::Pick(modelId); },
+                     [] { return TfrmCarImpl::CatalogueThere(); });
+  // The module's creation: its views, tables, code lists and the catalogue.
+  dm->DataModuleCreate();
+}
+
+TfrmCar::~TfrmCar() { delete dm_.data(); }
+
+void TfrmCar::BuildControls() {
+  setMinimumSize(672, 654);
+  resize(862, 643);
+  vcl::SetHelpContext(this, 2000);
+  auto* main = new QVBoxLayout(this);
+  TdmCar* dm = dm_.data();
+
+  // Two rows: the navigation buttons, then the rest (the bar wraps after its first separator).
+  ToolBar1 = new QWidget(this);
+  ToolBar1->setObjectName("ToolBar1");
+  auto* rows = new QVBoxLayout(ToolBar1);
+  rows->setContentsMargins(0, 0, 0, 0);
+  auto* first = new QHBoxLayout();
+  auto* second = new QHBoxLayout();
+  rows->addLayout(first);
+  rows->addLayout(second);
+  const auto button = [this](QHBoxLayout* bar, vcl::TAction* action) {
+    auto* b = new QToolButton(ToolBar1);
+    b->setObjectName(vcl::ToQt("tb" + action->Name()));
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setMinimumWidth(112);
+    bar->addWidget(b);
+    vcl::LinkButton(b, action);
+    return b;
+  };
+  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(first, a);
+  first->addStretch();
+  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
+    button(second, a);
+  second->addSpacing(8);
+  ToolButton12 = button(second, dm->FindGepjarmu1);
+  ToolButton12->setObjectName("ToolButton12");
+  mnTool = new QMenu(this);
+  mnTool->setObjectName("mnTool");
+  Rendszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Rendszám szerinti keresés"));
+  Rendszmszerintikeress1->setObjectName("Rendszmszerintikeress1");
+  Alvzszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
+  Alvzszmszerintikeress1->setObjectName("Alvzszmszerintikeress1");
+  ToolButton12->setMenu(mnTool);
+  ToolButton12->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(Rendszmszerintikeress1, &QAction::triggered, this, [this] { dm_->SearchVehicle("GJ_RENDSZAM"); });
+  connect(Alvzszmszerintikeress1, &QAction::triggered, this, [this] { dm_->SearchVehicle("GJ_ALVAZSZAM"); });
+  second->addStretch();
+  main->addWidget(ToolBar1);
+
+  gbUgyfel = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
+  gbUgyfel->setObjectName("gbUgyfel");
+  auto* owner = new QFormLayout(gbUgyfel);
+  eTulaj = CarEdit(gbUgyfel, "eTulaj", 0, false, true);
+  ebBefizTip = CarEdit(gbUgyfel, "ebBefizTip", 0, false, true);
+  eIranyitoszam = CarEdit(gbUgyfel, "eIranyitoszam", 0, false, true);
+  eHelyseg = CarEdit(gbUgyfel, "eHelyseg", 0, false, true);
+  eKozter = CarEdit(gbUgyfel, "eKozter", 0, false, true);
+  eHazszam = CarEdit(gbUgyfel, "eHazszam", 0, false, true);
+  bTulajkeres = new QPushButton(gbUgyfel);
+  bTulajkeres->setObjectName("bTulajkeres");
+  vcl::LinkButton(bTulajkeres, dm->aUgyfelkeres);
+  owner->addRow(new QLabel(vcl::ToQt("Név:"), gbUgyfel), eTulaj);
+  owner->addRow(new QLabel(vcl::ToQt("Befizető típusa"), gbUgyfel), ebBefizTip);
+  owner->addRow(new QLabel(vcl::ToQt("Irányítószám:"), gbUgyfel), eIranyitoszam);
+  owner->addRow(new QLabel(vcl::ToQt("Helység:"), gbUgyfel), eHelyseg);
+  owner->addRow(new QLabel(vcl::ToQt("Közterület:"), gbUgyfel), eKozter);
+  owner->addRow(new QLabel(vcl::ToQt("Házszám/\r\nhelyrajzi szám:"), gbUgyfel), eHazszam);
+  owner->addRow(bTulajkeres);
+  main->addWidget(gbUgyfel);
+
+  gbBesorolas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
+  gbBesorolas->setObjectName("gbBesorolas");
+  auto* ident = new QGridLayout(gbBesorolas);
+  meRendszam = CarMasked(gbBesorolas, "meRendszam", "aaaaaaa;1;_", 7);
+  meRendszam->SetCharCase(vcl::ecUpperCase);
+  eAlvazszam = CarEdit(gbBesorolas, "eAlvazszam", 30, true, false);
+  eMotorszam = CarEdit(gbBesorolas, "eMotorszam", 30, true, false);
+  cbJarmufajta = CarCombo(gbBesorolas, "cbJarmufajta", 12);
+  eGyartmany = CarEdit(gbBesorolas, "eGyartmany", 15, false, true);
+  eTipus = CarEdit(gbBesorolas, "eTipus", 30, false, true);
+  eModell = CarEdit(gbBesorolas, "eModell", 30, false, false);
+  eGyartEv = CarMasked(gbBesorolas, "eGyartEv", "0000;1;_", 4);
+  meLbbTomeg = CarMasked(gbBesorolas, "meLbbTomeg", "99999;1;_", 5);
+  cbHajtoanyag = CarCombo(gbBesorolas, "cbHajtoanyag", 10);
+  eGyartmanykod = CarEdit(gbBesorolas, "eGyartmanykod", 40, false, true);
+  eTipuskod = CarEdit(gbBesorolas, "eTipuskod", 40, false, true);
+  bKivitelKeres = new QPushButton(gbBesorolas);
+  bKivitelKeres->setObjectName("bKivitelKeres");
+  vcl::LinkButton(bKivitelKeres, dm->aJarmukeres);
+  eForgalombahelyez = CarMasked(gbBesorolas, "eForgalombahelyez", "!0000.00.00;0;_", 10);
+  meVol = CarMasked(gbBesorolas, "meVol", "99999;1;_", 5);
+  mePower = CarMasked(gbBesorolas, "mePower", "9999;1;_", 4);
+  cbKVO = CarCombo(gbBesorolas, "cbKVO", 0);
+  const struct {
+    const char* label;
+    QWidget* control;
+  } left[] = {{"Rendszám:", meRendszam},    {"Alvázszám:", eAlvazszam},     {"Motorszám:", eMotorszam},
+              {"Járműfajta:", cbJarmufajta}, {"Gyártmány:", eGyartmany},     {"Típus:", eTipus},
+              {"Modell:", eModell},          {"Gyártmánykód:", eGyartmanykod}, {"Típuskód:", eTipuskod}},
+    right[] = {{"Gyártási év:", eGyartEv},
+               {"Megeng. ö. tömeg (kg):", meLbbTomeg},
+               {"Hajtóanyag:", cbHajtoanyag},
+               {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
+               {"Hengerűrtartalom (cm3):", meVol},
+               {"Motor teljesítmény (kW):", mePower},
+               {"Környezetvédelmi\r\nosztály:", cbKVO}};
+  int row = 0;
+  for (const auto& item : left) {
+    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbBesorolas), row, 0);
+    ident->addWidget(item.control, row++, 1);
+  }
+  ident->addWidget(bKivitelKeres, row, 1);
+  row = 0;
+  for (const auto& item : right) {
+    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbBesorolas), row, 2);
+    ident->addWidget(item.control, row++, 3);
+  }
+  main->addWidget(gbBesorolas);
+
+  gbVizsga = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), this);
+  gbVizsga->setObjectName("gbVizsga");
+  auto* tech = new QFormLayout(gbVizsga);
+  cbHasznalat = CarCombo(gbVizsga, "cbHasznalat", 5);
+  cbKivitel = CarCombo(gbVizsga, "cbKivitel", 0);
+  eMotorkod = CarEdit(gbVizsga, "eMotorkod", 30, true, false);
+  cbUzem = CarCombo(gbVizsga, "cbUzem", 10);
+  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), gbVizsga), cbHasznalat);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), gbVizsga), cbKivitel);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), gbVizsga), eMotorkod);
+  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), gbVizsga), cbUzem);
+  main->addWidget(gbVizsga);
+  main->addStretch();
+}
+
+void TfrmCar::SetEditable(bool on) {
+  for (QWidget* w : std::initializer_list<QWidget*>{cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem,
+                                                    eMotorkod, meRendszam, eModell, eGyartEv, eAlvazszam, meLbbTomeg,
+                                                    eMotorszam, meVol, mePower, eForgalombahelyez, bTulajkeres,
+                                                    bKivitelKeres})
+    w->setEnabled(on);
+  // The buttons follow their actions' rules as well.
+  dm_->aUgyfelkeres->Update();
+  dm_->aJarmukeres->Update();
+}
+
+void TfrmCar::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty) {
+  showing_ = true;
+  if (empty) combo->ClearItems();
+  for (const std::string& text : dm_->ItemTexts(recordNumber)) combo->AddItem(text);
+  combo->SetItemIndex(-1);
+  showing_ = false;
+}
+
+void TfrmCar::ClearControls() {
+  showing_ = true;
+  for (vcl::TComboBox* combo : {cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem})
+    combo->SetItemIndex(-1);
+  for (vcl::TEdit* edit : {eTulaj, ebBefizTip, eIranyitoszam, eHelyseg, eKozter, eHazszam,
+                           static_cast<vcl::TEdit*>(meRendszam), static_cast<vcl::TEdit*>(eGyartEv), eAlvazszam,
+                           eMotorszam, eGyartmany, eGyartmanykod, eTipus, eTipuskod, eModell,
+                           static_cast<vcl::TEdit*>(eForgalombahelyez), eMotorkod, static_cast<vcl::TEdit*>(meLbbTomeg),
+                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower)})
+    edit->SetText("");
+  showing_ = false;
+  PushInput();
+}
+
+void TfrmCar::ShowOwner(const std::string& payerName) {
+  if (dm_ == nullptr) return;
+  showing_ = true;
+  eTulaj->SetText(dm_->ugyfel.UF_NEV);
+  ebBefizTip->SetText(payerName);
+  eIranyitoszam->SetText(dm_->cim.CIM_IRSZAM);
+  eHelyseg->SetText(dm_->cim.CIM_TELEPULES);
+  eKozter->SetText(dm_->cim.CIM_KOZTER);
+  eHazszam->SetText(dm_->cim.CIM_HAZSZAM);
+  showing_ = false;
+  PushInput();
+}
+
+void TfrmCar::ShowInput() {
+  if (dm_ == nullptr) return;
+  const TdmCar::FrameInput& in = dm_->Input();
+  showing_ = true;
+  cbHajtoanyag->SetItemIndex(in.fuel);
+  cbKVO->SetItemIndex(in.cls);
+  cbKivitel->SetItemIndex(in.mixture);
+  cbJarmufajta->SetItemIndex(in.kind);
+  cbHasznalat->SetItemIndex(in.usage);
+  cbUzem->SetItemIndex(in.classification);
+  meRendszam->SetText(in.plate);
+  eGyartEv->SetText(in.year);
+  eAlvazszam->SetText(in.chassis);
+  eMotorszam->SetText(in.engineNumber);
+  eGyartmany->SetText(in.make);
+  eGyartmanykod->SetText(in.makeCode);
+  eTipus->SetText(in.type);
+  eTipuskod->SetText(in.typeCode);
+  eModell->SetText(in.model);
+  eForgalombahelyez->SetText(in.firstRegistration);
+  eMotorkod->SetText(in.engineCode);
+  meLbbTomeg->SetText(in.mass);
+  meVol->SetText(in.volume);
+  mePower->SetText(in.power);
+  showing_ = false;
+  PushInput();
+}
+
+void TfrmCar::PushInput() {
+  if (dm_ == nullptr || showing_) return;
+  TdmCar::FrameInput in;
+  in.owner = eTulaj->Text();
+  in.plate = meRendszam->Text();
+  in.year = eGyartEv->Text();
+  in.chassis = eAlvazszam->Text();
+  in.engineNumber = eMotorszam->Text();
+  in.make = eGyartmany->Text();
+  in.makeCode = eGyartmanykod->Text();
+  in.type = eTipus->Text();
+  in.typeCode = eTipuskod->Text();
+  in.model = eModell->Text();
+  in.firstRegistration = eForgalombahelyez->Text();
+  in.engineCode = eMotorkod->Text();
+  in.mass = meLbbTomeg->Text();
+  in.volume = meVol->Text();
+  in.power = mePower->Text();
+  in.fuel = cbHajtoanyag->ItemIndex();
+  in.kind = cbJarmufajta->ItemIndex();
+  in.usage = cbHasznalat->ItemIndex();
+  in.cls = cbKVO->ItemIndex();
+  in.mixture = cbKivitel->ItemIndex();
+  in.classification = cbUzem->ItemIndex();
+  dm_->SetInput(in);
+}
+
+void TfrmCar::cbHajtoanyagChange() {
+  if (dm_ == nullptr || showing_) return;
+  PushInput();
+  dm_->FilterClassesByFuel(cbHajtoanyag->ItemIndex());
+  PushInput();
+}
+
+void TfrmCar::cbKVOChange() {
+  if (dm_ == nullptr || showing_) return;
+  PushInput();
+  dm_->FilterMixturesAndClassifications(cbKVO->ItemIndex(), cbHajtoanyag->ItemIndex());
+  PushInput();
+}
+
+bool TfrmCar::meLbbTomegQelOnValidate() { return registry::CheckNumberText(meLbbTomeg->Text()); }
+bool TfrmCar::meVolQelOnValidate() { return registry::CheckNumberText(meVol->Text()); }
+bool TfrmCar::mePowerQelOnValidate() { return registry::CheckNumberText(mePower->Text()); }

@@ -1,0 +1,86 @@
+// The vehicle frame of the instrument library (frame type 2): the owner, identification and
+// technical fields of the vehicle data module's current vehicle, the wrapping tool bar with the
+// search menu, and the handlers that narrow the dependent lists and check the number edits.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Dm_car.h"
+
+class QelCustomMaskEdit;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace vcl {
+class TComboBox;
+class TEdit;
+}  // namespace vcl
+
+class TfrmCar : public QWidget {
+  Q_OBJECT
+public:
+  // Makes the vehicle data module (global dmCar) and destroys it first with itself.
+  TfrmCar();
+  ~TfrmCar() override;
+
+  TdmCar* Module() const { return dm_; }
+
+  void ClearControls();
+  void cbHajtoanyagChange();
+  void cbKVOChange();
+  bool meLbbTomegQelOnValidate();
+  bool meVolQelOnValidate();
+  bool mePowerQelOnValidate();
+
+  QWidget* ToolBar1;
+  QToolButton* ToolButton12;
+  QMenu* mnTool;
+  QAction* Rendszmszerintikeress1;
+  QAction* Alvzszmszerintikeress1;
+  QGroupBox* gbUgyfel;
+  vcl::TEdit* eTulaj;
+  vcl::TEdit* ebBefizTip;
+  vcl::TEdit* eIranyitoszam;
+  vcl::TEdit* eHelyseg;
+  vcl::TEdit* eKozter;
+  vcl::TEdit* eHazszam;
+  QPushButton* bTulajkeres;
+  QGroupBox* gbBesorolas;
+  QelCustomMaskEdit* meRendszam;
+  vcl::TEdit* eAlvazszam;
+  vcl::TEdit* eMotorszam;
+  vcl::TComboBox* cbJarmufajta;
+  vcl::TEdit* eGyartmany;
+  vcl::TEdit* eTipus;
+  vcl::TEdit* eModell;
+  QelCustomMaskEdit* eGyartEv;
+  QelCustomMaskEdit* meLbbTomeg;
+  vcl::TComboBox* cbHajtoanyag;
+  vcl::TEdit* eGyartmanykod;
+  vcl::TEdit* eTipuskod;
+  QPushButton* bKivitelKeres;
+  QelCustomMaskEdit* eForgalombahelyez;
+  QelCustomMaskEdit* meVol;
+  QelCustomMaskEdit* mePower;
+  vcl::TComboBox* cbKVO;
+  QGroupBox* gbVizsga;
+  vcl::TComboBox* cbHasznalat;
+  vcl::TComboBox* cbKivitel;
+  vcl::TEdit* eMotorkod;
+  vcl::TComboBox* cbUzem;
+
+private:
+  void BuildControls();
+  void SetEditable(bool on);
+  void ShowInput();
+  void ShowOwner(const std::string& payerName);
+  void FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty);
+  void PushInput();
+
+  QPointer<TdmCar> dm_;
+  // Set while the module's values are put into the fields, so their change handlers stay quiet.
+  bool showing_ = false;
+};

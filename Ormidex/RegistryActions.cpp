@@ -1,0 +1,52 @@
+// The registries' shared action make, rights and error box.
+#include "RegistryActions.h"
+
+#include <QtGlobal>
+
+#include "KvqFrames.h"
+#include "QelUtils/QelExcept.h"
+#include "Vcl/Actions.h"
+#include "Vcl/Application.h"
+#include "Vcl/Exceptions.h"
+#include "Vcl/MessageBox.h"
+#include "dm_SharedModule.h"
+
+namespace kvq {
+
+vcl::TAction* NewRegistryAction(vcl::TActionList* list, const char* name, const char* caption, const char* hint,
+                                int image, int help, bool dataset) {
+  auto* action = new vcl::TAction(list, name);
+  action->SetCaption(caption);
+  if (hint != nullptr) action->SetHint(hint);
+  if (dataset) action->SetCategory("Dataset");
+  action->SetImageIndex(image);
+  action->SetHelpContext(help);
+  return action;
+}
+
+bool RegistryAllowed(int right, int editRight) {
+  if (dmSharedModule == nullptr) return false;
+  int asked = right;
+  return dmSharedModule->AllowAction(asked, editRight);
+}
+
+bool RegistryRefused(bool allowed, const char* module, const char* action, int state) {
+  if (allowed) return false;
+  qWarning("%s: %s refused (state %d or no right)", module, action, state);
+  return true;
+}
+
+void ShowRegistryError(const std::exception& e) {
+  if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
+    vcl::Application::Instance().ShowException(e.what());
+    return;
+  }
+  std::string text = e.what();
+  if (const auto* library = dynamic_cast<const QelExceptBase*>(&e)) {
+    const std::string position = library->GetPositionText(false);
+    if (!position.empty()) text += "\r" + position;
+  }
+  vcl::MessageBox(BoxOwner(), text, "Hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+}
+
+}  // namespace kvq
