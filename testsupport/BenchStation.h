@@ -5,6 +5,8 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -17,6 +19,17 @@
 #include "UserBlock.h"
 
 namespace qeltest {
+
+// Benchmarks keep their stations alive to the end on purpose (a static never destroyed), so the
+// folders are removed when the program exits.
+inline std::vector<std::string>& BenchStationFolders() {
+  static auto* folders = new std::vector<std::string>();
+  return *folders;
+}
+inline void RemoveBenchStationFolders() {
+  std::error_code ec;
+  for (const std::string& folder : BenchStationFolders()) std::filesystem::remove_all(folder, ec);
+}
 
 class BenchStation {
 public:
@@ -32,6 +45,9 @@ public:
     std::string pattern = prefix + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
     dir_ = pattern;
+    static const bool removedAtExit = std::atexit(RemoveBenchStationFolders) == 0;
+    (void)removedAtExit;
+    BenchStationFolders().push_back(dir_);
     ::setenv(libraryVariable, library.c_str(), 1);
     if (securityCode != nullptr) ::setenv("STAVELO_SECURITY_CODE", securityCode, 1);
     else ::unsetenv("STAVELO_SECURITY_CODE");

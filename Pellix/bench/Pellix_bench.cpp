@@ -352,7 +352,7 @@ struct CertificateStation {
                 "31415926") {
     std::vector<std::string> seeds;
     for (const char* file : {"NOXKALAP.demo", "NOXKNAPLO.demo", "NOXKMUSZER.demo", "NOXKRAKT.demo",
-                             "NOXKNAPLO.kinds.demo", "NOXKMUSZER.kinds.demo"})
+                             "NOXKNAPLO.kinds.demo", "NOXKMUSZER.kinds.demo", "NOXKMUSZER.results.demo"})
       seeds.push_back(std::string(PELLIX_BENCH_DEMO_SEEDS) + "/" + file + ".seed");
     station.Seed(seeds);
     const std::string clientsFile = station.Dir() + "/plvdbclients.ini";

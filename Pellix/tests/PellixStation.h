@@ -57,13 +57,15 @@ private:
 std::string Data(const std::string& name);
 
 #ifdef PELLIX_DEMO_SEED_DIR
-// The demo station's seed files with the kinds' field sets.
+// The demo station's seed files with the kinds' field sets and the end results.
 inline std::vector<std::string> DemoSeeds() {
   std::vector<std::string> seeds;
   for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"})
     seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".demo.seed");
   for (const char* db : {"NOXKNAPLO", "NOXKMUSZER"})
     seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + db + ".kinds.demo.seed");
+  // The end results a certificate is closed with.
+  seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/NOXKMUSZER.results.demo.seed");
   return seeds;
 }
 #endif

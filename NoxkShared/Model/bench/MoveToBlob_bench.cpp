@@ -272,6 +272,13 @@ public:
                                nullptr, nullptr, nullptr, &err))
       throw std::runtime_error("sender: " + err);
   }
+  // The folder goes with the run, after the sender and the service that write into it.
+  ~Sending() {
+    sender_.reset();
+    service_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
+  }
   QelMuszMap2Xml& Sender() { return *sender_; }
   std::string Url() const { return service_->Url(); }
   const std::string& Dir() const { return folder_; }
