@@ -43,7 +43,7 @@ public:
   void SetUp() override {
     kvq::ResetState();
     Boxes().Reset();
-    ASSERT_TRUE(muszertantest::RunFrameZeroHere(host.connection));
+    ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
     ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
     ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
     ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
@@ -161,7 +161,7 @@ public:
     return frame4test::Lockable(host.station, "GEPJARMU", DbHandler::RecordCounter(id));
   }
 
-  ormidextest::OrmidexTestHost<muszertantest::DemoStation> host;
+  ormidextest::OrmidexTestHost<ormidextest::DemoStation> host;
   DbDescMap station;
   TfrmMuszerTan* f = nullptr;
   QWidget searchDialog;

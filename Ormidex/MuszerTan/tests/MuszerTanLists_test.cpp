@@ -50,12 +50,12 @@ TEST(MuszerTanLists, AMissingTableGivesItsCodeAndAnEmptyList) {
   EXPECT_EQ("01", sources[0].version);
 }
 
-using muszertantest::DemoStation;
+using ormidextest::DemoStation;
 
 TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
   kvq::ResetState();
   OrmidexTestHost<DemoStation> host;
-  ASSERT_TRUE(muszertantest::RunFrameZeroHere(host.connection));
+  ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
   ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Frame4Station.h"
+#include "DemoStation.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -758,28 +759,10 @@ TEST_F(FrameEight, AKindWithoutChecksPassesAndATotalTheTableLacksFails) {
 
 namespace {
 
-// The demo station as the station program's first start makes it.
-class TwoStrokeDemoStation : public clitest::UserStation {
-public:
-  TwoStrokeDemoStation() {
-    std::vector<std::string> args;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR)) {
-      if (!entry.path().string().ends_with(".demo.seed")) continue;
-      args.push_back("--seed");
-      args.push_back(entry.path().string());
-    }
-    args.push_back(File());
-    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args)) throw std::runtime_error("seeding failed");
-    connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
-    if (connection == 0) throw std::runtime_error("login failed");
-  }
-  int32_t connection = 0;
-};
-
 TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   kvq::ResetState();
   Boxes().Reset();
-  OrmidexTestHost<TwoStrokeDemoStation> host;
+  OrmidexTestHost<ormidextest::DemoStation> host;
   std::vector<std::string> picks;
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
     picks.push_back(field);

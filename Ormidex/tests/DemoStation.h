@@ -11,7 +11,7 @@
 #include "RunTool.h"
 #include "UserStation.h"
 
-namespace muszertantest {
+namespace ormidextest {
 
 class DemoStation : public clitest::UserStation {
 public:
@@ -41,4 +41,4 @@ inline bool RunFrameZeroHere(int32_t connection) {
   return true;
 }
 
-}  // namespace muszertantest
+}  // namespace ormidextest
