@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,41 @@ TEST_F(PellixCertificate, EachRefusalNamesItsReasonAndStoresNothing) {
     EXPECT_NE(std::string::npos, text.find(c.says)) << text;
     EXPECT_EQ(before, Everything());
   }
+}
+
+// A kind the library has no section import for ("ib") is refused once everything before the
+// section stands: the kind gets kind 1's header, vehicle and issuer fields, which the demo's own
+// "ib" lacks. Nothing is stored.
+TEST_F(PellixCertificate, AKindWithoutASectionImportIsRefusedWithItsTextAndStoresNothing) {
+  const char* const kKindOne = "00000000000000000000001";
+  const char* const kIb = "00000000000000000000006";
+  std::set<std::string> held;
+  std::vector<std::pair<std::string, std::string>> kindOne;  // AN_ID, MTM_NAME
+  {
+    RdmTable fields(databases.GetDescriptor("NOXKMUSZER"), "TANF_ADATOK");
+    if (fields.Select("")) {
+      while (fields.Fetch()) {
+        const std::string kind = fields["TAF_ID"], name = fields["MTM_NAME"];
+        if (kind == kIb) held.insert(name);
+        if (kind == kKindOne) kindOne.emplace_back(std::string(fields["AN_ID"]), name);
+      }
+    }
+  }
+  for (const auto& [field, name] : kindOne)
+    if (held.count(name) == 0) Append("NOXKMUSZER", "TANF_ADATOK", {{"TAF_ID", kIb}, {"AN_ID", field}, {"MTM_NAME", name}});
+  // The demo instrument made fit for administrative certificates, and the library started again so
+  // that it reads the changed register.
+  Edit("NOXKNAPLO", "MUSZER", "MUS_ID", "00000000000000000000001", [](RdmTable& t) { t["MUS_ALK"] = "11110101"; });
+  writer.Init(databases, "");
+  const Rows before = Everything();
+  const auto [code, text] = One(Changed([](Certificate& c) {
+    c.head["tanusitvanytipus"] = "ib";
+    c.section.clear();
+    c.extra = "<ib/>";
+  }));
+  EXPECT_EQ("17", code) << text;
+  EXPECT_NE(std::string::npos, text.find("Ennek tanúsítványtípusnak a feldogozása még nem támogatott!")) << text;
+  EXPECT_EQ(before, Everything());
 }
 
 TEST_F(PellixCertificate, LookUpsIgnoreLetterCase) {
