@@ -155,19 +155,19 @@ TEST_F(SendAll, TheActionsFollowTheRun) {
 struct ExitCase {
   const char* name;
   int answer;
-  size_t lines;      // outcome lines when the window closed
-  double thirdSent;  // > 0: the third header was marked
+  bool toTheEnd;  // every header goes out; else the run ends with the header under way
 };
 
-TEST_F(SendAll, TheExitQuestionDuringARun) {
-  const ExitCase cases[] = {
-      {"No: every header goes out, then the window closes", vcl::IDNO, 3, 1},
-      {"Yes: the run stops before the next header", vcl::IDYES, 1, 0},
-  };
-  for (const ExitCase& c : cases) {
-    SCOPED_TRACE(c.name);
+// Each case on a station of its own: three headers, the exit clicked during the run.
+class SendAllExit : public SendAll, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(SendAllExit, TheExitQuestionDuringARun) {
+  const ExitCase& c = GetParam();
+  // The first measurement's post hangs until its time-out, so the window surely waits for it.
+  env.Set("XMLEXCHANGE_TIMEOUT_MS", "800");
+  {
     service.reset();
-    StartService();
+    StartService({"--hang", "message:1"});
     for (long id = 1; id <= 3; ++id) {
       RdmTable t(map.dbMuszer, "XML_BLOB_HEADER");
       t["XBH_ID"] = id;
@@ -178,19 +178,36 @@ TEST_F(SendAll, TheExitQuestionDuringARun) {
     vcl::MessageBoxService::Instance().Script({c.answer});
     auto form = Window();
     current = form.get();
-    onWait = [&] { Click(current->tbExit); };
+    // The question comes during the first post the window waits for; the lines then standing are
+    // the headers already done.
+    size_t doneAtQuestion = 0;
+    // A wait before the run (the sender's own) passes the question on to the next wait.
+    std::function<void()> ask = [&] {
+      if (!current->FSending) {
+        onWait = ask;
+        return;
+      }
+      doneAtQuestion = current->Lines().size();
+      Click(current->tbExit);
+    };
+    onWait = ask;
     Click(form->tbSend);
     const auto& boxes = vcl::MessageBoxService::Instance().Records();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ("valóban megszakítja a küldési folyamatot?", boxes[0].text);
     EXPECT_EQ("XML küldés", boxes[0].caption);
     EXPECT_EQ(vcl::MB_YESNO | vcl::MB_TOPMOST, boxes[0].flags);
-    EXPECT_EQ(c.lines, form->Lines().size());
-    EXPECT_EQ(c.thirdSent > 0, SentTime(3) > 0);
+    const size_t lines = c.toTheEnd ? 3 : doneAtQuestion + 1;
+    EXPECT_EQ(lines, form->Lines().size());
+    EXPECT_EQ(lines == 3, SentTime(3) > 0);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(QDialog::Accepted, form->result());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, SendAllExit,
+                         ::testing::Values(ExitCase{"No: every header goes out, then the window closes", vcl::IDNO, true},
+                                           ExitCase{"Yes: the run stops before the next header", vcl::IDYES, false}));
 
 TEST_F(SendAll, WhileTheServiceHangsTheWindowPaintsAndTakesTheQuestion) {
   env.Set("XMLEXCHANGE_TIMEOUT_MS", "1500");
