@@ -573,8 +573,12 @@ TEST_F(ElsoForgPage, TheLogsNumberAndTheVehiclesUseChooseTheValidity) {
       ValidityResult expected;
       const bool valid = shared->CheckValidity(year, Text(dm->Context->Hajtoanyag_.HA_ID), Text(vehicle.KVO_ID),
                                                Code(u.read), l.kind, Text(vehicle.MKK_ID), expected);
-      if (l.kind == Code(1)) EXPECT_EQ(u.read == 2, valid);
-      if (l.kind.empty()) EXPECT_FALSE(valid);
+      if (l.kind == Code(1)) {
+        EXPECT_EQ(u.read == 2, valid);
+      }
+      if (l.kind.empty()) {
+        EXPECT_FALSE(valid);
+      }
       const size_t windows = infos.size();
       dm->ApplyVehicleData(l.log);
       QCoreApplication::processEvents();
