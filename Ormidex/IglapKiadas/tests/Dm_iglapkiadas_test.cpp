@@ -953,17 +953,26 @@ int WriteARow(qeltest::ChildProcess& self, const std::vector<std::string>& args)
 const bool kWriteARow = qeltest::RegisterChildRole("write-a-row", WriteARow);
 
 // Another workplace issuing the vehicle's measurement on its own frame: its host's save callback
-// writes the host's row, says 'S' and waits inside the issue's transaction to be killed.
+// writes the host's row; it says 'S' and waits to be killed inside the save callback (argument
+// "save": within the issue's transaction) or inside the print callback (argument "print": once the
+// issue is committed, before the frame lets go of its locks).
 qeltest::ChildProcess* g_issuer = nullptr;
-int32_t WriteAndHang(const char* id, void*) {
-  DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
-  kindtest::Add(alap, "INFORMATION", {{"INF_ID", "HOST_KILLED"}, {"INF_DATA", id}});
+void Hang() {
   g_issuer->Send('S');
   g_issuer->Receive();
+}
+int32_t WriteTheHostsRow(const char* id, void* hang) {
+  DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+  kindtest::Add(alap, "INFORMATION", {{"INF_ID", "HOST_KILLED"}, {"INF_DATA", id}});
+  if (hang != nullptr) Hang();
+  return 0;
+}
+int32_t HangInPrint(const char*, void*) {
+  Hang();
   return 0;
 }
 
-int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>&) {
+int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
   if (connection == 0) return 2;
   savetest::g_serverSeconds = savetest::kNoon;
@@ -992,7 +1001,10 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>&) {
   dm->RefreshActions();
   if (!dm->aSaveTan->Enabled()) return 3;
   g_issuer = &self;
-  dm->SaveCallback = WriteAndHang;
+  const bool inPrint = !args.empty() && args[0] == "print";
+  dm->SaveCallback = WriteTheHostsRow;
+  dm->SaveUserData = inPrint ? nullptr : &self;
+  dm->PrintCallback = inPrint ? HangInPrint : nullptr;
   dm->aSaveTan->Execute();
   return 4;
 }
@@ -1028,32 +1040,48 @@ TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheLibrarysPreviewOfTheIssueIsOpe
   }
 }
 
-TEST_F(Frame4Issue, AWorkplaceKilledInsideTheIssueLeavesNoPartOfItAndItsLocksAreReclaimed) {
-  Closed(savetest::kNoon, Id(1));
-  const int before = Headers();
-  {
-    qeltest::ChildProcess other("issue-and-hang", {});
-    ASSERT_EQ('S', other.Receive()) << "the child's exit status: " << other.Wait();
-    EXPECT_FALSE(VehicleFree()) << "the other workplace holds the vehicle while it issues";
-    other.Kill();
-    EXPECT_EQ(128 + SIGKILL, other.Wait());
-  }
-  EXPECT_EQ(before, Headers());
-  EXPECT_EQ(0, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED")) << "the host's row went with the issue";
-  EXPECT_TRUE(VehicleFree());
-  EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
-  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreReclaimed) {
+  struct Case {
+    const char* name;
+    const char* where;  // the child's argument
+    bool stored;        // the whole issue stays
+  } cases[] = {
+      {"killed inside the save callback, within the transaction", "save", false},
+      {"killed inside the print callback, after the commit", "print", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    const int before = Headers();
+    const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED");
+    {
+      qeltest::ChildProcess other("issue-and-hang", {c.where});
+      ASSERT_EQ('S', other.Receive()) << "the child's exit status: " << other.Wait();
+      EXPECT_FALSE(VehicleFree()) << "the other workplace holds the vehicle while it issues";
+      other.Kill();
+      EXPECT_EQ(128 + SIGKILL, other.Wait());
+    }
+    EXPECT_EQ(c.stored ? before + 1 : before, Headers());
+    EXPECT_EQ(c.stored ? rowsBefore + 1 : rowsBefore, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED"))
+        << "the host's row goes with the issue";
+    EXPECT_TRUE(VehicleFree());
+    EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+    if (c.stored) continue;
 
-  // This workplace issues the same measurement on the same sheet.
-  const std::string tanId = ChooseAll();
-  EXPECT_EQ(frame4test::kSheetB123, tanId);
-  host.writes = true;
-  Register(true, true);
-  ASSERT_TRUE(dm->aSaveTan->Enabled());
-  dm->aSaveTan->Execute();
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(before + 1, Headers());
-  EXPECT_TRUE(HostWrote());
+    // This workplace issues the same measurement on the same sheet.
+    const std::string tanId = ChooseAll();
+    EXPECT_EQ(frame4test::kSheetB123, tanId);
+    host.writes = true;
+    Register(true, true);
+    ASSERT_TRUE(dm->aSaveTan->Enabled());
+    dm->aSaveTan->Execute();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(before + 1, Headers());
+    EXPECT_TRUE(HostWrote());
+  }
 }
 
 // ---- Validity, plaque colour and the preview ----
