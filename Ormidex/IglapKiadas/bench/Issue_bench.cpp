@@ -106,20 +106,21 @@ public:
         information.Update(true);
       }
     }
-    // The demo kinds A1-B1 carry their imported fields alone; the issue's fields (work sheet, log,
-    // sheet, plaque, validity, clerk) are given to A4 as the demo's other kinds have them.
+    // The demo gives the issue's fields (work sheet, sheet, log, clerk, plaque, validity) to A1
+    // alone; A4 gets the same.
     DbDescription& muszer = map["NOXKMUSZER"];
     RdmTable names(muszer, "TANF_ADATOK");
     names.ClearRecBuffer();
-    names["TAF_ID"] = Id(6);
+    names["TAF_ID"] = Id(1);
     Fields issueFields;
     if (names.Select("TAF_ID"))
       while (names.Fetch()) {
         const std::string an = names["AN_ID"];
-        if (an >= Id(43) && an <= Id(53)) issueFields.emplace_back(an, std::string(names["MTM_NAME"]));
+        if (an >= Id(950) && an <= Id(959)) issueFields.emplace_back(an, std::string(names["MTM_NAME"]));
       }
-    if (issueFields.empty()) throw std::runtime_error("the issue's fields");
-    for (const auto& [an, name] : issueFields) Add(muszer, "TANF_ADATOK", {{"TAF_ID", kKindA4}, {"AN_ID", an}, {"MTM_NAME", name}});
+    if (issueFields.size() != 10) throw std::runtime_error("the issue's fields");
+    for (const auto& [an, name] : issueFields)
+      Add(muszer, "TANF_ADATOK", {{"TAF_ID", kKindA4}, {"AN_ID", an}, {"MTM_NAME", name}});
     DbDescription& naplo = map["NOXKNAPLO"];
     DbDescription& rakt = map["NOXKRAKT"];
     for (int i = 0; i < kSheets; ++i) {
