@@ -277,7 +277,9 @@ TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionO
   ScriptError error;
   ASSERT_TRUE(ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1 INF_DATA \"sz\xC3\xA1mla\"\n"
                           "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_2 INF_DATA x\nresult 9000\n"
-                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_3\nwrite NOXKALAP NINCS_ILYEN A B\n",
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_3\nwrite NOXKALAP NINCS_ILYEN A B\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_4 NINCS_MEZO B\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1\n",
                           script, error))
       << error.Text();
   HostOptions options;
@@ -322,6 +324,15 @@ TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionO
     ASSERT_EQ(0, map.TransactionEnd(r.commit));
     EXPECT_EQ(r.kept, stored(r.id));
   }
+  // A field the table lacks, and a key the table holds already: refused, nothing written.
+  for (const char* id : {"HOST_4", "HOST_1"}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(0, map.TransactionBegin("issue"));
+    EXPECT_NE(0, ScriptAnswerer::SaveCallback("00000000000000000000501", &window.Answerer()));
+    ASSERT_EQ(0, map.TransactionEnd(false));
+  }
+  EXPECT_EQ("<nincs>", stored("HOST_4"));
+  EXPECT_EQ("sz\xE1mla", stored("HOST_1"));
   const std::string log = window.Status()->toPlainText().toStdString();
   EXPECT_NE(std::string::npos, log.find("save callback answered 2002 (the host's write failed)")) << log;
   EXPECT_TRUE(window.close()) << log;
