@@ -64,10 +64,12 @@ void ParseLines(std::string_view text, HostScript& out) {
       section = &out.sections.back();
       continue;
     }
-    if (word != "set" && word != "mark" && word != "dump" && word != "result")
+    if (word != "set" && word != "mark" && word != "dump" && word != "result" && word != "write")
       throw Refusal{lineNo, "unknown word \"" + word + "\""};
     if (section == nullptr) throw Refusal{lineNo, "\"" + word + "\" outside a section"};
-    if (section->name == "save" && word != "result") throw Refusal{lineNo, "a [save] section holds only \"result N\""};
+    if (section->name == "save" && word != "result" && word != "write")
+      throw Refusal{lineNo, "a [save] section holds only \"write\" and \"result N\""};
+    if (section->name != "save" && word == "write") throw Refusal{lineNo, "\"write\" belongs to a [save] section"};
     ScriptStep step;
     step.line = lineNo;
     if (word == "set") {
@@ -86,6 +88,16 @@ void ParseLines(std::string_view text, HostScript& out) {
       step.kind = ScriptStep::Kind::Dump;
       if (!PlainFileName(words[1])) throw Refusal{lineNo, "a dump goes to a plain file name of the data folder, not \"" + words[1] + "\""};
       step.field = words[1];
+    } else if (word == "write") {
+      if (words.size() < 5 || words.size() % 2 == 0) throw Refusal{lineNo, "expected: write DATABASE TABLE FIELD VALUE ..."};
+      step.kind = ScriptStep::Kind::Write;
+      step.value = To1250(words[1], lineNo);
+      step.field = To1250(words[2], lineNo);
+      for (size_t i = 3; i + 1 < words.size(); i += 2) {
+        if (words[i].empty()) throw Refusal{lineNo, "an empty field name"};
+        step.fields.emplace_back(To1250(words[i], lineNo), To1250(words[i + 1], lineNo));
+      }
+      if (step.value.empty()) throw Refusal{lineNo, "an empty database name"};
     } else {
       Expect(words, 2, lineNo, "result N");
       section->result = Number(words[1], lineNo, "the result");
@@ -103,6 +115,13 @@ std::vector<const ScriptSection*> HostScript::Sections(std::string_view name) co
   for (const ScriptSection& section : sections)
     if (section.name == name) of.push_back(&section);
   return of;
+}
+
+bool HostScript::Writes() const {
+  for (const ScriptSection& section : sections)
+    for (const ScriptStep& step : section.steps)
+      if (step.kind == ScriptStep::Kind::Write) return true;
+  return false;
 }
 
 std::string ScriptError::Text() const { return "line " + std::to_string(line) + ": " + reason; }

@@ -6,17 +6,19 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ormidexhost {
 
 struct ScriptStep {
-  enum class Kind { Set, Mark, Dump };
+  enum class Kind { Set, Mark, Dump, Write };
   Kind kind = Kind::Set;
   int line = 0;
-  std::string field;  // the field of set and mark, the file name of dump
-  std::string value;  // the value of set
+  std::string field;  // the field of set and mark, the file name of dump, the table of write
+  std::string value;  // the value of set, the database of write
   int32_t mark = 0;   // 0 or 1
+  std::vector<std::pair<std::string, std::string>> fields;  // the new row of write, in order
 };
 
 struct ScriptSection {
@@ -31,6 +33,8 @@ struct HostScript {
 
   // The sections of one name, in the file's order.
   std::vector<const ScriptSection*> Sections(std::string_view name) const;
+  // Whether a [save] section writes a row of the host's own (the host then needs a connection).
+  bool Writes() const;
 };
 
 struct ScriptError {

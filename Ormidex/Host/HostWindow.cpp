@@ -10,10 +10,12 @@
 #include <QSplitter>
 
 #include "DbHandler/KeyCoder.h"
+#include "QelCliStl/PlvConn.h"
 #include "Vcl/HandleTable.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "Win/CodePage.h"
+#include "Win/Registry.h"
 
 namespace ormidexhost {
 
@@ -82,6 +84,41 @@ HostWindow::HostWindow(const HostOptions& options, const HostScript& script, con
 
 HostWindow::~HostWindow() { panel_->removeEventFilter(this); }
 
+int32_t HostWindow::OwnConnection() const { return login_ != nullptr ? login_->GetConnection() : 0; }
+
+bool HostWindow::LoginOwnConnection() {
+  const OrmidexFunctions& fn = calls_.Fn();
+  Log("the script writes rows of its own: the host logs in itself and hands its connection to the library");
+  if (!calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_ConnectToConnection), "KVQ_ConnectToConnection")) return false;
+  std::string password;
+  if (const char* set = std::getenv(kPasswordVariable); set != nullptr) password = set;
+  // The variable's password goes nowhere else, not even to a child.
+  ::unsetenv(kPasswordVariable);
+  std::string code = win::AccessCodeSetting().value_or("");
+  auto login = std::make_unique<TPlvLogin>();
+  bool ok = false;
+  try {
+    ok = login->Login(options_.client, options_.user, password, false, code);
+  } catch (const std::exception& e) {
+    Log(std::string("the host's login failed: ") + win1250::ToUtf8(e.what()));
+  }
+  std::memset(password.data(), 0, password.size());
+  std::memset(code.data(), 0, code.size());
+  login->ForgetSecrets();
+  if (!ok) {
+    Log("the host's login as \"" + options_.user + "\" at \"" + options_.client + "\" was refused");
+    Box("the host's login as \"" + options_.user + "\" was refused");
+    return false;
+  }
+  const int32_t connection = login->GetConnection();
+  if (calls_.Checked("KVQ_ConnectToConnection(" + std::to_string(connection) + ")",
+                     fn.KVQ_ConnectToConnection(connection)) != 0)
+    return false;
+  login_ = std::move(login);
+  answerer_.UseConnection(connection);
+  return true;
+}
+
 void HostWindow::Log(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
@@ -94,6 +131,14 @@ void HostWindow::Box(const std::string& text) {
 }
 
 bool HostWindow::Login() {
+  if (script_.Writes()) {
+    if (!LoginOwnConnection()) {
+      Log("the login was refused: the host ends");
+      return false;
+    }
+    connected_ = true;
+    return true;
+  }
   const OrmidexFunctions& fn = calls_.Fn();
   const std::string who = "KVQ_InitConnection(\"" + options_.client + "\", \"" + options_.user + "\", ";
   int32_t result = 0;
@@ -208,6 +253,12 @@ bool HostWindow::Shutdown() {
     calls_.Checked("KVQ_DeInit()", fn.KVQ_DeInit());
     calls_.Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
     connected_ = false;
+    // The host's own login ends after the library let go of its connection.
+    if (login_ != nullptr) {
+      login_->Destroy();
+      login_.reset();
+      Log("the host logged out");
+    }
   }
   closed_ = true;
   return true;

@@ -17,6 +17,7 @@
 #include "ScriptAnswerer.h"
 
 class QPlainTextEdit;
+class TPlvLogin;
 
 namespace ormidexhost {
 
@@ -44,6 +45,8 @@ public:
   const HostCalls& Calls() const { return calls_; }
   ScriptAnswerer& Answerer() { return answerer_; }
   uint32_t CurrentFrame() const { return current_; }
+  // The connection the host logged in itself and handed to the library; 0 when the library logged in.
+  int32_t OwnConnection() const;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -53,6 +56,8 @@ private:
   void Log(const std::string& line);
   void Box(const std::string& text);
   bool Login();
+  // A script that writes rows of its own: the host logs in itself and hands its connection over.
+  bool LoginOwnConnection();
   void Identify();
   int32_t InitFrame(uint32_t frameType);
   void Resize();
@@ -66,6 +71,7 @@ private:
   QPlainTextEdit* status_ = nullptr;
   uint32_t current_ = 0;
   bool connected_ = false;
+  std::unique_ptr<TPlvLogin> login_;  // the host's own login, when its script writes
   bool closed_ = false;
 };
 

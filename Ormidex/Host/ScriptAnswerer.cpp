@@ -4,14 +4,62 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelExcept.h"
+#include "Win/CodePage.h"
 #include "Win/DataFolder.h"
 
 namespace ormidexhost {
 
 ScriptAnswerer::ScriptAnswerer(const HostScript& script, const HostCalls& calls)
     : sections_(script.Sections("measurement")), saveSections_(script.Sections("save")), calls_(calls) {}
+
+ScriptAnswerer::~ScriptAnswerer() = default;
+
+bool ScriptAnswerer::UseConnection(int32_t connection) {
+  auto databases = std::make_unique<DbDescMap>();
+  databases->SetConnection(connection);
+  if (!databases->OpenAllTablespaces()) {
+    calls_.Log("the host's databases cannot be opened: the [save] rows are not written");
+    databases_.reset();
+    return false;
+  }
+  databases_ = std::move(databases);
+  return true;
+}
+
+int32_t ScriptAnswerer::Write(const ScriptStep& step) {
+  std::string row;
+  for (const auto& [name, value] : step.fields) row += (row.empty() ? "" : ", ") + Quoted(name) + "=" + Quoted(value);
+  const std::string what = "write " + Quoted(step.value) + " " + Quoted(step.field) + " (" + row + ")";
+  if (databases_ == nullptr) {
+    calls_.Log(what + ": the host has no connection of its own");
+    return kWriteFailed;
+  }
+  // Names of the script reach only the client layer's schema lookup, never a statement's text.
+  try {
+    if (!databases_->HasTablespace(step.value)) {
+      calls_.Log(what + ": no database " + Quoted(step.value));
+      return kWriteFailed;
+    }
+    RdmTable table((*databases_)[step.value], step.field);
+    table.ClearRecBuffer();
+    for (const auto& [name, value] : step.fields) table[name] = value;
+    table.Append();
+  } catch (const QelExceptBase& e) {
+    calls_.Log(what + " = " + std::to_string(e.GetCode()) + ": " + win1250::ToUtf8(e.what()));
+    return e.GetCode() != 0 ? e.GetCode() : kWriteFailed;
+  } catch (const std::exception& e) {
+    calls_.Log(what + ": " + win1250::ToUtf8(e.what()));
+    return kWriteFailed;
+  }
+  calls_.Log(what + " = 0");
+  return 0;
+}
 
 int32_t ScriptAnswerer::SaveCallback(const char* certificateId, void* answerer) {
   try {
@@ -39,9 +87,16 @@ int32_t ScriptAnswerer::AnswerSave(const char* certificateId) {
     calls_.Log("the script has no more [save] sections: answered 0 (accepted)");
     return 0;
   }
-  const int32_t result = saveSections_[nextSave_++]->result;
-  calls_.Log("save callback answered " + std::to_string(result));
-  return result;
+  const ScriptSection& section = *saveSections_[nextSave_++];
+  for (const ScriptStep& step : section.steps) {
+    if (step.kind != ScriptStep::Kind::Write) continue;
+    if (const int32_t failed = Write(step); failed != 0) {
+      calls_.Log("save callback answered " + std::to_string(failed) + " (the host's write failed)");
+      return failed;
+    }
+  }
+  calls_.Log("save callback answered " + std::to_string(section.result));
+  return section.result;
 }
 
 int32_t ScriptAnswerer::Callback(const char* meresId, void* answerer) {
@@ -79,6 +134,9 @@ int32_t ScriptAnswerer::Answer(const char* meresId) {
         break;
       case ScriptStep::Kind::Dump:
         Dump(step.field);
+        break;
+      case ScriptStep::Kind::Write:
+        // The parser keeps rows of the host's own to the save callback.
         break;
     }
   }

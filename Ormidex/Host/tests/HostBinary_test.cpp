@@ -35,7 +35,7 @@ TEST_F(HostBinary, ABadScriptEndsWithCodeTwoNamingItsLine) {
   EXPECT_NE(std::string::npos, output.find("cannot read")) << output;
 }
 
-TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigterm) {
+TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermAndAWritingScriptLogsInItself) {
   {
     // The station program's first start makes the demo station and waits at its login.
     qeltest::RunningTool station(STAVELO_PROGRAM, {}, Env(kPassword));
@@ -57,6 +57,21 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigterm)
   EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 0")) << out;
   EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
   EXPECT_EQ(std::string::npos, out.find(kPassword)) << "the password is never written";
+
+  // A script whose [save] sections write: the host logs in itself and hands its connection over,
+  // and logs out after the library let go of it.
+  qeltest::RunningTool writer(ORMIDEX_HOST_PROGRAM, {"--frame", "4", "--script", EXAMPLES_DIR "/issue-9000.txt"}, env);
+  ASSERT_TRUE(writer.Started());
+  ASSERT_TRUE(writer.WaitForOutput("KVQ_ShowFrame(4) = 0")) << writer.Output();
+  EXPECT_TRUE(writer.WaitUntilIdle());
+  EXPECT_EQ(0, writer.Terminate()) << writer.Output();
+  const std::string& written = writer.Output();
+  EXPECT_NE(std::string::npos, written.find("the host logs in itself")) << written;
+  EXPECT_NE(std::string::npos, written.find("KVQ_ConnectToConnection(")) << written;
+  EXPECT_EQ(std::string::npos, written.find("KVQ_InitConnection")) << written;
+  EXPECT_NE(std::string::npos, written.find("KVQ_SetMuszerTanusSaveCallbackFn(answerer)")) << written;
+  EXPECT_NE(std::string::npos, written.find("KVQ_CloseConnection() = 0\nthe host logged out")) << written;
+  EXPECT_EQ(std::string::npos, written.find(kPassword)) << "the password is never written";
 }
 
 }  // namespace

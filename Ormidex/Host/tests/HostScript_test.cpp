@@ -50,6 +50,38 @@ TEST(HostScript, ReadsEverySectionAndWord) {
   EXPECT_EQ(2u, script.Sections("measurement").size());
 }
 
+TEST(HostScript, ASaveSectionWritesRowsOfItsOwnInWindows1250) {
+  const std::string text =
+      "[save]\n"
+      "write NOXKALAP INFORMATION INF_ID SZAMLA INF_DATA \"Sz\xC3\xA1mla \xC5\x91\"\n"
+      "result 9000\n"
+      "[save]\n";
+  HostScript script;
+  ScriptError error;
+  ASSERT_TRUE(ParseScript(text, script, error)) << error.Text();
+  ASSERT_EQ(2u, script.sections.size());
+  ASSERT_EQ(1u, script.sections[0].steps.size());
+  const ScriptStep& write = script.sections[0].steps[0];
+  EXPECT_EQ(ScriptStep::Kind::Write, write.kind);
+  EXPECT_EQ("NOXKALAP", write.value);
+  EXPECT_EQ("INFORMATION", write.field);
+  EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{"INF_ID", "SZAMLA"}, {"INF_DATA", "Sz\xE1mla \xF5"}}),
+            write.fields);
+  EXPECT_EQ(9000, script.sections[0].result);
+  EXPECT_TRUE(script.Writes());
+  HostScript plain;
+  ASSERT_TRUE(ParseScript("[save]\nresult 5\n", plain, error));
+  EXPECT_FALSE(plain.Writes());
+}
+
+TEST(HostScript, EveryExampleIsRead) {
+  for (const char* name : {"a1-pass.txt", "a1-not-passed.txt", "interrupted.txt", "issue-9000.txt"}) {
+    HostScript script;
+    ScriptError error;
+    EXPECT_TRUE(ormidexhost::LoadScript(std::string(EXAMPLES_DIR) + "/" + name, script, error)) << name << ": " << error.Text();
+  }
+}
+
 TEST(HostScript, AnEmptyScriptHasNoSections) {
   HostScript script;
   ScriptError error;
@@ -78,7 +110,12 @@ TEST(HostScript, RefusesEachFaultWithItsLine) {
       {"[measurement]\nset CO \"nyitott\n", 2, "not closed"},
       {"[measurement]\nset CO \"a\"b\n", 2, "followed by a blank"},
       {"[print]\n", 1, "unknown section [print]"},
-      {"[save]\nset CO 1\n", 2, "only \"result N\""},
+      {"[save]\nset CO 1\n", 2, "only \"write\" and \"result N\""},
+      {"[measurement]\nwrite NOXKALAP INFORMATION INF_ID A\n", 2, "belongs to a [save] section"},
+      {"[save]\nwrite NOXKALAP INFORMATION\n", 2, "write DATABASE TABLE FIELD VALUE"},
+      {"[save]\nwrite NOXKALAP INFORMATION INF_ID\n", 2, "write DATABASE TABLE FIELD VALUE"},
+      {"[save]\nwrite NOXKALAP INFORMATION INF_ID A INF_DATA\n", 2, "write DATABASE TABLE FIELD VALUE"},
+      {"[save]\nwrite NOXKALAP INFORMATION \"\" A\n", 2, "empty field"},
       {"[measurement] x\n", 1, "alone on its line"},
       {"[measurement]\nset \"\" 1\n", 2, "empty field"},
   };

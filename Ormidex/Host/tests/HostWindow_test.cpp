@@ -12,6 +12,8 @@
 #include "HostProgram.h"
 #include "HostWindow.h"
 #include "OrmidexTestHost.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelTest.h"
 #include "RecordingExports.h"
 #include "Vcl/MessageBox.h"
@@ -262,6 +264,79 @@ TEST_F(RealLibrary, ShowsTheClientFrameInThePanel) {
   EXPECT_EQ(window.Panel()->size(), frame->size()) << "the frame fills the panel";
   EXPECT_TRUE(window.close()) << window.Status()->toPlainText().toStdString();
   EXPECT_NE(std::string::npos, window.Status()->toPlainText().toStdString().find("KVQ_CloseConnection() = 0"));
+}
+
+// A script whose [save] sections write: the host logs in itself, hands its connection to the
+// library, and its rows go on that connection, so they stay or go with the transaction the
+// library runs there; a failed write refuses the issue.
+TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionOnItsConnection) {
+  qeltest::EnvGuard env;
+  env.Set(kPasswordVariable, clitest::kAdminPassword);
+  const OrmidexFunctions& fn = host.Library();
+  HostScript script;
+  ScriptError error;
+  ASSERT_TRUE(ParseScript("[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1 INF_DATA \"sz\xC3\xA1mla\"\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_2 INF_DATA x\nresult 9000\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_3\nwrite NOXKALAP NINCS_ILYEN A B\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_4 NINCS_MEZO B\n"
+                          "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1\n",
+                          script, error))
+      << error.Text();
+  HostOptions options;
+  options.frame = KVQ_FRAME_CLIENT;
+  options.client = ormidextest::kClientName;
+  options.user = clitest::kAdminName;
+  HostWindow window(options, script, fn);
+  window.show();
+  ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
+  const std::string status = window.Status()->toPlainText().toStdString();
+  const int32_t connection = window.OwnConnection();
+  ASSERT_NE(0, connection) << status;
+  EXPECT_NE(std::string::npos, status.find("KVQ_ConnectToConnection(" + std::to_string(connection) + ") = 0")) << status;
+  EXPECT_EQ(std::string::npos, status.find("KVQ_InitConnection")) << status;
+  EXPECT_EQ(nullptr, std::getenv(kPasswordVariable)) << "the password goes nowhere else";
+
+  DbDescMap map;
+  map.SetConnection(connection);
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  const auto stored = [&](const char* id) {
+    RdmTable information(map["NOXKALAP"], "INFORMATION");
+    information.ClearRecBuffer();
+    information["INF_ID"] = id;
+    return information.Find("INF_ID") ? std::string(information["INF_DATA"]) : std::string("<nincs>");
+  };
+  struct Round {
+    const char* id;
+    int32_t answer;
+    bool commit;  // as the library ends its transaction on that answer
+    const char* kept;
+  } rounds[] = {
+      {"HOST_1", 0, true, "sz\xE1mla"},
+      {"HOST_2", 9000, false, "<nincs>"},
+      // The client layer's code of a table the database lacks refuses the issue.
+      {"HOST_3", 2002, false, "<nincs>"},
+  };
+  for (const Round& r : rounds) {
+    SCOPED_TRACE(r.id);
+    ASSERT_EQ(0, map.TransactionBegin("issue"));
+    EXPECT_EQ(r.answer, ScriptAnswerer::SaveCallback("00000000000000000000501", &window.Answerer()));
+    EXPECT_NE("<nincs>", stored(r.id)) << "written inside the transaction";
+    ASSERT_EQ(0, map.TransactionEnd(r.commit));
+    EXPECT_EQ(r.kept, stored(r.id));
+  }
+  // A field the table lacks, and a key the table holds already: refused, nothing written.
+  for (const char* id : {"HOST_4", "HOST_1"}) {
+    SCOPED_TRACE(id);
+    ASSERT_EQ(0, map.TransactionBegin("issue"));
+    EXPECT_NE(0, ScriptAnswerer::SaveCallback("00000000000000000000501", &window.Answerer()));
+    ASSERT_EQ(0, map.TransactionEnd(false));
+  }
+  EXPECT_EQ("<nincs>", stored("HOST_4"));
+  EXPECT_EQ("sz\xE1mla", stored("HOST_1"));
+  const std::string log = window.Status()->toPlainText().toStdString();
+  EXPECT_NE(std::string::npos, log.find("save callback answered 2002 (the host's write failed)")) << log;
+  EXPECT_TRUE(window.close()) << log;
+  EXPECT_NE(std::string::npos, window.Status()->toPlainText().toStdString().find("the host logged out"));
 }
 
 }  // namespace

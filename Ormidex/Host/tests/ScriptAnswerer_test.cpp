@@ -93,6 +93,14 @@ TEST_F(Answerer, SaveCallsAnswerTheirSectionsInOrderThenAcceptAndPrintCallsAreRe
   EXPECT_TRUE(Rec().calls.empty()) << "the save callback calls no export";
 }
 
+TEST_F(Answerer, AWriteWithoutAConnectionOfTheHostsOwnRefusesTheIssue) {
+  const HostScript script = Script("[save]\nwrite NOXKALAP INFORMATION INF_ID A\n");
+  ScriptAnswerer answerer(script, calls);
+  EXPECT_EQ(kWriteFailed, ScriptAnswerer::SaveCallback("00000000000000000000501", &answerer));
+  EXPECT_TRUE(Logged("the host has no connection of its own"));
+  EXPECT_TRUE(Logged("save callback answered 1 (the host's write failed)"));
+}
+
 TEST_F(Answerer, AFieldTheLibraryRefusesIsReportedAndTheSectionGoesOn) {
   Rec().answers["SetTanusitvanyField ROSSZ"] = KVQ_FIELD_FAILED;
   const HostScript script = Script("[measurement]\nset ROSSZ 1\nset JO 2\nresult 3\n");
@@ -133,7 +141,7 @@ TEST_F(Answerer, DumpIsNeverWrittenThroughALinkOrOutsideTheFolder) {
   ASSERT_EQ(0, ::symlink(outside.c_str(), data.Path("link.txt").c_str()));
   HostScript script = Script("[measurement]\ndump link.txt\n");
   // A name with a folder part, as a hand-made script could hold it.
-  script.sections[0].steps.push_back(ScriptStep{ScriptStep::Kind::Dump, 3, "../x.txt", "", 0});
+  script.sections[0].steps.push_back(ScriptStep{ScriptStep::Kind::Dump, 3, "../x.txt", "", 0, {}});
   ScriptAnswerer answerer(script, calls);
   EXPECT_EQ(0, answerer.Answer("8"));
   std::ifstream in(outside);

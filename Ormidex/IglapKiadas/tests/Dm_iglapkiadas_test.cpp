@@ -23,10 +23,13 @@
 #include "KvqGlobals.h"
 #include "KvqHost.h"
 #include "FailureLoop.h"
+#include "PreviewCatcher.h"
+#include "PrintRunners.h"
 #include "PrintServices.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
+#include "ReportFixture.h"
 #include "Typing.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -902,6 +905,182 @@ TEST_F(Frame4Issue, TheExternalProgramGetsTheIssuedVehicleAfterEveryIssueThatRea
     EXPECT_EQ(answer == 9000 ? "" : "arg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n", log());
     // The vehicle is chosen again for the next round (No kept its lock).
     dm->SetGepj(kComplete);
+  }
+}
+
+TEST_F(Frame4Issue, WithoutASaveCallbackTheLibrarysOwnPrintoutReadsBackFromItsPdfWithTheAccents) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  // The model's fixture does not keep the plate with the measurement.
+  dm->MuszMap.SetValue("RENDSZAM", "MTT031", nullptr);
+  Register(false, true);
+  qeltest::PreviewCatcher catcher;
+  RegisterPrintouts();
+  dm->aSaveTan->Execute();
+  SetPrintServices({});
+  EXPECT_TRUE(Boxes().empty());
+  ASSERT_FALSE(catcher.shown.empty()) << "the library printed the issued certificate";
+  qeltest::TempDir dir("frame4pdf");
+  const std::string text = reporttest::PdfText(catcher.shown[0], dir.Path("issued.pdf"));
+  EXPECT_NE(std::string::npos, text.find("MTT031")) << text;
+  // The station's name, the sheet, and the validity and colour the frame gave it.
+  for (const char* shown : {"Győri Telephely", "B000000123", "2010.06.15.", "Sárga", "Gépkocsi azonosító adatok"})
+    EXPECT_NE(std::string::npos, text.find(reporttest::Utf8(shown))) << shown << "\n" << text;
+  EXPECT_EQ(std::vector<std::string>({"print " + frame4test::kSheetB123}), host.calls);
+}
+
+}  // namespace
+
+namespace frame4test {
+
+// Another workplace writing a row of INFORMATION (argument 1): says 'W' when it went through and
+// 'B' when the station refused it (a write held up past the time-out).
+int WriteARow(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  if (connection == 0) return 2;
+  DbDescMap map;
+  map.SetConnection(connection);
+  if (!map.OpenAllTablespaces()) return 3;
+  try {
+    DbDescription alap = map["NOXKALAP"];
+    kindtest::Add(alap, "INFORMATION", {{"INF_ID", args[0]}, {"INF_DATA", "másik munkahely"}});
+    self.Send('W');
+  } catch (const std::exception&) {
+    self.Send('B');
+  }
+  return 0;
+}
+const bool kWriteARow = qeltest::RegisterChildRole("write-a-row", WriteARow);
+
+// Another workplace issuing the vehicle's measurement on its own frame: its host's save callback
+// writes the host's row; it says 'S' and waits to be killed inside the save callback (argument
+// "save": within the issue's transaction) or inside the print callback (argument "print": once the
+// issue is committed, before the frame lets go of its locks).
+qeltest::ChildProcess* g_issuer = nullptr;
+void Hang() {
+  g_issuer->Send('S');
+  g_issuer->Receive();
+}
+int32_t WriteTheHostsRow(const char* id, void* hang) {
+  DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+  kindtest::Add(alap, "INFORMATION", {{"INF_ID", "HOST_KILLED"}, {"INF_DATA", id}});
+  if (hang != nullptr) Hang();
+  return 0;
+}
+int32_t HangInPrint(const char*, void*) {
+  Hang();
+  return 0;
+}
+
+int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  if (connection == 0) return 2;
+  savetest::g_serverSeconds = savetest::kNoon;
+  QelTransBase::SetServerClock(savetest::PinnedClock);
+  win::SetSystemClock(Workplace);
+  savetest::RecordingSender sender;
+  QelMuszMap2Xml::SetCurrent(&sender);
+  gConnection = connection;
+  dmSharedModule = new TdmSharedModule();
+  int handle = connection;
+  dmSharedModule->SetDbHandler(handle);
+  auto* frame = new TfrmIglapKiadas();
+  frmIglapKiadas = frame;
+  TdmIglapKiadas* dm = dmIglapKiadas;
+  dm->CsakMeresParam = false;
+  dm->Init(true);
+  frame->show();
+  dm->SetGepj(kComplete);
+  frame->lvMeresek->SetItemIndex(0);
+  for (vcl::TComboBox* box : {frame->cbNaploSzam, frame->cbIglapSzam, frame->cbUgyintezo}) {
+    box->SetItemIndex(0);
+    emit box->activated(0);
+  }
+  frame->eMunkalap->SetText("4711");
+  dm->SetMunkalapSzam(frame->eMunkalap->Text());
+  dm->RefreshActions();
+  if (!dm->aSaveTan->Enabled()) return 3;
+  g_issuer = &self;
+  const bool inPrint = !args.empty() && args[0] == "print";
+  dm->SaveCallback = WriteTheHostsRow;
+  dm->SaveUserData = inPrint ? nullptr : &self;
+  dm->PrintCallback = inPrint ? HangInPrint : nullptr;
+  dm->aSaveTan->Execute();
+  return 4;
+}
+const bool kIssueAndHang = qeltest::RegisterChildRole("issue-and-hang", IssueAndHang);
+
+}  // namespace frame4test
+
+namespace {
+
+TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheLibrarysPreviewOfTheIssueIsOpen) {
+  Closed(savetest::kNoon, Id(1));
+  ChooseAll();
+  Register(false, true);
+  qeltest::PreviewCatcher catcher;
+  RegisterPrintouts();
+  std::vector<char> answers;
+  bool inside = false;
+  catcher.whilePreview = [&] {
+    inside = inside || dm->MuszMap.trans.Depth() > 0;
+    qeltest::ChildProcess other("write-a-row", {"OTHER_" + std::to_string(answers.size())});
+    answers.push_back(other.Receive());
+    EXPECT_EQ(0, other.Wait());
+  };
+  const int before = Headers();
+  dm->aSaveTan->Execute();
+  SetPrintServices({});
+  EXPECT_EQ(before + 1, Headers());
+  ASSERT_FALSE(answers.empty()) << "the library showed its printout";
+  EXPECT_FALSE(inside) << "the preview opens once the issue's transaction has ended";
+  for (size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ('W', answers[i]) << "preview " << i;
+    EXPECT_EQ(1, Count("NOXKALAP", "INFORMATION", "INF_ID", "OTHER_" + std::to_string(i)));
+  }
+}
+
+TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreReclaimed) {
+  struct Case {
+    const char* name;
+    const char* where;  // the child's argument
+    bool stored;        // the whole issue stays
+  } cases[] = {
+      {"killed inside the save callback, within the transaction", "save", false},
+      {"killed inside the print callback, after the commit", "print", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    const int before = Headers();
+    const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED");
+    {
+      qeltest::ChildProcess other("issue-and-hang", {c.where});
+      ASSERT_EQ('S', other.Receive()) << "the child's exit status: " << other.Wait();
+      EXPECT_FALSE(VehicleFree()) << "the other workplace holds the vehicle while it issues";
+      other.Kill();
+      EXPECT_EQ(128 + SIGKILL, other.Wait());
+    }
+    EXPECT_EQ(c.stored ? before + 1 : before, Headers());
+    EXPECT_EQ(c.stored ? rowsBefore + 1 : rowsBefore, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED"))
+        << "the host's row goes with the issue";
+    EXPECT_TRUE(VehicleFree());
+    EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+    if (c.stored) continue;
+
+    // This workplace issues the same measurement on the same sheet.
+    const std::string tanId = ChooseAll();
+    EXPECT_EQ(frame4test::kSheetB123, tanId);
+    host.writes = true;
+    Register(true, true);
+    ASSERT_TRUE(dm->aSaveTan->Enabled());
+    dm->aSaveTan->Execute();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(before + 1, Headers());
+    EXPECT_TRUE(HostWrote());
   }
 }
 
