@@ -194,12 +194,12 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   };
   const Action actions[] = {
       {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
-      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, false},
-      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, false},
+      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
+      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
       {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, false},
-      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, false},
-      {f->aBreak, "Megszakítás", "Megszakítás", 4, false},
-      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, false},
+      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, true},
+      {f->aBreak, "Megszakítás", "Megszakítás", 4, true},
+      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
   };
@@ -823,6 +823,174 @@ TEST_F(FrameEight, ASecondInitLeavesTheFrameAsItIsAndEveryActionStartsAtTheGrids
   f->aVin->Execute();
   EXPECT_EQ(1, f->qelsgAlap->Col());
   EXPECT_EQ(1, f->qelsgAlap->Row());
+}
+
+}  // namespace
+
+namespace {
+
+// --- The measurement grid and the free-text fields ---
+
+constexpr const char* kGroup = "00000000000000000000010";
+
+class FrameEightGrid : public FrameEight {
+public:
+  // The measurement page of "Kétütemű A": every check passed, its one row of a disabled factory
+  // value (K_CO_GY) and an editable measured value (K_CO).
+  void OpenMeasurement() {
+    CompleteBase();
+    for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+      f->lvSzubjektiv->SetItemIndex(i);
+      f->lvSzubjektivDblClick();
+    }
+    ASSERT_TRUE(TabShown(f->tsMuszer));
+    f->PageControl1->setCurrentWidget(f->tsMuszer);
+    ASSERT_TRUE(f->qelsgAlap->DisabledCell(1, 1));
+    ASSERT_FALSE(f->qelsgAlap->DisabledCell(2, 1));
+  }
+  bool Hashed(const char* field) { return f->Core.MuszMap.IsHashMarked(field); }
+};
+
+TEST(TwoStrokeCells, ACellIsTidiedToItsMaskAndEachHalfOfARangeGetsItsZeros) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* mask;
+    const char* want;
+  };
+  const Case cells[] = {
+      {"no value", "---", "99,99", "---"},
+      {"a decimal closed up", "12, 5", "99,99", "12,5 "},
+      {"both halves of a range", "  ,50-12,  ", "99,99-99,99", " 0,50-12,0 "},
+      {"one place after the upper comma", "12,5-12, ", "99,9-99,9", "12,5-12, "},
+      {"no range, no zeros", " ,5", "9,9", " ,5"},
+      {"a leading minus", "-3,  ", "#9,99", "-3,0 "},
+      {"a mask longer than the text", "1, 5", "9,99999-99,999", "1,5 "},
+      {"a mask without a comma", "1 2-3", "99999", "1 2-3"},
+      {"an empty text", "", "99,99", ""},
+  };
+  for (const Case& c : cells) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, TfrmTwoStroke::NormaliseCellText(c.text, c.mask));
+  }
+  const Case parts[] = {
+      {"empty", "", "", ""},
+      {"nothing before the comma", "  ,50", "", " 0,50"},
+      {"a comma first", ",5", "", ",5"},
+      {"no comma", "  ", "", "  "},
+      {"no decimals, two places", "12,  ", "", "12,0 "},
+      {"no decimals, one place", "12, ", "", "12, "},
+      {"digits on both sides", "1,5", "", "1,5"},
+  };
+  for (const Case& c : parts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, TfrmTwoStroke::FillZeros(c.text));
+  }
+  EXPECT_EQ(2, twostroke::PartnerColumn(1));
+  EXPECT_EQ(1, twostroke::PartnerColumn(2));
+  EXPECT_EQ(0, twostroke::PartnerColumn(3));
+}
+
+TEST_F(FrameEightGrid, TypingIntoAColumnEmptiesItsPartnerAlsoWhenThePartnerIsDisabled) {
+  OpenMeasurement();
+  std::string mask;
+  f->qelsgAlapGetEditMask(1, 1, mask);
+  EXPECT_EQ(f->Core.MuszMap.GetCellEditMask(kGroup, 1, 1), mask);
+  ASSERT_TRUE(f->Core.MuszMap.SetData(kGroup, 1, 1, "3,5"));
+  f->Core.MuszMap.SetHashMark("K_CO_GY", true);
+  f->Core.MuszMap.SetHashMark("K_CO", true);
+  f->tsMuszerShow();
+  ASSERT_EQ("3,5", f->qelsgAlap->Cells(1, 1));
+
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlap->setFocus();
+  QTest::keyClick(f->qelsgAlap, Qt::Key_7);
+  EXPECT_EQ("7", f->qelsgAlap->Cells(2, 1));
+  EXPECT_EQ("7", Map("K_CO"));
+  EXPECT_FALSE(Hashed("K_CO")) << "the typed cell's mark goes";
+  EXPECT_EQ("", f->qelsgAlap->Cells(1, 1)) << "the disabled partner is emptied too";
+  EXPECT_EQ("", Map("K_CO_GY"));
+  EXPECT_FALSE(Hashed("K_CO_GY"));
+}
+
+TEST_F(FrameEightGrid, OnlyAValueKeyInAnEnabledCellClearsItsHashMarks) {
+  OpenMeasurement();
+  struct Case {
+    const char* name;
+    char key;
+    bool clears;
+  };
+  const Case cases[] = {
+      {"a letter", 'a', true},     {"a capital", 'Z', true},     {"a digit", '5', true},  {"minus", '-', true},
+      {"plus", '+', true},         {"a full stop", '.', true},   {"a comma", ',', true},  {"Backspace", '\b', false},
+      {"a blank", ' ', false},     {"an accented letter", '\xE1', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->Core.MuszMap.SetHashMark("K_CO", true);
+    f->qelsgAlap->SetCol(2);
+    char key = c.key;
+    f->qelsgAlapKeyPress(key);
+    EXPECT_EQ(c.key, key) << "the key goes on unchanged";
+    EXPECT_EQ(!c.clears, Hashed("K_CO"));
+  }
+  // A disabled cell: nothing.
+  f->Core.MuszMap.SetHashMark("K_CO_GY", true);
+  f->qelsgAlap->SetCol(1);
+  char key = '7';
+  f->qelsgAlapKeyPress(key);
+  EXPECT_TRUE(Hashed("K_CO_GY"));
+}
+
+TEST_F(FrameEightGrid, TheCellBeingLeftIsTidiedInTheGridAndInTheMap) {
+  OpenMeasurement();
+  host.parent->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent.get()));
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlap->setFocus();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(f->qelsgAlap, '-');
+  ASSERT_NE(nullptr, QApplication::focusWidget());
+  QTest::keyClicks(QApplication::focusWidget(), " ,5");
+  ASSERT_EQ("- ,5", f->qelsgAlap->Cells(2, 1));
+  ASSERT_EQ("- ,5", Map("K_CO"));
+  // Leaving the grid tidies the current cell: the stored value is the one shown.
+  f->eMotorho->setFocus();
+  EXPECT_EQ("-0,5", f->qelsgAlap->Cells(2, 1));
+  EXPECT_EQ("-0,5", Map("K_CO"));
+  // So does moving to another cell, which the grid asks about while the left cell is current.
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlapSetEditText(2, 1, "  ,50-12,  ");
+  f->qelsgAlap->SetCells(2, 1, "  ,50-12,  ");
+  bool can = true;
+  f->qelsgAlapSelectCellEx(1, 1, can);
+  EXPECT_TRUE(can);
+  EXPECT_EQ(" 0,50-12,0 ", f->qelsgAlap->Cells(2, 1));
+  // The map keeps its values without the blanks around them.
+  EXPECT_EQ("0,50-12,0", Map("K_CO"));
+}
+
+TEST_F(FrameEightGrid, RemarkAndTemperatureGoIntoTheMapOnEveryChange) {
+  OpenMeasurement();
+  f->mMegjegyzes->setFocus();
+  QTest::keyClicks(f->mMegjegyzes, "ab");
+  // The map keeps a remark as lines, each closed by CR LF.
+  EXPECT_EQ("ab\r\n", Map("MEGJEGYZES"));
+  QTest::keyClick(f->mMegjegyzes, Qt::Key_Return);
+  QTest::keyClicks(f->mMegjegyzes, "c");
+  EXPECT_EQ("ab\r\nc\r\n", Map("MEGJEGYZES"));
+  f->mMegjegyzes->clear();
+  EXPECT_EQ(std::string::npos, Map("MEGJEGYZES").find("ab"));
+  f->mMegjegyzesDblClick();
+
+  f->eMotorho->setFocus();
+  QTest::keyClicks(f->eMotorho, "85");
+  EXPECT_EQ("85", Map("MOTORHOMERSEKLET_ALTERNATIV"));
+  QTest::keyClicks(f->eMotorho, std::string(30, '9').c_str());
+  EXPECT_EQ(20u, f->eMotorho->Text().size());
+  EXPECT_EQ(f->eMotorho->Text(), Map("MOTORHOMERSEKLET_ALTERNATIV"));
+  f->eMotorho->clear();
+  EXPECT_EQ("", Map("MOTORHOMERSEKLET_ALTERNATIV"));
 }
 
 }  // namespace
