@@ -704,6 +704,8 @@ bool TfrmTwoStroke::HideFrame() {
     const int answer = vcl::MessageBox(this, "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?",
                                        "Ablak bezárás", vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2);
     if (answer != vcl::IDYES) return false;
+    // An interrupt the model refuses keeps the frame with its test and the vehicle's lock.
+    if (!EditInterrupt()) return false;
   }
   hide();
   Core.ReleaseVehicle();

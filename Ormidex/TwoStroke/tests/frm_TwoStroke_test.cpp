@@ -23,7 +23,12 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "DemoStation.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
@@ -837,8 +842,8 @@ class FrameEightGrid : public FrameEight {
 public:
   // The measurement page of "Kétütemű A": every check passed, its one row of a disabled factory
   // value (K_CO_GY) and an editable measured value (K_CO).
-  void OpenMeasurement() {
-    CompleteBase();
+  void OpenMeasurement(const char* kind = "Kétütemű A") {
+    CompleteBase(kind);
     for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
       f->lvSzubjektiv->SetItemIndex(i);
       f->lvSzubjektivDblClick();
@@ -991,6 +996,347 @@ TEST_F(FrameEightGrid, RemarkAndTemperatureGoIntoTheMapOnEveryChange) {
   EXPECT_EQ(f->eMotorho->Text(), Map("MOTORHOMERSEKLET_ALTERNATIV"));
   f->eMotorho->clear();
   EXPECT_EQ("", Map("MOTORHOMERSEKLET_ALTERNATIV"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Starting, closing and interrupting ---
+
+class FrameEightClose : public FrameEightGrid {
+public:
+  // The measurement page with the ignition mode and place chosen.
+  void ChooseModes(const char* kind = "Kétütemű A") {
+    OpenMeasurement(kind);
+    Choose(f->cbVakuum, "Vákuummal");
+    Choose(f->cbFHP, "Lendkerék");
+    CheckOnlyTheMeasuredValue();
+  }
+  void CheckOnlyTheMeasuredValue() {
+    // The model's fixture marks its instrument fields checked, which no typed test fills: here
+    // only the measured value is, as on a two-stroke kind.
+    for (auto& [field, flag] : f->Core.MuszMap.CreateKey("ELLENORIZENDO", "MEZONEVEK")) flag = "0";
+    f->Core.MuszMap.CreateValue("ELLENORIZENDO", "MEZONEVEK", "K_CO") = "1";
+  }
+  // A value measured and checked by "Ellenőrzés".
+  void Started() {
+    ChooseModes();
+    f->qelsgAlapSetEditText(2, 1, "1,5");
+    f->aBegin->Execute();
+    ASSERT_TRUE(f->Core.MeresKezdve) << (BoxTexts().empty() ? "" : BoxTexts().front());
+    Boxes().Reset();
+  }
+  bool Enabled(vcl::TAction* action) {
+    action->Update();
+    return action->Enabled();
+  }
+  // Makes the nth write from now on fail; 0: none.
+  void FailWrite(int nth) {
+    auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    ASSERT_NE(nullptr, fail);
+    ASSERT_EQ(0, fail(host.connection, nth, nth > 0 ? 10054 : 0));
+  }
+  long SiteSerial() {
+    RdmTable partner(f->Core.DbAlap, "PARTNER");
+    partner.Select("");
+    long highest = 0;
+    while (partner.Fetch()) highest = std::max(highest, static_cast<long>(partner["PAR_TANSZAM"]));
+    return highest;
+  }
+  // The frame still holds the test: kind, typed value, vehicle and its lock.
+  void ExpectKept() {
+    EXPECT_FALSE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+    EXPECT_EQ("1,5", Map("K_CO"));
+    EXPECT_EQ("KET001", f->eGjRendszam->Text());
+    EXPECT_EQ(801, f->Core.LockedRecNo);
+    EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+  }
+  // The frame is back at its start and the vehicle free.
+  void ExpectReleased() {
+    EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+    EXPECT_EQ("", f->eGjRendszam->Text());
+    EXPECT_EQ(-1, f->cbTanAdo->ItemIndex());
+    EXPECT_FALSE(f->Core.MeresKezdve);
+    EXPECT_EQ(-1, f->Core.LockedRecNo);
+    EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+    for (vcl::TAction* a : {f->aBreak, f->aBadClose, f->aClose}) EXPECT_FALSE(Enabled(a)) << a->Caption();
+  }
+};
+
+TEST_F(FrameEightClose, TheActionsFollowTheStateOfTheTest) {
+  struct Row {
+    const char* state;
+    bool begin, close, badClose, brk;
+  };
+  std::vector<std::pair<Row, std::vector<bool>>> seen;
+  auto look = [&](Row row) {
+    seen.push_back({row, {Enabled(f->aBegin), Enabled(f->aClose), Enabled(f->aBadClose), Enabled(f->aBreak)}});
+    EXPECT_FALSE(Enabled(f->aRepairClose));
+    EXPECT_FALSE(f->aRepairClose->Visible());
+  };
+  look({"reset", false, false, false, false});
+  CompleteBase();
+  look({"kind loaded", false, false, false, true});
+  f->mMegjegyzes->setPlainText("x");
+  look({"with a remark", false, false, true, true});
+  f->mMegjegyzes->clear();
+  for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+    f->lvSzubjektiv->SetItemIndex(i);
+    f->lvSzubjektivDblClick();
+  }
+  look({"measurement page, no modes", false, false, false, true});
+  Choose(f->cbVakuum, "Vákuummal");
+  look({"the mode alone", false, false, false, true});
+  Choose(f->cbFHP, "Lendkerék");
+  look({"mode and place", true, false, false, true});
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  CheckOnlyTheMeasuredValue();
+  f->aBegin->Execute();
+  look({"checked", true, true, false, true});
+  for (const auto& [row, got] : seen) {
+    SCOPED_TRACE(row.state);
+    EXPECT_EQ((std::vector<bool>{row.begin, row.close, row.badClose, row.brk}), got);
+  }
+}
+
+TEST_F(FrameEightClose, EllenorzesNamesTheMissingValueAndPassesOnceItIsThere) {
+  ChooseModes();
+  const int asked = link.calls;
+  f->aBegin->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ(0u, Boxes().Records()[0].text.rfind("Hiányzó ", 0)) << Boxes().Records()[0].text;
+  EXPECT_EQ("Nem felel meg", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_EQ(Id(3), Map("MERT_ERTEKEK_EREDMENY_ID"));
+  EXPECT_FALSE(f->Core.MeresKezdve);
+  EXPECT_FALSE(Enabled(f->aClose));
+  EXPECT_GT(link.calls, asked) << "the car-data limits are filled also after a failure";
+
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  const int before = link.calls;
+  f->aBegin->Execute();
+  EXPECT_TRUE(Boxes().Records().empty());
+  EXPECT_EQ("Megfelel", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_EQ(Id(1), Map("MERT_ERTEKEK_EREDMENY_ID"));
+  EXPECT_TRUE(f->Core.MeresKezdve);
+  EXPECT_TRUE(Enabled(f->aClose));
+  EXPECT_GT(link.calls, before);
+  EXPECT_EQ("1,5", f->qelsgAlap->Cells(2, 1)) << "the grid is built again from the map";
+
+  // Ignition mode and place that disagree fail the check after the map's own.
+  Boxes().Reset();
+  Choose(f->cbFHP, "Nem mérhető");
+  f->aBegin->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"}, BoxTexts());
+  EXPECT_FALSE(f->Core.MeresKezdve);
+}
+
+TEST_F(FrameEightClose, APassedCloseAsksThenTakesTheSerialClosesAndLetsTheVehicleGo) {
+  Started();
+  // No: nothing happens.
+  Boxes().Script({vcl::IDNO});
+  f->aClose->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("Kérdés", Boxes().Records()[0].caption);
+  EXPECT_EQ("Biztosan lezárja a mérést?", Boxes().Records()[0].text);
+  EXPECT_EQ(vcl::MB_YESNO | vcl::MB_ICONQUESTION, Boxes().Records()[0].flags & 0xFF);
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ("Megfelel", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_TRUE(Enabled(f->aClose));
+  // The value gone: the evaluation fails, no question, and the action stays enabled.
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "");
+  f->aClose->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ(0u, Boxes().Records()[0].text.rfind("Hiányzó ", 0));
+  EXPECT_EQ("Nem felel meg", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_TRUE(f->Core.MeresKezdve);
+  EXPECT_TRUE(Enabled(f->aClose));
+  // Yes: closed as passed with the next serial.
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  const long serial = SiteSerial();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, BoxTexts());
+  EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+  EXPECT_NE(serial, SiteSerial()) << "a serial was taken";
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, ARefusedCloseShowsItsTextAndKeepsTheDataAndTheLock) {
+  Started();
+  const long serial = SiteSerial();
+  // The first write after those of the serial fails: a serial is taken, the close refused.
+  for (int nth = 1; nth < 40 && SiteSerial() == serial; ++nth) {
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(nth);
+    f->aClose->Execute();
+    FailWrite(0);
+  }
+  ASSERT_EQ(2u, Boxes().Records().size()) << "the question and the refusal";
+  EXPECT_FALSE(Boxes().Records()[1].text.empty());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_NE(serial, SiteSerial()) << "the serial taken stays used";
+  ExpectKept();
+  EXPECT_TRUE(Enabled(f->aClose)) << "the clerk can try again";
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, NoSerialStopsEveryCloseBeforeAnythingIsClosed) {
+  Started();
+  f->mMegjegyzes->setPlainText("hibás");
+  struct Way {
+    const char* name;
+    vcl::TAction* action;
+  };
+  for (const Way& way : {Way{"passed", f->aClose}, Way{"failed", f->aBadClose}, Way{"interrupted", f->aBreak}}) {
+    SCOPED_TRACE(way.name);
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(1);
+    way.action->Execute();
+    FailWrite(0);
+    ASSERT_EQ(2u, Boxes().Records().size());
+    EXPECT_EQ(QelExceptBase(10054).what(), Boxes().Records()[1].text);
+    EXPECT_EQ("", MttOf(kTwoStroke));
+    ExpectKept();
+  }
+}
+
+TEST_F(FrameEightClose, ASerialTheMapRefusesStopsTheCloseWithAnError) {
+  // "Kétütemű B" has no field for the serial.
+  ChooseModes("Kétütemű B");
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  f->aBegin->Execute();
+  ASSERT_TRUE(f->Core.MeresKezdve);
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  ASSERT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("Hiba", Boxes().Records()[1].caption);
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  EXPECT_FALSE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+}
+
+TEST_F(FrameEightClose, AFailedTestNeedsARemarkAndClosesAsFailedWithoutAnEvaluation) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  EXPECT_FALSE(Enabled(f->aBadClose));
+  f->mMegjegyzes->setPlainText("füstöl");
+  ASSERT_TRUE(Enabled(f->aBadClose));
+  Boxes().Script({vcl::IDNO});
+  f->aBadClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztos, hogy a jármű nem megfelelt?"}, BoxTexts());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ("", Map("MERT_ERTEKEK_EREDMENY")) << "no evaluation ran";
+  // Refused: all stays.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  f->aBadClose->Execute();
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  // Done.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aBadClose->Execute();
+  EXPECT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("1/" + Id(3) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, AnInterruptStoresTheTestAsInterruptedUnlessRefused) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  Boxes().Script({vcl::IDNO});
+  f->aBreak->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztos, hogy megszakítja a vizsgálatot?"}, BoxTexts());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  f->aBreak->Execute();
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aBreak->Execute();
+  EXPECT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+  // A refused vehicle leaves nothing to interrupt.
+  f->Core.GjId = "-1";
+  EXPECT_TRUE(f->EditInterrupt());
+  EXPECT_EQ(1u, Boxes().Records().size());
+}
+
+TEST_F(FrameEightClose, ClosingTheFrameDuringATestAsksAndInterruptsOrStays) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  ASSERT_TRUE(Enabled(f->aBreak));
+  ASSERT_TRUE(f->aBreak->Enabled());
+  ASSERT_TRUE(f->isVisible());
+  Boxes().Script({vcl::IDNO});
+  EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("Ablak bezárás", Boxes().Records()[0].caption);
+  EXPECT_EQ("Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?", Boxes().Records()[0].text);
+  EXPECT_TRUE(f->isVisible());
+  ExpectKept();
+  // Yes, but the interrupt is refused: the frame stays with its test.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  // Yes: interrupted and hidden.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+}
+
+TEST_F(FrameEightClose, EveryFailingWriteOfAPassedCloseLeavesItClosedWholeOrOpenWithItsData) {
+  Started();
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { FailWrite(nth); };
+  loop.operation = [&] {
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    f->aClose->Execute();
+    return f->Core.MuszMap.GetTanusitvanyTipus().empty();
+  };
+  loop.check = [&](bool completed, int failed) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", host.station.File()})) << failed;
+    if (completed) {
+      EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+      EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+      return;
+    }
+    EXPECT_EQ(2u, Boxes().Records().size()) << "the refusal is shown";
+    EXPECT_EQ("", MttOf(kTwoStroke));
+    ExpectKept();
+  };
+  EXPECT_GT(loop.Run(), 1);
 }
 
 }  // namespace
