@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +21,8 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <map>
 #include <string>
@@ -27,6 +32,7 @@
 
 #include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "DemoStation.h"
@@ -46,6 +52,9 @@
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "Ormidex/LimitView/frm_LimitView.h"
+#include "Ormidex/dm_SharedModule.h"
+#include "Vcl/RichView.h"
 #include "frm_TwoStroke.h"
 
 namespace {
@@ -69,7 +78,11 @@ public:
                            "NOXKNAPLO.close.seed", DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed",
                            DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed", MUSZERTAN_SEED_DIR "/NOXKALAP.frame.seed",
                            TWOSTROKE_SEED_DIR "/NOXKALAP.twostroke.seed", TWOSTROKE_SEED_DIR "/NOXKNAPLO.twostroke.seed",
-                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {}
+                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {
+    // The limit tables, as the first start loads them.
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, File()}))
+      throw std::runtime_error("the attachments failed");
+  }
 };
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
@@ -1337,6 +1350,154 @@ TEST_F(FrameEightClose, EveryFailingWriteOfAPassedCloseLeavesItClosedWholeOrOpen
     ExpectKept();
   };
   EXPECT_GT(loop.Run(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The limit-table view ---
+
+class FrameEightLimits : public FrameEight {
+public:
+  TfrmLimitView* Shared() { return qobject_cast<TfrmLimitView*>(frmLimitView); }
+  // What a view shows of the RTF text.
+  static std::string Shown(const std::string& rtf) {
+    vcl::TRichView view;
+    view.LoadRTFFromText(rtf);
+    view.Format();
+    return view.Text();
+  }
+  static std::string File(const std::string& name) {
+    std::ifstream in(std::string(FRAME4_ATTACHMENT_DIR) + "/" + name + ".rtf", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // Points the attachment at new bytes.
+  void Replace(const std::string& name, const std::string& bytes) {
+    DbDescription& muszer = f->Core.DbMap["NOXKMUSZER"];
+    int32_t lobId = -1;
+    muszer.WriteLob(lobId, bytes.data(), static_cast<int>(bytes.size()), false);
+    RdmTable t(muszer, "CSATOLMANY");
+    t["CS_NEV"] = name;
+    t["CS_BLOB_TIP"] = "RTF";
+    ASSERT_TRUE(t.Find("NEV_BTIP"));
+    t["CS_BLOB_ID"] = static_cast<long>(lobId);
+    ASSERT_TRUE(t.Update(true));
+  }
+};
+
+TEST_F(FrameEightLimits, TheSharedViewShowsTheTableOfEachOfTheSixKinds) {
+  TfrmLimitView* view = Shared();
+  ASSERT_NE(nullptr, view) << "KVQ_Init made the shared view";
+  EXPECT_EQ(nullptr, view->parentWidget());
+  EXPECT_EQ("Rendeleti határérték táblázat", vcl::FromQt(view->windowTitle()));
+  EXPECT_EQ(3100, vcl::HelpContext(view));
+  EXPECT_TRUE(view->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(Qt::Tool, view->windowFlags() & Qt::WindowType_Mask);
+  EXPECT_EQ("Rendben", vcl::FromQt(view->btnOk->text()));
+  const std::pair<const char*, const char*> kinds[] = {
+      {"00000000000000000000001", "TAN_A1"}, {"00000000000000000000002", "TAN_A2"},
+      {"00000000000000000000003", "TAN_A3"}, {"00000000000000000000004", "TAN_A4"},
+      {"00000000000000000000005", "TAN_B1"}, {"00000000000000000000013", "TAN_2U"}};
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(view->ShowLimits(kind));
+    EXPECT_EQ(kind, view->Kind);
+    // Each table replaces the one before whole.
+    EXPECT_EQ(Shown(File(name)), view->rveLimit->Text());
+    EXPECT_NE(std::string::npos, view->rveLimit->Text().find(std::string("Határértékek: ") + (name + 4)))
+        << view->rveLimit->Text();
+  }
+  EXPECT_TRUE(Boxes().Records().empty());
+  view->show();
+  view->btnOk->click();
+  EXPECT_FALSE(view->isVisible());
+  view->show();
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  EXPECT_FALSE(view->isVisible()) << "hiding a frame hides the view";
+}
+
+TEST_F(FrameEightLimits, TheSharedViewReadsATableOnceAndAFreshViewReadsItAgain) {
+  ASSERT_TRUE(Shared()->ShowLimits("00000000000000000000001"));
+  Replace("TAN_A1", "{\\rtf1 Új tábla}");
+  ASSERT_TRUE(Shared()->ShowLimits("00000000000000000000001"));
+  EXPECT_EQ(Shown(File("TAN_A1")), Shared()->rveLimit->Text()) << "the copy read first";
+  TfrmLimitView fresh;
+  ASSERT_TRUE(fresh.ShowLimits("00000000000000000000001"));
+  EXPECT_EQ("Új tábla", fresh.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, AKindWithoutATableEmptiesTheViewAndSaysSo) {
+  TfrmLimitView* view = Shared();
+  ASSERT_TRUE(view->ShowLimits("00000000000000000000013"));
+  EXPECT_FALSE(view->ShowLimits("00000000000000000000099"));
+  EXPECT_EQ("", view->rveLimit->Text()) << "no other kind's table stays";
+  EXPECT_EQ(std::vector<std::string>{"Ehhez a tanúsítványfajtához nincs határérték táblázat."}, BoxTexts());
+  ASSERT_EQ(1u, view->Attachments.count("00000000000000000000099"));
+  EXPECT_EQ("", view->Attachments["00000000000000000000099"]);
+  EXPECT_EQ(7u, view->Attachments.size());
+  // A table whose attachment is gone: the same.
+  {
+    RdmTable t(f->Core.DbMap["NOXKMUSZER"], "CSATOLMANY");
+    t["CS_NEV"] = "TAN_A3";
+    t["CS_BLOB_TIP"] = "RTF";
+    ASSERT_TRUE(t.Find("NEV_BTIP"));
+    ASSERT_TRUE(t.Delete());
+  }
+  TfrmLimitView fresh;
+  EXPECT_FALSE(fresh.ShowLimits("00000000000000000000003"));
+  EXPECT_EQ("", fresh.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, ADocumentIsReadUpToItsFirstZeroByte) {
+  Replace("TAN_A2", std::string("{\\rtf1 eleje}") + '\0' + "{\\rtf1 vége}");
+  TfrmLimitView view;
+  ASSERT_TRUE(view.ShowLimits("00000000000000000000002"));
+  EXPECT_EQ("eleje", view.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, AnUnboundReaderRaisesItsErrorWhichTheFrameShows) {
+  TdmSharedModule* shared = dmSharedModule;
+  dmSharedModule = nullptr;
+  std::string text;
+  {
+    TfrmLimitView unbound;
+    try {
+      unbound.ShowLimits("00000000000000000000001");
+      ADD_FAILURE() << "an unbound reader read";
+    } catch (const DbDescError& e) {
+      EXPECT_EQ(2003, e.GetCode());
+      text = e.what();
+    }
+  }
+  f->Core.TanFajtaId = "00000000000000000000001";
+  f->aLimitShowExecute();
+  dmSharedModule = shared;
+  EXPECT_EQ(std::vector<std::string>{text}, BoxTexts());
+}
+
+TEST_F(FrameEightLimits, TheFramesOwnViewIsModalAndFreedOnceClosed) {
+  f->Core.TanFajtaId = "00000000000000000000013";
+  QPointer<TfrmLimitView> seen;
+  bool modal = false;
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* view = qobject_cast<TfrmLimitView*>(w); view != nullptr && view != frmLimitView && view->isVisible())
+        seen = view;
+    if (seen.isNull()) return;
+    modal = seen->isModal();
+    shown = seen->rveLimit->Text();
+    QTest::mouseClick(seen->btnOk, Qt::LeftButton);
+  });
+  f->aLimitShow->SetEnabled(true);
+  f->aLimitShowExecute();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(Shown(File("TAN_2U")), shown);
+  EXPECT_TRUE(seen.isNull()) << "the view is freed after closing";
+  EXPECT_TRUE(Boxes().Records().empty());
 }
 
 }  // namespace
