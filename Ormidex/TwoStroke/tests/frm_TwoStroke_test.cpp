@@ -781,6 +781,8 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   kvq::ResetState();
   Boxes().Reset();
   OrmidexTestHost<ormidextest::DemoStation> host;
+  // The limit tables, as the first start loads them.
+  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
   std::vector<std::string> picks;
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
     picks.push_back(field);
@@ -817,7 +819,51 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   choose(f->cbFHP, 0);
   EXPECT_EQ("00000000000000000000001", f->Core.VakuumId);
   EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  // The clerk types the idle speed and CO, checks, and closes the test as passed.
+  host.parent->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent.get()));
+  auto type = [&](int col, int row, const char* text) {
+    f->qelsgAlap->SetCol(col);
+    f->qelsgAlap->SetRow(row);
+    f->qelsgAlap->setFocus();
+    QTest::keyClick(f->qelsgAlap, text[0]);
+    QTest::keyClicks(QApplication::focusWidget(), text + 1);
+  };
+  type(2, 1, "1200");
+  type(2, 2, "0,5");
+  f->qelsgAlap->SetRow(3);
+  EXPECT_EQ("1200", f->qelsgAlap->Cells(2, 1).substr(0, 4));
+  f->aBegin->Execute();
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  ASSERT_TRUE(f->Core.MeresKezdve);
+  // The kind's limit table, looked at and closed.
+  std::string limits;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* view = qobject_cast<TfrmLimitView*>(w); view != nullptr && view->isModal() && view->isVisible()) {
+        limits = view->rveLimit->Text();
+        view->btnOk->click();
+      }
+  });
+  f->aLimitShow->Execute();
+  EXPECT_NE(std::string::npos, limits.find("Határértékek: 2U")) << limits;
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, BoxTexts());
+  EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty()) << "closed and reset";
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  {
+    RdmTable t(f->Core.DbNaplo, "MUSZER_TANUSITVANY");
+    t.Select("");
+    std::string closed;
+    while (t.Fetch())
+      if (static_cast<std::string>(t["GJ_ID"]) == "00000000000000000000505")
+        closed += static_cast<std::string>(t["MTT_STATUS"]) + "/" + static_cast<std::string>(t["MTT_RESULT"]) + ";";
+    EXPECT_EQ("1/00000000000000000000001;", closed);
+  }
   if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
+  // Nothing is under way any more, as the next idle update finds.
+  f->aBreak->Update();
   EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
   KVQ_CloseConnection();
   kvq::ResetState();
