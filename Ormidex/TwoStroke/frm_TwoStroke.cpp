@@ -859,6 +859,8 @@ void TfrmTwoStroke::qelsgAlapKeyPress(char& key) {
 }
 
 void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
+  // A rebuilt grid going to its first cell leaves nothing the clerk typed.
+  if (pushing_) return;
   // The grid's current cell is still the one being left.
   PullCurrentCell();
   Core.TidyCurrentCell();

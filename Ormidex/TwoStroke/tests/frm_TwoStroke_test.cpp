@@ -836,6 +836,8 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   f->aBegin->Execute();
   EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
   ASSERT_TRUE(f->Core.MeresKezdve);
+  for (vcl::TAction* action : {f->aBegin, f->aClose, f->aBadClose, f->aBreak}) action->Update();
+  if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
   // The kind's limit table, looked at and closed.
   std::string limits;
   QTimer::singleShot(0, [&] {
@@ -861,7 +863,6 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
         closed += static_cast<std::string>(t["MTT_STATUS"]) + "/" + static_cast<std::string>(t["MTT_RESULT"]) + ";";
     EXPECT_EQ("1/00000000000000000000001;", closed);
   }
-  if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
   // Nothing is under way any more, as the next idle update finds.
   f->aBreak->Update();
   EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
