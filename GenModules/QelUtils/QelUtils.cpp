@@ -582,6 +582,28 @@ std::string GetModuleName(const void* addressInModule) {
   return name;
 }
 
+void CloseUpAfterComma(std::string& text, size_t comma) {
+  size_t target = std::string::npos;
+  for (size_t q = comma + 1; q < text.size() && text[q] != '-'; ++q) {
+    if (target == std::string::npos) {
+      if (text[q] == ' ') target = q;
+    } else if (text[q] >= '0' && text[q] <= '9') {
+      text[target] = text[q];
+      text[q] = ' ';
+      target = q;
+    }
+  }
+}
+
+std::string CloseUpDecimals(std::string text, const std::string& mask) {
+  for (size_t m = 0; m < mask.size(); ++m) {
+    if (mask[m] != ',') continue;
+    if (m + 1 > text.size()) break;
+    CloseUpAfterComma(text, m);
+  }
+  return text;
+}
+
 }  // namespace qelutils
 
 std::string DoubleToStdString(double value, int decimals) { return qelutils::ToString(value, decimals, nullptr, false); }

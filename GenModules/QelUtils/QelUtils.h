@@ -108,6 +108,13 @@ bool MatchWildcard(const char* pattern, const char* text);
 // gives the program's own file (/proc/self/exe). At most 259 characters; empty when unknown.
 std::string GetModuleName(const void* addressInModule = nullptr);
 
+// A grid cell typed under an edit mask: the digits after the comma at index `comma` close up
+// towards it, each into the first blank before it, up to a range's '-' or the text's end.
+void CloseUpAfterComma(std::string& text, size_t comma);
+// The same for every comma of the mask from left to right; the first comma past the text's end
+// ends it (the mask's positions are the text's).
+std::string CloseUpDecimals(std::string text, const std::string& mask);
+
 }  // namespace qelutils
 
 // The text of a double with the given decimals (-1: as many as needed), "." as separator.

@@ -1,6 +1,8 @@
 // The widget-free rules of the instrument certificate frame.
 #include "MuszerTanRules.h"
 
+#include "QelUtils/QelUtils.h"
+
 namespace muszertan {
 
 namespace {
@@ -114,21 +116,7 @@ std::string NormalizeNumberText(std::string text) {
 
 std::string NormalizeCellText(std::string text, const std::string& mask) {
   if (text == "---") return text;
-  for (size_t m = 0; m < mask.size(); ++m) {
-    if (mask[m] != ',') continue;
-    const size_t p = m + 1;  // the comma's position, counted from 1
-    if (p > text.size()) break;
-    size_t free = std::string::npos;
-    for (size_t q = p; q < text.size() && text[q] != '-'; ++q) {
-      if (text[q] == ' ') {
-        if (free == std::string::npos) free = q;
-      } else if (IsDigit(text[q]) && free != std::string::npos) {
-        text[free] = text[q];
-        text[q] = ' ';
-        free = q;
-      }
-    }
-  }
+  text = qelutils::CloseUpDecimals(std::move(text), mask);
   size_t split = text.find('-');
   if (split == std::string::npos) return text;
   if (split == 0) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DbHandler/DbHandler.h"
+#include "Ormidex/MuszerTan/MuszerTanRules.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
@@ -48,6 +49,15 @@ std::string FirstRegistrationText(const std::string& stored) {
 }
 
 int NextSubjResult(int index) { return index == 0 ? 2 : index - 1; }
+
+// The certificate frame tidies its cells by the same rules: one implementation for both.
+std::string NormaliseCellText(std::string text, const std::string& mask) {
+  return muszertan::NormalizeCellText(std::move(text), mask);
+}
+
+std::string FillZeros(std::string part) { return muszertan::NormalizeNumberText(std::move(part)); }
+
+int PartnerColumn(int col) { return col == 1 ? 2 : col == 2 ? 1 : 0; }
 
 // --- List and grid pictures ---
 
@@ -717,5 +727,176 @@ void TwoStrokeCore::ShowMeasurePage() {
   f_.aLimitShowEnabled = open;
   f_.aBeginEnabled = open;
 }
+
+// --- The measurement grid and the free-text fields ---
+
+std::string TwoStrokeCore::qelsgAlapGetEditMask(int col, int row) { return MuszMap.GetCellEditMask(kGroup, col, row); }
+
+void TwoStrokeCore::qelsgAlapSetEditText(int col, int row, const std::string& text) {
+  GridState& g = f_.qelsgAlap;
+  if (const int partner = PartnerColumn(col); partner != 0) {
+    g.cells[{partner, row}].clear();
+    MuszMap.SetData(kGroup, partner, row, "");
+    MuszMap.SetCellHashMark(kGroup, partner, row, false);
+  }
+  g.cells[{col, row}] = text;
+  MuszMap.SetData(kGroup, col, row, text);
+}
+
+void TwoStrokeCore::qelsgAlapKeyPress(char key) {
+  const GridState& g = f_.qelsgAlap;
+  if (muszertan::IsCellValueKey(key) && g.disabled.count({g.col, g.row}) == 0)
+    MuszMap.SetCellHashMark(kGroup, g.col, g.row, false);
+}
+
+void TwoStrokeCore::TidyCurrentCell() {
+  GridState& g = f_.qelsgAlap;
+  const std::string text = g.Cell(g.col, g.row);
+  const std::string tidied = NormaliseCellText(text, MuszMap.GetCellEditMask(kGroup, g.col, g.row));
+  g.cells[{g.col, g.row}] = tidied;
+  // The map keeps what the grid shows; a disabled cell holds the map's own text.
+  if (tidied != text && g.disabled.count({g.col, g.row}) == 0) MuszMap.SetData(kGroup, g.col, g.row, tidied);
+}
+
+void TwoStrokeCore::mMegjegyzesChange() { SetValue("MEGJEGYZES", f_.mMegjegyzes); }
+
+void TwoStrokeCore::eMotorhoChange() { SetValue("MOTORHOMERSEKLET_ALTERNATIV", f_.eMotorho); }
+
+// --- Evaluation, closing and interrupting ---
+
+bool TwoStrokeCore::Evaluation(std::string& error) {
+  error.clear();
+  bool passed = MuszMap.CheckMissingData(error);
+  if (passed) passed = MuszMap.Evaluate(error);
+  if (passed) passed = CheckIgnitionModes(error);
+  SetValue("MERT_ERTEKEK_EREDMENY", passed ? "Megfelel" : "Nem felel meg");
+  SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? kPassed : kFailed);
+  BuildGrid();
+  return passed;
+}
+
+namespace {
+
+// The hourglass for the length of a step, also when it throws.
+struct Busy {
+  explicit Busy(const std::function<void(bool)>& fn) : busy(fn) {
+    if (busy) busy(true);
+  }
+  ~Busy() {
+    if (busy) busy(false);
+  }
+  const std::function<void(bool)>& busy;
+};
+
+}  // namespace
+
+void TwoStrokeCore::aBeginExecute() {
+  const Busy hourglass(s_.busy);
+  std::string error;
+  MeresKezdve = Evaluation(error);
+  if (!MeresKezdve) ShowMessage(error);
+  MuszMap.ApplyLambdaCarDataLimits(false);
+}
+
+void TwoStrokeCore::aCloseExecute() {
+  const Busy hourglass(s_.busy);
+  std::string error;
+  if (!Evaluation(error)) {
+    ShowMessage(error);
+    return;
+  }
+  if (Box("Biztosan lezárja a mérést?", "Kérdés", kBoxYesNo | kBoxQuestion) != kAnswerYes) return;
+  std::string reason;
+  if (!TakeSerial("TfrmTwoStroke::aCloseExecute", reason)) {
+    ShowMessage(reason);
+    return;
+  }
+  // A refused close keeps the measured data and the vehicle: the clerk can try again.
+  if (MuszMap.CloseTanusitvany(kPassed, GjId, 1, false, &error) != 0) {
+    ShowMessage(error);
+    return;
+  }
+  ReleaseFrame();
+}
+
+void TwoStrokeCore::aBadCloseExecute() {
+  if (Box("Biztos, hogy a jármű nem megfelelt?", "Kérdés", kBoxYesNo | kBoxQuestion) != kAnswerYes) return;
+  const Busy hourglass(s_.busy);
+  EditBadClose(true);
+}
+
+bool TwoStrokeCore::EditBadClose(bool resetAfter) {
+  std::string reason, error;
+  if (!TakeSerial("TfrmTwoStroke::EditBadClose", reason)) {
+    ShowMessage(reason);
+    return false;
+  }
+  if (MuszMap.CloseTanusitvany(kFailed, GjId, 1, false, &error) != 0) {
+    ShowMessage(error);
+    return false;
+  }
+  if (resetAfter) ReleaseFrame();
+  return true;
+}
+
+void TwoStrokeCore::aBreakExecute() {
+  if (Box("Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", kBoxYesNo | kBoxQuestion) == kAnswerYes)
+    EditInterrupt();
+}
+
+bool TwoStrokeCore::EditInterrupt() {
+  if (GjId == "-1") return true;
+  const Busy hourglass(s_.busy);
+  std::string reason, error;
+  if (!TakeSerial("TfrmTwoStroke::EditInterrupt", reason)) {
+    ShowMessage(reason);
+    return false;
+  }
+  if (MuszMap.CallDropDatas(GjId, TanAdoId, false, false, &error) != 0 ||
+      MuszMap.CloseTanusitvany(kFailed, GjId, 2, false, &error) != 0) {
+    ShowMessage(error);
+    return false;
+  }
+  ReleaseFrame();
+  return true;
+}
+
+bool TwoStrokeCore::TakeSerial(const char* operation, std::string& reason) {
+  std::string serial, error;
+  int32_t counter = 0;
+  const int rc = MuszMap.TakeNextCertificateNumber(&serial, &counter);
+  if (rc == 10002) {
+    reason = "A tanúsítvány sorszáma nem adható ki, mert hiányzik a telephely partner adata!";
+    return false;
+  }
+  if (rc != 0) {
+    reason = QelExceptBase(rc).what();
+    return false;
+  }
+  if (!MuszMap.SetValue("SORSZAM", serial, &error))
+    throw QelExceptBaseArg(error.c_str(), QelErrPos(kUnit, operation, __LINE__), {});
+  return true;
+}
+
+void TwoStrokeCore::ReleaseFrame() {
+  MuszMap.Clear();
+  ClearForm(false);
+  ReleaseVehicle();
+}
+
+bool TwoStrokeCore::aBeginAllowed() const {
+  const FormState& f = f_;
+  const bool ignition = f.cbVakuumVisible && f.cbFHPVisible && f.cbVakuum.index != -1 && f.cbFHP.index != -1;
+  // The smoke, rpm and lambda combos stay hidden on this frame; they count only when shown.
+  const bool smoke = f.otherModesShown && f.cbB1FustolesBes.index != -1 && f.cbB1SpecFord.index != -1;
+  const bool lambda = f.otherModesShown && f.cbA4LambdaSzonda.index != -1;
+  return f.tsMuszerTabVisible && (ignition || smoke || lambda);
+}
+
+bool TwoStrokeCore::aCloseAllowed() { return f_.tsMuszerTabVisible && MeresKezdve; }
+
+bool TwoStrokeCore::aBadCloseAllowed() { return !MuszMap.GetTanusitvanyTipus().empty() && !f_.mMegjegyzes.empty(); }
+
+bool TwoStrokeCore::aBreakAllowed() { return !MuszMap.GetTanusitvanyTipus().empty(); }
 
 }  // namespace twostroke

@@ -96,6 +96,9 @@ struct FormState {
   bool aBeginEnabled = false;
   // A measurement under way (its rule comes with the measurement's start).
   bool aBreakEnabled = false;
+  // The controls the update handlers look at.
+  bool tsMuszerTabVisible = false;
+  bool cbVakuumVisible = false, cbFHPVisible = false;
   std::vector<SubjItem> lvSzubjektiv;
   int lvSzubjektivIndex = -1;
   GridState qelsgAlap;
@@ -136,6 +139,13 @@ bool IsTwoStrokePair(const std::string& haId, const std::string& mkkId, const st
 std::string FirstRegistrationText(const std::string& stored);
 // The next result of a subjective check when the clerk steps it: 0 -> 2, else one down.
 int NextSubjResult(int index);
+// A cell's text tidied to its edit mask when the clerk leaves the cell: the digits after each
+// comma of the mask closed up, and each half of a range given the zeros it lacks. "---" stays.
+std::string NormaliseCellText(std::string text, const std::string& mask);
+// One half of a range: a whole part without a digit and decimals without a digit get a '0'.
+std::string FillZeros(std::string part);
+// The columns whose values exclude each other in a row: 1 and 2; 0 for every other column.
+int PartnerColumn(int col);
 
 class TwoStrokeCore {
 public:
@@ -182,6 +192,34 @@ public:
   void cbFHPChange();
   void cbB1SpecFordChange();
   bool CheckIgnitionModes(std::string& message) const;
+
+  // The measurement grid and the free-text fields.
+  std::string qelsgAlapGetEditMask(int col, int row);
+  // The typed text into the map; the partner column emptied in the picture and the map.
+  void qelsgAlapSetEditText(int col, int row, const std::string& text);
+  void qelsgAlapKeyPress(char key);
+  // The current cell (the one being left) tidied, in the picture and in the map.
+  void TidyCurrentCell();
+  void mMegjegyzesChange();
+  void eMotorhoChange();
+
+  // Evaluation, closing and interrupting.
+  bool Evaluation(std::string& error);
+  void aBeginExecute();
+  void aCloseExecute();
+  void aBadCloseExecute();
+  bool EditBadClose(bool resetAfter);
+  void aBreakExecute();
+  bool EditInterrupt();
+  // The site's next serial into SORSZAM; false with the reason when none could be taken. A
+  // serial the map refuses throws under the operation's name.
+  bool TakeSerial(const char* operation, std::string& reason);
+  // The map emptied, the frame reset and the vehicle let go.
+  void ReleaseFrame();
+  bool aBeginAllowed() const;
+  bool aCloseAllowed();
+  bool aBadCloseAllowed();
+  bool aBreakAllowed();
 
   // Subjective checks.
   int FillSubjResults();

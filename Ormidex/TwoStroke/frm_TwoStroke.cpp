@@ -3,6 +3,7 @@
 #include "frm_TwoStroke.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QFontInfo>
@@ -26,6 +27,7 @@
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
+#include "Ormidex/LimitView/frm_LimitView.h"
 #include "Ormidex/MuszerTan/MuszerTanRules.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
@@ -168,12 +170,20 @@ void TfrmTwoStroke::BuildActions() {
     action->SetCategory(r.category);
     *r.member = action;
   }
-  // Starting, closing and interrupting a measurement and the limit table are not built yet: their
-  // actions stay out of sight, and nothing is under way.
-  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak, aLimitShow}) {
-    action->SetVisible(false);
-    action->SetEnabled(false);
-  }
+  // Nothing is under way until a kind is loaded; a close after repair is never offered here.
+  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak, aLimitShow}) action->SetEnabled(false);
+  aRepairClose->SetVisible(false);
+  aBegin->OnUpdate = [this](vcl::TAction*) { aBeginUpdate(); };
+  aBegin->OnExecute = [this](vcl::TAction*) { aBeginExecute(); };
+  aClose->OnUpdate = [this](vcl::TAction*) { aCloseUpdate(); };
+  aClose->OnExecute = [this](vcl::TAction*) { aCloseExecute(); };
+  aRepairClose->OnUpdate = [this](vcl::TAction*) { aRepairCloseUpdate(); };
+  aRepairClose->OnExecute = [this](vcl::TAction*) { aRepairCloseExecute(); };
+  aBadClose->OnUpdate = [this](vcl::TAction*) { aBadCloseUpdate(); };
+  aBadClose->OnExecute = [this](vcl::TAction*) { aBadCloseExecute(); };
+  aBreak->OnUpdate = [this](vcl::TAction*) { aBreakUpdate(); };
+  aBreak->OnExecute = [this](vcl::TAction*) { aBreakExecute(); };
+  aLimitShow->OnExecute = [this](vcl::TAction*) { aLimitShowExecute(); };
   // The search is open while no kind is chosen: a kind fixes the vehicle until the frame is reset.
   aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); };
   aRendszam->OnExecute = [this](vcl::TAction*) { aRendszamExecute(); };
@@ -469,6 +479,19 @@ void TfrmTwoStroke::BuildControls() {
   cbFHP->OnChange = [this] { cbFHPChange(); };
   cbB1SpecFord->OnChange = [this] { cbB1SpecFordChange(); };
   cbSzubjEredmeny->OnChange = [this] { cbSzubjEredmenyChange(); };
+  qelsgAlap->OnGetEditMask = [this](int c, int r, std::string& mask) { qelsgAlapGetEditMask(c, r, mask); };
+  qelsgAlap->OnSetEditText = [this](int c, int r, const std::string& text) {
+    vcl::GuardedRun([&] { qelsgAlapSetEditText(c, r, text); });
+  };
+  qelsgAlap->OnKeyPress = [this](char& key) { vcl::GuardedRun([&] { qelsgAlapKeyPress(key); }); };
+  qelsgAlap->OnSelectCell = [this](int c, int r, bool& can) {
+    vcl::GuardedRun([&] { qelsgAlapSelectCellEx(c, r, can); });
+  };
+  qelsgAlap->OnExit = [this] { vcl::GuardedRun([&] { qelsgAlapExit(); }); };
+  connect(mMegjegyzes, &QPlainTextEdit::textChanged, this, [this] {
+    if (!pushing_) vcl::GuardedRun([&] { mMegjegyzesChange(); });
+  });
+  eMotorho->OnChange = [this] { vcl::GuardedRun([&] { eMotorhoChange(); }); };
   lvSzubjektiv->OnDblClick = [this] { lvSzubjektivDblClick(); };
   lvSzubjektiv->OnKeyPress = [this](char& key) {
     if (key == ' ') {
@@ -508,6 +531,16 @@ void TfrmTwoStroke::Pull() {
   Form.mMegjegyzes = TwoStrokeMemoText(mMegjegyzes);
   Form.lvSzubjektivIndex = lvSzubjektiv->ItemIndex();
   Form.aBreakEnabled = aBreak->Enabled();
+  Form.tsMuszerTabVisible = PageControl1->isTabVisible(PageControl1->indexOf(tsMuszer));
+  Form.cbVakuumVisible = !cbVakuum->isHidden();
+  Form.cbFHPVisible = !cbFHP->isHidden();
+}
+
+void TfrmTwoStroke::PullCurrentCell() {
+  twostroke::GridState& g = Form.qelsgAlap;
+  g.col = qelsgAlap->Col();
+  g.row = qelsgAlap->Row();
+  g.cells[{g.col, g.row}] = qelsgAlap->Cells(g.col, g.row);
 }
 
 void TfrmTwoStroke::Push() {
@@ -671,6 +704,8 @@ bool TfrmTwoStroke::HideFrame() {
     const int answer = vcl::MessageBox(this, "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?",
                                        "Ablak bezárás", vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2);
     if (answer != vcl::IDYES) return false;
+    // An interrupt the model refuses keeps the frame with its test and the vehicle's lock.
+    if (!EditInterrupt()) return false;
   }
   hide();
   Core.ReleaseVehicle();
@@ -804,6 +839,126 @@ void TfrmTwoStroke::lvSzubjektivKeyDown(int key) {
 
 void TfrmTwoStroke::cbSzubjEredmenyChange() {
   vcl::GuardedRun([&] { Run([&] { Core.cbSzubjEredmenyChange(); }); });
+}
+
+// --- The measurement grid and the free-text fields ---
+
+void TfrmTwoStroke::qelsgAlapGetEditMask(int col, int row, std::string& mask) {
+  mask = Core.qelsgAlapGetEditMask(col, row);
+}
+
+void TfrmTwoStroke::qelsgAlapSetEditText(int col, int row, const std::string& text) {
+  Core.qelsgAlapSetEditText(col, row, text);
+  // Only the partner is rewritten: the edited cell is the editor's.
+  if (const int partner = twostroke::PartnerColumn(col); partner != 0) qelsgAlap->SetCells(partner, row, "");
+}
+
+void TfrmTwoStroke::qelsgAlapKeyPress(char& key) {
+  PullCurrentCell();
+  Core.qelsgAlapKeyPress(key);
+}
+
+void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
+  // A rebuilt grid going to its first cell leaves nothing the clerk typed.
+  if (pushing_) return;
+  // The grid's current cell is still the one being left.
+  PullCurrentCell();
+  Core.TidyCurrentCell();
+  const twostroke::GridState& g = Form.qelsgAlap;
+  const std::string& tidied = g.Cell(g.col, g.row);
+  if (qelsgAlap->Cells(g.col, g.row) != tidied) qelsgAlap->SetCells(g.col, g.row, tidied);
+}
+
+void TfrmTwoStroke::qelsgAlapExit() {
+  bool canSelect = true;
+  qelsgAlapSelectCellEx(qelsgAlap->Col(), qelsgAlap->Row(), canSelect);
+}
+
+std::string TfrmTwoStroke::NormaliseCellText(std::string text, std::string mask) {
+  return twostroke::NormaliseCellText(std::move(text), mask);
+}
+
+std::string TfrmTwoStroke::FillZeros(std::string part) { return twostroke::FillZeros(std::move(part)); }
+
+void TfrmTwoStroke::mMegjegyzesChange() {
+  Form.mMegjegyzes = TwoStrokeMemoText(mMegjegyzes);
+  Core.mMegjegyzesChange();
+}
+
+void TfrmTwoStroke::mMegjegyzesDblClick() {}
+
+void TfrmTwoStroke::eMotorhoChange() {
+  Form.eMotorho = eMotorho->Text();
+  Core.eMotorhoChange();
+}
+
+// --- Starting, closing and interrupting ---
+
+void TfrmTwoStroke::aBeginExecute() {
+  Guarded([&] { Core.aBeginExecute(); });
+}
+
+void TfrmTwoStroke::aBeginUpdate() {
+  Pull();
+  aBegin->SetEnabled(Core.aBeginAllowed());
+}
+
+void TfrmTwoStroke::aCloseExecute() {
+  Guarded([&] { Core.aCloseExecute(); });
+}
+
+void TfrmTwoStroke::aCloseUpdate() {
+  Pull();
+  aClose->SetEnabled(Core.aCloseAllowed());
+}
+
+// Never reached: the action is never enabled.
+void TfrmTwoStroke::aRepairCloseExecute() {}
+
+void TfrmTwoStroke::aRepairCloseUpdate() {
+  aRepairClose->SetEnabled(false);
+  aRepairClose->SetVisible(false);
+}
+
+void TfrmTwoStroke::aBadCloseExecute() {
+  Guarded([&] { Core.aBadCloseExecute(); });
+}
+
+void TfrmTwoStroke::aBadCloseUpdate() {
+  Pull();
+  aBadClose->SetEnabled(Core.aBadCloseAllowed());
+}
+
+bool TfrmTwoStroke::EditBadClose(bool resetAfter) {
+  bool done = false;
+  Run([&] { done = Core.EditBadClose(resetAfter); });
+  return done;
+}
+
+void TfrmTwoStroke::aBreakExecute() {
+  Run([&] { Core.aBreakExecute(); });
+}
+
+void TfrmTwoStroke::aBreakUpdate() { aBreak->SetEnabled(Core.aBreakAllowed()); }
+
+bool TfrmTwoStroke::EditInterrupt() {
+  bool done = false;
+  Run([&] { done = Core.EditInterrupt(); });
+  return done;
+}
+
+void TfrmTwoStroke::aLimitShowExecute() {
+  // A view of its own for each showing, freed once closed.
+  std::unique_ptr<TfrmLimitView> view;
+  try {
+    view = std::make_unique<TfrmLimitView>();
+    view->ShowLimits(Core.TanFajtaId);
+    view->exec();
+  } catch (const vcl::Exception& e) {
+    vcl::ShowMessage(e.Message());
+  } catch (const std::exception& e) {
+    vcl::ShowMessage(e.what());
+  }
 }
 
 TfrmTwoStroke* TwoStrokeFrame() { return static_cast<TfrmTwoStroke*>(frmTwoStroke); }

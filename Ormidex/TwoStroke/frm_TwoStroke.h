@@ -81,6 +81,33 @@ public:
   void cbB1SpecFordChange();
   bool CheckIgnitionModes(std::string& message);
 
+  // The measurement grid and the free-text fields.
+  void qelsgAlapGetEditMask(int col, int row, std::string& mask);
+  void qelsgAlapSetEditText(int col, int row, const std::string& text);
+  void qelsgAlapKeyPress(char& key);
+  void qelsgAlapSelectCellEx(int col, int row, bool& canSelect);
+  void qelsgAlapExit();
+  static std::string NormaliseCellText(std::string text, std::string mask);
+  static std::string FillZeros(std::string part);
+  void mMegjegyzesChange();
+  void mMegjegyzesDblClick();
+  void eMotorhoChange();
+
+  // Starting, closing and interrupting a measurement; the limit table.
+  void aBeginExecute();
+  void aBeginUpdate();
+  void aCloseExecute();
+  void aCloseUpdate();
+  void aRepairCloseExecute();
+  void aRepairCloseUpdate();
+  void aBadCloseExecute();
+  void aBadCloseUpdate();
+  bool EditBadClose(bool resetAfter);
+  void aBreakExecute();
+  void aBreakUpdate();
+  bool EditInterrupt();
+  void aLimitShowExecute();
+
   // Subjective checks.
   void lvSzubjektivDblClick();
   void lvSzubjektivKeyDown(int key);
@@ -182,6 +209,8 @@ private:
   void Run(const std::function<void()>& step);
   // The same, reporting what leaves the step the frame's way.
   void Guarded(const std::function<void()>& step);
+  // The grid's current cell and its text into the picture.
+  void PullCurrentCell();
   void SetTabShown(QWidget* page, bool shown);
 
   struct Pushed;

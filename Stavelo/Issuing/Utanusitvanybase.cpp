@@ -15,6 +15,7 @@
 #include "QelCliStl/DbDescError.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
+#include "QelUtils/QelUtils.h"
 #include "TdmShared.h"
 #include "TfrmGepjarmuKereses.h"
 #include "Vcl/MessageBox.h"
@@ -668,17 +669,7 @@ bool TTanusitvanyBase::GetItemFlag(const std::string& itemId) {
 std::string NormalizeCellText(std::string text, const std::string& mask) {
   std::string m = mask;
   for (size_t comma = m.find(','); comma != std::string::npos && text.size() >= comma + 1; comma = m.find(',')) {
-    // Digits after the comma close up towards it, up to the range's dash.
-    size_t target = std::string::npos;
-    for (size_t q = comma + 1; q < text.size() && text[q] != '-'; ++q) {
-      if (target == std::string::npos) {
-        if (text[q] == ' ') target = q;
-      } else if (IsDigit(text[q])) {
-        text[target] = text[q];
-        text[q] = ' ';
-        target = q;
-      }
-    }
+    qelutils::CloseUpAfterComma(text, comma);
     if (text.size() > comma + 1 && !IsDigit(text[comma + 1])) text[comma + 1] = '0';
     if (comma >= 1 && !IsDigit(text[comma - 1]) && text[comma - 1] != ',') text[comma - 1] = '0';
     m[comma] = 'a';

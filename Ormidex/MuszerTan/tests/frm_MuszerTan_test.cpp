@@ -182,8 +182,8 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(closeButton->text()));
   EXPECT_EQ("A megadott adat nem megfelelő!", f->meGjKmSzamlalo->QelErrorText);
   EXPECT_EQ("9999999;0;_", f->meGjKmSzamlalo->EditMask());
-  // The limit view of this build does not exist: its action stays out of sight.
-  EXPECT_FALSE(f->aLimitShow->Visible());
+  // The library's limit view exists: its action is offered.
+  EXPECT_TRUE(f->aLimitShow->Visible());
   for (const char* name : {"cbTanAdo", "cbTanFajta", "cbA4LambdaSzonda", "cbB1FustolesBes", "cbB1SpecFord",
                            "cbDbAzon", "cbSzubjEredmeny", "cbVakuum", "cbFHP", "qelsgAlap", "qelsgLambda",
                            "qelsgHiba", "qelsgOBD", "lvSzubjektiv", "mMegjegyzes", "mMuszeresMegjegyzes", "eGk",

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,12 +21,20 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <map>
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+
+#include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "QelCliStl/DbDescError.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "DemoStation.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
@@ -41,6 +52,9 @@
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "Ormidex/LimitView/frm_LimitView.h"
+#include "Ormidex/dm_SharedModule.h"
+#include "Vcl/RichView.h"
 #include "frm_TwoStroke.h"
 
 namespace {
@@ -64,7 +78,11 @@ public:
                            "NOXKNAPLO.close.seed", DEMO_SEED_DIR "/NOXKMUSZER.lists.demo.seed",
                            DEMO_SEED_DIR "/NOXKALAP.lists.demo.seed", MUSZERTAN_SEED_DIR "/NOXKALAP.frame.seed",
                            TWOSTROKE_SEED_DIR "/NOXKALAP.twostroke.seed", TWOSTROKE_SEED_DIR "/NOXKNAPLO.twostroke.seed",
-                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {}
+                           TWOSTROKE_SEED_DIR "/NOXKMUSZER.twostroke.seed"}) {
+    // The limit tables, as the first start loads them.
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, File()}))
+      throw std::runtime_error("the attachments failed");
+  }
 };
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
@@ -194,12 +212,12 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   };
   const Action actions[] = {
       {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
-      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, false},
-      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, false},
+      {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
+      {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
       {f->aRepairClose, "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, false},
-      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, false},
-      {f->aBreak, "Megszakítás", "Megszakítás", 4, false},
-      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, false},
+      {f->aBadClose, "Sikertelen vizsga", "Sikertelen vizsga", 3, true},
+      {f->aBreak, "Megszakítás", "Megszakítás", 4, true},
+      {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
   };
@@ -763,6 +781,8 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   kvq::ResetState();
   Boxes().Reset();
   OrmidexTestHost<ormidextest::DemoStation> host;
+  // The limit tables, as the first start loads them.
+  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
   std::vector<std::string> picks;
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [&](QWidget*, const std::string& field, bool, std::string& id) {
     picks.push_back(field);
@@ -799,7 +819,52 @@ TEST(TwoStrokeDemo, TheDemoTwoStrokeVehicleReachesItsMeasurementPage) {
   choose(f->cbFHP, 0);
   EXPECT_EQ("00000000000000000000001", f->Core.VakuumId);
   EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  // The clerk types the idle speed and CO, checks, and closes the test as passed.
+  host.parent->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent.get()));
+  auto type = [&](int col, int row, const char* text) {
+    f->qelsgAlap->SetCol(col);
+    f->qelsgAlap->SetRow(row);
+    f->qelsgAlap->setFocus();
+    QTest::keyClick(f->qelsgAlap, text[0]);
+    QTest::keyClicks(QApplication::focusWidget(), text + 1);
+  };
+  type(2, 1, "1200");
+  type(2, 2, "0,5");
+  f->qelsgAlap->SetRow(3);
+  EXPECT_EQ("1200", f->qelsgAlap->Cells(2, 1).substr(0, 4));
+  f->aBegin->Execute();
+  EXPECT_TRUE(Boxes().Records().empty()) << BoxTexts().front();
+  ASSERT_TRUE(f->Core.MeresKezdve);
+  for (vcl::TAction* action : {f->aBegin, f->aClose, f->aBadClose, f->aBreak}) action->Update();
   if (const char* path = std::getenv("TWOSTROKE_SCREENSHOT")) f->grab().save(QString::fromLocal8Bit(path));
+  // The kind's limit table, looked at and closed.
+  std::string limits;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* view = qobject_cast<TfrmLimitView*>(w); view != nullptr && view->isModal() && view->isVisible()) {
+        limits = view->rveLimit->Text();
+        view->btnOk->click();
+      }
+  });
+  f->aLimitShow->Execute();
+  EXPECT_NE(std::string::npos, limits.find("Határértékek: 2U")) << limits;
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, BoxTexts());
+  EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty()) << "closed and reset";
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  {
+    RdmTable t(f->Core.DbNaplo, "MUSZER_TANUSITVANY");
+    t.Select("");
+    std::string closed;
+    while (t.Fetch())
+      if (static_cast<std::string>(t["GJ_ID"]) == "00000000000000000000505")
+        closed += static_cast<std::string>(t["MTT_STATUS"]) + "/" + static_cast<std::string>(t["MTT_RESULT"]) + ";";
+    EXPECT_EQ("1/00000000000000000000001;", closed);
+  }
+  // Nothing is under way any more, as the next idle update finds.
+  f->aBreak->Update();
   EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
   KVQ_CloseConnection();
   kvq::ResetState();
@@ -823,6 +888,663 @@ TEST_F(FrameEight, ASecondInitLeavesTheFrameAsItIsAndEveryActionStartsAtTheGrids
   f->aVin->Execute();
   EXPECT_EQ(1, f->qelsgAlap->Col());
   EXPECT_EQ(1, f->qelsgAlap->Row());
+}
+
+}  // namespace
+
+namespace {
+
+// --- The measurement grid and the free-text fields ---
+
+constexpr const char* kGroup = "00000000000000000000010";
+
+class FrameEightGrid : public FrameEight {
+public:
+  // The measurement page of "Kétütemű A": every check passed, its one row of a disabled factory
+  // value (K_CO_GY) and an editable measured value (K_CO).
+  void OpenMeasurement(const char* kind = "Kétütemű A") {
+    CompleteBase(kind);
+    for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+      f->lvSzubjektiv->SetItemIndex(i);
+      f->lvSzubjektivDblClick();
+    }
+    ASSERT_TRUE(TabShown(f->tsMuszer));
+    f->PageControl1->setCurrentWidget(f->tsMuszer);
+    ASSERT_TRUE(f->qelsgAlap->DisabledCell(1, 1));
+    ASSERT_FALSE(f->qelsgAlap->DisabledCell(2, 1));
+  }
+  bool Hashed(const char* field) { return f->Core.MuszMap.IsHashMarked(field); }
+};
+
+TEST(TwoStrokeCells, ACellIsTidiedToItsMaskAndEachHalfOfARangeGetsItsZeros) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* mask;
+    const char* want;
+  };
+  const Case cells[] = {
+      {"no value", "---", "99,99", "---"},
+      {"a decimal closed up", "12, 5", "99,99", "12,5 "},
+      {"both halves of a range", "  ,50-12,  ", "99,99-99,99", " 0,50-12,0 "},
+      {"one place after the upper comma", "12,5-12, ", "99,9-99,9", "12,5-12, "},
+      {"no range, no zeros", " ,5", "9,9", " ,5"},
+      {"a leading minus", "-3,  ", "#9,99", "-3,0 "},
+      {"a mask longer than the text", "1, 5", "9,99999-99,999", "1,5 "},
+      {"a mask without a comma", "1 2-3", "99999", "1 2-3"},
+      {"an empty text", "", "99,99", ""},
+  };
+  for (const Case& c : cells) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, TfrmTwoStroke::NormaliseCellText(c.text, c.mask));
+  }
+  const Case parts[] = {
+      {"empty", "", "", ""},
+      {"nothing before the comma", "  ,50", "", " 0,50"},
+      {"a comma first", ",5", "", ",5"},
+      {"no comma", "  ", "", "  "},
+      {"no decimals, two places", "12,  ", "", "12,0 "},
+      {"no decimals, one place", "12, ", "", "12, "},
+      {"digits on both sides", "1,5", "", "1,5"},
+  };
+  for (const Case& c : parts) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.want, TfrmTwoStroke::FillZeros(c.text));
+  }
+  EXPECT_EQ(2, twostroke::PartnerColumn(1));
+  EXPECT_EQ(1, twostroke::PartnerColumn(2));
+  EXPECT_EQ(0, twostroke::PartnerColumn(3));
+}
+
+TEST_F(FrameEightGrid, TypingIntoAColumnEmptiesItsPartnerAlsoWhenThePartnerIsDisabled) {
+  OpenMeasurement();
+  std::string mask;
+  f->qelsgAlapGetEditMask(1, 1, mask);
+  EXPECT_EQ(f->Core.MuszMap.GetCellEditMask(kGroup, 1, 1), mask);
+  ASSERT_TRUE(f->Core.MuszMap.SetData(kGroup, 1, 1, "3,5"));
+  f->Core.MuszMap.SetHashMark("K_CO_GY", true);
+  f->Core.MuszMap.SetHashMark("K_CO", true);
+  f->tsMuszerShow();
+  ASSERT_EQ("3,5", f->qelsgAlap->Cells(1, 1));
+
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlap->setFocus();
+  QTest::keyClick(f->qelsgAlap, Qt::Key_7);
+  EXPECT_EQ("7", f->qelsgAlap->Cells(2, 1));
+  EXPECT_EQ("7", Map("K_CO"));
+  EXPECT_FALSE(Hashed("K_CO")) << "the typed cell's mark goes";
+  EXPECT_EQ("", f->qelsgAlap->Cells(1, 1)) << "the disabled partner is emptied too";
+  EXPECT_EQ("", Map("K_CO_GY"));
+  EXPECT_FALSE(Hashed("K_CO_GY"));
+}
+
+TEST_F(FrameEightGrid, OnlyAValueKeyInAnEnabledCellClearsItsHashMarks) {
+  OpenMeasurement();
+  struct Case {
+    const char* name;
+    char key;
+    bool clears;
+  };
+  const Case cases[] = {
+      {"a letter", 'a', true},     {"a capital", 'Z', true},     {"a digit", '5', true},  {"minus", '-', true},
+      {"plus", '+', true},         {"a full stop", '.', true},   {"a comma", ',', true},  {"Backspace", '\b', false},
+      {"a blank", ' ', false},     {"an accented letter", '\xE1', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->Core.MuszMap.SetHashMark("K_CO", true);
+    f->qelsgAlap->SetCol(2);
+    char key = c.key;
+    f->qelsgAlapKeyPress(key);
+    EXPECT_EQ(c.key, key) << "the key goes on unchanged";
+    EXPECT_EQ(!c.clears, Hashed("K_CO"));
+  }
+  // A disabled cell: nothing.
+  f->Core.MuszMap.SetHashMark("K_CO_GY", true);
+  f->qelsgAlap->SetCol(1);
+  char key = '7';
+  f->qelsgAlapKeyPress(key);
+  EXPECT_TRUE(Hashed("K_CO_GY"));
+}
+
+TEST_F(FrameEightGrid, TheCellBeingLeftIsTidiedInTheGridAndInTheMap) {
+  OpenMeasurement();
+  host.parent->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent.get()));
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlap->setFocus();
+  // The first key opens the cell's editor, which takes the rest.
+  QTest::keyClick(f->qelsgAlap, '-');
+  ASSERT_NE(nullptr, QApplication::focusWidget());
+  QTest::keyClicks(QApplication::focusWidget(), " ,5");
+  ASSERT_EQ("- ,5", f->qelsgAlap->Cells(2, 1));
+  ASSERT_EQ("- ,5", Map("K_CO"));
+  // Leaving the grid tidies the current cell: the stored value is the one shown.
+  f->eMotorho->setFocus();
+  EXPECT_EQ("-0,5", f->qelsgAlap->Cells(2, 1));
+  EXPECT_EQ("-0,5", Map("K_CO"));
+  // So does moving to another cell, which the grid asks about while the left cell is current.
+  f->qelsgAlap->SetCol(2);
+  f->qelsgAlapSetEditText(2, 1, "  ,50-12,  ");
+  f->qelsgAlap->SetCells(2, 1, "  ,50-12,  ");
+  bool can = true;
+  f->qelsgAlapSelectCellEx(1, 1, can);
+  EXPECT_TRUE(can);
+  EXPECT_EQ(" 0,50-12,0 ", f->qelsgAlap->Cells(2, 1));
+  // The map keeps its values without the blanks around them.
+  EXPECT_EQ("0,50-12,0", Map("K_CO"));
+}
+
+TEST_F(FrameEightGrid, RemarkAndTemperatureGoIntoTheMapOnEveryChange) {
+  OpenMeasurement();
+  f->mMegjegyzes->setFocus();
+  QTest::keyClicks(f->mMegjegyzes, "ab");
+  // The map keeps a remark as lines, each closed by CR LF.
+  EXPECT_EQ("ab\r\n", Map("MEGJEGYZES"));
+  QTest::keyClick(f->mMegjegyzes, Qt::Key_Return);
+  QTest::keyClicks(f->mMegjegyzes, "c");
+  EXPECT_EQ("ab\r\nc\r\n", Map("MEGJEGYZES"));
+  f->mMegjegyzes->clear();
+  EXPECT_EQ(std::string::npos, Map("MEGJEGYZES").find("ab"));
+  f->mMegjegyzesDblClick();
+
+  f->eMotorho->setFocus();
+  QTest::keyClicks(f->eMotorho, "85");
+  EXPECT_EQ("85", Map("MOTORHOMERSEKLET_ALTERNATIV"));
+  QTest::keyClicks(f->eMotorho, std::string(30, '9').c_str());
+  EXPECT_EQ(20u, f->eMotorho->Text().size());
+  EXPECT_EQ(f->eMotorho->Text(), Map("MOTORHOMERSEKLET_ALTERNATIV"));
+  f->eMotorho->clear();
+  EXPECT_EQ("", Map("MOTORHOMERSEKLET_ALTERNATIV"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- Starting, closing and interrupting ---
+
+class FrameEightClose : public FrameEightGrid {
+public:
+  // The measurement page with the ignition mode and place chosen.
+  void ChooseModes(const char* kind = "Kétütemű A") {
+    OpenMeasurement(kind);
+    Choose(f->cbVakuum, "Vákuummal");
+    Choose(f->cbFHP, "Lendkerék");
+    CheckOnlyTheMeasuredValue();
+  }
+  void CheckOnlyTheMeasuredValue() {
+    // The model's fixture marks its instrument fields checked, which no typed test fills: here
+    // only the measured value is, as on a two-stroke kind.
+    for (auto& [field, flag] : f->Core.MuszMap.CreateKey("ELLENORIZENDO", "MEZONEVEK")) flag = "0";
+    f->Core.MuszMap.CreateValue("ELLENORIZENDO", "MEZONEVEK", "K_CO") = "1";
+  }
+  // A value measured and checked by "Ellenőrzés".
+  void Started() {
+    ChooseModes();
+    f->qelsgAlapSetEditText(2, 1, "1,5");
+    f->aBegin->Execute();
+    ASSERT_TRUE(f->Core.MeresKezdve) << (BoxTexts().empty() ? "" : BoxTexts().front());
+    Boxes().Reset();
+  }
+  bool Enabled(vcl::TAction* action) {
+    action->Update();
+    return action->Enabled();
+  }
+  // Makes the nth write from now on fail; 0: none.
+  void FailWrite(int nth) {
+    auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    ASSERT_NE(nullptr, fail);
+    ASSERT_EQ(0, fail(host.connection, nth, nth > 0 ? 10054 : 0));
+  }
+  long SiteSerial() {
+    RdmTable partner(f->Core.DbAlap, "PARTNER");
+    partner.Select("");
+    long highest = 0;
+    while (partner.Fetch()) highest = std::max(highest, static_cast<long>(partner["PAR_TANSZAM"]));
+    return highest;
+  }
+  // The frame still holds the test: kind, typed value, vehicle and its lock.
+  void ExpectKept() {
+    EXPECT_FALSE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+    EXPECT_EQ("1,5", Map("K_CO"));
+    EXPECT_EQ("KET001", f->eGjRendszam->Text());
+    EXPECT_EQ(801, f->Core.LockedRecNo);
+    EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+  }
+  // The frame is back at its start and the vehicle free.
+  void ExpectReleased() {
+    EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+    EXPECT_EQ("", f->eGjRendszam->Text());
+    EXPECT_EQ(-1, f->cbTanAdo->ItemIndex());
+    EXPECT_FALSE(f->Core.MeresKezdve);
+    EXPECT_EQ(-1, f->Core.LockedRecNo);
+    EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+    for (vcl::TAction* a : {f->aBreak, f->aBadClose, f->aClose}) EXPECT_FALSE(Enabled(a)) << a->Caption();
+  }
+};
+
+TEST_F(FrameEightClose, TheActionsFollowTheStateOfTheTest) {
+  struct Row {
+    const char* state;
+    bool begin, close, badClose, brk;
+  };
+  std::vector<std::pair<Row, std::vector<bool>>> seen;
+  auto look = [&](Row row) {
+    seen.push_back({row, {Enabled(f->aBegin), Enabled(f->aClose), Enabled(f->aBadClose), Enabled(f->aBreak)}});
+    EXPECT_FALSE(Enabled(f->aRepairClose));
+    EXPECT_FALSE(f->aRepairClose->Visible());
+  };
+  look({"reset", false, false, false, false});
+  CompleteBase();
+  look({"kind loaded", false, false, false, true});
+  f->mMegjegyzes->setPlainText("x");
+  look({"with a remark", false, false, true, true});
+  f->mMegjegyzes->clear();
+  for (int i = 0; i < f->lvSzubjektiv->ItemCount(); ++i) {
+    f->lvSzubjektiv->SetItemIndex(i);
+    f->lvSzubjektivDblClick();
+  }
+  look({"measurement page, no modes", false, false, false, true});
+  Choose(f->cbVakuum, "Vákuummal");
+  look({"the mode alone", false, false, false, true});
+  Choose(f->cbFHP, "Lendkerék");
+  look({"mode and place", true, false, false, true});
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  CheckOnlyTheMeasuredValue();
+  f->aBegin->Execute();
+  look({"checked", true, true, false, true});
+  for (const auto& [row, got] : seen) {
+    SCOPED_TRACE(row.state);
+    EXPECT_EQ((std::vector<bool>{row.begin, row.close, row.badClose, row.brk}), got);
+  }
+}
+
+TEST_F(FrameEightClose, EllenorzesNamesTheMissingValueAndPassesOnceItIsThere) {
+  ChooseModes();
+  const int asked = link.calls;
+  f->aBegin->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ(0u, Boxes().Records()[0].text.rfind("Hiányzó ", 0)) << Boxes().Records()[0].text;
+  EXPECT_EQ("Nem felel meg", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_EQ(Id(3), Map("MERT_ERTEKEK_EREDMENY_ID"));
+  EXPECT_FALSE(f->Core.MeresKezdve);
+  EXPECT_FALSE(Enabled(f->aClose));
+  EXPECT_GT(link.calls, asked) << "the car-data limits are filled also after a failure";
+
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  const int before = link.calls;
+  f->aBegin->Execute();
+  EXPECT_TRUE(Boxes().Records().empty());
+  EXPECT_EQ("Megfelel", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_EQ(Id(1), Map("MERT_ERTEKEK_EREDMENY_ID"));
+  EXPECT_TRUE(f->Core.MeresKezdve);
+  EXPECT_TRUE(Enabled(f->aClose));
+  EXPECT_GT(link.calls, before);
+  EXPECT_EQ("1,5", f->qelsgAlap->Cells(2, 1)) << "the grid is built again from the map";
+
+  // Ignition mode and place that disagree fail the check after the map's own.
+  Boxes().Reset();
+  Choose(f->cbFHP, "Nem mérhető");
+  f->aBegin->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!"}, BoxTexts());
+  EXPECT_FALSE(f->Core.MeresKezdve);
+}
+
+TEST_F(FrameEightClose, APassedCloseAsksThenTakesTheSerialClosesAndLetsTheVehicleGo) {
+  Started();
+  // No: nothing happens.
+  Boxes().Script({vcl::IDNO});
+  f->aClose->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("Kérdés", Boxes().Records()[0].caption);
+  EXPECT_EQ("Biztosan lezárja a mérést?", Boxes().Records()[0].text);
+  EXPECT_EQ(vcl::MB_YESNO | vcl::MB_ICONQUESTION, Boxes().Records()[0].flags & 0xFF);
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ("Megfelel", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_TRUE(Enabled(f->aClose));
+  // The value gone: the evaluation fails, no question, and the action stays enabled.
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "");
+  f->aClose->Execute();
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ(0u, Boxes().Records()[0].text.rfind("Hiányzó ", 0));
+  EXPECT_EQ("Nem felel meg", Map("MERT_ERTEKEK_EREDMENY"));
+  EXPECT_TRUE(f->Core.MeresKezdve);
+  EXPECT_TRUE(Enabled(f->aClose));
+  // Yes: closed as passed with the next serial.
+  Boxes().Reset();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  const long serial = SiteSerial();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, BoxTexts());
+  EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+  EXPECT_NE(serial, SiteSerial()) << "a serial was taken";
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, ARefusedCloseShowsItsTextAndKeepsTheDataAndTheLock) {
+  Started();
+  const long serial = SiteSerial();
+  // The first write after those of the serial fails: a serial is taken, the close refused.
+  for (int nth = 1; nth < 40 && SiteSerial() == serial; ++nth) {
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(nth);
+    f->aClose->Execute();
+    FailWrite(0);
+  }
+  ASSERT_EQ(2u, Boxes().Records().size()) << "the question and the refusal";
+  EXPECT_FALSE(Boxes().Records()[1].text.empty());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_NE(serial, SiteSerial()) << "the serial taken stays used";
+  ExpectKept();
+  EXPECT_TRUE(Enabled(f->aClose)) << "the clerk can try again";
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, NoSerialStopsEveryCloseBeforeAnythingIsClosed) {
+  Started();
+  f->mMegjegyzes->setPlainText("hibás");
+  struct Way {
+    const char* name;
+    vcl::TAction* action;
+  };
+  for (const Way& way : {Way{"passed", f->aClose}, Way{"failed", f->aBadClose}, Way{"interrupted", f->aBreak}}) {
+    SCOPED_TRACE(way.name);
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(1);
+    way.action->Execute();
+    FailWrite(0);
+    ASSERT_EQ(2u, Boxes().Records().size());
+    EXPECT_EQ(QelExceptBase(10054).what(), Boxes().Records()[1].text);
+    EXPECT_EQ("", MttOf(kTwoStroke));
+    ExpectKept();
+  }
+}
+
+TEST_F(FrameEightClose, ASerialTheMapRefusesStopsTheCloseWithAnError) {
+  // "Kétütemű B" has no field for the serial.
+  ChooseModes("Kétütemű B");
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  f->aBegin->Execute();
+  ASSERT_TRUE(f->Core.MeresKezdve);
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aClose->Execute();
+  ASSERT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("Hiba", Boxes().Records()[1].caption);
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ(801, f->Core.LockedRecNo);
+  EXPECT_FALSE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
+}
+
+TEST_F(FrameEightClose, AFailedTestNeedsARemarkAndClosesAsFailedWithoutAnEvaluation) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  EXPECT_FALSE(Enabled(f->aBadClose));
+  f->mMegjegyzes->setPlainText("füstöl");
+  ASSERT_TRUE(Enabled(f->aBadClose));
+  Boxes().Script({vcl::IDNO});
+  f->aBadClose->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztos, hogy a jármű nem megfelelt?"}, BoxTexts());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  EXPECT_EQ("", Map("MERT_ERTEKEK_EREDMENY")) << "no evaluation ran";
+  // Refused: all stays.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  f->aBadClose->Execute();
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  // Done.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aBadClose->Execute();
+  EXPECT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("1/" + Id(3) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+}
+
+TEST_F(FrameEightClose, AnInterruptStoresTheTestAsInterruptedUnlessRefused) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  Boxes().Script({vcl::IDNO});
+  f->aBreak->Execute();
+  EXPECT_EQ(std::vector<std::string>{"Biztos, hogy megszakítja a vizsgálatot?"}, BoxTexts());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  f->aBreak->Execute();
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  f->aBreak->Execute();
+  EXPECT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  ExpectReleased();
+  // A refused vehicle leaves nothing to interrupt.
+  f->Core.GjId = "-1";
+  EXPECT_TRUE(f->EditInterrupt());
+  EXPECT_EQ(1u, Boxes().Records().size());
+}
+
+TEST_F(FrameEightClose, ClosingTheFrameDuringATestAsksAndInterruptsOrStays) {
+  ChooseModes();
+  f->qelsgAlapSetEditText(2, 1, "1,5");
+  ASSERT_TRUE(Enabled(f->aBreak));
+  ASSERT_TRUE(f->aBreak->Enabled());
+  ASSERT_TRUE(f->isVisible());
+  Boxes().Script({vcl::IDNO});
+  EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  ASSERT_EQ(1u, Boxes().Records().size());
+  EXPECT_EQ("Ablak bezárás", Boxes().Records()[0].caption);
+  EXPECT_EQ("Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?", Boxes().Records()[0].text);
+  EXPECT_TRUE(f->isVisible());
+  ExpectKept();
+  // Yes, but the interrupt is refused: the frame stays with its test.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  FailWrite(2);
+  EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  FailWrite(0);
+  EXPECT_EQ(2u, Boxes().Records().size());
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ("", MttOf(kTwoStroke));
+  ExpectKept();
+  // Yes: interrupted and hidden.
+  Boxes().Reset();
+  Boxes().Script({vcl::IDYES});
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  EXPECT_FALSE(f->isVisible());
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  EXPECT_EQ(-1, f->Core.LockedRecNo);
+  EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+}
+
+TEST_F(FrameEightClose, EveryFailingWriteOfAPassedCloseLeavesItClosedWholeOrOpenWithItsData) {
+  Started();
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { FailWrite(nth); };
+  loop.operation = [&] {
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    f->aClose->Execute();
+    return f->Core.MuszMap.GetTanusitvanyTipus().empty();
+  };
+  loop.check = [&](bool completed, int failed) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", host.station.File()})) << failed;
+    if (completed) {
+      EXPECT_EQ("1/" + Id(1) + ";", MttOf(kTwoStroke));
+      EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
+      return;
+    }
+    EXPECT_EQ(2u, Boxes().Records().size()) << "the refusal is shown";
+    EXPECT_EQ("", MttOf(kTwoStroke));
+    ExpectKept();
+  };
+  EXPECT_GT(loop.Run(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// --- The limit-table view ---
+
+class FrameEightLimits : public FrameEight {
+public:
+  TfrmLimitView* Shared() { return qobject_cast<TfrmLimitView*>(frmLimitView); }
+  // What a view shows of the RTF text.
+  static std::string Shown(const std::string& rtf) {
+    vcl::TRichView view;
+    view.LoadRTFFromText(rtf);
+    view.Format();
+    return view.Text();
+  }
+  static std::string File(const std::string& name) {
+    std::ifstream in(std::string(FRAME4_ATTACHMENT_DIR) + "/" + name + ".rtf", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+  // Points the attachment at new bytes.
+  void Replace(const std::string& name, const std::string& bytes) {
+    DbDescription& muszer = f->Core.DbMap["NOXKMUSZER"];
+    int32_t lobId = -1;
+    muszer.WriteLob(lobId, bytes.data(), static_cast<int>(bytes.size()), false);
+    RdmTable t(muszer, "CSATOLMANY");
+    t["CS_NEV"] = name;
+    t["CS_BLOB_TIP"] = "RTF";
+    ASSERT_TRUE(t.Find("NEV_BTIP"));
+    t["CS_BLOB_ID"] = static_cast<long>(lobId);
+    ASSERT_TRUE(t.Update(true));
+  }
+};
+
+TEST_F(FrameEightLimits, TheSharedViewShowsTheTableOfEachOfTheSixKinds) {
+  TfrmLimitView* view = Shared();
+  ASSERT_NE(nullptr, view) << "KVQ_Init made the shared view";
+  EXPECT_EQ(nullptr, view->parentWidget());
+  EXPECT_EQ("Rendeleti határérték táblázat", vcl::FromQt(view->windowTitle()));
+  EXPECT_EQ(3100, vcl::HelpContext(view));
+  EXPECT_TRUE(view->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(Qt::Tool, view->windowFlags() & Qt::WindowType_Mask);
+  EXPECT_EQ("Rendben", vcl::FromQt(view->btnOk->text()));
+  const std::pair<const char*, const char*> kinds[] = {
+      {"00000000000000000000001", "TAN_A1"}, {"00000000000000000000002", "TAN_A2"},
+      {"00000000000000000000003", "TAN_A3"}, {"00000000000000000000004", "TAN_A4"},
+      {"00000000000000000000005", "TAN_B1"}, {"00000000000000000000013", "TAN_2U"}};
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(view->ShowLimits(kind));
+    EXPECT_EQ(kind, view->Kind);
+    // Each table replaces the one before whole.
+    EXPECT_EQ(Shown(File(name)), view->rveLimit->Text());
+    EXPECT_NE(std::string::npos, view->rveLimit->Text().find(std::string("Határértékek: ") + (name + 4)))
+        << view->rveLimit->Text();
+  }
+  EXPECT_TRUE(Boxes().Records().empty());
+  view->show();
+  view->btnOk->click();
+  EXPECT_FALSE(view->isVisible());
+  view->show();
+  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+  EXPECT_FALSE(view->isVisible()) << "hiding a frame hides the view";
+}
+
+TEST_F(FrameEightLimits, TheSharedViewReadsATableOnceAndAFreshViewReadsItAgain) {
+  ASSERT_TRUE(Shared()->ShowLimits("00000000000000000000001"));
+  Replace("TAN_A1", "{\\rtf1 Új tábla}");
+  ASSERT_TRUE(Shared()->ShowLimits("00000000000000000000001"));
+  EXPECT_EQ(Shown(File("TAN_A1")), Shared()->rveLimit->Text()) << "the copy read first";
+  TfrmLimitView fresh;
+  ASSERT_TRUE(fresh.ShowLimits("00000000000000000000001"));
+  EXPECT_EQ("Új tábla", fresh.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, AKindWithoutATableEmptiesTheViewAndSaysSo) {
+  TfrmLimitView* view = Shared();
+  ASSERT_TRUE(view->ShowLimits("00000000000000000000013"));
+  EXPECT_FALSE(view->ShowLimits("00000000000000000000099"));
+  EXPECT_EQ("", view->rveLimit->Text()) << "no other kind's table stays";
+  EXPECT_EQ(std::vector<std::string>{"Ehhez a tanúsítványfajtához nincs határérték táblázat."}, BoxTexts());
+  ASSERT_EQ(1u, view->Attachments.count("00000000000000000000099"));
+  EXPECT_EQ("", view->Attachments["00000000000000000000099"]);
+  EXPECT_EQ(7u, view->Attachments.size());
+  // A table whose attachment is gone: the same.
+  {
+    RdmTable t(f->Core.DbMap["NOXKMUSZER"], "CSATOLMANY");
+    t["CS_NEV"] = "TAN_A3";
+    t["CS_BLOB_TIP"] = "RTF";
+    ASSERT_TRUE(t.Find("NEV_BTIP"));
+    ASSERT_TRUE(t.Delete());
+  }
+  TfrmLimitView fresh;
+  EXPECT_FALSE(fresh.ShowLimits("00000000000000000000003"));
+  EXPECT_EQ("", fresh.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, ADocumentIsReadUpToItsFirstZeroByte) {
+  Replace("TAN_A2", std::string("{\\rtf1 eleje}") + '\0' + "{\\rtf1 vége}");
+  TfrmLimitView view;
+  ASSERT_TRUE(view.ShowLimits("00000000000000000000002"));
+  EXPECT_EQ("eleje", view.rveLimit->Text());
+}
+
+TEST_F(FrameEightLimits, AnUnboundReaderRaisesItsErrorWhichTheFrameShows) {
+  TdmSharedModule* shared = dmSharedModule;
+  dmSharedModule = nullptr;
+  std::string text;
+  {
+    TfrmLimitView unbound;
+    try {
+      unbound.ShowLimits("00000000000000000000001");
+      ADD_FAILURE() << "an unbound reader read";
+    } catch (const DbDescError& e) {
+      EXPECT_EQ(2003, e.GetCode());
+      text = e.what();
+    }
+  }
+  f->Core.TanFajtaId = "00000000000000000000001";
+  f->aLimitShowExecute();
+  dmSharedModule = shared;
+  EXPECT_EQ(std::vector<std::string>{text}, BoxTexts());
+}
+
+TEST_F(FrameEightLimits, TheFramesOwnViewIsModalAndFreedOnceClosed) {
+  f->Core.TanFajtaId = "00000000000000000000013";
+  QPointer<TfrmLimitView> seen;
+  bool modal = false;
+  std::string shown;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* view = qobject_cast<TfrmLimitView*>(w); view != nullptr && view != frmLimitView && view->isVisible())
+        seen = view;
+    if (seen.isNull()) return;
+    modal = seen->isModal();
+    shown = seen->rveLimit->Text();
+    QTest::mouseClick(seen->btnOk, Qt::LeftButton);
+  });
+  f->aLimitShow->SetEnabled(true);
+  f->aLimitShowExecute();
+  EXPECT_TRUE(modal);
+  EXPECT_EQ(Shown(File("TAN_2U")), shown);
+  EXPECT_TRUE(seen.isNull()) << "the view is freed after closing";
+  EXPECT_TRUE(Boxes().Records().empty());
 }
 
 }  // namespace
