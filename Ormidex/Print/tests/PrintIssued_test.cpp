@@ -157,7 +157,7 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   for (const char* expected :
        {"OBD funkció teszt:", "Teljes körű", "Feszültségjel", "ÉRTÉKELÉS:", "SÓLYOM", "Sólyom S1", "ABC123",
         "Próba Telephely", "B0000001", "Kék", "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter",
-        "Felülvizsgáló műszer:", "1A2B"})
+        "Felülvizsgáló műszer:", "1A2B", "Km-óra állás", "Tanúsítványadó", "Összesített eredmény"})
     if (page.FindText(expected) == nullptr) missing += std::string(expected) + "\n";
   EXPECT_EQ("", missing);
   // Each row with its cells: the caption, then texts printed on the same line of the same band.
