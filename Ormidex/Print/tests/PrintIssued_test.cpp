@@ -136,7 +136,11 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   ASSERT_EQ(0, map.LoadCertificate(Id(901), &err)) << err;
   // What issuing the certificate writes beside the measurement.
   for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
-           {"IGAZOLOLAP_SZAM", "B0000001"}, {"PLAKETT_SZIN", "Kék"}, {"ERVENYESSEG_IDO", "2030.12.18."}})
+           {"SORSZAM", "2026/000001"},
+           {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+           {"IGAZOLOLAP_SZAM", "B0000001"},
+           {"PLAKETT_SZIN", "Kék"},
+           {"ERVENYESSEG_IDO", "2030.12.18."}})
     ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
   int address = 0;
   int size = 0;
@@ -156,7 +160,7 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   std::string missing;
   for (const char* expected :
        {"OBD funkció teszt:", "Teljes körű", "Feszültségjel", "ÉRTÉKELÉS:", "SÓLYOM", "Sólyom S1", "ABC123",
-        "Próba Telephely", "B0000001", "Kék", "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter",
+        "Próba Telephely", "2026/000001", "B0501231000126", "B0000001", "Kék", "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter",
         "Felülvizsgáló műszer:", "1A2B", "Km-óra állás", "Tanúsítványadó", "Összesített eredmény"})
     if (page.FindText(expected) == nullptr) missing += std::string(expected) + "\n";
   EXPECT_EQ("", missing);
