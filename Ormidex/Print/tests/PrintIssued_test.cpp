@@ -3,6 +3,9 @@
 // check after them, and the shown page written to PDF and read back with its accents.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,10 +14,9 @@
 #include "PrintRunners.h"
 #include "PrintServices.h"
 #include "QelMuszMap.h"
-#include "RdmTanPreview.h"
 #include "ReportFixture.h"
 #include "RunTool.h"
-#include "qr_TanPrintView.h"
+#include "StationCache.h"
 
 using kindtest::Id;
 using namespace reporttest;
@@ -115,34 +117,86 @@ TEST_F(PrintIssued, ARefusedPageComesBackAsTheEntryPointsError) {
   EXPECT_TRUE(catcher.shown.empty());
 }
 
-// The demo station's kind A1 fills the certificate page's tables, so its measurements print every
-// block.
-TEST(DemoKind, AnA1MeasurementFillsEveryBlockOfThePage) {
+// The demo station's stored A1 measurement of ABC123, issued as a blob and printed through the
+// entry point: the petrol vehicle's normal page only, every block filled from the measurement
+// (the technology rows, the OBD test with its stored fault, the evaluation, the tester), and the
+// page written to PDF and read back with its accents.
+TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   kindtest::KindStation station(false);
-  std::vector<std::string> args;
-  for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER", "NOXKRAKT"}) {
-    args.push_back("--seed");
-    args.push_back(std::string(DEMO_SEED_DIR) + "/" + db + ".demo.seed");
-  }
-  args.push_back(station.File());
-  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
+    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+  QelTanusBase base;
+  ASSERT_EQ(0, base.Init(station.connection));
   QelMuszMap map;
   ASSERT_EQ(0, map.Init(station.connection));
   std::string err;
-  ASSERT_EQ(0, map.LoadCertificateKind(Id(1), &err)) << err;
-  const TanMainDataType d = RdmTanPreview::Gather(&map, 3);
-  EXPECT_EQ(0, d.TanSysData.Tan);
-  ASSERT_GE(d.TechDatas.size(), 3u);
-  for (size_t row = 0; row < 3; ++row) EXPECT_FALSE(d.TechDatas[row].Col0.empty()) << row;
-  EXPECT_EQ(1u, d.TanOBDData.TechDatas.size());
-  EXPECT_EQ(1u, d.MerDatasErtek.size());
-  EXPECT_EQ(3u, d.MerDatasStatusz.size());
-  TqrTanPrintView report;
-  report.SetTanData(d);
-  const report::Page& page = report.Prepare().pages.at(0);
-  for (const char* block : {"A felülvizsgálati technológiai adatok", "OBD funkció teszt:", "ÉRTÉKELÉS:",
-                            "Felülvizsgáló műszer:"})
-    EXPECT_NE(nullptr, page.FindText(block)) << block;
+  ASSERT_EQ(0, map.LoadCertificate(Id(901), &err)) << err;
+  // What issuing the certificate writes beside the measurement.
+  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
+           {"SORSZAM", "2026/000001"},
+           {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+           {"IGAZOLOLAP_SZAM", "B0000001"},
+           {"PLAKETT_SZIN", "Kék"},
+           {"ERVENYESSEG_IDO", "2030.12.18."}})
+    ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
+  int address = 0;
+  int size = 0;
+  ASSERT_EQ(0, base.StoreMapBlob(map, &address, &size, &err)) << err;
+  int type = 1;
+  int status = 1;
+  int xbhId = 0;
+  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", Id(501), "", &type, &status, 0, 0, 0, &xbhId, &err))
+      << err;
+
+  RegisterPrintouts();
+  qeltest::PreviewCatcher catcher;
+  ASSERT_EQ(0, base.PrintIssuedCertificate(xbhId, false, &err, true)) << err;
+  SetPrintServices({});
+  ASSERT_EQ(1u, catcher.shown.size()) << "a petrol vehicle prints the normal page alone";
+  const report::Page& page = catcher.shown[0].pages.at(0);
+  std::string missing;
+  for (const char* expected :
+       {"OBD funkció teszt:", "Teljes körű", "Feszültségjel", "ÉRTÉKELÉS:", "SÓLYOM", "Sólyom S1", "ABC123",
+        "Próba Telephely", "2026/000001", "B0501231000126", "B0000001", "Kék", "A kipufogó tömítettsége rendben; a motor üzemmeleg.", "Szőke Péter",
+        "Felülvizsgáló műszer:", "1A2B", "Km-óra állás", "Tanúsítványadó", "Összesített eredmény"})
+    if (page.FindText(expected) == nullptr) missing += std::string(expected) + "\n";
+  EXPECT_EQ("", missing);
+  // Each row with its cells: the caption, then texts printed on the same line of the same band.
+  const struct {
+    const char* caption;
+    std::vector<std::string> cells;
+  } rows[] = {{"Alapjárati fordulatszám", {"820", "Megfelelt"}},
+              {"CO emelt alapjáraton", {"0.08", "Megfelelt"}},
+              {"Motorhőmérséklet", {"80", "86", "Megfelelt"}},
+              {"Zárásszög", {"42", "Megfelelt"}},
+              {"Tárolt hibák száma", {"1", "Rendben"}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    const report::Item* caption = page.FindText(row.caption);
+    ASSERT_NE(nullptr, caption);
+    for (const std::string& cell : row.cells) {
+      const bool beside = std::any_of(page.items.begin(), page.items.end(), [&](const report::Item& item) {
+        return item.text == cell && item.band == caption->band && std::abs(item.y - caption->y) < kTol &&
+               item.x > caption->x;
+      });
+      EXPECT_TRUE(beside) << cell;
+    }
+  }
+  // The stored fault is a row of the fault-code list, at its column.
+  const report::Item* fault = page.FindText("P0420 Katalizátor hatásfoka a küszöb alatt (1. hengersor)");
+  ASSERT_NE(nullptr, fault);
+  EXPECT_EQ("qrsdErrDatas", fault->band);
+  EXPECT_NEAR(kLeftMargin + 57.0, fault->x, kTol);
+  const std::string text = PdfText(catcher.shown[0], std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/demo-a1.pdf");
+  for (const char* expected : {"Alapjárati fordulatszám", "OBD funkció teszt:", "Tárolt hibák száma",
+                               "P0420 Katalizátor hatásfoka a küszöb alatt", "Rendben", "ÉRTÉKELÉS:", "Szőke Péter",
+                               "ferdehátú", "A kipufogó tömítettsége rendben; a motor üzemmeleg."}) {
+    SCOPED_TRACE(expected);
+    EXPECT_NE(std::string::npos, text.find(Utf8(expected))) << text;
+  }
 }
 
 }  // namespace
