@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include "FlowFrame.h"
+#include "MuszerTanRules.h"
 #include "Ormidex/KvqHost.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -328,6 +329,219 @@ TEST_F(MeasurementStart, ARepeatedStartStoresTheEarlierMeasurementAsInterruptedO
   EXPECT_FALSE(Map("SORSZAM").empty());
   EXPECT_EQ(0u, remarkInside.rfind("ujra", 0)) << remarkInside;
   EXPECT_TRUE(f->FCanSaveAsPassed);
+}
+
+}  // namespace
+
+namespace {
+
+using muszertanflow::FlowFrame;
+
+constexpr const char* kFailing = "00000000000000000000003";
+constexpr const char* kKindA4 = "00000000000000000000004";
+
+// An A4 test prepared and its start pressed; the callback writes the table's values.
+class A4Start : public FlowFrame {
+public:
+  void SetUp() override {
+    FlowFrame::SetUp();
+    if (HasFatalFailure()) return;
+    // The OBD communication results, which the demo's A4 lacks.
+    for (const auto& [an, field] : {std::pair{"00000000000000000000990", "N_KOMMUNIKACIO_RENDBEN_ID"},
+                                    std::pair{"00000000000000000000991", "G_KOMMUNIKACIO_RENDBEN_ID"}}) {
+      kindtest::Add(Db("NOXKMUSZER"), "ADAT_NEVEK", {{"AN_ID", an}, {"AN_CAPTION", field}});
+      for (const char* kind : {kKindA4, muszertan::kKindA3})
+        kindtest::Add(Db("NOXKMUSZER"), "TANF_ADATOK", {{"TAF_ID", kind}, {"AN_ID", an}, {"MTM_NAME", field}});
+      kindtest::Add(Db("NOXKNAPLO"), "MUSZERTAN_MEZOK", {{"MTM_NAME", field}});
+    }
+    Prepare();
+    KVQ_SetMuszerCallbackFn(MeasureCallback, &program);
+  }
+  // The demo car on a fresh A4 test whose visual checks passed.
+  void Prepare() {
+    Pick(muszertanflow::kCar);
+    Choose(f->cbTanAdo, 0);
+    int item = -1;
+    for (const auto& [key, tafId] : f->FCertificateKinds)
+      for (int i = 0; i < f->cbTanFajta->ItemCount(); ++i)
+        if (tafId == kKindA4 && f->cbTanFajta->ItemObject(i) == key) item = i;
+    Choose(f->cbTanFajta, item);
+    ASSERT_EQ(kKindA4, f->FTafId);
+    QTest::keyClicks(f->meGjKmSzamlalo, "123456");
+    Choose(f->cbDbAzon, 0);
+    Choose(f->cbA4LambdaSzonda, 0);
+    ASSERT_TRUE(TabShown(f->tsSzubjektiv));
+    PassVisualChecks();
+    std::string err;
+    ASSERT_TRUE(f->FMuszMap.SetValue("N_CO_EID", "00000000000000000000001", &err)) << err;
+  }
+  void TearDown() override {
+    KVQ_SetMuszerCallbackFn(nullptr, nullptr);
+    FlowFrame::TearDown();
+  }
+  // The OBD question answered, the remark the map holds at that moment kept.
+  void AnswerObdQuestion(int answer) {
+    Boxes().SetAnswerer([this, answer](const vcl::MessageBoxRecord& box) {
+      if (box.caption != "Kérdés") return vcl::IDOK;
+      remarkAtQuestion = Map("MEGJEGYZES");
+      return answer;
+    });
+  }
+  std::string remarkAtQuestion;
+  // The instrument's serial is written first unless `serial` is false.
+  void Press(std::vector<std::pair<const char*, const char*>> values, bool serial = true) {
+    program.measure = [values, serial](const std::string& id) {
+      if (serial) {
+        EXPECT_EQ(KVQ_OK, Set(id, "MUSZER_GYARISZAM", muszertanflow::kDemoInstrument.c_str()));
+      }
+      for (const auto& [field, value] : values) EXPECT_EQ(KVQ_OK, Set(id, field, value)) << field;
+      return 0;
+    };
+    f->aBeginUpdate();
+    f->aBeginExecute();
+  }
+  Program program;
+};
+
+const char* const kObdQuestion =
+    "Nincs kommunikáció az OBD rendszerrel, ezért a mérés nem folytatható.\r\nÁt kíván állni A3-as tanúsítvány "
+    "szerinti mérésre?";
+const char* const kObdText = "Nincs kommunikáció az OBD rendszerrel, ezért a mérés nem folytatható.\r\n";
+
+using Values = std::vector<std::pair<const char*, const char*>>;
+
+TEST_F(A4Start, TheObdCommunicationCountsOnlyWithItsMeasurementAndNoSavesTheTestAsFailed) {
+  struct Case {
+    const char* name;
+    Values values;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"a failing normal value", {{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, true},
+      {"a failing gas value alone",
+       {{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {"G_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, true},
+      {"a failing normal value without the normal id", {{"BELSO_MERESAZON_GAZOS", "G-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, false},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!first) Prepare();
+    first = false;
+    if (HasFatalFailure()) return;
+    f->mMegjegyzes->setPlainText("sajat");
+    remarkAtQuestion.clear();
+    AnswerObdQuestion(vcl::IDNO);
+    Press(c.values);
+    const std::string mttId = f->FMuszMap.GetMeresId();
+    const std::vector<std::string> boxes = TakeBoxes();
+    if (!c.asks) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_TRUE(f->FCanSaveAsPassed);
+      EXPECT_EQ("0", TestRow(mttId).substr(0, 1));
+      continue;
+    }
+    EXPECT_EQ(std::vector<std::string>{kObdQuestion}, boxes);
+    EXPECT_TRUE(f->FMuszMap.GetMeresId().empty()) << "the frame is emptied";
+    ASSERT_FALSE(program.ids.empty());
+    const std::string closed = program.ids.back();
+    EXPECT_EQ(std::string("1|") + kFailing, TestRow(closed));
+    EXPECT_EQ(std::string(kObdText) + "sajat\r\n", remarkAtQuestion);
+  }
+}
+
+TEST_F(A4Start, AFailingMilResultSavesTheTestAsFailed) {
+  const char* const fields[] = {"N_MIL_LAMPA_SZEMRE_ID", "G_MIL_LAMPA_SZEMRE_ID", "N_MIL_LAMPA_SZAB_ID",
+                                "G_MIL_LAMPA_SZAB_ID",   "N_MIL_LAMPA_STAT_ID",   "G_MIL_LAMPA_STAT_ID"};
+  bool first = true;
+  for (const char* field : fields) {
+    SCOPED_TRACE(field);
+    if (!first) Prepare();
+    first = false;
+    if (HasFatalFailure()) return;
+    Press({{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {field, kFailing}});
+    EXPECT_EQ(std::vector<std::string>{"A MIL lámpa mérése sikertelen. Mérés mentése nem megfeleltként."}, TakeBoxes());
+    ASSERT_FALSE(program.ids.empty());
+    EXPECT_EQ(std::string("1|") + kFailing, TestRow(program.ids.back()));
+    EXPECT_TRUE(f->FMuszMap.GetMeresId().empty());
+  }
+}
+
+TEST_F(A4Start, AFaultMemoryWithEntriesKeepsTheTestOpenButNotPassable) {
+  struct Case {
+    const char* name;
+    Values values;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"normal only", {{"BELSO_MERESAZON", "N-1"}, {"N_HIBATAROLO_DB", "2"}},
+       "A normál hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"},
+      {"both",
+       {{"BELSO_MERESAZON", "N-1"}, {"BELSO_MERESAZON_GAZOS", "G-1"}, {"N_HIBATAROLO_DB", "1"}, {"G_HIBATAROLO_DB", "3"}},
+       "A normál hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"
+       "A gázos hibatároló nem üres! A mérés megfeleltként nem menthető.\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Press(c.values);
+    EXPECT_EQ(std::vector<std::string>{c.text}, TakeBoxes());
+    EXPECT_FALSE(f->FCanSaveAsPassed);
+    EXPECT_FALSE(f->FMuszMap.GetMeresId().empty()) << "the test stays open";
+  }
+}
+
+TEST_F(A4Start, YesSwitchesToAnA3TestOnANewRowWithTheDataMeasuredSoFar) {
+  AnswerObdQuestion(vcl::IDYES);
+  Press({{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}});
+  EXPECT_EQ(std::vector<std::string>{kObdQuestion}, TakeBoxes());
+  const std::string a4Row = program.ids.back();
+  const std::string a3Row = f->FMuszMap.GetMeresId();
+  EXPECT_EQ(std::string("1|") + kFailing, TestRow(a4Row));
+  ASSERT_EQ(23u, a3Row.size());
+  EXPECT_NE(a4Row, a3Row);
+  EXPECT_EQ("0", TestRow(a3Row).substr(0, 1));
+  EXPECT_EQ(muszertan::kKindA3, f->FTafId);
+  EXPECT_EQ(muszertan::kKindA3, f->FMuszMap.GetTanusitvanyTipus());
+  EXPECT_TRUE(f->FA3Switched);
+  EXPECT_FALSE(f->FCanSaveAsPassed);
+  EXPECT_EQ("", Map("BELSO_MERESAZON"));
+  EXPECT_EQ("", Map("BELSO_MERESAZON_GAZOS"));
+  EXPECT_EQ("A3", Map("MERESVEZERLO_PRG_SORSZAM"));
+  EXPECT_EQ(0u, remarkAtQuestion.rfind(kObdText, 0)) << remarkAtQuestion;
+  for (int row = 1; row < f->FMuszMap.GetGroupRowCount(muszertan::kGroupBase); ++row)
+    for (const int column : {3, 4, 5})
+      EXPECT_EQ("", f->FMuszMap.GetCellData(muszertan::kGroupBase, column, row)) << column << "," << row;
+  // The kind list names the kind under way, so the vehicle search stays off.
+  ASSERT_GE(f->cbTanFajta->ItemIndex(), 0);
+  EXPECT_EQ(muszertan::kKindA3, f->FCertificateKinds[f->cbTanFajta->ItemObject(f->cbTanFajta->ItemIndex())]);
+  f->aRendszamUpdate();
+  EXPECT_FALSE(f->aRendszam->Enabled());
+  for (QWidget* w : {static_cast<QWidget*>(f->cbA4LambdaSzonda), static_cast<QWidget*>(f->cbB1FustolesBes),
+                     static_cast<QWidget*>(f->cbB1SpecFord)})
+    EXPECT_TRUE(w->isHidden());
+  EXPECT_FALSE(f->gbVakuum->isHidden());
+  EXPECT_FALSE(f->gbMotorolaj->isHidden());
+}
+
+TEST_F(A4Start, ASwitchThatCannotLoadTheA3KindInterruptsTheA4Test) {
+  kindtest::Remove(Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", muszertan::kKindA3}});
+  Boxes().Script({vcl::IDYES});
+  Press({{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}});
+  const std::vector<std::string> boxes = TakeBoxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Az új tanúsítvány létrehozása sikertelen. Mérés megszakítva.", boxes[1]);
+  EXPECT_TRUE(f->FMuszMap.GetMeresId().empty());
+  EXPECT_EQ("2", TestRow(program.ids.back()).substr(0, 1)) << "stored as interrupted";
+}
+
+TEST_F(A4Start, ASwitchThatCannotCopyTheDataInterruptsTheA4Test) {
+  // No instrument serial written: the A3 kind refuses the empty serial.
+  Boxes().Script({vcl::IDYES});
+  Press({{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}}, false);
+  const std::vector<std::string> boxes = TakeBoxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Az új tanúsítvány másolása sikertelen. Mérés megszakítva.", boxes[1]);
+  EXPECT_TRUE(f->FMuszMap.GetMeresId().empty());
+  EXPECT_EQ("2", TestRow(program.ids.back()).substr(0, 1)) << "stored as interrupted";
 }
 
 }  // namespace
