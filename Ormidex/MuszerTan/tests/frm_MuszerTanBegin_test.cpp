@@ -544,4 +544,39 @@ TEST_F(A4Start, ASwitchThatCannotCopyTheDataInterruptsTheA4Test) {
   EXPECT_EQ("2", TestRow(program.ids.back()).substr(0, 1)) << "stored as interrupted";
 }
 
+TEST_F(A4Start, ASwitchWhoseA3RowCannotBeOpenedShowsWhyAndReleasesTheFrame) {
+  // While the program measures, another workplace takes an open row of the same vehicle.
+  const std::string foreignRow = "00000000000000000000778";
+  const int32_t other = host.station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+  DbDescMap map;
+  map.SetConnection(other);
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  RdmTable rows(map["NOXKNAPLO"], "MUSZER_TANUSITVANY");
+  AnswerObdQuestion(vcl::IDYES);
+  program.measure = [&](const std::string& id) {
+    Set(id, "MUSZER_GYARISZAM", muszertanflow::kDemoInstrument.c_str());
+    Set(id, "BELSO_MERESAZON", "N-1");
+    Set(id, "N_KOMMUNIKACIO_RENDBEN_ID", kFailing);
+    rows.ClearRecBuffer();
+    rows["MTT_ID"] = foreignRow;
+    rows["GJ_ID"] = muszertanflow::kCar;
+    rows["MTT_STATUS"] = 0L;
+    rows.Append();
+    std::string holder;
+    EXPECT_TRUE(rows.LockRecord(DbHandler::RecordCounter(foreignRow), holder));
+    return 0;
+  };
+  f->aBeginUpdate();
+  f->aBeginExecute();
+  const std::vector<std::string> boxes = TakeBoxes();
+  ASSERT_EQ(2u, boxes.size()) << ::testing::PrintToString(boxes);
+  EXPECT_EQ(QelExceptBase(20002).what(), boxes[1]);
+  ASSERT_FALSE(program.ids.empty());
+  EXPECT_EQ(std::string("1|") + kFailing, TestRow(program.ids.back())) << "the A4 test stays saved as failed";
+  EXPECT_TRUE(f->FMuszMap.GetMeresId().empty()) << "no A3 test without its row";
+  EXPECT_EQ(-1, f->FVehicleLock);
+  EXPECT_FALSE(f->FA3Switched);
+  rows.UnlockRecord(DbHandler::RecordCounter(foreignRow));
+}
+
 }  // namespace
