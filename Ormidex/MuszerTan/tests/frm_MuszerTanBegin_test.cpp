@@ -64,6 +64,14 @@ public:
     kindtest::Change(Db("NOXKMUSZER"), "MUSZERTAN_CELLAK", "MTCS_ID_MTIP_ID",
                      {{"MTCS_ID", "00000000000000000000003"}, {"MTIP_ID", "00000000000000000000003"}}, "MCT_ID",
                      "00000000000000000000002");
+    // The instrument's remark fields, which the demo's A1 lacks.
+    for (const auto& [an, field] : {std::pair{"00000000000000000000992", "N_MEGJEGYZES_MUSZERES"},
+                                    std::pair{"00000000000000000000993", "G_MEGJEGYZES_MUSZERES"}}) {
+      kindtest::Add(Db("NOXKMUSZER"), "ADAT_NEVEK", {{"AN_ID", an}, {"AN_CAPTION", field}});
+      kindtest::Add(Db("NOXKMUSZER"), "TANF_ADATOK",
+                    {{"TAF_ID", muszertanflow::kKindA1}, {"AN_ID", an}, {"MTM_NAME", field}});
+      kindtest::Add(Db("NOXKNAPLO"), "MUSZERTAN_MEZOK", {{"MTM_NAME", field}});
+    }
     PrepareA1();
     PassVisualChecks();
     // The demo kind asks the evaluation of the CO value before the start.
@@ -134,6 +142,8 @@ TEST_F(MeasurementStart, AFirstStartOpensAndLocksTheRowStampsItAndHandsItsIdToTh
   program.measure = [&](const std::string& id) {
     seenInside = Get("MERES_KEZDET");
     EXPECT_EQ(KVQ_OK, Set(id, "BELSO_MERESAZON", "N-1"));
+    EXPECT_EQ(KVQ_OK, Set(id, "N_MEGJEGYZES_MUSZERES", ""));
+    EXPECT_EQ(KVQ_OK, Set(id, "G_MEGJEGYZES_MUSZERES", "gaz megjegyzes"));
     return 0;
   };
   Press();
@@ -147,8 +157,8 @@ TEST_F(MeasurementStart, AFirstStartOpensAndLocksTheRowStampsItAndHandsItsIdToTh
   EXPECT_EQ("2021.03.02. 10:20:30", seenInside);
   EXPECT_EQ("2021.03.02. 10:20:30", Map("MERES_KEZDET"));
   EXPECT_TRUE(f->FCanSaveAsPassed);
-  // The demo kind has no instrument remark fields: the memo stays empty.
-  EXPECT_EQ("", vcl::FromQt(f->mMuszeresMegjegyzes->toPlainText()));
+  // Only a gas remark: its heading, the remark and an empty line.
+  EXPECT_EQ("Gázos ---\ngaz megjegyzes\n\n", vcl::FromQt(f->mMuszeresMegjegyzes->toPlainText()));
 }
 
 TEST_F(MeasurementStart, StopsAtEachFailedStepWithItsTextAndCallsNoCallback) {
