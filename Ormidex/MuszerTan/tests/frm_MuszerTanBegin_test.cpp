@@ -318,6 +318,29 @@ TEST_F(MeasurementStart, InsideTheCallbackTheFieldExportsWorkAndTheFrameCannotBe
   EXPECT_NE(std::string::npos, dump.find("IG-1"));
 }
 
+// The whole way of a passing A1 test: what the program measured judged, then saved as passed.
+TEST_F(MeasurementStart, AMeasuredA1TestWithinItsLimitsIsSavedAsPassed) {
+  const int notMeasurable = 2;  // "Nem mérhető" in both ignition lists
+  Choose(f->cbVakuum, notMeasurable);
+  Choose(f->cbFHP, notMeasurable);
+  program.measure = [](const std::string& id) {
+    Set(id, "MUSZER_GYARISZAM", muszertanflow::kDemoInstrument.c_str());
+    Set(id, "BELSO_MERESAZON", "N-1");
+    Set(id, "N_CO", "0,12");
+    Set(id, "G_FUST", "0,5");
+    // The place the instrument found, as the clerk chose it.
+    return Set(id, "N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", Get("ALAPELOGYUJTAS_FHP_ID").c_str());
+  };
+  Press();
+  EXPECT_TRUE(TakeBoxes().empty());
+  ASSERT_TRUE(f->FCanSaveAsPassed);
+  Boxes().Script({vcl::IDYES});
+  f->aCloseExecute();
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, TakeBoxes());
+  EXPECT_EQ(std::string("1|") + muszertan::kResultPassed, TestRow(program.ids.back()));
+  EXPECT_TRUE(f->FMuszMap.GetMeresId().empty());
+}
+
 TEST_F(MeasurementStart, ARepeatedStartStoresTheEarlierMeasurementAsInterruptedOnTheSameRow) {
   Press();
   ASSERT_TRUE(TakeBoxes().empty());
