@@ -191,19 +191,6 @@ void Choose(vcl::TComboBox* combo, int index) {
 // Frame 0 with the demo car on an A1 test ready to start: picked, header filled, visual checks
 // passed, ignition mode chosen. Null with the reason when it cannot be prepared.
 TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
-  {
-    // The demo's smoke cell keeps its result field like an interval bound, which no start passes.
-    DbDescMap map;
-    map.SetConnection(station.connection);
-    map.OpenAllTablespaces();
-    RdmTable cells(*map.GetDescriptor("NOXKMUSZER"), "MUSZERTAN_CELLAK");
-    cells["MTCS_ID"] = "00000000000000000000003";
-    cells["MTIP_ID"] = "00000000000000000000003";
-    if (cells.Find("MTCS_ID_MTIP_ID")) {
-      cells["MCT_ID"] = "00000000000000000000002";
-      cells.Update(true);
-    }
-  }
   if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
     why = KVQ_GetErrorText();
     return nullptr;
@@ -230,7 +217,6 @@ TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
   Choose(frame->cbVakuum, 0);
   Choose(frame->cbFHP, 0);
   std::string err;
-  frame->FMuszMap.SetValue("N_CO_EID", "00000000000000000000001", &err);
   frame->FMuszMap.SetValue("MUSZER_GYARISZAM", "GA-1001", &err);
   if (frame->FTafId != kKindA1) why = "kind A1 not chosen";
   return why.empty() ? frame : nullptr;

@@ -60,10 +60,6 @@ public:
     FlowFrame::SetUp();
     if (HasFatalFailure()) return;
     TfrmMuszerTan::SetWorkstationClock([] { return std::time_t{1614676830}; });
-    // The demo's smoke cell holds its result field like an interval bound, which no start passes.
-    kindtest::Change(Db("NOXKMUSZER"), "MUSZERTAN_CELLAK", "MTCS_ID_MTIP_ID",
-                     {{"MTCS_ID", "00000000000000000000003"}, {"MTIP_ID", "00000000000000000000003"}}, "MCT_ID",
-                     "00000000000000000000002");
     // The instrument's remark fields, which the demo's A1 lacks.
     for (const auto& [an, field] : {std::pair{"00000000000000000000992", "N_MEGJEGYZES_MUSZERES"},
                                     std::pair{"00000000000000000000993", "G_MEGJEGYZES_MUSZERES"}}) {
@@ -74,9 +70,6 @@ public:
     }
     PrepareA1();
     PassVisualChecks();
-    // The demo kind asks the evaluation of the CO value before the start.
-    std::string err;
-    ASSERT_TRUE(f->FMuszMap.SetValue("N_CO_EID", "00000000000000000000001", &err)) << err;
     Choose(f->cbVakuum, 0);
     Choose(f->cbFHP, 0);
     program.measure = [](const std::string& id) {
@@ -179,20 +172,21 @@ TEST_F(MeasurementStart, StopsAtEachFailedStepWithItsTextAndCallsNoCallback) {
       {"a required field empty",
        [](MeasurementStart* t) {
          std::string err;
-         t->f->FMuszMap.SetValue("N_CO_EID", "", &err);
+         t->f->FMuszMap.SetValue("RENDSZAM", "", &err);
        },
-       "Hiányzó N_CO_EID adat!", false},
+       "Hiányzó RENDSZAM adat!", false},
       {"the row's id not made", [](MeasurementStart* t) { FailNthWrite(t->host.connection, 1, 10011); },
        "A mérési tanúsítvány egyedi azonosítójának létrehozása nem sikerült.", true},
       {"the rows not read", [](MeasurementStart* t) { FailNthRead(t->host.connection, 1, 10011); },
        "Hiba a hiba kódja:10011", true},
   };
+  const std::string plate = Map("RENDSZAM");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     program.ids.clear();
     Choose(f->cbVakuum, 0);
     std::string err;
-    f->FMuszMap.SetValue("N_CO_EID", "00000000000000000000001", &err);
+    f->FMuszMap.SetValue("RENDSZAM", plate, &err);
     f->FMuszMap.SetValue("MERES_KEZDET", "", &err);
     KVQ_SetMuszerCallbackFn(MeasureCallback, &program);
     const int rows = Rows("NOXKNAPLO", "MUSZER_TANUSITVANY");
@@ -405,8 +399,6 @@ public:
     Choose(f->cbA4LambdaSzonda, 0);
     ASSERT_TRUE(TabShown(f->tsSzubjektiv));
     PassVisualChecks();
-    std::string err;
-    ASSERT_TRUE(f->FMuszMap.SetValue("N_CO_EID", "00000000000000000000001", &err)) << err;
   }
   void TearDown() override {
     KVQ_SetMuszerCallbackFn(nullptr, nullptr);
