@@ -185,6 +185,8 @@ void TfrmMuszerTan::BuildActions() {
   aBreak->OnExecute = [this](vcl::TAction*) { aBreakExecute(); };
   aBreak->OnUpdate = [this](vcl::TAction*) { aBreakUpdate(); };
   aRepairClose->OnUpdate = [this](vcl::TAction*) { aRepairCloseUpdate(); };
+  aBegin->OnExecute = [this](vcl::TAction*) { aBeginExecute(); };
+  aBegin->OnUpdate = [this](vcl::TAction*) { aBeginUpdate(); };
   // Nothing is under way before a kind is chosen.
   for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak}) action->SetEnabled(false);
   aRepairClose->SetVisible(false);

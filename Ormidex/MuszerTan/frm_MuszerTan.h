@@ -126,6 +126,9 @@ public:
   void aBreakExecute();
   void aBreakUpdate();
   void aRepairCloseUpdate();
+  // Starting a measurement through the host's measurement callback.
+  void aBeginUpdate();
+  void aBeginExecute();
   bool EditInterrupt();
   bool EditBadClose(bool resetFrame);
   void PickInstrument();
@@ -324,6 +327,14 @@ private:
   void WriteEditedCell(vcl::TStringGrid* grid, const char* group, int col, int row, const std::string& value,
                        int firstAlternative);
   void FillAllGrids();
+  // The instrument's normal and gas remarks into their memo.
+  void ShowInstrumentRemarks();
+  // Kind A4 after its measurement: false when the start ends here (the test failed, switched or
+  // may not pass).
+  bool RunA4Checks();
+  // The A4 test saved as failed and an A3 test opened in its place with the data measured so far.
+  void SwitchToA3();
+  void ShowA3Kind(const std::string& caption);
   void RewriteCurrentCell(vcl::TStringGrid* grid, const char* group);
   std::string Now() const;
   // Runs a handler the frame's way: the limit view hidden and the failure shown in its box.

@@ -75,7 +75,7 @@ TEST_F(OrmidexBinding, NamesAMissingLibraryAndEachMissingExport) {
   ASSERT_TRUE(ormidex::BindLibrary(error, &missing)) << error;
   const std::set<std::string> absent(missing.begin(), missing.end());
   EXPECT_TRUE(absent.count("KVQ_TanPrint"));
-  EXPECT_TRUE(absent.count("KVQ_GetMuszerek"));
+  EXPECT_FALSE(absent.count("KVQ_GetMuszerek"));
   EXPECT_FALSE(absent.count("KVQ_GetErrorText"));
   EXPECT_FALSE(absent.count("KVQ_Init"));
   EXPECT_EQ(nullptr, ormidex::Functions().KVQ_TanPrint);

@@ -1,7 +1,9 @@
 // What the clerk waits for on frame 0, on the demo station: the host making and first showing the
 // frame (KVQ_Init of type 0 and KVQ_ShowFrame) against an empty window of the same widgets, and
 // the choice of kind A1 (the kind's load and the four grid fills) against the model's load alone,
-// and one keystroke in the base grid against writing the same cell through the map alone.
+// and one keystroke in the base grid against writing the same cell through the map alone, and a
+// start whose measuring program writes 60 fields through the field export, from the press to the
+// verdict, against the model storing the same 60 fields and filling the four grids.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,6 +20,11 @@
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/KvqExports.h"
+#include "Ormidex/KvqFrames.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/QelCustomMaskEdit.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
@@ -172,12 +179,141 @@ void BM_SetDataAlone(benchmark::State& state) {
   for (auto _ : state) map.SetData("00000000000000000000001", col, row, (++n & 1) != 0 ? "1" : "12");
 }
 
+
+constexpr const char* kCar = "00000000000000000000501";
+constexpr int kWrittenFields = 60;
+
+void Choose(vcl::TComboBox* combo, int index) {
+  combo->setCurrentIndex(index);
+  emit combo->activated(index);
+}
+
+// Frame 0 with the demo car on an A1 test ready to start: picked, header filled, visual checks
+// passed, ignition mode chosen. Null with the reason when it cannot be prepared.
+TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+    why = KVQ_GetErrorText();
+    return nullptr;
+  }
+  TfrmMuszerTan* frame = MuszerTanFrame();
+  // KVQ_DeInit takes the dialog down with the frames.
+  if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget();
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [](QWidget*, const std::string&, bool, std::string& id) {
+    id = kCar;
+    return true;
+  };
+  frame->aRegNum->Execute();
+  Choose(frame->cbTanAdo, 0);
+  for (const auto& [key, tafId] : frame->FCertificateKinds)
+    for (int i = 0; i < frame->cbTanFajta->ItemCount(); ++i)
+      if (tafId == kKindA1 && frame->cbTanFajta->ItemObject(i) == key) Choose(frame->cbTanFajta, i);
+  frame->meGjKmSzamlalo->SetText("123456");
+  frame->meGjKmSzamlaloChange();
+  Choose(frame->cbDbAzon, 0);
+  for (int i = 0; i < frame->lvSzubjektiv->ItemCount(); ++i) {
+    frame->lvSzubjektiv->SetItemIndex(i);
+    while (frame->lvSzubjektiv->ItemStateIndex(i) == 1) frame->lvSzubjektivDblClick();
+  }
+  Choose(frame->cbVakuum, 0);
+  Choose(frame->cbFHP, 0);
+  std::string err;
+  frame->FMuszMap.SetValue("MUSZER_GYARISZAM", "GA-1001", &err);
+  if (frame->FTafId != kKindA1) why = "kind A1 not chosen";
+  return why.empty() ? frame : nullptr;
+}
+
+// The fields the measuring program writes: data fields of the kind that take a text, cycled to 60.
+struct Program {
+  std::vector<std::string> fields;
+  int written = 0;
+  int refused = 0;
+};
+
+int32_t WriteSixtyFields(const char* meresId, void* userData) {
+  auto* program = static_cast<Program*>(userData);
+  for (int i = 0; i < kWrittenFields; ++i) {
+    const std::string& field = program->fields[static_cast<size_t>(i) % program->fields.size()];
+    if (KVQ_SetTanusitvanyField(meresId, field.c_str(), std::to_string(i).c_str()) == KVQ_OK)
+      ++program->written;
+    else
+      ++program->refused;
+  }
+  return 0;
+}
+
+std::vector<std::string> WritableFields(QelMuszMap& map) {
+  std::vector<std::string> names, fields;
+  map.GetDataFieldNames(names);
+  for (const std::string& name : names)
+    if (name.rfind("TAN", 0) == 0 || name.rfind("IGAZOLOLAP", 0) == 0 || name.rfind("MUNKALAP", 0) == 0 ||
+        name.rfind("UGYINTEZO", 0) == 0)
+      fields.push_back(name);
+  return fields;
+}
+
+void BM_StartWithSixtyFields(benchmark::State& state) {
+  Station& station = TheStation();
+  std::string why;
+  TfrmMuszerTan* frame = PrepareStart(station, why);
+  if (frame == nullptr) {
+    state.SkipWithError(why.c_str());
+    KVQ_DeInit();
+    return;
+  }
+  Program program;
+  program.fields = WritableFields(frame->FMuszMap);
+  if (program.fields.empty()) state.SkipWithError("no field to write");
+  KVQ_SetMuszerCallbackFn(WriteSixtyFields, &program);
+  for (auto _ : state) {
+    frame->aBeginExecute();
+    if (!frame->FCanSaveAsPassed) {
+      state.SkipWithError("the start did not reach its verdict");
+      break;
+    }
+  }
+  if (program.refused != 0) state.SkipWithError("a field was refused");
+  KVQ_SetMuszerCallbackFn(nullptr, nullptr);
+  frame->GetMuszMap()->Clear();
+  KVQ_DeInit();
+}
+
+// The same 60 fields stored by the model into an open test of its own, and the four grids filled.
+void BM_ModelStoresAndGridFills(benchmark::State& state) {
+  Station& station = TheStation();
+  std::string why;
+  TfrmMuszerTan* frame = PrepareStart(station, why);
+  if (frame == nullptr) {
+    state.SkipWithError(why.c_str());
+    KVQ_DeInit();
+    return;
+  }
+  QelMuszMap& map = frame->FMuszMap;
+  if (map.CreateMtt(kCar, frame->FDolId) != 0) state.SkipWithError("no test row");
+  const std::string id = map.GetMeresId();
+  const std::vector<std::string> fields = WritableFields(map);
+  if (fields.empty()) state.SkipWithError("no field to write");
+  for (auto _ : state) {
+    std::string err;
+    for (int i = 0; i < kWrittenFields; ++i)
+      if (map.StoreValue(id.c_str(), fields[static_cast<size_t>(i) % fields.size()], std::to_string(i), &err) != 0)
+        state.SkipWithError("a field was refused");
+    frame->FillGrid(map, frame->qelsgAlap, "00000000000000000000001");
+    frame->FillGrid(map, frame->qelsgOBD, "00000000000000000000002");
+    frame->FillGrid(map, frame->qelsgLambda, "00000000000000000000003");
+    frame->FillGrid(map, frame->qelsgHiba, "00000000000000000000004");
+  }
+  map.Clear();
+  KVQ_DeInit();
+}
+
 BENCHMARK(BM_InitAndFirstShow)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 BENCHMARK(BM_EmptyWindowSameWidgets)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 BENCHMARK(BM_ChooseKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
 BENCHMARK(BM_ModelLoadKindA1)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
 BENCHMARK(BM_BaseGridKeystroke)->Unit(benchmark::kMicrosecond)->Iterations(qeltest::Iters(300));
 BENCHMARK(BM_SetDataAlone)->Unit(benchmark::kMicrosecond)->Iterations(qeltest::Iters(300));
+BENCHMARK(BM_StartWithSixtyFields)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
+BENCHMARK(BM_ModelStoresAndGridFills)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(30));
 
 }  // namespace
 
@@ -188,5 +324,6 @@ int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
                                 {{"BM_InitAndFirstShow", "BM_EmptyWindowSameWidgets", 0},
                                  {"BM_ChooseKindA1", "BM_ModelLoadKindA1", 0},
-                                 {"BM_BaseGridKeystroke", "BM_SetDataAlone", 0}});
+                                 {"BM_BaseGridKeystroke", "BM_SetDataAlone", 0},
+                                 {"BM_StartWithSixtyFields", "BM_ModelStoresAndGridFills", 0}});
 }
