@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -166,13 +167,34 @@ std::string PlainText(const std::string& digits, int exp) {
   return out;
 }
 
+// The digits of a > 0 (a normal double) rounded half away from zero to `keep` (1 to 15)
+// significant ones, as the exact expansion rounds. When the shortest text that reads back as `a`
+// has no more digits than that, it is the rounding itself: `a` lies within half a unit of its
+// last place (under 1.2e-16 of it), far inside half a unit of the keep-th digit (at least 5e-16),
+// so it is neither a tie nor nearer another neighbour. Only longer texts need the whole expansion.
+void RoundedDigits(double a, int keep, std::string& digits, int& exp) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+  *res.ptr = '\0';  // the exponent is read up to here
+  const char* e = std::find(buf, res.ptr, 'e');
+  digits.clear();
+  for (const char* c = buf; c < e; ++c)
+    if (IsDigit(*c)) digits += *c;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  if (digits.size() <= static_cast<size_t>(keep)) {
+    exp = std::atoi(e + 1);
+    return;
+  }
+  ExactDigits(a, digits, exp);
+  RoundDigits(digits, exp, keep);
+}
+
 // The C general format with precision p ("%.*g"), rounding ties away from zero.
 std::string GeneralFormat(double v, int p) {
   if (v == 0) return "0";
   std::string digits;
   int exp = 0;
-  ExactDigits(std::fabs(v), digits, exp);
-  RoundDigits(digits, exp, p);
+  RoundedDigits(std::fabs(v), p, digits, exp);
   std::string out = v < 0 ? "-" : "";
   if (exp < -4 || exp >= p) {
     out += digits[0];

@@ -183,9 +183,11 @@ private:
   int List(ListKind which, int kind, T* keyRec, std::vector<T>& rows, int recNo, int key) {
     Check<T>();
     rows.clear();
+    // The library's block holds the records as they lie (malloc'ed, so they are objects of T):
+    // copied once, never zero-filled first.
     return ListCall(which, kind, keyRec, sizeof(T), recNo, key, [&rows](const char* data, size_t count) {
-      rows.resize(count);
-      std::memcpy(static_cast<void*>(rows.data()), data, count * sizeof(T));
+      const T* first = reinterpret_cast<const T*>(data);
+      rows.assign(first, first + count);
     });
   }
 

@@ -347,11 +347,11 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   if (c >= colWidths_.size() || ColWidths(static_cast<int>(c)) <= 0) return;
   const QString text = index.data().toString();
   const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-  int need = text.contains(u'\n') ? 0 : metrics.horizontalAdvance(text) + margin;
+  int need = text.contains(u'\n') ? 0 : Advance(metrics, text) + margin;
   // Not hidden rather than visible: a grid on a page not shown yet measures its headings too.
   if (!horizontalHeader()->isHidden()) {
     const QString heading = model_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-    need = std::max(need, horizontalHeader()->fontMetrics().horizontalAdvance(heading) +
+    need = std::max(need, Advance(horizontalHeader()->fontMetrics(), heading) +
                               2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader()));
   }
   fitWidths_.resize(colWidths_.size(), 0);
@@ -359,6 +359,23 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   fitWidths_[c] = need;
   // Not while painting: the widening lays the grid out again.
   QTimer::singleShot(0, this, [this] { ApplySizes(); });
+}
+
+// Shaping a text is most of a fill, and a grid repeats its texts: the heading with every cell
+// of its column, makes and counts down the rows. Metrics compare equal only for the same font.
+int TStringGrid::Advance(const QFontMetrics& metrics, const QString& text) {
+  auto font = std::find_if(advances_.begin(), advances_.end(), [&](const Advances& a) { return a.metrics == metrics; });
+  if (font == advances_.end()) {
+    if (advances_.size() >= 4) advances_.clear();
+    advances_.push_back({metrics, {}});
+    font = advances_.end() - 1;
+  }
+  if (const auto known = font->widths.constFind(text); known != font->widths.constEnd()) return *known;
+  // Mostly different texts (codes, names) are not worth keeping without bound.
+  if (font->widths.size() >= 8192) font->widths.clear();
+  const int width = metrics.horizontalAdvance(text);
+  font->widths.insert(text, width);
+  return width;
 }
 
 void TStringGrid::SetOptions(TGridOptions options) {

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
+#include <QString>
 #include <QTableView>
 
 namespace vcl {
@@ -136,6 +139,8 @@ private:
   void ApplySizes();
   // Widens the cell's column when its text (or the column's heading) would be cut.
   void FitColumn(const QModelIndex& index, const QFontMetrics& metrics);
+  // The text's width in the metrics' font, measured once per font and text.
+  int Advance(const QFontMetrics& metrics, const QString& text);
   // What a shown row needs for one line of text with accented capitals.
   int MinRowHeight() const;
   void ApplyOptions();
@@ -156,6 +161,11 @@ private:
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
   std::vector<int> fitWidths_;  // widths the texts need, beyond the set ones
+  struct Advances {
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+  };
+  std::vector<Advances> advances_;
   int defaultColWidth_ = 64;
   int defaultRowHeight_ = 24;
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;

@@ -88,23 +88,28 @@ using stmt::Kind;
 using stmt::StmtKey;
 using stmt::StmtKeyHash;
 
-// Columns of a statement's result: its row id, then the table's data columns.
+// Columns of a statement's result: its row id, then the table's data columns. Each column is
+// read through its value once: the connection has no mutex to take, and a wide record would
+// otherwise pay the statement's checks twice for every text.
 class StmtRow : public RowReader {
 public:
   StmtRow(sqlite3_stmt* s, int first) : s_(s), first_(first) {}
   bool IsNaN(int c) const override {
-    const int type = sqlite3_column_type(s_, first_ + c);
+    const int type = sqlite3_value_type(V(c));
     return type == SQLITE_NULL || type == SQLITE_TEXT;
   }
-  int64_t Int(int c) const override { return sqlite3_column_int64(s_, first_ + c); }
-  double Real(int c) const override { return sqlite3_column_double(s_, first_ + c); }
+  int64_t Int(int c) const override { return sqlite3_value_int64(V(c)); }
+  double Real(int c) const override { return sqlite3_value_double(V(c)); }
   std::string_view Bytes(int c) const override {
-    const void* p = sqlite3_column_blob(s_, first_ + c);
-    const int n = sqlite3_column_bytes(s_, first_ + c);
+    sqlite3_value* v = V(c);
+    const void* p = sqlite3_value_blob(v);
+    const int n = sqlite3_value_bytes(v);
     return p ? std::string_view(static_cast<const char*>(p), static_cast<size_t>(n)) : std::string_view();
   }
 
 private:
+  sqlite3_value* V(int c) const { return sqlite3_column_value(s_, first_ + c); }
+
   sqlite3_stmt* s_;
   int first_;
 };

@@ -73,12 +73,31 @@ uint64_t Rank(char32_t c) {
   return 0x100u + static_cast<uint64_t>(c);
 }
 
+// How many bytes from p on are ASCII (at most n), a word at a time.
+size_t AsciiRun(const unsigned char* p, size_t n) {
+  size_t i = 0;
+  while (i + 8 <= n) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    if ((w & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, const char* bytes, size_t n) {
   const Tables& t = T();
-  for (size_t i = 0; i < n; ++i) {
-    const auto& e = t.utf8[static_cast<unsigned char>(bytes[i])];
+  size_t i = 0;
+  while (i < n) {
+    // Keys and most texts are ASCII, which is its own UTF-8: a run goes over at once.
+    const size_t run = AsciiRun(reinterpret_cast<const unsigned char*>(bytes) + i, n - i);
+    out.append(bytes + i, run);
+    i += run;
+    if (i == n) break;
+    const auto& e = t.utf8[static_cast<unsigned char>(bytes[i++])];
     out.append(e.data() + 1, static_cast<size_t>(e[0]));
   }
 }
@@ -88,10 +107,12 @@ size_t ToCp1250(const char* utf8, size_t n, char* out, size_t capacity) {
   const auto* end = p + n;
   size_t written = 0;
   while (p < end && written < capacity) {
-    if (*p < 0x80) {
-      out[written++] = static_cast<char>(*p++);
-      continue;
-    }
+    const size_t room = capacity - written, left = static_cast<size_t>(end - p);
+    const size_t run = AsciiRun(p, room < left ? room : left);
+    std::memcpy(out + written, p, run);
+    written += run;
+    p += run;
+    if (p == end || written == capacity) break;
     size_t len = 1;
     const char32_t c = Decode(p, end, len);
     p += len;
@@ -109,7 +130,15 @@ int CompareCp1250(const void* a, int na, const void* b, int nb) {
   const auto* pb = static_cast<const unsigned char*>(b);
   const size_t la = na > 0 ? static_cast<size_t>(na) : 0, lb = nb > 0 ? static_cast<size_t>(nb) : 0;
   const size_t common = la < lb ? la : lb;
+  // Keys share long prefixes (ids padded with zeros): the equal part is skipped a word at a time.
   size_t i = 0;
+  while (i + 8 <= common) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, pa + i, 8);
+    std::memcpy(&wb, pb + i, 8);
+    if (wa != wb) break;
+    i += 8;
+  }
   while (i < common && pa[i] == pb[i]) ++i;
   if (i == la && i == lb) return 0;
   // An ASCII byte is never part of another character, so where both differ in one the order is

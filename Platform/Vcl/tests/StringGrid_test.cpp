@@ -209,4 +209,20 @@ TEST_F(StringGridTest, TextsShowWholeInRowsALineHigh) {
   EXPECT_LE(fm.height(), grid->rowHeight(0));
 }
 
+// A width once measured is the font's: the same text in a larger font widens the column again.
+TEST_F(StringGridTest, TheSameTextInALargerFontWidensAgain) {
+  const std::string text = "KOVÁCS ÉS FIA KFT.";
+  grid->SetColWidths(1, 30);
+  grid->SetCells(1, 1, text);
+  QApplication::processEvents();
+  const int small = grid->horizontalHeader()->sectionSize(0);
+  QFont larger = grid->font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  grid->setFont(larger);
+  grid->SetCells(1, 2, text);
+  QApplication::processEvents();
+  EXPECT_GT(grid->horizontalHeader()->sectionSize(0), small);
+  EXPECT_LE(QFontMetrics(larger).horizontalAdvance(vcl::ToQt(text)), grid->horizontalHeader()->sectionSize(0));
+}
+
 }  // namespace
