@@ -22,6 +22,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/DateEdit.h"
+#include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
@@ -504,6 +505,7 @@ TEST_P(SheetFrames, EveryRequiredInputDecidesTheGrid) {
   }
   // Values typed into the grid stay through changes that do not decide the layout.
   frame->sgTech->SetCells(1, 1, "beirt");
+  frame->sgTechSetEditText(1, 1, "beirt");
   Type(frame->meKm, "6");
   Pick(frame->cbCause, "Megrongálódott");
   EXPECT_EQ("beirt", frame->sgTech->Cells(1, 1));
@@ -674,6 +676,161 @@ TEST(SheetFrameInstrument, SerialsAreOfferedInByteOrderThePlaceholderLast) {
     });
     EXPECT_EQ(c.offered, offered);
   }
+}
+
+}  // namespace
+namespace {
+
+// The grid's editing on a laid-out grid: the clerk's text reaches the cell, then the grid's event.
+class SheetGridEditing : public SheetFrames {
+protected:
+  void SetUp() override {
+    SheetFrames::SetUp();
+    FillAll();
+    group = Proof() ? Code(5) : Code(6);
+    // The demo kinds give their cell fields no types; typed, the map reads them back.
+    QelMuszMap& map = Core().FMuszMap;
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
+      for (int c = 1; c < frame->sgTech->ColCount(); ++c) {
+        std::vector<std::string> fields;
+        map.GetCellFields(group, c, r, fields);
+        for (const std::string& f : fields) map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "2";
+      }
+    Boxes();
+  }
+  void TearDown() override {
+    *Core().Profile().parameterMode = 0;
+    SheetFrames::TearDown();
+  }
+  void Edit(int col, int row, const std::string& text) {
+    frame->sgTech->SetCells(col, row, text);
+    frame->sgTechSetEditText(col, row, text);
+  }
+  std::string Data(int col, int row) { return Core().FMuszMap.GetCellData(group, col, row); }
+  bool Marked(int col, int row) {
+    std::vector<std::string> fields;
+    Core().FMuszMap.GetCellFields(group, col, row, fields);
+    bool any = false;
+    for (const std::string& f : fields) any = any || Core().FMuszMap.IsHashMarked(f);
+    return any;
+  }
+  // One of the two alternatives typed in every row.
+  void FillRows() {
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
+      if (!frame->sgTech->DisabledCell(2, r)) Edit(2, r, "1234");
+  }
+  std::string group;
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetGridEditing, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetGridEditing, OneAlternativeEmptiesTheOtherInGridMapAndMarks) {
+  Edit(2, 2, "1,23");
+  Core().FMuszMap.SetCellHashMark(group, 2, 2, true);
+  Edit(1, 2, "2,0-3,0");
+  EXPECT_EQ("", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("", Data(2, 2));
+  EXPECT_FALSE(Marked(2, 2));
+  EXPECT_EQ("2,0-3,0", Data(1, 2));
+  Core().FMuszMap.SetCellHashMark(group, 1, 2, true);
+  Edit(2, 2, "4,56");
+  EXPECT_EQ("", frame->sgTech->Cells(1, 2));
+  EXPECT_EQ("", Data(1, 2));
+  EXPECT_FALSE(Marked(1, 2));
+  // A value column's edit touches no other cell.
+  Edit(3, 2, "7,89");
+  EXPECT_EQ("4,56", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("7,89", Data(3, 2));
+  NoBoxes();
+}
+
+TEST_P(SheetGridEditing, ParameterModeDerivesTheValueColumnByFuelAndProfile) {
+  struct Case {
+    const char* name;
+    int mode;
+    const char* fuel;  // empty: the vehicle's own (group 3)
+    int row;
+    const char* text;
+    const char* proof;   // column 3 after the edit
+    const char* plaque;
+  };
+  const std::vector<Case> cases = {
+      {"mode off", 0, "", 2, "2,0-3,0", "", ""},
+      // 2.500 with the comma the mask has, then as the mask shows it.
+      {"comma mask", 1, "", 2, "2,0-3,0", "2,50", "2,50"},
+      {"blanks in the bounds", 1, "", 1, "1 000-2 000", "1.50", "1500"},
+      {"fuel group 5", 1, "00000000000000000000006", 2, "2,0-3,0", "2,50", "2,50"},
+      {"fuel group 4 leaves column 3", 1, "00000000000000000000004", 2, "2,0-3,0", "", ""},
+      {"no fuel group", 1, "00000000000000000000099", 2, "2,0-3,0", "", ""},
+      {"not a number", 1, "", 2, "x-y", "0,00", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *Core().Profile().parameterMode = c.mode;
+    std::string ignored, fuel = c.fuel;
+    if (fuel.empty()) fuel = Code(1);
+    Core().FMuszMap.SetValue("HAJTOANYAG_ID", fuel, &ignored);
+    Edit(3, c.row, "");
+    Edit(1, c.row, c.text);
+    EXPECT_EQ(Proof() ? c.proof : c.plaque, frame->sgTech->Cells(3, c.row));
+    EXPECT_EQ(Proof() ? c.proof : c.plaque, Data(3, c.row));
+  }
+  NoBoxes();
+}
+
+TEST_P(SheetGridEditing, TheFlagIsReadAtEachEdit) {
+  Edit(1, 2, "2,0-3,0");
+  EXPECT_EQ("", Data(3, 2));
+  (Proof() ? gIglapPotPar : gPlakettPotPar) = 1;
+  Edit(1, 2, "4,0-6,0");
+  EXPECT_EQ("5,00", Data(3, 2));
+  // The other frame type's flag is not this frame's.
+  (Proof() ? gIglapPotPar : gPlakettPotPar) = 0;
+  (Proof() ? gPlakettPotPar : gIglapPotPar) = 1;
+  Edit(1, 2, "8,0-9,0");
+  EXPECT_EQ("5,00", Data(3, 2));
+  (Proof() ? gPlakettPotPar : gIglapPotPar) = 0;
+}
+
+TEST_P(SheetGridEditing, TheSaveIsOfferedOnlyForACompleteGridUnderTheFramesLocks) {
+  ASSERT_FALSE(frame->aSavePrint->Enabled());
+  FillRows();
+  // Every value column is disabled in the demo kinds: disabled cells count as filled.
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  // Both alternatives of a row empty; a skeleton of the mask is empty too.
+  Edit(2, 2, "");
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  const std::string skeleton = vcl::EditMask(Core().FMuszMap.GetCellEditMask(group, 2, 2)).EmptyEditText();
+  ASSERT_FALSE(skeleton.empty());
+  Edit(2, 2, skeleton);
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  Edit(1, 2, "1-2");
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  // An enabled value column left empty keeps it off.
+  Core().form.grid.Disable(3, 1, false);
+  Core().CheckGrid();
+  EXPECT_FALSE(Core().form.savePrint);
+  Core().form.grid.Disable(3, 1, true);
+  // A frame that lost its vehicle's lock offers no save.
+  const int32_t held = Core().FCarLock;
+  Core().FCarLock = -1;
+  Core().CheckGrid();
+  EXPECT_FALSE(Core().form.savePrint);
+  Core().FCarLock = held;
+  // No data rows: nothing to fill.
+  Core().form.grid.Resize(4, 1);
+  Core().CheckGrid();
+  EXPECT_TRUE(Core().form.savePrint);
+}
+
+TEST_P(SheetGridEditing, AnInputChangeTakesTheSaveBack) {
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  Type(frame->meKm, "120001");
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
 }
 
 }  // namespace
