@@ -2,6 +2,7 @@
 // one table over both profiles: binding, the code lists, the vehicle choice and its lock against
 // another workplace's process, the sheet's lock, closing, the completeness check with its
 // validators and the technology grid's layout, driven through the frames' controls.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -831,6 +833,214 @@ TEST_P(SheetGridEditing, AnInputChangeTakesTheSaveBack) {
   ASSERT_TRUE(frame->aSavePrint->Enabled());
   Type(frame->meKm, "120001");
   EXPECT_FALSE(frame->aSavePrint->Enabled());
+}
+
+}  // namespace
+namespace {
+
+using Golden = std::vector<std::pair<std::string, std::string>>;
+
+// A replacement ready to save: everything chosen, validity 11 June 2008 late in the day.
+class SheetSaveValues : public SheetFrames {
+protected:
+  void SetUp() override {
+    SheetFrames::SetUp();
+    FillAll();
+    frame->dtpValid->SetDate(TDateTime(39610.75));
+    Boxes();
+  }
+  std::string Value(const char* field) {
+    std::string v;
+    Core().FMuszMap.GetValue(field, &v);
+    return v;
+  }
+  std::string IssueDate() { return vcl::FromQt(frame->lDate->text()); }
+  // The station's replacement log as the model finds it.
+  std::map<std::string, std::string> ReplacementLog() {
+    std::map<std::string, std::string> log;
+    EXPECT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+    return log;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSaveValues, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSaveValues, TheSaveParametersAreTheNineteenKeysInTheirOrder) {
+  SheetFrameCore::Params params = {{"MARADEK", "x"}, {"CSAK_MERES", "9"}};
+  Core().SetParams(params);
+  const auto log = ReplacementLog();
+  const auto logValue = [&log](const char* key) { return log.count(key) != 0 ? log.at(key) : std::string(); };
+  const Golden golden = {
+      {"CSAK_MERES", "2"},
+      {"ELSOFORG", "0"},
+      {"IGT_ID", Code(1)},
+      {"PLASZ_ID", Code(1)},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"NAP_ID", Proof() ? sheettest::kPetrolLog : logValue("NAP_ID")},
+      {"NAP_SZAM", Proof() ? "B0501231000126" : logValue("NAP_SZAM")},
+      {"GJ_ID", kPetrol},
+      {"MIN_ID", Code(1)},
+      {"KM_ORA_ALLAS", frame->meKm->Text()},
+      // The issue date the frame shows, not the first registration.
+      {"KIALLITAS", IssueDate()},
+      {"ERVENYESSEG", "2008.06.11."},
+      {"UGYI_DOL_ID", Code(303)},
+      {"UGYINTEZO_ID", Code(303)},
+      {"TANA_DOL_ID", Code(303)},
+      {"MUNKALAPSZAM", "12345678"},
+      {"PPO_ID", Code(1)},
+      {"TAN_ID", Proof() ? sheettest::kSheetB10 : ""},
+      {"IGAZOLOLAPSZAM", Proof() ? "B0000010" : "B123456789"},
+  };
+  ASSERT_EQ(golden.size(), Core().Profile().params.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, Core().Profile().params[i].name);
+    EXPECT_EQ(golden[i].second, params[golden[i].first]);
+  }
+  EXPECT_EQ(19u, params.size());
+  EXPECT_NE(IssueDate(), vcl::FromQt(frame->lUseDate->text()));
+  EXPECT_FALSE(logValue("NAP_SZAM").empty());
+}
+
+TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
+  SheetFrameCore::Params params;
+  Core().SetParams(params);
+  Core().FillMap(params);
+  const Golden golden = {
+      {"VIZSGALATI_NAPLOSZAM", Proof() ? "B0501231000126" : params["NAP_SZAM"]},
+      {"RENDSZAM", "ABC123"},
+      {"KM_ALLAS", "120000"},
+      {"GYARTMANY", "SÓLYOM"},
+      {"TIPUS", "Sólyom S1"},
+      {"KIVITEL", "S1 1.6"},
+      {"HASZNALAT_MODJA", "Magáncélú"},
+      {"HASZNALAT_MODJA_ID", Code(1)},
+      {"ALVAZSZAM", "DEMO0000000000001"},
+      {"UZEMBESOROLAS", "Benzines, szabályozott katalizátoros"},
+      {"UZEMBESOROLAS_ID", Code(1)},
+      {"KORNYEZETVEDELMI_OSZTALY", "Szabályozott katalizátoros"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+      {"GYARTASI_EV", "2019"},
+      {"HAJTOANYAG", "Benzin"},
+      {"HAJTOANYAG_ID", Code(1)},
+      {"GYARTO_KOD", "SOL"},
+      {"TIPUS_KOD", "S1"},
+      {"KIVITEL_KEVEREKKEPZES", "Négyütemű, külső keverékképzésű"},
+      {"KIVITEL_KEVEREKKEPZES_ID", Code(1)},
+      {"KIVITEL_KEVEREKKEPZES_KOD", "1"},
+      {"MOTORKOD", "SM16"},
+      {"MOTORSZAM", "M100001"},
+      {"JARMUFAJTA", "Személygépkocsi"},
+      {"JARMUFAJTA_ID", Code(1)},
+      {"ELSO_FORG_HELYEZES", "2019.03.15"},
+      {"MOTOR_TELJESITMENY", "77"},
+      {"HENGERURTARTALOM", "1598"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
+      {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
+      {"PLAKETT_SZIN", "Kék"},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"ERVENYESSEG_IDO", "2008.06.11."},
+      {"TANUSITVANYADO_NEV", "Szabó Júlia"},
+      {"TANUSITVANYADO_AZON", "U-001"},
+      {"DATUM", IssueDate()},
+      {"POTLAS_OK", "Elveszett"},
+      {"POTLAS_OK_ID", Code(1)},
+      {"MUNKALAP_SZAM", "12345678"},
+      {"UGYINTEZO_AZON", "U-001"},
+      {"UGYINTEZO_NEV", "Szabó Júlia"},
+      {"LEJART_IGLAP_SORSZAM", "B123456789"},
+      {"TULAJ_NEV", "Fehér Ilona"},
+      {"TULAJ_IRSZAM", "1191"},
+      {"TULAJ_VAROS", "Budapest"},
+      {"TULAJ_KOZTERULET", "Nyár utca"},
+      {"TULAJ_HAZSZAM", "40."},
+  };
+  std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
+  rules.insert(rules.end(), Core().Profile().owner.begin(), Core().Profile().owner.end());
+  ASSERT_EQ(48u, golden.size());
+  ASSERT_EQ(golden.size(), rules.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, rules[i].name);
+    EXPECT_EQ(golden[i].second, Value(golden[i].first.c_str()));
+  }
+}
+
+TEST_P(SheetSaveValues, TrimmedCopiesGoToTheMapTheParametersKeepTheEditsText) {
+  Core().form.km = " 42    ";
+  Core().form.sheetNum = " 1234567";
+  Core().form.oldNum = " B12345678 ";
+  SheetFrameCore::Params params;
+  Core().SetParams(params);
+  Core().FillMap(params);
+  EXPECT_EQ(" 42    ", params["KM_ORA_ALLAS"]);
+  EXPECT_EQ(" 1234567", params["MUNKALAPSZAM"]);
+  EXPECT_EQ("42", Value("KM_ALLAS"));
+  EXPECT_EQ("1234567", Value("MUNKALAP_SZAM"));
+  EXPECT_EQ("B12345678", Value("LEJART_IGLAP_SORSZAM"));
+  // The plaque's sheet number is the old-number edit as it is.
+  EXPECT_EQ(Proof() ? "B0000010" : " B12345678 ", params["IGAZOLOLAPSZAM"]);
+}
+
+TEST_P(SheetSaveValues, TheFirstRegistrationIsRebuiltPieceByPiece) {
+  const std::vector<std::pair<std::string, std::string>> cases = {{"0", "0.."}, {"200105", "2001.05."}};
+  for (const auto& [stored, written] : cases) {
+    SCOPED_TRACE(stored);
+    kindtest::Change(station.Db("NOXKNAPLO"), "GEPJARMU", "GJ_ID", {{"GJ_ID", kPetrol}}, "GJ_FORGALOMBA", stored);
+    Core().FillCar(kPetrol);
+    SheetFrameCore::Params params;
+    Core().FillMap(params);
+    EXPECT_EQ(written, Value("ELSO_FORG_HELYEZES"));
+  }
+}
+
+TEST_P(SheetSaveValues, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) {
+  // Read last, listed first.
+  kindtest::Add(station.Db("NOXKALAP"), "DOLGOZO",
+                {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
+  FillAll();
+  ASSERT_GE(Core().FAdmins.size(), 2u);
+  bool reordered = false;
+  size_t index = 0;
+  for (const auto& [read, clerk] : Core().FAdmins) {
+    SCOPED_TRACE(clerk.at("DOL_NEV"));
+    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
+    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
+    SheetFrameCore::Params params;
+    Core().SetParams(params);
+    Core().FillMap(params);
+    EXPECT_EQ(clerk.at("DOL_ID"), params["UGYI_DOL_ID"]);
+    EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
+    EXPECT_EQ(clerk.at("DOL_AZON"), Value("UGYINTEZO_AZON"));
+    EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
+    EXPECT_EQ(clerk.at("DOL_NEV"), Value("TANUSITVANYADO_NEV"));
+  }
+  // The list sorts by name, so it shows the clerks in another order than they were read.
+  EXPECT_TRUE(reordered);
+}
+
+TEST_P(SheetSaveValues, ARefusedReplacementLogStopsThePlaqueAfterFiveKeys) {
+  if (Proof()) GTEST_SKIP() << "the proof-sheet frame's log is the chosen one";
+  kindtest::Remove(station.Db("NOXKNAPLO"), "NAPLO", "NAT_NAA", {{"NAT_ID", Code(3)}, {"NAA_ID", Code(1)}});
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  ASSERT_EQ(0, fail(station.connection, 1, 10054));
+  SheetFrameCore::Params params;
+  std::string text;
+  try {
+    Core().SetParams(params);
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  fail(station.connection, 0, 0);
+  EXPECT_EQ("Hiba kód: 10054", text);
+  EXPECT_EQ(5u, params.size());
+  EXPECT_EQ(Code(1), params["PLAKETT_SZIN_ID"]);
 }
 
 }  // namespace
