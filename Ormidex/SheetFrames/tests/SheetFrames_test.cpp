@@ -21,7 +21,9 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
+#include "PrintServices.h"
 #include "Vcl/Actions.h"
+#include "Win/DataFolder.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/DateEdit.h"
 #include "Vcl/EditMask.h"
@@ -1041,6 +1043,96 @@ TEST_P(SheetSaveValues, ARefusedReplacementLogStopsThePlaqueAfterFiveKeys) {
   EXPECT_EQ("Hiba kód: 10054", text);
   EXPECT_EQ(5u, params.size());
   EXPECT_EQ(Code(1), params["PLAKETT_SZIN_ID"]);
+}
+
+}  // namespace
+namespace {
+
+int Rows(DbDescription& db, const char* table) {
+  RdmTable t(db, table);
+  t.Select("", 5);
+  int n = 0;
+  while (t.Fetch()) ++n;
+  return n;
+}
+
+// A replacement with its grid filled and a validity of tomorrow, saved as the clerk saves it,
+// the printouts recorded.
+class SheetSave : public SheetGridEditing {
+protected:
+  void SetUp() override {
+    SheetGridEditing::SetUp();
+    CertificatePrintServices recording;
+    recording.CertificatePage = [this](QelMuszMap& printed, int page, int) {
+      std::string plate;
+      printed.GetValue("RENDSZAM", &plate);
+      prints.push_back(plate + " " + std::to_string(page));
+      depthAtPrint = Core().FMuszMap.trans.Depth();
+      headersAtPrint = Headers();
+      if (!printError.empty()) throw QelExceptBase(printError.c_str());
+    };
+    saved = PrintServices();
+    SetPrintServices(recording);
+    SetValidity(1);
+    FillRows();
+    ASSERT_TRUE(frame->aSavePrint->Enabled());
+    Boxes();
+  }
+  void TearDown() override {
+    SetPrintServices(saved);
+    SheetGridEditing::TearDown();
+  }
+  // The validity `days` after the server's day, late in the day.
+  void SetValidity(int days) {
+    double now = dmSharedModule->GetServerDateTime();
+    int mode = 1;
+    const double today = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode)));
+    frame->dtpValid->SetDate(TDateTime(today + days + 0.9));
+  }
+  void Press() { frame->aSavePrint->Execute(); }
+  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
+  int Certificates() { return Rows(station.Db("NOXKNAPLO"), "TANUSITVANY"); }
+  std::string Serial() {
+    RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+    t["TAN_ID"] = sheettest::kSheetB10;
+    return t.Find("TAN_ID") ? static_cast<std::string>(t["TAN_SORSZAM"]) : std::string("?");
+  }
+  std::string DumpPath() { return win::DataFile("dump.txt"); }
+
+  CertificatePrintServices saved;
+  std::vector<std::string> prints;
+  int depthAtPrint = -1;
+  int headersAtPrint = -1;
+  std::string printError;
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
+  const int headers = Headers(), certificates = Certificates();
+  const int32_t car = Core().FCarLock;
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size()) << (boxes.size() > 1 ? boxes[1] : std::string());
+  EXPECT_EQ("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  EXPECT_EQ(headers + 1, Headers());
+  // The proof sheet's certificate row is completed; the plaque writes a row of its own.
+  EXPECT_EQ(certificates + (Proof() ? 0 : 1), Certificates());
+  ASSERT_FALSE(prints.empty());
+  EXPECT_EQ("ABC123", prints[0].substr(0, 6));
+  EXPECT_EQ(0, depthAtPrint);
+  EXPECT_EQ(headers + 1, headersAtPrint);
+  EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(2, frame->sgTech->RowCount());
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_TRUE(frame4test::Lockable(station, "GEPJARMU", car));
+  std::string plate;
+  EXPECT_FALSE(Core().FMuszMap.GetValue("RENDSZAM", &plate) && !plate.empty());
 }
 
 }  // namespace
