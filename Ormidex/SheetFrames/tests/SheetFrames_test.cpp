@@ -5,7 +5,11 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -16,6 +20,7 @@
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
 #include "Frame4Station.h"
+#include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "QelCliStl/FncLoader.h"
@@ -1133,6 +1138,182 @@ TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
   EXPECT_TRUE(frame4test::Lockable(station, "GEPJARMU", car));
   std::string plate;
   EXPECT_FALSE(Core().FMuszMap.GetValue("RENDSZAM", &plate) && !plate.empty());
+}
+
+}  // namespace
+namespace {
+
+// Another workplace: a connection of its own that takes a lock and keeps it.
+struct OtherWorkplace {
+  explicit OtherWorkplace(clitest::UserStation& station) {
+    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    map.SetConnection(connection);
+    map.OpenAllTablespaces();
+  }
+  bool Lock(const char* table, int32_t number) {
+    RdmTable t(map["NOXKNAPLO"], table);
+    std::string holder;
+    return t.LockRecord(number, holder);
+  }
+  int32_t connection = 0;
+  DbDescMap map;
+};
+
+class SheetSaveFailures : public SheetSave {
+protected:
+  // Validity changed: the clerk edits the grid again to have the save offered.
+  void Validity(int days) {
+    SetValidity(days);
+    FillRows();
+    Boxes();
+  }
+  // Nothing stored, the form and the locks kept.
+  void NothingStored(int headers, int certificates) {
+    EXPECT_EQ(headers, Headers());
+    EXPECT_EQ(certificates, Certificates());
+    EXPECT_TRUE(prints.empty());
+    EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+    EXPECT_NE(-1, Core().FCarLock);
+    EXPECT_EQ(Proof(), Core().FSheetLock != -1);
+    EXPECT_GT(frame->sgTech->RowCount(), 2);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSaveFailures, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSaveFailures, TheValidityMustBeALaterDayThanTheServers) {
+  const int headers = Headers(), certificates = Certificates();
+  for (int days : {0, -1}) {
+    SCOPED_TRACE(days);
+    Validity(days);
+    Press();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(
+        "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
+        "dátummal.",
+        boxes[0]);
+  }
+  NothingStored(headers, certificates);
+  Validity(1);
+  Press();
+  EXPECT_EQ(headers + 1, Headers());
+}
+
+TEST_P(SheetSaveFailures, NoKeepsEverything) {
+  const int headers = Headers(), certificates = Certificates();
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  EXPECT_EQ(1u, Boxes().size());
+  NothingStored(headers, certificates);
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+}
+
+TEST_P(SheetSaveFailures, TheDumpGoesToTheDataFolderPrivatelyAtEveryPressOfThePlaque) {
+  const std::string path = DumpPath();
+  std::filesystem::remove(path);
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  Boxes();
+  ASSERT_EQ(!Proof(), std::filesystem::exists(path));
+  if (Proof()) return;
+  struct stat st {};
+  ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  // A link planted in its place is not followed.
+  std::filesystem::remove(path);
+  const std::string target = path + ".target";
+  { std::ofstream(target) << "keep"; }
+  std::filesystem::create_symlink(target, path);
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  Boxes();
+  std::ifstream in(target);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ("keep", text);
+  std::filesystem::remove(path);
+  std::filesystem::remove(target);
+}
+
+TEST_P(SheetSaveFailures, AReversedLimitIntervalIsShownAndStopsBeforeTheQuestion) {
+  const int headers = Headers(), certificates = Certificates();
+  Edit(1, 2, "5,0-1,0");
+  Boxes();
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  EXPECT_FALSE(boxes[0].empty());
+  NothingStored(headers, certificates);
+}
+
+TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHolder) {
+  const int headers = Headers(), certificates = Certificates();
+  // The frame believes it holds its lock; another workplace has it meanwhile.
+  const char* table = Proof() ? "TANUSITVANY" : "GEPJARMU";
+  const int32_t number = Proof() ? Core().FSheetLock : Core().FCarLock;
+  RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
+  OtherWorkplace other(station);
+  ASSERT_TRUE(other.Lock(table, number));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].find("már használatba vette!")) << boxes[1];
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+}
+
+TEST_P(SheetSaveFailures, AFailedPrintShowsItsOwnTextTheCertificateStaysStored) {
+  const int headers = Headers();
+  printError = "A nyomtató nem elérhető.";
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
+  // The vehicle stays held until the frame is closed.
+  EXPECT_NE(-1, Core().FCarLock);
+  EXPECT_TRUE(frame->HideFrame());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(-1, Core().FCarLock);
+}
+
+TEST_P(SheetSaveFailures, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  std::map<std::string, std::string> log;
+  ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+  const auto maxSerial = [this] {
+    RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+    t.Select("", 5);
+    long most = 0;
+    while (t.Fetch()) most = std::max(most, static_cast<long>(t["TAN_SORSZAM"]));
+    return most;
+  };
+  const long before = maxSerial();
+  const int headers = Headers(), certificates = Certificates();
+  // The serial takes three writes of its own (after the plaque's two of its log's transaction);
+  // the next one is the store's first.
+  ASSERT_EQ(0, fail(station.connection, Proof() ? 4 : 6, 10054));
+  Press();
+  fail(station.connection, 0, 0);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Időtúllépés történt!", boxes[1]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  // Pressed again, the certificate is stored with the next serial: the first one is gone.
+  Press();
+  Boxes();
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ(before + 2, maxSerial());
+  EXPECT_EQ(-1, Core().FCarLock);
 }
 
 }  // namespace
