@@ -1014,16 +1014,23 @@ void SheetFrameCore::SavePrint() {
     Raise(error, "SavePrint", __LINE__);
   if (const int begun = FMuszMap.BeginTransaction(kSheetTransaction); begun != 0)
     Raise(DbHandler::GetErrorText(begun), "SavePrint", __LINE__);
+  // The store writes the stored rows' ids into the map; a save that does not commit leaves the
+  // map as it was, so the next attempt is judged on the clerk's data alone.
+  QelMuszMap before;
+  before = FMuszMap;
   int xbhId = 0;
   try {
     Relock();
     if (FMuszMap.CallMoveToBlob(params, &xbhId, &error, true) != 0) Raise(error, "SavePrint", __LINE__);
   } catch (...) {
     FMuszMap.EndTransaction(false);
+    FMuszMap = before;
     throw;
   }
-  if (const int ended = FMuszMap.EndTransaction(true); ended != 0)
+  if (const int ended = FMuszMap.EndTransaction(true); ended != 0) {
+    FMuszMap = before;
     Raise(DbHandler::GetErrorText(ended), "SavePrint", __LINE__);
+  }
   ClearForm();
   std::string printError;
   if (FMuszMap.PrintIssuedCertificate(xbhId, false, &printError, true) != 0)

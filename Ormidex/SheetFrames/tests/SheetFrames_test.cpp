@@ -19,6 +19,7 @@
 
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
+#include "FailureLoop.h"
 #include "Frame4Station.h"
 #include "RunTool.h"
 #include "KvqFrames.h"
@@ -1314,6 +1315,39 @@ TEST_P(SheetSaveFailures, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
   EXPECT_EQ(headers + 1, Headers());
   EXPECT_EQ(before + 2, maxSerial());
   EXPECT_EQ(-1, Core().FCarLock);
+}
+
+}  // namespace
+namespace {
+
+TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  std::map<std::string, std::string> log;
+  ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+  const int headers = Headers(), certificates = Certificates();
+  // A failed serial lets the save go on (the store takes one itself): the loop starts after it.
+  const int serialWrites = Proof() ? 3 : 5;
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(station.connection, nth > 0 ? nth + serialWrites : 0, 10054)); };
+  loop.operation = [&] {
+    Press();
+    Boxes();
+    return Headers() != headers;
+  };
+  loop.check = [&](bool completed, int failed) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
+    EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+    if (completed) {
+      EXPECT_EQ(headers + 1, Headers());
+      EXPECT_EQ(certificates + (Proof() ? 0 : 1), Certificates());
+      EXPECT_FALSE(prints.empty());
+      EXPECT_EQ(-1, Core().FCarLock);
+    } else {
+      NothingStored(headers, certificates);
+    }
+  };
+  EXPECT_GT(loop.Run(), 10);
 }
 
 }  // namespace
