@@ -24,6 +24,7 @@
 #include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
+#include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
@@ -1348,6 +1349,82 @@ TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
     }
   };
   EXPECT_GT(loop.Run(), 10);
+}
+
+}  // namespace
+namespace {
+
+// The single-value derivation on a map built in memory: one row of the whole-number measurement
+// type with one field behind each of four columns, the fourth column's field optional.
+class SheetSingleValue : public ::testing::TestWithParam<int> {
+protected:
+  void Build(bool fourthHasField, bool wholeNumberType) {
+    const std::string group = core.Profile().group;
+    const int mtip = wholeNumberType ? 6 : 7;
+    modeltest::ModelBuilder b(core.FMuszMap);
+    b.MeasureType("1_1", mtip, std::stoi(group));
+    for (int c = 1; c <= 4; ++c)
+      b.Cell("1_1", "c" + std::to_string(c), c, c, 1, c == 4 && !fourthHasField ? "" : "F" + std::to_string(c));
+    b.DataField("HAJTOANYAG_ID", 1, Code(1));
+    core.form.grid = sheetframe::SheetGrid{};
+    core.form.grid.Resize(5, 2);
+  }
+  void Fuel(int code) {
+    std::string ignored;
+    core.FMuszMap.SetValue("HAJTOANYAG_ID", Code(code), &ignored);
+  }
+  sheetframe::SheetFrameCore core{GetParam() == 5 ? SheetFrameProfile::IglapPot() : SheetFrameProfile::PlakettPot()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSingleValue, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSingleValue, HalfTheValueByFuelGroupAWholeNumberForTheWholeNumberType) {
+  struct Case {
+    const char* name;
+    int fuel;
+    bool wholeType;
+    const char* text;
+    const char* third;
+    const char* fourth;
+  };
+  const std::vector<Case> cases = {
+      {"750 group 3", 1, true, "750", "375", ""},
+      {"751 group 3", 1, true, "751", "375", ""},
+      {"-3 group 3", 1, true, "-3", "-1", ""},
+      {"another type", 1, false, "751", "375.500", ""},
+      {"group 4", 4, true, "750", "", "375.000"},
+      {"group 5", 6, true, "750", "375", "375"},
+      {"no group", 99, true, "750", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.FMuszMap.Clear();
+    Build(true, c.wholeType);
+    Fuel(c.fuel);
+    gPlakettPotPar = gIglapPotPar = 1;
+    core.SetEditText(1, 1, c.text);
+    gPlakettPotPar = gIglapPotPar = 0;
+    EXPECT_EQ(c.third, core.form.grid.Cell(3, 1));
+    EXPECT_EQ(c.fourth, core.form.grid.Cell(4, 1));
+    EXPECT_EQ(c.third, core.FMuszMap.GetCellData(core.Profile().group, 3, 1));
+    EXPECT_EQ(c.text, core.form.grid.Cell(1, 1));
+  }
+}
+
+TEST_P(SheetSingleValue, ADerivedColumnWithoutFieldsShowsTheMapsValueAgain) {
+  Build(false, true);
+  Fuel(6);
+  gPlakettPotPar = gIglapPotPar = 1;
+  core.SetEditText(2, 1, "750");
+  gPlakettPotPar = gIglapPotPar = 0;
+  EXPECT_EQ("375", core.form.grid.Cell(3, 1));
+  // Nothing stored behind column 4, so nothing shown there: the grid never counts it as filled.
+  EXPECT_EQ(core.FMuszMap.GetCellData(core.Profile().group, 4, 1), core.form.grid.Cell(4, 1));
+  EXPECT_EQ("", core.form.grid.Cell(4, 1));
+  EXPECT_TRUE(core.IsCellEmpty(4, 1));
 }
 
 }  // namespace
