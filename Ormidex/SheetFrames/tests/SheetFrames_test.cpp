@@ -1285,6 +1285,20 @@ TEST_P(SheetSaveFailures, AFailedPrintShowsItsOwnTextTheCertificateStaysStored) 
   EXPECT_EQ(-1, Core().FCarLock);
 }
 
+TEST_P(SheetSaveFailures, ARefusedSerialStopsBeforeTheStore) {
+  const int headers = Headers(), certificates = Certificates();
+  // A kind without the serial field refuses it.
+  ModelSubkeys* data = Core().FMuszMap.FindKey("ADATOK", "ERTEKEK");
+  ASSERT_NE(nullptr, data);
+  ASSERT_EQ(1u, data->erase("SORSZAM"));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Ismeretlen virtuális mezőnév!", boxes[1]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+}
+
 TEST_P(SheetSaveFailures, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
   auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
   ASSERT_NE(nullptr, fail);
