@@ -2,8 +2,10 @@
 #include "PrintRunners.h"
 
 #include "PrintServices.h"
+#include "RdmEForgPreview.h"
 #include "RdmLambdaPreview.h"
 #include "RdmTanPreview.h"
+#include "qr_EForgPrintView.h"
 #include "qr_LambdaPrintView.h"
 #include "qr_TanPrintView.h"
 
@@ -13,6 +15,13 @@ void PreviewTanPage(const TanMainDataType& data) {
 
 void PreviewLambdaPage(const LambdaMainDataType& data) {
   RunPrintout<TqrLambdaPrintView>(data, &TqrLambdaPrintView::SetLambdaData);
+}
+
+void PreviewFirstRegistration(const EForgMainDataType& data) {
+  // Freed when the preview closes, also when filling or previewing raises.
+  const auto report = std::make_unique<TqrEForgPrintView>();
+  report->SetData(data);
+  QelPreviewReport(report->Report(), nullptr, {}, {});
 }
 
 void RegisterPrintouts() {
@@ -25,5 +34,9 @@ void RegisterPrintouts() {
   services.LambdaPage = [](QelMuszMap& map, int pageKind) {
     RdmLambdaPreview preview(PreviewLambdaPage);
     preview.Execute(&map, pageKind);
+  };
+  services.FirstRegistration = [](QelMuszMap& map) {
+    RdmEForgPreview preview(PreviewFirstRegistration);
+    preview.Execute(map);
   };
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "EForgPrintData.h"
 #include "LambdaPrintData.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "TanPrintData.h"
@@ -20,7 +21,8 @@ void RunPrintout(const Data& data, void (Base::*build)(const Data&)) {
 
 void PreviewTanPage(const TanMainDataType& data);
 void PreviewLambdaPage(const LambdaMainDataType& data);
+void PreviewFirstRegistration(const EForgMainDataType& data);
 
-// Binds the certificate page and the lambda check of the model's print entry points to the
-// collectors and these runners; the model's other printouts keep their binding.
+// Binds the certificate page, the lambda check and the first-registration certificate of the
+// model's print entry points to the collectors and these runners.
 void RegisterPrintouts();

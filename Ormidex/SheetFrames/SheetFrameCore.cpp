@@ -95,6 +95,96 @@ std::vector<Control> SheetCompleteness(bool sheets) {
   return required;
 }
 
+// The save parameters of a replacement; the plaque frame takes its log from the station's
+// replacement log and its sheet number from the old-number edit.
+std::vector<ValueRule> ReplacementParams(bool sheets) {
+  using S = Source;
+  std::vector<ValueRule> rules = {
+      {"CSAK_MERES", S::Constant, "2"},
+      {"ELSOFORG", S::Constant, "0"},
+      {"IGT_ID", S::View, "HAJT_IGLAP", "IGT_ID"},
+      {"PLASZ_ID", S::ChosenId, "", "", Control::PlColor},
+      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
+      sheets ? ValueRule{"NAP_ID", S::ChosenId, "", "", Control::Agenda} : ValueRule{"NAP_ID", S::ReplacementLog, "NAP_ID"},
+      sheets ? ValueRule{"NAP_SZAM", S::ChosenCaption, "", "", Control::Agenda}
+             : ValueRule{"NAP_SZAM", S::ReplacementLog, "NAP_SZAM"},
+      {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
+      {"MIN_ID", S::Constant, "00000000000000000000001"},
+      {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
+      // The certificate's issue date as the frame shows it.
+      {"KIALLITAS", S::IssueDate},
+      {"ERVENYESSEG", S::ValidDate},
+      {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
+      {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
+      {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
+      {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
+      {"PPO_ID", S::ChosenId, "", "", Control::Cause},
+      sheets ? ValueRule{"TAN_ID", S::ChosenId, "", "", Control::VerifNum} : ValueRule{"TAN_ID", S::Constant, ""},
+      sheets ? ValueRule{"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum}
+             : ValueRule{"IGAZOLOLAPSZAM", S::EditText, "", "", Control::OldNum},
+  };
+  return rules;
+}
+
+std::vector<ValueRule> ReplacementFields(bool sheets) {
+  using S = Source;
+  return {
+      sheets ? ValueRule{"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}
+             : ValueRule{"VIZSGALATI_NAPLOSZAM", S::Param, "NAP_SZAM"},
+      {"RENDSZAM", S::View, "GEPJARMU", "GJ_RENDSZAM"},
+      {"KM_ALLAS", S::EditTrimmed, "", "", Control::Km},
+      {"GYARTMANY", S::View, "GEPJARMU", "GJ_GYARTMANY"},
+      {"TIPUS", S::View, "GEPJARMU", "GJ_TIPUS"},
+      {"KIVITEL", S::View, "GEPJARMU", "GJ_MODELL"},
+      {"HASZNALAT_MODJA", S::View, "SZOLG_HASZ", "SZH_NEV"},
+      {"HASZNALAT_MODJA_ID", S::View, "SZOLG_HASZ", "SZH_ID"},
+      {"ALVAZSZAM", S::View, "GEPJARMU", "GJ_ALVAZSZAM"},
+      {"UZEMBESOROLAS", S::View, "BESOROLAS", "BES_NEV"},
+      {"UZEMBESOROLAS_ID", S::View, "BESOROLAS", "BES_ID"},
+      {"KORNYEZETVEDELMI_OSZTALY", S::View, "OSZTALY", "KVO_NEV"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", S::View, "OSZTALY", "KVO_ID"},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", S::View, "OSZTALY", "KVO_KOD"},
+      {"GYARTASI_EV", S::View, "GEPJARMU", "GJ_GYARTASIEV"},
+      {"HAJTOANYAG", S::View, "HAJTOANYAG", "HA_NEV"},
+      {"HAJTOANYAG_ID", S::View, "HAJTOANYAG", "HA_ID"},
+      {"GYARTO_KOD", S::View, "GEPJARMU", "GJ_GYARTMANYKOD"},
+      {"TIPUS_KOD", S::View, "GEPJARMU", "GJ_TIPUSKOD"},
+      {"KIVITEL_KEVEREKKEPZES", S::View, "MOTORKIV_KEVEREK", "MKK_NEV"},
+      {"KIVITEL_KEVEREKKEPZES_ID", S::View, "MOTORKIV_KEVEREK", "MKK_ID"},
+      {"KIVITEL_KEVEREKKEPZES_KOD", S::View, "MOTORKIV_KEVEREK", "MKK_KOD"},
+      {"MOTORKOD", S::View, "GEPJARMU", "GJ_MOTORKOD"},
+      {"MOTORSZAM", S::View, "GEPJARMU", "GJ_MOTORSZAM"},
+      {"JARMUFAJTA", S::View, "GEPJ_FAJTAK", "GJF_NEV"},
+      {"JARMUFAJTA_ID", S::View, "GEPJ_FAJTAK", "GJF_ID"},
+      {"ELSO_FORG_HELYEZES", S::ViewDate, "GEPJARMU", "GJ_FORGALOMBA"},
+      {"MOTOR_TELJESITMENY", S::View, "GEPJARMU", "GJ_MOTORTELJ"},
+      {"HENGERURTARTALOM", S::View, "GEPJARMU", "GJ_HENGERURT"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", S::View, "GEPJARMU", "GJ_LEGNTOMEG"},
+      sheets ? ValueRule{"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum}
+             : ValueRule{"IGAZOLOLAP_SZAM", S::EditText, "", "", Control::OldNum},
+      {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
+      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
+      {"ERVENYESSEG_IDO", S::ValidDate},
+      {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
+      {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
+      {"DATUM", S::IssueDate},
+      {"POTLAS_OK", S::ChosenCaption, "", "", Control::Cause},
+      {"POTLAS_OK_ID", S::ChosenId, "", "", Control::Cause},
+      {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
+      {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
+      {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
+      {"LEJART_IGLAP_SORSZAM", S::EditTrimmed, "", "", Control::OldNum},
+  };
+}
+
+std::vector<ValueRule> OwnerFields() {
+  return {{"TULAJ_NEV", Source::View, "UGYFEL", "UF_NEV"},
+          {"TULAJ_IRSZAM", Source::View, "CIMEK", "CIM_IRSZAM"},
+          {"TULAJ_VAROS", Source::View, "CIMEK", "CIM_TELEPULES"},
+          {"TULAJ_KOZTERULET", Source::View, "CIMEK", "CIM_KOZTER"},
+          {"TULAJ_HAZSZAM", Source::View, "CIMEK", "CIM_HAZSZAM"}};
+}
+
 }  // namespace
 
 const std::vector<const char*> kCarLabels = {"lRegNum",     "lProd",        "lCarType",    "lCarKiv", "lFuel",
@@ -121,7 +211,13 @@ const SheetFrameProfile& SheetFrameProfile::IglapPot() {
                                          true,
                                          true,
                                          true,
-                                         &gIglapPotPar};
+                                         &gIglapPotPar,
+                                         false,
+                                         ReplacementParams(true),
+                                         ReplacementFields(true),
+                                         OwnerFields(),
+                                         false,
+                                         true};
   return profile;
 }
 
@@ -142,7 +238,13 @@ const SheetFrameProfile& SheetFrameProfile::PlakettPot() {
                                          false,
                                          false,
                                          false,
-                                         &gPlakettPotPar};
+                                         &gPlakettPotPar,
+                                         true,
+                                         ReplacementParams(false),
+                                         ReplacementFields(false),
+                                         OwnerFields(),
+                                         true,
+                                         true};
   return profile;
 }
 
@@ -661,6 +763,309 @@ void SheetFrameCore::GridKeyPress(int col, int row, char key) {
                       key == '-' || key == '+' || key == '.' || key == ',';
   if (typing && FMuszMap.IsCellEditable(profile_.group, col, row))
     FMuszMap.SetCellHashMark(profile_.group, col, row, false);
+}
+
+
+namespace {
+
+constexpr char kSheetWholeNumberType[] = "00000000000000000000006";
+constexpr char kSheetValidityRefused[] =
+    "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
+    "dátummal.";
+constexpr char kSheetSaveQuestion[] = "Biztosan menteni kívánja a tanúsítványt?";
+constexpr char kSheetSaveCaption[] = "Mentés";
+constexpr char kSheetTransaction[] = "SheetFrameCore::SavePrint";
+
+// "%.3f" without the process locale.
+std::string SheetFixed3(double value) {
+  char text[64];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  return ec == std::errc() ? std::string(text, end) : std::string("0.000");
+}
+
+std::string SheetWhole(double value) {
+  const double t = std::trunc(value);
+  if (!(std::fabs(t) < 9.2e18)) return "0";
+  return std::to_string(static_cast<long long>(t));
+}
+
+// What the mask makes of a value, as the kit's masked edit shows it.
+std::string SheetFormatMask(const std::string& mask, const std::string& value) {
+  const vcl::EditMask m(mask);
+  return m.IsMasked() ? m.EditTextFromValue(value) : value;
+}
+
+// Blanks and control characters off both ends.
+std::string SheetTrimControls(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return text.substr(first, last - first);
+}
+
+std::string SheetDayText(TDateTime value) {
+  const double days = std::floor(static_cast<double>(value));
+  // Days from 1899-12-30 to a civil date.
+  long z = static_cast<long>(days) - 25569 + 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const long d = doy - (153 * mp + 2) / 5 + 1;
+  const long m = mp < 10 ? mp + 3 : mp - 9;
+  const long y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  char text[96];
+  std::snprintf(text, sizeof text, "%04ld.%02ld.%02ld.", y, m, d);
+  return text;
+}
+
+}  // namespace
+
+void SheetFrameCore::StoreCell(int col, int row, const std::string& text) {
+  SheetGrid& g = form.grid;
+  if (col < 1 || col >= g.cols || row < 1 || row >= g.rows) return;
+  if (FMuszMap.SetData(profile_.group, col, row, text))
+    g.SetCell(col, row, text);
+  else
+    g.SetCell(col, row, FMuszMap.GetCellData(profile_.group, col, row));
+}
+
+void SheetFrameCore::SetEditText(int col, int row, const std::string& text) {
+  SheetGrid& g = form.grid;
+  if (col < 1 || col >= g.cols || row < 1 || row >= g.rows) return;
+  g.SetCell(col, row, text);
+  if (col == 1 || col == 2) {
+    const int other = col == 1 ? 2 : 1;
+    if (other < g.cols) g.SetCell(other, row, std::string());
+    FMuszMap.SetData(profile_.group, other, row, std::string());
+    FMuszMap.SetCellHashMark(profile_.group, other, row, false);
+  }
+  StoreCell(col, row, text);
+  if ((col == 1 || col == 2) && profile_.parameterMode != nullptr && *profile_.parameterMode == 1)
+    DeriveValues(col, row);
+  CheckGrid();
+}
+
+void SheetFrameCore::DeriveValues(int col, int row) {
+  const std::string group = profile_.group;
+  const auto hasFields = [&](int c) {
+    std::vector<std::string> fields;
+    FMuszMap.GetCellFields(group, c, row, fields);
+    return !fields.empty();
+  };
+  std::vector<std::string> fields;
+  FMuszMap.GetCellFields(group, col, row, fields);
+  std::string fuel;
+  FMuszMap.GetValue("HAJTOANYAG_ID", &fuel);
+  const int fuelGroup = QelTanusBase::GetFuelGroup(fuel);
+  if (fields.size() >= 2) {
+    std::string a, b;
+    FMuszMap.GetValue(fields[0], &a);
+    FMuszMap.GetValue(fields[1], &b);
+    const std::string mask = FMuszMap.GetCellEditMask(group, 3, row);
+    if (profile_.intervalBlanksRemoved) {
+      std::erase(a, ' ');
+      std::erase(b, ' ');
+    }
+    const double x = static_cast<double>((QelMuszMap::StrToDouble(a) + QelMuszMap::StrToDouble(b)) * 0.5L);
+    std::string t = SheetFixed3(x);
+    for (size_t p = 0; p < t.size() && p < mask.size(); ++p)
+      if (t[p] == '.' && mask[p] == ',') t[p] = ',';
+    std::string shown = SheetFormatMask(mask, t);
+    if (!shown.empty() && shown.back() == '.') shown.pop_back();
+    if ((fuelGroup == 3 || fuelGroup == 5) && hasFields(3)) StoreCell(3, row, shown);
+    if ((fuelGroup == 4 || fuelGroup == 5) && hasFields(4)) StoreCell(4, row, shown);
+    return;
+  }
+  const double x = static_cast<double>(QelMuszMap::StrToDouble(FMuszMap.GetCellData(group, col, row)) * 0.5L);
+  std::string t = SheetFixed3(x);
+  if (fuelGroup == 3 || fuelGroup == 5) {
+    std::vector<std::string> third;
+    FMuszMap.GetCellFields(group, 3, row, third);
+    std::string type;
+    if (!third.empty() && FMuszMap.GetFieldMeasureType(third.front(), type) && type == kSheetWholeNumberType)
+      t = SheetWhole(x);
+    StoreCell(3, row, t);
+  }
+  if (fuelGroup == 4 || fuelGroup == 5) StoreCell(4, row, t);
+}
+
+bool SheetFrameCore::IsCellEmpty(int col, int row) {
+  const SheetGrid& g = form.grid;
+  if (g.Disabled(col, row)) return false;
+  const std::string& text = g.Cell(col, row);
+  if (text.empty()) return true;
+  const vcl::EditMask mask(FMuszMap.GetCellEditMask(profile_.group, col, row));
+  return SheetSameText(text, mask.EmptyEditText());
+}
+
+void SheetFrameCore::CheckGrid() {
+  const SheetGrid& g = form.grid;
+  form.savePrint = false;
+  for (int r = 1; r < g.rows; ++r)
+    if (IsCellEmpty(1, r) && IsCellEmpty(2, r)) return;
+  for (int c = 3; c < g.cols; ++c)
+    for (int r = 1; r < g.rows; ++r)
+      if (IsCellEmpty(c, r)) return;
+  form.savePrint = HoldsLocks();
+}
+
+std::string SheetFrameCore::RuleValue(const ValueRule& rule, Params& params, Params& log, bool& logRead) {
+  switch (rule.source) {
+    case Source::Constant: return rule.a;
+    case Source::View: return ViewText(rule.a, rule.b);
+    case Source::ViewDate: {
+      const std::string s = ViewText(rule.a, rule.b);
+      const auto part = [&s](size_t at, size_t n) { return at < s.size() ? s.substr(at, n) : std::string(); };
+      return part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
+    }
+    case Source::ChosenId: {
+      std::string id;
+      if (SheetList* list = form.List(rule.control)) list->ChosenId(id);
+      return id;
+    }
+    case Source::ChosenCaption: {
+      SheetList* list = form.List(rule.control);
+      return list != nullptr && list->Selected() ? list->items[static_cast<size_t>(list->index)].caption
+                                                 : std::string();
+    }
+    case Source::EditText: {
+      const std::string* text = form.Edit(rule.control);
+      return text != nullptr ? *text : std::string();
+    }
+    case Source::EditTrimmed: {
+      const std::string* text = form.Edit(rule.control);
+      return text != nullptr ? SheetTrimControls(*text) : std::string();
+    }
+    case Source::Label: return form.Label(rule.a);
+    case Source::IssueDate: return form.date;
+    case Source::ValidDate: return SheetDayText(form.valid);
+    case Source::ReplacementLog: {
+      if (!logRead) {
+        const int rc = FMuszMap.GetPotloNaplo(&log);
+        if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "SetParams", __LINE__);
+        logRead = true;
+      }
+      return SheetValue(log, rule.a);
+    }
+    case Source::Param: return params[rule.a];
+    case Source::Clerk: {
+      std::string id;
+      form.admin.ChosenId(id);
+      for (const auto& [index, clerk] : FAdmins)
+        if (SheetValue(clerk, "DOL_ID") == id) return SheetValue(clerk, rule.a);
+      return {};
+    }
+  }
+  return {};
+}
+
+void SheetFrameCore::SetParams(Params& params) {
+  params.clear();
+  Params log;
+  bool logRead = false;
+  for (const ValueRule& rule : profile_.params) {
+    std::string value = RuleValue(rule, params, log, logRead);
+    params[rule.name] = std::move(value);
+  }
+}
+
+void SheetFrameCore::FillMap(Params& params) {
+  Params log;
+  bool logRead = false;
+  std::string ignored;
+  for (const ValueRule& rule : profile_.fields) FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
+  FillOwner(params);
+}
+
+void SheetFrameCore::FillOwner(Params& params) {
+  Params log;
+  bool logRead = false;
+  std::string ignored;
+  for (const ValueRule& rule : profile_.owner) FMuszMap.SetValue(rule.name, RuleValue(rule, params, log, logRead), &ignored);
+}
+
+void SheetFrameCore::Relock() {
+  const auto take = [this](const char* table, int32_t number, const char* refusal) {
+    if (number == -1) return;
+    RdmTable locks(FCauseDesc, table);
+    std::string holder;
+    if (locks.LockRecord(number, holder)) return;
+    std::string name = holder;
+    locks.WhoMadeLock(number, name);
+    char text[512];
+    std::snprintf(text, sizeof text, refusal, name.c_str());
+    throw QelExceptBase(text);
+  };
+  take("GEPJARMU", FCarLock, kSheetCarRefused);
+  if (profile_.sheetLockOnChange) take("TANUSITVANY", FSheetLock, kSheetSheetRefused);
+}
+
+void SheetFrameCore::SavePrint() {
+  Params params;
+  SetParams(params);
+  FillMap(params);
+  std::string error;
+  // The serial is taken before and outside the store's transaction: a failed save burns it.
+  std::string serial;
+  int32_t counter = 0;
+  if (FMuszMap.TakeNextCertificateNumber(&serial, &counter) == 0 && !FMuszMap.SetValue("SORSZAM", serial, &error))
+    Raise(error, "SavePrint", __LINE__);
+  if (const int begun = FMuszMap.BeginTransaction(kSheetTransaction); begun != 0)
+    Raise(DbHandler::GetErrorText(begun), "SavePrint", __LINE__);
+  // The store writes the stored rows' ids into the map; a save that does not commit leaves the
+  // map as it was, so the next attempt is judged on the clerk's data alone.
+  QelMuszMap before;
+  before = FMuszMap;
+  int xbhId = 0;
+  try {
+    Relock();
+    if (FMuszMap.CallMoveToBlob(params, &xbhId, &error, true) != 0) Raise(error, "SavePrint", __LINE__);
+  } catch (...) {
+    FMuszMap.EndTransaction(false);
+    FMuszMap = before;
+    throw;
+  }
+  if (const int ended = FMuszMap.EndTransaction(true); ended != 0) {
+    FMuszMap = before;
+    Raise(DbHandler::GetErrorText(ended), "SavePrint", __LINE__);
+  }
+  ClearForm();
+  std::string printError;
+  if (FMuszMap.PrintIssuedCertificate(xbhId, false, &printError, true) != 0)
+    Raise(printError.empty() ? error : printError, "SavePrint", __LINE__);
+  FMuszMap.Clear();
+}
+
+void SheetFrameCore::SavePrintExecute() {
+  const double now = services.serverDateTime ? services.serverDateTime() : 0;
+  const TDateTime today = services.setDayTime ? services.setDayTime(now, 1) : TDateTime(0);
+  if (std::floor(static_cast<double>(form.valid)) <= std::floor(static_cast<double>(today))) {
+    if (services.showMessage) services.showMessage(kSheetValidityRefused);
+    return;
+  }
+  if (profile_.dumpOnSave) FMuszMap.DumpMapToFile(std::string("dump.txt"));
+  if (profile_.checkLimits) {
+    std::string error;
+    if (!FMuszMap.CheckLimitIntervals(error) || !FMuszMap.Evaluate(error)) {
+      if (services.showMessage) services.showMessage(error);
+      return;
+    }
+  }
+  if (!services.ask || services.ask(kSheetSaveQuestion, kSheetSaveCaption) != kSheetIdYes) return;
+  struct Busy {
+    const SheetServices& s;
+    explicit Busy(const SheetServices& services) : s(services) {
+      if (s.busy) s.busy(true);
+    }
+    ~Busy() {
+      if (s.busy) s.busy(false);
+    }
+  } busy(services);
+  SavePrint();
+  Release("GEPJARMU", FCarLock);
+  Release("TANUSITVANY", FSheetLock);
 }
 
 }  // namespace sheetframe

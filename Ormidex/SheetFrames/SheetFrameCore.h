@@ -23,6 +23,32 @@ namespace sheetframe {
 // The inputs a sheet frame may have, in tab order.
 enum class Control { Type, SheetNum, OldNum, Agenda, VerifNum, Admin, Cause, PlColor, Valid, Km };
 
+// Where a save parameter or a map field takes its value from.
+enum class Source {
+  Constant,        // `a`
+  View,            // table `a`, field `b` of the vehicle's view
+  ViewDate,        // table `a`, field `b` (yyyymmdd) as "yyyy.mm.dd"
+  ChosenId,        // the identifier of the control's chosen item
+  ChosenCaption,   // the caption of the control's chosen item
+  EditText,        // the edit's text as the control returns it
+  EditTrimmed,     // the same without surrounding blanks and control characters
+  Label,           // the caption of the value label `a`
+  IssueDate,       // lDate
+  ValidDate,       // the validity's day as "yyyy.mm.dd."
+  ReplacementLog,  // key `a` of the station's replacement log
+  Param,           // key `a` of the save parameters (added empty when missing)
+  Clerk,           // key `a` of the chosen clerk's record, found by its DOL_ID
+};
+
+// One key of the save parameters or one field of the measurement map.
+struct ValueRule {
+  const char* name;
+  Source source;
+  const char* a = "";
+  const char* b = "";
+  Control control = Control::Type;
+};
+
 // What one frame on the core differs in.
 struct SheetFrameProfile {
   int frameType;
@@ -42,6 +68,12 @@ struct SheetFrameProfile {
   bool typeChangeLoadsLogs;       // cbType has its own handler (logs, then the check)
   bool sheetLockOnChange;         // the change handler holds the chosen sheet's lock
   int* parameterMode;             // the frame's parameter-mode flag (read by the cell editing)
+  bool intervalBlanksRemoved;     // the derivation reads "1 000" as 1000 (otherwise as 1)
+  std::vector<ValueRule> params;  // the save parameters, in the order they are written
+  std::vector<ValueRule> fields;  // the measurement map's fields, in the order they are written
+  std::vector<ValueRule> owner;   // the owner's fields, written last
+  bool dumpOnSave;                // the map's dump file is written at every press of the save
+  bool checkLimits;               // the limit intervals and the evaluation before the question
 
   bool Has(Control c) const;
 
@@ -129,6 +161,8 @@ struct SheetServices {
   std::function<void()> hide;
   std::function<bool()> hidden;
   std::function<void(bool busy)> busy;
+  // A question with Yes and No: 6 (Yes) or another button.
+  std::function<int(const std::string& question, const std::string& caption)> ask;
 };
 
 class SheetFrameCore {
@@ -200,6 +234,23 @@ public:
   std::string GridEditMask(int col, int row);
   void GridKeyPress(int col, int row, char key);
 
+  // The grid reported the edited text of a cell: stored, the alternative column emptied, the
+  // value columns derived in parameter mode, then the completeness check.
+  void SetEditText(int col, int row, const std::string& text);
+  // Enables the save only for a complete grid while the frame holds its locks.
+  void CheckGrid();
+  bool IsCellEmpty(int col, int row);
+
+  using Params = std::map<std::string, std::string>;
+  void SetParams(Params& params);
+  void FillMap(Params& params);
+  void FillOwner(Params& params);
+  // The save action: validity, dump, checks, the question, the save, the locks released.
+  void SavePrintExecute();
+  // Stores the certificate with its serial in one transaction under the frame's locks, clears
+  // the form and prints; raises on failure (nothing stored unless the commit went through).
+  void SavePrint();
+
   // The GJ_ID of the vehicle shown, empty when none.
   const std::string& CarId() const { return carId_; }
 
@@ -212,6 +263,12 @@ private:
   std::string ViewText(const char* member, const char* field);
   // The inputs that decide the grid's layout.
   std::string LayoutKey();
+  // Stores a cell's text in the map; a refused text shows the map's value again.
+  void StoreCell(int col, int row, const std::string& text);
+  void DeriveValues(int col, int row);
+  std::string RuleValue(const ValueRule& rule, Params& params, Params& log, bool& logRead);
+  // Takes the vehicle's and the sheet's locks again inside the save's transaction.
+  void Relock();
 
   const SheetFrameProfile& profile_;
   std::string carId_;

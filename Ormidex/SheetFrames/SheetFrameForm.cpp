@@ -100,6 +100,9 @@ SheetFrameForm::SheetFrameForm(const SheetFrameProfile& profile, QWidget* owner)
   s.setDayTime = [](double number, int mode) {
     return dmSharedModule != nullptr ? dmSharedModule->SetDayTime(number, mode) : TDateTime(0);
   };
+  s.ask = [](const std::string& question, const std::string& caption) {
+    return vcl::MessageBox(kvq::BoxOwner(), question, caption, vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+  };
   s.hide = [this]() { hide(); };
   s.hidden = [this]() { return isHidden(); };
   s.busy = [](bool on) {
@@ -142,6 +145,7 @@ void SheetFrameForm::BuildControls() {
   aRegNum->OnExecute = [this](vcl::TAction*) { aRegNumExecute(); };
   aVin->OnExecute = [this](vcl::TAction*) { aVinExecute(); };
   aPopup->OnExecute = [this](vcl::TAction*) { aPopupExecute(); };
+  aSavePrint->OnExecute = [this](vcl::TAction*) { aSavePrintExecute(); };
 
   pmSearch = new QMenu();
   pmSearch->setObjectName("pmSearch");
@@ -310,6 +314,7 @@ void SheetFrameForm::BuildControls() {
   sgTech->OnExit = [this] { sgTechExit(); };
   sgTech->OnKeyPress = [this](char& key) { sgTechKeyPress(key); };
   sgTech->OnDblClick = [this] { sgTechDblClick(); };
+  sgTech->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechSetEditText(col, row, text); };
 }
 
 vcl::TComboBox* SheetFrameForm::ListOf(Control c) const {
@@ -403,6 +408,13 @@ void SheetFrameForm::ShowForm() {
     }
     sgTech->setVisible(g.visible);
     shownGrid_ = g.version;
+  } else {
+    // Cells the core changed since: an emptied alternative, derived values, a refused text.
+    const SheetGrid& g = f.grid;
+    if (sgTech->ColCount() == g.cols && sgTech->RowCount() == g.rows)
+      for (int c = 1; c < g.cols; ++c)
+        for (int r = 1; r < g.rows; ++r)
+          if (sgTech->Cells(c, r) != g.Cell(c, r)) sgTech->SetCells(c, r, g.Cell(c, r));
   }
   aSavePrint->SetEnabled(f.savePrint);
   if (f.focusSheetNum) {
@@ -524,5 +536,14 @@ void SheetFrameForm::sgTechKeyPress(char& key) {
 }
 
 void SheetFrameForm::sgTechDblClick() {}
+
+void SheetFrameForm::sgTechSetEditText(int col, int row, const std::string& text) {
+  if (showing_) return;
+  Handle([this, col, row, &text] { core_.SetEditText(col, row, text); });
+}
+
+void SheetFrameForm::aSavePrintExecute() {
+  Handle([this] { core_.SavePrintExecute(); });
+}
 
 }  // namespace sheetframe

@@ -54,6 +54,8 @@ public:
   void sgTechExit();
   void sgTechKeyPress(char& key);
   void sgTechDblClick();
+  void sgTechSetEditText(int col, int row, const std::string& text);
+  void aSavePrintExecute();
 
   QWidget* ToolBar1;
   QToolButton* tbSearch;

@@ -2,6 +2,8 @@
 // memos and rich text.
 #include "Report/Printables.h"
 
+#include <algorithm>
+
 #include "Report/RecordTable.h"
 #include "Report/Report.h"
 
@@ -149,6 +151,27 @@ void RichText::AddRun(const std::string& text, bool bold) {
 }
 
 void RichText::AddRun(const std::string& text, const Font& font) { runs_.push_back(Run{text, font}); }
+
+void RichText::ApplyFont(size_t from, size_t count, const std::function<void(Font&)>& change) {
+  std::vector<Run> result;
+  size_t at = 0;
+  const size_t end = from + count;
+  for (Run& run : runs_) {
+    const size_t runEnd = at + run.text.size();
+    const size_t a = std::max(at, from), b = std::min(runEnd, end);
+    if (count == 0 || a >= b) {
+      result.push_back(std::move(run));
+    } else {
+      if (a > at) result.push_back(Run{run.text.substr(0, a - at), run.font});
+      Run changed{run.text.substr(a - at, b - a), run.font};
+      change(changed.font);
+      result.push_back(std::move(changed));
+      if (b < runEnd) result.push_back(Run{run.text.substr(b - at), run.font});
+    }
+    at = runEnd;
+  }
+  runs_ = std::move(result);
+}
 
 std::string RichText::PlainText() const {
   std::string all;

@@ -207,6 +207,9 @@ public:
   void AddRun(const std::string& text, const Font& font);
   const std::vector<Run>& Runs() const { return runs_; }
   std::string PlainText() const;
+  // Changes the font of the characters [from, from + count) of the plain text, splitting runs
+  // where the range starts and ends; the rest keeps its fonts.
+  void ApplyFont(size_t from, size_t count, const std::function<void(Font&)>& change);
   bool AutoStretch() const { return autoStretch_; }
   void SetAutoStretch(bool on) { autoStretch_ = on; }
   bool Transparent() const { return transparent_; }

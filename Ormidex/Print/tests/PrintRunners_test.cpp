@@ -81,10 +81,20 @@ TEST_F(Runners, WithoutAPrinterTheUserIsToldAndNothingShows) {
   EXPECT_EQ("Figyelmeztetés", boxes[0].caption);
 }
 
-TEST_F(Runners, RegistrationBindsBothPrintoutsAndKeepsTheOthers) {
+TEST_F(Runners, TheFirstRegistrationIsPreviewedAsItsA4Form) {
+  EForgMainDataType d;
+  d.Title = "Tanúsítvány első forgalomba helyezéshez";
+  d.Make = "Sólyom";
+  d.TechRows = {{"CO alapjáraton", "0,3"}};
+  PreviewFirstRegistration(d);
+  ASSERT_EQ(1u, catcher.shown.size());
+  ASSERT_EQ(1, catcher.shown[0].PageCount());
+  EXPECT_NE(nullptr, catcher.shown[0].pages[0].FindText("Tanúsítvány első forgalomba helyezéshez"));
+  EXPECT_NE(nullptr, catcher.shown[0].pages[0].FindText("CO alapjáraton"));
+}
+
+TEST_F(Runners, RegistrationBindsEveryPrintout) {
   SetPrintServices({});
-  int firstRegistration = 0;
-  PrintServices().FirstRegistration = [&](QelMuszMap&) { ++firstRegistration; };
   RegisterPrintouts();
   EXPECT_TRUE(static_cast<bool>(PrintServices().CertificatePage));
   EXPECT_TRUE(static_cast<bool>(PrintServices().LambdaPage));

@@ -1,6 +1,7 @@
 // The clerk's wait after choosing a vehicle on the proof-sheet replacement frame's core, up to a
 // laid-out grid (the vehicle's lock, the lists, the vehicle's rows, the kind's load and layout),
-// against loading the same kind alone into a measurement map.
+// against loading the same kind alone into a measurement map; and a plaque replacement's save
+// with its serial, locks, store, clearing and recorded printout against the store alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
+#include "PrintServices.h"
 #include "QelMuszMap.h"
 #include "SheetFrameCore.h"
 
@@ -80,11 +82,76 @@ void BM_LoadCertificateKindAlone(benchmark::State& state) {
   }
 }
 
+// A plaque replacement chosen, typed and its grid filled, the printout recorded.
+void PrepareReplacement(sheetframe::SheetFrameCore& core) {
+  core.SelectCar("GJ_RENDSZAM");
+  core.form.sheetNum = "12345678";
+  core.form.oldNum = "B123456789";
+  core.form.admin.index = 0;
+  core.form.km = "1000";
+  core.form.valid = TDateTime(core.form.valid + 400);
+  core.CheckControls();
+  for (int r = 1; r < core.form.grid.rows; ++r)
+    if (!core.form.grid.Disabled(2, r)) core.SetEditText(2, r, "1234");
+}
+
+sheetframe::SheetFrameCore& BenchCore() {
+  SheetBenchStation& station = TheSheetStation();
+  static sheetframe::SheetFrameCore core(sheetframe::SheetFrameProfile::PlakettPot());
+  static bool ready = false;
+  if (!ready) {
+    core.services.descMap = [&station] { return &station.map; };
+    core.services.pickVehicle = [](const std::string&, std::string& id) {
+      id = kSheetBenchCar;
+      return true;
+    };
+    core.Init(true);
+    CertificatePrintServices recording;
+    recording.CertificatePage = [](QelMuszMap&, int, int) {};
+    SetPrintServices(recording);
+    ready = true;
+  }
+  return core;
+}
+
+void BM_SavePrintPlaqueReplacement(benchmark::State& state) {
+  sheetframe::SheetFrameCore& core = BenchCore();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareReplacement(core);
+    if (!core.form.savePrint) state.SkipWithError("grid not complete");
+    state.ResumeTiming();
+    try {
+      core.SavePrint();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+}
+
+void BM_MoveToBlobAlone(benchmark::State& state) {
+  sheetframe::SheetFrameCore& core = BenchCore();
+  for (auto _ : state) {
+    state.PauseTiming();
+    PrepareReplacement(core);
+    sheetframe::SheetFrameCore::Params params;
+    core.SetParams(params);
+    core.FillMap(params);
+    state.ResumeTiming();
+    int xbhId = 0;
+    std::string err;
+    if (core.FMuszMap.CallMoveToBlob(params, &xbhId, &err, true) != 0) state.SkipWithError(err.c_str());
+  }
+}
+
+BENCHMARK(BM_SavePrintPlaqueReplacement)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
+BENCHMARK(BM_MoveToBlobAlone)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 BENCHMARK(BM_ChooseVehicleToLaidOutGrid)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 BENCHMARK(BM_LoadCertificateKindAlone)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return qeltest::RunWithRatios(argc, argv, {{"BM_ChooseVehicleToLaidOutGrid", "BM_LoadCertificateKindAlone", 0}});
+  return qeltest::RunWithRatios(argc, argv, {{"BM_ChooseVehicleToLaidOutGrid", "BM_LoadCertificateKindAlone", 0},
+                                           {"BM_SavePrintPlaqueReplacement", "BM_MoveToBlobAlone", 0}});
 }

@@ -2,9 +2,14 @@
 // one table over both profiles: binding, the code lists, the vehicle choice and its lock against
 // another workplace's process, the sheet's lock, closing, the completeness check with its
 // validators and the technology grid's layout, driven through the frames' controls.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 
@@ -14,14 +19,21 @@
 
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
+#include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
+#include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
+#include "PrintServices.h"
 #include "Vcl/Actions.h"
+#include "Win/DataFolder.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/DateEdit.h"
+#include "Vcl/EditMask.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
@@ -504,6 +516,7 @@ TEST_P(SheetFrames, EveryRequiredInputDecidesTheGrid) {
   }
   // Values typed into the grid stay through changes that do not decide the layout.
   frame->sgTech->SetCells(1, 1, "beirt");
+  frame->sgTechSetEditText(1, 1, "beirt");
   Type(frame->meKm, "6");
   Pick(frame->cbCause, "Megrongálódott");
   EXPECT_EQ("beirt", frame->sgTech->Cells(1, 1));
@@ -674,6 +687,758 @@ TEST(SheetFrameInstrument, SerialsAreOfferedInByteOrderThePlaceholderLast) {
     });
     EXPECT_EQ(c.offered, offered);
   }
+}
+
+}  // namespace
+namespace {
+
+// The grid's editing on a laid-out grid: the clerk's text reaches the cell, then the grid's event.
+class SheetGridEditing : public SheetFrames {
+protected:
+  void SetUp() override {
+    SheetFrames::SetUp();
+    FillAll();
+    group = Proof() ? Code(5) : Code(6);
+    // The demo kinds give their cell fields no types; typed, the map reads them back.
+    QelMuszMap& map = Core().FMuszMap;
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
+      for (int c = 1; c < frame->sgTech->ColCount(); ++c) {
+        std::vector<std::string> fields;
+        map.GetCellFields(group, c, r, fields);
+        for (const std::string& f : fields) map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "2";
+      }
+    Boxes();
+  }
+  void TearDown() override {
+    *Core().Profile().parameterMode = 0;
+    SheetFrames::TearDown();
+  }
+  void Edit(int col, int row, const std::string& text) {
+    frame->sgTech->SetCells(col, row, text);
+    frame->sgTechSetEditText(col, row, text);
+  }
+  std::string Data(int col, int row) { return Core().FMuszMap.GetCellData(group, col, row); }
+  bool Marked(int col, int row) {
+    std::vector<std::string> fields;
+    Core().FMuszMap.GetCellFields(group, col, row, fields);
+    bool any = false;
+    for (const std::string& f : fields) any = any || Core().FMuszMap.IsHashMarked(f);
+    return any;
+  }
+  // One of the two alternatives typed in every row.
+  void FillRows() {
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
+      if (!frame->sgTech->DisabledCell(2, r)) Edit(2, r, "1234");
+  }
+  std::string group;
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetGridEditing, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetGridEditing, OneAlternativeEmptiesTheOtherInGridMapAndMarks) {
+  Edit(2, 2, "1,23");
+  Core().FMuszMap.SetCellHashMark(group, 2, 2, true);
+  Edit(1, 2, "2,0-3,0");
+  EXPECT_EQ("", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("", Data(2, 2));
+  EXPECT_FALSE(Marked(2, 2));
+  EXPECT_EQ("2,0-3,0", Data(1, 2));
+  Core().FMuszMap.SetCellHashMark(group, 1, 2, true);
+  Edit(2, 2, "4,56");
+  EXPECT_EQ("", frame->sgTech->Cells(1, 2));
+  EXPECT_EQ("", Data(1, 2));
+  EXPECT_FALSE(Marked(1, 2));
+  // A value column's edit touches no other cell.
+  Edit(3, 2, "7,89");
+  EXPECT_EQ("4,56", frame->sgTech->Cells(2, 2));
+  EXPECT_EQ("7,89", Data(3, 2));
+  NoBoxes();
+}
+
+TEST_P(SheetGridEditing, ParameterModeDerivesTheValueColumnByFuelAndProfile) {
+  struct Case {
+    const char* name;
+    int mode;
+    const char* fuel;  // empty: the vehicle's own (group 3)
+    int row;
+    const char* text;
+    const char* proof;   // column 3 after the edit
+    const char* plaque;
+  };
+  const std::vector<Case> cases = {
+      {"mode off", 0, "", 2, "2,0-3,0", "", ""},
+      // 2.500 with the comma the mask has, then as the mask shows it.
+      {"comma mask", 1, "", 2, "2,0-3,0", "2,50", "2,50"},
+      {"blanks in the bounds", 1, "", 1, "1 000-2 000", "1.50", "1500"},
+      {"fuel group 5", 1, "00000000000000000000006", 2, "2,0-3,0", "2,50", "2,50"},
+      {"fuel group 4 leaves column 3", 1, "00000000000000000000004", 2, "2,0-3,0", "", ""},
+      {"no fuel group", 1, "00000000000000000000099", 2, "2,0-3,0", "", ""},
+      {"not a number", 1, "", 2, "x-y", "0,00", "0,00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *Core().Profile().parameterMode = c.mode;
+    std::string ignored, fuel = c.fuel;
+    if (fuel.empty()) fuel = Code(1);
+    Core().FMuszMap.SetValue("HAJTOANYAG_ID", fuel, &ignored);
+    Edit(3, c.row, "");
+    Edit(1, c.row, c.text);
+    EXPECT_EQ(Proof() ? c.proof : c.plaque, frame->sgTech->Cells(3, c.row));
+    EXPECT_EQ(Proof() ? c.proof : c.plaque, Data(3, c.row));
+  }
+  NoBoxes();
+}
+
+TEST_P(SheetGridEditing, TheFlagIsReadAtEachEdit) {
+  Edit(1, 2, "2,0-3,0");
+  EXPECT_EQ("", Data(3, 2));
+  (Proof() ? gIglapPotPar : gPlakettPotPar) = 1;
+  Edit(1, 2, "4,0-6,0");
+  EXPECT_EQ("5,00", Data(3, 2));
+  // The other frame type's flag is not this frame's.
+  (Proof() ? gIglapPotPar : gPlakettPotPar) = 0;
+  (Proof() ? gPlakettPotPar : gIglapPotPar) = 1;
+  Edit(1, 2, "8,0-9,0");
+  EXPECT_EQ("5,00", Data(3, 2));
+  (Proof() ? gPlakettPotPar : gIglapPotPar) = 0;
+}
+
+TEST_P(SheetGridEditing, TheSaveIsOfferedOnlyForACompleteGridUnderTheFramesLocks) {
+  ASSERT_FALSE(frame->aSavePrint->Enabled());
+  FillRows();
+  // Every value column is disabled in the demo kinds: disabled cells count as filled.
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  // Both alternatives of a row empty; a skeleton of the mask is empty too.
+  Edit(2, 2, "");
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  const std::string skeleton = vcl::EditMask(Core().FMuszMap.GetCellEditMask(group, 2, 2)).EmptyEditText();
+  ASSERT_FALSE(skeleton.empty());
+  Edit(2, 2, skeleton);
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  Edit(1, 2, "1-2");
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+  // An enabled value column left empty keeps it off.
+  Core().form.grid.Disable(3, 1, false);
+  Core().CheckGrid();
+  EXPECT_FALSE(Core().form.savePrint);
+  Core().form.grid.Disable(3, 1, true);
+  // A frame that lost its vehicle's lock offers no save.
+  const int32_t held = Core().FCarLock;
+  Core().FCarLock = -1;
+  Core().CheckGrid();
+  EXPECT_FALSE(Core().form.savePrint);
+  Core().FCarLock = held;
+  // No data rows: nothing to fill.
+  Core().form.grid.Resize(4, 1);
+  Core().CheckGrid();
+  EXPECT_TRUE(Core().form.savePrint);
+}
+
+TEST_P(SheetGridEditing, AnInputChangeTakesTheSaveBack) {
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  Type(frame->meKm, "120001");
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+}
+
+}  // namespace
+namespace {
+
+using Golden = std::vector<std::pair<std::string, std::string>>;
+
+// A replacement ready to save: everything chosen, validity 11 June 2008 late in the day.
+class SheetSaveValues : public SheetFrames {
+protected:
+  void SetUp() override {
+    SheetFrames::SetUp();
+    FillAll();
+    frame->dtpValid->SetDate(TDateTime(39610.75));
+    Boxes();
+  }
+  std::string Value(const char* field) {
+    std::string v;
+    Core().FMuszMap.GetValue(field, &v);
+    return v;
+  }
+  std::string IssueDate() { return vcl::FromQt(frame->lDate->text()); }
+  // The station's replacement log as the model finds it.
+  std::map<std::string, std::string> ReplacementLog() {
+    std::map<std::string, std::string> log;
+    EXPECT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+    return log;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSaveValues, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSaveValues, TheSaveParametersAreTheNineteenKeysInTheirOrder) {
+  SheetFrameCore::Params params = {{"MARADEK", "x"}, {"CSAK_MERES", "9"}};
+  Core().SetParams(params);
+  const auto log = ReplacementLog();
+  const auto logValue = [&log](const char* key) { return log.count(key) != 0 ? log.at(key) : std::string(); };
+  const Golden golden = {
+      {"CSAK_MERES", "2"},
+      {"ELSOFORG", "0"},
+      {"IGT_ID", Code(1)},
+      {"PLASZ_ID", Code(1)},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"NAP_ID", Proof() ? sheettest::kPetrolLog : logValue("NAP_ID")},
+      {"NAP_SZAM", Proof() ? "B0501231000126" : logValue("NAP_SZAM")},
+      {"GJ_ID", kPetrol},
+      {"MIN_ID", Code(1)},
+      {"KM_ORA_ALLAS", frame->meKm->Text()},
+      // The issue date the frame shows, not the first registration.
+      {"KIALLITAS", IssueDate()},
+      {"ERVENYESSEG", "2008.06.11."},
+      {"UGYI_DOL_ID", Code(303)},
+      {"UGYINTEZO_ID", Code(303)},
+      {"TANA_DOL_ID", Code(303)},
+      {"MUNKALAPSZAM", "12345678"},
+      {"PPO_ID", Code(1)},
+      {"TAN_ID", Proof() ? sheettest::kSheetB10 : ""},
+      {"IGAZOLOLAPSZAM", Proof() ? "B0000010" : "B123456789"},
+  };
+  ASSERT_EQ(golden.size(), Core().Profile().params.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, Core().Profile().params[i].name);
+    EXPECT_EQ(golden[i].second, params[golden[i].first]);
+  }
+  EXPECT_EQ(19u, params.size());
+  EXPECT_NE(IssueDate(), vcl::FromQt(frame->lUseDate->text()));
+  EXPECT_FALSE(logValue("NAP_SZAM").empty());
+}
+
+TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
+  SheetFrameCore::Params params;
+  Core().SetParams(params);
+  Core().FillMap(params);
+  const Golden golden = {
+      {"VIZSGALATI_NAPLOSZAM", Proof() ? "B0501231000126" : params["NAP_SZAM"]},
+      {"RENDSZAM", "ABC123"},
+      {"KM_ALLAS", "120000"},
+      {"GYARTMANY", "SÓLYOM"},
+      {"TIPUS", "Sólyom S1"},
+      {"KIVITEL", "S1 1.6"},
+      {"HASZNALAT_MODJA", "Magáncélú"},
+      {"HASZNALAT_MODJA_ID", Code(1)},
+      {"ALVAZSZAM", "DEMO0000000000001"},
+      {"UZEMBESOROLAS", "Benzines, szabályozott katalizátoros"},
+      {"UZEMBESOROLAS_ID", Code(1)},
+      {"KORNYEZETVEDELMI_OSZTALY", "Szabályozott katalizátoros"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+      {"GYARTASI_EV", "2019"},
+      {"HAJTOANYAG", "Benzin"},
+      {"HAJTOANYAG_ID", Code(1)},
+      {"GYARTO_KOD", "SOL"},
+      {"TIPUS_KOD", "S1"},
+      {"KIVITEL_KEVEREKKEPZES", "Négyütemű, külső keverékképzésű"},
+      {"KIVITEL_KEVEREKKEPZES_ID", Code(1)},
+      {"KIVITEL_KEVEREKKEPZES_KOD", "1"},
+      {"MOTORKOD", "SM16"},
+      {"MOTORSZAM", "M100001"},
+      {"JARMUFAJTA", "Személygépkocsi"},
+      {"JARMUFAJTA_ID", Code(1)},
+      {"ELSO_FORG_HELYEZES", "2019.03.15"},
+      {"MOTOR_TELJESITMENY", "77"},
+      {"HENGERURTARTALOM", "1598"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
+      {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
+      {"PLAKETT_SZIN", "Kék"},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"ERVENYESSEG_IDO", "2008.06.11."},
+      {"TANUSITVANYADO_NEV", "Szabó Júlia"},
+      {"TANUSITVANYADO_AZON", "U-001"},
+      {"DATUM", IssueDate()},
+      {"POTLAS_OK", "Elveszett"},
+      {"POTLAS_OK_ID", Code(1)},
+      {"MUNKALAP_SZAM", "12345678"},
+      {"UGYINTEZO_AZON", "U-001"},
+      {"UGYINTEZO_NEV", "Szabó Júlia"},
+      {"LEJART_IGLAP_SORSZAM", "B123456789"},
+      {"TULAJ_NEV", "Fehér Ilona"},
+      {"TULAJ_IRSZAM", "1191"},
+      {"TULAJ_VAROS", "Budapest"},
+      {"TULAJ_KOZTERULET", "Nyár utca"},
+      {"TULAJ_HAZSZAM", "40."},
+  };
+  std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
+  rules.insert(rules.end(), Core().Profile().owner.begin(), Core().Profile().owner.end());
+  ASSERT_EQ(48u, golden.size());
+  ASSERT_EQ(golden.size(), rules.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, rules[i].name);
+    EXPECT_EQ(golden[i].second, Value(golden[i].first.c_str()));
+  }
+}
+
+TEST_P(SheetSaveValues, TrimmedCopiesGoToTheMapTheParametersKeepTheEditsText) {
+  Core().form.km = " 42    ";
+  Core().form.sheetNum = " 1234567";
+  Core().form.oldNum = " B12345678 ";
+  SheetFrameCore::Params params;
+  Core().SetParams(params);
+  Core().FillMap(params);
+  EXPECT_EQ(" 42    ", params["KM_ORA_ALLAS"]);
+  EXPECT_EQ(" 1234567", params["MUNKALAPSZAM"]);
+  EXPECT_EQ("42", Value("KM_ALLAS"));
+  EXPECT_EQ("1234567", Value("MUNKALAP_SZAM"));
+  EXPECT_EQ("B12345678", Value("LEJART_IGLAP_SORSZAM"));
+  // The plaque's sheet number is the old-number edit as it is.
+  EXPECT_EQ(Proof() ? "B0000010" : " B12345678 ", params["IGAZOLOLAPSZAM"]);
+}
+
+TEST_P(SheetSaveValues, TheFirstRegistrationIsRebuiltPieceByPiece) {
+  const std::vector<std::pair<std::string, std::string>> cases = {{"0", "0.."}, {"200105", "2001.05."}};
+  for (const auto& [stored, written] : cases) {
+    SCOPED_TRACE(stored);
+    kindtest::Change(station.Db("NOXKNAPLO"), "GEPJARMU", "GJ_ID", {{"GJ_ID", kPetrol}}, "GJ_FORGALOMBA", stored);
+    Core().FillCar(kPetrol);
+    SheetFrameCore::Params params;
+    Core().FillMap(params);
+    EXPECT_EQ(written, Value("ELSO_FORG_HELYEZES"));
+  }
+}
+
+TEST_P(SheetSaveValues, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) {
+  // Read last, listed first.
+  kindtest::Add(station.Db("NOXKALAP"), "DOLGOZO",
+                {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
+  FillAll();
+  ASSERT_GE(Core().FAdmins.size(), 2u);
+  bool reordered = false;
+  size_t index = 0;
+  for (const auto& [read, clerk] : Core().FAdmins) {
+    SCOPED_TRACE(clerk.at("DOL_NEV"));
+    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
+    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
+    SheetFrameCore::Params params;
+    Core().SetParams(params);
+    Core().FillMap(params);
+    EXPECT_EQ(clerk.at("DOL_ID"), params["UGYI_DOL_ID"]);
+    EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
+    EXPECT_EQ(clerk.at("DOL_AZON"), Value("UGYINTEZO_AZON"));
+    EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
+    EXPECT_EQ(clerk.at("DOL_NEV"), Value("TANUSITVANYADO_NEV"));
+  }
+  // The list sorts by name, so it shows the clerks in another order than they were read.
+  EXPECT_TRUE(reordered);
+}
+
+TEST_P(SheetSaveValues, ARefusedReplacementLogStopsThePlaqueAfterFiveKeys) {
+  if (Proof()) GTEST_SKIP() << "the proof-sheet frame's log is the chosen one";
+  kindtest::Remove(station.Db("NOXKNAPLO"), "NAPLO", "NAT_NAA", {{"NAT_ID", Code(3)}, {"NAA_ID", Code(1)}});
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  ASSERT_EQ(0, fail(station.connection, 1, 10054));
+  SheetFrameCore::Params params;
+  std::string text;
+  try {
+    Core().SetParams(params);
+  } catch (const std::exception& e) {
+    text = e.what();
+  }
+  fail(station.connection, 0, 0);
+  EXPECT_EQ("Hiba kód: 10054", text);
+  EXPECT_EQ(5u, params.size());
+  EXPECT_EQ(Code(1), params["PLAKETT_SZIN_ID"]);
+}
+
+}  // namespace
+namespace {
+
+int Rows(DbDescription& db, const char* table) {
+  RdmTable t(db, table);
+  t.Select("", 5);
+  int n = 0;
+  while (t.Fetch()) ++n;
+  return n;
+}
+
+// A replacement with its grid filled and a validity of tomorrow, saved as the clerk saves it,
+// the printouts recorded.
+class SheetSave : public SheetGridEditing {
+protected:
+  void SetUp() override {
+    SheetGridEditing::SetUp();
+    CertificatePrintServices recording;
+    recording.CertificatePage = [this](QelMuszMap& printed, int page, int) {
+      std::string plate;
+      printed.GetValue("RENDSZAM", &plate);
+      prints.push_back(plate + " " + std::to_string(page));
+      depthAtPrint = Core().FMuszMap.trans.Depth();
+      headersAtPrint = Headers();
+      if (!printError.empty()) throw QelExceptBase(printError.c_str());
+    };
+    saved = PrintServices();
+    SetPrintServices(recording);
+    SetValidity(1);
+    FillRows();
+    ASSERT_TRUE(frame->aSavePrint->Enabled());
+    Boxes();
+  }
+  void TearDown() override {
+    SetPrintServices(saved);
+    SheetGridEditing::TearDown();
+  }
+  // The validity `days` after the server's day, late in the day.
+  void SetValidity(int days) {
+    double now = dmSharedModule->GetServerDateTime();
+    int mode = 1;
+    const double today = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode)));
+    frame->dtpValid->SetDate(TDateTime(today + days + 0.9));
+  }
+  void Press() { frame->aSavePrint->Execute(); }
+  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
+  int Certificates() { return Rows(station.Db("NOXKNAPLO"), "TANUSITVANY"); }
+  std::string Serial() {
+    RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+    t["TAN_ID"] = sheettest::kSheetB10;
+    return t.Find("TAN_ID") ? static_cast<std::string>(t["TAN_SORSZAM"]) : std::string("?");
+  }
+  std::string DumpPath() { return win::DataFile("dump.txt"); }
+
+  CertificatePrintServices saved;
+  std::vector<std::string> prints;
+  int depthAtPrint = -1;
+  int headersAtPrint = -1;
+  std::string printError;
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
+  const int headers = Headers(), certificates = Certificates();
+  const int32_t car = Core().FCarLock;
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size()) << (boxes.size() > 1 ? boxes[1] : std::string());
+  EXPECT_EQ("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  EXPECT_EQ(headers + 1, Headers());
+  // The proof sheet's certificate row is completed; the plaque writes a row of its own.
+  EXPECT_EQ(certificates + (Proof() ? 0 : 1), Certificates());
+  ASSERT_FALSE(prints.empty());
+  EXPECT_EQ("ABC123", prints[0].substr(0, 6));
+  EXPECT_EQ(0, depthAtPrint);
+  EXPECT_EQ(headers + 1, headersAtPrint);
+  EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
+  EXPECT_EQ(2, frame->sgTech->RowCount());
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_TRUE(frame4test::Lockable(station, "GEPJARMU", car));
+  std::string plate;
+  EXPECT_FALSE(Core().FMuszMap.GetValue("RENDSZAM", &plate) && !plate.empty());
+}
+
+}  // namespace
+namespace {
+
+// Another workplace: a connection of its own that takes a lock and keeps it.
+struct OtherWorkplace {
+  explicit OtherWorkplace(clitest::UserStation& station) {
+    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    map.SetConnection(connection);
+    map.OpenAllTablespaces();
+  }
+  bool Lock(const char* table, int32_t number) {
+    RdmTable t(map["NOXKNAPLO"], table);
+    std::string holder;
+    return t.LockRecord(number, holder);
+  }
+  int32_t connection = 0;
+  DbDescMap map;
+};
+
+class SheetSaveFailures : public SheetSave {
+protected:
+  // Validity changed: the clerk edits the grid again to have the save offered.
+  void Validity(int days) {
+    SetValidity(days);
+    FillRows();
+    Boxes();
+  }
+  // Nothing stored, the form and the locks kept.
+  void NothingStored(int headers, int certificates) {
+    EXPECT_EQ(headers, Headers());
+    EXPECT_EQ(certificates, Certificates());
+    EXPECT_TRUE(prints.empty());
+    EXPECT_EQ("ABC123", vcl::FromQt(frame->lRegNum->text()));
+    EXPECT_NE(-1, Core().FCarLock);
+    EXPECT_EQ(Proof(), Core().FSheetLock != -1);
+    EXPECT_GT(frame->sgTech->RowCount(), 2);
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSaveFailures, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSaveFailures, TheValidityMustBeALaterDayThanTheServers) {
+  const int headers = Headers(), certificates = Certificates();
+  for (int days : {0, -1}) {
+    SCOPED_TRACE(days);
+    Validity(days);
+    Press();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(
+        "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
+        "dátummal.",
+        boxes[0]);
+  }
+  NothingStored(headers, certificates);
+  Validity(1);
+  Press();
+  EXPECT_EQ(headers + 1, Headers());
+}
+
+TEST_P(SheetSaveFailures, NoKeepsEverything) {
+  const int headers = Headers(), certificates = Certificates();
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  EXPECT_EQ(1u, Boxes().size());
+  NothingStored(headers, certificates);
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+}
+
+TEST_P(SheetSaveFailures, TheDumpGoesToTheDataFolderPrivatelyAtEveryPressOfThePlaque) {
+  const std::string path = DumpPath();
+  std::filesystem::remove(path);
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  Boxes();
+  ASSERT_EQ(!Proof(), std::filesystem::exists(path));
+  if (Proof()) return;
+  struct stat st {};
+  ASSERT_EQ(0, ::lstat(path.c_str(), &st));
+  EXPECT_EQ(0600u, st.st_mode & 0777);
+  // A link planted in its place is not followed.
+  std::filesystem::remove(path);
+  const std::string target = path + ".target";
+  { std::ofstream(target) << "keep"; }
+  std::filesystem::create_symlink(target, path);
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  Boxes();
+  std::ifstream in(target);
+  std::string text;
+  std::getline(in, text);
+  EXPECT_EQ("keep", text);
+  std::filesystem::remove(path);
+  std::filesystem::remove(target);
+}
+
+TEST_P(SheetSaveFailures, AReversedLimitIntervalIsShownAndStopsBeforeTheQuestion) {
+  const int headers = Headers(), certificates = Certificates();
+  Edit(1, 2, "5,0-1,0");
+  Boxes();
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_NE("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  EXPECT_FALSE(boxes[0].empty());
+  NothingStored(headers, certificates);
+}
+
+TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHolder) {
+  const int headers = Headers(), certificates = Certificates();
+  // The frame believes it holds its lock; another workplace has it meanwhile.
+  const char* table = Proof() ? "TANUSITVANY" : "GEPJARMU";
+  const int32_t number = Proof() ? Core().FSheetLock : Core().FCarLock;
+  RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
+  OtherWorkplace other(station);
+  ASSERT_TRUE(other.Lock(table, number));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].find("már használatba vette!")) << boxes[1];
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+}
+
+TEST_P(SheetSaveFailures, AFailedPrintShowsItsOwnTextTheCertificateStaysStored) {
+  const int headers = Headers();
+  printError = "A nyomtató nem elérhető.";
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
+  // The vehicle stays held until the frame is closed.
+  EXPECT_NE(-1, Core().FCarLock);
+  EXPECT_TRUE(frame->HideFrame());
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(-1, Core().FCarLock);
+}
+
+TEST_P(SheetSaveFailures, ARefusedSerialStopsBeforeTheStore) {
+  const int headers = Headers(), certificates = Certificates();
+  // A kind without the serial field refuses it.
+  ModelSubkeys* data = Core().FMuszMap.FindKey("ADATOK", "ERTEKEK");
+  ASSERT_NE(nullptr, data);
+  ASSERT_EQ(1u, data->erase("SORSZAM"));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Ismeretlen virtuális mezőnév!", boxes[1]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+}
+
+TEST_P(SheetSaveFailures, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  std::map<std::string, std::string> log;
+  ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+  const auto maxSerial = [this] {
+    RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+    t.Select("", 5);
+    long most = 0;
+    while (t.Fetch()) most = std::max(most, static_cast<long>(t["TAN_SORSZAM"]));
+    return most;
+  };
+  const long before = maxSerial();
+  const int headers = Headers(), certificates = Certificates();
+  // The serial takes three writes of its own (after the plaque's two of its log's transaction);
+  // the next one is the store's first.
+  ASSERT_EQ(0, fail(station.connection, Proof() ? 4 : 6, 10054));
+  Press();
+  fail(station.connection, 0, 0);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Időtúllépés történt!", boxes[1]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  // Pressed again, the certificate is stored with the next serial: the first one is gone.
+  Press();
+  Boxes();
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ(before + 2, maxSerial());
+  EXPECT_EQ(-1, Core().FCarLock);
+}
+
+}  // namespace
+namespace {
+
+TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  std::map<std::string, std::string> log;
+  ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
+  const int headers = Headers(), certificates = Certificates();
+  // A failed serial lets the save go on (the store takes one itself): the loop starts after it.
+  const int serialWrites = Proof() ? 3 : 5;
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(station.connection, nth > 0 ? nth + serialWrites : 0, 10054)); };
+  loop.operation = [&] {
+    Press();
+    Boxes();
+    return Headers() != headers;
+  };
+  loop.check = [&](bool completed, int failed) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
+    EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+    if (completed) {
+      EXPECT_EQ(headers + 1, Headers());
+      EXPECT_EQ(certificates + (Proof() ? 0 : 1), Certificates());
+      EXPECT_FALSE(prints.empty());
+      EXPECT_EQ(-1, Core().FCarLock);
+    } else {
+      NothingStored(headers, certificates);
+    }
+  };
+  EXPECT_GT(loop.Run(), 10);
+}
+
+}  // namespace
+namespace {
+
+// The single-value derivation on a map built in memory: one row of the whole-number measurement
+// type with one field behind each of four columns, the fourth column's field optional.
+class SheetSingleValue : public ::testing::TestWithParam<int> {
+protected:
+  void Build(bool fourthHasField, bool wholeNumberType) {
+    const std::string group = core.Profile().group;
+    const int mtip = wholeNumberType ? 6 : 7;
+    modeltest::ModelBuilder b(core.FMuszMap);
+    b.MeasureType("1_1", mtip, std::stoi(group));
+    for (int c = 1; c <= 4; ++c)
+      b.Cell("1_1", "c" + std::to_string(c), c, c, 1, c == 4 && !fourthHasField ? "" : "F" + std::to_string(c));
+    b.DataField("HAJTOANYAG_ID", 1, Code(1));
+    core.form.grid = sheetframe::SheetGrid{};
+    core.form.grid.Resize(5, 2);
+  }
+  void Fuel(int code) {
+    std::string ignored;
+    core.FMuszMap.SetValue("HAJTOANYAG_ID", Code(code), &ignored);
+  }
+  sheetframe::SheetFrameCore core{GetParam() == 5 ? SheetFrameProfile::IglapPot() : SheetFrameProfile::PlakettPot()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SheetSingleValue, ::testing::Values(5, 6),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param == 5 ? std::string("IglapPot") : std::string("PlakettPot");
+                         });
+
+TEST_P(SheetSingleValue, HalfTheValueByFuelGroupAWholeNumberForTheWholeNumberType) {
+  struct Case {
+    const char* name;
+    int fuel;
+    bool wholeType;
+    const char* text;
+    const char* third;
+    const char* fourth;
+  };
+  const std::vector<Case> cases = {
+      {"750 group 3", 1, true, "750", "375", ""},
+      {"751 group 3", 1, true, "751", "375", ""},
+      {"-3 group 3", 1, true, "-3", "-1", ""},
+      {"another type", 1, false, "751", "375.500", ""},
+      {"group 4", 4, true, "750", "", "375.000"},
+      {"group 5", 6, true, "750", "375", "375"},
+      {"no group", 99, true, "750", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core.FMuszMap.Clear();
+    Build(true, c.wholeType);
+    Fuel(c.fuel);
+    gPlakettPotPar = gIglapPotPar = 1;
+    core.SetEditText(1, 1, c.text);
+    gPlakettPotPar = gIglapPotPar = 0;
+    EXPECT_EQ(c.third, core.form.grid.Cell(3, 1));
+    EXPECT_EQ(c.fourth, core.form.grid.Cell(4, 1));
+    EXPECT_EQ(c.third, core.FMuszMap.GetCellData(core.Profile().group, 3, 1));
+    EXPECT_EQ(c.text, core.form.grid.Cell(1, 1));
+  }
+}
+
+TEST_P(SheetSingleValue, ADerivedColumnWithoutFieldsShowsTheMapsValueAgain) {
+  Build(false, true);
+  Fuel(6);
+  gPlakettPotPar = gIglapPotPar = 1;
+  core.SetEditText(2, 1, "750");
+  gPlakettPotPar = gIglapPotPar = 0;
+  EXPECT_EQ("375", core.form.grid.Cell(3, 1));
+  // Nothing stored behind column 4, so nothing shown there: the grid never counts it as filled.
+  EXPECT_EQ(core.FMuszMap.GetCellData(core.Profile().group, 4, 1), core.form.grid.Cell(4, 1));
+  EXPECT_EQ("", core.form.grid.Cell(4, 1));
+  EXPECT_TRUE(core.IsCellEmpty(4, 1));
 }
 
 }  // namespace
