@@ -26,6 +26,7 @@
 #include "KvqGlobals.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelTest.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
 #include "PrintServices.h"
@@ -63,6 +64,10 @@ std::vector<std::string> Captions(const vcl::TComboBox* box) {
 class SheetFrames : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override {
+    // The frames write their files (the plaque's dump) into the run's data folder: a folder of
+    // the test's own, never the user's.
+    env.Set("STAVELO_DATA", data.Dir().c_str());
+    win::ResetDataFolder();
     vcl::MessageBoxService::Instance().Reset();
     gConnection = station.connection;
     dmSharedModule = new TdmSharedModule();
@@ -85,6 +90,7 @@ protected:
     dmSharedModule = nullptr;
     gConnection = -1;
     vcl::MessageBoxService::Instance().Reset();
+    win::ResetDataFolder();
   }
   void Make() {
     frame.reset();
@@ -139,6 +145,8 @@ protected:
   }
   bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
 
+  qeltest::EnvGuard env;
+  qeltest::TempDir data{"sheetframes"};
   sheettest::SheetStation station;
   QWidget searchDialog;
   std::vector<std::string> picks;
