@@ -4,11 +4,13 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ModelMap.h"
@@ -66,14 +68,28 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // kept while the map's generation stands. A walk runs (with the entries it creates) the first time
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
-enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows };
+enum class Walk {
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup
+};
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
 using FieldHolders = std::unordered_map<std::string, std::vector<std::string*>>;
 
+// A cell field's measurement type: the MTIP_ID of the first type in map order listing it in CELLAMEZOK.
+using FieldTypes = std::unordered_map<std::string, std::string>;
+
+// Each measurement type id's first holder in map order (its key and place among the types), and
+// the place of the first type without an MTIP_ID value, up to which a walk by id creates nothing.
+struct TypeIds {
+  std::unordered_map<std::string, std::pair<size_t, const std::string*>> first;
+  size_t firstMissing = SIZE_MAX;
+};
+
 struct Index {
   std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
   std::shared_ptr<const FieldHolders> fields;
+  std::shared_ptr<const FieldTypes> fieldTypes;
+  std::shared_ptr<const TypeIds> typeIds;
 };
 
 // Off only in tests that compare the index with the walks.
@@ -117,6 +133,62 @@ inline std::shared_ptr<const FieldHolders> CellFieldHolders(ModelMap& map) {
   if (const auto& known = map.Derived<Index>().fields) return known;
   auto made = std::make_shared<const FieldHolders>(walk());
   map.Derived<Index>().fields = made;
+  return made;
+}
+
+// The holders when this generation already walked for them (every type then holds its
+// CELLAMEZOK_ADATAI), else null: a caller that must create no more than its own walk did asks this.
+inline const FieldHolders* KnownCellFieldHolders(ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  return map.Derived<Index>().fields.get();
+}
+
+// Every cell field's measurement type, found by finding access only.
+inline std::shared_ptr<const FieldTypes> CellFieldTypes(const ModelMap& constMap, ModelMap& map) {
+  auto walk = [&constMap] {
+    static const std::string empty;
+    FieldTypes types;
+    for (const auto& [key, keys] : constMap.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const auto cells = keys.find("CELLAMEZOK");
+      if (cells == keys.end() || cells->second.empty()) continue;
+      const std::string* mtipId = &empty;
+      if (const auto k = keys.find("MTIP_ID"); k != keys.end())
+        if (const auto s = k->second.find("ERTEK"); s != k->second.end()) mtipId = &s->second;
+      for (const auto& [field, cell] : cells->second) types.emplace(field, *mtipId);
+    }
+    return types;
+  };
+  if (!IndexEnabled()) return std::make_shared<const FieldTypes>(walk());
+  if (const auto& known = map.Derived<Index>().fieldTypes) return known;
+  auto made = std::make_shared<const FieldTypes>(walk());
+  map.Derived<Index>().fieldTypes = made;
+  return made;
+}
+
+// The measurement type ids' first holders, found by finding access only.
+inline std::shared_ptr<const TypeIds> MeasureTypeIds(const ModelMap& constMap, ModelMap& map) {
+  auto walk = [&constMap] {
+    TypeIds ids;
+    size_t place = 0;
+    for (const auto& [key, keys] : constMap.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const std::string* mtipId = nullptr;
+      if (const auto k = keys.find("MTIP_ID"); k != keys.end())
+        if (const auto s = k->second.find("ERTEK"); s != k->second.end()) mtipId = &s->second;
+      if (mtipId == nullptr) {
+        if (ids.firstMissing == SIZE_MAX) ids.firstMissing = place;
+      } else {
+        ids.first.emplace(*mtipId, std::make_pair(place, &key));
+      }
+      ++place;
+    }
+    return ids;
+  };
+  if (!IndexEnabled()) return std::make_shared<const TypeIds>(walk());
+  if (const auto& known = map.Derived<Index>().typeIds) return known;
+  auto made = std::make_shared<const TypeIds>(walk());
+  map.Derived<Index>().typeIds = made;
   return made;
 }
 

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "GridLookup_p.h"
+
 QelMuszMap::QelMuszMap() : CarDataCodes(CarDataCatalogue()) {}
 
 QelMuszMap& QelMuszMap::operator=(const QelMuszMap& other) {
@@ -179,6 +181,10 @@ bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
 // Stops at the first type holding the field, so only the types before it gain the empty entry.
 bool QelMuszMap::IsCellField(std::string name) {
   QuietScope quiet(*this);
+  if (const grid::FieldHolders* holders = grid::KnownCellFieldHolders(*this)) {
+    const auto found = holders->find(name);
+    return found != holders->end() && !found->second.empty();
+  }
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (FindSubkey(keys["CELLAMEZOK_ADATAI"], name) != nullptr) return true;
