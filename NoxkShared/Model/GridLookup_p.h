@@ -90,6 +90,7 @@ struct Index {
   std::shared_ptr<const FieldHolders> fields;
   std::shared_ptr<const FieldTypes> fieldTypes;
   std::shared_ptr<const TypeIds> typeIds;
+  std::shared_ptr<const std::unordered_map<std::string, std::string>> eidTexts;
 };
 
 // Off only in tests that compare the index with the walks.
@@ -189,6 +190,25 @@ inline std::shared_ptr<const TypeIds> MeasureTypeIds(const ModelMap& constMap, M
   if (const auto& known = map.Derived<Index>().typeIds) return known;
   auto made = std::make_shared<const TypeIds>(walk());
   map.Derived<Index>().typeIds = made;
+  return made;
+}
+
+// Each EID field's text field (the first in map order naming it), from the dictionaries' EIDK;
+// null when the map holds no EIDK, whose walk would create it.
+inline std::shared_ptr<const std::unordered_map<std::string, std::string>> DictionaryEidTexts(const ModelMap& constMap,
+                                                                                              ModelMap& map) {
+  const ModelSubkeys* eids = constMap.FindKey("SZOTARAK", "EIDK");
+  if (eids == nullptr) return nullptr;
+  auto walk = [eids] {
+    std::unordered_map<std::string, std::string> texts;
+    for (const auto& [text, eid] : *eids) texts.emplace(eid, text);
+    return texts;
+  };
+  using Texts = std::unordered_map<std::string, std::string>;
+  if (!IndexEnabled()) return std::make_shared<const Texts>(walk());
+  if (const auto& known = map.Derived<Index>().eidTexts) return known;
+  auto made = std::make_shared<const Texts>(walk());
+  map.Derived<Index>().eidTexts = made;
   return made;
 }
 

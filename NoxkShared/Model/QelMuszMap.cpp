@@ -146,6 +146,7 @@ bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
 
 bool QelMuszMap::IsDictionaryEidField(std::string field) {
   QuietScope quiet(*this);
+  if (const auto texts = grid::DictionaryEidTexts(*this, *this)) return texts->count(field) != 0;
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [textField, eidField] : (*dictionaries)["EIDK"])
@@ -156,6 +157,12 @@ bool QelMuszMap::IsDictionaryEidField(std::string field) {
 bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
   QuietScope quiet(*this);
   textField.clear();
+  if (const auto texts = grid::DictionaryEidTexts(*this, *this)) {
+    const auto found = texts->find(eidField);
+    if (found == texts->end()) return false;
+    textField = found->second;
+    return true;
+  }
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [text, eid] : (*dictionaries)["EIDK"])
