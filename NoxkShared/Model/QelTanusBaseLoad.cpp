@@ -1,8 +1,11 @@
 // Binding the certificate model to the host's connection, and loading one certificate kind's
 // configuration from the instrument and log databases into the model map: data fields, subjective
 // checks, the kind, the measurement grids, the station and instruments, print and evaluation data.
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "QelCliStl/DbDescError.h"
 #include "QelMuszMap.h"
@@ -78,10 +81,22 @@ private:
   void PrintTable();
   void Evaluations();
 
+  // The kind's print rows in store order, read once for the fields' print types and the table.
+  struct PrintRow {
+    std::string name, group, column, row;
+  };
+  const std::vector<PrintRow>& PrintRows();
+
   QelTanusBase& model;
   QelMuszMap& map;
   const std::string& tafId;
   std::string& err;
+  std::optional<std::vector<PrintRow>> printRows;
+  // A field's print group: that of its first print row (the one a look-up by kind and name finds).
+  std::unordered_map<std::string, std::string> printGroups;
+  // What the look-ups of a group and a column found, by the id sought: within one snapshot the
+  // same id finds the same row.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> groupsFound, columnsFound;
   RdmTable tanfMerest, meresTipus, cellak, cellaMezok, oszlopok, csoport, maszk, tanFajta, tanfSvt, szubjVizsTip,
       szubjEredmeny, szubjAdatok, tanfAdatok, adatNevek, mezok;
   DbDescription second;
@@ -137,11 +152,27 @@ bool KindLoader::Register(const std::string& name) {
   return true;
 }
 
-void KindLoader::PrintType(const std::string& name) {
+const std::vector<KindLoader::PrintRow>& KindLoader::PrintRows() {
+  if (printRows) return *printRows;
+  printRows.emplace();
   nyomtat["TAF_ID"] = tafId;
+  nyomtat.Select("TAF_ID", 5);
+  while (nyomtat.Fetch()) {
+    PrintRow row{Str(nyomtat["MTM_NAME"]), Str(nyomtat["NYOM_CSOPORT"]), Str(nyomtat["NYOM_COL"]),
+                 Str(nyomtat["NYOM_ROW"])};
+    printGroups.emplace(row.name, row.group);
+    printRows->push_back(std::move(row));
+  }
+  return *printRows;
+}
+
+// The name as the key field holds it is the one a look-up compares, byte for byte.
+void KindLoader::PrintType(const std::string& name) {
+  PrintRows();
   nyomtat["MTM_NAME"] = name;
+  const auto found = printGroups.find(Str(nyomtat["MTM_NAME"]));
   map.CreateValue("ELLENORIZENDO", "NYOMTATASI_TIPUSOK", name) =
-      nyomtat.Find("TAF_ID_MTM_NAME") ? Str(nyomtat["NYOM_CSOPORT"]) : std::string("-1");
+      found != printGroups.end() ? found->second : std::string("-1");
 }
 
 bool KindLoader::Subjective() {
@@ -224,16 +255,25 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     const std::string column = Str(cellak["MO_ID"]);
     const bool editable = cellak["SZERKESZTHETO"].operator char() == 1;
     const std::string cellGroup = Str(cellak["MTCS_ID"]);
-    csoport["MTCS_ID"] = cellGroup;
-    if (!csoport.Find("MTCS_ID")) return Missing("MERES_TIPUS_CSOPORT.MTCS_ID", cellGroup);
-    oszlopok["MO_ID"] = column;
-    if (!oszlopok.Find("MO_ID")) return Missing("MUSZERTAN_OSZLOPOK.MO_ID", column);
+    auto groupFound = groupsFound.find(cellGroup);
+    if (groupFound == groupsFound.end()) {
+      csoport["MTCS_ID"] = cellGroup;
+      if (!csoport.Find("MTCS_ID")) return Missing("MERES_TIPUS_CSOPORT.MTCS_ID", cellGroup);
+      groupFound =
+          groupsFound.try_emplace(cellGroup, Str(csoport["MTCS_ID"]), Str(csoport["MTCS_CAPTION"])).first;
+    }
+    auto columnFound = columnsFound.find(column);
+    if (columnFound == columnsFound.end()) {
+      oszlopok["MO_ID"] = column;
+      if (!oszlopok.Find("MO_ID")) return Missing("MUSZERTAN_OSZLOPOK.MO_ID", column);
+      columnFound = columnsFound.try_emplace(column, Str(oszlopok["MO_ID"]), Str(oszlopok["MO_CAPTION"])).first;
+    }
 
-    const std::string g = Str(csoport["MTCS_ID"]);
-    const std::string groupCaption = Str(csoport["MTCS_CAPTION"]);
-    const std::string c = Str(oszlopok["MO_ID"]);
+    const std::string& g = groupFound->second.first;
+    const std::string& groupCaption = groupFound->second.second;
+    const std::string& c = columnFound->second.first;
     map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", g) = groupCaption;
-    map.CreateValue("CSOPORT_OSZLOP", g, c) = Str(oszlopok["MO_CAPTION"]);
+    map.CreateValue("CSOPORT_OSZLOP", g, c) = columnFound->second.second;
     map.CreateValue("CSOPORT_OSZLOP_SORREND", g, c) = std::to_string(position);
     map.CreateValue(key, "MERES_TIPUS_CSOPORT", "AZONOSITO") = g;
     map.CreateValue(key, "MERES_TIPUS_CSOPORT", "CAPTION") = groupCaption;
@@ -294,11 +334,8 @@ int KindLoader::Station() {
 }
 
 void KindLoader::PrintTable() {
-  nyomtat["TAF_ID"] = tafId;
-  nyomtat.Select("TAF_ID", 5);
-  while (nyomtat.Fetch())
-    map.CreateValue("NYOMTATASI_TABLAZAT", Str(nyomtat["NYOM_CSOPORT"]), Str(nyomtat["MTM_NAME"])) =
-        Str(nyomtat["NYOM_COL"]) + "," + Str(nyomtat["NYOM_ROW"]);
+  for (const PrintRow& row : PrintRows())
+    map.CreateValue("NYOMTATASI_TABLAZAT", row.group, row.name) = row.column + "," + row.row;
 }
 
 // Evaluation fields of the kind's cell fields, then the names of the evaluations.
