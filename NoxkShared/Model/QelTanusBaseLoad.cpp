@@ -92,6 +92,12 @@ private:
   const std::string& tafId;
   std::string& err;
   std::optional<std::vector<PrintRow>> printRows;
+  // The field catalogue (MUSZERTAN_MEZOK, keyed by its unique name) read whole at the first
+  // registration: a kind registers most of it, and one read costs less than a look-up per field.
+  struct FieldDefinition {
+    std::string checkable, type, readOnly;
+  };
+  std::optional<std::unordered_map<std::string, FieldDefinition>> definitions;
   // A field's print group: that of its first print row (the one a look-up by kind and name finds).
   std::unordered_map<std::string, std::string> printGroups;
   // What the look-ups of a group and a column found, by the id sought: within one snapshot the
@@ -142,12 +148,22 @@ bool KindLoader::DataFields() {
 }
 
 // The four attributes of a field from its MUSZERTAN_MEZOK row; a later registration rewrites them.
+// The name as the key field holds it is the one a look-up compares, byte for byte.
 bool KindLoader::Register(const std::string& name) {
+  if (!definitions) {
+    definitions.emplace();
+    mezok.Select("", 5);
+    while (mezok.Fetch())
+      definitions->try_emplace(Str(mezok["MTM_NAME"]), FieldDefinition{DigitOf(mezok["MTM_CHECKABLE"]),
+                                                                       SignedByte(mezok["MTM_TYPE"]),
+                                                                       SignedByte(mezok["MTM_READONLY"])});
+  }
   mezok["MTM_NAME"] = name;
-  if (!mezok.Find("MTM_NAME")) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
-  map.CreateValue("ELLENORIZENDO", "MEZONEVEK", name) = DigitOf(mezok["MTM_CHECKABLE"]);
-  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", name) = SignedByte(mezok["MTM_TYPE"]);
-  map.CreateValue("ELLENORIZENDO", "CSAK_OLVASHATO", name) = SignedByte(mezok["MTM_READONLY"]);
+  const auto found = definitions->find(Str(mezok["MTM_NAME"]));
+  if (found == definitions->end()) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
+  map.CreateValue("ELLENORIZENDO", "MEZONEVEK", name) = found->second.checkable;
+  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", name) = found->second.type;
+  map.CreateValue("ELLENORIZENDO", "CSAK_OLVASHATO", name) = found->second.readOnly;
   map.CreateValue("ELLENORIZENDO", "HASHMARK", name) = "0";
   return true;
 }
