@@ -284,7 +284,9 @@ void QelMuszMap::SetCellHashMark(std::string group, int column, int row, bool ma
     for (const auto& [field, fieldType] : slot->fields) SetHashMark(field, mark);
 }
 
+// Reads only: the reserved CELLAK category is no part of what the grid's index holds.
 bool QelMuszMap::HasCell(std::string group, std::string mtipId, std::string columnId) {
+  QuietScope quiet(*this);
   const std::string wanted = group + "_" + mtipId + "_" + columnId;
   for (const auto& [cell, text] : CreateKey("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK"))
     if (text == wanted) return true;
