@@ -194,18 +194,17 @@ inline std::shared_ptr<const TypeIds> MeasureTypeIds(const ModelMap& constMap, M
 }
 
 // Each EID field's text field (the first in map order naming it), from the dictionaries' EIDK;
-// null when the map holds no EIDK, whose walk would create it.
+// null when the map holds no EIDK, whose walk would create it, or when the walks are asked for.
 inline std::shared_ptr<const std::unordered_map<std::string, std::string>> DictionaryEidTexts(const ModelMap& constMap,
                                                                                               ModelMap& map) {
   const ModelSubkeys* eids = constMap.FindKey("SZOTARAK", "EIDK");
-  if (eids == nullptr) return nullptr;
+  if (eids == nullptr || !IndexEnabled()) return nullptr;
   auto walk = [eids] {
     std::unordered_map<std::string, std::string> texts;
     for (const auto& [text, eid] : *eids) texts.emplace(eid, text);
     return texts;
   };
   using Texts = std::unordered_map<std::string, std::string>;
-  if (!IndexEnabled()) return std::make_shared<const Texts>(walk());
   if (const auto& known = map.Derived<Index>().eidTexts) return known;
   auto made = std::make_shared<const Texts>(walk());
   map.Derived<Index>().eidTexts = made;

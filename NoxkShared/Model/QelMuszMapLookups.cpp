@@ -32,13 +32,15 @@ bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
 bool QelMuszMap::GetMeasureTypeGroup(std::string mtipId, std::string& group) {
   QuietScope quiet(*this);
   // Where the walk would pass only types holding an id, the id's first holder answers at once.
-  const auto ids = grid::MeasureTypeIds(*this, *this);
-  const auto first = ids->first.find(mtipId);
-  if (first != ids->first.end() && first->second.first < ids->firstMissing) {
-    group = CreateValue(*first->second.second, "MERES_TIPUS_CSOPORT", "AZONOSITO");
-    return true;
+  if (grid::IndexEnabled()) {
+    const auto ids = grid::MeasureTypeIds(*this, *this);
+    const auto first = ids->first.find(mtipId);
+    if (first != ids->first.end() && first->second.first < ids->firstMissing) {
+      group = CreateValue(*first->second.second, "MERES_TIPUS_CSOPORT", "AZONOSITO");
+      return true;
+    }
+    if (first == ids->first.end() && ids->firstMissing == SIZE_MAX) return false;
   }
-  if (first == ids->first.end() && ids->firstMissing == SIZE_MAX) return false;
   // Null when no type answers.
   const auto answer = grid::Indexed<std::unique_ptr<std::string>>(*this, grid::Walk::TypeGroup, mtipId, 0, [&] {
     for (auto& [key, keys] : Categories()) {
