@@ -3,6 +3,7 @@
 // grid's index of what those walks found.
 #pragma once
 
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <map>
@@ -91,7 +92,18 @@ struct Index {
   std::shared_ptr<const FieldTypes> fieldTypes;
   std::shared_ptr<const TypeIds> typeIds;
   std::shared_ptr<const std::unordered_map<std::string, std::string>> eidTexts;
+  std::shared_ptr<const std::unordered_map<std::string, int>> typeCodes;
 };
+
+// A field's type code as its text holds it: leading digits after an optional sign, 0 when none.
+inline int FieldTypeCode(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  std::from_chars(first, last, value);
+  return value;
+}
 
 // Off only in tests that compare the index with the walks.
 inline bool& IndexEnabled() {
@@ -208,6 +220,21 @@ inline std::shared_ptr<const std::unordered_map<std::string, std::string>> Dicti
   if (const auto& known = map.Derived<Index>().eidTexts) return known;
   auto made = std::make_shared<const Texts>(walk());
   map.Derived<Index>().eidTexts = made;
+  return made;
+}
+
+// Every field's type code (ELLENORIZENDO / MEZOTIPUSOK); null when the map holds no such key, whose
+// look-up would create it, or when the walks are asked for.
+inline std::shared_ptr<const std::unordered_map<std::string, int>> FieldTypeCodes(const ModelMap& constMap,
+                                                                                  ModelMap& map) {
+  static const std::string kChecked = "ELLENORIZENDO", kTypes = "MEZOTIPUSOK";
+  const ModelSubkeys* types = constMap.FindKey(kChecked, kTypes);
+  if (types == nullptr || !IndexEnabled()) return nullptr;
+  if (const auto& known = map.Derived<Index>().typeCodes) return known;
+  auto made = std::make_shared<std::unordered_map<std::string, int>>();
+  made->reserve(types->size());
+  for (const auto& [field, text] : *types) made->emplace(field, FieldTypeCode(text));
+  map.Derived<Index>().typeCodes = made;
   return made;
 }
 

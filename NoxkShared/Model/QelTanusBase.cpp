@@ -99,16 +99,16 @@ int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
   *type = -1;
   ModelMap::QuietScope quiet(map);
+  if (const auto codes = grid::FieldTypeCodes(map, map)) {
+    const auto found = codes->find(name);
+    if (found == codes->end()) return false;
+    *type = found->second;
+    return true;
+  }
   ModelSubkeys& types = map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK");
   const std::string* text = FindSubkey(types, name);
   if (text == nullptr) return false;
-  // Leading digits (an optional sign first); 0 when there are none.
-  const char* first = text->data();
-  const char* last = first + text->size();
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  std::from_chars(first, last, value);
-  *type = value;
+  *type = grid::FieldTypeCode(*text);
   return true;
 }
 

@@ -200,7 +200,11 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
         } else if (fieldType == kMaxField) {
           high = value;
         } else if (slot->cellType == CellType(5)) {
-          if (!value.empty()) lines[grid::ReadInt(map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", field))] = value;
+          if (!value.empty()) {
+            // A new type entry changes what the field-type look-ups find.
+            if (map.FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field) == nullptr) map.MarkChanged();
+            lines[grid::ReadInt(map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", field))] = value;
+          }
         } else {
           other = value;
         }
