@@ -98,6 +98,11 @@ private:
     std::string checkable, type, readOnly;
   };
   std::optional<std::unordered_map<std::string, FieldDefinition>> definitions;
+  // The four lists a registration writes, found once at the first one (which creates them).
+  struct CheckedLists {
+    ModelSubkeys *names, *types, *readOnly, *hashMarks;
+  };
+  std::optional<CheckedLists> checked;
   // A field's print group: that of its first print row (the one a look-up by kind and name finds).
   std::unordered_map<std::string, std::string> printGroups;
   // What the look-ups of a group and a column found, by the id sought: within one snapshot the
@@ -161,10 +166,16 @@ bool KindLoader::Register(const std::string& name) {
   mezok["MTM_NAME"] = name;
   const auto found = definitions->find(Str(mezok["MTM_NAME"]));
   if (found == definitions->end()) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
-  map.CreateValue("ELLENORIZENDO", "MEZONEVEK", name) = found->second.checkable;
-  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", name) = found->second.type;
-  map.CreateValue("ELLENORIZENDO", "CSAK_OLVASHATO", name) = found->second.readOnly;
-  map.CreateValue("ELLENORIZENDO", "HASHMARK", name) = "0";
+  if (!checked) {
+    checked = CheckedLists{&map.CreateKey("ELLENORIZENDO", "MEZONEVEK"), &map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK"),
+                           &map.CreateKey("ELLENORIZENDO", "CSAK_OLVASHATO"), &map.CreateKey("ELLENORIZENDO", "HASHMARK")};
+  } else {
+    map.MarkChanged();
+  }
+  (*checked->names)[name] = found->second.checkable;
+  (*checked->types)[name] = found->second.type;
+  (*checked->readOnly)[name] = found->second.readOnly;
+  (*checked->hashMarks)[name] = "0";
   return true;
 }
 
@@ -303,11 +314,21 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     map.CreateValue(key, "CELLA_OSZLOP_POZICIOK", cell) = std::to_string(position);
     map.CreateValue(key, "CELLA_OSZLOP_LATHATO", cell) = "1";
     map.CreateValue(key, "CELLA_SOR_POZICIOK", cell) = std::to_string(row);
+    // The type's three field lists, found (and created) at the cell's first field.
+    ModelSubkeys *cellFields = nullptr, *fieldTypes = nullptr, *values = nullptr;
     while (cellaMezok.Fetch()) {
       const std::string field = Str(cellaMezok["MTM_NAME"]);
-      map.CreateValue(key, "CELLAMEZOK", field) = cell;
-      map.CreateValue(key, "CELLAMEZO_TIPUSOK", field) = Str(cellaMezok["MMT_ID"]);
-      map.CreateValue(key, "CELLAMEZOK_ADATAI", field) = "";
+      if (cellFields == nullptr) {
+        ModelKeys& type = map.CreateCategory(key);
+        cellFields = &type["CELLAMEZOK"];
+        fieldTypes = &type["CELLAMEZO_TIPUSOK"];
+        values = &type["CELLAMEZOK_ADATAI"];
+      } else {
+        map.MarkChanged();
+      }
+      (*cellFields)[field] = cell;
+      (*fieldTypes)[field] = Str(cellaMezok["MMT_ID"]);
+      (*values)[field] = "";
       if (!Register(field)) return false;
       PrintType(field);
     }
