@@ -209,15 +209,17 @@ inline std::shared_ptr<const TypeIds> MeasureTypeIds(const ModelMap& constMap, M
 // null when the map holds no EIDK, whose walk would create it, or when the walks are asked for.
 inline std::shared_ptr<const std::unordered_map<std::string, std::string>> DictionaryEidTexts(const ModelMap& constMap,
                                                                                               ModelMap& map) {
-  const ModelSubkeys* eids = constMap.FindKey("SZOTARAK", "EIDK");
-  if (eids == nullptr || !IndexEnabled()) return nullptr;
+  if (!IndexEnabled()) return nullptr;
+  if (const auto& known = map.Derived<Index>().eidTexts) return known;
+  static const std::string kDictionaries = "SZOTARAK", kEids = "EIDK";
+  const ModelSubkeys* eids = constMap.FindKey(kDictionaries, kEids);
+  if (eids == nullptr) return nullptr;
   auto walk = [eids] {
     std::unordered_map<std::string, std::string> texts;
     for (const auto& [text, eid] : *eids) texts.emplace(eid, text);
     return texts;
   };
   using Texts = std::unordered_map<std::string, std::string>;
-  if (const auto& known = map.Derived<Index>().eidTexts) return known;
   auto made = std::make_shared<const Texts>(walk());
   map.Derived<Index>().eidTexts = made;
   return made;
@@ -227,10 +229,12 @@ inline std::shared_ptr<const std::unordered_map<std::string, std::string>> Dicti
 // look-up would create it, or when the walks are asked for.
 inline std::shared_ptr<const std::unordered_map<std::string, int>> FieldTypeCodes(const ModelMap& constMap,
                                                                                   ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  // Known in this generation: the key was there, and only a change could have taken it away.
+  if (const auto& known = map.Derived<Index>().typeCodes) return known;
   static const std::string kChecked = "ELLENORIZENDO", kTypes = "MEZOTIPUSOK";
   const ModelSubkeys* types = constMap.FindKey(kChecked, kTypes);
-  if (types == nullptr || !IndexEnabled()) return nullptr;
-  if (const auto& known = map.Derived<Index>().typeCodes) return known;
+  if (types == nullptr) return nullptr;
   auto made = std::make_shared<std::unordered_map<std::string, int>>();
   made->reserve(types->size());
   for (const auto& [field, text] : *types) made->emplace(field, FieldTypeCode(text));
