@@ -70,7 +70,7 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk {
-  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt
 };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
