@@ -3,12 +3,15 @@
 // grid's index of what those walks found.
 #pragma once
 
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ModelMap.h"
@@ -66,15 +69,41 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // kept while the map's generation stands. A walk runs (with the entries it creates) the first time
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
-enum class Walk { RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows };
+enum class Walk {
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt
+};
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
 using FieldHolders = std::unordered_map<std::string, std::vector<std::string*>>;
 
+// A cell field's measurement type: the MTIP_ID of the first type in map order listing it in CELLAMEZOK.
+using FieldTypes = std::unordered_map<std::string, std::string>;
+
+// Each measurement type id's first holder in map order (its key and place among the types), and
+// the place of the first type without an MTIP_ID value, up to which a walk by id creates nothing.
+struct TypeIds {
+  std::unordered_map<std::string, std::pair<size_t, const std::string*>> first;
+  size_t firstMissing = SIZE_MAX;
+};
+
 struct Index {
   std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
   std::shared_ptr<const FieldHolders> fields;
+  std::shared_ptr<const FieldTypes> fieldTypes;
+  std::shared_ptr<const TypeIds> typeIds;
+  std::shared_ptr<const std::unordered_map<std::string, std::string>> eidTexts;
+  std::shared_ptr<const std::unordered_map<std::string, int>> typeCodes;
 };
+
+// A field's type code as its text holds it: leading digits after an optional sign, 0 when none.
+inline int FieldTypeCode(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  int value = 0;
+  std::from_chars(first, last, value);
+  return value;
+}
 
 // Off only in tests that compare the index with the walks.
 inline bool& IndexEnabled() {
@@ -117,6 +146,99 @@ inline std::shared_ptr<const FieldHolders> CellFieldHolders(ModelMap& map) {
   if (const auto& known = map.Derived<Index>().fields) return known;
   auto made = std::make_shared<const FieldHolders>(walk());
   map.Derived<Index>().fields = made;
+  return made;
+}
+
+// The holders when this generation already walked for them (every type then holds its
+// CELLAMEZOK_ADATAI), else null: a caller that must create no more than its own walk did asks this.
+inline const FieldHolders* KnownCellFieldHolders(ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  return map.Derived<Index>().fields.get();
+}
+
+// Every cell field's measurement type, found by finding access only.
+inline std::shared_ptr<const FieldTypes> CellFieldTypes(const ModelMap& constMap, ModelMap& map) {
+  auto walk = [&constMap] {
+    static const std::string empty;
+    FieldTypes types;
+    for (const auto& [key, keys] : constMap.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const auto cells = keys.find("CELLAMEZOK");
+      if (cells == keys.end() || cells->second.empty()) continue;
+      const std::string* mtipId = &empty;
+      if (const auto k = keys.find("MTIP_ID"); k != keys.end())
+        if (const auto s = k->second.find("ERTEK"); s != k->second.end()) mtipId = &s->second;
+      for (const auto& [field, cell] : cells->second) types.emplace(field, *mtipId);
+    }
+    return types;
+  };
+  if (!IndexEnabled()) return std::make_shared<const FieldTypes>(walk());
+  if (const auto& known = map.Derived<Index>().fieldTypes) return known;
+  auto made = std::make_shared<const FieldTypes>(walk());
+  map.Derived<Index>().fieldTypes = made;
+  return made;
+}
+
+// The measurement type ids' first holders, found by finding access only.
+inline std::shared_ptr<const TypeIds> MeasureTypeIds(const ModelMap& constMap, ModelMap& map) {
+  auto walk = [&constMap] {
+    TypeIds ids;
+    size_t place = 0;
+    for (const auto& [key, keys] : constMap.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const std::string* mtipId = nullptr;
+      if (const auto k = keys.find("MTIP_ID"); k != keys.end())
+        if (const auto s = k->second.find("ERTEK"); s != k->second.end()) mtipId = &s->second;
+      if (mtipId == nullptr) {
+        if (ids.firstMissing == SIZE_MAX) ids.firstMissing = place;
+      } else {
+        ids.first.emplace(*mtipId, std::make_pair(place, &key));
+      }
+      ++place;
+    }
+    return ids;
+  };
+  if (!IndexEnabled()) return std::make_shared<const TypeIds>(walk());
+  if (const auto& known = map.Derived<Index>().typeIds) return known;
+  auto made = std::make_shared<const TypeIds>(walk());
+  map.Derived<Index>().typeIds = made;
+  return made;
+}
+
+// Each EID field's text field (the first in map order naming it), from the dictionaries' EIDK;
+// null when the map holds no EIDK, whose walk would create it, or when the walks are asked for.
+inline std::shared_ptr<const std::unordered_map<std::string, std::string>> DictionaryEidTexts(const ModelMap& constMap,
+                                                                                              ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  if (const auto& known = map.Derived<Index>().eidTexts) return known;
+  static const std::string kDictionaries = "SZOTARAK", kEids = "EIDK";
+  const ModelSubkeys* eids = constMap.FindKey(kDictionaries, kEids);
+  if (eids == nullptr) return nullptr;
+  auto walk = [eids] {
+    std::unordered_map<std::string, std::string> texts;
+    for (const auto& [text, eid] : *eids) texts.emplace(eid, text);
+    return texts;
+  };
+  using Texts = std::unordered_map<std::string, std::string>;
+  auto made = std::make_shared<const Texts>(walk());
+  map.Derived<Index>().eidTexts = made;
+  return made;
+}
+
+// Every field's type code (ELLENORIZENDO / MEZOTIPUSOK); null when the map holds no such key, whose
+// look-up would create it, or when the walks are asked for.
+inline std::shared_ptr<const std::unordered_map<std::string, int>> FieldTypeCodes(const ModelMap& constMap,
+                                                                                  ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  // Known in this generation: the key was there, and only a change could have taken it away.
+  if (const auto& known = map.Derived<Index>().typeCodes) return known;
+  static const std::string kChecked = "ELLENORIZENDO", kTypes = "MEZOTIPUSOK";
+  const ModelSubkeys* types = constMap.FindKey(kChecked, kTypes);
+  if (types == nullptr) return nullptr;
+  auto made = std::make_shared<std::unordered_map<std::string, int>>();
+  made->reserve(types->size());
+  for (const auto& [field, text] : *types) made->emplace(field, FieldTypeCode(text));
+  map.Derived<Index>().typeCodes = made;
   return made;
 }
 

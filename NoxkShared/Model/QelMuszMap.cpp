@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "GridLookup_p.h"
+
 QelMuszMap::QelMuszMap() : CarDataCodes(CarDataCatalogue()) {}
 
 QelMuszMap& QelMuszMap::operator=(const QelMuszMap& other) {
@@ -144,6 +146,7 @@ bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
 
 bool QelMuszMap::IsDictionaryEidField(std::string field) {
   QuietScope quiet(*this);
+  if (const auto texts = grid::DictionaryEidTexts(*this, *this)) return texts->count(field) != 0;
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [textField, eidField] : (*dictionaries)["EIDK"])
@@ -154,6 +157,12 @@ bool QelMuszMap::IsDictionaryEidField(std::string field) {
 bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
   QuietScope quiet(*this);
   textField.clear();
+  if (const auto texts = grid::DictionaryEidTexts(*this, *this)) {
+    const auto found = texts->find(eidField);
+    if (found == texts->end()) return false;
+    textField = found->second;
+    return true;
+  }
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
   if (dictionaries == nullptr) return false;
   for (const auto& [text, eid] : (*dictionaries)["EIDK"])
@@ -179,6 +188,10 @@ bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
 // Stops at the first type holding the field, so only the types before it gain the empty entry.
 bool QelMuszMap::IsCellField(std::string name) {
   QuietScope quiet(*this);
+  if (const grid::FieldHolders* holders = grid::KnownCellFieldHolders(*this)) {
+    const auto found = holders->find(name);
+    return found != holders->end() && !found->second.empty();
+  }
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (FindSubkey(keys["CELLAMEZOK_ADATAI"], name) != nullptr) return true;

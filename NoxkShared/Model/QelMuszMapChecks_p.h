@@ -2,6 +2,8 @@
 // measurement type's entries, the fixed ids and the field reads the checks make.
 #pragma once
 
+#include <array>
+#include <map>
 #include <string>
 
 #include "QelMuszMap.h"
@@ -10,7 +12,17 @@
 namespace evalcheck {
 
 // "00000000000000000000012" for 12: the records' fixed code under the checks' name.
-inline std::string Id(int n) { return records::Code(n); }
+// The small codes the checks compare with are made once.
+inline const std::string& Id(int n) {
+  static const auto codes = [] {
+    std::array<std::string, 100> made;
+    for (int i = 0; i < 100; ++i) made[i] = records::Code(i);
+    return made;
+  }();
+  if (n >= 0 && n < 100) return codes[n];
+  thread_local std::map<int, std::string> others;
+  return others.try_emplace(n, records::Code(n)).first->second;
+}
 
 // The entry, or the empty text; nothing is created.
 inline const std::string& Entry(const ModelKeys& keys, const std::string& key, const std::string& subkey) {

@@ -157,7 +157,13 @@ bool QelMuszMap::Evaluate(std::string& text) {
   if (CheckFuelMatch(text) == 0) return false;
 
   bool overall = true;
-  ModelCategories& types = Categories();
+  // The walk creates at most an empty MTIP_ID in a type, which no derived answer depends on.
+  ModelCategories* walked = nullptr;
+  {
+    QuietScope quiet(*this);
+    walked = &Categories();
+  }
+  ModelCategories& types = *walked;
   for (auto it = types.begin(); it != types.end(); ++it) {
     if (IsCategory(it->first)) continue;
     bool passed = true;

@@ -110,7 +110,10 @@ std::string QelMuszMap::GetColumnCaption(std::string group, int position) {
   return CreateValue("CSOPORT_OSZLOP", group, column);
 }
 
+// Reads only; of the entries it may create, only a new column position is part of the layout.
 bool QelMuszMap::IsColumnHidden(std::string group, std::string columnId) {
+  QuietScope quiet(*this);
+  if (FindValue("CSOPORT_OSZLOP_SORREND", group, columnId) == nullptr) MarkChanged();
   const std::string at = CreateValue("CSOPORT_OSZLOP_SORREND", group, columnId);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
@@ -125,12 +128,18 @@ bool QelMuszMap::IsColumnHidden(std::string group, std::string columnId) {
   return true;
 }
 
+// Reads only; of the entries it may create, a cell's new column position and a group's new
+// column order are part of the layout.
 bool QelMuszMap::FindFieldColumn(std::string field, std::string& columnId) {
+  QuietScope quiet(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     const std::string* cell = FindSubkey(keys["CELLAMEZOK"], field);
     if (cell == nullptr) continue;
-    const std::string at = keys["CELLA_OSZLOP_POZICIOK"][*cell];
+    ModelSubkeys& positions = keys["CELLA_OSZLOP_POZICIOK"];
+    if (FindSubkey(positions, *cell) == nullptr) MarkChanged();
+    const std::string at = positions[*cell];
+    if (FindKey("CSOPORT_OSZLOP_SORREND", keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"]) == nullptr) MarkChanged();
     const std::string group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
     for (const auto& [column, position] : CreateKey("CSOPORT_OSZLOP_SORREND", group))
       if (position == at) {
@@ -155,12 +164,16 @@ std::string QelMuszMap::GetRowCaption(std::string group, int row) {
   return slot ? slot->caption : std::string();
 }
 
+// Reads only: the empty entries it leaves hold no part of the grid's layout.
 bool QelMuszMap::IsMeasureTypeHidden(std::string mtipId) {
-  for (auto& [key, keys] : Categories()) {
-    if (IsCategory(key)) continue;
-    if (keys["MTIP_ID"]["ERTEK"] == mtipId && keys["LATHATO"]["ERTEK"] == "1") return false;
-  }
-  return true;
+  QuietScope quiet(*this);
+  return *grid::Indexed<bool>(*this, grid::Walk::TypeHidden, mtipId, 0, [&] {
+    for (auto& [key, keys] : Categories()) {
+      if (IsCategory(key)) continue;
+      if (keys["MTIP_ID"]["ERTEK"] == mtipId && keys["LATHATO"]["ERTEK"] == "1") return false;
+    }
+    return true;
+  });
 }
 
 std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) {
@@ -271,7 +284,9 @@ void QelMuszMap::SetCellHashMark(std::string group, int column, int row, bool ma
     for (const auto& [field, fieldType] : slot->fields) SetHashMark(field, mark);
 }
 
+// Reads only: the reserved CELLAK category is no part of what the grid's index holds.
 bool QelMuszMap::HasCell(std::string group, std::string mtipId, std::string columnId) {
+  QuietScope quiet(*this);
   const std::string wanted = group + "_" + mtipId + "_" + columnId;
   for (const auto& [cell, text] : CreateKey("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK"))
     if (text == wanted) return true;

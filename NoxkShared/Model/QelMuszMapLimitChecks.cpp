@@ -128,12 +128,16 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const Mod
   static const ModelKeys none;
   const ModelKeys* typeKeys = std::as_const(*this).FindCategory(typeKey);
   const ModelKeys& keys = typeKeys ? *typeKeys : none;
-  const std::string& cell = Entry(keys, "CELLAMEZOK", field);
-  const std::string cellType = Entry(keys, "CELLAK", cell);
-  const std::string fieldType = Entry(keys, "CELLAMEZO_TIPUSOK", field);
-  const std::string value = Entry(keys, "CELLAMEZOK_ADATAI", field);
-  const std::string* codeText = std::as_const(*this).FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field);
-  const std::string code = codeText ? *codeText : std::string();
+  // Read in place: nothing below changes the map.
+  static const std::string kCells = "CELLAMEZOK", kCellTypes = "CELLAK", kFieldTypes = "CELLAMEZO_TIPUSOK",
+                           kValues = "CELLAMEZOK_ADATAI", kChecked = "ELLENORIZENDO", kCodes = "MEZOTIPUSOK";
+  static const std::string noCode;
+  const std::string& cell = Entry(keys, kCells, field);
+  const std::string& cellType = Entry(keys, kCellTypes, cell);
+  const std::string& fieldType = Entry(keys, kFieldTypes, field);
+  const std::string& value = Entry(keys, kValues, field);
+  const std::string* codeText = std::as_const(*this).FindValue(kChecked, kCodes, field);
+  const std::string& code = codeText ? *codeText : noCode;
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
 

@@ -1,8 +1,10 @@
 // The evaluation's look-ups on the measurement map: a measurement type's caption and group, the
 // type of a cell field, the EID companions and the result cells they carry, the checked fields,
 // and the subjective measurement id handed on from the certificate model.
+#include <memory>
 #include <utility>
 
+#include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
@@ -19,26 +21,38 @@ bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption)
 }
 
 bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
-  for (const auto& [key, keys] : std::as_const(*this).Categories()) {
-    if (IsCategory(key)) continue;
-    const auto cells = keys.find("CELLAMEZOK");
-    if (cells == keys.end() || cells->second.count(field) == 0) continue;
-    mtipId = Entry(keys, "MTIP_ID", "ERTEK");
-    return true;
-  }
-  return false;
+  const auto types = grid::CellFieldTypes(*this, *this);
+  const auto found = types->find(field);
+  if (found == types->end()) return false;
+  mtipId = found->second;
+  return true;
 }
 
 // Reads through the index, so a type missing either entry gains it empty (the dump expects it).
 bool QelMuszMap::GetMeasureTypeGroup(std::string mtipId, std::string& group) {
   QuietScope quiet(*this);
-  for (auto& [key, keys] : Categories()) {
-    if (IsCategory(key)) continue;
-    if (keys["MTIP_ID"]["ERTEK"] != mtipId) continue;
-    group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
-    return true;
+  // Where the walk would pass only types holding an id, the id's first holder answers at once.
+  if (grid::IndexEnabled()) {
+    const auto ids = grid::MeasureTypeIds(*this, *this);
+    const auto first = ids->first.find(mtipId);
+    if (first != ids->first.end() && first->second.first < ids->firstMissing) {
+      group = CreateValue(*first->second.second, "MERES_TIPUS_CSOPORT", "AZONOSITO");
+      return true;
+    }
+    if (first == ids->first.end() && ids->firstMissing == SIZE_MAX) return false;
   }
-  return false;
+  // Null when no type answers.
+  const auto answer = grid::Indexed<std::unique_ptr<std::string>>(*this, grid::Walk::TypeGroup, mtipId, 0, [&] {
+    for (auto& [key, keys] : Categories()) {
+      if (IsCategory(key)) continue;
+      if (keys["MTIP_ID"]["ERTEK"] != mtipId) continue;
+      return std::make_unique<std::string>(keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"]);
+    }
+    return std::unique_ptr<std::string>();
+  });
+  if (!*answer) return false;
+  group = **answer;
+  return true;
 }
 
 bool QelMuszMap::HasEidCompanion(std::string field) {

@@ -45,8 +45,12 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
   // Measurement type id -> the first value among its checked limit and value fields.
   std::map<std::string, std::string> perType;
   std::vector<std::string> names;
-  for (const auto& [field, flag] : CreateKey("ELLENORIZENDO", "MEZONEVEK"))
-    if (flag == "1") names.push_back(field);
+  {
+    // The checked list is no part of the grid's layout.
+    QuietScope quiet(*this);
+    for (const auto& [field, flag] : CreateKey("ELLENORIZENDO", "MEZONEVEK"))
+      if (flag == "1") names.push_back(field);
+  }
   for (const std::string& field : names) {
     std::string value;
     GetValue(field, &value);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "GridLookup_p.h"
@@ -20,8 +21,9 @@ const char* const kGetBanner = "--- QelTanusBase::GetData ----------------------
 const char* const kGetDone = "--- QelTanusBase::GetData Sikeres ------------------------------";
 const char* const kGetFailed = "--- QelTanusBase::GetData Sikertelen ---------------------------";
 
-const char* const kReserved[] = {"TANUSITVANY_TIPUSA", "OSZLOPOK", "CSOPORT_OSZLOP", "SZUBJEKTIV", "ELLENORIZENDO",
-                                 "ADATOK", "CELLAK", "NYOMTATASI_TABLAZAT", "SZOTARAK"};
+// Compared by length first: the walks ask this of every measurement type's key.
+constexpr std::string_view kReserved[] = {"TANUSITVANY_TIPUSA", "OSZLOPOK", "CSOPORT_OSZLOP", "SZUBJEKTIV",
+                                          "ELLENORIZENDO", "ADATOK", "CELLAK", "NYOMTATASI_TABLAZAT", "SZOTARAK"};
 
 // The ten data-source codes whose ADATBAZIS value needs no hash mark.
 const char* const kDataSources[] = {"AUTODATAC", "AUTODATAP", "_EUROTAXC", "_EUROTAXP", "TESTWERTC",
@@ -53,8 +55,8 @@ bool QelTanusBase::IsDataSourceCode(const std::string& value) {
 }
 
 bool QelTanusBase::IsCategory(const std::string& name) {
-  for (const char* reserved : kReserved)
-    if (name == reserved) return true;
+  for (const std::string_view reserved : kReserved)
+    if (name.size() == reserved.size() && std::string_view(name) == reserved) return true;
   return false;
 }
 
@@ -97,16 +99,16 @@ int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
   *type = -1;
   ModelMap::QuietScope quiet(map);
+  if (const auto codes = grid::FieldTypeCodes(map, map)) {
+    const auto found = codes->find(name);
+    if (found == codes->end()) return false;
+    *type = found->second;
+    return true;
+  }
   ModelSubkeys& types = map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK");
   const std::string* text = FindSubkey(types, name);
   if (text == nullptr) return false;
-  // Leading digits (an optional sign first); 0 when there are none.
-  const char* first = text->data();
-  const char* last = first + text->size();
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  std::from_chars(first, last, value);
-  *type = value;
+  *type = grid::FieldTypeCode(*text);
   return true;
 }
 

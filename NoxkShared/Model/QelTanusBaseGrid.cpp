@@ -128,9 +128,15 @@ int QelTanusBase::GetGroupColCount(QelMuszMap& map, std::string group) {
 std::string QelTanusBase::GetGroupColumnAt(QelMuszMap& map, std::string group, int position) {
   ModelMap::QuietScope quiet(map);
   if (position == 0) return map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", group);
-  for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group))
-    if (grid::ReadInt(at) == position) return column;
-  return std::string();
+  // Each position's first column in key order.
+  const auto columns = grid::Indexed<std::map<int, std::string>>(map, grid::Walk::ColumnAt, group, 0, [&] {
+    std::map<int, std::string> first;
+    for (const auto& [column, at] : map.CreateKey("CSOPORT_OSZLOP_SORREND", group))
+      first.emplace(grid::ReadInt(at), column);
+    return first;
+  });
+  const auto found = columns->find(position);
+  return found == columns->end() ? std::string() : found->second;
 }
 
 std::string QelTanusBase::GetGroupColumnKey(QelMuszMap& map, std::string group, int position, std::string preferred) {
@@ -200,7 +206,11 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
         } else if (fieldType == kMaxField) {
           high = value;
         } else if (slot->cellType == CellType(5)) {
-          if (!value.empty()) lines[grid::ReadInt(map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", field))] = value;
+          if (!value.empty()) {
+            // A new type entry changes what the field-type look-ups find.
+            if (map.FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field) == nullptr) map.MarkChanged();
+            lines[grid::ReadInt(map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", field))] = value;
+          }
         } else {
           other = value;
         }

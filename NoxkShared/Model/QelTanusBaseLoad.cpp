@@ -1,8 +1,11 @@
 // Binding the certificate model to the host's connection, and loading one certificate kind's
 // configuration from the instrument and log databases into the model map: data fields, subjective
 // checks, the kind, the measurement grids, the station and instruments, print and evaluation data.
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "QelCliStl/DbDescError.h"
 #include "QelMuszMap.h"
@@ -78,10 +81,33 @@ private:
   void PrintTable();
   void Evaluations();
 
+  // The kind's print rows in store order, read once for the fields' print types and the table.
+  struct PrintRow {
+    std::string name, group, column, row;
+  };
+  const std::vector<PrintRow>& PrintRows();
+
   QelTanusBase& model;
   QelMuszMap& map;
   const std::string& tafId;
   std::string& err;
+  std::optional<std::vector<PrintRow>> printRows;
+  // The field catalogue (MUSZERTAN_MEZOK, keyed by its unique name) read whole at the first
+  // registration: a kind registers most of it, and one read costs less than a look-up per field.
+  struct FieldDefinition {
+    std::string checkable, type, readOnly;
+  };
+  std::optional<std::unordered_map<std::string, FieldDefinition>> definitions;
+  // The four lists a registration writes, found once at the first one (which creates them).
+  struct CheckedLists {
+    ModelSubkeys *names, *types, *readOnly, *hashMarks;
+  };
+  std::optional<CheckedLists> checked;
+  // A field's print group: that of its first print row (the one a look-up by kind and name finds).
+  std::unordered_map<std::string, std::string> printGroups;
+  // What the look-ups of a group and a column found, by the id sought: within one snapshot the
+  // same id finds the same row.
+  std::unordered_map<std::string, std::pair<std::string, std::string>> groupsFound, columnsFound;
   RdmTable tanfMerest, meresTipus, cellak, cellaMezok, oszlopok, csoport, maszk, tanFajta, tanfSvt, szubjVizsTip,
       szubjEredmeny, szubjAdatok, tanfAdatok, adatNevek, mezok;
   DbDescription second;
@@ -127,21 +153,53 @@ bool KindLoader::DataFields() {
 }
 
 // The four attributes of a field from its MUSZERTAN_MEZOK row; a later registration rewrites them.
+// The name as the key field holds it is the one a look-up compares, byte for byte.
 bool KindLoader::Register(const std::string& name) {
+  if (!definitions) {
+    definitions.emplace();
+    mezok.Select("", 5);
+    while (mezok.Fetch())
+      definitions->try_emplace(Str(mezok["MTM_NAME"]), FieldDefinition{DigitOf(mezok["MTM_CHECKABLE"]),
+                                                                       SignedByte(mezok["MTM_TYPE"]),
+                                                                       SignedByte(mezok["MTM_READONLY"])});
+  }
   mezok["MTM_NAME"] = name;
-  if (!mezok.Find("MTM_NAME")) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
-  map.CreateValue("ELLENORIZENDO", "MEZONEVEK", name) = DigitOf(mezok["MTM_CHECKABLE"]);
-  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", name) = SignedByte(mezok["MTM_TYPE"]);
-  map.CreateValue("ELLENORIZENDO", "CSAK_OLVASHATO", name) = SignedByte(mezok["MTM_READONLY"]);
-  map.CreateValue("ELLENORIZENDO", "HASHMARK", name) = "0";
+  const auto found = definitions->find(Str(mezok["MTM_NAME"]));
+  if (found == definitions->end()) return Missing("MUSZERTAN_MEZOK.MTM_NAME", name);
+  if (!checked) {
+    checked = CheckedLists{&map.CreateKey("ELLENORIZENDO", "MEZONEVEK"), &map.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK"),
+                           &map.CreateKey("ELLENORIZENDO", "CSAK_OLVASHATO"), &map.CreateKey("ELLENORIZENDO", "HASHMARK")};
+  } else {
+    map.MarkChanged();
+  }
+  (*checked->names)[name] = found->second.checkable;
+  (*checked->types)[name] = found->second.type;
+  (*checked->readOnly)[name] = found->second.readOnly;
+  (*checked->hashMarks)[name] = "0";
   return true;
 }
 
-void KindLoader::PrintType(const std::string& name) {
+const std::vector<KindLoader::PrintRow>& KindLoader::PrintRows() {
+  if (printRows) return *printRows;
+  printRows.emplace();
   nyomtat["TAF_ID"] = tafId;
+  nyomtat.Select("TAF_ID", 5);
+  while (nyomtat.Fetch()) {
+    PrintRow row{Str(nyomtat["MTM_NAME"]), Str(nyomtat["NYOM_CSOPORT"]), Str(nyomtat["NYOM_COL"]),
+                 Str(nyomtat["NYOM_ROW"])};
+    printGroups.emplace(row.name, row.group);
+    printRows->push_back(std::move(row));
+  }
+  return *printRows;
+}
+
+// The name as the key field holds it is the one a look-up compares, byte for byte.
+void KindLoader::PrintType(const std::string& name) {
+  PrintRows();
   nyomtat["MTM_NAME"] = name;
+  const auto found = printGroups.find(Str(nyomtat["MTM_NAME"]));
   map.CreateValue("ELLENORIZENDO", "NYOMTATASI_TIPUSOK", name) =
-      nyomtat.Find("TAF_ID_MTM_NAME") ? Str(nyomtat["NYOM_CSOPORT"]) : std::string("-1");
+      found != printGroups.end() ? found->second : std::string("-1");
 }
 
 bool KindLoader::Subjective() {
@@ -224,16 +282,25 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     const std::string column = Str(cellak["MO_ID"]);
     const bool editable = cellak["SZERKESZTHETO"].operator char() == 1;
     const std::string cellGroup = Str(cellak["MTCS_ID"]);
-    csoport["MTCS_ID"] = cellGroup;
-    if (!csoport.Find("MTCS_ID")) return Missing("MERES_TIPUS_CSOPORT.MTCS_ID", cellGroup);
-    oszlopok["MO_ID"] = column;
-    if (!oszlopok.Find("MO_ID")) return Missing("MUSZERTAN_OSZLOPOK.MO_ID", column);
+    auto groupFound = groupsFound.find(cellGroup);
+    if (groupFound == groupsFound.end()) {
+      csoport["MTCS_ID"] = cellGroup;
+      if (!csoport.Find("MTCS_ID")) return Missing("MERES_TIPUS_CSOPORT.MTCS_ID", cellGroup);
+      groupFound =
+          groupsFound.try_emplace(cellGroup, Str(csoport["MTCS_ID"]), Str(csoport["MTCS_CAPTION"])).first;
+    }
+    auto columnFound = columnsFound.find(column);
+    if (columnFound == columnsFound.end()) {
+      oszlopok["MO_ID"] = column;
+      if (!oszlopok.Find("MO_ID")) return Missing("MUSZERTAN_OSZLOPOK.MO_ID", column);
+      columnFound = columnsFound.try_emplace(column, Str(oszlopok["MO_ID"]), Str(oszlopok["MO_CAPTION"])).first;
+    }
 
-    const std::string g = Str(csoport["MTCS_ID"]);
-    const std::string groupCaption = Str(csoport["MTCS_CAPTION"]);
-    const std::string c = Str(oszlopok["MO_ID"]);
+    const std::string& g = groupFound->second.first;
+    const std::string& groupCaption = groupFound->second.second;
+    const std::string& c = columnFound->second.first;
     map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", g) = groupCaption;
-    map.CreateValue("CSOPORT_OSZLOP", g, c) = Str(oszlopok["MO_CAPTION"]);
+    map.CreateValue("CSOPORT_OSZLOP", g, c) = columnFound->second.second;
     map.CreateValue("CSOPORT_OSZLOP_SORREND", g, c) = std::to_string(position);
     map.CreateValue(key, "MERES_TIPUS_CSOPORT", "AZONOSITO") = g;
     map.CreateValue(key, "MERES_TIPUS_CSOPORT", "CAPTION") = groupCaption;
@@ -247,11 +314,21 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     map.CreateValue(key, "CELLA_OSZLOP_POZICIOK", cell) = std::to_string(position);
     map.CreateValue(key, "CELLA_OSZLOP_LATHATO", cell) = "1";
     map.CreateValue(key, "CELLA_SOR_POZICIOK", cell) = std::to_string(row);
+    // The type's three field lists, found (and created) at the cell's first field.
+    ModelSubkeys *cellFields = nullptr, *fieldTypes = nullptr, *values = nullptr;
     while (cellaMezok.Fetch()) {
       const std::string field = Str(cellaMezok["MTM_NAME"]);
-      map.CreateValue(key, "CELLAMEZOK", field) = cell;
-      map.CreateValue(key, "CELLAMEZO_TIPUSOK", field) = Str(cellaMezok["MMT_ID"]);
-      map.CreateValue(key, "CELLAMEZOK_ADATAI", field) = "";
+      if (cellFields == nullptr) {
+        ModelKeys& type = map.CreateCategory(key);
+        cellFields = &type["CELLAMEZOK"];
+        fieldTypes = &type["CELLAMEZO_TIPUSOK"];
+        values = &type["CELLAMEZOK_ADATAI"];
+      } else {
+        map.MarkChanged();
+      }
+      (*cellFields)[field] = cell;
+      (*fieldTypes)[field] = Str(cellaMezok["MMT_ID"]);
+      (*values)[field] = "";
       if (!Register(field)) return false;
       PrintType(field);
     }
@@ -294,11 +371,8 @@ int KindLoader::Station() {
 }
 
 void KindLoader::PrintTable() {
-  nyomtat["TAF_ID"] = tafId;
-  nyomtat.Select("TAF_ID", 5);
-  while (nyomtat.Fetch())
-    map.CreateValue("NYOMTATASI_TABLAZAT", Str(nyomtat["NYOM_CSOPORT"]), Str(nyomtat["MTM_NAME"])) =
-        Str(nyomtat["NYOM_COL"]) + "," + Str(nyomtat["NYOM_ROW"]);
+  for (const PrintRow& row : PrintRows())
+    map.CreateValue("NYOMTATASI_TABLAZAT", row.group, row.name) = row.column + "," + row.row;
 }
 
 // Evaluation fields of the kind's cell fields, then the names of the evaluations.
