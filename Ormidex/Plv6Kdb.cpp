@@ -174,17 +174,25 @@ std::string Plv6Kdb::ReadValue(RdmTable& datas, char blobType) {
   return std::string(block.get(), strnlen(block.get(), static_cast<size_t>(size)));
 }
 
-std::string Plv6Kdb::ValueOf(RdmTable& datas, int32_t nameCode, char blobType) {
+int Plv6Kdb::ShownRow(RdmTable& datas, int32_t nameCode) {
   const int first = datas.LocatePos("NAMECODE", Plv6Decimal(nameCode), 0);
-  if (first < 0) return {};
+  if (first < 0) return -1;
+  int shown = -1;
   long best = -1;
   for (int i = first; i < datas.Size(); ++i) {
     datas.SetCursorPos(i);
     if (static_cast<long>(datas["NAMECODE"]) != nameCode) break;
-    if (static_cast<char>(datas["DTYPE"]) == 0) best = std::max(best, static_cast<long>(datas["DCODE"]));
+    if (static_cast<char>(datas["DTYPE"]) != 0) continue;
+    const long dcode = datas["DCODE"];
+    if (dcode > best) best = dcode, shown = i;
   }
-  if (best < 0) return {};
-  if (!datas.Locate("DCODE", Plv6Decimal(static_cast<int32_t>(best)), first)) return {};
+  return shown;
+}
+
+std::string Plv6Kdb::ValueOf(RdmTable& datas, int32_t nameCode, char blobType) {
+  const int shown = ShownRow(datas, nameCode);
+  if (shown < 0) return {};
+  datas.SetCursorPos(shown);
   return ReadValue(datas, blobType);
 }
 
@@ -235,24 +243,17 @@ int Plv6Kdb::SetDataList(const std::string& vehicleId, const std::vector<SDataSt
       const std::string code = Plv6Decimal(line.NameCode);
       if (!nameling.Locate("ADATANUM", code, 0))
         throw DbDescError(kPlv6NotFound, QelErrPos(kPlv6Unit, "Plv6Kdb::SetDataList", __LINE__), StrVector("ADATANUM"));
-      RdmTable* current = &sDatas;
-      char blobType = kPlv6OwnBlob;
-      bool newRow = false;
-      if (!sDatas.Locate("NAMECODE", code, 0)) {
-        current = &datas;
-        blobType = kPlv6FactoryBlob;
-        newRow = true;
-        if (!datas.Locate("NAMECODE", code, 0)) datas.Step(5);
-      }
-      bool write = current->GetCursorPos() < 0;
-      if (!write) {
-        for (int i = current->GetCursorPos(); i < current->Size(); ++i) {
-          current->SetCursorPos(i);
-          if (static_cast<long>((*current)["NAMECODE"]) != line.NameCode) break;
-          if (static_cast<char>((*current)["DTYPE"]) != 0) continue;
-          write = ReadValue(*current, blobType) != line.DataLine;
-          break;
-        }
+      // A value is compared with the value the list shows: the row of the highest DCODE of
+      // DTYPE 0, in the own rows when the name has any, else in the factory rows. Rows of the
+      // name but none of DTYPE 0: nothing to compare with, nothing written.
+      bool write = false;
+      const bool newRow = sDatas.LocatePos("NAMECODE", code, 0) < 0;
+      RdmTable& current = newRow ? datas : sDatas;
+      if (newRow && current.LocatePos("NAMECODE", code, 0) < 0) {
+        write = true;
+      } else if (const int shown = ShownRow(current, line.NameCode); shown >= 0) {
+        current.SetCursorPos(shown);
+        write = ReadValue(current, newRow ? kPlv6FactoryBlob : kPlv6OwnBlob) != line.DataLine;
       }
       if (!write) continue;
 

@@ -59,7 +59,10 @@ private:
   bool SelectNames(const Model& model, RdmTable& nameling);
   // The factory or own rows of the model's data rows in `datas`, ordered by NAMECODE.
   void SelectValues(int32_t modelCode, RdmTable& dataList, RdmTable& datas);
-  // The value of a name code in an ordered selection: its highest DCODE of DTYPE 0.
+  // The position of the row whose value a name code shows in an ordered selection: of the
+  // name's rows, the highest DCODE of DTYPE 0; -1 for none.
+  int ShownRow(RdmTable& datas, int32_t nameCode);
+  // The value of a name code in an ordered selection, from its shown row.
   std::string ValueOf(RdmTable& datas, int32_t nameCode, char blobType);
   // The text of the current row's value.
   std::string ReadValue(RdmTable& datas, char blobType);

@@ -4,6 +4,7 @@
 // values' rules, and the writes of own values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,50 @@ std::vector<Line> Lines(Plv6Kdb& link, const std::string& vehicle, bool onlyWith
 int Rows(WorkshopCarStation& s, const char* db, const char* table) {
   RdmTable t(s.map[db], table);
   return t.Select("") ? t.Size() : 0;
+}
+
+struct OwnRow {
+  long dcode, nameCode;
+  int dtype, flag;
+  long vtk, address;
+  bool operator==(const OwnRow&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const OwnRow& r) {
+  return out << "{" << r.dcode << " " << r.nameCode << " " << r.dtype << " " << r.flag << " " << r.vtk << "}";
+}
+
+std::vector<OwnRow> OwnRows(WorkshopCarStation& s) {
+  RdmTable t(s.map["AUTODATA"], "SDatas");
+  std::vector<OwnRow> rows;
+  if (!t.Select("")) return rows;
+  while (t.Fetch())
+    rows.push_back({t["DCODE"], t["NAMECODE"], static_cast<char>(t["DTYPE"]), static_cast<char>(t["FLAG"]), t["VTK"],
+                    t["ADDR"]});
+  std::sort(rows.begin(), rows.end(), [](const OwnRow& a, const OwnRow& b) { return a.dcode < b.dcode; });
+  return rows;
+}
+
+// NEXTSDATA of AUTOSYS; -1 without its row.
+long NextSData(WorkshopCarStation& s) {
+  RdmTable t(s.map["AUTODATA"], "AUTOSYS");
+  return t.Go(0) ? static_cast<long>(t["NEXTSDATA"]) : -1;
+}
+
+long Blobs(WorkshopCarStation& s) {
+  qeltest::SqliteStation file(s.File());
+  sqlite3_stmt* q = nullptr;
+  sqlite3_prepare_v2(file.Db(), "SELECT count(*) FROM qeldb_fileblob", -1, &q, nullptr);
+  sqlite3_step(q);
+  const long n = sqlite3_column_int64(q, 0);
+  sqlite3_finalize(q);
+  return n;
+}
+
+std::string Own(Plv6Kdb& link, long code) {
+  for (const Line& l : Lines(link, kCar))
+    if (l.code == code) return l.own;
+  return "?";
 }
 
 TEST(Plv6Kdb, ReadsTheModelsNamesWithFactoryAndOwnValues) {
@@ -185,6 +230,11 @@ TEST(Plv6Kdb, OnlyDataRowsOfTypeZeroCarryAValue) {
   EXPECT_EQ((Line{4, "Csak más típus", 900, "", ""}), lines[3]);
   EXPECT_EQ((Line{5, "Vegyes", 901, "jó", ""}), lines[4]);
   EXPECT_EQ(3u, Lines(link, kCar, true).size());
+  // A name whose rows are all of another type: nothing to compare with, nothing written.
+  const long blobs = Blobs(s);
+  EXPECT_EQ(0, link.SetDataList(kCar, {{900, "új"}}));
+  EXPECT_EQ(blobs, Blobs(s));
+  EXPECT_EQ(-1, NextSData(s));
 }
 
 TEST(Plv6Kdb, AModelWithoutDataRowsListsEveryNameEmpty) {
@@ -224,6 +274,156 @@ TEST(Plv6Kdb, ConstructionFailsWithoutASystemTableOrTheCompanyRecord) {
                                       nullptr, nullptr, nullptr));
   }
   EXPECT_THROW(Plv6Kdb link(connection), QelExceptBase);
+}
+
+// 501's factory value shown is that of DCODE 9 ("850"), not of the first row (DCODE 5, "800"):
+// storing the value shown writes nothing (mended: the first row was compared).
+TEST(Plv6KdbWrite, AValueEqualToTheOwnOrTheFactoryValueShownWritesNothing) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  const long blobs = Blobs(s);
+  EXPECT_EQ(0, link.SetDataList(kCar, {{64, "85"}, {501, "850"}}));
+  EXPECT_EQ(1u, OwnRows(s).size());
+  EXPECT_EQ(blobs, Blobs(s));
+  EXPECT_EQ(-1, NextSData(s));
+  EXPECT_EQ(0, link.SetDataList(kCar, {}));
+  EXPECT_EQ(1u, OwnRows(s).size());
+}
+
+TEST(Plv6KdbWrite, NewValuesGetOwnRowsNumberedFromAnEmptyCounterRow) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  // 501 differs from its factory value; 33 has no value at all.
+  EXPECT_EQ(0, link.SetDataList(kCar, {{501, "900"}, {33, "12"}}));
+  const std::vector<OwnRow> rows = OwnRows(s);
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ((OwnRow{1, 501, 0, 0, plv6test::kVtk, rows[0].address}), rows[0]);
+  EXPECT_EQ((OwnRow{2, 33, 0, 0, plv6test::kVtk, rows[1].address}), rows[1]);
+  EXPECT_EQ(3, NextSData(s)) << "the row was made with every field 1, then raised twice";
+  RdmTable list(s.map["AUTODATA"], "SDataList");
+  ASSERT_TRUE(list.Select(""));
+  EXPECT_EQ(3, list.Size());
+  ASSERT_TRUE(list.Locate("DCODE", "2", 0));
+  EXPECT_EQ(100, static_cast<long>(list["MCODE"]));
+  EXPECT_EQ(2, static_cast<long>(list["DCODE"]));
+  EXPECT_EQ(plv6test::kVtk, static_cast<long>(list["VTK"]));
+  EXPECT_EQ("900", Own(link, 501));
+  EXPECT_EQ("12", Own(link, 33));
+}
+
+// With two own rows of a name the one shown (the higher DCODE) is the one rewritten (mended).
+TEST(Plv6KdbWrite, ADifferentOwnValueReplacesItsBlobInPlace) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  s.Value(true, 100, 990, 64, "régebbi");
+  Plv6Kdb link(s.connection);
+  EXPECT_EQ("85", Own(link, 64));
+  const std::vector<OwnRow> before = OwnRows(s);
+  const long blobs = Blobs(s);
+  EXPECT_EQ(0, link.SetDataList(kCar, {{64, "hosszabb érték"}}));
+  EXPECT_EQ(before, OwnRows(s)) << "same row, same address";
+  EXPECT_EQ(blobs, Blobs(s)) << "no block left without a row";
+  EXPECT_EQ("hosszabb érték", Own(link, 64));
+  EXPECT_EQ(-1, NextSData(s));
+  EXPECT_EQ(0, link.SetDataList(kCar, {{64, "hosszabb érték"}}));
+  EXPECT_EQ(blobs, Blobs(s));
+}
+
+TEST(Plv6KdbWrite, AnUnknownNameCodeRollsBackWhatWasStoredBeforeIt) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  const long blobs = Blobs(s);
+  try {
+    link.SetDataList(kCar, {{501, "900"}, {64, "99"}, {77, "más kategóriáé"}});
+    FAIL() << "77 is not a name of the category";
+  } catch (const DbDescError& e) {
+    EXPECT_EQ(10002, e.GetCode());
+  }
+  EXPECT_EQ(1u, OwnRows(s).size());
+  EXPECT_EQ("85", Own(link, 64));
+  EXPECT_EQ(-1, NextSData(s));
+  EXPECT_EQ(blobs, Blobs(s)) << "the new row's block went with the transaction";
+}
+
+TEST(Plv6KdbWrite, ARunningTransactionIsJoinedAndLeftToItsOwner) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  ASSERT_TRUE(s.map.BeginTrans("outer", true));
+  EXPECT_EQ(0, link.SetDataList(kCar, {{501, "900"}}));
+  EXPECT_EQ(2u, OwnRows(s).size());
+  // Still running: a begin here joins it.
+  EXPECT_FALSE(s.map.BeginTrans("again"));
+  s.map.EndTrans(false);
+  EXPECT_EQ(1u, OwnRows(s).size());
+  EXPECT_EQ(-1, NextSData(s));
+}
+
+// With AUTOSYS answering 10025 no counter can be read: a new own row is refused with that code
+// and nothing is written, while an own row that exists is still rewritten.
+TEST(Plv6KdbWrite, ASystemCounterRecordRefusesNewOwnRows) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  ASSERT_EQ(0, WorkshopCarStation::MarkSystemTable(s.connection, 0, 10011));
+  Plv6Kdb link(s.connection);
+  EXPECT_TRUE(link.systemRecords.at("AUTODATA"));
+  EXPECT_FALSE(link.systemRecords.at("KORVELT"));
+  try {
+    link.SetDataList(kCar, {{64, "86"}, {501, "900"}});
+    FAIL() << "a new row needs the counter";
+  } catch (const DbDescError& e) {
+    EXPECT_EQ(10025, e.GetCode());
+  }
+  EXPECT_EQ("85", Own(link, 64));
+  EXPECT_EQ(0, link.SetDataList(kCar, {{64, "86"}}));
+  EXPECT_EQ("86", Own(link, 64));
+  EXPECT_EQ(1u, OwnRows(s).size());
+}
+
+// Another workplace: writes new own values for name codes args[1] .. args[1]+args[2]-1 of the
+// vehicle args[0], one call each, once told to go.
+int WriteOwnValues(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  int32_t rc = 0;
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword, &rc);
+  if (connection == 0) return 2;
+  try {
+    Plv6Kdb link(connection);
+    self.Send('R');
+    if (self.Receive() != 'G') return 3;
+    const long first = std::stol(args[1]);
+    for (long code = first; code < first + std::stol(args[2]); ++code)
+      if (link.SetDataList(args[0], {{static_cast<int32_t>(code), "v" + std::to_string(code)}}) != 0) return 4;
+  } catch (const QelExceptBase&) {
+    return 5;
+  }
+  return 0;
+}
+const bool kWriteOwnValues = qeltest::RegisterChildRole("plv6-write", WriteOwnValues);
+
+TEST(Plv6KdbWrite, TwoWorkplacesWritingAtOnceNeverShareANumber) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  constexpr int kEach = 15;
+  for (int i = 0; i < 2 * kEach; ++i) s.Name('A', 10 + i, 1000 + i, "Név " + std::to_string(i));
+  qeltest::ChildProcess one("plv6-write", {kCar, "1000", std::to_string(kEach)});
+  qeltest::ChildProcess two("plv6-write", {kCar, std::to_string(1000 + kEach), std::to_string(kEach)});
+  ASSERT_EQ('R', one.Receive());
+  ASSERT_EQ('R', two.Receive());
+  one.Send('G');
+  two.Send('G');
+  EXPECT_EQ(0, one.Wait());
+  EXPECT_EQ(0, two.Wait());
+  std::vector<long> numbers;
+  for (const OwnRow& r : OwnRows(s))
+    if (r.nameCode >= 1000) numbers.push_back(r.dcode);
+  std::sort(numbers.begin(), numbers.end());
+  std::vector<long> expected;
+  for (long n = 1; n <= 2 * kEach; ++n) expected.push_back(n);
+  EXPECT_EQ(expected, numbers);
+  EXPECT_EQ(2 * kEach + 1, NextSData(s));
 }
 
 }  // namespace
