@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Ormidex/KvqFrames.h"
 #include "Ormidex/Plv6Kdb.h"
 #include "QelCliStl/DbDescError.h"
 #include "WorkshopCarStation.h"
@@ -249,6 +251,26 @@ TEST(Plv6Kdb, AModelWithoutDataRowsListsEveryNameEmpty) {
   ASSERT_EQ(3u, lines.size());
   for (const Line& l : lines) EXPECT_EQ("", l.factory + l.own) << l;
   EXPECT_EQ(std::vector<Line>{}, Lines(link, StationId("C2"), true));
+}
+
+// The library's workshop row: present with the link database open, and its link the workshop's.
+TEST(Plv6Kdb, TheLibrarysWorkshopRowMakesTheLinkWhenTheLinkDatabaseIsOpen) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  const kvq::WorkshopRow& row = kvq::Workshop();
+  ASSERT_TRUE(row.present && row.make);
+  EXPECT_TRUE(row.present(s.map));
+  std::unique_ptr<Abs2kdb> made(row.make(s.connection));
+  ASSERT_NE(nullptr, dynamic_cast<Plv6Kdb*>(made.get()));
+  std::vector<AutoDataSt> lines;
+  made->GetDataList(kCar, lines, true);
+  EXPECT_EQ(2u, lines.size());
+
+  clitest::UserStation plain;
+  DbDescMap map;
+  map.SetConnection(plain.Connect(clitest::kAdminName, clitest::kAdminPassword));
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  EXPECT_FALSE(row.present(map));
 }
 
 TEST(Plv6Kdb, ConstructionFailsWithoutASystemTableOrTheCompanyRecord) {
