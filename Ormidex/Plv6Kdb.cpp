@@ -28,8 +28,11 @@ std::string Plv6Trimmed(std::string text) {
 
 const char* Plv6Table(int32_t code, const char* plain, const char* s) { return code >= Plv6Kdb::kSCodeFrom ? s : plain; }
 
+// A row filled already (a test variant's) is kept.
 const bool g_workshopRowFilled = [] {
-  kvq::Workshop().make = [](int32_t connection) -> Abs2kdb* { return new Plv6Kdb(connection); };
+  kvq::WorkshopRow& row = kvq::Workshop();
+  if (row.make) return false;
+  row.make = [](int32_t connection) -> Abs2kdb* { return new Plv6Kdb(connection); };
   return true;
 }();
 

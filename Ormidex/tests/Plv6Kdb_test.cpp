@@ -393,6 +393,8 @@ TEST(Plv6KdbWrite, ASystemCounterRecordRefusesNewOwnRows) {
   Plv6Kdb link(s.connection);
   EXPECT_TRUE(link.systemRecords.at("AUTODATA"));
   EXPECT_FALSE(link.systemRecords.at("KORVELT"));
+  ASSERT_EQ(0, WorkshopCarStation::MarkSystemTable(s.connection, 2, 10001));
+  EXPECT_TRUE(Plv6Kdb(s.connection).systemRecords.at("KORVELT"));
   try {
     link.SetDataList(kCar, {{64, "86"}, {501, "900"}});
     FAIL() << "a new row needs the counter";
