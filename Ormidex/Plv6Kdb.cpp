@@ -238,7 +238,8 @@ int Plv6Kdb::SetDataList(const std::string& vehicleId, const std::vector<SDataSt
   SelectValues(model.code, sDataList, sDatas);
 
   // States: outside -> begun here (ends with commit, or rollback on any throw) or joined (the
-  // running transaction's owner ends it; a throw passes through untouched).
+  // running transaction's owner ends it; a throw marks it rollback-only, so that what this call
+  // stored before the failure cannot be committed by the owner).
   const bool begunHere = dbMap.BeginTrans("SDATA WRITE");
   try {
     sDatas.SetIndex("DCODE");
@@ -293,12 +294,13 @@ int Plv6Kdb::SetDataList(const std::string& vehicleId, const std::vector<SDataSt
       }
     }
   } catch (...) {
-    if (begunHere) {
-      try {
+    try {
+      if (begunHere)
         dbMap.EndTrans(false);
-      } catch (...) {
-        // The first failure is the one reported.
-      }
+      else
+        dbMap.SetRollbackOnly();
+    } catch (...) {
+      // The first failure is the one reported.
     }
     throw;
   }

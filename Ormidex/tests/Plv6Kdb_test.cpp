@@ -384,6 +384,18 @@ TEST(Plv6KdbWrite, ARunningTransactionIsJoinedAndLeftToItsOwner) {
   EXPECT_EQ(-1, NextSData(s));
 }
 
+// A joined call that fails leaves the owner nothing to commit: its level ends with rollback.
+TEST(Plv6KdbWrite, AFailureInsideAJoinedTransactionMakesTheOwnersCommitFail) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  ASSERT_TRUE(s.map.BeginTrans("outer", true));
+  EXPECT_THROW(link.SetDataList(kCar, {{501, "900"}, {77, "más"}}), DbDescError);
+  EXPECT_THROW(s.map.EndTrans(true), QelExceptBase);
+  EXPECT_EQ(1u, OwnRows(s).size());
+  EXPECT_EQ(-1, NextSData(s));
+}
+
 // With AUTOSYS answering 10025 no counter can be read: a new own row is refused with that code
 // and nothing is written, while an own row that exists is still rewritten.
 TEST(Plv6KdbWrite, ASystemCounterRecordRefusesNewOwnRows) {
