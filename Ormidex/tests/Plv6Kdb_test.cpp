@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FailureLoop.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/Plv6Kdb.h"
 #include "QelCliStl/DbDescError.h"
@@ -382,6 +383,34 @@ TEST(Plv6KdbWrite, ARunningTransactionIsJoinedAndLeftToItsOwner) {
   s.map.EndTrans(false);
   EXPECT_EQ(1u, OwnRows(s).size());
   EXPECT_EQ(-1, NextSData(s));
+}
+
+// Write 1, 2, 3 … failing in turn: the lines are stored whole or not at all, the counter and the
+// blocks with them.
+TEST(Plv6KdbWrite, AFailingWriteLeavesAllOrNothing) {
+  WorkshopCarStation s;
+  plv6test::Standard(s);
+  Plv6Kdb link(s.connection);
+  auto* failNth = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, failNth);
+  const long blobs = Blobs(s);
+  qeltest::FailureLoop loop;
+  loop.failNth = [&](int nth) { failNth(s.connection, nth, 10006); };
+  loop.operation = [&] {
+    try {
+      return link.SetDataList(kCar, {{64, "90"}, {501, "900"}, {33, "12"}}) == 0;
+    } catch (const QelExceptBase&) {
+      return false;
+    }
+  };
+  loop.check = [&](bool completed, int) {
+    EXPECT_EQ(completed ? "90" : "85", Own(link, 64));
+    EXPECT_EQ(completed ? "900" : "", Own(link, 501));
+    EXPECT_EQ(completed ? 3u : 1u, OwnRows(s).size());
+    EXPECT_EQ(completed ? 3 : -1, NextSData(s));
+    EXPECT_EQ(blobs + (completed ? 2 : 0), Blobs(s));
+  };
+  EXPECT_GT(loop.Run(), 5);
 }
 
 // A joined call that fails leaves the owner nothing to commit: its level ends with rollback.
