@@ -26,7 +26,10 @@ std::string Plv6Trimmed(std::string text) {
   return text;
 }
 
-const char* Plv6Table(int32_t code, const char* plain, const char* s) { return code >= Plv6Kdb::kSCodeFrom ? s : plain; }
+// Codes from 10 000 000 on are the workshop's own, kept in the S tables.
+const char* Plv6Table(int32_t code, const char* plain, const char* s) {
+  return code >= Plv6Kdb::kSCodeFrom ? s : plain;
+}
 
 // A row filled already (a test variant's) is kept.
 const bool g_workshopRowFilled = [] {

@@ -67,7 +67,8 @@ public:
   void Vehicle(const std::string& vehicle, const std::string& owner, const std::string& plate = "",
                const std::string& chassis = "") {
     Add("NOXKNAPLO", "GEPJARMU", {}, {}, {{"GJ_ID", vehicle}, {"GJ_RENDSZAM", plate}, {"GJ_ALVAZSZAM", chassis}});
-    Add("NOXKNAPLO", "GEPJ_UGYFEL", {}, {}, {{"GJUF_ID", "G" + vehicle.substr(1)}, {"GJ_ID", vehicle}, {"UF_ID", owner}});
+    Add("NOXKNAPLO", "GEPJ_UGYFEL", {}, {},
+        {{"GJUF_ID", "G" + vehicle.substr(1)}, {"GJ_ID", vehicle}, {"UF_ID", owner}});
   }
   void Link(const std::string& owner, long workshopClient) {
     Add("NOXK_PLV6", "UgyfelLink", {{"S_UGY_ID", workshopClient}}, {}, {{"K_UGY_ID", owner}});
@@ -81,7 +82,9 @@ public:
     Add("AUTODATA", mcode >= 10000000 ? "SModel" : "Model", {{"MCODE", mcode}, {"TCODE", tcode}}, {},
         {{"Audatacode", audatacode}});
   }
-  void Type(long tcode, long ccode) { Add("AUTODATA", tcode >= 10000000 ? "SType" : "Type", {{"TCODE", tcode}, {"CCODE", ccode}}); }
+  void Type(long tcode, long ccode) {
+    Add("AUTODATA", tcode >= 10000000 ? "SType" : "Type", {{"TCODE", tcode}, {"CCODE", ccode}});
+  }
   void Make(long ccode, char cat) {
     Add("AUTODATA", ccode >= 10000000 ? "SCompany" : "Company", {{"CCODE", ccode}}, {{"CAT", cat}});
   }
@@ -100,7 +103,8 @@ public:
 
   // Record reads of a table on a connection answer 10025 from now (our stand-in's test switch).
   static int32_t MarkSystemTable(int32_t connection, int32_t db, int32_t table) {
-    auto* mark = reinterpret_cast<QelDbFn_MarkSystemTable*>(::dlsym(FncLoader::Instance().module, "QelDbMarkSystemTable"));
+    auto* mark =
+        reinterpret_cast<QelDbFn_MarkSystemTable*>(::dlsym(FncLoader::Instance().module, "QelDbMarkSystemTable"));
     return mark != nullptr ? mark(connection, db, table) : 10038;
   }
 
