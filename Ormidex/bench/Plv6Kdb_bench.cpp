@@ -34,12 +34,6 @@ public:
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((Path() + suffix).c_str());
     if (!qeltest::RunQuietly(ORMIDEX_BENCH_CREATE_TOOL, {"--workshop=6", Path()}))
       throw std::runtime_error("the workshop station");
-    {
-      qeltest::SqliteStation file(Path(), true);
-      if (sqlite3_exec(file.Db(), "INSERT INTO qeldb_company (id, head, second) VALUES (1, 0, 1)", nullptr, nullptr,
-                       nullptr) != SQLITE_OK)
-        throw std::runtime_error("the company record");
-    }
     const FncLoader& lib = FncLoader::Instance();
     if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
     const std::vector<uint8_t> block = LoginBlock();

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
@@ -35,15 +36,21 @@ inline std::string StationId(const char* tail) {
 
 class WorkshopCarStation : public clitest::UserStation {
 public:
-  WorkshopCarStation() {
+  WorkshopCarStation() : WorkshopCarStation({}, true) {}
+
+protected:
+  // `tool` goes to the creation tool before the file; `ownCompany` replaces the company record the
+  // tool writes with the fixture's (VTK kVtk).
+  WorkshopCarStation(std::vector<std::string> tool, bool ownCompany) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((File() + suffix).c_str());
-    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--workshop=6", File()}))
-      throw std::runtime_error("the workshop station failed");
-    {
+    tool.insert(tool.begin(), "--workshop=6");
+    tool.push_back(File());
+    if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, tool)) throw std::runtime_error("the workshop station failed");
+    if (ownCompany) {
       qeltest::SqliteStation file(File(), true);
-      const std::string sql = "INSERT INTO qeldb_company (id, head, second, text1) VALUES (1, 0, " +
-                              std::to_string(kVtk) + ", 'Teszt')";
-      if (sqlite3_exec(file.Db(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+      const std::string sql = "UPDATE qeldb_company SET second = " + std::to_string(kVtk) + ", text1 = 'Teszt'";
+      if (sqlite3_exec(file.Db(), sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+          sqlite3_changes(file.Db()) != 1)
         throw std::runtime_error("the company record failed");
     }
     connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
@@ -51,6 +58,8 @@ public:
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("the databases failed");
   }
+
+public:
 
   void Add(const char* db, const char* table, std::initializer_list<std::pair<const char*, long>> numbers,
            std::initializer_list<std::pair<const char*, char>> codes = {},
