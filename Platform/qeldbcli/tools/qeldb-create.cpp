@@ -533,7 +533,8 @@ int main(int argc, char** argv) {
     for (const auto& entry : std::filesystem::directory_iterator(carDataFolder, ec))
       if (entry.path().extension() == ".seed") files.push_back(entry.path().string());
     if (ec) {
-      std::fprintf(stderr, "qeldb-create: cannot read the folder %s: %s\n", carDataFolder.c_str(), ec.message().c_str());
+      std::fprintf(stderr, "qeldb-create: cannot read the folder %s: %s\n", carDataFolder.c_str(),
+                   ec.message().c_str());
       return 2;
     }
     std::sort(files.begin(), files.end());
@@ -605,7 +606,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Settings files alone need no login.
-  if (exists && seeds.empty() && attachmentFolder.empty() && carValues.empty()) return WriteSettings(station, inis) ? 0 : 1;
+  if (exists && seeds.empty() && attachmentFolder.empty() && carValues.empty())
+    return WriteSettings(station, inis) ? 0 : 1;
   if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
     std::fprintf(stderr, "qeldb-create: the installation setting %s cannot be used (%s)\n", unusable.c_str(),
                  unusable == "SecurityCode" ? "eight decimal digits" : "not empty");
