@@ -143,6 +143,8 @@ public:
   virtual void DropAllPasswordHashes() = 0;
 
   virtual std::optional<CompanyData> ReadCompanyData() = 0;
+  // Writes the record, replacing one there; within a transaction of the caller.
+  virtual void WriteCompanyData(const CompanyData& data) = 0;
 
   // The record locks of this connection: `user` on `workplace` (the computer's name).
   virtual std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) = 0;

@@ -229,6 +229,14 @@ int32_t Connection::InjectedReadFailure() {
   return kOk;
 }
 
+int32_t Connection::SystemRecord([[maybe_unused]] int32_t db, [[maybe_unused]] int32_t table) const {
+#ifdef QELDB_FAILURE_SWITCH
+  for (const auto& [d, t] : systemTables_)
+    if (d == db && t == table) return kSystemRecord;
+#endif
+  return kOk;
+}
+
 #ifdef QELDB_FAILURE_SWITCH
 int32_t Connection::FailNthRead(int32_t nth, int32_t code) {
   if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
@@ -241,6 +249,13 @@ int32_t Connection::FailNthWrite(int32_t nth, int32_t code) {
   if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
   failCountdown_ = nth;
   failCode_ = code;
+  return kOk;
+}
+
+int32_t Connection::MarkSystemTable(int32_t db, int32_t table) {
+  Target t;
+  if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
+  systemTables_.emplace_back(db, table);
   return kOk;
 }
 #endif
@@ -257,7 +272,8 @@ void Connection::CheckInvariants() const {
 int32_t Connection::OpenDb(int32_t db, const char* name, int32_t mode) {
   if (!backend_) return kBadConnection;
   if (name == nullptr) return kBadPointer;
-  if (mode != 0) return kBadOpenMode;
+  // 1 is the workshop product's mode for its own databases; the store opens both alike.
+  if (mode != 0 && mode != 1) return kBadOpenMode;
   const std::string wanted = UpperAz(name);
   for (Database& d : databases_) {
     if (UpperAz(d.entry.name) != wanted) continue;
@@ -334,6 +350,7 @@ int32_t Connection::DefineKey(int32_t db, int32_t table, int32_t field) {
 
 int32_t Connection::Step(int32_t db, int32_t table, int32_t size, StepKind kind, const uint8_t** record) {
   if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
+  if (const int32_t rc = SystemRecord(db, table); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
   TableState& st = *t.state;
@@ -362,6 +379,7 @@ int32_t Connection::Step(int32_t db, int32_t table, int32_t size, StepKind kind,
 
 int32_t Connection::Find(int32_t db, int32_t table, int32_t size, FindKind kind, uint8_t* record) {
   if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
+  if (const int32_t rc = SystemRecord(db, table); rc != kOk) return rc;
   Target t;
   if (const int32_t rc = ResolveSized(db, table, size, t); rc != kOk) return rc;
   TableState& st = *t.state;

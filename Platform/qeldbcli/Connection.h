@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Backend.h"
@@ -87,6 +88,9 @@ public:
   int32_t FailNthWrite(int32_t nth, int32_t code);
   // The same for record reads (finds, steps, lists): the nth read from now answers `code`.
   int32_t FailNthRead(int32_t nth, int32_t code);
+  // Test builds only: the connection's record reads of that table answer 10025 from now, as the
+  // workshop product's server answers for its system records; 10018 for a table not described.
+  int32_t MarkSystemTable(int32_t db, int32_t table);
 #endif
 
 private:
@@ -129,6 +133,8 @@ private:
   int32_t InjectedFailure();
   // The read switch: 0, or the code the nth read answers.
   int32_t InjectedReadFailure();
+  // kSystemRecord for a table marked by MarkSystemTable, else kOk.
+  int32_t SystemRecord(int32_t db, int32_t table) const;
   bool LoggedIn() const { return loginResult_ == 0 && codeAccepted_; }
   // Parses a database's dictionary once and checks its tables against it.
   int32_t Load(Database& d);
@@ -151,6 +157,7 @@ private:
   int32_t failCode_ = 0;
   int32_t readCountdown_ = 0;
   int32_t readCode_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> systemTables_;  // (database, table) marked
 #endif
   std::map<int32_t, Bookmark> bookmarks_;
   int32_t nextBookmark_ = 1;

@@ -126,6 +126,7 @@ public:
   void DropPasswordHash(int64_t userId) override;
   void DropAllPasswordHashes() override;
   std::optional<CompanyData> ReadCompanyData() override;
+  void WriteCompanyData(const CompanyData& data) override;
   std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) override {
     return std::make_unique<PgLocks>(*this, user, workplace);
   }
@@ -655,6 +656,25 @@ std::optional<CompanyData> PgBackend::ReadCompanyData() {
     d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
   }
   return d;
+}
+
+void PgBackend::WriteCompanyData(const CompanyData& data) {
+  P().Int(data.head);
+  params_.Int(data.second);
+  for (const std::string& text : data.texts) {
+    std::string utf8;
+    AppendUtf8(utf8, text.data(), text.size());
+    params_.Text(utf8);
+  }
+  Run("INSERT INTO \"qeldb$\".company (id, head, second, text1, text2, text3, text4, text5, text6, text7, text8,"
+      " text9, text10, text11, text12, text13, text14, text15, text16) VALUES (1, $1, $2, $3, $4, $5, $6, $7, $8,"
+      " $9, $10, $11, $12, $13, $14, $15, $16, $17, $18) ON CONFLICT (id) DO UPDATE SET head = excluded.head,"
+      " second = excluded.second, text1 = excluded.text1, text2 = excluded.text2, text3 = excluded.text3,"
+      " text4 = excluded.text4, text5 = excluded.text5, text6 = excluded.text6, text7 = excluded.text7,"
+      " text8 = excluded.text8, text9 = excluded.text9, text10 = excluded.text10, text11 = excluded.text11,"
+      " text12 = excluded.text12, text13 = excluded.text13, text14 = excluded.text14, text15 = excluded.text15,"
+      " text16 = excluded.text16",
+      true);
 }
 
 PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string& workplace) : b_(backend) {

@@ -167,6 +167,7 @@ public:
   void DropPasswordHash(int64_t userId) override;
   void DropAllPasswordHashes() override;
   std::optional<CompanyData> ReadCompanyData() override;
+  void WriteCompanyData(const CompanyData& data) override;
   std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) override {
     return std::make_unique<LockTable>(settings_.path, settings_.busyTimeoutMs, user, workplace);
   }
@@ -684,6 +685,22 @@ std::optional<CompanyData> SqliteBackend::ReadCompanyData() {
     d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
   }
   return d;
+}
+
+void SqliteBackend::WriteCompanyData(const CompanyData& data) {
+  sqlite3_stmt* s = Private(
+      "INSERT OR REPLACE INTO qeldb_company (id, head, second, text1, text2, text3, text4, text5, text6, text7,"
+      " text8, text9, text10, text11, text12, text13, text14, text15, text16)"
+      " VALUES (1, ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18)");
+  Use use(s);
+  sqlite3_bind_int64(s, 1, data.head);
+  sqlite3_bind_int64(s, 2, data.second);
+  for (size_t i = 0; i < data.texts.size(); ++i) {
+    std::string utf8;
+    AppendUtf8(utf8, data.texts[i].data(), data.texts[i].size());
+    sqlite3_bind_text(s, static_cast<int>(i) + 3, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  }
+  Run(s);
 }
 
 }  // namespace

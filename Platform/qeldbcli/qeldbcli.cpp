@@ -363,6 +363,10 @@ int32_t QelDbFailNthWrite(int32_t c, int32_t nth, int32_t code) {
 int32_t QelDbFailNthRead(int32_t c, int32_t nth, int32_t code) {
   return OnConnection(c, [&](Connection& conn) { return conn.FailNthRead(nth, code); });
 }
+
+int32_t QelDbMarkSystemTable(int32_t c, int32_t db, int32_t table) {
+  return OnConnection(c, [&](Connection& conn) { return conn.MarkSystemTable(db, table); });
+}
 #endif
 
 int32_t LockRecord(int32_t c, int32_t db, int32_t table, int32_t lockNo) {

@@ -95,6 +95,8 @@ QELDBCLI_EXPORT QelDbFn_GetLoginUser GetLoginUser;
 QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
 // The same for record reads: see QelDbFn_FailNthRead.
 QELDBCLI_EXPORT QelDbFn_FailNthRead QelDbFailNthRead;
+// A system table of the workshop stand-in: see QelDbFn_MarkSystemTable.
+QELDBCLI_EXPORT QelDbFn_MarkSystemTable QelDbMarkSystemTable;
 #endif
 
 #ifdef __cplusplus

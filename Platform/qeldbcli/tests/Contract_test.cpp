@@ -205,7 +205,7 @@ TEST_P(Contract, OpeningAndDescriptions) {
       {"OpenDbEx of an unknown name", 10003, [&] { return OpenDbEx(other, kDb, "NINCSILYEN"); }},
       {"OpenDbEx under another number", 10017, [&] { return OpenDbEx(other, 21, kDbName); }},
       {"OpenDbEx without a name", 10050, [&] { return OpenDbEx(other, kDb, nullptr); }},
-      {"OpenDbExA of an open mode other than 0", 10037, [&] { return OpenDbExA(other, kDb, kDbName, 1); }},
+      {"OpenDbExA of an open mode other than 0 and 1", 10037, [&] { return OpenDbExA(other, kDb, kDbName, 2); }},
       {"OpenDbExA in any case", 0, [&] { return OpenDbExA(other, kDb, "QdbTest", 0); }},
       {"OpenDbEx again", 10020, [&] { return OpenDbEx(other, kDb, kDbName); }},
       {"GetDbDescription without addresses", 10050, [&] { return GetDbDescription(other, kDb, nullptr, &size); }},

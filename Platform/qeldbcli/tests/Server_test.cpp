@@ -188,6 +188,37 @@ TEST(ServerStations, TheToolCreatesOnceAndLoadsTheSameSeedsAsOnAFile) {
   cluster.DropDatabase(address);
 }
 
+// The company-data block the library hands out on a station; empty with the result code on failure.
+std::string CompanyBlock(const std::string& server, int32_t* rc) {
+  int32_t c = 0;
+  *rc = Login(server, kUser, kPassword, &c);
+  std::string block;
+  void* data = nullptr;
+  int32_t size = 0;
+  if (*rc == 0) *rc = GetCompanyDataFile(c, &size, &data);
+  if (*rc == 0) block.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+  if (data != nullptr) FreePtr(data);
+  FreeDbHandler(c);
+  return block;
+}
+
+TEST(ServerStations, AWorkshopStationHasTheSameCompanyRecordOnTheServerAsOnAFile) {
+  PgCluster& cluster = PgCluster::Shared();
+  const std::string address = cluster.NewDatabase();
+  qeltest::TempDir dir("qdb");
+  std::string out;
+  ASSERT_EQ(0, Tool({"--admin", kUser, "--workshop", dir.Path("w.db")}, &out)) << out;
+  ASSERT_EQ(0, Tool({"--admin", kUser, "--workshop", "--server", address}, &out)) << out;
+  int32_t rc = -1;
+  const std::string onFile = CompanyBlock(dir.Path("w.db"), &rc);
+  ASSERT_EQ(0, rc);
+  const std::string onServer = CompanyBlock(address, &rc);
+  ASSERT_EQ(0, rc);
+  EXPECT_GT(onFile.size(), 8u);
+  EXPECT_EQ(onFile, onServer);
+  cluster.DropDatabase(address);
+}
+
 TEST(ServerStations, NoPasswordTextInTheServersTablesOrItsLog) {
   PgCluster& cluster = PgCluster::Shared();
   TempStation station(Store::Server);

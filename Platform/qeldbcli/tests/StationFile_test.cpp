@@ -298,3 +298,46 @@ TEST(StationFile, TheToolLoadsEachSeedFileWholeOrNotAtAll) {
   EXPECT_EQ(2, RunTool({"--seed", dir.Path("nincs.seed"), file})) << "a seed file that cannot be read";
   EXPECT_EQ(1, RunToolOn(file)) << "an existing station without seed files";
 }
+
+TEST(StationFile, AWorkshopStationGetsACompanyRecordAndFaultyCarDataAreRefusedBeforeAnything) {
+  qeltest::TempDir dir("qdb");
+  qeltest::EnvGuard env;
+  env.Set("STAVELO_ADMIN_PASSWORD", qeldbtest::kPassword);
+  auto companyRows = [](const std::string& file) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+      sqlite3_exec(db, "SELECT count(*) FROM qeldb_company WHERE second = 1 AND text1 <> ''",
+                   [](void* n, int, char** v, char**) { return *static_cast<int*>(n) = std::atoi(v[0]), 0; }, &rows,
+                   nullptr);
+    sqlite3_close(db);
+    return rows;
+  };
+  ASSERT_EQ(0, RunTool({"--admin", qeldbtest::kUser, "--workshop=6", dir.Path("w.db")}));
+  EXPECT_EQ(1, companyRows(dir.Path("w.db")));
+  ASSERT_EQ(0, RunToolOn(dir.Path("plain.db")));
+  EXPECT_EQ(0, companyRows(dir.Path("plain.db"))) << "a station without the workshop keeps none";
+
+  dir.Make("bad/values.txt", "# a comment\nfactory 1 2 3 80\nown 1 2\n");
+  dir.Make("novalues/x.seed", "database AUTODATA\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"without the workshop", {"--car-data", dir.Path("bad")}, "usage"},
+      {"version 7 has no catalogue", {"--workshop=7", "--car-data", dir.Path("bad")}, "usage"},
+      {"a line without its value", {"--workshop", "--car-data", dir.Path("bad")}, "values.txt:3:"},
+      {"no values file", {"--workshop", "--car-data", dir.Path("novalues")}, "cannot read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.args;
+    args.push_back(dir.Path("cd.db"));
+    std::string err;
+    EXPECT_EQ(2, RunTool(args, nullptr, &err));
+    EXPECT_NE(std::string::npos, err.find(c.says)) << err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path("cd.db")));
+  }
+}

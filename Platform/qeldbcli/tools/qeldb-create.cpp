@@ -6,6 +6,7 @@
 //   qeldb-create [--admin NAME] [--seed FILE]... --server ADDRESS
 //   qeldb-create --check STATION
 //   qeldb-create --attachments DIR STATION
+//   qeldb-create --workshop[=6] --car-data DIR STATION
 // Seed rows are written through libqeldbcli.so as the user NAME, one transaction per file. A
 // new station that fails any step is removed; an existing one is never overwritten and only
 // takes --seed files. The password comes from $STAVELO_ADMIN_PASSWORD, else from a prompt when
@@ -42,6 +43,7 @@
 #include "QelUtils/IniHandler.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/TextCoder.h"
+#include "ResultCodes.h"
 #include "QelDbApi/UserBlock.h"
 #include "SeedLoader.h"
 #include "SqliteBackend_p.h"
@@ -61,7 +63,7 @@ constexpr uint32_t kBusySeconds = 30;
 int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners]\n"
-               "                    [--workshop[=6|=7]] [--attachments DIR] STATION\n"
+               "                    [--workshop[=6|=7]] [--car-data DIR] [--attachments DIR] STATION\n"
                "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
@@ -73,7 +75,10 @@ int Usage() {
                "  station then awaits its installation.\n"
                "  --workshop makes a new station with our stand-in of the workshop product's databases\n"
                "    (db/workshop/): both versions', or those of version 6 or 7 alone; their seed files\n"
-               "    load only with the same option.\n"
+               "    load only with the same option. A new such station gets a neutral company-data record of ours.\n"
+               "  --car-data loads the workshop catalogue's car data of DIR (with --workshop or --workshop=6):\n"
+               "    every DIR/*.seed, then DIR/values.txt, whose lines factory|own MCODE DCODE NAMECODE VALUE\n"
+               "    give a model's data row and its value, written as a file blob.\n"
                "  --attachments loads every DIR/NAME.rtf as the attachment NAME of type RTF (NOXKMUSZER's\n"
                "    CSATOLMANY, its bytes as a blob); NAME is letters, digits and '_'.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
@@ -286,6 +291,100 @@ bool LoadAttachments(int32_t connection, const std::vector<AttachmentFile>& file
   return true;
 }
 
+// The company-data record a new workshop station starts with: neutral values of ours, so that the
+// workshop link can be made; an installation writes its own.
+bool WriteNeutralCompany(const std::string& station, bool onServer) {
+  qeldb::CompanyData company;
+  company.second = 1;  // what new own car-data rows carry as VTK
+  company.texts[0] = "Bemutató műhely (saját adat)";
+  company.texts[1] = "1000 Budapest, Minta utca 1.";
+  try {
+    qeldb::StoreSettings settings;
+    settings.path = station;
+    const std::unique_ptr<qeldb::Backend> store =
+        onServer ? qeldb::OpenPgBackend(settings) : qeldb::OpenSqliteBackend(settings);
+    store->Begin();
+    store->WriteCompanyData(company);
+    store->Commit();
+  } catch (const qeldb::StoreError& e) {
+    std::fprintf(stderr, "qeldb-create: the company-data record could not be written: %s\n", e.what());
+    return false;
+  }
+  return true;
+}
+
+struct CarValue {
+  bool own = false;
+  long mcode = 0, dcode = 0, nameCode = 0;
+  std::string value;  // Windows-1250
+};
+
+// DIR/values.txt of --car-data: "factory|own MCODE DCODE NAMECODE VALUE", VALUE the rest of the
+// line; blank lines and lines starting '#' are skipped. False after a reported failure.
+bool ReadCarValues(const std::string& file, std::vector<CarValue>& out) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "qeldb-create: cannot read %s\n", file.c_str());
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind) || kind[0] == '#') continue;
+    CarValue v;
+    v.own = kind == "own";
+    std::string rest;
+    const bool read = (v.own || kind == "factory") && words >> v.mcode >> v.dcode >> v.nameCode &&
+                      std::getline(words >> std::ws, rest) && !rest.empty();
+    const std::optional<std::string> value = read ? System(rest) : std::nullopt;
+    if (!value) {
+      std::fprintf(stderr, "qeldb-create: %s:%d: not factory|own MCODE DCODE NAMECODE VALUE (Windows-1250)\n",
+                   file.c_str(), number);
+      return false;
+    }
+    v.value = *value;
+    out.push_back(std::move(v));
+  }
+  return true;
+}
+
+// Each value as a file blob of the catalogue (factory values of type 1, own of type 0), then the
+// data rows naming them in one seed transaction.
+bool LoadCarValues(int32_t connection, const std::vector<CarValue>& values) {
+  if (values.empty()) return true;
+  int32_t catalogue = -1;
+  for (size_t i = 0; i < dbs::kDatabaseCount; ++i)
+    if (std::string(dbs::kDatabases[i].name) == "AUTODATA") catalogue = dbs::kDatabases[i].number;
+  std::string lists[2], datas[2];
+  for (const CarValue& v : values) {
+    const void* bytes = v.value.c_str();
+    const auto size = static_cast<int32_t>(v.value.size() + 1);
+    int32_t address = 0;
+    if (const int32_t rc = WriteData(connection, size, &bytes, &address, catalogue, v.own ? 0 : 1); rc != 0) {
+      std::fprintf(stderr, "qeldb-create: the car-data value of data row %ld could not be written (%d)\n", v.dcode,
+                   rc);
+      return false;
+    }
+    lists[v.own] += "row " + std::to_string(v.mcode) + " " + std::to_string(v.dcode) + "\n";
+    datas[v.own] += "row " + std::to_string(v.dcode) + " " + std::to_string(v.nameCode) + " " +
+                    std::to_string(address) + " " + std::to_string(size) + "\n";
+  }
+  std::string seed = "database AUTODATA\n";
+  for (const bool own : {false, true}) {
+    const std::string prefix = own ? "S" : "";
+    if (lists[own].empty()) continue;
+    seed += "table " + prefix + "DATALIST MCODE DCODE\n" + lists[own];
+    seed += "table " + prefix + "DATAS DCODE NAMECODE ADDR SIZE\n" + datas[own];
+  }
+  if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, Numbers(), "car data", seed)) {
+    std::fprintf(stderr, "qeldb-create: %s\n", error->Text().c_str());
+    return false;
+  }
+  return true;
+}
+
 std::vector<qeldb::DatabaseSource> Sources() {
   std::vector<qeldb::DatabaseSource> sources;
   for (size_t i = 0; i < dbs::kDatabaseCount; ++i) {
@@ -398,6 +497,8 @@ int main(int argc, char** argv) {
   bool withoutPartners = false;
   std::vector<AttachmentFile> attachments;
   std::string attachmentFolder;
+  std::string carDataFolder;
+  std::vector<CarValue> carValues;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--admin" && i + 1 < argc) {
@@ -411,6 +512,8 @@ int main(int argc, char** argv) {
       inis.push_back(IniSource{argv[++i], {}});
     } else if (arg == "--attachments" && i + 1 < argc && attachmentFolder.empty()) {
       attachmentFolder = argv[++i];
+    } else if (arg == "--car-data" && i + 1 < argc && carDataFolder.empty()) {
+      carDataFolder = argv[++i];
     } else if (arg == "--without-partners") {
       withoutPartners = true;
     } else if (arg == "--workshop" || arg == "--workshop=6" || arg == "--workshop=7") {
@@ -422,7 +525,22 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
-  if (station.empty() || (onServer && !inis.empty())) return Usage();
+  if (station.empty() || (onServer && !inis.empty()) || (!carDataFolder.empty() && !g_workshop6)) return Usage();
+  if (!carDataFolder.empty()) {
+    // The car data's plain rows are seed files of the folder, in name order, before its values.
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(carDataFolder, ec))
+      if (entry.path().extension() == ".seed") files.push_back(entry.path().string());
+    if (ec) {
+      std::fprintf(stderr, "qeldb-create: cannot read the folder %s: %s\n", carDataFolder.c_str(),
+                   ec.message().c_str());
+      return 2;
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::string& file : files) seeds.push_back(SeedSource{file, {}});
+    if (!ReadCarValues(carDataFolder + "/values.txt", carValues)) return 2;
+  }
   const std::string adminUtf8 = admin;
   admin = System(admin).value_or("");
   if (admin.empty() || admin.size() > qeldb::kMaxSecretLength) {
@@ -482,13 +600,14 @@ int main(int argc, char** argv) {
   } else {
     exists = ::lstat(station.c_str(), &st) == 0;
   }
-  if (exists && seeds.empty() && inis.empty() && attachmentFolder.empty()) {
+  if (exists && seeds.empty() && inis.empty() && attachmentFolder.empty() && carValues.empty()) {
     std::fprintf(stderr, "qeldb-create: %s %s already\n", station.c_str(),
                  onServer ? "holds a station" : "exists");
     return 1;
   }
   // Settings files alone need no login.
-  if (exists && seeds.empty() && attachmentFolder.empty()) return WriteSettings(station, inis) ? 0 : 1;
+  if (exists && seeds.empty() && attachmentFolder.empty() && carValues.empty())
+    return WriteSettings(station, inis) ? 0 : 1;
   if (const std::string unusable = win::UnusableInstallationCode(); !unusable.empty()) {
     std::fprintf(stderr, "qeldb-create: the installation setting %s cannot be used (%s)\n", unusable.c_str(),
                  unusable == "SecurityCode" ? "eight decimal digits" : "not empty");
@@ -515,6 +634,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "qeldb-create: %s\n", failure.c_str());
       return 1;
     }
+    if ((g_workshop6 || g_workshop7) && !WriteNeutralCompany(station, onServer)) {
+      if (onServer) qeldb::DropServerStation(station);
+      if (!onServer) RemoveStation(station);
+      return 1;
+    }
     std::vector<SeedSource> all;
     for (const qeldbtool::BuiltInSeed& seed : qeldbtool::SystemSeeds())
       all.push_back(SeedSource{std::string(seed.file), std::string(seed.text)});
@@ -524,7 +648,8 @@ int main(int argc, char** argv) {
 
   int32_t connection = 0;
   const int32_t rc = Login(*server, admin, password, &connection);
-  const bool loaded = rc == 0 && LoadAll(connection, seeds) && LoadAttachments(connection, attachments);
+  const bool loaded = rc == 0 && LoadAll(connection, seeds) && LoadAttachments(connection, attachments) &&
+                      LoadCarValues(connection, carValues);
   if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
   FreeDbHandler(connection);
   if (!loaded) {

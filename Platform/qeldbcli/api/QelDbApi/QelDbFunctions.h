@@ -95,6 +95,10 @@ typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t co
 /* Test builds only (exported as QelDbFailNthRead): the nth record read (find, step, list) of the
    connection from now answers `code` instead of reading; nth 0 switches it off. */
 typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t code);
+/* Test builds only (exported as QelDbMarkSystemTable): every record read (find, step) of the
+   table on the connection answers 10025 from now, as the workshop product's server does on its
+   system records; 10004 or 10018 for a database not open or a table it lacks. */
+typedef int32_t QelDbFn_MarkSystemTable(int32_t connection, int32_t db, int32_t table);
 
 /* Bound by name but called by nothing in the system; typed when a caller appears. */
 typedef int32_t QelDbFn_Uncalled(void);
