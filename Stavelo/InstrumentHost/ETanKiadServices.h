@@ -14,6 +14,6 @@ struct ETanKiadServices {
   std::function<void(const std::string& certificateId, bool preview)> PrintCertificate;
   // Binds the receipt print's tables and prints the certificate's receipts; 0 or a code with the
   // error text filled.
-  std::function<int(const std::string& certificateId, std::string& errorText, bool firstOnly, int copies)>
+  std::function<int(const std::string& certificateId, std::string& errorText, bool firstOnly, bool last)>
       PrintForCertificate;
 };

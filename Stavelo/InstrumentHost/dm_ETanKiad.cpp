@@ -178,7 +178,7 @@ int TdmETanKiad::Printed(const std::string& certificateId) {
   if (services_.PrintCertificate) services_.PrintCertificate(id, true);
   if (!reads.receiptWanted || !services_.PrintForCertificate) return 0;
   std::string errorText;
-  const int rc = services_.PrintForCertificate(id, errorText, false, 1);
+  const int rc = services_.PrintForCertificate(id, errorText, false, true);
   if (rc != 0) ShowAfterTransaction("Bizonylat nyomtatás", errorText);
   return rc;
 }

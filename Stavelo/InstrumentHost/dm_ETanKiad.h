@@ -19,6 +19,9 @@ class TdmShared;
 class TdmETanKiad : public QObject {
   Q_OBJECT
 public:
+  // The library's answer when the user keeps its frame open.
+  static constexpr int kFrameKept = 40000;
+
   explicit TdmETanKiad(TdmShared* shared, QObject* parent = nullptr);
   ~TdmETanKiad() override;
 

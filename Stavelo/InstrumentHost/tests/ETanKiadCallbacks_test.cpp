@@ -46,8 +46,8 @@ protected:
     services.PrintCertificate = [this](const std::string& id, bool preview) {
       printed.push_back(id + (preview ? " preview" : " print"));
     };
-    services.PrintForCertificate = [this](const std::string& id, std::string& errorText, bool firstOnly, int copies) {
-      receipts.push_back(id + (firstOnly ? " first" : " all") + " " + std::to_string(copies));
+    services.PrintForCertificate = [this](const std::string& id, std::string& errorText, bool firstOnly, bool last) {
+      receipts.push_back(id + (firstOnly ? " first" : " all") + (last ? " 1" : " 0"));
       errorText = receiptError;
       return receiptCode;
     };
