@@ -93,6 +93,9 @@ TEST(InstrumentPage, TheLibrarysFrameIsDockedShownLeftAndKeptAndTheLibraryEndsBe
     QWidget* frame = DockedFrame();
     ASSERT_NE(nullptr, frame) << "frame 4 is not docked in Panel1";
 
+    // The administrator holds every right: the library's four actions show.
+    for (const char* action : {"aETan", "aBIVOUtanny", "aLambdaNyomtat", "aToMerolta"})
+      EXPECT_TRUE(dmShared->Action(action)->Visible()) << action;
     vcl::TAction* page = dmShared->Action("aETan");
     ASSERT_TRUE(page->Visible());
     page->Execute();
