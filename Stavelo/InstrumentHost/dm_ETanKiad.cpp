@@ -44,6 +44,12 @@ constexpr int kRetryMs = 50;
 
 const OrmidexFunctions& Fn() { return ormidex::Functions(); }
 
+// A call whose result is not looked at; an export the table lacks is skipped.
+template <typename F, typename... Args>
+void Call(F* fn, Args... args) {
+  if (fn != nullptr) fn(args...);
+}
+
 int32_t HandleOf(QWidget* widget) {
   return widget != nullptr ? static_cast<int32_t>(vcl::HandleTable::Instance().HandleOf(widget)) : 0;
 }
@@ -104,12 +110,12 @@ void TdmETanKiad::PassToken() {
   char token[KeyCoder::kTokenLength + 1] = {};
   KeyCoder coder;
   coder.MakeToken(token, KeyCoder::kTokenLength);
-  if (Fn().KVQ_SetKey != nullptr) Fn().KVQ_SetKey(token);
+  Call(Fn().KVQ_SetKey, static_cast<const char*>(token));
 }
 
 int TdmETanKiad::Init(bool startUp) {
   if (!startUp) {
-    if (Fn().KVQ_ShowFrame != nullptr) Fn().KVQ_ShowFrame(kProofSheetFrame);
+    Call(Fn().KVQ_ShowFrame, kProofSheetFrame);
     return 0;
   }
   if (const int rc = Connect()) {
@@ -117,17 +123,17 @@ int TdmETanKiad::Init(bool startUp) {
     return rc;
   }
   connected_ = true;
-  Fn().KVQ_Init(HandleOf(application_), HandleOf(panel_), kProofSheetFrame);
+  Call(Fn().KVQ_Init, HandleOf(application_), HandleOf(panel_), kProofSheetFrame);
   initialised_ = true;
   PassToken();
-  Fn().KVQ_SetFrameParam(4, 4, "0");
-  Fn().KVQ_SetFrameParam(7, 5, "0");
-  Fn().KVQ_SetFrameParam(6, 5, "0");
-  Fn().KVQ_SetFrameParam(5, 5, "0");
+  Call(Fn().KVQ_SetFrameParam, 4, 4, "0");
+  Call(Fn().KVQ_SetFrameParam, 7, 5, "0");
+  Call(Fn().KVQ_SetFrameParam, 6, 5, "0");
+  Call(Fn().KVQ_SetFrameParam, 5, 5, "0");
   // The host sizes the frame with its panel.
-  Fn().KVQ_AlignToClient(kProofSheetFrame, 0);
-  Fn().KVQ_SetMuszerTanusSaveCallbackFn(&TdmETanKiad::OnCertificateSaved, this);
-  Fn().KVQ_SetMuszerTanusPrintCallbackFn(&TdmETanKiad::OnCertificatePrint, this);
+  Call(Fn().KVQ_AlignToClient, kProofSheetFrame, 0);
+  Call(Fn().KVQ_SetMuszerTanusSaveCallbackFn, &TdmETanKiad::OnCertificateSaved, this);
+  Call(Fn().KVQ_SetMuszerTanusPrintCallbackFn, &TdmETanKiad::OnCertificatePrint, this);
   return 0;
 }
 
@@ -223,7 +229,8 @@ bool TdmETanKiad::StartXml() {
     if (terminate_) terminate_();
     return false;
   }
-  if (Fn().KVQ_Init(HandleOf(application_), 0, static_cast<KvqFrameType>(kNoFrame)) != 0) return true;
+  if (Fn().KVQ_Init == nullptr || Fn().KVQ_Init(HandleOf(application_), 0, static_cast<KvqFrameType>(kNoFrame)) != 0)
+    return true;
   if (shared_ == nullptr || Fn().KVQ_InitXML == nullptr) return true;
   const auto value = [this](TdmShared::XmlSetting which) { return shared_->GetXmlSetting(which); };
   const auto flag = [&](TdmShared::XmlSetting which) { return value(which) == "1" ? 1 : 0; };
@@ -242,15 +249,15 @@ bool TdmETanKiad::StartXml() {
 
 bool TdmETanKiad::PrepareReprint() {
   if (Connect() != 0) return false;
-  Fn().KVQ_Init(HandleOf(application_), HandleOf(panel_), kProofSheetFrame);
-  Fn().KVQ_SetFrameParam(4, 4, "0");
+  Call(Fn().KVQ_Init, HandleOf(application_), HandleOf(panel_), kProofSheetFrame);
+  Call(Fn().KVQ_SetFrameParam, 4, 4, "0");
   PassToken();
   return true;
 }
 
 void TdmETanKiad::Reprint() {
   if (!PrepareReprint()) return;
-  if (Fn().KVQ_TanPrint != nullptr) Fn().KVQ_TanPrint(0);
+  Call(Fn().KVQ_TanPrint, 0);
 }
 
 void TdmETanKiad::LambdaPrint() {
@@ -261,7 +268,7 @@ void TdmETanKiad::LambdaPrint() {
 
 void TdmETanKiad::HandOver() {
   if (Connect() != 0) return;
-  Fn().KVQ_Init(HandleOf(application_), 0, kCertificateFrame);
+  Call(Fn().KVQ_Init, HandleOf(application_), 0, kCertificateFrame);
   PassToken();
-  Fn().KVQ_ShowFrame(kCertificateFrame);
+  Call(Fn().KVQ_ShowFrame, kCertificateFrame);
 }
