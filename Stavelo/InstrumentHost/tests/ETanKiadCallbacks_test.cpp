@@ -158,7 +158,8 @@ TEST_F(ETanKiadCallbacks, AnUnknownCertificateAnswersNotFoundAndShowsNothing) {
 
 TEST_F(ETanKiadCallbacks, AFailedBillFailsTheLibrarysCommitAndIsShownAfterIt) {
   // Billing finds two payers of the same identifier: its joined level fails.
-  Change<Partner>(kAlap, "PAR-FVH", Partner::Fld::PAR_ID, [](Partner& p) { SetText(p.PAR_AZONOSITO, "FVH-0000000002"); });
+  Change<Partner>(kAlap, "PAR-FVH", Partner::Fld::PAR_ID,
+                  [](Partner& p) { SetText(p.PAR_AZONOSITO, "FVH-0000000002"); });
   const int32_t counter = Counter();
   DbDescMap library;
   library.SetConnection(connection);

@@ -37,16 +37,18 @@ int32_t WatchedHide(KvqFrameType type) {
   const int32_t real = gReal.KVQ_HideFrame(type);
   return gHideAnswer >= 0 ? gHideAnswer : real;
 }
+// Whether the station is still logged in to the database.
+const char* LoginState() {
+  if (frmStaveloM == nullptr) return " logged out";
+  const int32_t connection = frmStaveloM->GetLogin().GetConnection();
+  return connection != 0 && connection != TPlvLogin::kNoConnection ? " logged in" : " logged out";
+}
 int32_t WatchedDeInit() {
-  gEnd.push_back(std::string("KVQ_DeInit") + (dmShared != nullptr && dmShared->GetDbHandler() != nullptr &&
-                                                        frmStaveloM != nullptr && frmStaveloM->GetLogin().GetConnection() != 0
-                                                    ? " logged in"
-                                                    : " logged out"));
+  gEnd.push_back(std::string("KVQ_DeInit") + LoginState());
   return gReal.KVQ_DeInit();
 }
 int32_t WatchedClose() {
-  gEnd.push_back(std::string("KVQ_CloseConnection") +
-                 (frmStaveloM != nullptr && frmStaveloM->GetLogin().GetConnection() != 0 ? " logged in" : " logged out"));
+  gEnd.push_back(std::string("KVQ_CloseConnection") + LoginState());
   return gReal.KVQ_CloseConnection();
 }
 
