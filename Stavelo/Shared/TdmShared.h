@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,8 +198,33 @@ public:
   const std::string& HelpFile() const { return helpFile_; }
 
   // --- Main window and frames ---
-  // Called as callback(sender) with the left frame's parent when its frame is left.
-  using LeaveCallback = std::function<void(QObject* sender)>;
+  // Called as callback(sender) with the left frame's parent when its frame is left; the answer
+  // is whether the switch may go on (false keeps the page). A callback that answers nothing
+  // always lets it go on.
+  class LeaveCallback {
+  public:
+    LeaveCallback() = default;
+    LeaveCallback(std::nullptr_t) {}
+    template <typename F>
+      requires std::is_invocable_v<F&, QObject*> && (!std::is_same_v<std::decay_t<F>, LeaveCallback>)
+    LeaveCallback(F f) {
+      // An empty function or pointer is no callback.
+      if constexpr (std::is_pointer_v<F> || requires { typename F::result_type; })
+        if (!f) return;
+      if constexpr (std::is_same_v<std::invoke_result_t<F&, QObject*>, bool>)
+        fn_ = std::move(f);
+      else
+        fn_ = [f = std::move(f)](QObject* sender) mutable {
+          f(sender);
+          return true;
+        };
+    }
+    explicit operator bool() const { return static_cast<bool>(fn_); }
+    bool operator()(QObject* sender) const { return !fn_ || fn_(sender); }
+
+  private:
+    std::function<bool(QObject*)> fn_;
+  };
   // The main window's title line, navigation bar (with its four headers) and frame area.
   void SetMainWindow(QWidget* main, QLabel* title, vcl::TmxOutlookBar* bar, vcl::FrameHost* area);
   // Makes the header frames and every built frame hidden, initialises the built modules and
@@ -216,6 +242,8 @@ public:
   bool UnsavedData = false;
   // The library's stop of the start-up at first show (a failed instrument-library start).
   bool StartStopped() const { return startStopped_; }
+  // A module the first show initialises cannot go on: the program stops after it.
+  void StopStart() { startStopped_ = true; }
 
   // --- Busy mode ---
   bool SetBusy(bool busy, bool lockBar);

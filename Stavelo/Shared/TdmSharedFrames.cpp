@@ -59,6 +59,7 @@ void TdmShared::CreateFrames(QWidget* owner) {
   if (rightsEditor.init) rightsEditor.init(true);
   // The instrument library on the shared connection, then the measurement sender; a library
   // that cannot share the connection stops the program.
+  if (startStopped_) return;
   if (rights_.HasRight(kInstrumentRight)) {
     ModuleRow& library = table.Row("Ormidex");
     if (library.run && !library.run("Start")) {
@@ -87,7 +88,11 @@ bool TdmShared::LeaveCurrent() {
   // Cleared before the call, so a callback that switches frames cannot run it twice.
   LeaveCallback callback = std::move(leave_);
   leave_ = nullptr;
-  if (callback) callback(GetParentForm(leaving));
+  // A page that answers "stay" keeps its frame and its callback.
+  if (callback && !callback(GetParentForm(leaving))) {
+    leave_ = std::move(callback);
+    return false;
+  }
   if (area_ && area_->CurrentFrame() == leaving) area_->HideCurrent();
   else leaving->hide();
   current_ = nullptr;

@@ -67,6 +67,9 @@
 #include "fra_PlakettPotlas.h"
 #include "QelReports/qr_TabBase.h"
 #include "dm_ElsoForg.h"
+#include "dm_ETanKiad.h"
+#include "OrmidexBinding/OrmidexBinding.h"
+#include "fra_ETanKiad.h"
 #include "fra_ElsoForg.h"
 #include "frm_ElsoForgPrint.h"
 #include "Vcl/Application.h"
@@ -150,6 +153,29 @@ IssuingServices IssuingPageServices() {
   return services;
 }
 
+// What the instrument library's callbacks reach of billing, the certificate print and the
+// receipt print: only the services whose rows are filled.
+ETanKiadServices InstrumentHostServices() {
+  ETanKiadServices services;
+  ModuleTable& table = ModuleTable::Instance();
+  if (table.Filled("TdmStatNox"))
+    services.PrintCertificate = [](const std::string& certificateId, bool preview) {
+      if (dmStatNox != nullptr) dmStatNox->PrintCertificate(certificateId, preview);
+    };
+  if (table.Filled("TdmBill"))
+    services.RecordInvoice = [](std::string certificateId, bool marking, std::string* invoiceId) {
+      return dmBill != nullptr ? dmBill->RecordInvoice(certificateId, marking, invoiceId) : 10015;
+    };
+  if (table.Filled("TdmNoxBizPrint"))
+    services.PrintForCertificate = [](const std::string& certificateId, std::string& errorText, bool firstOnly,
+                                      bool last) {
+      if (dmNoxBizPrint == nullptr) return 0;
+      dmNoxBizPrint->OpenTables(dmShared->GetDbDescMap());
+      return dmNoxBizPrint->PrintForCertificate(certificateId, errorText, firstOnly, last);
+    };
+  return services;
+}
+
 // What the first-registration save reaches: billing and the receipt print as issuing takes them,
 // the certificate printout of its own; without the printout the save stays hidden.
 IssuingServices FirstRegistrationPageServices() {
@@ -179,6 +205,53 @@ PrintCentreServices PrintCentrePageServices() {
       return dmNoxBizPrint->PrintByNumber(number, errorText, false);
     };
   return services;
+}
+
+// The instrument library's host: the module made by the entry, its page made hidden with the
+// frames; at first show the library is connected with its frame docked in the page's panel
+// (a library that cannot share the connection stops the program). Its four actions run here;
+// leaving the page asks the library to close its frame, and a frame the user keeps keeps the
+// page. The library lets go of the connection before the log-out.
+void FillInstrumentHostRows(ModuleTable& table) {
+  table.Row("TdmETanKiad").create = [](QWidget*) -> QObject* {
+    auto* module = new TdmETanKiad(dmShared, dmShared);
+    module->SetServices(InstrumentHostServices());
+    module->SetTerminate([] {
+      if (dmShared != nullptr) dmShared->StopStart();
+    });
+    return module;
+  };
+  table.Row("TdmETanKiad").init = [](bool first) {
+    if (dmETanKiad == nullptr) return;
+    dmETanKiad->SetWindows(frmStaveloM, fraETanKiad != nullptr ? fraETanKiad->Panel1 : nullptr);
+    dmETanKiad->Init(first);
+  };
+  table.Row("TdmETanKiad").run = [](const std::string& operation) {
+    if (dmETanKiad == nullptr || dmShared == nullptr) return false;
+    if (operation == "aETan") {
+      const auto leave = [](QObject* sender) {
+        return dmETanKiad == nullptr || dmETanKiad->HideCertificateFrame(sender) != TdmETanKiad::kFrameKept;
+      };
+      if (dmShared->ShowFrame(fraETanKiad, "Műszeres tanúsítvány kiadása", leave)) dmETanKiad->Init(false);
+    } else if (operation == "aBIVOUtanny") {
+      dmETanKiad->Reprint();
+    } else if (operation == "aLambdaNyomtat") {
+      dmETanKiad->LambdaPrint();
+    } else if (operation == "aToMerolta") {
+      dmETanKiad->HandOver();
+    }
+    return true;
+  };
+  table.Row("TdmETanKiad").release = [] {
+    if (dmETanKiad != nullptr) dmETanKiad->Release();
+  };
+  table.Row("TfraETanKiad").create = [](QWidget* owner) -> QObject* { return new TfraETanKiad(owner); };
+  // The right-91 start: the library's measurement sender (the station's own is the next row's).
+  table.Row("Ormidex").run = [](const std::string& operation) {
+    if (operation != "Start" || dmETanKiad == nullptr) return true;
+    return dmETanKiad->StartXml();
+  };
+
 }
 
 }  // namespace
@@ -526,6 +599,9 @@ void FillModuleTable() {
   table.Row("TfraCsakMeres").create = [](QWidget* owner) -> QObject* {
     return dmCsakMeres != nullptr ? new TfraCsakMeres(owner, dmCsakMeres) : nullptr;
   };
+
+  // Filled only once the library is bound (the program entry binds it before the table is filled).
+  if (ormidex::Functions().KVQ_Init != nullptr) FillInstrumentHostRows(table);
 
   // The measurement sender: the shared module's right-91 block starts it at first show; it ends
   // before the log-out, dropping the posts still waiting.

@@ -12,6 +12,7 @@
 #include "EdiLibrary.h"
 #include "ModuleRows.h"
 #include "ModuleTable.h"
+#include "OrmidexBinding/OrmidexBinding.h"
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
@@ -27,6 +28,29 @@ namespace {
 
 const char* const kHelpFile = "stavelo.chm";
 constexpr int kMainHelpContext = 1000;
+
+// The exports of the instrument library the station calls, by number.
+constexpr int kInstrumentExports[] = {1, 2, 3, 4, 5, 6, 8, 10, 11, 14, 18, 19, 23, 24, 28, 29};
+// Until the library's print and measurement-XML exports are in place their absence does not stop
+// the program (the reprint, the lambda print and the library's sender then do nothing).
+constexpr bool kPrintAndXmlExportsPending = true;
+constexpr int kPendingExports[] = {10, 11, 18};
+
+bool Pending(int number) {
+  if (!kPrintAndXmlExportsPending) return false;
+  for (int pending : kPendingExports)
+    if (pending == number) return true;
+  return false;
+}
+
+// The name of an export number in the library's contract.
+const char* ExportName(int number) {
+#define KVQ_EXPORT_NAME(n, name) \
+  if (number == n) return #name;
+  KVQ_EXPORTS(KVQ_EXPORT_NAME)
+#undef KVQ_EXPORT_NAME
+  return "";
+}
 
 }  // namespace
 
@@ -85,6 +109,22 @@ bool StaveloEntry::BindEdiLibrary() {
   return false;
 }
 
+bool StaveloEntry::BindInstrumentLibrary() {
+  std::string error;
+  if (ormidex::BindLibrary(error)) {
+    const OrmidexFunctions& fn = ormidex::Functions();
+    for (int number : kInstrumentExports) {
+      if (fn.ByNumber(number) != nullptr || Pending(number)) continue;
+      error = std::string("A műszerkönyvtárból hiányzik a függvény: ") + ExportName(number) + " (" +
+              ormidex::LibraryPath() + ")";
+      break;
+    }
+    if (error.empty()) return true;
+  }
+  vcl::MessageBox(nullptr, error, "Inicializációs hiba", vcl::MB_OK | vcl::MB_ICONERROR);
+  return false;
+}
+
 int StaveloEntry::WinMain(int argc, char** argv) {
   QApplication app(argc, argv);
   vcl::Application::Instance();
@@ -92,6 +132,7 @@ int StaveloEntry::WinMain(int argc, char** argv) {
   vcl::EndLoopsOnSignals(&app);
   if (FirstStart::Run(FirstStart::ProgramSources()) == FirstStart::Outcome::Failed) return 1;
   if (!BindEdiLibrary()) return 1;
+  if (!BindInstrumentLibrary()) return 1;
   StaveloEntry entry;
   FillModuleTable();
   try {

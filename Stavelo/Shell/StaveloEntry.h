@@ -31,11 +31,14 @@ public:
   const std::string& HelpFile() const { return helpFile_; }
 
   // The whole program: Start, Run and Finish with the reports of escaping exceptions; 0. 1 when
-  // the first start failed or the EDI library could not be bound.
+  // the first start failed or the EDI or the instrument library could not be bound.
   static int WinMain(int argc, char** argv);
   // The EDI library must be present: without it or one of its functions "Inicializációs hiba"
   // names it and the result is false.
   static bool BindEdiLibrary();
+  // The instrument library the same way: loaded from the program's folder with every export the
+  // station calls, or "Inicializációs hiba" names what is missing and the result is false.
+  static bool BindInstrumentLibrary();
 
 private:
   std::vector<QPointer<QObject>> made_;

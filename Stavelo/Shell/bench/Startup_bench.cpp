@@ -1,6 +1,8 @@
 // Start-up of the station program to its shown main window (modules and forms in the entry's
 // order, the login answered in code, databases, rights, frames) on a demo station made once, on
-// Qt's offscreen platform, against a bare Qt application showing an empty main window.
+// Qt's offscreen platform, against a bare Qt application showing an empty main window; once more
+// with the instrument library bound, connected and its proof-sheet frame docked, against the
+// start-up without it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,9 +14,13 @@
 #include "DemoFolder.h"
 #include "ModuleRows.h"
 #include "ModuleTable.h"
+#include "OrmidexBinding/OrmidexBinding.h"
+#include "BenchRatios.h"
 #include "QelCliStl/LoginDialogIface.h"
 #include "StaveloEntry.h"
 #include "TfrmStaveloM.h"
+#include "dm_ETanKiad.h"
+#include "fra_ETanKiad.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 
@@ -36,8 +42,11 @@ public:
 
 demotest::DemoFolder* demo = nullptr;
 
-void BM_StaveloStartup(benchmark::State& state) {
+void StartUp(benchmark::State& state, bool library) {
   SetLoginDialogFactory([]() -> std::unique_ptr<LoginDialogIface> { return std::make_unique<AnsweredDialog>(); });
+  ormidex::ResetBinding();
+  std::string error;
+  if (library && !ormidex::BindLibrary(error)) state.SkipWithError(error.c_str());
   for (auto _ : state) {
     ModuleTable::Instance().ClearAll();
     FillModuleTable();
@@ -52,12 +61,24 @@ void BM_StaveloStartup(benchmark::State& state) {
     main->show();
     QApplication::processEvents();
     state.PauseTiming();
+    if (library && (dmETanKiad == nullptr || !dmETanKiad->Connected() || fraETanKiad == nullptr ||
+                    fraETanKiad->Panel1->findChildren<QWidget*>().isEmpty())) {
+      state.SkipWithError("the library's frame is not docked");
+      entry.Finish();
+      break;
+    }
     entry.Finish();
     state.ResumeTiming();
   }
   SetLoginDialogFactory(nullptr);
+  ormidex::ResetBinding();
 }
+
+void BM_StaveloStartup(benchmark::State& state) { StartUp(state, false); }
 BENCHMARK(BM_StaveloStartup)->Unit(benchmark::kMillisecond);
+
+void BM_StaveloStartupWithLibrary(benchmark::State& state) { StartUp(state, true); }
+BENCHMARK(BM_StaveloStartupWithLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_BareQtWindow(benchmark::State& state) {
   for (auto _ : state) {
@@ -83,9 +104,11 @@ int main(int argc, char** argv) {
   demotest::DemoFolder folder;
   demo = &folder;
   if (folder.Start() != FirstStart::Outcome::Created) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  folder.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
+  folder.Env().Set("STAVELO_TOKEN_KEY", "K3Y9CODE5X");
+  folder.Env().Set("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM");
+  // The library adds its connection and its frame; the start-up still aims at one second.
+  const int rc = qeltest::RunWithRatios(argc, argv, {{"BM_StaveloStartupWithLibrary", "BM_StaveloStartup", 0}});
   demo = nullptr;
-  return 0;
+  return rc;
 }

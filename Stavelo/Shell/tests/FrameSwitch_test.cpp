@@ -138,6 +138,29 @@ TEST_F(FrameSwitch, TheLeaveCallbackRunsOnceWhenItsOwnFrameIsLeft) {
   EXPECT_FALSE(b->isVisible());
 }
 
+TEST_F(FrameSwitch, ALeaveCallbackAnsweringStayKeepsThePageAndIsAskedAgain) {
+  QWidget* a = NewFrame();
+  QWidget* b = NewFrame();
+  bool stay = true;
+  int asked = 0;
+  ASSERT_TRUE(dm->ShowFrame(a, "A", [&](QObject*) {
+    ++asked;
+    return !stay;
+  }));
+  EXPECT_FALSE(dm->ShowFrame(b, "B"));
+  EXPECT_FALSE(dm->ShowHeaderFrame(2, "N"));
+  EXPECT_EQ(a, dm->CurrentFrame());
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_FALSE(b->isVisible());
+  EXPECT_EQ(" A", Title());
+  EXPECT_EQ(2, asked);
+  stay = false;
+  EXPECT_TRUE(dm->ShowFrame(b, "B"));
+  EXPECT_EQ(3, asked);
+  EXPECT_EQ(b, dm->CurrentFrame());
+  EXPECT_FALSE(a->isVisible());
+}
+
 TEST_F(FrameSwitch, TheCurrentFrameShownAgainIsLeftAndShownWithTheNewTitleAndCallback) {
   QWidget* a = NewFrame();
   int first = 0, second = 0;
