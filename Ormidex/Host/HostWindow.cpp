@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSplitter>
@@ -26,6 +27,9 @@ constexpr const char* kFrameNames[KVQ_FRAME_COUNT] = {
     "Műszeres tanúsítvány", "Ügyfelek",        "Gépjármű",           "KDB",         "Igazolólap kiadás",
     "Igazolólap pótlás",    "Plakett pótlás",  "Első forgalomba helyezés", "Kétütemű", "Adatbázis",
     "Műszerek"};
+
+// The panel's least size with no frame in it.
+const QSize kPanelMinimum(320, 200);
 
 std::string Text(uint32_t number) { return std::to_string(static_cast<int32_t>(number)); }
 
@@ -60,7 +64,7 @@ HostWindow::HostWindow(const HostOptions& options, const HostScript& script, con
   auto* split = new QSplitter(Qt::Vertical, this);
   panel_ = new QWidget(split);
   panel_->setObjectName("framePanel");
-  panel_->setMinimumSize(320, 200);
+  panel_->setMinimumSize(kPanelMinimum);
   status_ = new QPlainTextEdit(split);
   status_->setObjectName("statusArea");
   status_->setReadOnly(true);
@@ -186,6 +190,7 @@ bool HostWindow::Start() {
   Log("KVQ_SetMuszerCallbackFn(answerer)");
   calls_.Checked("KVQ_AlignToClient(" + frame + ", 1)", fn.KVQ_AlignToClient(current_, 1));
   if (calls_.Checked("KVQ_ShowFrame(" + frame + ")", fn.KVQ_ShowFrame(current_)) == 0) ReportEmptyPanel(current_);
+  FitPanel();
   Resize();
   return true;
 }
@@ -202,6 +207,7 @@ void HostWindow::ShowFrameType(uint32_t frameType) {
   }
   current_ = frameType;
   ReportEmptyPanel(frameType);
+  FitPanel();
   Resize();
 }
 
@@ -240,6 +246,16 @@ void HostWindow::ReportEmptyPanel(uint32_t frameType) {
   for (QWidget* child : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (!child->isHidden()) return;
   Log("no frame of type " + Text(frameType) + " appeared in the panel; the host goes on");
+}
+
+// A docked frame is only resized, never scrolled: the panel, and with it the window, keeps at
+// least the shown frame's least size, so none of its controls is cut off.
+void HostWindow::FitPanel() {
+  QSize need = kPanelMinimum;
+  for (QWidget* child : panel_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) need = need.expandedTo(child->minimumSize()).expandedTo(child->minimumSizeHint());
+  panel_->setMinimumSize(need);
+  if (layout() != nullptr) layout()->activate();
 }
 
 bool HostWindow::Shutdown() {

@@ -62,6 +62,7 @@ private:
   int32_t InitFrame(uint32_t frameType);
   void Resize();
   void ReportEmptyPanel(uint32_t frameType);
+  void FitPanel();
 
   HostOptions options_;
   HostScript script_;

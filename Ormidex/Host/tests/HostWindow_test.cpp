@@ -266,6 +266,26 @@ TEST_F(RealLibrary, ShowsTheClientFrameInThePanel) {
   EXPECT_NE(std::string::npos, window.Status()->toPlainText().toStdString().find("KVQ_CloseConnection() = 0"));
 }
 
+// A frame taller than the window's first share of it: the panel grows to what the frame needs, so
+// its lowest controls (the two-stroke frame's remark) are not cut off.
+TEST_F(RealLibrary, ThePanelHoldsTheWholeFrame) {
+  qeltest::EnvGuard env;
+  env.Set(kPasswordVariable, clitest::kAdminPassword);
+  HostOptions options;
+  options.frame = KVQ_FRAME_TWO_STROKE;
+  options.client = ormidextest::kClientName;
+  options.user = clitest::kAdminName;
+  HostWindow window(options, script_, host.Library());
+  window.show();
+  ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
+  QApplication::processEvents();
+  QWidget* remark = window.Panel()->findChild<QWidget*>("gbMegjegyzesek");
+  ASSERT_NE(nullptr, remark) << window.Status()->toPlainText().toStdString();
+  const QRect inPanel(remark->mapTo(window.Panel(), QPoint(0, 0)), remark->size());
+  EXPECT_TRUE(window.Panel()->rect().contains(inPanel)) << inPanel.bottom() << " > " << window.Panel()->height();
+  window.Shutdown();
+}
+
 // A script whose [save] sections write: the host logs in itself, hands its connection to the
 // library, and its rows go on that connection, so they stay or go with the transaction the
 // library runs there; a failed write refuses the issue.

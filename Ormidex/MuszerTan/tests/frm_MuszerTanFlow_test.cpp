@@ -11,6 +11,8 @@
 
 #include "ChildProcess.h"
 #include "FlowFrame.h"
+#include "Ormidex/LimitView/frm_LimitView.h"
+#include "Vcl/RichView.h"
 
 namespace {
 
@@ -121,6 +123,33 @@ TEST_F(MuszerTanVehicle, LoadingShowsWhatTheRowsHoldAndNothingOfAVanishedRow) {
     EXPECT_EQ("", edit->Text()) << vcl::FromQt(edit->objectName());
   EXPECT_EQ("..", f->eGjForgHelyezes->Text());
   EXPECT_EQ("", f->FHaId);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+// The library's shared limit view, on the tables the first start loads.
+TEST_F(MuszerTanVehicle, TheLimitTableShowsTheKindsTableWithoutWaitingAndReadsItOnce) {
+  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, host.station.File()}));
+  auto* view = qobject_cast<TfrmLimitView*>(frmLimitView);
+  ASSERT_NE(nullptr, view) << "KVQ_Init made the shared view";
+  PrepareA1();
+  PassVisualChecks();
+  f->aLimitShow->Update();
+  ASSERT_TRUE(f->aLimitShow->Visible());
+  ASSERT_TRUE(f->aLimitShow->Enabled());
+  f->aLimitShow->Execute();
+  // Back here with the view still open: it never waited for the clerk.
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_FALSE(view->isModal());
+  EXPECT_EQ(muszertanflow::kKindA1, view->Kind);
+  const std::string shown = view->rveLimit->Text();
+  EXPECT_NE(std::string::npos, shown.find("Határértékek: A1")) << shown;
+  // With the attachment gone the second show still has the table: nothing is read again.
+  ASSERT_EQ(1, kindtest::Remove(Db("NOXKMUSZER"), "CSATOLMANY", "NEV_BTIP", {{"CS_NEV", "TAN_A1"}, {"CS_BLOB_TIP", "RTF"}}));
+  view->btnOk->click();
+  EXPECT_FALSE(view->isVisible());
+  f->aLimitShow->Execute();
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_EQ(shown, view->rveLimit->Text());
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
