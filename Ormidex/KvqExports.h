@@ -23,3 +23,8 @@ KVQ_EXPORT KvqFn_KVQ_SetFrameParam KVQ_SetFrameParam;
 KVQ_EXPORT KvqFn_KVQ_SetMuszerTanusPrintCallbackFn KVQ_SetMuszerTanusPrintCallbackFn;
 KVQ_EXPORT KvqFn_KVQ_SetMuszerCallbackFn KVQ_SetMuszerCallbackFn;
 KVQ_EXPORT KvqFn_KVQ_SetMuszerTanusSaveCallbackFn KVQ_SetMuszerTanusSaveCallbackFn;
+KVQ_EXPORT KvqFn_KVQ_TanPrint KVQ_TanPrint;
+KVQ_EXPORT KvqFn_KVQ_LambdaPrint KVQ_LambdaPrint;
+KVQ_EXPORT KvqFn_KVQ_InitXML KVQ_InitXML;
+KVQ_EXPORT KvqFn_KVQ_SendXMLData KVQ_SendXMLData;
+KVQ_EXPORT KvqFn_KVQ_SendAllXML KVQ_SendAllXML;
