@@ -30,3 +30,8 @@ KVQ_EXPORT KvqFn_KVQ_GetNextMeresId KVQ_GetNextMeresId;
 KVQ_EXPORT KvqFn_KVQ_Dump KVQ_Dump;
 KVQ_EXPORT KvqFn_KVQ_SetHashMark KVQ_SetHashMark;
 KVQ_EXPORT KvqFn_KVQ_GetMuszerek KVQ_GetMuszerek;
+KVQ_EXPORT KvqFn_KVQ_TanPrint KVQ_TanPrint;
+KVQ_EXPORT KvqFn_KVQ_LambdaPrint KVQ_LambdaPrint;
+KVQ_EXPORT KvqFn_KVQ_InitXML KVQ_InitXML;
+KVQ_EXPORT KvqFn_KVQ_SendXMLData KVQ_SendXMLData;
+KVQ_EXPORT KvqFn_KVQ_SendAllXML KVQ_SendAllXML;

@@ -12,6 +12,7 @@ class KeyCoder;
 class Abs2kdb;
 class THookHelpSystem;
 class TdmSharedModule;
+class QelMuszMap2Xml;
 
 // Exported functions of the library carry this mark; the version script lists their names.
 #define KVQ_EXPORT extern "C" __attribute__((visibility("default")))
@@ -30,6 +31,9 @@ extern Abs2kdb* gWorkshopLink;
 extern THookHelpSystem* gHelpHook;
 // The frame type shown last; -1 (or anything outside 0-10) means none.
 extern int gCurrentFrame;
+
+// The library's sender of stored measurements, in place for the model's saves from load on.
+extern QelMuszMap2Xml* gXmlSender;
 
 // The library's one shared data module, null until created.
 extern TdmSharedModule* dmSharedModule;

@@ -18,6 +18,10 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
       options.identify = true;
       continue;
     }
+    if (arg == "--xml") {
+      options.xml = true;
+      continue;
+    }
     if (arg != "--frame" && arg != "--script" && arg != "--client" && arg != "--user" && arg != "--param") {
       error = arg.rfind("--password", 0) == 0 ? "the password is never an option: set " + std::string(kPasswordVariable)
                                                : "unknown option " + arg;
@@ -69,7 +73,7 @@ bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::s
 
 std::string Usage() {
   return "usage: ormidex-host [--frame N] [--script FILE] [--client NAME] [--user NAME] [--param KIND=VALUE]...\n"
-         "                    [--identify] [--help]\n"
+         "                    [--identify] [--xml] [--help]\n"
          "  --frame N      the frame type to show first (default 0)\n"
          "  --script FILE  the answers to the library's callbacks (Ormidex/Host/FORMAT.md)\n"
          "  --client NAME  the client section of the station (default STAVELO)\n"
@@ -77,6 +81,8 @@ std::string Usage() {
          "  --param K=V    KVQ_SetFrameParam(4, K, V) once frame 4 is made, as a station does (4=0: with its\n"
          "                 log and sheet boxes)\n"
          "  --identify     identifies the host with a token of the installation's key\n"
+         "  --xml          KVQ_InitXML with the [XML] values of the data folder's Stavelo.ini, and the menu item\n"
+         "                 \"Tárolt mérések küldése\" (KVQ_SendAllXML)\n"
          "The password comes from " +
          std::string(kPasswordVariable) + ", else from the library's login dialog.\n";
 }

@@ -14,6 +14,9 @@ struct HostOptions {
   std::string client = "STAVELO";
   std::string user = "ADMIN";
   bool identify = false;
+  // Readies the library's measurement sender from the station's [XML] settings and offers the
+  // send-all window.
+  bool xml = false;
   bool help = false;
   // Frame 4's parameters (kind, value in Windows-1250), handed over in order once it is made.
   std::vector<std::pair<int32_t, std::string>> params;

@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +12,13 @@
 #include <QSplitter>
 
 #include "DbHandler/KeyCoder.h"
+#include "QelUtils/IniHandler.h"
 #include "QelCliStl/PlvConn.h"
 #include "Vcl/HandleTable.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "Win/CodePage.h"
+#include "Win/DataFolder.h"
 #include "Win/Registry.h"
 
 namespace ormidexhost {
@@ -83,6 +86,11 @@ HostWindow::HostWindow(const HostOptions& options, const HostScript& script, con
   }
   frames->addSeparator();
   connect(frames->addAction(vcl::ToQt("&Kilépés")), &QAction::triggered, this, &QWidget::close);
+  if (options_.xml) {
+    QAction* send = menuBar()->addMenu("&XML")->addAction(vcl::ToQt("Tárolt mérések küldése"));
+    send->setObjectName("sendAllXml");
+    connect(send, &QAction::triggered, this, &HostWindow::SendAllXml);
+  }
   resize(1024, 768);
 }
 
@@ -186,6 +194,7 @@ bool HostWindow::Start() {
   const std::string frame = Text(current_);
   InitFrame(current_);
   Identify();
+  if (options_.xml) InitXml();
   fn.KVQ_SetMuszerCallbackFn(&ScriptAnswerer::Callback, &answerer_);
   Log("KVQ_SetMuszerCallbackFn(answerer)");
   calls_.Checked("KVQ_AlignToClient(" + frame + ", 1)", fn.KVQ_AlignToClient(current_, 1));
@@ -193,6 +202,48 @@ bool HostWindow::Start() {
   FitPanel();
   Resize();
   return true;
+}
+
+void HostWindow::InitXml() {
+  const OrmidexFunctions& fn = calls_.Fn();
+  if (!calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_InitXML), "KVQ_InitXML")) return;
+  constexpr int kKeys = 10;
+  static constexpr const char* kXmlKeys[kKeys] = {"URL",        "LOGFILE_NEED", "LOG_PATH",   "LAN_CONNECTION",
+                                                  "RAS_CONNECTION_NAME", "PROXY_ADDR", "PROXY_PORT", "PROXY_USER",
+                                                  "PROXY_PSW",  "BASE_XML_PATH"};
+  std::string v[kKeys];
+  const std::string file = win::DataFile("Stavelo.ini");
+  try {
+    IniHandler* ini = IniHandler::Create(file, IniHandler::DefaultOptions(), nullptr, true);
+    try {
+      for (int i = 0; i < kKeys; ++i) v[i] = ini->GetValue("XML", kXmlKeys[i], "");
+    } catch (...) {
+      IniHandler::Destroy(ini);
+      throw;
+    }
+    IniHandler::Destroy(ini);
+  } catch (const std::exception& e) {
+    Log("--xml: " + win1250::ToUtf8(file) + " could not be read (" + win1250::ToUtf8(e.what()) +
+        "); the [XML] values stay empty");
+  }
+  // A port that is not wholly a number is 0, as the station reads it.
+  int port = 0;
+  const auto [end, ec] = std::from_chars(v[6].data(), v[6].data() + v[6].size(), port);
+  if (ec != std::errc() || end != v[6].data() + v[6].size()) port = 0;
+  const bool logFile = v[1] == "1", lan = v[3] == "1";
+  // The proxy password goes to the library only, never into the status area.
+  calls_.Checked("KVQ_InitXML(" + Quoted(v[0]) + ", " + (logFile ? "1" : "0") + ", " + Quoted(v[2]) + ", " +
+                     (lan ? "1" : "0") + ", " + Quoted(v[4]) + ", " + Quoted(v[5]) + ", " + std::to_string(port) +
+                     ", " + Quoted(v[7]) + ", <jelszó>, " + Quoted(v[9]) + ")",
+                 fn.KVQ_InitXML(v[0].c_str(), logFile ? 1 : 0, v[2].c_str(), lan ? 1 : 0, v[4].c_str(), v[5].c_str(),
+                                port, v[7].c_str(), v[8].c_str(), v[9].c_str()));
+}
+
+void HostWindow::SendAllXml() {
+  if (!connected_ || closed_) return;
+  const OrmidexFunctions& fn = calls_.Fn();
+  if (!calls_.Bound(reinterpret_cast<const void*>(fn.KVQ_SendAllXML), "KVQ_SendAllXML")) return;
+  calls_.Checked("KVQ_SendAllXML()", fn.KVQ_SendAllXML());
 }
 
 void HostWindow::ShowFrameType(uint32_t frameType) {

@@ -37,6 +37,8 @@ public:
   // Shows a frame type from the menu: made in the panel, aligned and shown; the shown one stays
   // when the library keeps it open.
   void ShowFrameType(uint32_t frameType);
+  // The send-all window of the library's measurement sender (--xml).
+  void SendAllXml();
   // The close: hide, release, log out. False when the library keeps its frame open.
   bool Shutdown();
 
@@ -59,6 +61,8 @@ private:
   // A script that writes rows of its own: the host logs in itself and hands its connection over.
   bool LoginOwnConnection();
   void Identify();
+  // KVQ_InitXML with the [XML] values of the data folder's settings file.
+  void InitXml();
   int32_t InitFrame(uint32_t frameType);
   void Resize();
   void ReportEmptyPanel(uint32_t frameType);

@@ -31,18 +31,6 @@ constexpr int kMainHelpContext = 1000;
 
 // The exports of the instrument library the station calls, by number.
 constexpr int kInstrumentExports[] = {1, 2, 3, 4, 5, 6, 8, 10, 11, 14, 18, 19, 23, 24, 28, 29};
-// Until the library's print and measurement-XML exports are in place their absence does not stop
-// the program (the reprint, the lambda print and the library's sender then do nothing).
-constexpr bool kPrintAndXmlExportsPending = true;
-constexpr int kPendingExports[] = {10, 11, 18};
-
-bool Pending(int number) {
-  if (!kPrintAndXmlExportsPending) return false;
-  for (int pending : kPendingExports)
-    if (pending == number) return true;
-  return false;
-}
-
 // The name of an export number in the library's contract.
 const char* ExportName(int number) {
 #define KVQ_EXPORT_NAME(n, name) \
@@ -114,7 +102,7 @@ bool StaveloEntry::BindInstrumentLibrary() {
   if (ormidex::BindLibrary(error)) {
     const OrmidexFunctions& fn = ormidex::Functions();
     for (int number : kInstrumentExports) {
-      if (fn.ByNumber(number) != nullptr || Pending(number)) continue;
+      if (fn.ByNumber(number) != nullptr) continue;
       error = std::string("A műszerkönyvtárból hiányzik a függvény: ") + ExportName(number) + " (" +
               ormidex::LibraryPath() + ")";
       break;

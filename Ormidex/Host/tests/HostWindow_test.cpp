@@ -15,8 +15,11 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelTest.h"
+#include "QelUtils/IniHandler.h"
 #include "RecordingExports.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/Text.h"
+#include "Win/DataFolder.h"
 
 using namespace ormidexhost;
 using hosttest::Rec;
@@ -102,6 +105,53 @@ TEST_F(Window, WithoutThePasswordVariableTheLibraryAsks) {
   ASSERT_TRUE(window.Start());
   EXPECT_EQ("InitConnection STAVELO KOVACS  1", Rec().calls.front());
   window.Shutdown();
+}
+
+TEST_F(Window, TheXmlOptionReadiesTheSenderFromTheStationsSettingsAndOffersTheSendAllWindow) {
+  qeltest::TempDir data("ormidex-host-xml");
+  env.Set("STAVELO_DATA", data.Dir().c_str());
+  env.Set("STAVELO_SETTINGS_KEY", ormidextest::kSettingsKey);
+  win::ResetDataFolder();
+  {
+    IniOptions writeOptions;
+    writeOptions << ihAllowMissingFile;
+    IniHandler* ini = IniHandler::Create(win::DataFile("Stavelo.ini"), writeOptions, nullptr, true);
+    const std::pair<const char*, const char*> values[] = {
+        {"URL", "https://xml.example/"}, {"LOGFILE_NEED", "1"},      {"LOG_PATH", "naplo"},
+        {"LAN_CONNECTION", "0"},         {"RAS_CONNECTION_NAME", "tárcsázó"}, {"PROXY_ADDR", "proxy.example"},
+        {"PROXY_PORT", "8080"},          {"PROXY_USER", "felhasznalo"}, {"PROXY_PSW", "titkos-jelszo"},
+        {"BASE_XML_PATH", "XMLMASOLAT"}};
+    for (const auto& [key, value] : values) ini->SetValue("XML", key, value);
+    ini->Save();
+    IniHandler::Destroy(ini);
+  }
+  HostOptions options;
+  options.xml = true;
+  HostWindow window(options, script, table);
+  ASSERT_TRUE(window.Start());
+  const std::vector<std::string> start(Rec().calls.begin(), Rec().calls.begin() + 3);
+  EXPECT_EQ((std::vector<std::string>{"InitConnection STAVELO ADMIN jelszo-1 0", "Init app panel 0",
+                                      "InitXML https://xml.example/ 1 naplo 0 tárcsázó proxy.example 8080 felhasznalo "
+                                      "titkos-jelszo XMLMASOLAT"}),
+            start);
+  EXPECT_EQ(std::string::npos, Status(window).find("titkos-jelszo")) << Status(window);
+
+  QAction* send = window.findChild<QAction*>("sendAllXml");
+  ASSERT_NE(nullptr, send);
+  EXPECT_EQ("Tárolt mérések küldése", vcl::FromQt(send->text()));
+  Rec().calls.clear();
+  send->trigger();
+  EXPECT_EQ(std::vector<std::string>{"SendAllXML"}, Rec().calls);
+  window.Shutdown();
+  win::ResetDataFolder();
+
+  hosttest::ResetRecording();
+  HostWindow plain(HostOptions{}, script, table);
+  ASSERT_TRUE(plain.Start());
+  EXPECT_EQ(nullptr, plain.findChild<QAction*>("sendAllXml"));
+  EXPECT_TRUE(std::none_of(Rec().calls.begin(), Rec().calls.end(),
+                           [](const std::string& call) { return call.rfind("InitXML", 0) == 0; }));
+  plain.Shutdown();
 }
 
 TEST_F(Window, ThePanelsSizeReachesTheLibrary) {

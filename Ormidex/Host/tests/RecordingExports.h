@@ -95,6 +95,18 @@ inline OrmidexFunctions RecordingTable() {
     Rec().freed = true;
     return 0;
   };
+  fn.KVQ_InitXML = [](const char* url, int32_t logFile, const char* logPath, int32_t lan, const char* dialUp,
+                      const char* proxy, int32_t port, const char* proxyUser, const char* proxyPassword,
+                      const char* base) {
+    Rec().calls.push_back(std::string("InitXML ") + url + " " + std::to_string(logFile) + " " + logPath + " " +
+                          std::to_string(lan) + " " + dialUp + " " + proxy + " " + std::to_string(port) + " " +
+                          proxyUser + " " + proxyPassword + " " + base);
+    return Rec().Answer("InitXML");
+  };
+  fn.KVQ_SendAllXML = [] {
+    Rec().calls.push_back("SendAllXML");
+    return Rec().Answer("SendAllXML");
+  };
   return fn;
 }
 
