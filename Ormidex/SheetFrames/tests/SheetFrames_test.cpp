@@ -24,6 +24,7 @@
 #include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
+#include "LimitModel.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
@@ -1447,6 +1448,34 @@ TEST_P(SheetSingleValue, ADerivedColumnWithoutFieldsShowsTheMapsValueAgain) {
   EXPECT_EQ(core.FMuszMap.GetCellData(core.Profile().group, 4, 1), core.form.grid.Cell(4, 1));
   EXPECT_EQ("", core.form.grid.Cell(4, 1));
   EXPECT_TRUE(core.IsCellEmpty(4, 1));
+}
+
+}  // namespace
+namespace {
+
+// The measured values fail the kind's evaluation: a checked type whose value is over its maximum.
+TEST_P(SheetSaveFailures, AFailedEvaluationIsShownBeforeTheQuestionStoresNothingAndTakesNoSerial) {
+  RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+  const auto serials = [&t] {
+    std::vector<std::string> all;
+    t.Select("", 5);
+    while (t.Fetch()) all.push_back(static_cast<std::string>(t["TAN_SORSZAM"]));
+    return all;
+  };
+  const std::vector<std::string> before = serials();
+  const int headers = Headers(), certificates = Certificates();
+  limittest::LimitType(Core().FMuszMap, "9_9", 7, "X", 9);
+  Core().FMuszMap.CreateValue("9_9", "CAPTION", "ERTEK") = "Próbamérés";
+  limittest::Cells(Core().FMuszMap, "9_9", {{"GY_X_MAX", "10"}, {"N_X", "50"}, {"G_X", "50"}});
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\nA megadott mért érték "
+            "nagyobb a maximum határértéknél (Próbamérés)\r\n",
+            boxes[0]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(before, serials()) << "no serial is taken";
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
 }
 
 }  // namespace
