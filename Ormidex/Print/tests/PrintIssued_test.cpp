@@ -11,7 +11,9 @@
 
 #include "KindStation.h"
 #include "PreviewCatcher.h"
+#include "PrintFixture.h"
 #include "PrintRunners.h"
+#include "RdmEForgPreview.h"
 #include "PrintServices.h"
 #include "QelMuszMap.h"
 #include "ReportFixture.h"
@@ -55,6 +57,11 @@ protected:
     m.CreateValue("NYOMTATASI_TABLAZAT", "2", "N_CO") = "3,1";
     m.CreateValue("NYOMTATASI_TABLAZAT", "2", "G_CO") = "3,1";
     m.CreateValue("NYOMTATASI_TABLAZAT", "8", "N_CO_OK") = "1,1";
+    return Issue(m, gjId);
+  }
+
+  // Stores `m` as the vehicle's measurement blob with its header, as issuing does. Its XBH_ID.
+  int Issue(QelMuszMap& m, const std::string& gjId) {
     int address = 0;
     int size = 0;
     std::string err;
@@ -114,6 +121,56 @@ TEST_F(PrintIssued, ARefusedPageComesBackAsTheEntryPointsError) {
   std::string err;
   EXPECT_EQ(13, base.PrintIssuedCertificate(xbhId, false, &err, true));
   EXPECT_EQ("Érvénytelen paraméter!\n (m_TanMainData.TanSysData.Tan, -1)", err);
+  EXPECT_TRUE(catcher.shown.empty());
+}
+
+// A first-registration measurement stored as a blob and printed through the model's entry point:
+// the hook gathers the loaded map into the A4 form, its captions, paragraph values, hash marks and
+// print table "2" rows, and the preview shows that one page.
+TEST_F(PrintIssued, AStoredFirstRegistrationPrintsItsA4Form) {
+  const std::string gjId = Id(790);
+  kindtest::Add(base.dbNaplo, "GEPJARMU", {{"GJ_ID", gjId}, {"HA_ID", Id(4)}, {"GJ_RENDSZAM", "ÚJ-001"}});
+  QelMuszMap m;
+  printtest::Fixture(m, Id(17));
+  modeltest::ModelBuilder(m)
+      .DataField("MEGYE", 1, "Fejér")
+      .DataField("KOZLEKEDESI_FELUGYELET", 1, "Székesfehérvári Kirendeltség")
+      .DataField("TARN_SZAM", 1, "KF-0042")
+      .DataField("GYARTMANY", 1, "Sólyom")
+      .DataField("TIPUS", 1, "Őrszem")
+      .DataField("MOTORSZAM", 1, "M100001")
+      .DataField("DATUM", 1, "2026.12.19.")
+      .DataField("TANUSITVANYADO_AZON", 1, "U-001")
+      .DataField("PLAKETT_SZIN", 1, "Zöld");
+  m.CreateValue("ADATOK", "AZONOSITOK", "DATUM") = "Kelt:";
+  m.CreateValue("ADATOK", "AZONOSITOK", "MOTORSZAM") = "- motorszám:";
+  m.SetHashMark("MOTORSZAM", true);
+  printtest::TableRow(m, "2", "CO", 1, 1, 4);
+  printtest::TableRow(m, "2", "HC", 2, 1, 4);
+  const EForgMainDataType expected = RdmEForgPreview::Gather(m);
+  ASSERT_EQ(2u, expected.TechRows.size());
+  const int xbhId = Issue(m, gjId);
+
+  std::string err;
+  ASSERT_EQ(0, base.PrintFirstRegistration(xbhId, &err)) << err;
+  ASSERT_EQ(1u, catcher.shown.size());
+  ASSERT_EQ(1, catcher.shown[0].PageCount());
+  const std::string text = PdfText(catcher.shown[0], std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/eforg.pdf");
+  for (const std::string& want : {expected.Title, std::string("Fejér"), std::string("Székesfehérvári Kirendeltség"),
+                                  std::string("KF-0042"), std::string("Őrszem típusú gépkocsi"),
+                                  std::string("- motorszám:"), std::string("M100001 #"), std::string("Kelt:"),
+                                  std::string("2026.12.19."), std::string("U-001"), std::string("Zöld"),
+                                  expected.TechRows[0].Name, std::string("nCO"), std::string("nHC")}) {
+    SCOPED_TRACE(want);
+    ASSERT_FALSE(want.empty());
+    EXPECT_NE(std::string::npos, text.find(Utf8(want))) << text;
+  }
+}
+
+TEST_F(PrintIssued, AFirstRegistrationThatIsNotStoredOpensNoPreview) {
+  std::string err;
+  EXPECT_NE(0, base.PrintFirstRegistration(987654, &err));
+  EXPECT_FALSE(err.empty());
   EXPECT_TRUE(catcher.shown.empty());
 }
 

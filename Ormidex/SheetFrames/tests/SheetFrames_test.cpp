@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,9 +25,11 @@
 #include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
+#include "LimitModel.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
+#include "QelTransBase.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
 #include "PrintServices.h"
@@ -1447,6 +1450,160 @@ TEST_P(SheetSingleValue, ADerivedColumnWithoutFieldsShowsTheMapsValueAgain) {
   EXPECT_EQ(core.FMuszMap.GetCellData(core.Profile().group, 4, 1), core.form.grid.Cell(4, 1));
   EXPECT_EQ("", core.form.grid.Cell(4, 1));
   EXPECT_TRUE(core.IsCellEmpty(4, 1));
+}
+
+}  // namespace
+namespace {
+
+// The measured values fail the kind's evaluation: a checked type whose value is over its maximum.
+TEST_P(SheetSaveFailures, AFailedEvaluationIsShownBeforeTheQuestionStoresNothingAndTakesNoSerial) {
+  RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+  const auto serials = [&t] {
+    std::vector<std::string> all;
+    t.Select("", 5);
+    while (t.Fetch()) all.push_back(static_cast<std::string>(t["TAN_SORSZAM"]));
+    return all;
+  };
+  const std::vector<std::string> before = serials();
+  const int headers = Headers(), certificates = Certificates();
+  limittest::LimitType(Core().FMuszMap, "9_9", 7, "X", 9);
+  Core().FMuszMap.CreateValue("9_9", "CAPTION", "ERTEK") = "Próbamérés";
+  limittest::Cells(Core().FMuszMap, "9_9", {{"GY_X_MAX", "10"}, {"N_X", "50"}, {"G_X", "50"}});
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("A tanúsítvány a következő értékek miatt nem kaphat megfelelő minősítést:\r\n\r\nA megadott mért érték "
+            "nagyobb a maximum határértéknél (Próbamérés)\r\n",
+            boxes[0]);
+  NothingStored(headers, certificates);
+  EXPECT_EQ(before, serials()) << "no serial is taken";
+  EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+}
+
+}  // namespace
+namespace sheetkill {
+
+// Another workplace replacing the petrol vehicle's sheet (argument 1: the frame type) on a frame of
+// its own. It says 'S' and waits to be killed where argument 2 says: "store", at the store's first
+// reading of the server's clock within the save's transaction (the blob already written), or
+// "print", in the print after the commit, before the frame lets go of its locks.
+qeltest::ChildProcess* g_self = nullptr;
+SheetFrameCore* g_core = nullptr;
+bool g_inStore = false;
+void Hang() {
+  g_self->Send('S');
+  g_self->Receive();
+}
+int32_t HangingClock(int32_t, int64_t* seconds) {
+  if (g_inStore && g_core != nullptr && g_core->FMuszMap.trans.Depth() > 0) Hang();
+  *seconds = static_cast<int64_t>(std::time(nullptr));
+  return 0;
+}
+
+int ReplaceAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  if (args.size() != 2) return 2;
+  const int32_t connection = clitest::ConnectWorkplace(clitest::kAdminName, clitest::kAdminPassword);
+  if (connection == 0) return 3;
+  g_self = &self;
+  g_inStore = args[1] == "store";
+  QelTransBase::SetServerClock(HangingClock);
+  CertificatePrintServices printing;
+  printing.CertificatePage = [inPrint = !g_inStore](QelMuszMap&, int, int) {
+    if (inPrint) Hang();
+  };
+  SetPrintServices(printing);
+  gConnection = connection;
+  dmSharedModule = new TdmSharedModule();
+  int handle = connection;
+  dmSharedModule->SetDbHandler(handle);
+  QWidget searchDialog;
+  frmGepjarmuKereses = &searchDialog;
+  kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [](QWidget*, const std::string&, bool, std::string& id) {
+    id = kPetrol;
+    return true;
+  };
+  const bool proof = args[0] == "5";
+  std::unique_ptr<SheetFrameForm> frame;
+  if (proof)
+    frame = std::make_unique<TfrmIglapPot>();
+  else
+    frame = std::make_unique<TfrmPlakettPot>();
+  frame->Init(true);
+  frame->show();
+  const auto pick = [](vcl::TComboBox* box, const char* caption) {
+    const int at = box->findText(vcl::ToQt(caption));
+    box->setCurrentIndex(at);
+    emit box->activated(at);
+    return at >= 0;
+  };
+  frame->pmiRegNum->trigger();
+  frame->meSheetNum->SetText("12345678");
+  frame->meOldNum->SetText("B123456789");
+  if (proof && !(pick(frame->cbAgenda, "B0501231000126") && pick(frame->cbVerifNum, "B0000010"))) return 4;
+  if (!pick(frame->cbAdmin, "Szabó Júlia")) return 5;
+  frame->meKm->SetText("120000");
+  double now = dmSharedModule->GetServerDateTime();
+  int mode = 1;
+  frame->dtpValid->SetDate(TDateTime(std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode))) + 1.9));
+  SheetFrameCore& core = frame->Core();
+  const std::string group = proof ? Code(5) : Code(6);
+  for (int r = 1; r < frame->sgTech->RowCount(); ++r) {
+    for (int c = 1; c < frame->sgTech->ColCount(); ++c) {
+      std::vector<std::string> fields;
+      core.FMuszMap.GetCellFields(group, c, r, fields);
+      for (const std::string& f : fields) core.FMuszMap.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "2";
+    }
+    if (!frame->sgTech->DisabledCell(2, r)) {
+      frame->sgTech->SetCells(2, r, "1234");
+      frame->sgTechSetEditText(2, r, "1234");
+    }
+  }
+  if (!frame->aSavePrint->Enabled()) return 6;
+  g_core = &core;
+  frame->aSavePrint->Execute();
+  return 7;
+}
+const bool kReplaceAndHang = qeltest::RegisterChildRole("replace-and-hang", ReplaceAndHang);
+
+}  // namespace sheetkill
+
+namespace {
+
+TEST_P(SheetFrames, AWorkplaceKilledInTheSaveLeavesAllOfItOrNoneAndItsLocksAreReclaimed) {
+  struct Case {
+    const char* name;
+    const char* where;  // the child's argument
+    bool stored;        // the whole save stays
+  } cases[] = {
+      {"killed within the store's transaction", "store", false},
+      {"killed in the print, after the commit", "print", true},
+  };
+  const auto headers = [this] { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); };
+  const auto certificates = [this] { return Rows(station.Db("NOXKNAPLO"), "TANUSITVANY"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int headersBefore = headers(), certificatesBefore = certificates();
+    {
+      qeltest::ChildProcess other("replace-and-hang", {std::to_string(GetParam()), c.where});
+      ASSERT_EQ('S', other.Receive()) << "the child's exit status: " << other.Wait();
+      EXPECT_FALSE(Lockable("GEPJARMU", kPetrol)) << "the other workplace holds the vehicle while it saves";
+      // The cleared form lets go of the used sheet before the print.
+      if (Proof() && !c.stored) {
+        EXPECT_FALSE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+      }
+      other.Kill();
+      EXPECT_EQ(128 + SIGKILL, other.Wait());
+    }
+    const int added = c.stored ? 1 : 0;
+    EXPECT_EQ(headersBefore + added, headers());
+    // The proof sheet's certificate row is completed; the plaque writes a row of its own.
+    EXPECT_EQ(certificatesBefore + (Proof() ? 0 : added), certificates());
+    EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
+    if (Proof()) {
+      EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+    }
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  }
 }
 
 }  // namespace
