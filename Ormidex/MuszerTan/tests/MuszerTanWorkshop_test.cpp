@@ -3,8 +3,14 @@
 // on a station as the creation tool makes it (its own company record, the demo car data).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "DemoStation.h"
+#include "Ormidex/KvqFrames.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
 
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqGlobals.h"
@@ -27,6 +33,24 @@ class DemoCarStation : public plv6test::WorkshopCarStation {
 public:
   DemoCarStation()
       : WorkshopCarStation({"--seed", DEMO_SEED_DIR "/NOXKNAPLO.demo.seed", "--car-data", WORKSHOP_DEMO_DIR}, false) {}
+};
+
+// Every demo seed, the workshop and our demo car data: the station `ormidex-host` shows the car data on.
+std::vector<std::string> DemoWorkshopTool() {
+  std::vector<std::string> args;
+  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR)) {
+    if (!entry.path().string().ends_with(".demo.seed")) continue;
+    args.push_back("--seed");
+    args.push_back(entry.path().string());
+  }
+  args.push_back("--car-data");
+  args.push_back(WORKSHOP_DEMO_DIR);
+  return args;
+}
+
+class DemoWorkshopStation : public plv6test::WorkshopCarStation {
+public:
+  DemoWorkshopStation() : WorkshopCarStation(DemoWorkshopTool(), false) {}
 };
 
 // The certificate frame's workshop link after KVQ_Init on the host's station; null when none.
@@ -100,6 +124,56 @@ TEST(FrameZeroWorkshop, TheDemoCarDataOfTheCreationToolReachTheDemoVehicle) {
     EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
     KVQ_CloseConnection();
   }
+  kvq::ResetState();
+}
+
+TEST(FrameZeroWorkshop, ChoosingKindA1ForTheDemoCarFillsItsEngineTemperatureFromTheCarData) {
+  kvq::ResetState();
+  vcl::MessageBoxService::Instance().Reset();
+  {
+    ormidextest::OrmidexTestHost<DemoWorkshopStation> host;
+    ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
+    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
+    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
+    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
+    TfrmMuszerTan* f = MuszerTanFrame();
+    ASSERT_NE(nullptr, f);
+    // The clerk picks ABC123 by its registration number and chooses the issuer and kind A1.
+    const std::string car = plv6test::StationId("501");
+    kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
+    const auto savedPick = search.pick;
+    QWidget searchDialog;
+    QWidget* const savedDialog = frmGepjarmuKereses;
+    if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = &searchDialog;
+    search.pick = [&](QWidget*, const std::string&, bool, std::string& id) {
+      id = car;
+      return true;
+    };
+    f->aRegNum->Execute();
+    ASSERT_EQ(car, f->FGjId);
+    auto choose = [](vcl::TComboBox* combo, int index) {
+      ASSERT_GE(index, 0);
+      combo->setCurrentIndex(index);
+      emit combo->activated(index);
+    };
+    choose(f->cbTanAdo, 0);
+    int a1 = -1;
+    for (const auto& [key, tafId] : f->FCertificateKinds)
+      for (int i = 0; i < f->cbTanFajta->ItemCount(); ++i)
+        if (tafId == std::string(22, '0') + "1" && f->cbTanFajta->ItemObject(i) == key) a1 = i;
+    choose(f->cbTanFajta, a1);
+    // The engine temperature is a factory limit of the kind: the own value 85 stands before the
+    // factory 80.
+    std::string value;
+    ASSERT_TRUE(f->GetMuszMap()->GetValue("GY_MOTORHOMERSEKLET", &value));
+    EXPECT_EQ("85", value);
+    search.pick = savedPick;
+    if (frmGepjarmuKereses == &searchDialog) frmGepjarmuKereses = savedDialog;
+    f->GetMuszMap()->Clear();
+    EXPECT_EQ(KVQ_OK, KVQ_DeInit()) << KVQ_GetErrorText();
+    KVQ_CloseConnection();
+  }
+  vcl::MessageBoxService::Instance().Reset();
   kvq::ResetState();
 }
 
