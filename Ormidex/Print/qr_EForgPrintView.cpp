@@ -14,17 +14,8 @@ namespace {
 
 constexpr double kEForgGap = 2.0;
 
-report::Font EForgFont(const char* name, double size, bool bold = false, bool underline = false) {
-  report::Font font;
-  font.name = name;
-  font.size = size;
-  font.bold = bold;
-  font.underline = underline;
-  return font;
-}
-
 report::Label* EForgLabel(report::Band* band, const char* name, double left, double top, const std::string& caption,
-                          const report::Font& font = EForgFont("Arial", 10)) {
+                          const report::Font& font = report::MakeFont("Arial", 10)) {
   report::Label* label = band->AddLabel(left, top, caption, name);
   label->SetFont(font);
   label->SetTransparent(false);
@@ -71,7 +62,7 @@ void TqrEForgPrintView::Build() {
   report::PageSetup& page = r->GetPage();
   page.orientation = report::Orientation::Portrait;
   page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 10.0;
-  r->SetFont(EForgFont("Arial", 10));
+  r->SetFont(report::MakeFont("Arial", 10));
   r->SetFirstPageHeader(true);
   r->SetLastPageFooter(true);
   r->SetPrintIfEmpty(true);
@@ -82,17 +73,17 @@ void TqrEForgPrintView::Build() {
   EForgLabel(title, "QRLabel1", 10.1, 4.8, "Feljogosított járműgyártó neve:");
   EForgLabel(title, "QRLabel19", 64.3, 4.8, std::string(66, '.'));
   report::Label* heading = EForgLabel(title, "qrlTitle", 9.5, 11.9, "Tanúsítvány első forgalomba helyezéshez",
-                                      EForgFont("Times New Roman", 14, false, true));
+                                      report::MakeFont("Times New Roman", 14, false, true));
   heading->SetAutoSize(false);
   heading->SetBounds(9.5, 11.9, 170.7, 6.1);
   heading->SetAlignment(report::Alignment::Center);
   qrtRich = title->Add<report::RichText>("qrtRich");
   qrtRich->SetBounds(10.1, 22.2, 170.1, 24.6);
-  qrtRich->SetFont(EForgFont("Arial", 10));
+  qrtRich->SetFont(report::MakeFont("Arial", 10));
   qrtRich->SetTransparent(false);
   qrtRich->SetColor(report::clWhite);
   qrtRich->SetAutoStretch(false);
-  const report::Font bold12 = EForgFont("Arial", 12, true), arial12 = EForgFont("Arial", 12);
+  const report::Font bold12 = report::MakeFont("Arial", 12, true), arial12 = report::MakeFont("Arial", 12);
   EForgLabel(title, "qrlAlvazszamText", 10.1, 50.5, "- alvázszám:", bold12);
   EForgLabel(title, "qrlAlvazszam", 46.0, 50.5, "qrlAlvazszam", arial12);
   EForgLabel(title, "qrlMotorkodText", 10.1, 57.4, "- motorkód:", bold12);
@@ -111,9 +102,9 @@ void TqrEForgPrintView::Build() {
   head->AddHLine(10.1, 0.8, 90.0, 1, "qrsDataHead1");
   head->AddHLine(99.5, 0.8, 72.2, 1, "qrsDataHead2");
   EForgFixed(head, "QRLabel6", 10.6, 1.8, 88.4, "Technológiai adatok, környezetvédelmi jellemzők",
-             report::Alignment::Center, EForgFont("Arial", 10))
+             report::Alignment::Center, report::MakeFont("Arial", 10))
       ->SetTransparent(true);
-  EForgFixed(head, "QRLabel9", 100.5, 1.8, 70.1, "Gyári adatok", report::Alignment::Center, EForgFont("Arial", 10))
+  EForgFixed(head, "QRLabel9", 100.5, 1.8, 70.1, "Gyári adatok", report::Alignment::Center, report::MakeFont("Arial", 10))
       ->SetTransparent(true);
 
   report::SubDetailBand* rows = r->AddSubDetail("qrsdDatas");
@@ -146,7 +137,7 @@ void TqrEForgPrintView::Build() {
   issuer->SetBounds(0.0, 25.9, 110.8, 4.5);
   EForgLabel(summary, "qrlTanadoSign", 111.7, 25.9, std::string(64, '.'));
   EForgLabel(summary, "qrlTanadoSignText", 102.4, 30.7, "(Tanúsítványadó azonosítója és aláírása)",
-             EForgFont("Arial", 8));
+             report::MakeFont("Arial", 8));
   EForgLabel(summary, "qrlErvIdoText", 10.1, 47.1, "Érvényességi idő:");
   EForgLabel(summary, "qrlErvIdo", 50.8, 47.1, "qrlErvIdo");
   EForgLabel(summary, "qrlRendszamText", 10.1, 52.4, "Kiadott rendszám:");
@@ -157,10 +148,10 @@ void TqrEForgPrintView::Build() {
   EForgLabel(summary, "qrlPlakett", 50.8, 63.0, "qrlPlakett");
   EForgLabel(summary, "qrlKereskedoSign", 111.7, 74.6, std::string(64, '.'));
   EForgFixed(summary, "qrlKereskedoSignText", 111.4, 79.4, 68.8, "(Kereskedő aláírása)", report::Alignment::Center,
-             EForgFont("Arial", 8));
+             report::MakeFont("Arial", 8));
   EForgLabel(summary, "QRLabel18", 10.1, 96.8,
              "Megjegyzés: *  besorolás az R. 9. melléklet 2.1. - 2.2. pontja alapján, rendre  Zöld - Sárga jelöléssel.",
-             EForgFont("Arial", 6));
+             report::MakeFont("Arial", 6));
 }
 
 report::Label* TqrEForgPrintView::LabelOf(const std::string& name) const {

@@ -40,6 +40,16 @@ struct Font {
   bool operator==(const Font&) const = default;
 };
 
+// A font of the face, point size and styles a form's element names.
+inline Font MakeFont(const char* name, double size, bool bold = false, bool underline = false) {
+  Font font;
+  font.name = name;
+  font.size = size;
+  font.bold = bold;
+  font.underline = underline;
+  return font;
+}
+
 // The family the face is printed with: the Liberation face for the three classic names.
 std::string PrintFamily(const std::string& name);
 

@@ -10,6 +10,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
+#include "Report/Font.h"
 #include "Report/Printers.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
@@ -50,15 +51,6 @@ std::string PrDate(int32_t yyyymmdd) {
   return text;
 }
 
-report::Font PrFont(const char* name, double size, bool bold = false, bool underline = false) {
-  report::Font font;
-  font.name = name;
-  font.size = size;
-  font.bold = bold;
-  font.underline = underline;
-  return font;
-}
-
 report::Label* PrLabel(report::Band* band, const char* name, double left, double top, const std::string& caption,
                        const report::Font& font) {
   report::Label* label = band->AddLabel(Px(left), Px(top), caption, name);
@@ -70,7 +62,7 @@ report::Label* PrLabel(report::Band* band, const char* name, double left, double
 void PrHeadCell(report::Band* band, const char* shape, const char* label, double left, double width,
                 const std::string& text) {
   band->AddRect(Px(left), Px(311), Px(width), Px(26), 1, shape);
-  report::Label* l = PrLabel(band, label, left, 315, text, PrFont("Arial", 10));
+  report::Label* l = PrLabel(band, label, left, 315, text, report::MakeFont("Arial", 10));
   l->SetAutoSize(false);
   l->SetBounds(Px(left + 2), Px(315), Px(width - 4), Px(17));
   l->SetAlignment(report::Alignment::Center);
@@ -101,7 +93,7 @@ report::Label* TfrmElsoForgPrint::LabelOf(const std::string& name) const {
 void TfrmElsoForgPrint::BuildReport() {
   report_ = std::make_unique<report::Report>("qRep");
   qRep = report_.get();
-  qRep->SetFont(PrFont("Arial", 10));
+  qRep->SetFont(report::MakeFont("Arial", 10));
   qRep->SetFirstPageHeader(true);
   qRep->SetLastPageFooter(true);
   qRep->SetPrintIfEmpty(true);
@@ -110,18 +102,18 @@ void TfrmElsoForgPrint::BuildReport() {
 
   report::Band* title = qRep->AddBand(report::BandType::Title, "TitleBand1");
   title->SetHeight(Px(337));
-  const report::Font arial10 = PrFont("Arial", 10);
+  const report::Font arial10 = report::MakeFont("Arial", 10);
   PrLabel(title, "QRLabel1", 38, 18, "Feljogosított járműgyártó neve:", arial10);
   PrLabel(title, "QRLabel19", 243, 18, std::string(66, '.'), arial10);
   report::Label* heading = PrLabel(title, "qrlTitle", 36, 45, "Tanúsítvány első forgalomba helyezéshez",
-                                   PrFont("Times New Roman", 14, false, true));
+                                   report::MakeFont("Times New Roman", 14, false, true));
   heading->SetAutoSize(false);
   heading->SetBounds(Px(36), Px(45), Px(645), Px(24));
   heading->SetAlignment(report::Alignment::Center);
   qrtRich = title->Add<report::RichText>("qrtRichDisp");
   qrtRich->SetBounds(Px(38), Px(84), Px(643), Px(93));
-  qrtRich->SetFont(PrFont("Times New Roman", 10));
-  const report::Font bold12 = PrFont("Arial", 12, true), arial12 = PrFont("Arial", 12);
+  qrtRich->SetFont(report::MakeFont("Times New Roman", 10));
+  const report::Font bold12 = report::MakeFont("Arial", 12, true), arial12 = report::MakeFont("Arial", 12);
   PrLabel(title, "QRLabel2", 38, 191, "- alvázszám:", bold12);
   PrLabel(title, "qrlAlvazszam", 142, 191, "", arial12);
   PrLabel(title, "QRLabel3", 38, 217, "- motorkód:", bold12);
@@ -154,7 +146,7 @@ void TfrmElsoForgPrint::BuildReport() {
   gas->SetBounds(Px(544), Px(2), Px(133), Px(17));
   gas->SetAlignment(report::Alignment::Center);
   gas->SetTransparent(true);
-  report::Label* lambda = PrLabel(detail, "qrlL", 42, 2, "", PrFont("Symbol", 10));
+  report::Label* lambda = PrLabel(detail, "qrlL", 42, 2, "", report::MakeFont("Symbol", 10));
   lambda->SetAutoSize(false);
   lambda->SetBounds(Px(42), Px(2), Px(8), Px(17));
   lambda->SetEnabled(false);
@@ -170,7 +162,7 @@ void TfrmElsoForgPrint::BuildReport() {
   issuer->SetBounds(Px(304), Px(42), Px(115), Px(17));
   issuer->SetAlignment(report::Alignment::Right);
   PrLabel(footer, "QRLabel12", 422, 42, std::string(64, '.'), arial10);
-  PrLabel(footer, "QRLabel8", 387, 60, "(Tanúsítványadó azonosítója és aláírása)", PrFont("Arial", 8));
+  PrLabel(footer, "QRLabel8", 387, 60, "(Tanúsítványadó azonosítója és aláírása)", report::MakeFont("Arial", 8));
   PrLabel(footer, "QRLabel20", 38, 82, "Érvényességi idő:", arial10);
   PrLabel(footer, "qrlErvIdo", 192, 82, "", arial10);
   PrLabel(footer, "QRLabel13", 38, 102, "Kiadott rendszám:", arial10);
@@ -181,7 +173,7 @@ void TfrmElsoForgPrint::BuildReport() {
   PrLabel(footer, "qrlPlakett", 192, 142, "", arial10);
   PrLabel(footer, "QRLabel18", 38, 190,
           "Megjegyzés: *  besorolás az R. 9. melléklet 2.1. - 2.2. pontja alapján, rendre  Zöld - Sárga jelöléssel.",
-          PrFont("Arial", 6));
+          report::MakeFont("Arial", 6));
 }
 
 void TfrmElsoForgPrint::cdsListAfterScroll(bool&) {
