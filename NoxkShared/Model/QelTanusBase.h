@@ -165,8 +165,10 @@ public:
 
   // The certificate's row with its station, vehicle, owner, clerk and issuer; "TAN_ID" set back.
   int WriteCertificateParties(std::map<std::string, std::string>& params);
-  // Completes the certificate row from the model, then its measured values and subjective rows.
-  int WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven, std::string* err);
+  // Completes the certificate row from the model, then its measured values and subjective rows. A
+  // given sheet type goes into the row: a row the station made for a sheet has none of its own.
+  int WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven, std::string* err,
+                       const std::string& sheetType = std::string());
   // The site's next certificate serial ("yyyy/nnnnnn") and counter; 0, 10002 or a code.
   int TakeNextCertificateNumber(std::string* serial, int32_t* counter);
 

@@ -58,7 +58,7 @@ bool LocalTextToUtcNumber(const std::string& text, double* number) {
 }  // namespace
 
 int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven,
-                                   std::string* err) {
+                                   std::string* err, const std::string& sheetType) {
   try {
     RdmTable tan(dbNaplo, "TANUSITVANY");
     RdmTable potlas(dbNaplo, "POTLAS_TANUS");
@@ -85,6 +85,7 @@ int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::stri
     };
 
     tan["PLASZ_ID"] = plaszId;
+    if (!sheetType.empty()) tan["IGT_ID"] = sheetType;
     copy("BES_ID", "UZEMBESOROLAS_ID");
     std::string overall;
     if (!GetData(map, "OSSZESEN_EREDMENY_ID", &overall)) overall.clear();

@@ -516,8 +516,8 @@ protected:
         .DataField("OSSZESEN_EREDMENY_ID", 1, Id(5))
         .DataField("SORSZAM", 1, "2008/000124");
   }
-  int Write(bool validityGiven, std::string* err) {
-    return InTransaction([&] { return map.WriteCertificate(map, Id(77), Id(4), validityGiven, err); });
+  int Write(bool validityGiven, std::string* err, const std::string& sheetType = std::string()) {
+    return InTransaction([&] { return map.WriteCertificate(map, Id(77), Id(4), validityGiven, err, sheetType); });
   }
   int Count(const char* table) {
     RdmTable t(map.dbNaplo, table);
@@ -525,6 +525,17 @@ protected:
     return t.Size();
   }
 };
+
+// The row the station made for a sheet has no sheet type; the save's type goes in, and none given
+// leaves the row's own.
+TEST_F(CertificateTest, TheSavesSheetTypeFillsTheRow) {
+  Model(1);
+  std::string err;
+  ASSERT_EQ(0, Write(false, &err, Id(1))) << err;
+  EXPECT_EQ(Id(1), Certificate(Id(77))["IGT_ID"]);
+  ASSERT_EQ(0, Write(false, &err)) << err;
+  EXPECT_EQ(Id(1), Certificate(Id(77))["IGT_ID"]);
+}
 
 TEST_F(CertificateTest, KindTable) {
   struct Case {
