@@ -15,9 +15,13 @@
 #include <QTimer>
 
 #include "BillStation.h"
+#include "PreviewCatcher.h"
 #include "QelCliStl/DbDescMap.h"
 #include "TanShared.h"
+#include "TdmNoxBizPrint.h"
+#include "TdmStatNox.h"
 #include "TfrmInfoWin.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "dm_ETanKiad.h"
 
@@ -65,6 +69,8 @@ protected:
     delete closer;
     delete frmInfoWin;
     host.reset();
+    bizPrint.reset();
+    statNox.reset();
     BillStation::TearDown();
   }
 
@@ -98,7 +104,41 @@ protected:
     });
   }
 
+  // The station's own certificate printout and receipt print behind the callbacks, with the code
+  // rows they read: the petrol sheet type of the certificate's sheet and the plaque's colour.
+  void UseRealPrintouts() {
+    Change<Tanusitvany>(kNaplo, "TAN-1", Tanusitvany::Fld::TAN_ID,
+                        [](Tanusitvany& t) { SetText(t.IGT_ID, "00000000000000000000001"); });
+    dbs::noxknaplo::IGAZOLOLAP_TIPUS type{};
+    SetText(type.IGT_ID, "00000000000000000000001");
+    SetText(type.IGT_NEV, "Benzines igazolólap");
+    SetText(type.CIK_ID, "00000000000000000000001");
+    Add(kNaplo, type);
+    dbs::noxknaplo::PLAKETT_SZIN colour{};
+    SetText(colour.PLASZ_ID, "00000000000000000000001");
+    SetText(colour.PLASZ_NEV, "Zöld");
+    SetText(colour.CIKK_ID, "00000000000000000000003");
+    Add(kNaplo, colour);
+    for (auto [name, kind] : {std::pair{"NOXKALAP", kAlap}, {"NOXKNAPLO", kNaplo}, {"NOXKRAKT", kRakt}})
+      ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
+    statNox = std::make_unique<TdmStatNox>();
+    statNox->Init(connection);
+    bizPrint = std::make_unique<TdmNoxBizPrint>();
+    ETanKiadServices services;
+    services.RecordInvoice = [this](std::string id, bool marking, std::string* invoiceId) {
+      return bill->RecordInvoice(id, marking, invoiceId);
+    };
+    services.PrintCertificate = [this](const std::string& id, bool preview) { statNox->PrintCertificate(id, preview); };
+    services.PrintForCertificate = [this](const std::string& id, std::string& errorText, bool firstOnly, bool last) {
+      bizPrint->OpenTables(shared->GetDbDescMap());
+      return bizPrint->PrintForCertificate(id, errorText, firstOnly, last);
+    };
+    host->SetServices(services);
+  }
+
   std::unique_ptr<TdmETanKiad> host;
+  std::unique_ptr<TdmStatNox> statNox;
+  std::unique_ptr<TdmNoxBizPrint> bizPrint;
   std::function<int(const std::string&)> recordInvoice;
   std::vector<std::string> printed;
   std::vector<std::string> receipts;
@@ -239,6 +279,80 @@ TEST_F(ETanKiadCallbacks, EveryExceptionIsCaughtInTheCallback) {
     EXPECT_EQ(c.texts, texts);
     EXPECT_EQ(0u, Stored().Rows());
   }
+}
+
+// The print callback with the station's own printouts: the certificate's preview always, its
+// receipt's preview when it has one, and a receipt that cannot be printed told after the print.
+TEST_F(ETanKiadCallbacks, ThePrintCallbackPreviewsTheRealCertificateAndItsReceipt) {
+  UseRealPrintouts();
+  struct Case {
+    const char* name;
+    const char* qualification;
+    const char* logType;
+    const char* logNumber;
+    const char* reason;
+    bool receipt;
+  };
+  const Case cases[] = {
+      {"an ordinary log", "", "", "N2008-001", "", true},
+      {"the replacement qualification", kReplacement, "", "N2008-001", "PPO-1", false},
+      {"a replacement log without reason", "", kReplacement, "N2008-001", "", false},
+      {"a replacement log with a reason", "", kReplacement, "N2008-001", "PPO-1", true},
+      {"an untyped P log without reason", "", "", "P2008-001", "", false},
+      {"an untyped P log with a reason", "", "", "P2008-001", "PPO-1", true},
+      {"an untyped log not starting with P", "", "", "X2008-P01", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLog(c.logType, c.logNumber);
+    SetCertificate(c.qualification, c.reason);
+    vcl::MessageBoxService::Instance().Reset();
+    EXPECT_EQ(0, SaveInLibrary("TAN-1"));
+    qeltest::PreviewCatcher catcher;
+    EXPECT_EQ(0, TdmETanKiad::OnCertificatePrint("TAN-1", host.get()));
+    Settle();
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+      ADD_FAILURE() << r.caption << ": " << r.text;
+    for (const auto& info : catcher.infos) ADD_FAILURE() << info.caption << ": " << info.text;
+    ASSERT_EQ(c.receipt ? 2u : 1u, catcher.shown.size());
+    ASSERT_FALSE(catcher.shown[0].pages.empty());
+    const std::string certificate = catcher.shown[0].pages[0].AllText();
+    for (const char* text : {"ABC123", "Kovács János"})
+      EXPECT_NE(std::string::npos, certificate.find(text)) << text << "\n" << certificate;
+    if (c.receipt) {
+      ASSERT_FALSE(catcher.shown[1].pages.empty());
+      const std::string receipt = catcher.shown[1].pages[0].AllText();
+      // Every receipt of the certificate is of the first bill.
+      const std::string number = Text(Stored().headers.at(0).SZF_SZAMLASZAM);
+      EXPECT_NE(std::string::npos, receipt.find(number)) << number << "\n" << receipt;
+    }
+  }
+}
+
+TEST_F(ETanKiadCallbacks, AReceiptTheRealPrintRefusesIsToldAfterTheCertificatesPreview) {
+  UseRealPrintouts();
+  ASSERT_EQ(0, SaveInLibrary("TAN-1"));
+  // The receipt lost its items.
+  const billtest::Written written = Stored();
+  ASSERT_EQ(1u, written.headers.size());
+  for (const Szamla_Tetel& item : written.items) {
+    Szamla_Tetel rec = item;
+    ASSERT_EQ(0, Db().DelRec(kNaplo, rec, Szamla_Tetel::kRecNo, Szamla_Tetel::Fld::SZE_ID));
+  }
+  const std::string number = Text(written.headers[0].SZF_SZAMLASZAM);
+  qeltest::PreviewCatcher catcher;
+  EXPECT_NE(0, TdmETanKiad::OnCertificatePrint("TAN-1", host.get()));
+  EXPECT_TRUE(catcher.infos.empty()) << "told inside the callback";
+  Settle();
+  ASSERT_EQ(1u, catcher.shown.size());
+  EXPECT_NE(std::string::npos, catcher.shown[0].pages.at(0).AllText().find("ABC123"));
+  ASSERT_EQ(1u, catcher.infos.size());
+  EXPECT_EQ("Bizonylat nyomtatás", catcher.infos[0].caption);
+  EXPECT_EQ("Hiba", catcher.infos[0].heading);
+  EXPECT_EQ("A " + number + " számlán nincs tétel!", catcher.infos[0].text);
+  EXPECT_TRUE(catcher.infos[0].okOnly);
+  EXPECT_EQ(600, catcher.infos[0].width);
+  EXPECT_EQ(300, catcher.infos[0].height);
 }
 
 }  // namespace
