@@ -149,7 +149,7 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
     if (direct) {
       if (ownRows) {
         if (const int rc = model.WriteCertificate(map, params["TAN_ID"], params["PLAKETT_SZIN_ID"], false, err,
-                                               params["IGT_ID"]);
+                                               params["IGT_ID"], params["GJ_ID"]);
             rc != 0)
           throw SaveFailed{rc};
       }

@@ -166,9 +166,13 @@ public:
   // The certificate's row with its station, vehicle, owner, clerk and issuer; "TAN_ID" set back.
   int WriteCertificateParties(std::map<std::string, std::string>& params);
   // Completes the certificate row from the model, then its measured values and subjective rows. A
-  // given sheet type goes into the row: a row the station made for a sheet has none of its own.
+  // given sheet type goes into the row: a row the station made for a sheet has none of its own;
+  // for the same reason a given vehicle fills the site and the owner the row and model lack.
   int WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven, std::string* err,
-                       const std::string& sheetType = std::string());
+                       const std::string& sheetType = std::string(), const std::string& vehicleId = std::string());
+  // The site (its name and address) when the row has no site name, and the vehicle's current
+  // owner when the row has no owner name, as the station's own issue writes them.
+  void WriteMissingParties(RdmTable& tan, const std::string& vehicleId);
   // The site's next certificate serial ("yyyy/nnnnnn") and counter; 0, 10002 or a code.
   int TakeNextCertificateNumber(std::string* serial, int32_t* counter);
 

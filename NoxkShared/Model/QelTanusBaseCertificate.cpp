@@ -58,7 +58,7 @@ bool LocalTextToUtcNumber(const std::string& text, double* number) {
 }  // namespace
 
 int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::string plaszId, bool validityGiven,
-                                   std::string* err, const std::string& sheetType) {
+                                   std::string* err, const std::string& sheetType, const std::string& vehicleId) {
   try {
     RdmTable tan(dbNaplo, "TANUSITVANY");
     RdmTable potlas(dbNaplo, "POTLAS_TANUS");
@@ -122,6 +122,7 @@ int QelTanusBase::WriteCertificate(QelMuszMap& map, std::string tanId, std::stri
     copy("TAN_UF_TELEPUL", "TULAJ_VAROS");
     both("TAN_UF_KUZTERHSZ", "TULAJ_KOZTERULET", "TULAJ_HAZSZAM", std::string::npos);
     copy("TAN_KILOMETER", "KM_ALLAS");
+    if (!vehicleId.empty()) WriteMissingParties(tan, vehicleId);
 
     int64_t seconds = 0;
     if (const int rc = trans.ServerSeconds(&seconds); rc != 0) return rc;

@@ -28,16 +28,51 @@ Staff FindStaff(RdmTable& dolgozo, const std::string& id, const std::string& typ
   return Staff::kFound;
 }
 
+using SideColumns = std::array<const char*, 4>;
+constexpr SideColumns kStationSide = {"TAN_FU_IRSZ", "TAN_FU_NEV", "TAN_FU_TELEPUL", "TAN_FU_KOZTERHSZ"};
+constexpr SideColumns kSiteSide = {"TAN_FH_IRSZ", "TAN_FH_NEV", "TAN_FH_TELEPUL", "TAN_FH_KOZTERHSZ"};
+
+void WriteSide(RdmTable& tan, const SideColumns& columns, std::map<std::string, std::string>& partner) {
+  tan[columns[0]] = partner["CIM_IRSZAM"];
+  tan[columns[1]] = partner["PAR_NEV"];
+  tan[columns[2]] = partner["CIM_TELEPULES"];
+  tan[columns[3]] = partner["CIM_KOZTER"] + " " + partner["CIM_HAZSZAM"];
+}
+
+// The vehicle's current owner with the owner's address; nothing without one.
+void WriteOwner(RdmTable& tan, DbDescription& naplo, DbDescription& alap, const std::string& vehicleId) {
+  RdmTable ugyfel(naplo, "UGYFEL");
+  RdmTable kapcsolat(naplo, "GEPJ_UGYFEL");
+  RdmTable cimek(alap, "CIMEK");
+  kapcsolat["GJ_ID"] = vehicleId;
+  kapcsolat["GJUF_VEGE"] = 0L;
+  if (!kapcsolat.Find("GJ_AKTIV")) return;
+  ugyfel["UF_ID"] = std::string(kapcsolat["UF_ID"]);
+  if (!ugyfel.Find("UF_ID")) return;
+  tan["TAN_UF_NEV"] = std::string(ugyfel["UF_NEV"]);
+  cimek["CIM_ID"] = std::string(ugyfel["CIM_ID"]);
+  if (!cimek.Find("CIM_ID")) return;
+  tan["TAN_UF_IRSZAM"] = std::string(cimek["CIM_IRSZAM"]);
+  tan["TAN_UF_TELEPUL"] = std::string(cimek["CIM_TELEPULES"]);
+  tan["TAN_UF_KUZTERHSZ"] = std::string(cimek["CIM_KOZTER"]) + " " + std::string(cimek["CIM_HAZSZAM"]);
+}
+
 }  // namespace
+
+void QelTanusBase::WriteMissingParties(RdmTable& tan, const std::string& vehicleId) {
+  if (std::string(tan["TAN_FH_NEV"]).empty()) {
+    // A station without its site rows leaves the site empty, as the station's own issue does.
+    StationData station;
+    if (LoadStationData(station) == 0) WriteSide(tan, kSiteSide, station["TELEPHELY"]);
+  }
+  if (std::string(tan["TAN_UF_NEV"]).empty()) WriteOwner(tan, dbNaplo, dbAlap, vehicleId);
+}
 
 int QelTanusBase::WriteCertificateParties(std::map<std::string, std::string>& params) {
   try {
     RdmTable tan(dbNaplo, "TANUSITVANY");
     RdmTable gepjarmu(dbNaplo, "GEPJARMU");
-    RdmTable ugyfel(dbNaplo, "UGYFEL");
-    RdmTable kapcsolat(dbNaplo, "GEPJ_UGYFEL");
     RdmTable dolgozo(dbAlap, "DOLGOZO");
-    RdmTable cimek(dbAlap, "CIMEK");
 
     // The clerk must be a clerk still in service, as the station requires for its own saves.
     const std::string clerkId = params["UGYI_DOL_ID"];
@@ -63,16 +98,8 @@ int QelTanusBase::WriteCertificateParties(std::map<std::string, std::string>& pa
 
     tan.ClearRecBuffer();
     tan["TAN_ID"] = id;
-    const std::pair<const char*, std::array<const char*, 4>> sides[] = {
-        {"FELULVIZSGALOHELY", {"TAN_FU_IRSZ", "TAN_FU_NEV", "TAN_FU_TELEPUL", "TAN_FU_KOZTERHSZ"}},
-        {"TELEPHELY", {"TAN_FH_IRSZ", "TAN_FH_NEV", "TAN_FH_TELEPUL", "TAN_FH_KOZTERHSZ"}}};
-    for (const auto& [category, columns] : sides) {
-      std::map<std::string, std::string>& s = station[category];
-      tan[columns[0]] = s["CIM_IRSZAM"];
-      tan[columns[1]] = s["PAR_NEV"];
-      tan[columns[2]] = s["CIM_TELEPULES"];
-      tan[columns[3]] = s["CIM_KOZTER"] + " " + s["CIM_HAZSZAM"];
-    }
+    WriteSide(tan, kStationSide, station["FELULVIZSGALOHELY"]);
+    WriteSide(tan, kSiteSide, station["TELEPHELY"]);
     tan["TAN_ELSOFORG"] = static_cast<char>(params["ELSOFORG"] == "1" ? 1 : 0);
     tan["IGT_ID"] = params["IGT_ID"];
     tan["PLASZ_ID"] = params["PLASZ_ID"];
@@ -99,20 +126,7 @@ int QelTanusBase::WriteCertificateParties(std::map<std::string, std::string>& pa
       tan["TAN_GYARTASI_EV"] = static_cast<long>(gepjarmu["GJ_GYARTASIEV"]);
       tan["TAN_FORGALOMBA"] = static_cast<long>(gepjarmu["GJ_FORGALOMBA"]);
 
-      kapcsolat["GJ_ID"] = std::string(gepjarmu["GJ_ID"]);
-      kapcsolat["GJUF_VEGE"] = 0L;
-      if (kapcsolat.Find("GJ_AKTIV")) {
-        ugyfel["UF_ID"] = std::string(kapcsolat["UF_ID"]);
-        if (ugyfel.Find("UF_ID")) {
-          tan["TAN_UF_NEV"] = std::string(ugyfel["UF_NEV"]);
-          cimek["CIM_ID"] = std::string(ugyfel["CIM_ID"]);
-          if (cimek.Find("CIM_ID")) {
-            tan["TAN_UF_IRSZAM"] = std::string(cimek["CIM_IRSZAM"]);
-            tan["TAN_UF_TELEPUL"] = std::string(cimek["CIM_TELEPULES"]);
-            tan["TAN_UF_KUZTERHSZ"] = std::string(cimek["CIM_KOZTER"]) + " " + std::string(cimek["CIM_HAZSZAM"]);
-          }
-        }
-      }
+      WriteOwner(tan, dbNaplo, dbAlap, std::string(gepjarmu["GJ_ID"]));
 
       tan["TAN_KILOMETER"] = params["KM_ORA_ALLAS"];
       tan["TAN_KIALLITAS"] = params["KIALLITAS"];

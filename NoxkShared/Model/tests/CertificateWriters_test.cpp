@@ -516,8 +516,10 @@ protected:
         .DataField("OSSZESEN_EREDMENY_ID", 1, Id(5))
         .DataField("SORSZAM", 1, "2008/000124");
   }
-  int Write(bool validityGiven, std::string* err, const std::string& sheetType = std::string()) {
-    return InTransaction([&] { return map.WriteCertificate(map, Id(77), Id(4), validityGiven, err, sheetType); });
+  int Write(bool validityGiven, std::string* err, const std::string& sheetType = std::string(),
+            const std::string& vehicleId = std::string()) {
+    return InTransaction(
+        [&] { return map.WriteCertificate(map, Id(77), Id(4), validityGiven, err, sheetType, vehicleId); });
   }
   int Count(const char* table) {
     RdmTable t(map.dbNaplo, table);
@@ -535,6 +537,48 @@ TEST_F(CertificateTest, TheSavesSheetTypeFillsTheRow) {
   EXPECT_EQ(Id(1), Certificate(Id(77))["IGT_ID"]);
   ASSERT_EQ(0, Write(false, &err)) << err;
   EXPECT_EQ(Id(1), Certificate(Id(77))["IGT_ID"]);
+}
+
+// The row the station made for a sheet has neither site nor owner: a save given the vehicle fills
+// them as the station's own issue does, and a row's own site and owner stay.
+TEST_F(CertificateTest, TheSavesVehicleFillsTheSiteAndOwnerThePreparedRowLacks) {
+  Add(map.dbNaplo, "GEPJ_UGYFEL", {{"GJUF_ID", Id(31)}, {"GJ_ID", Id(21)}, {"UF_ID", Id(41)}, {"GJUF_VEGE", "0"}});
+  Add(map.dbNaplo, "UGYFEL", {{"UF_ID", Id(41)}, {"CIM_ID", Id(3)}, {"UF_NEV", "Tulaj Tamás"}});
+  using Row = std::map<std::string, std::string>;
+  const Row site = {{"TAN_FH_NEV", "Győri Telephely"}, {"TAN_FH_IRSZ", "9021"}, {"TAN_FH_TELEPUL", "Győr"},
+                    {"TAN_FH_KOZTERHSZ", "Baross út 5/B"}};
+  const Row owner = {{"TAN_UF_NEV", "Tulaj Tamás"}, {"TAN_UF_IRSZAM", "1146"}, {"TAN_UF_TELEPUL", "Budapest"},
+                     {"TAN_UF_KUZTERHSZ", "Hungária körút 40"}};
+  const Row none = {{"TAN_FH_NEV", ""}, {"TAN_FH_IRSZ", ""}, {"TAN_UF_NEV", ""}, {"TAN_UF_IRSZAM", ""}};
+  const Row own = {{"TAN_FH_NEV", "Saját Telephely"}, {"TAN_FH_IRSZ", "1000"}, {"TAN_UF_NEV", "Saját Tulaj"},
+                   {"TAN_UF_IRSZAM", "2000"}};
+  struct Case {
+    const char* name;
+    Row before;
+    std::string vehicle;
+    std::vector<Row> expected;
+  };
+  const Case cases[] = {
+      {"a prepared row", {}, Id(21), {site, owner}},
+      {"a prepared row, no vehicle given", {}, "", {none}},
+      {"a row with its own site and owner", own, Id(21), {own}},
+      {"a vehicle without a current owner", {}, Id(22), {site, {{"TAN_UF_NEV", ""}, {"TAN_UF_IRSZAM", ""}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Remove(map.dbNaplo, "TANUSITVANY", "TAN_ID", {{"TAN_ID", Id(77)}});
+    RdmTable t(map.dbNaplo, "TANUSITVANY");
+    t.ClearRecBuffer();
+    t["TAN_ID"] = Id(77);
+    for (const auto& [column, value] : c.before) t[column.c_str()] = value;
+    t.Append();
+    Model(1);
+    std::string err;
+    ASSERT_EQ(0, Write(false, &err, Id(1), c.vehicle)) << err;
+    auto row = Certificate(Id(77));
+    for (const Row& part : c.expected)
+      for (const auto& [column, value] : part) EXPECT_EQ(value, row[column]) << column;
+  }
 }
 
 TEST_F(CertificateTest, KindTable) {
