@@ -278,7 +278,7 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), Captions(frame->cbCause));
   EXPECT_EQ(0, frame->cbCause->ItemIndex());
   // The colour of the fuel and class, chosen and fixed.
-  EXPECT_EQ("Kék", frame->cbPlColor->Text());
+  EXPECT_EQ("Zöld", frame->cbPlColor->Text());
   EXPECT_FALSE(frame->cbPlColor->isEnabled());
   EXPECT_EQ(DbHandler::RecordCounter(kPetrol), Core().FCarLock);
   EXPECT_FALSE(Lockable("GEPJARMU", kPetrol));
