@@ -1,0 +1,211 @@
+// A certificate issued on the instrument library's frame 4 in the station program on a demo
+// folder, on the certificate row the station prepared for the proof sheet: the station's save
+// callback bills it inside the library's issue, its print callback previews the real certificate
+// and receipt printouts, and the external measuring program gets the vehicle afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QToolButton>
+
+#include "DemoFolder.h"
+#include "LoginTyper.h"
+#include "ModuleTable.h"
+#include "OrmidexBinding/OrmidexBinding.h"
+#include "PreviewCatcher.h"
+#include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmTable.h"
+#include "QelUtils/QelDateTime.h"
+#include "ShellStation.h"
+#include "StaveloEntry.h"
+#include "TdmShared.h"
+#include "TfrmStaveloM.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/TRdmLogin.h"
+#include "Vcl/Text.h"
+#include "dm_ETanKiad.h"
+#include "fra_ETanKiad.h"
+
+using demotest::DemoFolder;
+using demotest::kPassword;
+
+namespace {
+
+// The demo's petrol vehicle, its closed A1 test and the proof sheets the station prepared.
+constexpr const char* kVehicle = "00000000000000000000501";
+constexpr const char* kMeasurement = "00000000000000000000901";
+constexpr const char* kPetrolLog = "00000000000000000000702";
+
+// The rows of a table whose key column holds the value, each as column → text.
+std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table,
+                                                     const char* key, const std::string& value,
+                                                     std::initializer_list<const char*> columns) {
+  std::vector<std::map<std::string, std::string>> rows;
+  RdmTable t(map[db], table);
+  t.ClearRecBuffer();
+  t[key] = value;
+  if (t.Select(key))
+    while (t.Fetch()) {
+      std::map<std::string, std::string>& row = rows.emplace_back();
+      for (const char* column : columns) row[column] = std::string(t[column]);
+    }
+  return rows;
+}
+
+class InstrumentIssue : public ::testing::Test {
+protected:
+  void SetUp() override {
+    vcl::MessageBoxService::Instance().Reset();
+    demo.Env().Set("STAVELO_TOKEN_KEY", "K3Y9CODE5X");
+    demo.Env().Set("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM");
+    demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
+    demo.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
+    // The demo station hands the chosen vehicle to the external measuring program, and again once
+    // it is issued; without the program's folder the frame refuses the vehicle with a box.
+    std::filesystem::create_directories(ovra.Path("bin"));
+    std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, ovra.Path("bin/transfer"));
+    demo.Env().Set("OVRA_HOME", ovra.Dir().c_str());
+    demo.Env().Set("FAKE_TRANSFER_LOG", ovra.Path("transfer.log").c_str());
+    demo.Env().Set("FAKE_TRANSFER_EXIT", "0");
+    ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+    ormidex::ResetBinding();
+    std::string error;
+    ASSERT_TRUE(ormidex::BindLibrary(error)) << error;
+    shelltest::ResetModuleTable();
+    TRdmLogin::Register();
+    shelltest::LoginTyper typer("admin", kPassword);
+    entry.Start();
+    main = entry.MainWindow();
+    ASSERT_NE(nullptr, main);
+    ASSERT_FALSE(main->Terminated());
+    main->resize(1280, 900);
+    main->show();
+    QApplication::processEvents();
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+      ADD_FAILURE() << r.caption << ": " << r.text;
+    vcl::MessageBoxService::Instance().Reset();
+    ASSERT_NE(nullptr, dmETanKiad);
+    ASSERT_TRUE(dmETanKiad->Initialised());
+    // A certificate is issued from a test closed within the last seven days: the demo's test
+    // closed an hour ago.
+    qelDate::QelDateTime closed;
+    closed.FromUnixTime(std::time(nullptr) - 3600);
+    RdmTable mtt(Map()["NOXKNAPLO"], "MUSZER_TANUSITVANY");
+    mtt["MTT_ID"] = kMeasurement;
+    ASSERT_TRUE(mtt.Find("MTT_ID"));
+    mtt["MTT_CLOSED"] = closed.ToNumber(false);
+    mtt.Update(true);
+  }
+  void TearDown() override {
+    entry.Finish();
+    ormidex::ResetBinding();
+    shelltest::ResetModuleTable();
+    vcl::MessageBoxService::Instance().Reset();
+  }
+
+  DbDescMap& Map() { return dmShared->GetDbDescMap(); }
+  template <class W>
+  W* Control(const char* name) {
+    return fraETanKiad->Panel1->findChild<W*>(name);
+  }
+  std::string TransferLog() {
+    std::ifstream in(ovra.Path("transfer.log"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // The clerk on the page: the vehicle, its measurement, the log, the sheet, the clerk and the
+  // work sheet; then "Tanúsítvány kiállítása". The chosen sheet's number.
+  std::string Issue() {
+    dmShared->Action("aETan")->Execute();
+    QApplication::processEvents();
+    EXPECT_EQ(fraETanKiad, dmShared->CurrentFrame());
+    const OrmidexFunctions& fn = ormidex::Functions();
+    EXPECT_EQ(KVQ_OK, fn.KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 3, kVehicle)) << fn.KVQ_GetErrorText();
+    EXPECT_EQ("arg:Transfer\narg:1\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+    auto* list = Control<vcl::TListView>("lvMeresek");
+    if (list == nullptr || list->ItemCount() == 0) {
+      ADD_FAILURE() << "no measurement listed";
+      return {};
+    }
+    list->SetItemIndex(0);
+    std::string sheet;
+    for (const char* name : {"cbNaploSzam", "cbIglapSzam", "cbUgyintezo"}) {
+      auto* box = Control<vcl::TComboBox>(name);
+      if (box == nullptr || box->ItemCount() == 0) {
+        ADD_FAILURE() << name << " offers nothing";
+        return {};
+      }
+      box->SetItemIndex(0);
+      emit box->activated(0);
+      if (std::string(name) == "cbIglapSzam") sheet = box->Text();
+    }
+    auto* workSheet = Control<QelCustomMaskEdit>("eMunkalap");
+    EXPECT_NE(nullptr, workSheet);
+    if (workSheet == nullptr) return {};
+    workSheet->setFocus();
+    QTest::keyClicks(workSheet, "4711");
+    plaqueShown = Control<vcl::TComboBox>("cbPlakettSzin")->Text();
+    auto* button = Control<QToolButton>("tbSavePrint");
+    QApplication::processEvents();
+    EXPECT_TRUE(button != nullptr && button->isEnabled());
+    if (button == nullptr) return {};
+    button->click();
+    for (int i = 0; i < 20; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(10);
+    }
+    return sheet;
+  }
+
+  qeltest::TempDir ovra{"ovra"};
+  DemoFolder demo;
+  StaveloEntry entry;
+  TfrmStaveloM* main = nullptr;
+  std::string plaqueShown;
+};
+
+TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptArePreviewed) {
+  // The sheet's prepared row: the first one of the petrol log the frame offers.
+  const auto prepared = Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM"});
+  ASSERT_FALSE(prepared.empty());
+  qeltest::PreviewCatcher catcher;
+  const std::string sheet = Issue();
+  ASSERT_FALSE(sheet.empty());
+  for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+    ADD_FAILURE() << "box " << r.caption << ": " << r.text;
+  for (const auto& info : catcher.infos) ADD_FAILURE() << "information " << info.caption << ": " << info.text;
+
+  // The sheet's certificate row now is the vehicle's certificate, with its bill.
+  std::string issued;
+  for (const auto& row : Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM"}))
+    if (row.at("TAN_RENDSZAM") == "ABC123") issued = row.at("TAN_ID");
+  ASSERT_FALSE(issued.empty()) << "no certificate of the log carries the vehicle";
+  const auto bills = Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", issued, {"SZF_ID"});
+  ASSERT_EQ(1u, bills.size()) << "the certificate was not billed";
+
+  // Its certificate and its receipt reached the preview.
+  ASSERT_EQ(2u, catcher.shown.size());
+  const std::string certificate = catcher.shown[0].pages.empty() ? "" : catcher.shown[0].pages[0].AllText();
+  const std::string receipt = catcher.shown[1].pages.empty() ? "" : catcher.shown[1].pages[0].AllText();
+  for (const char* text : {"ABC123", "Próba Telephely", "Fekete Zoltán", "1146. Budapest, Próba utca 14."})
+    EXPECT_NE(std::string::npos, certificate.find(text)) << text << "\n" << certificate;
+  EXPECT_NE(std::string::npos, receipt.find("ABC123")) << receipt;
+  EXPECT_NE(std::string::npos, receipt.find(sheet)) << sheet << "\n" << receipt;
+  // The plaque colour the frame showed is the one the receipt names.
+  ASSERT_FALSE(plaqueShown.empty());
+  EXPECT_NE(std::string::npos, receipt.find(plaqueShown)) << plaqueShown << "\n" << receipt;
+
+  EXPECT_EQ("arg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+}
+
+}  // namespace
