@@ -962,7 +962,7 @@ TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
       {"HENGERURTARTALOM", "1598"},
       {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
       {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
-      {"PLAKETT_SZIN", "Kék"},
+      {"PLAKETT_SZIN", "Zöld"},
       {"PLAKETT_SZIN_ID", Code(1)},
       {"ERVENYESSEG_IDO", "2008.06.11."},
       {"TANUSITVANYADO_NEV", "Szabó Júlia"},

@@ -129,7 +129,7 @@ TEST_F(PeriodSummary, UsedItemsCountOncePerStockLinkUnderTheirEndingsAndPrices) 
                                       "Igazolólap benzines felhasználás|1200|1|1200",
                                       "Igazolólap dízel felhasználás|300|1|300",
                                       "Igazolólap dízel pótlás|400|1|400",
-                                      "Plakett zöld egyéb felhasználás|500|1|500"}),
+                                      "Plakett kék egyéb felhasználás|500|1|500"}),
             shown);
   EXPECT_EQ(4400, total);
   EXPECT_EQ(sum, total);
@@ -161,7 +161,7 @@ TEST_F(PeriodSummary, FaultyStockNetsSignedQuantitiesPerArticleAndStore) {
     shown.push_back(row.Cell("Tétel") + "|" + row.Cell("Állapot") + "|" + row.Cell("Mennyiség"));
   }
   EXPECT_EQ((std::vector<std::string>{"CIKK-NINCS|Visszaküldött|-4", "Igazolólap benzines|Megrongálódott|1",
-                                      "Igazolólap benzines|Rontott|0", "Plakett zöld|Elveszett|-2"}),
+                                      "Igazolólap benzines|Rontott|0", "Plakett kék|Elveszett|-2"}),
             shown);
   // The first day only, and the last day only.
   rows.clear();
