@@ -190,6 +190,10 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
   for (const auto& row : Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM"}))
     if (row.at("TAN_RENDSZAM") == "ABC123") issued = row.at("TAN_ID");
   ASSERT_FALSE(issued.empty()) << "no certificate of the log carries the vehicle";
+  bool wasPrepared = false;
+  for (const auto& row : prepared)
+    if (row.at("TAN_ID") == issued && row.at("TAN_RENDSZAM").empty()) wasPrepared = true;
+  EXPECT_TRUE(wasPrepared) << issued << " is not a row the station prepared";
   const auto bills = Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", issued, {"SZF_ID"});
   ASSERT_EQ(1u, bills.size()) << "the certificate was not billed";
 
