@@ -256,7 +256,7 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   }
 }
 
-// A first registration of the demo's plain kind for petrol (17), stored as a save stores it and
+// A first registration of the demo's plain kind for petrol (10), stored as a save stores it and
 // printed through the entry point: the printout's captions from the kind, not its field names,
 // and each measured row of the kind's print table with the factory data typed into the grid.
 TEST(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
@@ -271,7 +271,7 @@ TEST(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
   QelMuszMap map;
   ASSERT_EQ(0, map.Init(station.connection));
   std::string err;
-  ASSERT_EQ(0, map.LoadCertificateKind(Id(17), &err)) << err;
+  ASSERT_EQ(0, map.LoadCertificateKind(Id(10), &err)) << err;
   for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
            {"HAJTOANYAG_ID", "00000000000000000000001"},
            {"GYARTMANY", "SÓLYOM"},

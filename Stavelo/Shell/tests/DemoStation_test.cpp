@@ -97,13 +97,13 @@ TEST_F(DemoStation, TheModelLoadsKindA1AndTheStationDataAndAPetrolVehicleMayGetI
 TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
   QelMuszMap map;
   ASSERT_EQ(0, map.Init(login->Connection()));
-  for (int n : {6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18}) {
+  for (int n : {6, 7, 8, 9, 10, 11, 13, 14, 15, 16}) {
     const std::string kind = std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n);
     SCOPED_TRACE(kind);
     std::string err;
     ASSERT_EQ(0, map.LoadCertificateKind(kind, &err)) << err;
     EXPECT_EQ(kind, map.GetTanusitvanyTipus());
-    const bool diesel = n == 7 || n == 9 || n == 11 || n == 16 || n == 18;
+    const bool diesel = n == 7 || n == 9 || n == 11 || n == 16;
     const std::string limit = diesel ? "GY_FENYELNYELES_MAX" : "GY_ALAPJARATI_CO_MAX";
     for (const std::string& field : {std::string("SORSZAM"), std::string("TULAJ_HAZSZAM"), limit})
       EXPECT_TRUE(map.SetValue(field.c_str(), "1", &err)) << field << ": " << err;
@@ -111,8 +111,8 @@ TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
   }
 }
 
-// The plain first-registration frame's kinds (letter "E", group 7): one per fuel, offered where
-// the "F" kinds are, the grid the frame lays out (the factory and the normal run's value as the
+// The plain first-registration frame's kinds 10 and 11 (letter "E", group 7): one per fuel, offered
+// where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal run's value as the
 // two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as
 // a page: the printout's captions on its fields and one technical row per measured row.
 TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAndPrintout) {
@@ -129,9 +129,9 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
     std::string lastValueMask;
   };
   const std::vector<Case> cases = {
-      {17, 1, {4, 2, 1}, {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
+      {10, 1, {4, 2, 1}, {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
                           "CO emelt alapjáraton", "Lambda"}, 2, 3, "9,999;1;_"},
-      {18, 2, {5, 6}, {"Leszabályozási fordulatszám", "Fényelnyelési tényező"}, 2, 3, "9,99;1;_"},
+      {11, 2, {5, 6}, {"Leszabályozási fordulatszám", "Fényelnyelési tényező"}, 2, 3, "9,99;1;_"},
   };
   const std::vector<std::pair<std::string, std::string>> captions = {
       {"ALVAZSZAM", "- alvázszám:"},
@@ -158,12 +158,17 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
         if (std::string(letter) == "E") {
           EXPECT_EQ(std::vector<std::string>{kind}, ids) << "the frame preselects the only kind";
         } else {
+          // The station's own first registration asks these.
+          EXPECT_FALSE(ids.empty());
           EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), kind));
         }
       }
     }
 
     std::string err;
+    QelTanusBase::RowList logs;
+    EXPECT_EQ(0, map.GetLogForKind(kind, false, &logs, &err)) << err;
+    EXPECT_FALSE(logs.empty()) << "an open log of the fuel with sheets to issue";
     ASSERT_EQ(0, map.LoadCertificateKind(kind, &err)) << err;
     EXPECT_EQ("Tanúsítvány első forgalomba helyezéshez", map.GetTanusitvanyTipusCaption());
     ASSERT_TRUE(map.SetValue("HAJTOANYAG_ID", code(c.fuel), &err)) << err;
