@@ -432,6 +432,8 @@ bool TStringGrid::SetRow(int row) { return FocusCell(Col(), row); }
 void TStringGrid::DisableCell(int col, int row, bool disabled) {
   VCL_SOFT_CHECK(col >= 0 && row >= 0 && col < colCount_ && row < rowCount_, return);
   disabled_[static_cast<size_t>(row)][static_cast<size_t>(col)] = disabled;
+  // An editor open on the cell would go on writing into it.
+  if (disabled && EditorMode() && Col() == col && Row() == row) SetEditorMode(false);
   model_->CellChanged(col, row);
 }
 
@@ -531,6 +533,19 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   QTableView::mousePressEvent(event);
+}
+
+// Dragging with the button held moves the current cell along, each step asked like a click.
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) {
+    const QModelIndex target = indexAt(event->position().toPoint());
+    if (target.isValid() && target != currentIndex() &&
+        !AskSelect(target.column() + fixedCols_, target.row() + fixedRows_)) {
+      event->accept();
+      return;
+    }
+  }
+  QTableView::mouseMoveEvent(event);
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -95,6 +95,9 @@ public:
   void SetCellMask(int col, int row, const std::string& mask);
   std::string CellMask(int col, int row) const;
 
+  // The VCL's grid has no search by typing: a key that opens no editor leaves the current cell.
+  void keyboardSearch(const QString&) override {}
+
   // The in-place editor of the current cell.
   bool EditorMode() const;
   void SetEditorMode(bool on);
@@ -120,6 +123,7 @@ public:
 protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

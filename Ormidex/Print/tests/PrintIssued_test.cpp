@@ -256,4 +256,93 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   }
 }
 
+// A first registration of the demo's plain kind for petrol (10), stored as a save stores it and
+// printed through the entry point: the printout's captions from the kind, not its field names,
+// and each measured row of the kind's print table with the factory data typed into the grid.
+TEST(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
+  kindtest::KindStation station(false);
+  std::vector<std::string> seeds;
+  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
+    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
+  std::sort(seeds.begin(), seeds.end());
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+  QelTanusBase base;
+  ASSERT_EQ(0, base.Init(station.connection));
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(station.connection));
+  std::string err;
+  ASSERT_EQ(0, map.LoadCertificateKind(Id(10), &err)) << err;
+  for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
+           {"HAJTOANYAG_ID", "00000000000000000000001"},
+           {"GYARTMANY", "SÓLYOM"},
+           {"TIPUS", "Sólyom S1"},
+           {"ALVAZSZAM", "DEMO0000000000001"},
+           {"MOTORKOD", "SM16"},
+           {"MOTORSZAM", "M100001"},
+           {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+           {"PLAKETT_SZIN", "Kék"},
+           {"DATUM", "2026.12.19."},
+           {"ERVENYESSEG_IDO", "2030.12.19."},
+           {"RENDSZAM", "ABC123"},
+           {"IGAZOLOLAP_SZAM", "B0000001"},
+           {"TANUSITVANYADO_AZON", "T-0001"}})
+    ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
+  const std::string group = Id(7);
+  // Typed and printed: the idle speed's factory cell has a mask with one decimal.
+  const struct {
+    const char* caption;
+    const char* typed;
+    const char* printed;
+  } rows[] = {{"Alapjárati fordulatszám", "700-900", "700,0-900,0"},
+              {"CO alapjáraton", "0,1-0,3", "0,1-0,3"},
+              {"HC alapjáraton", "50-100", "50-100"},
+              {"Emelt alapjárati fordulatszám", "2500-3000", "2500-3000"},
+              {"CO emelt alapjáraton", "0,1-0,2", "0,1-0,2"},
+              {"Lambda", "0,97-1,03", "0,97-1,03"}};
+  for (int r = 1; r <= 6; ++r) ASSERT_TRUE(map.SetData(group, 1, r, rows[r - 1].typed)) << rows[r - 1].caption;
+  int address = 0;
+  int size = 0;
+  ASSERT_EQ(0, base.StoreMapBlob(map, &address, &size, &err)) << err;
+  int type = 1;
+  int status = 1;
+  int xbhId = 0;
+  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", Id(501), "", &type, &status, 0, 0, 0, &xbhId, &err))
+      << err;
+
+  RegisterPrintouts();
+  qeltest::PreviewCatcher catcher;
+  ASSERT_EQ(0, base.PrintFirstRegistration(xbhId, &err)) << err;
+  SetPrintServices({});
+  ASSERT_EQ(1u, catcher.shown.size());
+  const report::Page& page = catcher.shown[0].pages.at(0);
+  const std::vector<std::pair<const char*, const char*>> pairs = {
+      {"- alvázszám:", "DEMO0000000000001"}, {"- motorkód:", "SM16"},     {"- motorszám:", "M100001"},
+      {"Osztálya:", "4"},                    {"Kelt:", "2026.12.19."},   {"Érvényességi idő:", "2030.12.19."},
+      {"Kiadott rendszám:", "ABC123"},       {"Kiadott igazolólap száma:", "B0000001"},
+      {"Kiadott plakett színe:", "Kék"}};
+  for (const auto& [caption, value] : pairs) {
+    SCOPED_TRACE(caption);
+    const report::Item* label = page.FindText(caption);
+    ASSERT_NE(nullptr, label);
+    const report::Item* shown = page.FindText(value);
+    ASSERT_NE(nullptr, shown);
+    EXPECT_NEAR(label->y, shown->y, kTol);
+    EXPECT_GT(shown->x, label->x);
+  }
+  for (const char* fieldName : {"motorszam", "datum", "ervenyesseg_ido", "igazololap_szam", "plakett_szin"})
+    EXPECT_EQ(nullptr, page.FindText(fieldName)) << fieldName;
+  EXPECT_NE(nullptr, page.FindText("Tanúsítvány első forgalomba helyezéshez"));
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.caption);
+    const report::Item* name = page.FindText(row.caption);
+    ASSERT_NE(nullptr, name);
+    const bool beside = std::any_of(page.items.begin(), page.items.end(), [&](const report::Item& item) {
+      return item.text == row.printed && item.band == name->band && std::abs(item.y - name->y) < kTol &&
+             item.x > name->x;
+    });
+    EXPECT_TRUE(beside) << row.printed;
+  }
+  PdfText(catcher.shown[0], std::string(ORMIDEXPRINT_TEST_OUTPUT_DIR) + "/demo-eforg.pdf");
+}
+
 }  // namespace

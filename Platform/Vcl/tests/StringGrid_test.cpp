@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -223,6 +227,202 @@ TEST_F(StringGridTest, TheSameTextInALargerFontWidensAgain) {
   QApplication::processEvents();
   EXPECT_GT(grid->horizontalHeader()->sectionSize(0), small);
   EXPECT_LE(QFontMetrics(larger).horizontalAdvance(vcl::ToQt(text)), grid->horizontalHeader()->sectionSize(0));
+}
+
+}  // namespace
+
+// What the instrument library's frames rely on of the grid: the select-cell event runs before the
+// current cell moves, whichever way it moves, and may refuse the move; the editor hands every
+// change on with the mask's literals; a disabled cell keeps its text, is drawn in the disabled
+// colour and opens no editor.
+namespace {
+
+class StringGridContract : public StringGridTest {
+protected:
+  void SetUp() override {
+    StringGridTest::SetUp();
+    grid->SetOptions(grid->Options() | vcl::goTabs);
+    grid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+      asked.push_back({col, row, grid->Col(), grid->Row()});
+      canSelect = allow;
+    };
+  }
+  void Drag(int col, int row) {
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, CellCenter(1, 1));
+    QMouseEvent move(QEvent::MouseMove, CellCenter(col, row), grid->viewport()->mapToGlobal(CellCenter(col, row)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, CellCenter(col, row));
+  }
+  struct Move {
+    const char* way;
+    std::function<void()> run;
+    int col, row;  // the cell the move goes to, from (1, 1)
+  };
+  std::vector<Move> Moves() {
+    return {
+        {"arrow key", [this] { QTest::keyClick(grid, Qt::Key_Down); }, 1, 2},
+        {"tab", [this] { QTest::keyClick(grid, Qt::Key_Tab); }, 2, 1},
+        {"tab in the editor",
+         [this] {
+           grid->SetEditorMode(true);
+           QTest::keyClick(grid->InplaceEditor(), Qt::Key_Tab);
+         },
+         2, 1},
+        {"click", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2)); }, 3, 2},
+        {"drag", [this] { Drag(2, 2); }, 2, 2},
+        {"program", [this] { grid->SetRow(2); }, 1, 2},
+    };
+  }
+  struct Asked {
+    int col, row, currentCol, currentRow;
+  };
+  std::vector<Asked> asked;
+  bool allow = true;
+};
+
+TEST_F(StringGridContract, TheSelectCellEventRunsWhileTheCellBeingLeftIsCurrentAndMayRefuse) {
+  for (const bool refuse : {false, true}) {
+    for (const Move& move : Moves()) {
+      SCOPED_TRACE(std::string(move.way) + (refuse ? ", refused" : ""));
+      allow = true;
+      grid->SetEditorMode(false);
+      ASSERT_TRUE(grid->FocusCell(1, 1));
+      grid->setFocus();
+      asked.clear();
+      allow = !refuse;
+      move.run();
+      ASSERT_FALSE(asked.empty()) << "no select-cell event";
+      EXPECT_EQ(move.col, asked.front().col);
+      EXPECT_EQ(move.row, asked.front().row);
+      EXPECT_EQ(1, asked.front().currentCol) << "the event names the cell entered; the current cell is the one left";
+      EXPECT_EQ(1, asked.front().currentRow);
+      EXPECT_EQ(refuse ? 1 : move.col, grid->Col());
+      EXPECT_EQ(refuse ? 1 : move.row, grid->Row());
+    }
+  }
+}
+
+// A typed character that opens no editor (a disabled cell, a grid without editing) is no search
+// over the cells' texts: the current cell stays.
+TEST_F(StringGridContract, TypingWhereNoEditorOpensNeverMovesTheCurrentCell) {
+  grid->SetCells(1, 2, "Alapjárat");
+  grid->SetRowCount(4);
+  grid->SetCells(1, 3, "9,5");
+  grid->DisableCell(1, 1, true);
+  QTest::keyClick(grid, Qt::Key_A);
+  EXPECT_EQ(1, grid->Col());
+  EXPECT_EQ(1, grid->Row());
+  grid->SetOptions(grid->Options() & ~vcl::goEditing);
+  grid->DisableCell(1, 1, false);
+  QTest::keyClick(grid, Qt::Key_9);
+  EXPECT_EQ(1, grid->Col());
+  EXPECT_EQ(1, grid->Row());
+  EXPECT_TRUE(asked.empty());
+}
+
+// The demo kinds' masks: each change arrives as the cell's text, position for position with the
+// mask, literals in place and unfilled positions blank.
+TEST_F(StringGridContract, EveryChangeReachesSetEditTextWithTheMasksLiterals) {
+  struct Case {
+    const char* mask;
+    const char* keys;
+    std::vector<std::string> changes;
+  };
+  const std::vector<Case> cases = {
+      {"9,99;1;_", "15", {"1,  ", "1,5 "}},
+      {"9,999;1;_", "1x05", {"1,   ", "1,0  ", "1,05 "}},
+      {"9999;1;_", "75", {"7   ", "75  "}},
+      {"99,99", "123", {"1 ,  ", "12,  ", "12,3 "}},
+      {"", "ab", {"a", "ab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    grid->SetEditorMode(false);
+    grid->SetCells(2, 1, "");
+    ASSERT_TRUE(grid->FocusCell(2, 1));
+    grid->setFocus();
+    grid->OnGetEditMask = [&](int, int, std::string& mask) { mask = c.mask; };
+    std::vector<std::string> changes;
+    grid->OnSetEditText = [&](int col, int row, const std::string& text) {
+      EXPECT_EQ(2, col);
+      EXPECT_EQ(1, row);
+      changes.push_back(text);
+    };
+    // The first key opens the editor, which takes the others.
+    QTest::keyClicks(grid, std::string(c.keys, 1).c_str());
+    QTest::keyClicks(QApplication::focusWidget(), c.keys + 1);
+    EXPECT_EQ(c.changes, changes);
+    EXPECT_EQ(c.changes.back(), grid->Cells(2, 1));
+    grid->OnSetEditText = nullptr;
+  }
+}
+
+TEST_F(StringGridContract, ADisabledCellKeepsItsTextAndOpensNoEditorAnyWay) {
+  grid->SetCells(2, 1, "12,5");
+  grid->DisableCell(2, 1, true);
+  EXPECT_EQ("12,5", grid->Cells(2, 1));
+  ASSERT_TRUE(grid->FocusCell(2, 1)) << "a disabled cell may be current";
+  const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+      {"digit", [this] { QTest::keyClick(grid, Qt::Key_7); }},
+      {"F2", [this] { QTest::keyClick(grid, Qt::Key_F2); }},
+      {"click on the current cell", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 1)); }},
+      {"double click", [this] { QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(2, 1)); }},
+      {"program", [this] { grid->SetEditorMode(true); }},
+  };
+  for (const auto& [way, run] : ways) {
+    SCOPED_TRACE(way);
+    run();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(nullptr, grid->InplaceEditor());
+    EXPECT_EQ("12,5", grid->Cells(2, 1));
+  }
+  // Nor when the editor is always shown and the cell is entered.
+  grid->SetOptions(grid->Options() | vcl::goAlwaysShowEditor);
+  ASSERT_TRUE(grid->FocusCell(1, 1));
+  ASSERT_TRUE(grid->FocusCell(2, 1));
+  EXPECT_FALSE(grid->EditorMode());
+  // The program may still write the cell.
+  grid->SetCells(2, 1, "13,0");
+  EXPECT_EQ("13,0", grid->Cells(2, 1));
+}
+
+// A cell disabled while its editor is open (the frames lay the grid out again while the clerk is
+// in a cell) takes no more of the typing.
+TEST_F(StringGridContract, DisablingTheEditedCellClosesItsEditor) {
+  ASSERT_TRUE(grid->FocusCell(2, 1));
+  QTest::keyClick(grid, Qt::Key_1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+  ASSERT_TRUE(grid->EditorMode());
+  grid->DisableCell(2, 1, true);
+  EXPECT_FALSE(grid->EditorMode());
+  QTest::keyClicks(grid->focusWidget(), "3");
+  EXPECT_EQ("12", grid->Cells(2, 1));
+  // Other cells' editors stay.
+  grid->DisableCell(2, 1, false);
+  ASSERT_TRUE(grid->FocusCell(3, 1));
+  QTest::keyClicks(grid, "4");
+  grid->DisableCell(2, 1, true);
+  EXPECT_TRUE(grid->EditorMode());
+}
+
+TEST_F(StringGridContract, DisabledCellsAreDrawnInTheDisabledColour) {
+  const QColor disabled(200, 10, 10);
+  grid->SetDisabledCellBackColor(disabled);
+  grid->SetCells(2, 2, "70");
+  grid->DisableCell(2, 2, true);
+  grid->DisableCell(3, 2, true);
+  grid->DisableCell(3, 2, false);
+  ASSERT_TRUE(grid->FocusCell(1, 1));
+  const QImage image = grid->viewport()->grab().toImage();
+  const auto colourAt = [&](int col, int row) {
+    const QRect cell = grid->visualRect(grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols()));
+    return image.pixelColor(QPoint(cell.right() - 4, cell.center().y())).rgb();
+  };
+  EXPECT_EQ(disabled.rgb(), colourAt(2, 2));
+  EXPECT_NE(disabled.rgb(), colourAt(3, 2)) << "enabled again";
+  EXPECT_EQ("70", grid->Cells(2, 2));
 }
 
 }  // namespace

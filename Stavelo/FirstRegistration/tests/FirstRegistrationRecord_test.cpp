@@ -67,8 +67,8 @@ TEST_F(FirstRegistration, TheClassListChoosesTheLetterTheKindTheRowsAndTheGroup)
     bool petrol;
   };
   const Case cases[] = {
-      {"petrol vehicle, kind 10", recordtest::kPetrolVehicle, false, Code(10), Code(11), true},
-      {"diesel vehicle, kind 11", recordtest::kDieselVehicle, false, Code(11), Code(11), false},
+      {"petrol vehicle, kind 14", recordtest::kPetrolVehicle, false, Code(14), Code(11), true},
+      {"diesel vehicle, kind 16", recordtest::kDieselVehicle, false, Code(16), Code(11), false},
       {"listed vehicle, kind 13", recordtest::kUncatalysedVehicle, true, Code(13), Code(10), true},
   };
   for (const Case& c : cases) {
@@ -100,9 +100,9 @@ TEST_F(FirstRegistration, TheClassListChoosesTheLetterTheKindTheRowsAndTheGroup)
 }
 
 TEST_F(FirstRegistration, KindsFourteenAndFifteenTakeThePetrolRows) {
-  ASSERT_TRUE(Sql("DELETE FROM \"NOXKMUSZER$TAN_FAJTA_FELTETEL\" WHERE TAF_ID = '" + Code(10) + "'"));
+  ASSERT_TRUE(Sql("DELETE FROM \"NOXKMUSZER$TAN_FAJTA_FELTETEL\" WHERE TAF_ID = '" + Code(14) + "'"));
   ASSERT_EQ(0, Build(Input(recordtest::kPetrolVehicle)));
-  EXPECT_EQ(Code(14), map->GetTanusitvanyTipus());
+  EXPECT_EQ(Code(15), map->GetTanusitvanyTipus());
   EXPECT_EQ("800", Cell(Code(11), "N_ALAPJARATI_FORDULATSZAM"));
 }
 

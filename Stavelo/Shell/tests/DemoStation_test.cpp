@@ -1,9 +1,10 @@
 // The demo station the first start makes: every seed file loaded into a sound file, the kind A1,
 // the station data and the instrument register the model loads, the kinds a demo petrol vehicle
-// may get, a validity rule for every demo vehicle, and the administrator holding, through the one
-// role, every right the shell asks.
+// may get, the administrative and first-registration kinds, a validity rule for every demo
+// vehicle, and the administrator holding, through the one role, every right the shell asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,6 +108,101 @@ TEST_F(DemoStation, TheModelLoadsEveryAdministrativeKindWithItsRecordsFields) {
     for (const std::string& field : {std::string("SORSZAM"), std::string("TULAJ_HAZSZAM"), limit})
       EXPECT_TRUE(map.SetValue(field.c_str(), "1", &err)) << field << ": " << err;
     EXPECT_EQ(n <= 9, map.SetValue("POTLAS_OK", "Elveszett", &err)) << "only the replacements have a reason";
+  }
+}
+
+// The plain first-registration frame's kinds 10 and 11 (letter "E", group 7): one per fuel, offered
+// where the "F" kinds are, with an open log to issue from, the grid the frame lays out (the factory and the normal run's value as the
+// two alternative columns, the gas run's column hidden by the fuel), and a printout that reads as
+// a page: the printout's captions on its fields and one technical row per measured row.
+TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAndPrintout) {
+  const std::string group = std::string(21, '0') + "07";
+  const auto code = [](int n) { return std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n); };
+  struct Case {
+    int kind;
+    int fuel;
+    std::vector<int> classes;
+    std::vector<std::string> rows;
+    // Of the normal and the gas run's columns, the one the fuel shows (neither demo fuel is gas).
+    int valueColumn;
+    int hiddenColumn;
+    std::string lastValueMask;
+  };
+  const std::vector<Case> cases = {
+      {10, 1, {4, 2, 1}, {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
+                          "CO emelt alapjáraton", "Lambda"}, 2, 3, "9,999;1;_"},
+      {11, 2, {5, 6}, {"Leszabályozási fordulatszám", "Fényelnyelési tényező"}, 2, 3, "9,99;1;_"},
+  };
+  const std::vector<std::pair<std::string, std::string>> captions = {
+      {"ALVAZSZAM", "- alvázszám:"},
+      {"MOTORKOD", "- motorkód:"},
+      {"MOTORSZAM", "- motorszám:"},
+      {"PLAKETT_SZIN", "Kiadott plakett színe:"},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", "Osztálya:"},
+      {"DATUM", "Kelt:"},
+      {"ERVENYESSEG_IDO", "Érvényességi idő:"},
+      {"RENDSZAM", "Kiadott rendszám:"},
+      {"IGAZOLOLAP_SZAM", "Kiadott igazolólap száma:"}};
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(login->Connection()));
+  for (const Case& c : cases) {
+    const std::string kind = code(c.kind);
+    SCOPED_TRACE(kind);
+    for (const int kvo : c.classes) {
+      SCOPED_TRACE(kvo);
+      for (const char* letter : {"E", "F"}) {
+        QelTanusBase::KindList kinds;
+        ASSERT_EQ(0, map.GetAllowedCertificateKinds(code(c.fuel), code(kvo), letter, kinds));
+        std::vector<std::string> ids;
+        for (auto& [key, row] : kinds) ids.push_back(row["TAF_ID"]);
+        if (std::string(letter) == "E") {
+          EXPECT_EQ(std::vector<std::string>{kind}, ids) << "the frame preselects the only kind";
+        } else {
+          // The station's own first registration asks these.
+          EXPECT_FALSE(ids.empty());
+          EXPECT_EQ(ids.end(), std::find(ids.begin(), ids.end(), kind));
+        }
+      }
+    }
+
+    std::string err;
+    QelTanusBase::RowList logs;
+    EXPECT_EQ(0, map.GetLogForKind(kind, false, &logs, &err)) << err;
+    EXPECT_FALSE(logs.empty()) << "an open log of the fuel with sheets to issue";
+    ASSERT_EQ(0, map.LoadCertificateKind(kind, &err)) << err;
+    EXPECT_EQ("Tanúsítvány első forgalomba helyezéshez", map.GetTanusitvanyTipusCaption());
+    ASSERT_TRUE(map.SetValue("HAJTOANYAG_ID", code(c.fuel), &err)) << err;
+    ASSERT_EQ(static_cast<int>(c.rows.size()), map.GetGroupRowCount(group));
+    ASSERT_EQ(3, map.GetGroupColCount(group));
+    EXPECT_EQ("Gyári érték", map.GetColumnCaption(group, 1));
+    for (int r = 1; r <= static_cast<int>(c.rows.size()); ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], map.GetRowCaption(group, r));
+      EXPECT_TRUE(map.IsCellEditable(group, 1, r));
+      EXPECT_TRUE(map.IsCellEditable(group, c.valueColumn, r));
+      EXPECT_FALSE(map.IsCellEditable(group, c.hiddenColumn, r));
+    }
+    EXPECT_EQ(c.lastValueMask, map.GetCellEditMask(group, 3, static_cast<int>(c.rows.size())));
+
+    for (const auto& [field, caption] : captions) {
+      std::string text;
+      EXPECT_TRUE(map.GetFieldCaption(field, text)) << field;
+      EXPECT_EQ(caption, text) << field;
+      EXPECT_TRUE(map.SetValue(field.c_str(), "X1", &err)) << field << ": " << err;
+    }
+    int printed = 0;
+    ASSERT_TRUE(map.GetPrintTableRowCount("2", printed));
+    ASSERT_EQ(static_cast<int>(c.rows.size()), printed);
+    for (int r = 1; r <= printed; ++r) {
+      SCOPED_TRACE(r);
+      ASSERT_TRUE(map.SetData(group, 1, r, std::to_string(r) + "-" + std::to_string(r + 10)));
+      std::string caption, value;
+      EXPECT_TRUE(map.GetPrintTableRowCaption("2", r, caption));
+      EXPECT_EQ(c.rows[static_cast<size_t>(r - 1)], caption);
+      EXPECT_TRUE(map.GetPrintCellValue("2", std::string(21, '0') + "03", 1, r, false, value));
+      EXPECT_EQ(map.GetCellData(group, 1, r), value);
+      EXPECT_NE(std::string::npos, value.find(std::to_string(r + 10))) << value;
+    }
   }
 }
 
