@@ -1,7 +1,9 @@
 // The loaded libormidex.so with its measurement sender readied by KVQ_InitXML on the receiving
 // service's double: frame 4's issue posts its measurement only once the issue has committed, a
-// refused issue posts nothing, and KVQ_SendXMLData sends a stored measurement again in either
-// send mode, as the sender records it; the proxy password is in no file the run leaves.
+// refused issue posts nothing, KVQ_SendXMLData sends a stored measurement again in either send
+// mode, as the sender records it, and the send-all window closed unused answers 0. KVQ_InitXML
+// before KVQ_Init fails silently, a second one keeps the first settings, and the proxy password
+// is in no file the run leaves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,9 @@
 #include <vector>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -57,14 +61,20 @@ protected:
     host.parent->resize(1000, 700);
     host.parent->show();
     service = std::make_unique<qeltest::ExchangeService>(XMLEXCHANGE_TEST_SERVICE, host.Data().Path("service"));
+  }
+  // The station's order: the frame made, the sender readied, frame 4 with the host's save
+  // callback shown.
+  void Ready() {
     ASSERT_EQ(KVQ_OK, InitFrame(KVQ_FRAME_IGLAP_KIADAS)) << lib->KVQ_GetErrorText();
-    // The traffic log lies in the data folder; the proxy is unused on the loopback service.
-    ASSERT_EQ(KVQ_OK, lib->KVQ_InitXML(service->Url().c_str(), 1, host.Data().Dir().c_str(), 1, "", "", 0, "proxyfelh",
-                                       kProxyPassword, ""))
-        << lib->KVQ_GetErrorText();
+    ASSERT_EQ(KVQ_OK, InitXml(service->Url(), "")) << lib->KVQ_GetErrorText();
     lib->KVQ_SetMuszerTanusSaveCallbackFn(&XmlIssue::Save, this);
     ASSERT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 4, "0"));
     ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(KVQ_FRAME_IGLAP_KIADAS));
+  }
+  // The traffic log lies in the data folder; the proxy is unused on the loopback service.
+  int32_t InitXml(const std::string& url, const char* base) {
+    return lib->KVQ_InitXML(url.c_str(), 1, host.Data().Dir().c_str(), 1, "", "", 0, "proxyfelh", kProxyPassword,
+                            base);
   }
   void TearDown() override {
     lib->KVQ_SetMuszerTanusSaveCallbackFn(nullptr, nullptr);
@@ -197,6 +207,7 @@ protected:
 };
 
 TEST_F(XmlIssue, TheIssuePostsAfterItsCommitAndARefusedOnePostsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Ready());
   Closed();
   ASSERT_TRUE(Headers().empty());
 
@@ -228,6 +239,13 @@ TEST_F(XmlIssue, TheIssuePostsAfterItsCommitAndARefusedOnePostsNothing) {
 }
 
 TEST_F(XmlIssue, SendXmlDataSendsAStoredMeasurementWhateverReservedHolds) {
+  // Before KVQ_Init there is nothing to bind to, and nothing is said.
+  EXPECT_EQ(KVQ_XML_INIT_FAILED, InitXml(service->Url(), ""));
+  EXPECT_STREQ("", lib->KVQ_GetErrorText());
+  ASSERT_NO_FATAL_FAILURE(Ready());
+  // A second call answers 0 and keeps the first settings: the sends below reach the service and
+  // their copies lie in the default folder.
+  EXPECT_EQ(KVQ_OK, InitXml("http://127.0.0.1:1/", "masik")) << lib->KVQ_GetErrorText();
   Closed();
   Issue();
   const std::vector<Header> headers = Headers();
@@ -270,6 +288,7 @@ TEST_F(XmlIssue, SendXmlDataSendsAStoredMeasurementWhateverReservedHolds) {
     for (const auto& e : fs::recursive_directory_iterator(host.Data().Path("EMISSZIO")))
       if (e.is_regular_file() && e.path().extension() == ".xml") ++copies;
   EXPECT_GE(copies, 1u);
+  EXPECT_FALSE(fs::exists(host.Data().Path("masik")));
   EXPECT_EQ(0.0, Headers()[0].sent);
 
   // The instrument's web login, as the registration left it, is stored with the instrument row.
@@ -297,6 +316,32 @@ TEST_F(XmlIssue, SendXmlDataSendsAStoredMeasurementWhateverReservedHolds) {
     EXPECT_EQ(std::string::npos, content.find(kProxyPassword)) << e.path();
   }
   EXPECT_TRUE(trafficLog);
+}
+
+TEST_F(XmlIssue, TheSendAllWindowClosedUnusedAnswersZero) {
+  ASSERT_NO_FATAL_FAILURE(Ready());
+  Closed();
+  Issue();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Posts().empty(); }, 10000)) << Log();
+  const std::vector<std::string> before = Posts();
+  // The library's own window, found by its name: the test's copy of the class is another one.
+  QPointer<QWidget> shown;
+  QTimer timer;
+  timer.setInterval(10);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (window == nullptr || window->objectName() != "frmXmlSend" || !window->isVisible()) return;
+    timer.stop();
+    shown = window;
+    if (auto* exit = window->findChild<QToolButton*>("tbExit")) QTest::mouseClick(exit, Qt::LeftButton);
+  });
+  timer.start();
+  EXPECT_EQ(KVQ_OK, lib->KVQ_SendAllXML()) << lib->KVQ_GetErrorText();
+  EXPECT_FALSE(timer.isActive()) << "the send-all window was shown";
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(shown.isNull()) << "the window is freed";
+  EXPECT_EQ(before, Posts());
+  EXPECT_EQ(0.0, Headers()[0].sent);
 }
 
 }  // namespace
