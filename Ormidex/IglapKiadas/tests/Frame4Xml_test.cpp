@@ -55,7 +55,7 @@ protected:
     env.Set("XMLEXCHANGE_CONNECT_TIMEOUT_MS", "1000");
     env.Set("XMLEXCHANGE_TIMEOUT_MS", "5000");
     // Every log the library keeps is on, so none of them may take the proxy password.
-    host.WriteEdiIni("[Log]\r\nLevel=0\r\n");
+    host.WriteEdiIni("[Log]\r\nLevel=255\r\n");
     ExportsTest::SetUp();
     // The clerk types into the frame: the host's panel is on screen.
     host.parent->resize(1000, 700);
