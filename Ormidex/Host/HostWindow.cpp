@@ -234,7 +234,7 @@ void HostWindow::InitXml() {
   // The proxy password goes to the library only, never into the status area.
   calls_.Checked("KVQ_InitXML(" + Quoted(v[0]) + ", " + (logFile ? "1" : "0") + ", " + Quoted(v[2]) + ", " +
                      (lan ? "1" : "0") + ", " + Quoted(v[4]) + ", " + Quoted(v[5]) + ", " + std::to_string(port) +
-                     ", " + Quoted(v[7]) + ", <jelszó>, " + Quoted(v[9]) + ")",
+                     ", " + Quoted(v[7]) + ", " + win1250::ToUtf8("<jelszó>") + ", " + Quoted(v[9]) + ")",
                  fn.KVQ_InitXML(v[0].c_str(), logFile ? 1 : 0, v[2].c_str(), lan ? 1 : 0, v[4].c_str(), v[5].c_str(),
                                 port, v[7].c_str(), v[8].c_str(), v[9].c_str()));
 }

@@ -135,6 +135,10 @@ TEST_F(Window, TheXmlOptionReadiesTheSenderFromTheStationsSettingsAndOffersTheSe
                                       "titkos-jelszo XMLMASOLAT"}),
             start);
   EXPECT_EQ(std::string::npos, Status(window).find("titkos-jelszo")) << Status(window);
+  // The status area is UTF-8: the password's stand-in and the settings read there as typed.
+  EXPECT_NE(std::string::npos, Status(window).find("\"t\xC3\xA1rcs\xC3\xA1z\xC3\xB3\", \"proxy.example\", 8080, "
+                                                   "\"felhasznalo\", <jelsz\xC3\xB3>, \"XMLMASOLAT\")"))
+      << Status(window);
 
   QAction* send = window.findChild<QAction*>("sendAllXml");
   ASSERT_NE(nullptr, send);
