@@ -26,7 +26,6 @@
 #include "ModuleTable.h"
 #include "OrmidexBinding/OrmidexBinding.h"
 #include "PrintPreview/Frm_qelpreview.h"
-#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
