@@ -97,9 +97,9 @@ int TdmETanKiad::Connect() {
   const int32_t connection = db != nullptr ? db->GetConnection() : 0;
   const int rc = Fn().KVQ_ConnectToConnection != nullptr ? Fn().KVQ_ConnectToConnection(connection) : 20000;
   if (rc == 0) return 0;
-  std::string text = Fn().KVQ_GetErrorText != nullptr && Fn().KVQ_GetErrorText() != nullptr
-                         ? std::string(Fn().KVQ_GetErrorText())
-                         : std::string();
+  // The library hands its text out once: a second call answers empty.
+  const char* error = Fn().KVQ_GetErrorText != nullptr ? Fn().KVQ_GetErrorText() : nullptr;
+  std::string text = error != nullptr ? error : "";
   if (text.empty())
     text = "A műszeres könyvtár nem tudja használni a program adatbázis-kapcsolatát (" + std::to_string(rc) +
            ").";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QWidget>
@@ -49,7 +50,8 @@ OrmidexFunctions Recording() {
     gCalls.push_back("KVQ_InitXML(" + std::string(url) + ", " + N(port) + ")");
     return gInitXml;
   };
-  f.KVQ_GetErrorText = []() -> const char* { return gError; };
+  // As the library: the text is handed out once, a second call answers empty.
+  f.KVQ_GetErrorText = []() -> const char* { return std::exchange(gError, ""); };
   f.KVQ_AlignToClient = [](KvqFrameType t, int32_t a) -> int32_t {
     return gCalls.push_back("KVQ_AlignToClient(" + N(t) + ", " + N(a) + ")"), 0;
   };
