@@ -412,10 +412,10 @@ BENCHMARK(BM_RawCurlPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::I
 
 }  // namespace
 
-// Reported only: the ratio and the rows per save are what this target is for.
+// The save against the same rows and blob written raw; the sender's ratios are reported only.
 int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 0},
+                                {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 3.0},
                                  {"BM_MoveToBlobWithPosts", "BM_MoveToBlob", 0},
                                  {"BM_SendRecord", "BM_RawCurlPosts", 0}});
 }
