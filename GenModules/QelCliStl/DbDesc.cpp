@@ -154,6 +154,7 @@ DbDescription& DbDescription::operator=(const DbDescription& other) {
   recBuffers = other.recBuffers;
   selections = other.selections;
   altSelections = other.altSelections;
+  CheckInvariants();
   return *this;
 }
 
@@ -197,6 +198,7 @@ int DbDescription::Init(const char* description, int size, const std::string& na
   }
   dbStruct->SetDbNumber(dbNumber);
   if (!name.empty()) dbStruct->SetDbName(qelutils::ToUpper(name));
+  CheckInvariants();
   return 0;
 }
 
@@ -317,14 +319,20 @@ void DbDescription::LoadRecord(int idx, int pos) {
 //   4. a cursor is -1 or more; after Fetch it may stand past the last record.
 void DbDescription::CheckInvariants() const {
 #ifndef NDEBUG
+  for (size_t i = 0; i < recBuffers.size(); ++i) CheckInvariants(static_cast<int>(i));
+#endif
+}
+
+void DbDescription::CheckInvariants([[maybe_unused]] int idx) const {
+#ifndef NDEBUG
   assert(selections.size() == recBuffers.size() && altSelections.size() == recBuffers.size());
-  for (size_t i = 0; i < recBuffers.size(); ++i) {
-    for (const tRbf* sel : {&selections[i], &altSelections[i]}) {
-      assert(sel->size == static_cast<int>(sel->data.size()));
-      assert(sel->recSize == static_cast<int>(recBuffers[i].size()));
-      assert(sel->recSize == 0 || sel->size % sel->recSize == 0);
-      assert(sel->cursor >= -1);
-    }
+  assert(idx >= 0 && static_cast<size_t>(idx) < recBuffers.size());
+  const auto i = static_cast<size_t>(idx);
+  for (const tRbf* sel : {&selections[i], &altSelections[i]}) {
+    assert(sel->size == static_cast<int>(sel->data.size()));
+    assert(sel->recSize == static_cast<int>(recBuffers[i].size()));
+    assert(sel->recSize == 0 || sel->size % sel->recSize == 0);
+    assert(sel->cursor >= -1);
   }
 #endif
 }
@@ -344,7 +352,7 @@ void DbDescription::SetSelection(int idx, const void* data, int n) {
   if (n > 0) sel.data.assign(static_cast<const char*>(data), static_cast<const char*>(data) + n);
   sel.size = std::max(0, n);
   sel.cursor = 0;
-  CheckInvariants();
+  CheckInvariants(idx);
 }
 
 void DbDescription::AdoptSelection(int idx, void* block, int n, SelectionBytes::FreeFn free) {
@@ -353,7 +361,7 @@ void DbDescription::AdoptSelection(int idx, void* block, int n, SelectionBytes::
   sel.data.Adopt(block, static_cast<size_t>(std::max(0, n)), free);
   sel.size = std::max(0, n);
   sel.cursor = 0;
-  CheckInvariants();
+  CheckInvariants(idx);
 }
 
 SelectionBytes DbDescription::TakeRest(const std::string& table, int* first) {
@@ -365,7 +373,7 @@ SelectionBytes DbDescription::TakeRest(const std::string& table, int* first) {
   sel.size = 0;
   sel.cursor = 0;
   ClearBuf(idx);
-  CheckInvariants();
+  CheckInvariants(idx);
   return bytes;
 }
 
@@ -374,7 +382,7 @@ void DbDescription::AppendSelection(int idx, const void* data, int n) {
   tRbf& sel = Current(idx);
   sel.data.append(static_cast<const char*>(data), static_cast<const char*>(data) + n);
   sel.size += n;
-  CheckInvariants();
+  CheckInvariants(idx);
 }
 
 bool DbDescription::SetRecBuffer(const void* data, const std::string& table) {

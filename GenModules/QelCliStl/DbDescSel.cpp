@@ -134,7 +134,7 @@ bool DbDescription::Drop(const std::string& table, int position) {
     sel.cursor = m;
   else if (sel.cursor > position && sel.cursor < m)
     --sel.cursor;
-  CheckInvariants();
+  CheckInvariants(idx);
   return true;
 }
 

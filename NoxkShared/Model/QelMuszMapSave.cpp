@@ -140,9 +140,12 @@ int QelMuszMap::MoveToBlob(QelTanusBase& model, QelMuszMap& map, SaveParams& par
       if (rc != 0) throw SaveFailed{rc};
     };
     auto drop = [&] {
-      savedMap = map;
-      savedMttId = model.openMttId;
-      dropped = true;
+      // Without an open instrument certificate the drop leaves the map as it is: nothing to keep.
+      if (!model.openMttId.empty()) {
+        savedMap = map;
+        savedMttId = model.openMttId;
+        dropped = true;
+      }
       if (const int rc = model.DeleteInstrumentCertificate(map, err); rc != 0) throw SaveFailed{rc};
     };
 

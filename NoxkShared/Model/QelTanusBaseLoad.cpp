@@ -302,24 +302,28 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
     map.CreateValue("OSZLOPOK", "MERES_TIPUS_CSOPORT", g) = groupCaption;
     map.CreateValue("CSOPORT_OSZLOP", g, c) = columnFound->second.second;
     map.CreateValue("CSOPORT_OSZLOP_SORREND", g, c) = std::to_string(position);
-    map.CreateValue(key, "MERES_TIPUS_CSOPORT", "AZONOSITO") = g;
-    map.CreateValue(key, "MERES_TIPUS_CSOPORT", "CAPTION") = groupCaption;
+    // The type's own entries through one look-up of its category.
+    ModelKeys& type = map.CreateCategory(key);
+    ModelSubkeys& typeGroup = type["MERES_TIPUS_CSOPORT"];
+    typeGroup["AZONOSITO"] = g;
+    typeGroup["CAPTION"] = groupCaption;
 
     const std::string cell = Str(cellak["MMO_ID"]);
-    map.CreateValue(key, "CELLAK", cell) = Str(cellak["MCT_ID"]);
-    map.CreateValue(key, "CELLAK_SZERKESZTHETOSEGE", cell) = editable ? "1" : "0";
+    type["CELLAK"][cell] = Str(cellak["MCT_ID"]);
+    type["CELLAK_SZERKESZTHETOSEGE"][cell] = editable ? "1" : "0";
     map.CreateValue("CELLAK", "CSOPORTOK_MERESTIPUSOK_OSZLOPOK", cell) = g + "_" + mtip + "_" + column;
     cellaMezok["MMO_ID"] = cell;
     cellaMezok.Select("MMO_ID", 5);
-    map.CreateValue(key, "CELLA_OSZLOP_POZICIOK", cell) = std::to_string(position);
-    map.CreateValue(key, "CELLA_OSZLOP_LATHATO", cell) = "1";
-    map.CreateValue(key, "CELLA_SOR_POZICIOK", cell) = std::to_string(row);
+    type["CELLA_OSZLOP_POZICIOK"][cell] = std::to_string(position);
+    type["CELLA_OSZLOP_LATHATO"][cell] = "1";
+    type["CELLA_SOR_POZICIOK"][cell] = std::to_string(row);
+    map.MarkChanged();
     // The type's three field lists, found (and created) at the cell's first field.
     ModelSubkeys *cellFields = nullptr, *fieldTypes = nullptr, *values = nullptr;
     while (cellaMezok.Fetch()) {
       const std::string field = Str(cellaMezok["MTM_NAME"]);
       if (cellFields == nullptr) {
-        ModelKeys& type = map.CreateCategory(key);
+        map.MarkChanged();
         cellFields = &type["CELLAMEZOK"];
         fieldTypes = &type["CELLAMEZO_TIPUSOK"];
         values = &type["CELLAMEZOK_ADATAI"];

@@ -137,12 +137,25 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
       return WriteGyariAdat(g);
     };
 
+    // The walk changes no value of the map: a row's type and verdict and a column's id read
+    // the same at every cell, so each is asked once, where its first cell asked it.
+    static const std::string kColumn1 = Code(1), kColumn2 = Code(2), kNormal = Code(3), kGas = Code(4),
+                             kVerdict = Code(5), kSecondVerdict = Code(8), kGroup7 = Code(7), kGroup11 = Code(11);
+    static const std::array<std::string, 12> kSummaryTypes = [] {
+      std::array<std::string, 12> codes;
+      for (size_t k = 0; k < codes.size(); ++k) codes[k] = Code(SummaryKinds()[k].type);
+      return codes;
+    }();
+    std::vector<std::string> columnIds(static_cast<size_t>(columns) + 1);
+    std::vector<bool> columnKnown(static_cast<size_t>(columns) + 1, false);
     for (int r = 1; r <= rows; ++r) {
+      std::string rowType, type;
+      bool ok = true;
       for (int step = 0; step < columns; ++step) {
         const int c = (start - 1 + step) % columns + 1;
-        const std::string rowType = map.GetRowMeasureType(map, groupId, r);
+        if (step == 0) rowType = map.GetRowMeasureType(map, groupId, r);
         std::string value = map.GetCellData(groupId, c, r);
-        const std::string type = WrittenType(rowType, kind);
+        if (step == 0) type = WrittenType(rowType, kind);
         std::vector<std::string> fields;
         int fieldType = 0;
         if (map.GetCellFields(groupId, c, r, fields) && map.GetFieldType(fields[0], &fieldType) &&
@@ -152,16 +165,22 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
                             : first == "G_FENYELNYELES_0" ? std::string("G_JELLEMZO_FUSTOLES")
                                                           : first);
         }
-        const std::string column = map.GetGroupColumnAt(groupId, c);
-        bool ok = true;
-        std::string eval;
-        if (map.GetData(groupId, rowType, Code(5), eval) && eval != "Rendben" && !eval.empty()) ok = false;
-        if (ok && map.GetData(groupId, rowType, Code(8), eval) && eval != "Rendben" && !eval.empty()) ok = false;
-        const bool gas = column == Code(4);
+        if (!columnKnown[static_cast<size_t>(c)]) {
+          columnIds[static_cast<size_t>(c)] = map.GetGroupColumnAt(groupId, c);
+          columnKnown[static_cast<size_t>(c)] = true;
+        }
+        const std::string& column = columnIds[static_cast<size_t>(c)];
+        if (step == 0) {
+          std::string eval;
+          if (map.GetData(groupId, rowType, kVerdict, eval) && eval != "Rendben" && !eval.empty()) ok = false;
+          if (ok && map.GetData(groupId, rowType, kSecondVerdict, eval) && eval != "Rendben" && !eval.empty())
+            ok = false;
+        }
+        const bool gas = column == kGas;
 
         for (size_t k = 0; k < SummaryKinds().size(); ++k) {
           const SummaryKind& sk = SummaryKinds()[k];
-          if (type != Code(sk.type) || !once[k]) continue;
+          if (!once[k] || type != kSummaryTypes[k]) continue;
           if (sk.gas >= 0 && (sk.gas == 1) != gas) continue;
           once[k] = false;
           std::string summary;
@@ -185,16 +204,16 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
         }
 
         std::string id;
-        if (column == Code(3)) {
+        if (column == kNormal) {
           if (const int rc = result(type, value, ok, false, column, &id); rc != 0) return rc;
           lastNormal = id;
-        } else if (column == Code(4)) {
+        } else if (column == kGas) {
           if (const int rc = result(type, value, ok, true, column, &id); rc != 0) return rc;
           lastGas = id;
-        } else if (column == Code(1) || column == Code(2)) {
+        } else if (column == kColumn1 || column == kColumn2) {
           std::string unused;
           if (!map.GetData(groupId, rowType, column, unused)) continue;
-          if (column == Code(1) && groupId == Code(7)) {
+          if (column == kColumn1 && groupId == kGroup7) {
             if (fuelGroup == 3 || fuelGroup == 5) {
               if (const int rc = result(type, value, ok, false, column, &id); rc != 0) return rc;
               lastNormal = id;
@@ -207,7 +226,7 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
             }
           } else {
             if (const int rc = factory(column, lastNormal, value); rc != 0) return rc;
-            if (groupId == Code(11))
+            if (groupId == kGroup11)
               if (const int rc = factory(column, lastGas, value); rc != 0) return rc;
           }
         }

@@ -158,9 +158,10 @@ int QelTransBase::DrawCounter(DbDescription& desc, const std::string& database, 
     counters["NEXTID"] = 1;
     counters["TABLE_NAME"] = table;
     counters.Append();
+    // Only a row just made is sought again; a found one is already the current record.
+    counters["TABLE_NAME"] = table;
+    if (!counters.Find("TABLE_NAME")) return dbcode::kNotFound;
   }
-  counters["TABLE_NAME"] = table;
-  if (!counters.Find("TABLE_NAME")) return dbcode::kNotFound;
   const long next = counters["NEXTID"];
   if (next < 1 || next > kMaxCounter) return kCounterExhausted;
   counters["NEXTID"] = next + 1;

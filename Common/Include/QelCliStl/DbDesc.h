@@ -251,6 +251,8 @@ private:
   enum class WriteKind { New, Modify, Delete };
 
   void CheckInvariants() const;
+  // The same for the one table an operation changed: the others are as the last check left them.
+  void CheckInvariants(int idx) const;
   int TableIndex(const std::string& table) const;
   int RequireTable(const std::string& table, const char* function, int line) const;
   _RecInfoType& Info(const std::string& table);

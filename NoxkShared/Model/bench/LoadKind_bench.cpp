@@ -1,6 +1,6 @@
 // Speed of binding a model and loading a realistic kind (10 groups, 80 measurement types, 400
 // cells, 800 cell fields) through the client layer, against reading the same configuration rows
-// with a few joins straight from the station's SQLite file.
+// with a few joins straight from the station's SQLite file, alone and made into the map's entries.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "BenchRatios.h"
@@ -241,12 +242,204 @@ void BM_RawJoins(benchmark::State& state) {
   sqlite3_close(db);
 }
 
+// The configuration rows a load turns into map entries, joined so that each row carries what
+// its entries are keyed by: the type's place (SORSZAM and its group), the cell, the field.
+const char* const kTypeRows =
+    "SELECT tm.\"MTCS_ID\", tm.\"SORSZAM\", tm.\"MTIP_ID\", t.\"MTIP_NEV\", mm.\"MTIP_ID\", mm.\"ERTEK_MASZK\", "
+    "mm.\"FU_MASZK\", mm.\"GYARI_MASZK\", mm.\"ELLENORZES\" FROM \"NOXKMUSZER$TANF_MEREST\" tm "
+    "JOIN \"NOXKNAPLO$MERES_TIPUS\" t ON t.\"MTIP_ID\" = tm.\"MTIP_ID\" "
+    "LEFT JOIN \"NOXKMUSZER$MERES_MASZK\" mm ON mm.\"MTIP_ID\" = tm.\"MTIP_ID\" WHERE tm.\"TAF_ID\" = ?1";
+const char* const kCellRows =
+    "SELECT tm.\"MTCS_ID\", tm.\"SORSZAM\", c.\"MMO_ID\", c.\"MCT_ID\", c.\"MO_ID\", c.\"SORSZAM\", c.\"SZERKESZTHETO\", "
+    "g.\"MTCS_CAPTION\", o.\"MO_CAPTION\", tm.\"MTIP_ID\" FROM \"NOXKMUSZER$TANF_MEREST\" tm "
+    "JOIN \"NOXKMUSZER$MUSZERTAN_CELLAK\" c ON c.\"MTCS_ID\" = tm.\"MTCS_ID\" AND c.\"MTIP_ID\" = tm.\"MTIP_ID\" "
+    "JOIN \"NOXKMUSZER$MERES_TIPUS_CSOPORT\" g ON g.\"MTCS_ID\" = c.\"MTCS_ID\" "
+    "JOIN \"NOXKMUSZER$MUSZERTAN_OSZLOPOK\" o ON o.\"MO_ID\" = c.\"MO_ID\" WHERE tm.\"TAF_ID\" = ?1";
+const char* const kFieldRows =
+    "SELECT tm.\"MTCS_ID\", tm.\"SORSZAM\", f.\"MMO_ID\", f.\"MTM_NAME\", f.\"MMT_ID\", d.\"MTM_CHECKABLE\", "
+    "d.\"MTM_TYPE\", d.\"MTM_READONLY\", p.\"NYOM_CSOPORT\", p.\"NYOM_COL\", p.\"NYOM_ROW\" "
+    "FROM \"NOXKMUSZER$TANF_MEREST\" tm "
+    "JOIN \"NOXKMUSZER$MUSZERTAN_CELLAK\" c ON c.\"MTCS_ID\" = tm.\"MTCS_ID\" AND c.\"MTIP_ID\" = tm.\"MTIP_ID\" "
+    "JOIN \"NOXKMUSZER$MUSZ_CELLA_MEZOK\" f ON f.\"MMO_ID\" = c.\"MMO_ID\" "
+    "JOIN \"NOXKNAPLO$MUSZERTAN_MEZOK\" d ON d.\"MTM_NAME\" = f.\"MTM_NAME\" "
+    "LEFT JOIN \"NOXKMUSZER$TANF_NYOMTAT_ADATOK\" p ON p.\"TAF_ID\" = ?1 AND p.\"MTM_NAME\" = f.\"MTM_NAME\" "
+    "WHERE tm.\"TAF_ID\" = ?1";
+const char* const kDataRows =
+    "SELECT a.\"MTM_NAME\", n.\"AN_CAPTION\", d.\"MTM_CHECKABLE\", d.\"MTM_TYPE\", d.\"MTM_READONLY\" "
+    "FROM \"NOXKMUSZER$TANF_ADATOK\" a JOIN \"NOXKMUSZER$ADAT_NEVEK\" n ON n.\"AN_ID\" = a.\"AN_ID\" "
+    "JOIN \"NOXKNAPLO$MUSZERTAN_MEZOK\" d ON d.\"MTM_NAME\" = a.\"MTM_NAME\" WHERE a.\"TAF_ID\" = ?1";
+// Every group in key order: a type's key counts its group's place among all of them.
+const char* const kGroupOrder = "SELECT \"MTCS_ID\" FROM \"NOXKMUSZER$MERES_TIPUS_CSOPORT\" ORDER BY \"MTCS_ID\"";
+
+// The statements of the raw side on the station file, prepared once.
+class RawSide {
+public:
+  explicit RawSide(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
+    sqlite3_create_collation(db_, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
+    for (const char* sql : {kGroupOrder, kTypeRows, kCellRows, kFieldRows, kDataRows}) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+      statements_.push_back(stmt);
+    }
+  }
+  ~RawSide() {
+    for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
+    sqlite3_close(db_);
+  }
+  RawSide(const RawSide&) = delete;
+  RawSide& operator=(const RawSide&) = delete;
+
+  // The entries the load makes of these rows, with the model's own nesting.
+  ModelCategories Build() {
+    ModelCategories map;
+    std::unordered_map<std::string, std::string> ordinals;
+    sqlite3_stmt* groups = Start(0);
+    int ordinal = 0;
+    while (sqlite3_step(groups) == SQLITE_ROW) ordinals[Text(groups, 0)] = std::to_string(++ordinal);
+    auto typeKey = [&](sqlite3_stmt* s) { return std::to_string(sqlite3_column_int64(s, 1)) + "_" + ordinals[Text(s, 0)]; };
+    auto checked = [&map](const std::string& name, sqlite3_stmt* s, int first) {
+      ModelKeys& checks = map["ELLENORIZENDO"];
+      checks["MEZONEVEK"][name] = std::string(1, static_cast<char>('0' + Byte(s, first)));
+      checks["MEZOTIPUSOK"][name] = std::to_string(static_cast<int>(static_cast<signed char>(Byte(s, first + 1))));
+      checks["CSAK_OLVASHATO"][name] = std::to_string(static_cast<int>(static_cast<signed char>(Byte(s, first + 2))));
+      checks["HASHMARK"][name] = "0";
+    };
+
+    sqlite3_stmt* types = Start(1);
+    while (sqlite3_step(types) == SQLITE_ROW) {
+      ModelKeys& type = map[typeKey(types)];
+      const bool masked = sqlite3_column_type(types, 4) != SQLITE_NULL;
+      type["ERTEK_MASZK"]["ERTEK"] = masked ? Text(types, 5) : "";
+      type["FU_MASZK"]["ERTEK"] = masked ? Text(types, 6) : "";
+      type["GYARI_MASZK"]["ERTEK"] = masked ? Text(types, 7) : "";
+      type["ELLENORZES"]["ERTEK"] = masked ? std::string(1, static_cast<char>('0' + Byte(types, 8))) : "0";
+      type["LATHATO"]["ERTEK"] = "1";
+      type["MTIP_ID"]["ERTEK"] = Text(types, 2);
+      type["CAPTION"]["ERTEK"] = Text(types, 3);
+    }
+
+    sqlite3_stmt* cells = Start(2);
+    while (sqlite3_step(cells) == SQLITE_ROW) {
+      ModelKeys& type = map[typeKey(cells)];
+      const std::string group = Text(cells, 0), cell = Text(cells, 2), column = Text(cells, 4);
+      const std::string position = std::to_string(sqlite3_column_int64(cells, 5));
+      const std::string groupCaption = Text(cells, 7);
+      map["OSZLOPOK"]["MERES_TIPUS_CSOPORT"][group] = groupCaption;
+      map["CSOPORT_OSZLOP"][group][column] = Text(cells, 8);
+      map["CSOPORT_OSZLOP_SORREND"][group][column] = position;
+      type["MERES_TIPUS_CSOPORT"]["AZONOSITO"] = group;
+      type["MERES_TIPUS_CSOPORT"]["CAPTION"] = groupCaption;
+      type["CELLAK"][cell] = Text(cells, 3);
+      type["CELLAK_SZERKESZTHETOSEGE"][cell] = Byte(cells, 6) == 1 ? "1" : "0";
+      map["CELLAK"]["CSOPORTOK_MERESTIPUSOK_OSZLOPOK"][cell] = group + "_" + Text(cells, 9) + "_" + column;
+      type["CELLA_OSZLOP_POZICIOK"][cell] = position;
+      type["CELLA_OSZLOP_LATHATO"][cell] = "1";
+      type["CELLA_SOR_POZICIOK"][cell] = std::to_string(sqlite3_column_int64(cells, 1));
+    }
+
+    sqlite3_stmt* fields = Start(3);
+    while (sqlite3_step(fields) == SQLITE_ROW) {
+      ModelKeys& type = map[typeKey(fields)];
+      const std::string name = Text(fields, 3);
+      type["CELLAMEZOK"][name] = Text(fields, 2);
+      type["CELLAMEZO_TIPUSOK"][name] = Text(fields, 4);
+      type["CELLAMEZOK_ADATAI"][name] = "";
+      checked(name, fields, 5);
+      const bool printed = sqlite3_column_type(fields, 8) != SQLITE_NULL;
+      map["ELLENORIZENDO"]["NYOMTATASI_TIPUSOK"][name] = printed ? Text(fields, 8) : "-1";
+      if (printed)
+        map["NYOMTATASI_TABLAZAT"][Text(fields, 8)][name] = Text(fields, 9) + "," + Text(fields, 10);
+    }
+
+    sqlite3_stmt* data = Start(4);
+    while (sqlite3_step(data) == SQLITE_ROW) {
+      const std::string name = Text(data, 0);
+      map["ADATOK"]["ERTEKEK"][name] = "";
+      map["ADATOK"]["AZONOSITOK"][name] = Text(data, 1);
+      checked(name, data, 2);
+    }
+    return map;
+  }
+
+private:
+  sqlite3_stmt* Start(size_t i) {
+    sqlite3_stmt* s = statements_[i];
+    sqlite3_reset(s);
+    if (i > 0) sqlite3_bind_text(s, 1, kKind, -1, SQLITE_STATIC);
+    return s;
+  }
+  static std::string Text(sqlite3_stmt* s, int c) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, c))) : std::string();
+  }
+  static unsigned char Byte(sqlite3_stmt* s, int c) {
+    const auto* text = sqlite3_column_text(s, c);
+    return text && sqlite3_column_bytes(s, c) > 0 ? text[0] : 0;
+  }
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> statements_;
+};
+
+// The raw side's entries against the loaded map: each one is there, with the same value where
+// the raw side gives one in plain ASCII (the store holds UTF-8, the map the system's single
+// bytes; an empty one the load fills later from the station). Empty when they agree, else the
+// first difference.
+std::string Disagreement(const ModelCategories& raw, const ModelMap& loaded) {
+  auto ascii = [](const std::string& text) {
+    for (const unsigned char c : text)
+      if (c >= 0x80) return false;
+    return true;
+  };
+  for (const auto& [category, keys] : raw)
+    for (const auto& [key, subkeys] : keys)
+      for (const auto& [subkey, value] : subkeys) {
+        const std::string* found = loaded.FindValue(category, key, subkey);
+        if (found == nullptr) return "missing " + category + "/" + key + "/" + subkey;
+        if (!value.empty() && ascii(value) && *found != value) return category + "/" + key + "/" + subkey + ": " + *found + " != " + value;
+      }
+  return {};
+}
+
+// The same rows joined and made into the map's entries: the baseline of the load.
+void BM_RawJoinsToMap(benchmark::State& state) {
+  Station& station = TheStation();
+  RawSide raw(station.Path());
+  {
+    QelMuszMap loaded;
+    std::string err;
+    if (loaded.Init(station.Connection(), &err) != 0 || loaded.LoadCertificateKind(kKind, &err) != 0) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    if (const std::string why = Disagreement(raw.Build(), loaded); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+  }
+  size_t entries = 0;
+  for (auto _ : state) {
+    const ModelCategories map = raw.Build();
+    entries = 0;
+    for (const auto& [category, keys] : map)
+      for (const auto& [key, subkeys] : keys) entries += subkeys.size();
+    benchmark::DoNotOptimize(entries);
+  }
+  state.counters["entries"] = static_cast<double>(entries);
+}
+
 BENCHMARK(BM_InitAndLoadKind)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InitOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadKindOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadKindInOneTransaction)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawJoins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawJoinsToMap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"BM_LoadKindOnly", "BM_RawJoinsToMap", 5.0},
+                                 {"BM_InitAndLoadKind", "BM_RawJoinsToMap", 0},
+                                 {"BM_LoadKindOnly", "BM_RawJoins", 0}});
+}

@@ -1,7 +1,8 @@
 // Speed of saving a measured certificate end to end (a proof-sheet issue of an A4 certificate:
 // 40 data fields, two subjective checks, eight measurement types of five cells) through the
 // model, against the same number of row writes and one blob write in one transaction straight
-// through SQLite. The rows one save writes are counted from the station file before and after.
+// through SQLite, the blob being the same dump compressed by zlib at the level the store uses.
+// The rows one save writes are counted from the station file before and after.
 // With the measurement sender: the clerk's wait for the same save when its three messages are
 // loaded, filled and handed to the post thread, against the save alone; and posting the three
 // messages to the receiving service on loopback against three raw libcurl POSTs of the same
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -103,7 +105,12 @@ public:
     int xbhId = 0;
     return QelMuszMap::MoveToBlob(map_, map_, p, &xbhId, err, 1);
   }
-  size_t DumpSize() const { return QelTanusBase::DumpMap(prepared_).size() + 1; }
+  // The blob's bytes before compression: the dump with its terminating zero.
+  std::string DumpBytes() const {
+    std::string text = QelTanusBase::DumpMap(prepared_);
+    text.push_back('\0');
+    return text;
+  }
   DbDescMap& Databases() { return map_.dbMap; }
 
 private:
@@ -228,9 +235,17 @@ void BM_RawRowsAndBlob(benchmark::State& state) {
   sqlite3_stmt* blob = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO r (a, b, c, d, e) VALUES (?1, ?2, ?3, ?4, ?5)", -1, &row, nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO blob (data) VALUES (?1)", -1, &blob, nullptr);
-  const std::string data(station.DumpSize(), 'x');
+  const std::string dump = station.DumpBytes();
+  std::vector<Bytef> packed(::compressBound(static_cast<uLong>(dump.size())));
   const std::string id = Id(123456);
   for (auto _ : state) {
+    // File blobs are stored compressed at level 9: the raw side does the same work.
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    if (::compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(dump.data()),
+                    static_cast<uLong>(dump.size()), 9) != Z_OK) {
+      state.SkipWithError("compress2");
+      break;
+    }
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (size_t i = 0; i < rows; ++i) {
       sqlite3_reset(row);
@@ -242,7 +257,7 @@ void BM_RawRowsAndBlob(benchmark::State& state) {
       sqlite3_step(row);
     }
     sqlite3_reset(blob);
-    sqlite3_bind_blob(blob, 1, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(blob, 1, packed.data(), static_cast<int>(packedSize), SQLITE_STATIC);
     sqlite3_step(blob);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   }
@@ -271,6 +286,13 @@ public:
         !sender_->InitExchange(service_->Url().c_str(), nullptr, nullptr, false, nullptr, true, nullptr, nullptr, 0,
                                nullptr, nullptr, nullptr, &err))
       throw std::runtime_error("sender: " + err);
+    // Whichever of the sender's benchmarks runs first, or alone: a stored save to send, and the
+    // local copies of its three documents for the raw posts.
+    RowsPerSave();
+    for (long id : {13L, 11L, 12L}) {
+      std::string name;
+      if (!sender_->SendRecord(id, &name, &err, 1, 0)) throw std::runtime_error("send: " + err);
+    }
   }
   // The folder goes with the run, after the sender and the service that write into it.
   ~Sending() {
@@ -335,7 +357,8 @@ void BM_SendRecord(benchmark::State& state) {
 void BM_RawCurlPosts(benchmark::State& state) {
   Sending& sending = TheSending();
   std::vector<std::string> documents;
-  for (const auto& e : std::filesystem::directory_iterator(sending.Dir() + "/EMISSZIO/2008")) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(sending.Dir() + "/EMISSZIO/2008", ec)) {
     std::ifstream in(e.path(), std::ios::binary);
     documents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (documents.size() == 3) break;
@@ -389,10 +412,10 @@ BENCHMARK(BM_RawCurlPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::I
 
 }  // namespace
 
-// Reported only: the ratio and the rows per save are what this target is for.
+// The save against the same rows and blob written raw; the sender's ratios are reported only.
 int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 0},
+                                {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 3.0},
                                  {"BM_MoveToBlobWithPosts", "BM_MoveToBlob", 0},
                                  {"BM_SendRecord", "BM_RawCurlPosts", 0}});
 }
