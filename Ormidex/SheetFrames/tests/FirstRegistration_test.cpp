@@ -3,165 +3,9 @@
 // 11), each for the demo's petrol and diesel vehicle. Lists, the vehicle choice and its locks
 // against another workplace's process, the computed validity, the grid with its tidying and
 // derivation, and the save with its printout, driven through the frames' controls.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-
-#include <QLabel>
-
-#include "DbHandler/DbHandler.h"
-#include "FailureLoop.h"
-#include "FirstRegistrationStation.h"
-#include "Frame4Station.h"
-#include "KvqFrames.h"
-#include "KvqGlobals.h"
-#include "PrintServices.h"
-#include "QelCliStl/FncLoader.h"
-#include "QelDbApi/QelDbFunctions.h"
-#include "QelTest.h"
-#include "Vcl/Actions.h"
-#include "Vcl/ComboBox.h"
-#include "Vcl/EditMask.h"
-#include "Vcl/Help.h"
-#include "Vcl/MessageBox.h"
-#include "Vcl/QelCustomMaskEdit.h"
-#include "Vcl/StringGrid.h"
-#include "Vcl/Text.h"
-#include "Win/DataFolder.h"
-#include "dm_SharedModule.h"
-#include "frm_ElsoForg.h"
-#include "frm_ElsoForgPar.h"
+#include "FirstRegistrationFixture.h"
 
 namespace firstreg {
-
-using sheetframe::SheetFrameCore;
-using sheetframe::SheetFrameForm;
-using sheettest::Code;
-using sheettest::kDiesel;
-using sheettest::kPetrol;
-
-std::vector<std::string> Captions(const vcl::TComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-  return items;
-}
-
-int Rows(DbDescription& db, const char* table) {
-  RdmTable t(db, table);
-  t.Select("", 5);
-  int n = 0;
-  while (t.Fetch()) ++n;
-  return n;
-}
-
-std::string ProfileName(const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? std::string("ElsoForgPar") : std::string("ElsoForg");
-}
-
-// GetParam(): the parameter frame.
-class FirstRegistration : public ::testing::TestWithParam<bool> {
-protected:
-  void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    win::ResetDataFolder();
-    vcl::MessageBoxService::Instance().Reset();
-    gConnection = station.connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = station.connection;
-    dmSharedModule->SetDbHandler(handle);
-    frmGepjarmuKereses = &searchDialog;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
-                                                            std::string& id) {
-      picks.push_back(field + (workOrders ? " 1" : " 0"));
-      id = pickedId;
-      return pickAnswer;
-    };
-    Make();
-  }
-  void TearDown() override {
-    frame.reset();
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
-    frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
-    vcl::MessageBoxService::Instance().Reset();
-    win::ResetDataFolder();
-  }
-  void Make() {
-    frame.reset();
-    if (Par())
-      frame = std::make_unique<TfrmElsoForgPar>();
-    else
-      frame = std::make_unique<TfrmElsoForg>();
-    frame->Init(true);
-    frame->show();
-  }
-  bool Par() const { return GetParam(); }
-  SheetFrameCore& Core() { return frame->Core(); }
-  std::string Group() const { return Par() ? Code(11) : Code(7); }
-  std::string Text(QLabel* label) { return vcl::FromQt(label->text()); }
-
-  std::vector<vcl::MessageBoxRecord> Records() {
-    std::vector<vcl::MessageBoxRecord> records = vcl::MessageBoxService::Instance().Records();
-    vcl::MessageBoxService::Instance().Reset();
-    return records;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Records()) texts.push_back(r.text);
-    return texts;
-  }
-  void NoBoxes() {
-    const std::vector<std::string> boxes = Boxes();
-    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
-  }
-  void Choose(const std::string& carId) {
-    pickedId = carId;
-    pickAnswer = true;
-    frame->pmiRegNum->trigger();
-  }
-  void Pick(vcl::TComboBox* box, const std::string& caption) {
-    const int at = box->findText(vcl::ToQt(caption));
-    ASSERT_GE(at, 0) << caption;
-    box->setCurrentIndex(at);
-    emit box->activated(at);
-  }
-  void Type(QelCustomMaskEdit* edit, const std::string& text) { edit->SetText(text); }
-  // Everything the header asks for, on the petrol vehicle's first sheet.
-  void FillAll() {
-    Choose(kPetrol);
-    Type(frame->meSheetNum, "12345678");
-    Pick(frame->cbAgenda, "B0501231000126");
-    Pick(frame->cbVerifNum, "B0000010");
-    Pick(frame->cbAdmin, "Szabó Júlia");
-    Type(frame->meKm, "120000");
-  }
-  bool Lockable(const char* table, const std::string& id) {
-    return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
-  }
-  bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
-  // The server's clock as the frame reads it, fixed at noon of the day.
-  void ServerDay(double yyyymmdd) {
-    Core().services.serverDateTime = [yyyymmdd] { return yyyymmdd * 1000000 + 120000; };
-  }
-  // What the server's day is with `years` added, as lValidDate shows it.
-  std::string InYears(int years) {
-    const std::string now = std::to_string(static_cast<long long>(dmSharedModule->GetServerDateTime()));
-    return std::to_string(std::stoi(now.substr(0, 4)) + years) + "." + now.substr(4, 2) + "." + now.substr(6, 2) + ".";
-  }
-
-  qeltest::EnvGuard env;
-  qeltest::TempDir data{"firstreg"};
-  sheettest::FirstRegistrationStation station;
-  QWidget searchDialog;
-  std::vector<std::string> picks;
-  std::string pickedId;
-  bool pickAnswer = false;
-  std::unique_ptr<SheetFrameForm> frame;
-};
 
 INSTANTIATE_TEST_SUITE_P(Profiles, FirstRegistration, ::testing::Values(false, true), ProfileName);
 
@@ -633,6 +477,254 @@ TEST_F(FirstRegistrationDerivation, TheParameterRowsRecordTheTypedValue) {
     EXPECT_EQ("", core.form.grid.Cell(2, 1));
     EXPECT_EQ("", core.form.grid.Cell(3, 1));
   }
+}
+
+}  // namespace firstreg
+namespace firstreg {
+
+using Golden = std::vector<std::pair<std::string, std::string>>;
+
+INSTANTIATE_TEST_SUITE_P(Profiles, FirstRegistrationSave, ::testing::Values(false, true), ProfileName);
+
+TEST_P(FirstRegistrationSave, TheSaveParametersAreTheEighteenKeysInTheirOrder) {
+  SheetFrameCore::Params params = {{"MARADEK", "x"}, {"NAP_SZAM", "9"}};
+  Core().SetParams(params);
+  const Golden golden = {
+      {"CSAK_MERES", "3"},
+      {"ELSOFORG", "1"},
+      {"IGT_ID", Code(1)},
+      {"PLASZ_ID", Code(1)},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"NAP_ID", sheettest::kPetrolLog},
+      {"GJ_ID", kPetrol},
+      {"MIN_ID", Code(1)},
+      {"KM_ORA_ALLAS", frame->meKm->Text()},
+      // The issue date the frame shows, not the first registration.
+      {"KIALLITAS", Text(frame->lDate)},
+      {"ERVENYESSEG", InYears(2)},
+      {"UGYI_DOL_ID", Code(303)},
+      {"UGYINTEZO_ID", Code(303)},
+      {"TANA_DOL_ID", Code(303)},
+      {"MUNKALAPSZAM", "12345678"},
+      {"PPO_ID", ""},
+      {"TAN_ID", sheettest::kSheetB10},
+      {"IGAZOLOLAPSZAM", "B0000010"},
+  };
+  ASSERT_EQ(golden.size(), Core().Profile().params.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, Core().Profile().params[i].name);
+    EXPECT_EQ(golden[i].second, params[golden[i].first]);
+  }
+  EXPECT_EQ(18u, params.size());
+  EXPECT_NE(Text(frame->lDate), Text(frame->lUseDate));
+}
+
+TEST_P(FirstRegistrationSave, TheMapGetsTheFortyFiveFieldsInTheirOrder) {
+  Core().form.km = " 42    ";
+  Core().form.sheetNum = " 1234567";
+  SheetFrameCore::Params params;
+  Core().SetParams(params);
+  Core().FillMap(params);
+  const Golden golden = {
+      {"MUNKALAP_SZAM", "1234567"},
+      {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
+      {"RENDSZAM", "ABC123"},
+      {"KM_ALLAS", "42"},
+      {"GYARTMANY", "SÓLYOM"},
+      {"TIPUS", "Sólyom S1"},
+      {"KIVITEL", "S1 1.6"},
+      {"HASZNALAT_MODJA", "Magáncélú"},
+      {"HASZNALAT_MODJA_ID", Code(1)},
+      {"ALVAZSZAM", "DEMO0000000000001"},
+      {"UZEMBESOROLAS", "Benzines, szabályozott katalizátoros"},
+      {"UZEMBESOROLAS_ID", Code(1)},
+      {"KORNYEZETVEDELMI_OSZTALY", "Szabályozott katalizátoros"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
+      {"GYARTASI_EV", "2019"},
+      {"HAJTOANYAG", "Benzin"},
+      {"HAJTOANYAG_ID", Code(1)},
+      {"GYARTO_KOD", "SOL"},
+      {"TIPUS_KOD", "S1"},
+      {"KIVITEL_KEVEREKKEPZES", "Négyütemű, külső keverékképzésű"},
+      {"KIVITEL_KEVEREKKEPZES_ID", Code(1)},
+      {"KIVITEL_KEVEREKKEPZES_KOD", "1"},
+      {"MOTORKOD", "SM16"},
+      {"MOTORSZAM", "M100001"},
+      {"JARMUFAJTA", "Személygépkocsi"},
+      {"JARMUFAJTA_ID", Code(1)},
+      {"ELSO_FORG_HELYEZES", "2019.03.15"},
+      {"MOTOR_TELJESITMENY", "77"},
+      {"HENGERURTARTALOM", "1598"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
+      {"IGAZOLOLAP_SZAM", "B0000010"},
+      {"PLAKETT_SZIN", "Kék"},
+      {"PLAKETT_SZIN_ID", Code(1)},
+      {"ERVENYESSEG_IDO", InYears(2)},
+      {"TANUSITVANYADO_NEV", "Szabó Júlia"},
+      {"TANUSITVANYADO_AZON", "U-001"},
+      {"DATUM", Text(frame->lDate)},
+      {"UGYINTEZO_AZON", "U-001"},
+      {"UGYINTEZO_NEV", "Szabó Júlia"},
+      {"TULAJ_NEV", "Fehér Ilona"},
+      {"TULAJ_IRSZAM", "1191"},
+      {"TULAJ_VAROS", "Budapest"},
+      {"TULAJ_KOZTERULET", "Nyár utca"},
+      {"TULAJ_HAZSZAM", "40."},
+  };
+  std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
+  rules.insert(rules.end(), Core().Profile().owner.begin(), Core().Profile().owner.end());
+  ASSERT_EQ(45u, golden.size());
+  ASSERT_EQ(golden.size(), rules.size());
+  for (size_t i = 0; i < golden.size(); ++i) {
+    SCOPED_TRACE(golden[i].first);
+    EXPECT_EQ(golden[i].first, rules[i].name);
+    EXPECT_EQ(golden[i].second, Value(golden[i].first.c_str()));
+  }
+  EXPECT_EQ(" 42    ", params["KM_ORA_ALLAS"]);
+  EXPECT_EQ(" 1234567", params["MUNKALAPSZAM"]);
+}
+
+TEST_P(FirstRegistrationSave, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) {
+  kindtest::Add(station.Db("NOXKALAP"), "DOLGOZO",
+                {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
+  FillAll();
+  bool reordered = false;
+  size_t index = 0;
+  for (const auto& [read, clerk] : Core().FAdmins) {
+    SCOPED_TRACE(clerk.at("DOL_NEV"));
+    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
+    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
+    SheetFrameCore::Params params;
+    Core().SetParams(params);
+    Core().FillMap(params);
+    EXPECT_EQ(clerk.at("DOL_ID"), params["TANA_DOL_ID"]);
+    EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
+    EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
+  }
+  EXPECT_TRUE(reordered);
+}
+
+TEST_P(FirstRegistrationSave, ASaveStoresTheFirstRegistrationPrintsItsOwnFormAndFreesEverything) {
+  const int headers = Headers();
+  // The flag is the byte 1.
+  ASSERT_NE("\x01", SheetField("TAN_ELSOFORG"));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size()) << (boxes.size() > 1 ? boxes[1] : std::string());
+  EXPECT_EQ("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ("\x01", SheetField("TAN_ELSOFORG"));
+  EXPECT_FALSE(SheetField("TAN_SORSZAM").empty());
+  EXPECT_EQ(ExpectedPrints(), prints);
+  EXPECT_EQ(0, depthAtPrint);
+  EXPECT_EQ("", Text(frame->lRegNum));
+  EXPECT_EQ("____", Text(frame->lValidDate));
+  EXPECT_EQ(2, frame->sgTech->RowCount());
+  EXPECT_FALSE(frame->aSavePrint->Enabled());
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
+  EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
+  EXPECT_EQ("", Value("RENDSZAM"));
+  // The issued sheet is out of the stock: the log offers it no more.
+  Choose(kPetrol);
+  Pick(frame->cbAgenda, "B0501231000126");
+  EXPECT_EQ(-1, frame->cbVerifNum->findText("B0000010"));
+  EXPECT_NE(-1, frame->cbVerifNum->findText("B0000011"));
+}
+
+TEST_P(FirstRegistrationSave, NoKeepsEverything) {
+  const int headers = Headers();
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  EXPECT_EQ(1u, Boxes().size());
+  NothingStored(headers);
+  EXPECT_TRUE(frame->aSavePrint->Enabled());
+}
+
+TEST_P(FirstRegistrationSave, OnlyTheParameterFrameChecksTheValuesBeforeTheQuestion) {
+  const int headers = Headers();
+  Edit(1, 2, "5,0-1,0");
+  Edit(2, 2, "1234");
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(1u, boxes.size());
+  if (Par())
+    EXPECT_NE("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  else
+    EXPECT_EQ("Biztosan menteni kívánja a tanúsítványt?", boxes[0]);
+  NothingStored(headers);
+}
+
+TEST_P(FirstRegistrationSave, NoSerialNoCertificate) {
+  const int headers = Headers();
+  ModelSubkeys* fields = Core().FMuszMap.FindKey("ADATOK", "ERTEKEK");
+  ASSERT_NE(nullptr, fields);
+  ASSERT_EQ(1u, fields->erase("SORSZAM"));
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Ismeretlen virtuális mezőnév!", boxes[1]);
+  NothingStored(headers);
+}
+
+TEST_P(FirstRegistrationSave, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
+  const int headers = Headers();
+  // The serial takes three writes of its own; the next one is the store's first.
+  ASSERT_EQ(0, fail(station.connection, 4, 10054));
+  Press();
+  fail(station.connection, 0, 0);
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_EQ("Időtúllépés történt!", boxes[1]);
+  NothingStored(headers);
+  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
+  Press();
+  Boxes();
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ(-1, Core().FCarLock);
+}
+
+TEST_P(FirstRegistrationSave, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHolder) {
+  const int headers = Headers();
+  for (const char* table : {"TANUSITVANY", "GEPJARMU"}) {
+    SCOPED_TRACE(table);
+    const int32_t number = std::string(table) == "GEPJARMU" ? Core().FCarLock : Core().FSheetLock;
+    RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
+    OtherWorkplace other(station);
+    ASSERT_TRUE(other.Lock(table, number));
+    Press();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(std::string("Az adat nem választható ki, mivel '") + clitest::kAdminName + "' már használatba vette!",
+              boxes[1]);
+    NothingStored(headers);
+    RdmTable(other.map["NOXKNAPLO"], table).UnlockRecord(number);
+    std::string holder;
+    ASSERT_TRUE(RdmTable(station.Db("NOXKNAPLO"), table).LockRecord(number, holder));
+  }
+}
+
+TEST_P(FirstRegistrationSave, AFailedPrintIsShownTheCertificateStaysStoredTheLocksGo) {
+  const int headers = Headers();
+  printError = "A nyomtató nem elérhető.";
+  Press();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(2u, boxes.size());
+  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
+  EXPECT_EQ(headers + 1, Headers());
+  EXPECT_EQ("\x01", SheetField("TAN_ELSOFORG"));
+  EXPECT_EQ("", Text(frame->lRegNum));
+  EXPECT_EQ(-1, Core().FCarLock);
+  EXPECT_EQ(-1, Core().FSheetLock);
+  EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
+  EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetB10));
 }
 
 }  // namespace firstreg
