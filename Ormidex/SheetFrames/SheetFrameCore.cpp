@@ -1155,11 +1155,11 @@ void SheetFrameCore::DeriveValues(int col, int row) {
     std::vector<std::string> derived;
     FMuszMap.GetCellFields(group, first, row, derived);
     std::string type;
+    // A whole-number type cuts the value for both derived columns.
     if (profile_.wholeNumberType && !derived.empty() && FMuszMap.GetFieldMeasureType(derived.front(), type) &&
         type == kSheetWholeNumberType)
-      StoreDerived(first, row, SheetWhole(x));
-    else
-      StoreDerived(first, row, t);
+      t = SheetWhole(x);
+    StoreDerived(first, row, t);
   }
   if (toSecond) StoreDerived(second, row, t);
 }

@@ -1,7 +1,7 @@
 // The station of the first-registration frames' tests: the demo station with one kind of each
 // first-registration letter for the petrol and the diesel vehicle. "F" (group 11) are the demo's
-// kinds 10 and 11; "E" (group 7) are kinds 14 and 16 moved to letter "E" with the rows and cells
-// of their group 11 configuration copied into group 7. Any other kind of letter "E" is marked
+// kinds 15 and 16, which the certificate printout lays out; "E" (group 7) are kinds 10 and 11
+// moved to letter "E" with the rows and cells of their group 11 configuration copied into group 7. Any other kind of letter "E" is marked
 // deleted and group 7 holds only these cells, so the station is the same whatever "E" kinds the
 // demo itself carries.
 #pragma once
@@ -14,7 +14,7 @@
 
 namespace sheettest {
 
-inline const std::string kPetrolE = Code(14), kDieselE = Code(16), kPetrolF = Code(10), kDieselF = Code(11);
+inline const std::string kPetrolE = Code(10), kDieselE = Code(11), kPetrolF = Code(15), kDieselF = Code(16);
 
 struct CellRow {
   std::string mtcs, mtip, mct, mmo, mo, sorszam, editable;
@@ -76,7 +76,7 @@ inline void MakeFirstRegistrationKinds(SheetStation& station) {
   }
   kindtest::Remove(db, "TAN_FAJTA_FELTETEL", "HA_ID_KVO_ID", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}});
   for (const std::string& kind : petrolKinds)
-    if (kind != Code(15)) kindtest::Add(db, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", kind}});
+    if (kind != Code(14)) kindtest::Add(db, "TAN_FAJTA_FELTETEL", {{"HA_ID", Code(1)}, {"KVO_ID", Code(4)}, {"TAF_ID", kind}});
 }
 
 class FirstRegistrationStation : public SheetStation {

@@ -70,8 +70,8 @@ TEST_P(FirstRegistration, EachFrameOffersTheKindsOfItsOwnLetter) {
     std::string car, plate, plainKind, parKind, log;
   };
   const std::vector<Case> cases = {
-      {kPetrol, "ABC123", "Adminisztratív tanúsítvány 14", "Adminisztratív tanúsítvány 10", "B0501231000126"},
-      {kDiesel, "DEF456", "Adminisztratív tanúsítvány 16", "Adminisztratív tanúsítvány 11", "D0501231000126"},
+      {kPetrol, "ABC123", "Adminisztratív tanúsítvány 10", "Adminisztratív tanúsítvány 15", "B0501231000126"},
+      {kDiesel, "DEF456", "Adminisztratív tanúsítvány 11", "Adminisztratív tanúsítvány 16", "D0501231000126"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plate);
