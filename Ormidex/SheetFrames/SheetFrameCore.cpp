@@ -858,6 +858,13 @@ bool SheetFrameCore::HideFrame() {
     const int answer = services.confirmClose ? services.confirmClose(kSheetCloseQuestion) : 0;
     if (answer != kSheetIdYes) return false;
   }
+  if (profile_.initReleasesLocks) {
+    // Released first: a failed release leaves the frame shown with its data.
+    Release("TANUSITVANY", FSheetLock);
+    Release("GEPJARMU", FCarLock);
+    if (services.hide) services.hide();
+    return true;
+  }
   if (services.hide) services.hide();
   Release("GEPJARMU", FCarLock);
   Release("TANUSITVANY", FSheetLock);
