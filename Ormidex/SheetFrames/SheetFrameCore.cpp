@@ -30,6 +30,27 @@ constexpr char kSheetCarRefused[] = "Az gépjármű nem választható ki, mert %
 constexpr char kSheetSheetRefused[] = "Az igazololap nem választható, mert %s már használatba vette!";
 constexpr char kSheetCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
 constexpr int kSheetIdYes = 6;
+constexpr char kSheetNoKind[] =
+    "Katalizátor nélküli vagy szabályozatlan keverékképzésű jármű első forgalomba helyezése nem lehetséges!";
+constexpr char kSheetNoValidity[] = "Az érvényességi idő nem meghatározható!";
+constexpr char kSheetBadFirstDate[] = "A gépjármű első forgalomba helyezésének dátuma hibás!";
+
+bool SheetLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+int SheetMonthDays(int y, int m) {
+  static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && SheetLeapYear(y) ? 29 : days[m - 1];
+}
+
+// Eight digits of a real day (yyyymmdd): its year, month and day.
+bool SheetCivilDate(const std::string& text, int& y, int& m, int& d) {
+  if (text.size() != 8 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  y = std::stoi(text.substr(0, 4));
+  m = std::stoi(text.substr(4, 2));
+  d = std::stoi(text.substr(6, 2));
+  return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= SheetMonthDays(y, m);
+}
 
 std::string SheetValue(const std::map<std::string, std::string>& row, const char* key) {
   const auto it = row.find(key);
@@ -185,6 +206,132 @@ std::vector<ValueRule> OwnerFields() {
           {"TULAJ_HAZSZAM", Source::View, "CIMEK", "CIM_HAZSZAM"}};
 }
 
+// The controls of the first-registration frames, and their completeness in the order it is tested.
+std::vector<Control> FirstRegistrationControls() {
+  return {Control::Type, Control::SheetNum, Control::Agenda, Control::VerifNum, Control::Admin, Control::PlColor,
+          Control::Km};
+}
+
+std::vector<Control> FirstRegistrationCompleteness() {
+  return {Control::Type, Control::Agenda, Control::VerifNum, Control::Admin, Control::PlColor, Control::SheetNum,
+          Control::Km};
+}
+
+std::vector<ValueRule> FirstRegistrationParams() {
+  using S = Source;
+  return {
+      {"CSAK_MERES", S::Constant, "3"},
+      {"ELSOFORG", S::Constant, "1"},
+      {"IGT_ID", S::View, "HAJT_IGLAP", "IGT_ID"},
+      {"PLASZ_ID", S::ChosenId, "", "", Control::PlColor},
+      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
+      {"NAP_ID", S::ChosenId, "", "", Control::Agenda},
+      {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
+      {"MIN_ID", S::Constant, "00000000000000000000001"},
+      {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
+      // The certificate's issue date as the frame shows it.
+      {"KIALLITAS", S::IssueDate},
+      {"ERVENYESSEG", S::ValidLabel},
+      {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
+      {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
+      {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
+      {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
+      {"PPO_ID", S::Constant, ""},
+      {"TAN_ID", S::ChosenId, "", "", Control::VerifNum},
+      {"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum},
+  };
+}
+
+std::vector<ValueRule> FirstRegistrationFields() {
+  using S = Source;
+  return {
+      {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
+      {"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda},
+      {"RENDSZAM", S::View, "GEPJARMU", "GJ_RENDSZAM"},
+      {"KM_ALLAS", S::EditTrimmed, "", "", Control::Km},
+      {"GYARTMANY", S::View, "GEPJARMU", "GJ_GYARTMANY"},
+      {"TIPUS", S::View, "GEPJARMU", "GJ_TIPUS"},
+      {"KIVITEL", S::View, "GEPJARMU", "GJ_MODELL"},
+      {"HASZNALAT_MODJA", S::View, "SZOLG_HASZ", "SZH_NEV"},
+      {"HASZNALAT_MODJA_ID", S::View, "SZOLG_HASZ", "SZH_ID"},
+      {"ALVAZSZAM", S::View, "GEPJARMU", "GJ_ALVAZSZAM"},
+      {"UZEMBESOROLAS", S::View, "BESOROLAS", "BES_NEV"},
+      {"UZEMBESOROLAS_ID", S::View, "BESOROLAS", "BES_ID"},
+      {"KORNYEZETVEDELMI_OSZTALY", S::View, "OSZTALY", "KVO_NEV"},
+      {"KORNYEZETVEDELMI_OSZTALY_ID", S::View, "OSZTALY", "KVO_ID"},
+      {"KORNYEZETVEDELMI_OSZTALY_KOD", S::View, "OSZTALY", "KVO_KOD"},
+      {"GYARTASI_EV", S::View, "GEPJARMU", "GJ_GYARTASIEV"},
+      {"HAJTOANYAG", S::View, "HAJTOANYAG", "HA_NEV"},
+      {"HAJTOANYAG_ID", S::View, "HAJTOANYAG", "HA_ID"},
+      {"GYARTO_KOD", S::View, "GEPJARMU", "GJ_GYARTMANYKOD"},
+      {"TIPUS_KOD", S::View, "GEPJARMU", "GJ_TIPUSKOD"},
+      {"KIVITEL_KEVEREKKEPZES", S::View, "MOTORKIV_KEVEREK", "MKK_NEV"},
+      {"KIVITEL_KEVEREKKEPZES_ID", S::View, "MOTORKIV_KEVEREK", "MKK_ID"},
+      {"KIVITEL_KEVEREKKEPZES_KOD", S::View, "MOTORKIV_KEVEREK", "MKK_KOD"},
+      {"MOTORKOD", S::View, "GEPJARMU", "GJ_MOTORKOD"},
+      {"MOTORSZAM", S::View, "GEPJARMU", "GJ_MOTORSZAM"},
+      {"JARMUFAJTA", S::View, "GEPJ_FAJTAK", "GJF_NEV"},
+      {"JARMUFAJTA_ID", S::View, "GEPJ_FAJTAK", "GJF_ID"},
+      {"ELSO_FORG_HELYEZES", S::ViewDate, "GEPJARMU", "GJ_FORGALOMBA"},
+      {"MOTOR_TELJESITMENY", S::View, "GEPJARMU", "GJ_MOTORTELJ"},
+      {"HENGERURTARTALOM", S::View, "GEPJARMU", "GJ_HENGERURT"},
+      {"LEGNAGYOBB_OSSZES_TOMEG", S::View, "GEPJARMU", "GJ_LEGNTOMEG"},
+      {"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum},
+      {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
+      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
+      {"ERVENYESSEG_IDO", S::ValidLabel},
+      {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
+      {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
+      {"DATUM", S::IssueDate},
+      {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
+      {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
+  };
+}
+
+constexpr char kFirstRegistrationRefused[] = "Az adat nem választható ki, mivel '%s' már használatba vette!";
+
+SheetFrameProfile FirstRegistrationProfile(bool parameters) {
+  SheetFrameProfile p{7,
+                      parameters ? "frm_ElsoForgPar" : "frm_ElsoForg",
+                      parameters ? "TfrmElsoForgPar" : "TfrmElsoForg",
+                      "Első forgalomba helyezés",
+                      5100,
+                      false,
+                      555,
+                      123,
+                      parameters ? "F" : "E",
+                      parameters ? "00000000000000000000011" : "00000000000000000000007",
+                      "",
+                      FirstRegistrationControls(),
+                      FirstRegistrationCompleteness(),
+                      true,
+                      true,
+                      true,
+                      nullptr,
+                      false,
+                      FirstRegistrationParams(),
+                      FirstRegistrationFields(),
+                      OwnerFields(),
+                      false,
+                      parameters};
+  p.computedValidity = true;
+  p.refuseWithoutKind = parameters;
+  p.carRefused = kFirstRegistrationRefused;
+  p.sheetRefused = kFirstRegistrationRefused;
+  p.refusalCaption = "Figyelmeztetés";
+  p.clearsAlternative = !parameters;
+  p.derivesAlways = parameters;
+  p.derivedColumn = 2;
+  p.wholeNumberType = false;
+  p.parameterRows = true;
+  p.tidiesLeftCell = true;
+  p.layoutSetsVisibility = false;
+  p.print = parameters ? PrintKind::IssuedCertificate : PrintKind::FirstRegistration;
+  p.releaseOnFailedPrint = true;
+  p.initReleasesLocks = true;
+  return p;
+}
+
 }  // namespace
 
 const std::vector<const char*> kCarLabels = {"lRegNum",     "lProd",        "lCarType",    "lCarKiv", "lFuel",
@@ -248,8 +395,18 @@ const SheetFrameProfile& SheetFrameProfile::PlakettPot() {
   return profile;
 }
 
+const SheetFrameProfile& SheetFrameProfile::ElsoForg() {
+  static const SheetFrameProfile profile = FirstRegistrationProfile(false);
+  return profile;
+}
+
+const SheetFrameProfile& SheetFrameProfile::ElsoForgPar() {
+  static const SheetFrameProfile profile = FirstRegistrationProfile(true);
+  return profile;
+}
+
 const std::vector<const SheetFrameProfile*>& SheetFrameProfile::All() {
-  static const std::vector<const SheetFrameProfile*> all = {&IglapPot(), &PlakettPot()};
+  static const std::vector<const SheetFrameProfile*> all = {&IglapPot(), &PlakettPot(), &ElsoForg(), &ElsoForgPar()};
   return all;
 }
 
@@ -366,6 +523,10 @@ void SheetFrameCore::Init(bool open) {
     bound_ = true;
   }
   ClearForm();
+  if (profile_.initReleasesLocks) {
+    Release("TANUSITVANY", FSheetLock);
+    Release("GEPJARMU", FCarLock);
+  }
 }
 
 void SheetFrameCore::ClearForm() {
@@ -396,6 +557,9 @@ void SheetFrameCore::ClearForm() {
   clearEdit(Control::Km);
   for (const char* name : kUseLabels) form.labels[name].clear();
   form.date = IssueDateText(now);
+  form.validText = "____";
+  validityKnown_ = false;
+  validityWarned_.clear();
   ClearGrid();
   form.savePrint = false;
 }
@@ -411,7 +575,7 @@ void SheetFrameCore::ClearGrid() {
   laidOut_.clear();
 }
 
-void SheetFrameCore::FillType(const std::string& fuelId, const std::string& classId) {
+bool SheetFrameCore::FillType(const std::string& fuelId, const std::string& classId) {
   form.type.Clear();
   const int rc = FMuszMap.GetAllowedCertificateKinds(fuelId, classId, profile_.kindLetter, FTypes);
   if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "FillType", __LINE__);
@@ -422,6 +586,13 @@ void SheetFrameCore::FillType(const std::string& fuelId, const std::string& clas
     form.type.index = 0;
     if (profile_.oneKindLoadsLogs) FillAgenda(form.type.items.front().id);
   }
+  if (profile_.refuseWithoutKind && form.type.items.empty()) {
+    if (services.showMessage) services.showMessage(kSheetNoKind);
+    carId_.clear();
+    Init(false);
+    return false;
+  }
+  return true;
 }
 
 void SheetFrameCore::FillLists() {
@@ -512,7 +683,7 @@ void SheetFrameCore::ControlChange() {
   }
   const int32_t number = DbHandler::RecordCounter(tanId);
   VCL_SOFT_CHECK(number != -1, form.verifNum.index = -1; return);
-  if (Take("TANUSITVANY", number, kSheetSheetRefused)) {
+  if (Take("TANUSITVANY", number, profile_.sheetRefused != nullptr ? profile_.sheetRefused : kSheetSheetRefused)) {
     if (FSheetLock != number) Release("TANUSITVANY", FSheetLock);
     FSheetLock = number;
     CheckControls();
@@ -540,7 +711,10 @@ bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal
   locks.WhoMadeLock(number, name);
   char text[512];
   std::snprintf(text, sizeof text, refusal, name.c_str());
-  if (services.showMessage) services.showMessage(text);
+  if (profile_.refusalCaption != nullptr && services.warn)
+    services.warn(text, profile_.refusalCaption);
+  else if (services.showMessage)
+    services.showMessage(text);
   return false;
 }
 
@@ -559,7 +733,7 @@ void SheetFrameCore::SelectCar(const std::string& searchField) {
   const int32_t number = DbHandler::RecordCounter(carId);
   if (number == -1) throw QelExceptBase("A gépjármű nem található az adatbázisban!");
   // The new vehicle is held before the old one goes; a refusal keeps the old one with its data.
-  if (!Take("GEPJARMU", number, kSheetCarRefused)) return;
+  if (!Take("GEPJARMU", number, profile_.carRefused != nullptr ? profile_.carRefused : kSheetCarRefused)) return;
   if (FCarLock != number) Release("GEPJARMU", FCarLock);
   FCarLock = number;
   // The sheet chosen for the old vehicle goes with it.
@@ -609,12 +783,54 @@ void SheetFrameCore::FillCar(const std::string& carId) {
   const std::string used = ViewText("GEPJARMU", "GJ_FORGALOMBA");
   const auto part = [&used](size_t at, size_t n) { return at < used.size() ? used.substr(at, n) : std::string(); };
   form.labels["lUseDate"] = part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
+  if (profile_.computedValidity) FillCalcRecIn();
   const std::string fuel = ViewText("GEPJARMU", "HA_ID");
   const std::string klass = ViewText("OSZTALY", "KVO_ID");
-  FillType(fuel, klass);
+  // A refused vehicle is gone with the reset form: no colour, no focus.
+  if (!FillType(fuel, klass)) return;
   if (profile_.Has(Control::Cause) && !form.cause.items.empty()) form.cause.index = 0;
   SetPlColor(fuel, klass);
   form.focusSheetNum = true;
+}
+
+void SheetFrameCore::FillCalcRecIn() {
+  FCalcRec.firstYear = static_cast<int>(SheetInteger(ViewText("GEPJARMU", "GJ_FORGALOMBA"), 0) / 10000);
+  FCalcRec.haId = ViewText("GEPJARMU", "HA_ID");
+  FCalcRec.kvoId = ViewText("OSZTALY", "KVO_ID");
+  FCalcRec.szhId = ViewText("SZOLG_HASZ", "SZH_ID");
+  FCalcRec.igtId = ViewText("HAJT_IGLAP", "IGT_ID");
+  FCalcRec.mkkId = ViewText("GEPJARMU", "MKK_ID");
+}
+
+bool SheetFrameCore::RefreshValidity() {
+  validityKnown_ = false;
+  form.validText = "____";
+  // Each reason is told once for the vehicle shown, not at every keystroke of the form.
+  const std::string firstDate = SheetTrim(ViewText("GEPJARMU", "GJ_FORGALOMBA"));
+  const auto refuse = [this, &firstDate](const char* text) {
+    const std::string key = carId_ + "|" + firstDate + "|" + text;
+    if (validityWarned_ != key && services.showMessage) services.showMessage(text);
+    validityWarned_ = key;
+    return false;
+  };
+  int y = 0, m = 0, d = 0;
+  if (!SheetCivilDate(firstDate, y, m, d)) return refuse(kSheetBadFirstDate);
+  int years = 0;
+  if (FMuszMap.CalcValidity(FCalcRec.firstYear, FCalcRec.haId, FCalcRec.kvoId, FCalcRec.szhId, FCalcRec.igtId,
+                            FCalcRec.mkkId, &years) != 0)
+    return refuse(kSheetNoValidity);
+  const double now = services.serverDateTime ? services.serverDateTime() : 0;
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.0f", std::floor(now > 0 ? now : 0));
+  const std::string today = std::string(digits).substr(0, 8);
+  if (!SheetCivilDate(today, y, m, d)) return refuse(kSheetNoValidity);
+  y += years;
+  d = std::min(d, SheetMonthDays(y, m));
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d.%02d.%02d.", y, m, d);
+  form.validText = text;
+  validityKnown_ = true;
+  return true;
 }
 
 bool SheetFrameCore::HasInput() const {
@@ -641,6 +857,13 @@ bool SheetFrameCore::HideFrame() {
   if (HasInput()) {
     const int answer = services.confirmClose ? services.confirmClose(kSheetCloseQuestion) : 0;
     if (answer != kSheetIdYes) return false;
+  }
+  if (profile_.initReleasesLocks) {
+    // Released first: a failed release leaves the frame shown with its data.
+    Release("TANUSITVANY", FSheetLock);
+    Release("GEPJARMU", FCarLock);
+    if (services.hide) services.hide();
+    return true;
   }
   if (services.hide) services.hide();
   Release("GEPJARMU", FCarLock);
@@ -676,7 +899,12 @@ void SheetFrameCore::CheckControls() {
     }
     if (!complete) break;
   }
+  if (complete && profile_.computedValidity) complete = RefreshValidity();
   if (!complete) {
+    if (profile_.computedValidity) {
+      form.validText = "____";
+      validityKnown_ = false;
+    }
     if (!laidOut_.empty() || form.grid.cols != 2 || form.grid.rows != 2) ClearGrid();
     return;
   }
@@ -749,8 +977,10 @@ void SheetFrameCore::FillGrid() {
       }
     }
   }
-  g.visible = rows > 1;
-  g.col = 1;
+  if (profile_.layoutSetsVisibility) {
+    g.visible = rows > 1;
+    g.col = 1;
+  }
   ++g.version;
 }
 
@@ -765,6 +995,22 @@ void SheetFrameCore::GridKeyPress(int col, int row, char key) {
     FMuszMap.SetCellHashMark(profile_.group, col, row, false);
 }
 
+void SheetFrameCore::TidyCell(int col, int row) {
+  SheetGrid& g = form.grid;
+  if (!profile_.tidiesLeftCell || col < 1 || col >= g.cols || row < 1 || row >= g.rows || g.Disabled(col, row)) return;
+  const std::string& text = g.Cell(col, row);
+  if (text.empty()) return;
+  // The mask the cell was edited under: the model keeps the masks with the row's measurement
+  // type, not under the row's number.
+  const std::string mask = FMuszMap.GetCellEditMask(profile_.group, col, row);
+  if (mask.empty()) return;
+  const std::string tidied = vcl::EditMask(mask).EditTextFromValue(text);
+  if (tidied == text) return;
+  // The map gets the tidied text too, so the printout shows what the grid shows.
+  g.SetCell(col, row, tidied);
+  FMuszMap.SetData(profile_.group, col, row, tidied);
+}
+
 
 namespace {
 
@@ -772,6 +1018,7 @@ constexpr char kSheetWholeNumberType[] = "00000000000000000000006";
 constexpr char kSheetValidityRefused[] =
     "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
     "dátummal.";
+constexpr char kSheetNoValidityText[] = "Az érvényességi idő nem meghatározható!";
 constexpr char kSheetSaveQuestion[] = "Biztosan menteni kívánja a tanúsítványt?";
 constexpr char kSheetSaveCaption[] = "Mentés";
 constexpr char kSheetTransaction[] = "SheetFrameCore::SavePrint";
@@ -835,20 +1082,31 @@ void SheetFrameCore::SetEditText(int col, int row, const std::string& text) {
   SheetGrid& g = form.grid;
   if (col < 1 || col >= g.cols || row < 1 || row >= g.rows) return;
   g.SetCell(col, row, text);
-  if (col == 1 || col == 2) {
+  if (profile_.clearsAlternative && (col == 1 || col == 2)) {
     const int other = col == 1 ? 2 : 1;
     if (other < g.cols) g.SetCell(other, row, std::string());
     FMuszMap.SetData(profile_.group, other, row, std::string());
     FMuszMap.SetCellHashMark(profile_.group, other, row, false);
   }
   StoreCell(col, row, text);
-  if ((col == 1 || col == 2) && profile_.parameterMode != nullptr && *profile_.parameterMode == 1)
+  if (profile_.derivesAlways) {
+    if (col == 1) DeriveValues(col, row);
+    FMuszMap.SetCellHashMark(profile_.group, col, row, false);
+  } else if ((col == 1 || col == 2) && profile_.parameterMode != nullptr && *profile_.parameterMode == 1) {
     DeriveValues(col, row);
+  }
   CheckGrid();
+}
+
+void SheetFrameCore::StoreDerived(int col, int row, const std::string& text) {
+  StoreCell(col, row, text);
+  if (profile_.derivesAlways) FMuszMap.SetCellHashMark(profile_.group, col, row, false);
 }
 
 void SheetFrameCore::DeriveValues(int col, int row) {
   const std::string group = profile_.group;
+  // The two derived columns: the first for fuel groups 3 and 5, the second for 4 and 5.
+  const int first = profile_.derivedColumn, second = profile_.derivedColumn + 1;
   const auto hasFields = [&](int c) {
     std::vector<std::string> fields;
     FMuszMap.GetCellFields(group, c, row, fields);
@@ -859,11 +1117,12 @@ void SheetFrameCore::DeriveValues(int col, int row) {
   std::string fuel;
   FMuszMap.GetValue("HAJTOANYAG_ID", &fuel);
   const int fuelGroup = QelTanusBase::GetFuelGroup(fuel);
+  const bool toFirst = fuelGroup == 3 || fuelGroup == 5, toSecond = fuelGroup == 4 || fuelGroup == 5;
   if (fields.size() >= 2) {
     std::string a, b;
     FMuszMap.GetValue(fields[0], &a);
     FMuszMap.GetValue(fields[1], &b);
-    const std::string mask = FMuszMap.GetCellEditMask(group, 3, row);
+    const std::string mask = FMuszMap.GetCellEditMask(group, first, row);
     if (profile_.intervalBlanksRemoved) {
       std::erase(a, ' ');
       std::erase(b, ' ');
@@ -874,21 +1133,42 @@ void SheetFrameCore::DeriveValues(int col, int row) {
       if (t[p] == '.' && mask[p] == ',') t[p] = ',';
     std::string shown = SheetFormatMask(mask, t);
     if (!shown.empty() && shown.back() == '.') shown.pop_back();
-    if ((fuelGroup == 3 || fuelGroup == 5) && hasFields(3)) StoreCell(3, row, shown);
-    if ((fuelGroup == 4 || fuelGroup == 5) && hasFields(4)) StoreCell(4, row, shown);
+    if (toFirst && hasFields(first)) StoreDerived(first, row, shown);
+    if (toSecond && hasFields(second)) StoreDerived(second, row, shown);
     return;
   }
-  const double x = static_cast<double>(QelMuszMap::StrToDouble(FMuszMap.GetCellData(group, col, row)) * 0.5L);
-  std::string t = SheetFixed3(x);
-  if (fuelGroup == 3 || fuelGroup == 5) {
-    std::vector<std::string> third;
-    FMuszMap.GetCellFields(group, 3, row, third);
-    std::string type;
-    if (!third.empty() && FMuszMap.GetFieldMeasureType(third.front(), type) && type == kSheetWholeNumberType)
-      t = SheetWhole(x);
-    StoreCell(3, row, t);
+  const std::string typed = FMuszMap.GetCellData(group, col, row);
+  if (profile_.parameterRows) {
+    // The rows of the measuring parameters record the typed value itself.
+    static const struct {
+      const char* type;
+      const char* petrol;
+      const char* diesel;
+    } kParameterRows[] = {{"00000000000000000000028", "N_MERESI_MODUSZ_ERT", "G_MERESI_MODUSZ_ERT"},
+                          {"00000000000000000000029", "N_SZONDA_MERET_ERT", "G_SZONDA_MERET_ERT"},
+                          {"00000000000000000000027", "N_FORDULATONTARTAS_ERT", "G_FORDULATONTARTAS_ERT"}};
+    const std::string type = FMuszMap.GetRowMeasureType(group, row);
+    for (const auto& p : kParameterRows)
+      if (type == p.type) {
+        std::string ignored;
+        if (toFirst) FMuszMap.SetValue(p.petrol, typed, &ignored);
+        if (toSecond) FMuszMap.SetValue(p.diesel, typed, &ignored);
+        return;
+      }
   }
-  if (fuelGroup == 4 || fuelGroup == 5) StoreCell(4, row, t);
+  const double x = static_cast<double>(QelMuszMap::StrToDouble(typed) * 0.5L);
+  std::string t = SheetFixed3(x);
+  if (toFirst) {
+    std::vector<std::string> derived;
+    FMuszMap.GetCellFields(group, first, row, derived);
+    std::string type;
+    // A whole-number type cuts the value for both derived columns.
+    if (profile_.wholeNumberType && !derived.empty() && FMuszMap.GetFieldMeasureType(derived.front(), type) &&
+        type == kSheetWholeNumberType)
+      t = SheetWhole(x);
+    StoreDerived(first, row, t);
+  }
+  if (toSecond) StoreDerived(second, row, t);
 }
 
 bool SheetFrameCore::IsCellEmpty(int col, int row) {
@@ -908,7 +1188,7 @@ void SheetFrameCore::CheckGrid() {
   for (int c = 3; c < g.cols; ++c)
     for (int r = 1; r < g.rows; ++r)
       if (IsCellEmpty(c, r)) return;
-  form.savePrint = HoldsLocks();
+  form.savePrint = HoldsLocks() && (!profile_.computedValidity || validityKnown_);
 }
 
 std::string SheetFrameCore::RuleValue(const ValueRule& rule, Params& params, Params& log, bool& logRead) {
@@ -941,6 +1221,7 @@ std::string SheetFrameCore::RuleValue(const ValueRule& rule, Params& params, Par
     case Source::Label: return form.Label(rule.a);
     case Source::IssueDate: return form.date;
     case Source::ValidDate: return SheetDayText(form.valid);
+    case Source::ValidLabel: return form.validText;
     case Source::ReplacementLog: {
       if (!logRead) {
         const int rc = FMuszMap.GetPotloNaplo(&log);
@@ -998,8 +1279,9 @@ void SheetFrameCore::Relock() {
     std::snprintf(text, sizeof text, refusal, name.c_str());
     throw QelExceptBase(text);
   };
-  take("GEPJARMU", FCarLock, kSheetCarRefused);
-  if (profile_.sheetLockOnChange) take("TANUSITVANY", FSheetLock, kSheetSheetRefused);
+  take("GEPJARMU", FCarLock, profile_.carRefused != nullptr ? profile_.carRefused : kSheetCarRefused);
+  if (profile_.sheetLockOnChange)
+    take("TANUSITVANY", FSheetLock, profile_.sheetRefused != nullptr ? profile_.sheetRefused : kSheetSheetRefused);
 }
 
 void SheetFrameCore::SavePrint() {
@@ -1033,15 +1315,30 @@ void SheetFrameCore::SavePrint() {
   }
   ClearForm();
   std::string printError;
-  if (FMuszMap.PrintIssuedCertificate(xbhId, false, &printError, true) != 0)
+  const int printed = profile_.print == PrintKind::FirstRegistration
+                          ? FMuszMap.PrintFirstRegistration(xbhId, &printError)
+                          : FMuszMap.PrintIssuedCertificate(xbhId, false, &printError, true);
+  if (printed != 0) {
+    if (profile_.releaseOnFailedPrint) {
+      // The certificate is stored: its vehicle and sheet are free whatever the printer did.
+      Release("TANUSITVANY", FSheetLock);
+      Release("GEPJARMU", FCarLock);
+      FMuszMap.Clear();
+    }
     Raise(printError.empty() ? error : printError, "SavePrint", __LINE__);
+  }
   FMuszMap.Clear();
 }
 
 void SheetFrameCore::SavePrintExecute() {
   const double now = services.serverDateTime ? services.serverDateTime() : 0;
   const TDateTime today = services.setDayTime ? services.setDayTime(now, 1) : TDateTime(0);
-  if (std::floor(static_cast<double>(form.valid)) <= std::floor(static_cast<double>(today))) {
+  if (profile_.computedValidity) {
+    if (!validityKnown_) {
+      if (services.showMessage) services.showMessage(kSheetNoValidityText);
+      return;
+    }
+  } else if (std::floor(static_cast<double>(form.valid)) <= std::floor(static_cast<double>(today))) {
     if (services.showMessage) services.showMessage(kSheetValidityRefused);
     return;
   }

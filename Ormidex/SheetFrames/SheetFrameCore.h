@@ -1,4 +1,4 @@
-// The core of the library's sheet frames (the proof-sheet and plaque replacements, and later the two
+// The core of the library's sheet frames (the proof-sheet and plaque replacements and the two
 // first-registration variants): the frame's databases, code lists, measurement map and record
 // locks, and every operation on a plain copy of what the controls hold. No widgets: the frame
 // copies its controls in, calls the core, and shows what the core left in the form.
@@ -38,6 +38,16 @@ enum class Source {
   ReplacementLog,  // key `a` of the station's replacement log
   Param,           // key `a` of the save parameters (added empty when missing)
   Clerk,           // key `a` of the chosen clerk's record, found by its DOL_ID
+  ValidLabel,      // the computed validity as lValidDate shows it
+};
+
+// How a stored certificate is printed.
+enum class PrintKind { IssuedCertificate, FirstRegistration };
+
+// The vehicle's inputs of the validity computation.
+struct CalcRecIn {
+  int firstYear = 0;
+  std::string haId, kvoId, szhId, igtId, mkkId;
 };
 
 // One key of the save parameters or one field of the measurement map.
@@ -74,11 +84,29 @@ struct SheetFrameProfile {
   std::vector<ValueRule> owner;   // the owner's fields, written last
   bool dumpOnSave;                // the map's dump file is written at every press of the save
   bool checkLimits;               // the limit intervals and the evaluation before the question
+  // The first-registration differences; the replacement frames keep the defaults.
+  bool computedValidity = false;  // the validity follows from the vehicle (lValidDate), no picker
+  bool refuseWithoutKind = false; // a vehicle without a kind of the letter is refused and the form reset
+  const char* carRefused = nullptr;    // "%s": the holder; null: the replacement frames' texts
+  const char* sheetRefused = nullptr;
+  const char* refusalCaption = nullptr;  // a warning box of this caption; null: a plain box
+  bool clearsAlternative = true;  // a typed column 1 or 2 empties the other
+  bool derivesAlways = false;     // the value columns are derived at every edit of column 1
+  int derivedColumn = 3;          // the first of the two derived columns
+  bool wholeNumberType = true;    // a derived single value of the whole-number type is cut
+  bool parameterRows = false;     // rows of the measuring parameters feed the N_/G_ fields instead
+  bool tidiesLeftCell = false;    // a left cell is formatted by its row's mask
+  bool layoutSetsVisibility = true;  // the layout shows the grid only with rows, column 1 current
+  PrintKind print = PrintKind::IssuedCertificate;
+  bool releaseOnFailedPrint = false;  // a stored certificate frees the locks even if its print failed
+  bool initReleasesLocks = false;     // every Init gives back the sheet's and the vehicle's locks
 
   bool Has(Control c) const;
 
   static const SheetFrameProfile& IglapPot();
   static const SheetFrameProfile& PlakettPot();
+  static const SheetFrameProfile& ElsoForg();
+  static const SheetFrameProfile& ElsoForgPar();
   // Every profile of the table.
   static const std::vector<const SheetFrameProfile*>& All();
 };
@@ -138,6 +166,7 @@ struct SheetForm {
   TDateTime valid = 0;
   std::map<std::string, std::string> labels;
   std::string date;  // lDate
+  std::string validText = "____";  // lValidDate
   SheetGrid grid;
   bool savePrint = false;
   bool focusSheetNum = false;
@@ -161,6 +190,8 @@ struct SheetServices {
   std::function<void()> hide;
   std::function<bool()> hidden;
   std::function<void(bool busy)> busy;
+  // A warning box with one OK button.
+  std::function<void(const std::string& text, const std::string& caption)> warn;
   // A question with Yes and No: 6 (Yes) or another button.
   std::function<int(const std::string& question, const std::string& caption)> ask;
 };
@@ -189,13 +220,15 @@ public:
   std::map<std::string, std::string> FColors;
   int32_t FCarLock = -1;
   int32_t FSheetLock = -1;
+  CalcRecIn FCalcRec;
 
   // Binds the databases when `open`, then clears the form.
   void Init(bool open);
   void ClearForm();
   void ClearGrid();
 
-  void FillType(const std::string& fuelId, const std::string& classId);
+  // False when the frame refused the vehicle for want of a kind (the form is reset then).
+  bool FillType(const std::string& fuelId, const std::string& classId);
   void FillLists();
   void FillAdmin();
   void FillCombo(const char* idField, const char* nameField, RdmTable& table, SheetList& list,
@@ -213,6 +246,10 @@ public:
 
   void SelectCar(const std::string& searchField);
   void FillCar(const std::string& carId);
+  // The vehicle's validity inputs from the view.
+  void FillCalcRecIn();
+  // The validity of a complete form: lValidDate and true, or "____", a message and false.
+  bool RefreshValidity();
   bool HasInput() const;
   bool HideFrame();
   void SetLogLevel(int level);
@@ -233,6 +270,8 @@ public:
   void SetInstrumentSerial();
   std::string GridEditMask(int col, int row);
   void GridKeyPress(int col, int row, char key);
+  // Formats the cell by its row's mask and stores the formatted text.
+  void TidyCell(int col, int row);
 
   // The grid reported the edited text of a cell: stored, the alternative column emptied, the
   // value columns derived in parameter mode, then the completeness check.
@@ -266,6 +305,8 @@ private:
   // Stores a cell's text in the map; a refused text shows the map's value again.
   void StoreCell(int col, int row, const std::string& text);
   void DeriveValues(int col, int row);
+  // Stores a derived text and clears its hash mark.
+  void StoreDerived(int col, int row, const std::string& text);
   std::string RuleValue(const ValueRule& rule, Params& params, Params& log, bool& logRead);
   // Takes the vehicle's and the sheet's locks again inside the save's transaction.
   void Relock();
@@ -274,6 +315,8 @@ private:
   std::string carId_;
   std::string laidOut_;
   bool bound_ = false;
+  bool validityKnown_ = false;
+  std::string validityWarned_;
 };
 
 }  // namespace sheetframe

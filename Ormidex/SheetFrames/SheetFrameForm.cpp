@@ -100,6 +100,9 @@ SheetFrameForm::SheetFrameForm(const SheetFrameProfile& profile, QWidget* owner)
   s.setDayTime = [](double number, int mode) {
     return dmSharedModule != nullptr ? dmSharedModule->SetDayTime(number, mode) : TDateTime(0);
   };
+  s.warn = [](const std::string& text, const std::string& caption) {
+    vcl::MessageBox(kvq::BoxOwner(), text, caption, vcl::MB_OK | vcl::MB_ICONWARNING);
+  };
   s.ask = [](const std::string& question, const std::string& caption) {
     return vcl::MessageBox(kvq::BoxOwner(), question, caption, vcl::MB_YESNO | vcl::MB_ICONQUESTION);
   };
@@ -193,9 +196,11 @@ void SheetFrameForm::BuildControls() {
   if (p.typeHelpContext) vcl::SetHelpContext(cbType, p.helpContext);
   lSheetNum = SheetCaption(gbData, "lSheetNum", "Munkalapszám:");
   meSheetNum = SheetMaskEdit(gbData, "meSheetNum", "99999999;1;_", 8);
-  lOldNum = SheetCaption(gbData, "lOldNum", p.oldNumCaption);
-  meOldNum = SheetMaskEdit(gbData, "meOldNum", "L-00-0000000;0;_", 12);
-  meOldNum->SetCharCase(vcl::ecUpperCase);
+  if (p.Has(Control::OldNum)) {
+    lOldNum = SheetCaption(gbData, "lOldNum", p.oldNumCaption);
+    meOldNum = SheetMaskEdit(gbData, "meOldNum", "L-00-0000000;0;_", 12);
+    meOldNum->SetCharCase(vcl::ecUpperCase);
+  }
   if (p.Has(Control::Agenda)) {
     lAgenda = SheetCaption(gbData, "lAgenda", "Vizsgálati naplószám:");
     cbAgenda = SheetCombo(gbData, "cbAgenda");
@@ -204,16 +209,25 @@ void SheetFrameForm::BuildControls() {
   }
   lAdmin = SheetCaption(gbData, "lAdmin", "Ügyintéző:");
   cbAdmin = SheetCombo(gbData, "cbAdmin");
-  lCause = SheetCaption(gbData, "lCause", "Pótlás oka:");
-  cbCause = SheetCombo(gbData, "cbCause");
+  if (p.Has(Control::Cause)) {
+    lCause = SheetCaption(gbData, "lCause", "Pótlás oka:");
+    cbCause = SheetCombo(gbData, "cbCause");
+  }
   lPlColor = SheetCaption(gbData, "lPlColor", "Plakett színe:");
   cbPlColor = SheetCombo(gbData, "cbPlColor");
-  lValid = SheetCaption(gbData, "lValid", "Érvényesség:");
-  dtpValid = new vcl::TDateEdit(gbData, "dtpValid");
-  SheetInputColour(dtpValid);
-  std::vector<std::pair<QLabel*, QWidget*>> left = {{lType, cbType}, {lSheetNum, meSheetNum}, {lOldNum, meOldNum}};
+  if (p.Has(Control::Valid)) {
+    lValid = SheetCaption(gbData, "lValid", "Érvényesség:");
+    dtpValid = new vcl::TDateEdit(gbData, "dtpValid");
+    SheetInputColour(dtpValid);
+  }
+  std::vector<std::pair<QLabel*, QWidget*>> left = {{lType, cbType}, {lSheetNum, meSheetNum}};
   std::vector<std::pair<QLabel*, QWidget*>> right = {{lCause, cbCause}, {lPlColor, cbPlColor}, {lValid, dtpValid}};
-  if (cbAgenda != nullptr) {
+  if (meOldNum != nullptr) left.push_back({lOldNum, meOldNum});
+  if (!p.Has(Control::OldNum)) {
+    // The first-registration header: the clerk beside the log, the colour beside the sheet.
+    left.insert(left.end(), {{lAgenda, cbAgenda}, {lVerifNum, cbVerifNum}});
+    right = {{nullptr, nullptr}, {nullptr, nullptr}, {lAdmin, cbAdmin}, {lPlColor, cbPlColor}};
+  } else if (cbAgenda != nullptr) {
     left.insert(left.end(), {{lAgenda, cbAgenda}, {lVerifNum, cbVerifNum}});
     right.insert(right.begin(), {lAdmin, cbAdmin});
   } else {
@@ -224,6 +238,7 @@ void SheetFrameForm::BuildControls() {
     data->addWidget(left[i].second, static_cast<int>(i), 1);
   }
   for (size_t i = 0; i < right.size(); ++i) {
+    if (right[i].first == nullptr) continue;
     data->addWidget(right[i].first, static_cast<int>(i), 2);
     data->addWidget(right[i].second, static_cast<int>(i), 3);
   }
@@ -275,6 +290,12 @@ void SheetFrameForm::BuildControls() {
   useValue(Label16, "Label16", "Használat módja:", lUseMode, "lUseMode");
   useValue(Label17, "Label17", "Környezetvédelmi osztály:", lEco, "lEco");
   useValue(Label18, "Label18", "Kiállítás dátuma:", lDate, "lDate");
+  if (p.computedValidity) {
+    Label5 = SheetCaption(gbUse, "Label5", "Érvényesség:");
+    lValidDate = SheetValueLabel(gbUse, "lValidDate");
+    use->addWidget(Label5, 1, 4);
+    use->addWidget(lValidDate, 1, 5);
+  }
   main->addWidget(gbCar);
   main->addWidget(gbUse);
 
@@ -298,16 +319,19 @@ void SheetFrameForm::BuildControls() {
     cbVerifNum->OnChange = [this] { Changed(Control::VerifNum); };
   }
   for (Control c : {Control::Admin, Control::Cause, Control::PlColor})
-    ListOf(c)->OnChange = [this, c] { Changed(c); };
+    if (vcl::TComboBox* box = ListOf(c)) box->OnChange = [this, c] { Changed(c); };
   for (Control c : {Control::SheetNum, Control::OldNum, Control::Km})
-    EditOf(c)->OnChange = [this, c] {
-      if (!showing_) Changed(c);
+    if (QelCustomMaskEdit* edit = EditOf(c))
+      edit->OnChange = [this, c] {
+        if (!showing_) Changed(c);
+      };
+  if (dtpValid != nullptr)
+    dtpValid->OnChange = [this] {
+      if (!showing_) Changed(Control::Valid);
     };
-  dtpValid->OnChange = [this] {
-    if (!showing_) Changed(Control::Valid);
-  };
   meSheetNum->QelOnValidate = [this](const std::string&, int&) { return meSheetNumQelOnValidate(); };
-  meOldNum->QelOnValidate = [this](const std::string&, int&) { return meOldNumQelOnValidate(); };
+  if (meOldNum != nullptr)
+    meOldNum->QelOnValidate = [this](const std::string&, int&) { return meOldNumQelOnValidate(); };
   meKm->QelOnValidate = [this](const std::string&, int&) { return meKmQelOnValidate(); };
   sgTech->OnSelectCell = [this](int col, int row, bool& select) { sgTechSelectCellEx(col, row, select); };
   sgTech->OnGetEditMask = [this](int col, int row, std::string& mask) { sgTechGetEditMask(col, row, mask); };
@@ -352,8 +376,9 @@ void SheetFrameForm::ReadForm() {
     list->index = box->ItemIndex();
   }
   f.sheetNum = meSheetNum->Text();
-  f.oldNum = meOldNum->Text();
+  if (meOldNum != nullptr) f.oldNum = meOldNum->Text();
   f.km = meKm->Text();
+  if (dtpValid == nullptr) return;
   // The picker holds the day; the time of day stays the core's.
   const double day = static_cast<double>(dtpValid->Date());
   if (day != SheetWholeDays(f.valid))
@@ -377,13 +402,16 @@ void SheetFrameForm::ShowForm() {
     box->SetItemIndex(list.index);
     box->setEnabled(list.enabled);
   }
-  if (meOldNum->EditMask() != f.oldNumMask) meOldNum->SetEditMask(f.oldNumMask);
+  if (meOldNum != nullptr && meOldNum->EditMask() != f.oldNumMask) meOldNum->SetEditMask(f.oldNumMask);
   for (Control c : {Control::SheetNum, Control::OldNum, Control::Km}) {
     QelCustomMaskEdit* edit = EditOf(c);
+    if (edit == nullptr) continue;
     const std::string& value = *f.Edit(c);
     if (edit->Text() != value) edit->SetText(value);
   }
-  if (static_cast<double>(dtpValid->Date()) != SheetWholeDays(f.valid)) dtpValid->SetDate(f.valid);
+  if (dtpValid != nullptr && static_cast<double>(dtpValid->Date()) != SheetWholeDays(f.valid))
+    dtpValid->SetDate(f.valid);
+  if (lValidDate != nullptr) lValidDate->setText(vcl::ToQt(f.validText));
   for (const auto& [name, text] : f.labels)
     if (QLabel* label = LabelNamed(name)) label->setText(vcl::ToQt(text));
   lDate->setText(vcl::ToQt(f.date));
@@ -503,11 +531,20 @@ void SheetFrameForm::aVinExecute() { SelectCar("GJ_ALVAZSZAM"); }
 
 bool SheetFrameForm::meSheetNumQelOnValidate() { return SheetFrameCore::SheetNumValid(meSheetNum->Text()); }
 
-bool SheetFrameForm::meOldNumQelOnValidate() { return SheetFrameCore::OldNumValid(meOldNum->Text()); }
+bool SheetFrameForm::meOldNumQelOnValidate() {
+  return meOldNum == nullptr || SheetFrameCore::OldNumValid(meOldNum->Text());
+}
 
 bool SheetFrameForm::meKmQelOnValidate() { return SheetFrameCore::KmValid(meKm->Text()); }
 
-void SheetFrameForm::sgTechSelectCellEx(int, int, bool&) {}
+void SheetFrameForm::sgTechSelectCellEx(int, int, bool&) {
+  if (!core_.Profile().tidiesLeftCell || showing_) return;
+  // The cell being left: the grid's current cell while the event runs.
+  const int col = sgTech->Col(), row = sgTech->Row();
+  SheetForm& f = core_.form;
+  if (col >= 1 && row >= 1 && col < f.grid.cols && row < f.grid.rows) f.grid.SetCell(col, row, sgTech->Cells(col, row));
+  Handle([this, col, row] { core_.TidyCell(col, row); });
+}
 
 void SheetFrameForm::sgTechGetEditMask(int col, int row, std::string& mask) {
   try {

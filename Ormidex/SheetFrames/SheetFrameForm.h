@@ -75,20 +75,23 @@ public:
   vcl::TComboBox* cbType;
   QLabel* lSheetNum;
   QelCustomMaskEdit* meSheetNum;
-  QLabel* lOldNum;
-  QelCustomMaskEdit* meOldNum;
+  QLabel* lOldNum = nullptr;
+  QelCustomMaskEdit* meOldNum = nullptr;
   QLabel* lAgenda = nullptr;
   vcl::TComboBox* cbAgenda = nullptr;
   QLabel* lVerifNum = nullptr;
   vcl::TComboBox* cbVerifNum = nullptr;
   QLabel* lAdmin;
   vcl::TComboBox* cbAdmin;
-  QLabel* lCause;
-  vcl::TComboBox* cbCause;
+  QLabel* lCause = nullptr;
+  vcl::TComboBox* cbCause = nullptr;
   QLabel* lPlColor;
   vcl::TComboBox* cbPlColor;
-  QLabel* lValid;
-  vcl::TDateEdit* dtpValid;
+  QLabel* lValid = nullptr;
+  vcl::TDateEdit* dtpValid = nullptr;
+  // The computed validity of the first-registration frames, on the line of lDate.
+  QLabel* Label5 = nullptr;
+  QLabel* lValidDate = nullptr;
 
   QGroupBox* gbCar;
   QGroupBox* gbUse;

@@ -1,7 +1,9 @@
-// Fills the library's rows of frame types 5 and 6: made with no owner, the log level and the
+// Fills the library's rows of frame types 5, 6 and both variants of 7: made with no owner, the log level and the
 // binding as the exports call them, the clearing before a show and the close request. Linked into
 // the library itself only (its test variant fills every row with recording frames).
 #include "KvqFrames.h"
+#include "frm_ElsoForg.h"
+#include "frm_ElsoForgPar.h"
 #include "frm_IglapPot.h"
 #include "frm_PlakettPot.h"
 
@@ -21,6 +23,8 @@ struct SheetFrameFiller {
   SheetFrameFiller() {
     FillSheetFrameRow(kvq::FrameRows()[KVQ_FRAME_IGLAP_POT], []() -> QWidget* { return new TfrmIglapPot(); });
     FillSheetFrameRow(kvq::FrameRows()[KVQ_FRAME_PLAKETT_POT], []() -> QWidget* { return new TfrmPlakettPot(); });
+    FillSheetFrameRow(kvq::FrameRows()[KVQ_FRAME_ELSO_FORG], []() -> QWidget* { return new TfrmElsoForg(); });
+    FillSheetFrameRow(kvq::FrameRows()[kvq::kSlotElsoForgPar], []() -> QWidget* { return new TfrmElsoForgPar(); });
   }
 } g_sheetFrameFiller;
 

@@ -1,9 +1,11 @@
-// Frame types 5 and 6 driven as a host drives them: libormidex.so bound by the hosts' binder on
+// Frame types 5, 6 and 7 driven as a host drives them: libormidex.so bound by the hosts' binder on
 // the demo station, each frame made, shown, used and closed through the KVQ_ exports.
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
+#include "DbHandler/KeyCoder.h"
+#include "FirstRegistrationStation.h"
 #include "FrameHostFixture.h"
 #include "OrmidexTestHost.h"
 #include "SheetFrameStation.h"
@@ -67,6 +69,99 @@ TEST_P(SheetExports, TheFrameIsMadeOnceShownClearedAndClosed) {
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(Type()));
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  EXPECT_TRUE(sheet->Text().find_first_not_of(' ') == std::string::npos);
+}
+
+// Frame type 7: both variants made by one KVQ_Init, the one shown chosen at each show and hide by
+// the settings' mode, the host's token and the frame parameter.
+class FirstRegistrationExports : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(ormidextest::kTokenSettings);
+    lib = &host.Library();
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  void TearDown() override {
+    vcl::MessageBoxService::Instance().Script({vcl::IDYES});
+    lib->KVQ_DeInit();
+    lib->KVQ_CloseConnection();
+    vcl::MessageBoxService::Instance().Reset();
+  }
+  QWidget* Frame(const char* name) { return host.parent->findChild<QWidget*>(name); }
+  bool Shown(const char* name) {
+    QWidget* frame = Frame(name);
+    return frame != nullptr && !frame->isHidden();
+  }
+  void Start(const std::string& ini, bool identified) {
+    host.WriteEdiIni("[Log]\r\nLevel=0\r\n" + ini);
+    ASSERT_EQ(KVQ_OK, lib->KVQ_ConnectToConnection(host.connection)) << lib->KVQ_GetErrorText();
+    ASSERT_EQ(KVQ_OK, lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_ELSO_FORG))
+        << lib->KVQ_GetErrorText();
+    char token[21] = {};
+    if (identified) {
+      KeyCoder coder;
+      ASSERT_TRUE(coder.IsValid());
+      ASSERT_EQ(0, coder.MakeToken(token, 20));
+    }
+    EXPECT_EQ(identified ? 0 : 2, lib->KVQ_SetKey(token));
+  }
+
+  ormidextest::OrmidexTestHost<sheettest::FirstRegistrationStation> host;
+  const OrmidexFunctions* lib = nullptr;
+};
+
+TEST_F(FirstRegistrationExports, TheVariantFollowsModeTokenAndFrameParameter) {
+  struct Case {
+    const char* ini;
+    bool identified;
+    const char* param;  // KVQ_SetFrameParam(7, 5, …) after the connection; null: none
+    const char* shown;  // null: neither
+  };
+  const std::vector<Case> cases = {
+      {"", false, nullptr, "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=0\r\n", false, nullptr, "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=1\r\n", true, nullptr, "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=1\r\n", false, nullptr, "frmElsoForgPar"},
+      {"[MODE]\r\nELSOFORG_PAR=2\r\n", false, nullptr, nullptr},
+      {"[MODE]\r\nELSOFORG_PAR=2\r\n", true, nullptr, "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=0\r\n", false, "1", "frmElsoForgPar"},
+      {"[MODE]\r\nELSOFORG_PAR=1\r\n", false, "0", "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=1\r\n", false, "yes", "frmElsoForg"},
+      {"[MODE]\r\nELSOFORG_PAR=0\r\n", true, "1", "frmElsoForg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ini) + (c.identified ? " identified" : "") + (c.param ? std::string(" param ") + c.param : ""));
+    Start(c.ini, c.identified);
+    ASSERT_NE(nullptr, Frame("frmElsoForg"));
+    ASSERT_NE(nullptr, Frame("frmElsoForgPar"));
+    if (c.param != nullptr) {
+      EXPECT_EQ(KVQ_OK, lib->KVQ_SetFrameParam(KVQ_FRAME_ELSO_FORG, 5, c.param));
+    }
+    EXPECT_EQ(KVQ_OK, lib->KVQ_ShowFrame(KVQ_FRAME_ELSO_FORG)) << lib->KVQ_GetErrorText();
+    for (const char* name : {"frmElsoForg", "frmElsoForgPar"})
+      EXPECT_EQ(c.shown != nullptr && std::string(c.shown) == name, Shown(name)) << name;
+    EXPECT_EQ(KVQ_OK, lib->KVQ_HideFrame(KVQ_FRAME_ELSO_FORG));
+    EXPECT_FALSE(Shown("frmElsoForg"));
+    EXPECT_FALSE(Shown("frmElsoForgPar"));
+    EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+    EXPECT_EQ(KVQ_OK, lib->KVQ_DeInit());
+    lib->KVQ_CloseConnection();
+  }
+}
+
+TEST_F(FirstRegistrationExports, AClerksNoKeepsTheShownVariantOpen) {
+  Start("[MODE]\r\nELSOFORG_PAR=1\r\n", false);
+  ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(KVQ_FRAME_ELSO_FORG));
+  auto* sheet = Frame("frmElsoForgPar")->findChild<QelCustomMaskEdit*>("meSheetNum");
+  ASSERT_NE(nullptr, sheet);
+  sheet->SetText("12345678");
+  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+  EXPECT_EQ(KVQ_KEPT_OPEN, lib->KVQ_HideFrame(KVQ_FRAME_ELSO_FORG));
+  EXPECT_TRUE(Shown("frmElsoForgPar"));
+  // Shown again: closed first (Yes), then cleared.
+  vcl::MessageBoxService::Instance().Script({vcl::IDYES});
+  EXPECT_EQ(KVQ_OK, lib->KVQ_ShowFrame(KVQ_FRAME_ELSO_FORG));
+  EXPECT_TRUE(Shown("frmElsoForgPar"));
   EXPECT_TRUE(sheet->Text().find_first_not_of(' ') == std::string::npos);
 }
 

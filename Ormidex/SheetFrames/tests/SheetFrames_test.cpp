@@ -173,10 +173,20 @@ TEST(SheetFrameProfiles, EachProfileKeepsItsFramesDifferences) {
     const char* group;
     bool sheets;
     int* flag;
+    size_t required;
+    bool computedValidity;
+    sheetframe::PrintKind print;
   };
+  using sheetframe::PrintKind;
   const std::vector<Case> cases = {
-      {5, "frm_IglapPot", "Igazolólap pótlás", 7000, "I", "00000000000000000000005", true, &gIglapPotPar},
-      {6, "frm_PlakettPot", "Plakett pótlás", 8000, "P", "00000000000000000000006", false, &gPlakettPotPar},
+      {5, "frm_IglapPot", "Igazolólap pótlás", 7000, "I", "00000000000000000000005", true, &gIglapPotPar, 9, false,
+       PrintKind::IssuedCertificate},
+      {6, "frm_PlakettPot", "Plakett pótlás", 8000, "P", "00000000000000000000006", false, &gPlakettPotPar, 7, false,
+       PrintKind::IssuedCertificate},
+      {7, "frm_ElsoForg", "Első forgalomba helyezés", 5100, "E", "00000000000000000000007", true, nullptr, 7, true,
+       PrintKind::FirstRegistration},
+      {7, "frm_ElsoForgPar", "Első forgalomba helyezés", 5100, "F", "00000000000000000000011", true, nullptr, 7, true,
+       PrintKind::IssuedCertificate},
   };
   ASSERT_EQ(cases.size(), SheetFrameProfile::All().size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -195,7 +205,16 @@ TEST(SheetFrameProfiles, EachProfileKeepsItsFramesDifferences) {
     EXPECT_EQ(c.sheets, p.oneKindLoadsLogs);
     EXPECT_EQ(c.flag, p.parameterMode);
     // The completeness check tests the sheet choice only where the frame has one.
-    EXPECT_EQ(c.sheets ? 9u : 7u, p.required.size());
+    EXPECT_EQ(c.required, p.required.size());
+    EXPECT_EQ(c.computedValidity, p.computedValidity);
+    EXPECT_EQ(c.computedValidity, !p.Has(Control::OldNum) && !p.Has(Control::Cause) && !p.Has(Control::Valid));
+    EXPECT_TRUE(c.print == p.print);
+    // Only the parameter variant of type 7 checks the values and derives the value columns.
+    if (c.type == 7) {
+      EXPECT_EQ(std::string(c.letter) == "F", p.checkLimits);
+      EXPECT_EQ(std::string(c.letter) == "F", p.derivesAlways);
+      EXPECT_EQ(std::string(c.letter) == "E", p.clearsAlternative);
+    }
   }
 }
 

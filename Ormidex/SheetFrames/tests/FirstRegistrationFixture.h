@@ -1,0 +1,250 @@
+// The fixtures of the first-registration frames' tests: both frames (frame type 7) in the test's
+// own process on the station of FirstRegistrationStation.h, as one table over the two profiles
+// (GetParam(): the parameter frame), and the same ready to save with its printouts recorded.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include <QLabel>
+
+#include "DbHandler/DbHandler.h"
+#include "FailureLoop.h"
+#include "FirstRegistrationStation.h"
+#include "Frame4Station.h"
+#include "KvqFrames.h"
+#include "KvqGlobals.h"
+#include "PrintServices.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "QelTest.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/EditMask.h"
+#include "Vcl/Help.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+#include "Win/DataFolder.h"
+#include "dm_SharedModule.h"
+#include "frm_ElsoForg.h"
+#include "frm_ElsoForgPar.h"
+
+namespace firstreg {
+
+using sheetframe::SheetFrameCore;
+using sheetframe::SheetFrameForm;
+using sheettest::Code;
+using sheettest::kDiesel;
+using sheettest::kPetrol;
+
+inline std::vector<std::string> Captions(const vcl::TComboBox* box) {
+  std::vector<std::string> items;
+  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
+  return items;
+}
+
+inline int Rows(DbDescription& db, const char* table) {
+  RdmTable t(db, table);
+  t.Select("", 5);
+  int n = 0;
+  while (t.Fetch()) ++n;
+  return n;
+}
+
+inline std::string ProfileName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? std::string("ElsoForgPar") : std::string("ElsoForg");
+}
+
+// GetParam(): the parameter frame.
+class FirstRegistration : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    env.Set("STAVELO_DATA", data.Dir().c_str());
+    win::ResetDataFolder();
+    vcl::MessageBoxService::Instance().Reset();
+    gConnection = station.connection;
+    dmSharedModule = new TdmSharedModule();
+    int handle = station.connection;
+    dmSharedModule->SetDbHandler(handle);
+    frmGepjarmuKereses = &searchDialog;
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
+                                                            std::string& id) {
+      picks.push_back(field + (workOrders ? " 1" : " 0"));
+      id = pickedId;
+      return pickAnswer;
+    };
+    Make();
+  }
+  void TearDown() override {
+    frame.reset();
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+    frmGepjarmuKereses = nullptr;
+    delete dmSharedModule;
+    dmSharedModule = nullptr;
+    gConnection = -1;
+    vcl::MessageBoxService::Instance().Reset();
+    win::ResetDataFolder();
+  }
+  void Make() {
+    frame.reset();
+    if (Par())
+      frame = std::make_unique<TfrmElsoForgPar>();
+    else
+      frame = std::make_unique<TfrmElsoForg>();
+    frame->Init(true);
+    frame->show();
+  }
+  bool Par() const { return GetParam(); }
+  SheetFrameCore& Core() { return frame->Core(); }
+  std::string Group() const { return Par() ? Code(11) : Code(7); }
+  std::string Text(QLabel* label) { return vcl::FromQt(label->text()); }
+
+  std::vector<vcl::MessageBoxRecord> Records() {
+    std::vector<vcl::MessageBoxRecord> records = vcl::MessageBoxService::Instance().Records();
+    vcl::MessageBoxService::Instance().Reset();
+    return records;
+  }
+  std::vector<std::string> Boxes() {
+    std::vector<std::string> texts;
+    for (const vcl::MessageBoxRecord& r : Records()) texts.push_back(r.text);
+    return texts;
+  }
+  void NoBoxes() {
+    const std::vector<std::string> boxes = Boxes();
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
+  }
+  void Choose(const std::string& carId) {
+    pickedId = carId;
+    pickAnswer = true;
+    frame->pmiRegNum->trigger();
+  }
+  void Pick(vcl::TComboBox* box, const std::string& caption) {
+    const int at = box->findText(vcl::ToQt(caption));
+    ASSERT_GE(at, 0) << caption;
+    box->setCurrentIndex(at);
+    emit box->activated(at);
+  }
+  void Type(QelCustomMaskEdit* edit, const std::string& text) { edit->SetText(text); }
+  // Everything the header asks for, on the petrol vehicle's first sheet.
+  void FillAll() {
+    Choose(kPetrol);
+    Type(frame->meSheetNum, "12345678");
+    Pick(frame->cbAgenda, "B0501231000126");
+    Pick(frame->cbVerifNum, "B0000010");
+    Pick(frame->cbAdmin, "Szabó Júlia");
+    Type(frame->meKm, "120000");
+  }
+  bool Lockable(const char* table, const std::string& id) {
+    return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
+  }
+  bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
+  // The server's clock as the frame reads it, fixed at noon of the day.
+  void ServerDay(double yyyymmdd) {
+    Core().services.serverDateTime = [yyyymmdd] { return yyyymmdd * 1000000 + 120000; };
+  }
+  // What the server's day is with `years` added, as lValidDate shows it.
+  std::string InYears(int years) {
+    const std::string now = std::to_string(static_cast<long long>(dmSharedModule->GetServerDateTime()));
+    return std::to_string(std::stoi(now.substr(0, 4)) + years) + "." + now.substr(4, 2) + "." + now.substr(6, 2) + ".";
+  }
+
+  qeltest::EnvGuard env;
+  qeltest::TempDir data{"firstreg"};
+  sheettest::FirstRegistrationStation station;
+  QWidget searchDialog;
+  std::vector<std::string> picks;
+  std::string pickedId;
+  bool pickAnswer = false;
+  std::unique_ptr<SheetFrameForm> frame;
+};
+
+// Another workplace: a connection of its own that takes a lock and keeps it.
+struct OtherWorkplace {
+  explicit OtherWorkplace(clitest::UserStation& station) {
+    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    map.SetConnection(connection);
+    map.OpenAllTablespaces();
+  }
+  bool Lock(const char* table, int32_t number) {
+    RdmTable t(map["NOXKNAPLO"], table);
+    std::string holder;
+    return t.LockRecord(number, holder);
+  }
+  int32_t connection = 0;
+  DbDescMap map;
+};
+
+// A first registration with its header and grid filled, saved as the clerk saves it, both
+// printouts recorded: the first-registration form and the certificate's pages.
+class FirstRegistrationSave : public FirstRegistration {
+protected:
+  void SetUp() override {
+    FirstRegistration::SetUp();
+    CertificatePrintServices recording;
+    recording.CertificatePage = [this](QelMuszMap& printed, int page, int) { Printed(printed, "lap " + std::to_string(page)); };
+    recording.FirstRegistration = [this](QelMuszMap& printed) { Printed(printed, "első forgalomba helyezés"); };
+    saved = PrintServices();
+    SetPrintServices(recording);
+    FillAll();
+    FillRows();
+    ASSERT_TRUE(frame->aSavePrint->Enabled());
+    Boxes();
+  }
+  void TearDown() override {
+    SetPrintServices(saved);
+    FirstRegistration::TearDown();
+  }
+  void Printed(QelMuszMap& printed, const std::string& what) {
+    std::string plate;
+    printed.GetValue("RENDSZAM", &plate);
+    prints.push_back(plate + " " + what);
+    depthAtPrint = Core().FMuszMap.trans.Depth();
+    if (!printError.empty()) throw QelExceptBase(printError.c_str());
+  }
+  void Edit(int col, int row, const std::string& text) {
+    frame->sgTech->SetCells(col, row, text);
+    frame->sgTechSetEditText(col, row, text);
+  }
+  void FillRows() {
+    for (int r = 1; r < frame->sgTech->RowCount(); ++r)
+      if (!frame->sgTech->DisabledCell(2, r)) Edit(2, r, "1234");
+  }
+  void Press() { frame->aSavePrint->Execute(); }
+  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
+  std::string SheetField(const char* field) {
+    RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
+    t["TAN_ID"] = sheettest::kSheetB10;
+    return t.Find("TAN_ID") ? static_cast<std::string>(t[field]) : std::string("?");
+  }
+  std::string Value(const char* field) {
+    std::string v;
+    Core().FMuszMap.GetValue(field, &v);
+    return v;
+  }
+  // Nothing stored, the form and both locks kept.
+  void NothingStored(int headers) {
+    EXPECT_EQ(headers, Headers());
+    EXPECT_TRUE(prints.empty());
+    EXPECT_EQ("ABC123", Text(frame->lRegNum));
+    EXPECT_NE(-1, Core().FCarLock);
+    EXPECT_NE(-1, Core().FSheetLock);
+    EXPECT_TRUE(GridLaidOut());
+    EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+  }
+  // The right printout for the frame, after the commit.
+  std::vector<std::string> ExpectedPrints() {
+    return {Par() ? "ABC123 lap 3" : "ABC123 első forgalomba helyezés"};
+  }
+
+  CertificatePrintServices saved;
+  std::vector<std::string> prints;
+  int depthAtPrint = -1;
+  std::string printError;
+};
+
+}  // namespace firstreg
