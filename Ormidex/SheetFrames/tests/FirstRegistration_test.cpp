@@ -70,8 +70,8 @@ TEST_P(FirstRegistration, EachFrameOffersTheKindsOfItsOwnLetter) {
     std::string car, plate, plainKind, parKind, log;
   };
   const std::vector<Case> cases = {
-      {kPetrol, "ABC123", "Adminisztratív tanúsítvány 10", "Adminisztratív tanúsítvány 15", "B0501231000126"},
-      {kDiesel, "DEF456", "Adminisztratív tanúsítvány 11", "Adminisztratív tanúsítvány 16", "D0501231000126"},
+      {kPetrol, "ABC123", "Tanúsítvány első forgalomba helyezéshez", "Adminisztratív tanúsítvány 15", "B0501231000126"},
+      {kDiesel, "DEF456", "Tanúsítvány első forgalomba helyezéshez", "Adminisztratív tanúsítvány 16", "D0501231000126"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.plate);
@@ -86,7 +86,7 @@ TEST_P(FirstRegistration, EachFrameOffersTheKindsOfItsOwnLetter) {
     EXPECT_FALSE(GridLaidOut());
     EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
     EXPECT_FALSE(frame->cbPlColor->isEnabled());
-    EXPECT_EQ("Kék", frame->cbPlColor->Text());
+    EXPECT_EQ("Zöld", frame->cbPlColor->Text());
     EXPECT_EQ("____", Text(frame->lValidDate));
   }
 }
@@ -559,7 +559,7 @@ TEST_P(FirstRegistrationSave, TheMapGetsTheFortyFiveFieldsInTheirOrder) {
       {"HENGERURTARTALOM", "1598"},
       {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
       {"IGAZOLOLAP_SZAM", "B0000010"},
-      {"PLAKETT_SZIN", "Kék"},
+      {"PLAKETT_SZIN", "Zöld"},
       {"PLAKETT_SZIN_ID", Code(1)},
       {"ERVENYESSEG_IDO", InYears(2)},
       {"TANUSITVANYADO_NEV", "Szabó Júlia"},
