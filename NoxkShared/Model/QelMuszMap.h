@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "CarData.h"
@@ -210,6 +211,23 @@ public:
                                  std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
 
+  // Where the field-type check looks: the checked flags, the fields' type codes and one type's
+  // cells, cell types, cell-field types and values (null when absent).
+  struct FieldTypeSources {
+    const ModelSubkeys* flags = nullptr;
+    const ModelSubkeys* codes = nullptr;
+    const ModelSubkeys* cells = nullptr;
+    const ModelSubkeys* cellTypes = nullptr;
+    const ModelSubkeys* fieldTypes = nullptr;
+    const ModelSubkeys* values = nullptr;
+  };
+  FieldTypeSources FieldTypeSourcesOf(const ModelKeys* typeKeys);
+  // The same check with the places looked up once for all the fields of a type.
+  bool CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field, std::string& firstMin,
+                                 std::string& firstMax, std::string& secondMin, std::string& secondMax,
+                                 std::string& normalValue, std::string& gasValue,
+                                 std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
+
   // Judges one measurement type's measured values against its limits; reasons are appended (the
   // message of a wrong definition replaces them) and the mode flags are only ever raised.
   bool EvaluateLimits(ModelCategories::iterator type, const std::string& normalId, const std::string& gasId,
@@ -285,6 +303,47 @@ public:
   // The same walk over a serial set and a setter (the map's, or a test's).
   static void ChooseInstrumentSerial(const std::set<std::string>& serials,
                                      const std::function<bool(const std::string&)>& offer);
+
+  // While a check runs, a field read by name answers from what the first read of the field
+  // found: a write of the field forgets it, a write of a subjective-check field or a special
+  // field forgets every read, and a change of the map's layout (its generation) as well.
+  class FieldReadScope {
+  public:
+    explicit FieldReadScope(QelMuszMap& map) : map_(map) { ++map_.fieldReads.depth; }
+    ~FieldReadScope() {
+      if (--map_.fieldReads.depth == 0) map_.fieldReads.values.clear();
+    }
+    FieldReadScope(const FieldReadScope&) = delete;
+    FieldReadScope& operator=(const FieldReadScope&) = delete;
+
+  private:
+    QelMuszMap& map_;
+  };
+  struct FieldRead {
+    int outcome = 0;  // 0 found, 1 not found, 2 found without a type
+    std::string value;
+  };
+  struct FieldReads {
+    int depth = 0;
+    uint64_t generation = 0;
+    std::unordered_map<std::string, FieldRead> values;
+  };
+  // The reads kept, or null outside a scope.
+  std::unordered_map<std::string, FieldRead>* KeptFieldReads() {
+    if (fieldReads.depth == 0) return nullptr;
+    if (fieldReads.generation != Generation()) {
+      fieldReads.values.clear();
+      fieldReads.generation = Generation();
+    }
+    return &fieldReads.values;
+  }
+  void ForgetFieldRead(const std::string& name) {
+    if (fieldReads.depth > 0) fieldReads.values.erase(name);
+  }
+  void ForgetFieldReads() { fieldReads.values.clear(); }
+
+private:
+  FieldReads fieldReads;
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.

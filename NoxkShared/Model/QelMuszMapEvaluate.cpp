@@ -52,10 +52,14 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   std::map<int, std::string> valuesByType;
   LimitOrigins origins;
   ModelKeys& keys = type->second;
-  for (const auto& entry : keys["CELLAMEZOK"])
-    if (!CheckFieldTypeDefinitions(type->first, entry, firstMin, firstMax, secondMin, secondMax, normal, gas,
-                                   valuesByType, origins, text))
-      return false;
+  const ModelSubkeys& cellFields = keys["CELLAMEZOK"];
+  if (!cellFields.empty()) {
+    const FieldTypeSources sources = FieldTypeSourcesOf(&keys);
+    for (const auto& entry : cellFields)
+      if (!CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normal, gas,
+                                     valuesByType, origins, text))
+        return false;
+  }
   const std::string minimum = Bound(firstMin, origins.firstMin, secondMin, origins.secondMin);
   const std::string maximum = Bound(firstMax, origins.firstMax, secondMax, origins.secondMax);
   if (!valuesByType.empty()) return true;
@@ -127,6 +131,8 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
 }
 
 bool QelMuszMap::Evaluate(std::string& text) {
+  // The per-type checks read the same fields again for every type.
+  FieldReadScope reads(*this);
   const std::string kind = GetTanusitvanyTipus();
   if (IsOneOf(kind, {1, 2, 3, 4, 5})) {
     for (const char* section : kSections)

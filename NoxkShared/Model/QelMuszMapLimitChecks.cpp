@@ -6,7 +6,6 @@
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
-using evalcheck::Entry;
 using evalcheck::Id;
 using evalcheck::Read;
 
@@ -118,26 +117,59 @@ bool QelMuszMap::CheckMeasureType26(bool& evaluateLimits) {
   return true;
 }
 
+QelMuszMap::FieldTypeSources QelMuszMap::FieldTypeSourcesOf(const ModelKeys* typeKeys) {
+  static const std::string kCells = "CELLAMEZOK", kCellTypes = "CELLAK", kFieldTypes = "CELLAMEZO_TIPUSOK",
+                           kValues = "CELLAMEZOK_ADATAI", kChecked = "ELLENORIZENDO", kCodes = "MEZOTIPUSOK",
+                           kFlags = "MEZONEVEK";
+  FieldTypeSources sources;
+  {
+    // The checked-field look-up creates the flags' key, as it always did.
+    QuietScope quiet(*this);
+    sources.flags = &CreateKey(kChecked, kFlags);
+  }
+  sources.codes = std::as_const(*this).FindKey(kChecked, kCodes);
+  if (typeKeys != nullptr) {
+    auto find = [typeKeys](const std::string& key) -> const ModelSubkeys* {
+      const auto k = typeKeys->find(key);
+      return k == typeKeys->end() ? nullptr : &k->second;
+    };
+    sources.cells = find(kCells);
+    sources.cellTypes = find(kCellTypes);
+    sources.fieldTypes = find(kFieldTypes);
+    sources.values = find(kValues);
+  }
+  return sources;
+}
+
 bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const ModelSubkeys::value_type& entry,
                                            std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                            std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                            std::map<int, std::string>& valuesByType, LimitOrigins& origins,
                                            std::string& err) {
-  const std::string& field = entry.first;
-  if (!IsCheckedField(field)) return true;
-  static const ModelKeys none;
-  const ModelKeys* typeKeys = std::as_const(*this).FindCategory(typeKey);
-  const ModelKeys& keys = typeKeys ? *typeKeys : none;
+  if (!IsCheckedField(entry.first)) return true;
+  const FieldTypeSources sources = FieldTypeSourcesOf(std::as_const(*this).FindCategory(typeKey));
+  return CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normalValue,
+                                   gasValue, valuesByType, origins, err);
+}
+
+bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field,
+                                           std::string& firstMin, std::string& firstMax, std::string& secondMin,
+                                           std::string& secondMax, std::string& normalValue, std::string& gasValue,
+                                           std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                                           std::string& err) {
+  static const std::string empty;
   // Read in place: nothing below changes the map.
-  static const std::string kCells = "CELLAMEZOK", kCellTypes = "CELLAK", kFieldTypes = "CELLAMEZO_TIPUSOK",
-                           kValues = "CELLAMEZOK_ADATAI", kChecked = "ELLENORIZENDO", kCodes = "MEZOTIPUSOK";
-  static const std::string noCode;
-  const std::string& cell = Entry(keys, kCells, field);
-  const std::string& cellType = Entry(keys, kCellTypes, cell);
-  const std::string& fieldType = Entry(keys, kFieldTypes, field);
-  const std::string& value = Entry(keys, kValues, field);
-  const std::string* codeText = std::as_const(*this).FindValue(kChecked, kCodes, field);
-  const std::string& code = codeText ? *codeText : noCode;
+  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string& {
+    if (subkeys == nullptr) return empty;
+    const auto s = subkeys->find(subkey);
+    return s == subkeys->end() ? empty : s->second;
+  };
+  if (at(sources.flags, field) != "1") return true;
+  const std::string& cell = at(sources.cells, field);
+  const std::string& cellType = at(sources.cellTypes, cell);
+  const std::string& fieldType = at(sources.fieldTypes, field);
+  const std::string& value = at(sources.values, field);
+  const std::string& code = at(sources.codes, field);
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
 

@@ -41,6 +41,7 @@ bool QelMuszMap::Validate(std::string& text) {
 }
 
 bool QelMuszMap::CheckMissingData(std::string& text) {
+  FieldReadScope reads(*this);
   text.clear();
   // Measurement type id -> the first value among its checked limit and value fields.
   std::map<std::string, std::string> perType;

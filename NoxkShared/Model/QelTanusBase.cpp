@@ -137,7 +137,10 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
   logger.LogText(kSetBanner);
   logger.LogParam(4, field.c_str(), value.c_str(), 8, 0, "");
 
-  if (const int rule = ApplyVirtualField(map, field, value, err, true); rule > 0) {
+  const int rule = ApplyVirtualField(map, field, value, err, true);
+  // A special field's rule writes more of the map than the field.
+  if (rule >= 0) map.ForgetFieldReads();
+  if (rule > 0) {
     return false;
   } else if (rule < 0 && !SetDictionaryText(map, field, value, err)) {
     return false;
@@ -209,6 +212,9 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
     if (!GetFieldType(map, name, &type)) return Fail(err, "Nem létező adattípus!");
     if (type == 8) EncodeLineBreaks(&encoded);
   }
+  // Fields may share a subjective check's value; other fields hold their own.
+  if (svtId != nullptr) map.ForgetFieldReads();
+  else map.ForgetFieldRead(name);
   if (svtId != nullptr) m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId) = value;
   for (std::string* place : typed) *place = encoded;
   return true;
@@ -217,6 +223,33 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
 bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) {
   logger.LogText(kGetBanner);
   logger.LogParam(2, name.c_str(), "", 8, 0, "");
+  auto* kept = map.KeptFieldReads();
+  if (kept != nullptr) {
+    if (const auto read = kept->find(name); read != kept->end()) {
+      *out = read->second.value;
+      if (read->second.outcome == 2) {
+        logger.LogText("A mező típusa nem meghatározható!");
+        logger.LogText(kGetFailed);
+        return false;
+      }
+      if (read->second.outcome == 1) {
+        logger.LogText(kGetFailed);
+        return false;
+      }
+      logger.LogText("Visszatérés:");
+      logger.LogText(out->c_str());
+      logger.LogText(kGetDone);
+      return true;
+    }
+  }
+  const int outcome = ReadData(map, name, out);
+  // Kept only now: the read itself may have moved the generation on.
+  if (kept != nullptr && (kept = map.KeptFieldReads()) != nullptr)
+    kept->emplace(std::move(name), QelMuszMap::FieldRead{outcome, *out});
+  return outcome == 0;
+}
+
+int QelTanusBase::ReadData(QelMuszMap& map, const std::string& name, std::string* out) {
   out->clear();
   ModelMap& m = map;
   ModelMap::QuietScope quiet(m);
@@ -232,14 +265,14 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   // The last type in map order that holds the field gives it.
   const auto holders = grid::CellFieldHolders(m);
   if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
-    if (!typeOrFail()) return false;
+    if (!typeOrFail()) return 2;
     *out = *cells->second.back();
     if (type == 8) DecodeLineBreaks(out);
     found = true;
   }
   if (!found) {
     if (const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name)) {
-      if (!typeOrFail()) return false;
+      if (!typeOrFail()) return 2;
       *out = m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId);
       if (type == 8) DecodeLineBreaks(out);
       found = true;
@@ -247,7 +280,7 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   }
   if (!found) {
     if (const std::string* v = FindSubkey(m.CreateKey("ADATOK", "ERTEKEK"), name)) {
-      if (!typeOrFail()) return false;
+      if (!typeOrFail()) return 2;
       *out = *v;
       if (type == 8) DecodeLineBreaks(out);
       if (*out == "-") out->clear();
@@ -257,10 +290,10 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   *out = records::TrimBlanks(*out);
   if (!found) {
     logger.LogText(kGetFailed);
-    return false;
+    return 1;
   }
   logger.LogText("Visszatérés:");
   logger.LogText(out->c_str());
   logger.LogText(kGetDone);
-  return true;
+  return 0;
 }

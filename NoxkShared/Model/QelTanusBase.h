@@ -287,6 +287,8 @@ private:
   // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
   bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  // The read behind GetData: 0 found, 1 no such field, 2 a field without a type.
+  int ReadData(QelMuszMap& map, const std::string& name, std::string* out);
   bool Fail(std::string* err, const char* text);
   void LogFailure(const char* line, const std::string* err);
   int PrintLoaded(QelMuszMap& map, const std::string& haId, bool lambda, std::string* err, bool pages);
