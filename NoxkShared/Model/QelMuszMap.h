@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -216,6 +217,9 @@ public:
   struct FieldTypeSources {
     const ModelSubkeys* flags = nullptr;
     const ModelSubkeys* codes = nullptr;
+    // The same two hashed, when the grid's index holds them.
+    const std::unordered_map<std::string_view, const std::string*>* hashedFlags = nullptr;
+    const std::unordered_map<std::string_view, const std::string*>* hashedCodes = nullptr;
     const ModelSubkeys* cells = nullptr;
     const ModelSubkeys* cellTypes = nullptr;
     const ModelSubkeys* fieldTypes = nullptr;

@@ -3,6 +3,7 @@
 // check that sorts a cell field's value into the slots of the limit evaluation.
 #include <utility>
 
+#include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
@@ -128,6 +129,9 @@ QelMuszMap::FieldTypeSources QelMuszMap::FieldTypeSourcesOf(const ModelKeys* typ
     sources.flags = &CreateKey(kChecked, kFlags);
   }
   sources.codes = std::as_const(*this).FindKey(kChecked, kCodes);
+  sources.hashedFlags = grid::HashedSubkeys(*this, &grid::Index::checkedFlags, *sources.flags);
+  if (sources.codes != nullptr)
+    sources.hashedCodes = grid::HashedSubkeys(*this, &grid::Index::fieldTypeTexts, *sources.codes);
   if (typeKeys != nullptr) {
     auto find = [typeKeys](const std::string& key) -> const ModelSubkeys* {
       const auto k = typeKeys->find(key);
@@ -164,12 +168,18 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, cons
     const auto s = subkeys->find(subkey);
     return s == subkeys->end() ? empty : s->second;
   };
-  if (at(sources.flags, field) != "1") return true;
+  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
+                        const std::string& subkey) -> const std::string& {
+    if (hashed == nullptr) return at(subkeys, subkey);
+    const auto s = hashed->find(subkey);
+    return s == hashed->end() ? empty : *s->second;
+  };
+  if (hashedAt(sources.flags, sources.hashedFlags, field) != "1") return true;
   const std::string& cell = at(sources.cells, field);
   const std::string& cellType = at(sources.cellTypes, cell);
   const std::string& fieldType = at(sources.fieldTypes, field);
   const std::string& value = at(sources.values, field);
-  const std::string& code = at(sources.codes, field);
+  const std::string& code = hashedAt(sources.codes, sources.hashedCodes, field);
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
 

@@ -287,6 +287,9 @@ private:
   // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
   bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  // The walk behind FindCell.
+  bool WalkToCell(QelMuszMap& map, const std::string& group, const std::string& mtipId, const std::string& columnId,
+                  std::vector<std::string>& fields);
   // The read behind GetData: 0 found, 1 no such field, 2 a field without a type.
   int ReadData(QelMuszMap& map, const std::string& name, std::string* out);
   bool Fail(std::string* err, const char* text);

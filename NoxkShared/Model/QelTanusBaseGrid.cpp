@@ -162,6 +162,21 @@ bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column,
 
 bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
                             std::vector<std::string>& fields) {
+  // The answer is made of the index's answers only, so it is kept with them. The key's parts are
+  // told apart by their lengths.
+  const std::string key = std::to_string(group.size()) + ':' + group + std::to_string(mtipId.size()) + ':' + mtipId +
+                          columnId;
+  const auto found = grid::Indexed<std::vector<std::string>>(map, grid::Walk::FoundCell, key, 0, [&] {
+    std::vector<std::string> walked;
+    if (!WalkToCell(map, group, mtipId, columnId, walked)) walked.clear();
+    return walked;
+  });
+  fields = *found;
+  return !fields.empty();
+}
+
+bool QelTanusBase::WalkToCell(QelMuszMap& map, const std::string& group, const std::string& mtipId,
+                              const std::string& columnId, std::vector<std::string>& fields) {
   const int columns = GetGroupColCount(map, group);
   fields.clear();
   int column = 0;
