@@ -20,7 +20,7 @@ std::string LimitInForce(QelMuszMap& map, const std::string& factory, const std:
 }
 
 struct Speed {
-  const char* field;
+  std::string field;
   const char* message;
 };
 
@@ -70,9 +70,11 @@ bool QelMuszMap::CheckGovernedSpeedLimits(std::string, bool, std::string& text, 
       {"G_LESZABALYOZAS_N1", "A Leszabályozás (min-1) N-1-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
       {"G_LESZABALYOZAS_N2", "A Leszabályozás (min-1) N-2-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
   };
+  static const std::string kFactoryMin = "GY_LESZABALYOZAS_MIN", kRegulationMin = "F_LESZABALYOZAS_MIN",
+                           kFactoryMax = "GY_LESZABALYOZAS_MAX", kRegulationMax = "F_LESZABALYOZAS_MAX";
   evaluateLimits = true;
-  const std::string lower = LimitInForce(*this, "GY_LESZABALYOZAS_MIN", "F_LESZABALYOZAS_MIN");
-  const std::string upper = LimitInForce(*this, "GY_LESZABALYOZAS_MAX", "F_LESZABALYOZAS_MAX");
+  const std::string lower = LimitInForce(*this, kFactoryMin, kRegulationMin);
+  const std::string upper = LimitInForce(*this, kFactoryMax, kRegulationMax);
   bool failed = false;
   auto checkMode = [&](const Speed (&speeds)[4], const char* resultField) {
     bool measured = false;

@@ -220,7 +220,7 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   return true;
 }
 
-bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) {
+bool QelTanusBase::GetData(QelMuszMap& map, const std::string& name, std::string* out) {
   logger.LogText(kGetBanner);
   logger.LogParam(2, name.c_str(), "", 8, 0, "");
   auto* kept = map.KeptFieldReads();
@@ -245,7 +245,7 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   const int outcome = ReadData(map, name, out);
   // Kept only now: the read itself may have moved the generation on.
   if (kept != nullptr && (kept = map.KeptFieldReads()) != nullptr)
-    kept->emplace(std::move(name), QelMuszMap::FieldRead{outcome, *out});
+    kept->emplace(name, QelMuszMap::FieldRead{outcome, *out});
   return outcome == 0;
 }
 

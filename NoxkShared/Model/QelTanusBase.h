@@ -56,7 +56,7 @@ public:
 
   // Fields by name.
   bool SetData(QelMuszMap& map, const char* name, std::string value, std::string* err);
-  bool GetData(QelMuszMap& map, std::string name, std::string* out);
+  bool GetData(QelMuszMap& map, const std::string& name, std::string* out);
   bool GetFieldType(QelMuszMap& map, std::string name, int* type);
   bool SetHashMark(QelMuszMap& map, std::string name, bool mark);
 
