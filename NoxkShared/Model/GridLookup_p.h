@@ -71,8 +71,7 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk {
-  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt,
-  FoundCell
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt
 };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
@@ -93,6 +92,8 @@ using SubkeyView = std::unordered_map<std::string_view, const std::string*>;
 
 struct Index {
   std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
+  // FindCell's answers by group, type and column.
+  std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>> foundCells;
   std::shared_ptr<const SubkeyView> checkedFlags;
   std::shared_ptr<const SubkeyView> fieldTypeTexts;
   std::shared_ptr<const FieldHolders> fields;

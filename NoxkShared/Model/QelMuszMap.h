@@ -61,7 +61,7 @@ public:
   using QelTanusBase::SetData;
   bool SetValue(const char* name, std::string value, std::string* err);
   bool GetValue(std::string name, std::string* out) override;
-  bool GetFieldType(std::string name, int* type);
+  bool GetFieldType(const std::string& name, int* type);
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
@@ -150,20 +150,20 @@ public:
   using QelTanusBase::GetSubjOrder;
 
   // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
-  bool IsDictionaryEidField(std::string field);
-  bool GetDictionaryTextField(std::string eidField, std::string& textField);
-  bool GetDictionaryValue(std::string itemId, std::string& text);
+  bool IsDictionaryEidField(const std::string& field);
+  bool GetDictionaryTextField(const std::string& eidField, std::string& textField);
+  bool GetDictionaryValue(const std::string& itemId, std::string& text);
   // Whether the name is a cell field of some measurement type, shown or not.
-  bool IsCellField(std::string name);
+  bool IsCellField(const std::string& name);
 
   // Evaluation: look-ups of measurement types, groups and EID companions; the first match in
   // name order wins and an out text keeps its content on a miss unless said otherwise.
   bool GetMeasureTypeCaption(std::string mtipId, std::string& caption);
-  bool GetFieldMeasureType(std::string field, std::string& mtipId);
+  bool GetFieldMeasureType(const std::string& field, std::string& mtipId);
   bool GetMeasureTypeGroup(std::string mtipId, std::string& group);
   bool HasEidCompanion(std::string field);
   // Both empty the out text first.
-  bool GetEidCompanion(std::string field, std::string& companion);
+  bool GetEidCompanion(const std::string& field, std::string& companion);
   bool GetDictionaryEid(std::string field, std::string& companion);
   // Sets the EID companion of every field of type 6 or 18 behind the cell to the item id; true
   // when one was set and every field behind the cell has a type.

@@ -41,7 +41,6 @@ bool QelMuszMap::Validate(std::string& text) {
 }
 
 bool QelMuszMap::CheckMissingData(std::string& text) {
-  FieldReadScope reads(*this);
   text.clear();
   // Measurement type id -> the first value among its checked limit and value fields.
   std::map<std::string, std::string> perType;
@@ -54,7 +53,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
   }
   for (const std::string& field : names) {
     std::string value;
-    GetValue(field, &value);
+    GetData(*this, field, &value);
     if (IsCellField(field)) {
       int code = -1;
       if (!GetFieldType(field, &code)) {

@@ -96,7 +96,7 @@ int QelTanusBase::SetLogLevel(int level) {
 
 int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 
-bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
+bool QelTanusBase::GetFieldType(QelMuszMap& map, const std::string& name, int* type) {
   *type = -1;
   ModelMap::QuietScope quiet(map);
   if (const auto codes = grid::FieldTypeCodes(map, map)) {
@@ -195,13 +195,13 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
   // Field values hold no part of the grid's layout.
   ModelMap::QuietScope quiet(m);
-  const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
+  const std::string* svtId = m.FindValue(kSubjective, kNames, name);
   std::vector<std::string*> typed;
   const auto holders = grid::CellFieldHolders(m);
   if (const auto found = holders->find(name); found != holders->end()) typed = found->second;
   // The certificate data are looked at by index only when no other place holds the field.
-  ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey("ADATOK", "ERTEKEK")
-                                                          : m.FindKey("ADATOK", "ERTEKEK");
+  ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey(kData, kValues) : m.FindKey(kData, kValues);
   if (data != nullptr)
     if (std::string* v = FindSubkey(*data, name)) typed.push_back(v);
   if (svtId == nullptr && typed.empty()) return Fail(err, "Ismeretlen virtuális mezőnév!");
@@ -215,7 +215,7 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   // Fields may share a subjective check's value; other fields hold their own.
   if (svtId != nullptr) map.ForgetFieldReads();
   else map.ForgetFieldRead(name);
-  if (svtId != nullptr) m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId) = value;
+  if (svtId != nullptr) m.CreateValue(kSubjective, kValues, *svtId) = value;
   for (std::string* place : typed) *place = encoded;
   return true;
 }
@@ -253,6 +253,7 @@ int QelTanusBase::ReadData(QelMuszMap& map, const std::string& name, std::string
   out->clear();
   ModelMap& m = map;
   ModelMap::QuietScope quiet(m);
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
   bool found = false;
   int type = -1;
   auto typeOrFail = [&]() {
@@ -271,15 +272,15 @@ int QelTanusBase::ReadData(QelMuszMap& map, const std::string& name, std::string
     found = true;
   }
   if (!found) {
-    if (const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name)) {
+    if (const std::string* svtId = m.FindValue(kSubjective, kNames, name)) {
       if (!typeOrFail()) return 2;
-      *out = m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId);
+      *out = m.CreateValue(kSubjective, kValues, *svtId);
       if (type == 8) DecodeLineBreaks(out);
       found = true;
     }
   }
   if (!found) {
-    if (const std::string* v = FindSubkey(m.CreateKey("ADATOK", "ERTEKEK"), name)) {
+    if (const std::string* v = FindSubkey(m.CreateKey(kData, kValues), name)) {
       if (!typeOrFail()) return 2;
       *out = *v;
       if (type == 8) DecodeLineBreaks(out);
