@@ -177,9 +177,10 @@ bool QelMuszMap::GetDictionaryValue(const std::string& itemId, std::string& text
   QuietScope quiet(*this);
   text.clear();
   if (itemId.empty()) return true;
-  ModelKeys* dictionaries = FindCategory("SZOTARAK");
+  static const std::string kDictionaries = "SZOTARAK", kTexts = "ERTEKEK";
+  ModelKeys* dictionaries = FindCategory(kDictionaries);
   if (dictionaries == nullptr) return false;
-  const std::string* value = FindSubkey((*dictionaries)["ERTEKEK"], itemId);
+  const std::string* value = FindSubkey((*dictionaries)[kTexts], itemId);
   if (value == nullptr) return false;
   text = *value;
   return true;

@@ -153,7 +153,14 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
 bool QelTanusBase::SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value,
                                      std::string* err) {
   std::string textField;
-  if (!map.IsDictionaryEidField(name) || !map.GetDictionaryTextField(name, textField)) return true;
+  if (const auto texts = grid::DictionaryEidTexts(map, map)) {
+    // The index answers both questions below in one look-up.
+    const auto found = texts->find(name);
+    if (found == texts->end()) return true;
+    textField = found->second;
+  } else if (!map.IsDictionaryEidField(name) || !map.GetDictionaryTextField(name, textField)) {
+    return true;
+  }
   std::string text;
   if (!map.GetDictionaryValue(value, text)) return Fail(err, "Nem létező szótárazonosító");
   if (!SetData(map, textField.c_str(), text, err)) {
@@ -197,26 +204,34 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   ModelMap::QuietScope quiet(m);
   static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
   const std::string* svtId = m.FindValue(kSubjective, kNames, name);
-  std::vector<std::string*> typed;
   const auto holders = grid::CellFieldHolders(m);
-  if (const auto found = holders->find(name); found != holders->end()) typed = found->second;
+  const std::vector<std::string*>* cells = nullptr;
+  if (const auto found = holders->find(name); found != holders->end() && !found->second.empty()) cells = &found->second;
   // The certificate data are looked at by index only when no other place holds the field.
-  ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey(kData, kValues) : m.FindKey(kData, kValues);
-  if (data != nullptr)
-    if (std::string* v = FindSubkey(*data, name)) typed.push_back(v);
-  if (svtId == nullptr && typed.empty()) return Fail(err, "Ismeretlen virtuális mezőnév!");
+  ModelSubkeys* data = svtId == nullptr && cells == nullptr ? &m.CreateKey(kData, kValues) : m.FindKey(kData, kValues);
+  std::string* dataPlace = data != nullptr ? FindSubkey(*data, name) : nullptr;
+  const bool typed = cells != nullptr || dataPlace != nullptr;
+  if (svtId == nullptr && !typed) return Fail(err, "Ismeretlen virtuális mezőnév!");
 
-  std::string encoded = value;
-  if (!typed.empty()) {
+  std::string encoded;
+  bool lines = false;
+  if (typed) {
     int type = -1;
     if (!GetFieldType(map, name, &type)) return Fail(err, "Nem létező adattípus!");
-    if (type == 8) EncodeLineBreaks(&encoded);
+    if (type == 8) {
+      encoded = value;
+      EncodeLineBreaks(&encoded);
+      lines = true;
+    }
   }
+  const std::string& placed = lines ? encoded : value;
   // Fields may share a subjective check's value; other fields hold their own.
   if (svtId != nullptr) map.ForgetFieldReads();
   else map.ForgetFieldRead(name);
   if (svtId != nullptr) m.CreateValue(kSubjective, kValues, *svtId) = value;
-  for (std::string* place : typed) *place = encoded;
+  if (cells != nullptr)
+    for (std::string* place : *cells) *place = placed;
+  if (dataPlace != nullptr) *dataPlace = placed;
   return true;
 }
 
