@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -86,8 +87,15 @@ struct TypeIds {
   size_t firstMissing = SIZE_MAX;
 };
 
+// One key's subkeys hashed by name, pointing at the map's own entries.
+using SubkeyView = std::unordered_map<std::string_view, const std::string*>;
+
 struct Index {
   std::map<std::tuple<Walk, std::string, int>, std::shared_ptr<const void>> answers;
+  // FindCell's answers by group, type and column.
+  std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>> foundCells;
+  std::shared_ptr<const SubkeyView> checkedFlags;
+  std::shared_ptr<const SubkeyView> fieldTypeTexts;
   std::shared_ptr<const FieldHolders> fields;
   std::shared_ptr<const FieldTypes> fieldTypes;
   std::shared_ptr<const TypeIds> typeIds;
@@ -240,6 +248,22 @@ inline std::shared_ptr<const std::unordered_map<std::string, int>> FieldTypeCode
   for (const auto& [field, text] : *types) made->emplace(field, FieldTypeCode(text));
   map.Derived<Index>().typeCodes = made;
   return made;
+}
+
+// The subkeys of one key of the map (the same key for a slot in every call) hashed by name while
+// the generation stands; null when the walks are asked for. A view that lost count of the
+// subkeys is made again.
+inline const SubkeyView* HashedSubkeys(ModelMap& map, std::shared_ptr<const SubkeyView> Index::*slot,
+                                       const ModelSubkeys& subkeys) {
+  if (!IndexEnabled()) return nullptr;
+  std::shared_ptr<const SubkeyView>& known = map.Derived<Index>().*slot;
+  if (!known || known->size() != subkeys.size()) {
+    auto made = std::make_shared<SubkeyView>();
+    made->reserve(subkeys.size());
+    for (const auto& [subkey, value] : subkeys) made->emplace(subkey, &value);
+    known = std::move(made);
+  }
+  return known.get();
 }
 
 // A cell field's value written or read through creating access inside a QuietScope: a new entry

@@ -42,7 +42,7 @@ bool QelMuszMap::SetValue(const char* name, std::string value, std::string* err)
 
 bool QelMuszMap::GetValue(std::string name, std::string* out) { return GetData(*this, name, out); }
 
-bool QelMuszMap::GetFieldType(std::string name, int* type) { return QelTanusBase::GetFieldType(*this, name, type); }
+bool QelMuszMap::GetFieldType(const std::string& name, int* type) { return QelTanusBase::GetFieldType(*this, name, type); }
 
 bool QelMuszMap::SetMeasureTypeVisible(std::string mtipId, bool hide) {
   return QelTanusBase::SetMeasureTypeVisible(*this, mtipId, hide);
@@ -144,7 +144,7 @@ bool QelMuszMap::GetSubjResultCode(std::string field, std::string& code) {
   return !code.empty();
 }
 
-bool QelMuszMap::IsDictionaryEidField(std::string field) {
+bool QelMuszMap::IsDictionaryEidField(const std::string& field) {
   QuietScope quiet(*this);
   if (const auto texts = grid::DictionaryEidTexts(*this, *this)) return texts->count(field) != 0;
   ModelKeys* dictionaries = FindCategory("SZOTARAK");
@@ -154,7 +154,7 @@ bool QelMuszMap::IsDictionaryEidField(std::string field) {
   return false;
 }
 
-bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textField) {
+bool QelMuszMap::GetDictionaryTextField(const std::string& eidField, std::string& textField) {
   QuietScope quiet(*this);
   textField.clear();
   if (const auto texts = grid::DictionaryEidTexts(*this, *this)) {
@@ -173,20 +173,21 @@ bool QelMuszMap::GetDictionaryTextField(std::string eidField, std::string& textF
   return false;
 }
 
-bool QelMuszMap::GetDictionaryValue(std::string itemId, std::string& text) {
+bool QelMuszMap::GetDictionaryValue(const std::string& itemId, std::string& text) {
   QuietScope quiet(*this);
   text.clear();
   if (itemId.empty()) return true;
-  ModelKeys* dictionaries = FindCategory("SZOTARAK");
+  static const std::string kDictionaries = "SZOTARAK", kTexts = "ERTEKEK";
+  ModelKeys* dictionaries = FindCategory(kDictionaries);
   if (dictionaries == nullptr) return false;
-  const std::string* value = FindSubkey((*dictionaries)["ERTEKEK"], itemId);
+  const std::string* value = FindSubkey((*dictionaries)[kTexts], itemId);
   if (value == nullptr) return false;
   text = *value;
   return true;
 }
 
 // Stops at the first type holding the field, so only the types before it gain the empty entry.
-bool QelMuszMap::IsCellField(std::string name) {
+bool QelMuszMap::IsCellField(const std::string& name) {
   QuietScope quiet(*this);
   if (const grid::FieldHolders* holders = grid::KnownCellFieldHolders(*this)) {
     const auto found = holders->find(name);

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CarData.h"
@@ -59,7 +61,7 @@ public:
   using QelTanusBase::SetData;
   bool SetValue(const char* name, std::string value, std::string* err);
   bool GetValue(std::string name, std::string* out) override;
-  bool GetFieldType(std::string name, int* type);
+  bool GetFieldType(const std::string& name, int* type);
   bool SetMeasureTypeVisible(std::string mtipId, bool hide);
   bool SetHashMark(std::string name, bool mark);
   bool IsHashMarked(std::string name) const;
@@ -148,20 +150,20 @@ public:
   using QelTanusBase::GetSubjOrder;
 
   // The evaluation dictionary: item-id fields, their text fields and the texts of the items.
-  bool IsDictionaryEidField(std::string field);
-  bool GetDictionaryTextField(std::string eidField, std::string& textField);
-  bool GetDictionaryValue(std::string itemId, std::string& text);
+  bool IsDictionaryEidField(const std::string& field);
+  bool GetDictionaryTextField(const std::string& eidField, std::string& textField);
+  bool GetDictionaryValue(const std::string& itemId, std::string& text);
   // Whether the name is a cell field of some measurement type, shown or not.
-  bool IsCellField(std::string name);
+  bool IsCellField(const std::string& name);
 
   // Evaluation: look-ups of measurement types, groups and EID companions; the first match in
   // name order wins and an out text keeps its content on a miss unless said otherwise.
   bool GetMeasureTypeCaption(std::string mtipId, std::string& caption);
-  bool GetFieldMeasureType(std::string field, std::string& mtipId);
+  bool GetFieldMeasureType(const std::string& field, std::string& mtipId);
   bool GetMeasureTypeGroup(std::string mtipId, std::string& group);
   bool HasEidCompanion(std::string field);
   // Both empty the out text first.
-  bool GetEidCompanion(std::string field, std::string& companion);
+  bool GetEidCompanion(const std::string& field, std::string& companion);
   bool GetDictionaryEid(std::string field, std::string& companion);
   // Sets the EID companion of every field of type 6 or 18 behind the cell to the item id; true
   // when one was set and every field behind the cell has a type.
@@ -208,6 +210,26 @@ public:
   bool CheckFieldTypeDefinitions(const std::string& typeKey, const ModelSubkeys::value_type& entry,
                                  std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                  std::string& secondMax, std::string& normalValue, std::string& gasValue,
+                                 std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
+
+  // Where the field-type check looks: the checked flags, the fields' type codes and one type's
+  // cells, cell types, cell-field types and values (null when absent).
+  struct FieldTypeSources {
+    const ModelSubkeys* flags = nullptr;
+    const ModelSubkeys* codes = nullptr;
+    // The same two hashed, when the grid's index holds them.
+    const std::unordered_map<std::string_view, const std::string*>* hashedFlags = nullptr;
+    const std::unordered_map<std::string_view, const std::string*>* hashedCodes = nullptr;
+    const ModelSubkeys* cells = nullptr;
+    const ModelSubkeys* cellTypes = nullptr;
+    const ModelSubkeys* fieldTypes = nullptr;
+    const ModelSubkeys* values = nullptr;
+  };
+  FieldTypeSources FieldTypeSourcesOf(const ModelKeys* typeKeys);
+  // The same check with the places looked up once for all the fields of a type.
+  bool CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field, std::string& firstMin,
+                                 std::string& firstMax, std::string& secondMin, std::string& secondMax,
+                                 std::string& normalValue, std::string& gasValue,
                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
 
   // Judges one measurement type's measured values against its limits; reasons are appended (the
@@ -285,6 +307,47 @@ public:
   // The same walk over a serial set and a setter (the map's, or a test's).
   static void ChooseInstrumentSerial(const std::set<std::string>& serials,
                                      const std::function<bool(const std::string&)>& offer);
+
+  // While a check runs, a field read by name answers from what the first read of the field
+  // found: a write of the field forgets it, a write of a subjective-check field or a special
+  // field forgets every read, and a change of the map's layout (its generation) as well.
+  class FieldReadScope {
+  public:
+    explicit FieldReadScope(QelMuszMap& map) : map_(map) { ++map_.fieldReads.depth; }
+    ~FieldReadScope() {
+      if (--map_.fieldReads.depth == 0) map_.fieldReads.values.clear();
+    }
+    FieldReadScope(const FieldReadScope&) = delete;
+    FieldReadScope& operator=(const FieldReadScope&) = delete;
+
+  private:
+    QelMuszMap& map_;
+  };
+  struct FieldRead {
+    int outcome = 0;  // 0 found, 1 not found, 2 found without a type
+    std::string value;
+  };
+  struct FieldReads {
+    int depth = 0;
+    uint64_t generation = 0;
+    std::unordered_map<std::string, FieldRead> values;
+  };
+  // The reads kept, or null outside a scope.
+  std::unordered_map<std::string, FieldRead>* KeptFieldReads() {
+    if (fieldReads.depth == 0) return nullptr;
+    if (fieldReads.generation != Generation()) {
+      fieldReads.values.clear();
+      fieldReads.generation = Generation();
+    }
+    return &fieldReads.values;
+  }
+  void ForgetFieldRead(const std::string& name) {
+    if (fieldReads.depth > 0) fieldReads.values.erase(name);
+  }
+  void ForgetFieldReads() { fieldReads.values.clear(); }
+
+private:
+  FieldReads fieldReads;
 };
 
 // The car-data code catalogue (94 entries) every measurement map reads.

@@ -36,7 +36,8 @@ inline const std::string& Entry(const ModelKeys& keys, const std::string& key, c
 // A field's value as the checks read it: trimmed, empty when the map does not hold it.
 inline std::string Read(QelMuszMap& map, const std::string& field) {
   std::string value;
-  map.GetValue(field, &value);
+  // The model's own read, which takes the name without a copy.
+  map.GetData(map, field, &value);
   return value;
 }
 

@@ -43,8 +43,10 @@ const char* const kSections[] = {
 bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::string& normalId,
                                 const std::string& gasId, std::string& text, bool& gasFailed, bool& normalFailed) {
   bool result = true;
+  static const std::string kFuel = "HAJTOANYAG_ID", kCells = "CELLAMEZOK", kGroup = "MERES_TIPUS_CSOPORT",
+                           kId = "AZONOSITO", kCheck = "ELLENORZES", kValue = "ERTEK";
   std::string fuel;
-  GetValue("HAJTOANYAG_ID", &fuel);
+  GetData(*this, kFuel, &fuel);
   const int fuelGroup = GetFuelGroup(fuel);
   const std::string kind = GetTanusitvanyTipus();
 
@@ -52,16 +54,20 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   std::map<int, std::string> valuesByType;
   LimitOrigins origins;
   ModelKeys& keys = type->second;
-  for (const auto& entry : keys["CELLAMEZOK"])
-    if (!CheckFieldTypeDefinitions(type->first, entry, firstMin, firstMax, secondMin, secondMax, normal, gas,
-                                   valuesByType, origins, text))
-      return false;
+  const ModelSubkeys& cellFields = keys[kCells];
+  if (!cellFields.empty()) {
+    const FieldTypeSources sources = FieldTypeSourcesOf(&keys);
+    for (const auto& entry : cellFields)
+      if (!CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normal, gas,
+                                     valuesByType, origins, text))
+        return false;
+  }
   const std::string minimum = Bound(firstMin, origins.firstMin, secondMin, origins.secondMin);
   const std::string maximum = Bound(firstMax, origins.firstMax, secondMax, origins.secondMax);
   if (!valuesByType.empty()) return true;
 
-  const std::string group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
-  if (keys["ELLENORZES"]["ERTEK"] != "1") return true;
+  const std::string group = keys[kGroup][kId];
+  if (keys[kCheck][kValue] != "1") return true;
 
   // The caption as the map holds it when a line is written.
   auto caption = [&keys]() -> const std::string& { return keys["CAPTION"]["ERTEK"]; };
@@ -127,6 +133,8 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
 }
 
 bool QelMuszMap::Evaluate(std::string& text) {
+  // The per-type checks read the same fields again for every type.
+  FieldReadScope reads(*this);
   const std::string kind = GetTanusitvanyTipus();
   if (IsOneOf(kind, {1, 2, 3, 4, 5})) {
     for (const char* section : kSections)
@@ -169,7 +177,8 @@ bool QelMuszMap::Evaluate(std::string& text) {
     bool passed = true;
     bool normalFailed = false;
     bool gasFailed = false;
-    const std::string mtipId = it->second["MTIP_ID"]["ERTEK"];
+    static const std::string kType = "MTIP_ID", kValue = "ERTEK", kFuel = "HAJTOANYAG_ID";
+    const std::string mtipId = it->second[kType][kValue];
     bool evaluateLimits = true;
 
     if (mtipId == Id(2)) {
@@ -201,7 +210,7 @@ bool QelMuszMap::Evaluate(std::string& text) {
     std::string group;
     if (GetMeasureTypeGroup(mtipId, group)) {
       std::string fuel;
-      GetValue("HAJTOANYAG_ID", &fuel);
+      GetData(*this, kFuel, &fuel);
       const int fuelGroup = GetFuelGroup(fuel);
       if (fuelGroup == 3 || fuelGroup == 5)
         SetCellEid(group, mtipId, Id(5), normalFailed || bothFailed ? Id(3) : Id(1));

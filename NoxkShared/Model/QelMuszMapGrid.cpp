@@ -267,6 +267,7 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
     low = Trimmed(low);
     high = Trimmed(high);
     for (const auto& [field, fieldType] : slot->fields) {
+      ForgetFieldRead(field);
       grid::CellValue(*this, slot->key, field) =
           fieldType == kMapMinField ? low : fieldType == kMapMaxField ? high : plain;
       written = true;

@@ -3,10 +3,10 @@
 // check that sorts a cell field's value into the slots of the limit evaluation.
 #include <utility>
 
+#include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
-using evalcheck::Entry;
 using evalcheck::Id;
 using evalcheck::Read;
 
@@ -20,7 +20,7 @@ std::string LimitInForce(QelMuszMap& map, const std::string& factory, const std:
 }
 
 struct Speed {
-  const char* field;
+  std::string field;
   const char* message;
 };
 
@@ -70,9 +70,11 @@ bool QelMuszMap::CheckGovernedSpeedLimits(std::string, bool, std::string& text, 
       {"G_LESZABALYOZAS_N1", "A Leszabályozás (min-1) N-1-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
       {"G_LESZABALYOZAS_N2", "A Leszabályozás (min-1) N-2-es mért gázos értéke nem felel meg a határértéknek.\r\n"},
   };
+  static const std::string kFactoryMin = "GY_LESZABALYOZAS_MIN", kRegulationMin = "F_LESZABALYOZAS_MIN",
+                           kFactoryMax = "GY_LESZABALYOZAS_MAX", kRegulationMax = "F_LESZABALYOZAS_MAX";
   evaluateLimits = true;
-  const std::string lower = LimitInForce(*this, "GY_LESZABALYOZAS_MIN", "F_LESZABALYOZAS_MIN");
-  const std::string upper = LimitInForce(*this, "GY_LESZABALYOZAS_MAX", "F_LESZABALYOZAS_MAX");
+  const std::string lower = LimitInForce(*this, kFactoryMin, kRegulationMin);
+  const std::string upper = LimitInForce(*this, kFactoryMax, kRegulationMax);
   bool failed = false;
   auto checkMode = [&](const Speed (&speeds)[4], const char* resultField) {
     bool measured = false;
@@ -118,26 +120,68 @@ bool QelMuszMap::CheckMeasureType26(bool& evaluateLimits) {
   return true;
 }
 
+QelMuszMap::FieldTypeSources QelMuszMap::FieldTypeSourcesOf(const ModelKeys* typeKeys) {
+  static const std::string kCells = "CELLAMEZOK", kCellTypes = "CELLAK", kFieldTypes = "CELLAMEZO_TIPUSOK",
+                           kValues = "CELLAMEZOK_ADATAI", kChecked = "ELLENORIZENDO", kCodes = "MEZOTIPUSOK",
+                           kFlags = "MEZONEVEK";
+  FieldTypeSources sources;
+  {
+    // The checked-field look-up creates the flags' key, as it always did.
+    QuietScope quiet(*this);
+    sources.flags = &CreateKey(kChecked, kFlags);
+  }
+  sources.codes = std::as_const(*this).FindKey(kChecked, kCodes);
+  sources.hashedFlags = grid::HashedSubkeys(*this, &grid::Index::checkedFlags, *sources.flags);
+  if (sources.codes != nullptr)
+    sources.hashedCodes = grid::HashedSubkeys(*this, &grid::Index::fieldTypeTexts, *sources.codes);
+  if (typeKeys != nullptr) {
+    auto find = [typeKeys](const std::string& key) -> const ModelSubkeys* {
+      const auto k = typeKeys->find(key);
+      return k == typeKeys->end() ? nullptr : &k->second;
+    };
+    sources.cells = find(kCells);
+    sources.cellTypes = find(kCellTypes);
+    sources.fieldTypes = find(kFieldTypes);
+    sources.values = find(kValues);
+  }
+  return sources;
+}
+
 bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const ModelSubkeys::value_type& entry,
                                            std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                            std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                            std::map<int, std::string>& valuesByType, LimitOrigins& origins,
                                            std::string& err) {
-  const std::string& field = entry.first;
-  if (!IsCheckedField(field)) return true;
-  static const ModelKeys none;
-  const ModelKeys* typeKeys = std::as_const(*this).FindCategory(typeKey);
-  const ModelKeys& keys = typeKeys ? *typeKeys : none;
+  if (!IsCheckedField(entry.first)) return true;
+  const FieldTypeSources sources = FieldTypeSourcesOf(std::as_const(*this).FindCategory(typeKey));
+  return CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normalValue,
+                                   gasValue, valuesByType, origins, err);
+}
+
+bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field,
+                                           std::string& firstMin, std::string& firstMax, std::string& secondMin,
+                                           std::string& secondMax, std::string& normalValue, std::string& gasValue,
+                                           std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                                           std::string& err) {
+  static const std::string empty;
   // Read in place: nothing below changes the map.
-  static const std::string kCells = "CELLAMEZOK", kCellTypes = "CELLAK", kFieldTypes = "CELLAMEZO_TIPUSOK",
-                           kValues = "CELLAMEZOK_ADATAI", kChecked = "ELLENORIZENDO", kCodes = "MEZOTIPUSOK";
-  static const std::string noCode;
-  const std::string& cell = Entry(keys, kCells, field);
-  const std::string& cellType = Entry(keys, kCellTypes, cell);
-  const std::string& fieldType = Entry(keys, kFieldTypes, field);
-  const std::string& value = Entry(keys, kValues, field);
-  const std::string* codeText = std::as_const(*this).FindValue(kChecked, kCodes, field);
-  const std::string& code = codeText ? *codeText : noCode;
+  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string& {
+    if (subkeys == nullptr) return empty;
+    const auto s = subkeys->find(subkey);
+    return s == subkeys->end() ? empty : s->second;
+  };
+  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
+                        const std::string& subkey) -> const std::string& {
+    if (hashed == nullptr) return at(subkeys, subkey);
+    const auto s = hashed->find(subkey);
+    return s == hashed->end() ? empty : *s->second;
+  };
+  if (hashedAt(sources.flags, sources.hashedFlags, field) != "1") return true;
+  const std::string& cell = at(sources.cells, field);
+  const std::string& cellType = at(sources.cellTypes, cell);
+  const std::string& fieldType = at(sources.fieldTypes, field);
+  const std::string& value = at(sources.values, field);
+  const std::string& code = hashedAt(sources.codes, sources.hashedCodes, field);
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
 

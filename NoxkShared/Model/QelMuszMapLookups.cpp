@@ -20,7 +20,7 @@ bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption)
   return false;
 }
 
-bool QelMuszMap::GetFieldMeasureType(std::string field, std::string& mtipId) {
+bool QelMuszMap::GetFieldMeasureType(const std::string& field, std::string& mtipId) {
   const auto types = grid::CellFieldTypes(*this, *this);
   const auto found = types->find(field);
   if (found == types->end()) return false;
@@ -59,9 +59,10 @@ bool QelMuszMap::HasEidCompanion(std::string field) {
   return std::as_const(*this).FindValue("SZOTARAK", "EIDK", field) != nullptr;
 }
 
-bool QelMuszMap::GetEidCompanion(std::string field, std::string& companion) {
+bool QelMuszMap::GetEidCompanion(const std::string& field, std::string& companion) {
   companion.clear();
-  const std::string* found = std::as_const(*this).FindValue("SZOTARAK", "EIDK", field);
+  static const std::string kDictionaries = "SZOTARAK", kEids = "EIDK";
+  const std::string* found = std::as_const(*this).FindValue(kDictionaries, kEids, field);
   if (found == nullptr) return false;
   companion = *found;
   return true;
@@ -74,11 +75,12 @@ bool QelMuszMap::GetDictionaryEid(std::string field, std::string& companion) {
 // A field without a type does not stop the walk, so the companions after it still get the result;
 // it only makes the answer false.
 bool QelMuszMap::SetCellEid(std::string group, std::string mtipId, std::string columnId, std::string itemId) {
-  std::vector<std::string> fields;
-  if (!FindCell(group, mtipId, columnId, fields)) return false;
+  // Held, so the fields outlive an index that a write below may drop.
+  const auto fields = FoundCellFields(*this, group, mtipId, columnId);
+  if (fields->empty()) return false;
   bool set = false;
   bool untyped = false;
-  for (const std::string& field : fields) {
+  for (const std::string& field : *fields) {
     int type = -1;
     if (!GetFieldType(field, &type)) {
       untyped = true;

@@ -53,7 +53,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
   }
   for (const std::string& field : names) {
     std::string value;
-    GetValue(field, &value);
+    GetData(*this, field, &value);
     if (IsCellField(field)) {
       int code = -1;
       if (!GetFieldType(field, &code)) {

@@ -96,7 +96,7 @@ int QelTanusBase::SetLogLevel(int level) {
 
 int QelTanusBase::GetLogLevel() const { return logger.GetLevel(); }
 
-bool QelTanusBase::GetFieldType(QelMuszMap& map, std::string name, int* type) {
+bool QelTanusBase::GetFieldType(QelMuszMap& map, const std::string& name, int* type) {
   *type = -1;
   ModelMap::QuietScope quiet(map);
   if (const auto codes = grid::FieldTypeCodes(map, map)) {
@@ -137,7 +137,10 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
   logger.LogText(kSetBanner);
   logger.LogParam(4, field.c_str(), value.c_str(), 8, 0, "");
 
-  if (const int rule = ApplyVirtualField(map, field, value, err, true); rule > 0) {
+  const int rule = ApplyVirtualField(map, field, value, err, true);
+  // A special field's rule writes more of the map than the field.
+  if (rule >= 0) map.ForgetFieldReads();
+  if (rule > 0) {
     return false;
   } else if (rule < 0 && !SetDictionaryText(map, field, value, err)) {
     return false;
@@ -150,7 +153,14 @@ bool QelTanusBase::SetData(QelMuszMap& map, const char* name, std::string value,
 bool QelTanusBase::SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value,
                                      std::string* err) {
   std::string textField;
-  if (!map.IsDictionaryEidField(name) || !map.GetDictionaryTextField(name, textField)) return true;
+  if (const auto texts = grid::DictionaryEidTexts(map, map)) {
+    // The index answers both questions below in one look-up.
+    const auto found = texts->find(name);
+    if (found == texts->end()) return true;
+    textField = found->second;
+  } else if (!map.IsDictionaryEidField(name) || !map.GetDictionaryTextField(name, textField)) {
+    return true;
+  }
   std::string text;
   if (!map.GetDictionaryValue(value, text)) return Fail(err, "Nem létező szótárazonosító");
   if (!SetData(map, textField.c_str(), text, err)) {
@@ -192,34 +202,73 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   QelMuszMap& map = static_cast<QelMuszMap&>(m);
   // Field values hold no part of the grid's layout.
   ModelMap::QuietScope quiet(m);
-  const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name);
-  std::vector<std::string*> typed;
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
+  const std::string* svtId = m.FindValue(kSubjective, kNames, name);
   const auto holders = grid::CellFieldHolders(m);
-  if (const auto found = holders->find(name); found != holders->end()) typed = found->second;
+  const std::vector<std::string*>* cells = nullptr;
+  if (const auto found = holders->find(name); found != holders->end() && !found->second.empty()) cells = &found->second;
   // The certificate data are looked at by index only when no other place holds the field.
-  ModelSubkeys* data = svtId == nullptr && typed.empty() ? &m.CreateKey("ADATOK", "ERTEKEK")
-                                                          : m.FindKey("ADATOK", "ERTEKEK");
-  if (data != nullptr)
-    if (std::string* v = FindSubkey(*data, name)) typed.push_back(v);
-  if (svtId == nullptr && typed.empty()) return Fail(err, "Ismeretlen virtuális mezőnév!");
+  ModelSubkeys* data = svtId == nullptr && cells == nullptr ? &m.CreateKey(kData, kValues) : m.FindKey(kData, kValues);
+  std::string* dataPlace = data != nullptr ? FindSubkey(*data, name) : nullptr;
+  const bool typed = cells != nullptr || dataPlace != nullptr;
+  if (svtId == nullptr && !typed) return Fail(err, "Ismeretlen virtuális mezőnév!");
 
-  std::string encoded = value;
-  if (!typed.empty()) {
+  std::string encoded;
+  bool lines = false;
+  if (typed) {
     int type = -1;
     if (!GetFieldType(map, name, &type)) return Fail(err, "Nem létező adattípus!");
-    if (type == 8) EncodeLineBreaks(&encoded);
+    if (type == 8) {
+      encoded = value;
+      EncodeLineBreaks(&encoded);
+      lines = true;
+    }
   }
-  if (svtId != nullptr) m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId) = value;
-  for (std::string* place : typed) *place = encoded;
+  const std::string& placed = lines ? encoded : value;
+  // Fields may share a subjective check's value; other fields hold their own.
+  if (svtId != nullptr) map.ForgetFieldReads();
+  else map.ForgetFieldRead(name);
+  if (svtId != nullptr) m.CreateValue(kSubjective, kValues, *svtId) = value;
+  if (cells != nullptr)
+    for (std::string* place : *cells) *place = placed;
+  if (dataPlace != nullptr) *dataPlace = placed;
   return true;
 }
 
-bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) {
+bool QelTanusBase::GetData(QelMuszMap& map, const std::string& name, std::string* out) {
   logger.LogText(kGetBanner);
   logger.LogParam(2, name.c_str(), "", 8, 0, "");
+  auto* kept = map.KeptFieldReads();
+  if (kept != nullptr) {
+    if (const auto read = kept->find(name); read != kept->end()) {
+      *out = read->second.value;
+      if (read->second.outcome == 2) {
+        logger.LogText("A mező típusa nem meghatározható!");
+        logger.LogText(kGetFailed);
+        return false;
+      }
+      if (read->second.outcome == 1) {
+        logger.LogText(kGetFailed);
+        return false;
+      }
+      logger.LogText("Visszatérés:");
+      logger.LogText(out->c_str());
+      logger.LogText(kGetDone);
+      return true;
+    }
+  }
+  const int outcome = ReadData(map, name, out);
+  // Kept only now: the read itself may have moved the generation on.
+  if (kept != nullptr && (kept = map.KeptFieldReads()) != nullptr)
+    kept->emplace(name, QelMuszMap::FieldRead{outcome, *out});
+  return outcome == 0;
+}
+
+int QelTanusBase::ReadData(QelMuszMap& map, const std::string& name, std::string* out) {
   out->clear();
   ModelMap& m = map;
   ModelMap::QuietScope quiet(m);
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
   bool found = false;
   int type = -1;
   auto typeOrFail = [&]() {
@@ -232,22 +281,22 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   // The last type in map order that holds the field gives it.
   const auto holders = grid::CellFieldHolders(m);
   if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
-    if (!typeOrFail()) return false;
+    if (!typeOrFail()) return 2;
     *out = *cells->second.back();
     if (type == 8) DecodeLineBreaks(out);
     found = true;
   }
   if (!found) {
-    if (const std::string* svtId = m.FindValue("SZUBJEKTIV", "MEZONEVEK", name)) {
-      if (!typeOrFail()) return false;
-      *out = m.CreateValue("SZUBJEKTIV", "ERTEKEK", *svtId);
+    if (const std::string* svtId = m.FindValue(kSubjective, kNames, name)) {
+      if (!typeOrFail()) return 2;
+      *out = m.CreateValue(kSubjective, kValues, *svtId);
       if (type == 8) DecodeLineBreaks(out);
       found = true;
     }
   }
   if (!found) {
-    if (const std::string* v = FindSubkey(m.CreateKey("ADATOK", "ERTEKEK"), name)) {
-      if (!typeOrFail()) return false;
+    if (const std::string* v = FindSubkey(m.CreateKey(kData, kValues), name)) {
+      if (!typeOrFail()) return 2;
       *out = *v;
       if (type == 8) DecodeLineBreaks(out);
       if (*out == "-") out->clear();
@@ -257,10 +306,10 @@ bool QelTanusBase::GetData(QelMuszMap& map, std::string name, std::string* out) 
   *out = records::TrimBlanks(*out);
   if (!found) {
     logger.LogText(kGetFailed);
-    return false;
+    return 1;
   }
   logger.LogText("Visszatérés:");
   logger.LogText(out->c_str());
   logger.LogText(kGetDone);
-  return true;
+  return 0;
 }

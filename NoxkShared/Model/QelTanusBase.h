@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ public:
 
   // Fields by name.
   bool SetData(QelMuszMap& map, const char* name, std::string value, std::string* err);
-  bool GetData(QelMuszMap& map, std::string name, std::string* out);
-  bool GetFieldType(QelMuszMap& map, std::string name, int* type);
+  bool GetData(QelMuszMap& map, const std::string& name, std::string* out);
+  bool GetFieldType(QelMuszMap& map, const std::string& name, int* type);
   bool SetHashMark(QelMuszMap& map, std::string name, bool mark);
 
   // Visibility of measurement types and of the measured-value columns.
@@ -76,6 +77,10 @@ public:
   std::string GetGroupColumnAt(QelMuszMap& map, std::string group, int position);
   std::string GetGroupColumnKey(QelMuszMap& map, std::string group, int position, std::string preferred);
   bool GetCellFields(QelMuszMap& map, std::string group, int column, int row, std::vector<std::string>& fields);
+  // FindCell's fields, empty when it finds none; kept with the grid's index.
+  std::shared_ptr<const std::vector<std::string>> FoundCellFields(QelMuszMap& map, const std::string& group,
+                                                                  const std::string& mtipId,
+                                                                  const std::string& columnId);
   bool FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
                 std::vector<std::string>& fields);
   // The text a grid cell shows.
@@ -291,6 +296,11 @@ private:
   // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
   bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  // The walk behind FindCell.
+  bool WalkToCell(QelMuszMap& map, const std::string& group, const std::string& mtipId, const std::string& columnId,
+                  std::vector<std::string>& fields);
+  // The read behind GetData: 0 found, 1 no such field, 2 a field without a type.
+  int ReadData(QelMuszMap& map, const std::string& name, std::string* out);
   bool Fail(std::string* err, const char* text);
   void LogFailure(const char* line, const std::string* err);
   int PrintLoaded(QelMuszMap& map, const std::string& haId, bool lambda, std::string* err, bool pages);

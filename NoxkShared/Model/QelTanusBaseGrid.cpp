@@ -162,6 +162,40 @@ bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column,
 
 bool QelTanusBase::FindCell(QelMuszMap& map, std::string group, std::string mtipId, std::string columnId,
                             std::vector<std::string>& fields) {
+  fields = *FoundCellFields(map, group, mtipId, columnId);
+  return !fields.empty();
+}
+
+std::shared_ptr<const std::vector<std::string>> QelTanusBase::FoundCellFields(QelMuszMap& map,
+                                                                              const std::string& group,
+                                                                              const std::string& mtipId,
+                                                                              const std::string& columnId) {
+  // The answer is made of the index's answers only, so it is kept with them. The key's parts are
+  // told apart by their lengths.
+  auto walk = [&] {
+    std::vector<std::string> walked;
+    if (!WalkToCell(map, group, mtipId, columnId, walked)) walked.clear();
+    return std::make_shared<const std::vector<std::string>>(std::move(walked));
+  };
+  if (!grid::IndexEnabled()) return walk();
+  std::string key = std::to_string(group.size()) + ':' + group + std::to_string(mtipId.size()) + ':' + mtipId;
+  key += columnId;
+  {
+    const auto& known = map.Derived<grid::Index>().foundCells;
+    if (const auto found = known.find(key); found != known.end()) return found->second;
+  }
+  std::shared_ptr<const std::vector<std::string>> made;
+  {
+    // The walks only read, creating empty entries that no other answer depends on.
+    ModelMap::QuietScope quiet(map);
+    made = walk();
+  }
+  map.Derived<grid::Index>().foundCells.emplace(std::move(key), made);
+  return made;
+}
+
+bool QelTanusBase::WalkToCell(QelMuszMap& map, const std::string& group, const std::string& mtipId,
+                              const std::string& columnId, std::vector<std::string>& fields) {
   const int columns = GetGroupColCount(map, group);
   fields.clear();
   int column = 0;

@@ -239,9 +239,16 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
 }
 
 int QelTanusBase::GetFuelGroup(const std::string& haId) {
-  static const std::array<std::pair<int, int>, 8> kGroups = {
-      {{1, 3}, {2, 3}, {3, 3}, {8, 3}, {4, 4}, {5, 4}, {6, 5}, {7, 5}}};
+  // The fuels' codes made once: the evaluation asks this for every measurement type.
+  static const std::array<std::pair<std::string, int>, 8> kGroups = {{{Code(1), 3},
+                                                                       {Code(2), 3},
+                                                                       {Code(3), 3},
+                                                                       {Code(8), 3},
+                                                                       {Code(4), 4},
+                                                                       {Code(5), 4},
+                                                                       {Code(6), 5},
+                                                                       {Code(7), 5}}};
   for (const auto& [fuel, group] : kGroups)
-    if (haId == Code(fuel)) return group;
+    if (haId == fuel) return group;
   return -1;
 }

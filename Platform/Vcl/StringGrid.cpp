@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -260,8 +261,10 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
   }
   // Widened when the text is set, not only when it is painted: a column scrolled out of sight is
   // never painted, and its heading and cells would stay cut until it is. A heading is measured
-  // with the column's first row.
-  if (col >= fixedCols_) {
+  // with the column's first row. Only the rows from the top row down to what the grid can show
+  // are measured here; rows further down are measured when painted, so a fill of thousands of
+  // rows shapes a screenful of texts, not all of them.
+  if (col >= fixedCols_ && (row < fixedRows_ || (row >= topRow_ && row - topRow_ < MeasuredRows()))) {
     const QModelIndex index = IndexOf(col, std::max(row, fixedRows_));
     if (index.isValid()) FitColumn(index, fontMetrics());
   }
@@ -324,6 +327,25 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 }
 
 int TStringGrid::MinRowHeight() const { return fontMetrics().height() + 2; }
+
+int TStringGrid::MeasuredRows() {
+  if (measuredRows_ == 0) {
+    // A shown row is at least a line high; the floor covers a grid not laid out yet.
+    constexpr int kAtLeast = 100;
+    measuredRows_ = std::max(kAtLeast, viewport()->height() / std::max(1, MinRowHeight()) + 2);
+  }
+  return measuredRows_;
+}
+
+void TStringGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  measuredRows_ = 0;
+}
+
+void TStringGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) measuredRows_ = 0;
+}
 
 void TStringGrid::ApplySizes() {
   applyingSizes_ = true;

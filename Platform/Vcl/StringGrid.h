@@ -128,6 +128,8 @@ protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
 private:
   class Model;
@@ -147,6 +149,8 @@ private:
   int Advance(const QFontMetrics& metrics, const QString& text);
   // What a shown row needs for one line of text with accented capitals.
   int MinRowHeight() const;
+  // How many rows from the top row a set text is measured in: at least what the viewport shows.
+  int MeasuredRows();
   void ApplyOptions();
   // Runs the key events for a key; false when a handler swallowed it.
   bool KeyEvents(QKeyEvent* event);
@@ -170,6 +174,7 @@ private:
     QHash<QString, int> widths;
   };
   std::vector<Advances> advances_;
+  int measuredRows_ = 0;  // 0: to be worked out again
   int defaultColWidth_ = 64;
   int defaultRowHeight_ = 24;
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;

@@ -120,9 +120,9 @@ void TfrmMotorkodkereso::eMotorkodChange(QObject*) {
 }
 
 void TfrmMotorkodkereso::ClearGrid() {
-  for (int r = 1; r < sgModel->RowCount(); ++r)
-    for (int c = 0; c < sgModel->ColCount(); ++c) sgModel->SetCells(c, r, "");
+  // The rows dropped take their texts along; only the row left is emptied.
   sgModel->SetRowCount(2);
+  for (int c = 0; c < sgModel->ColCount(); ++c) sgModel->SetCells(c, 1, "");
   bOk->setEnabled(false);
 }
 

@@ -1,12 +1,14 @@
 // The clerk's save: the missing-data check and then the overall evaluation on a realistic kind
 // (80 measurement types, 400 cells, 800 cell fields, every type-selected check present), against
-// the same limit verdicts computed over a field index built beforehand.
+// the same verdicts and result cells computed raw over an index of the map built in the run
+// (once, and again in every pass).
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <vector>
 
 #include "../tests/GridModel.h"
+#include "BenchRatios.h"
 #include "QelMuszMap.h"
 
 namespace {
@@ -92,36 +94,182 @@ void BM_CheckMissingDataThenEvaluate(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckMissingDataThenEvaluate)->Unit(benchmark::kMillisecond);
 
-// The same limit verdicts from a plain map of field name to value.
-void BM_VerdictsOverAFieldIndex(benchmark::State& state) {
-  QelMuszMap m;
-  BuildKind(m);
-  std::map<std::string, std::string> index;
-  for (const auto& [key, keys] : m.Categories()) {
+// The same verdicts and result cells over an index of the map built in the run: the checked
+// fields with their values, and for every type its checked cell fields sorted into the limit
+// slots by cell type and type code, and the places of its result cells' item ids and texts.
+struct RawIndex {
+  struct CellField {
+    int cellType;
+    const std::string* code;
+    const std::string* value;
+  };
+  struct Result {
+    std::string* eid;
+    std::string* text;
+  };
+  struct Type {
+    std::string mtipId;
+    std::vector<CellField> fields;
+    std::vector<Result> normalResults, gasResults;
+  };
+  struct Checked {
+    const std::string* value;
+    const std::string* mtipId;  // null for a data field
+    int code;
+  };
+  std::vector<Checked> checked;
+  std::vector<Type> types;
+  std::string passText, failText;
+};
+
+std::string* ValueOf(ModelMap& m, const std::string& category, const std::string& key, const std::string& subkey) {
+  return m.FindValue(category, key, subkey);
+}
+
+RawIndex BuildRawIndex(QelMuszMap& m) {
+  RawIndex index;
+  std::map<std::string, const std::string*> cellValues, cellTypes;
+  std::map<std::string, const RawIndex::Type*> typeOfField;
+  const ModelSubkeys& codes = *m.FindKey("ELLENORIZENDO", "MEZOTIPUSOK");
+  const ModelSubkeys& flags = *m.FindKey("ELLENORIZENDO", "MEZONEVEK");
+  const ModelSubkeys& eids = *m.FindKey("SZOTARAK", "EIDK");
+  const ModelSubkeys& texts = *m.FindKey("SZOTARAK", "ERTEKEK");
+  index.passText = texts.at(Id(1));
+  index.failText = texts.at(Id(3));
+  index.types.reserve(m.Categories().size());
+  for (auto& [key, keys] : m.Categories()) {
     if (QelTanusBase::IsCategory(key)) continue;
-    const auto cells = keys.find("CELLAMEZOK_ADATAI");
-    if (cells == keys.end()) continue;
-    for (const auto& [field, value] : cells->second) index[field] = value;
+    RawIndex::Type& type = index.types.emplace_back();
+    type.mtipId = keys["MTIP_ID"]["ERTEK"];
+    ModelSubkeys& values = keys["CELLAMEZOK_ADATAI"];
+    for (const auto& [field, cell] : keys["CELLAMEZOK"]) {
+      const int cellType = std::stoi(keys["CELLAK"][cell]);
+      const std::string& column = keys["CELLA_OSZLOP_POZICIOK"][cell];
+      if (column == "5" && (codes.at(field) == "6" || codes.at(field) == "18")) {
+        const std::string& eid = eids.at(field);
+        type.normalResults.push_back({ValueOf(m, "ADATOK", "ERTEKEK", eid), &values[field]});
+      }
+      cellValues[field] = &values[field];
+      if (flags.at(field) == "1") type.fields.push_back({cellType, &codes.at(field), &values[field]});
+    }
   }
-  const std::vector<TypeSpec> types = Types();
-  for (auto _ : state) {
-    bool ok = true;
-    for (const TypeSpec& t : types) {
-      auto get = [&index](const std::string& f) -> const std::string& { return index[f]; };
-      const std::string& factoryMin = get("GY_" + t.stem + "_MIN");
-      const std::string& factoryMax = get("GY_" + t.stem + "_MAX");
-      const long double minimum = QelMuszMap::StrToDouble(factoryMin.empty() ? get("F_" + t.stem + "_MIN") : factoryMin);
-      const long double maximum = QelMuszMap::StrToDouble(factoryMax.empty() ? get("F_" + t.stem + "_MAX") : factoryMax);
-      for (const char* mode : {"N_", "G_"}) {
-        const long double v = QelMuszMap::StrToDouble(get(mode + t.stem));
-        ok = ok && v >= minimum && v <= maximum;
+  size_t t = 0;
+  for (auto& [key, keys] : m.Categories()) {
+    if (QelTanusBase::IsCategory(key)) continue;
+    for (const auto& [field, cell] : keys["CELLAMEZOK"]) typeOfField.emplace(field, &index.types[t]);
+    ++t;
+  }
+  const ModelSubkeys& data = *m.FindKey("ADATOK", "ERTEKEK");
+  for (const auto& [field, flag] : flags) {
+    if (flag != "1") continue;
+    const auto cell = cellValues.find(field);
+    const auto type = typeOfField.find(field);
+    const std::string* value = cell != cellValues.end() ? cell->second : &data.at(field);
+    index.checked.push_back({value, type != typeOfField.end() ? &type->second->mtipId : nullptr, std::stoi(codes.at(field))});
+  }
+  return index;
+}
+
+bool RawVerdicts(RawIndex& index, std::string& text) {
+  // The missing-data check: every checked data field filled, every type with a checked value.
+  std::map<std::string, const std::string*> firstOfType;
+  for (const RawIndex::Checked& c : index.checked) {
+    if (c.mtipId == nullptr) {
+      if (c.value->empty()) {
+        text = "Hiányzó adat!";
+        return false;
+      }
+      continue;
+    }
+    if (c.code < 0 || c.code > 3) continue;
+    const std::string*& first = firstOfType[*c.mtipId];
+    if (first == nullptr || first->empty()) first = c.value;
+  }
+  for (const auto& [mtipId, value] : firstOfType)
+    if (value->empty()) {
+      text = "Hiányzó adat!";
+      return false;
+    }
+  // The evaluation: each type's values against its limits, the factory limit before the
+  // regulation one, and its result cells written.
+  bool overall = true;
+  for (RawIndex::Type& type : index.types) {
+    const std::string *regulationMin = nullptr, *factoryMin = nullptr, *regulationMax = nullptr,
+                      *factoryMax = nullptr, *normal = nullptr, *gas = nullptr;
+    for (const RawIndex::CellField& f : type.fields) {
+      const std::string& code = *f.code;
+      const bool regulation = code == "0" || code == "1", factory = code == "2" || code == "3";
+      if (f.cellType == 1 || f.cellType == 2) {
+        if (regulation) (f.cellType == 1 ? regulationMin : regulationMax) = f.value;
+        if (factory) (f.cellType == 1 ? factoryMin : factoryMax) = f.value;
+      } else if (f.cellType == 7) {
+        if (code == "4" || code == "9") normal = f.value;
+        if (code == "5" || code == "13") gas = f.value;
       }
     }
-    benchmark::DoNotOptimize(ok);
+    auto bound = [](const std::string* factory, const std::string* regulation) -> const std::string* {
+      if (factory != nullptr && !factory->empty()) return factory;
+      if (regulation != nullptr && !regulation->empty()) return regulation;
+      return nullptr;
+    };
+    const std::string* minimum = bound(factoryMin, regulationMin);
+    const std::string* maximum = bound(factoryMax, regulationMax);
+    bool passed = true;
+    for (const std::string* value : {normal, gas}) {
+      if (value == nullptr) continue;
+      const long double v = QelMuszMap::StrToDouble(*value);
+      if (minimum != nullptr && v < QelMuszMap::StrToDouble(*minimum)) passed = false;
+      if (maximum != nullptr && v > QelMuszMap::StrToDouble(*maximum)) passed = false;
+    }
+    overall = overall && passed;
+    for (const RawIndex::Result& r : type.normalResults) {
+      *r.eid = passed ? Id(1) : Id(3);
+      *r.text = passed ? index.passText : index.failText;
+    }
+  }
+  return overall;
+}
+
+// The result cells as the evaluation leaves them.
+std::vector<std::string> ResultCells(const QelMuszMap& m) {
+  std::vector<std::string> cells;
+  for (const auto& [field, value] : *m.FindKey("ADATOK", "ERTEKEK"))
+    if (field.size() > 4 && field.compare(field.size() - 4, 4, "_EID") == 0) cells.push_back(field + "=" + value);
+  for (const auto& [key, keys] : m.Categories())
+    if (const auto values = keys.find("CELLAMEZOK_ADATAI"); values != keys.end())
+      for (const auto& [field, value] : values->second)
+        if (field.size() > 4 && field.compare(field.size() - 4, 4, "_ERT") == 0) cells.push_back(field + "=" + value);
+  return cells;
+}
+
+template <bool kIndexEachTime>
+void BM_SameVerdictsOverAnIndex(benchmark::State& state) {
+  QelMuszMap evaluated;
+  BuildKind(evaluated);
+  std::string ours;
+  const bool oursPassed = evaluated.CheckMissingData(ours) && evaluated.Evaluate(ours);
+  QelMuszMap m;
+  BuildKind(m);
+  RawIndex index = BuildRawIndex(m);
+  std::string text;
+  const bool passed = RawVerdicts(index, text);
+  if (passed != oursPassed || ResultCells(m) != ResultCells(evaluated)) {
+    state.SkipWithError("the raw verdicts differ from the evaluation's");
+    return;
+  }
+  for (auto _ : state) {
+    if (kIndexEachTime) index = BuildRawIndex(m);
+    text.clear();
+    benchmark::DoNotOptimize(RawVerdicts(index, text));
   }
 }
-BENCHMARK(BM_VerdictsOverAFieldIndex)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SameVerdictsOverAnIndex, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_SameVerdictsOverAnIndex, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"BM_CheckMissingDataThenEvaluate", "BM_SameVerdictsOverAnIndex<false>", 5},
+                                 {"BM_CheckMissingDataThenEvaluate", "BM_SameVerdictsOverAnIndex<true>", 0}});
+}

@@ -3,6 +3,8 @@
 // entries that the look-ups leave behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "ModelBuilder.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
@@ -288,6 +290,54 @@ TEST_F(FieldsTest, UnknownInstrumentSerialIsRefusedAndThePreviousSerialKept) {
   EXPECT_EQ("", text);
   EXPECT_EQ("M1", Read("MUSZER_GYARISZAM"));
   win::SetSystemClock(nullptr);
+}
+
+
+// While the checks keep what a field read found, every way a field's value can change is seen by
+// the next read: each case reads the field, changes the map, and reads it again, and the second
+// read must give what a map without kept reads gives.
+TEST_F(FieldsTest, AKeptReadSeesEveryLaterChange) {
+  // A second field of the same subjective check shares its value.
+  map.CreateValue("SZUBJEKTIV", "MEZONEVEK", "SZUB_FEK_MASOLAT") = Id(3);
+  map.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", "SZUB_FEK_MASOLAT") = "1";
+  struct Case {
+    const char* name;
+    const char* field;
+    std::function<void(QelMuszMap&)> change;
+  };
+  const Case cases[] = {
+      {"the field set", "N_CO", [](QelMuszMap& m) { m.SetValue("N_CO", "12,5", nullptr); }},
+      {"a dictionary text set through its item id", "ERTEKELES",
+       [](QelMuszMap& m) { m.SetValue("ERTEKELES_ID", Id(2), nullptr); }},
+      {"another field of the same subjective check set", "SZUB_FEK_MASOLAT",
+       [](QelMuszMap& m) { m.SetValue("SZUB_FEK", "Jó", nullptr); }},
+      {"a field held by two types set", "N_KETHELYEN", [](QelMuszMap& m) { m.SetValue("N_KETHELYEN", "3", nullptr); }},
+      {"the grid cell typed", "N_CO", [](QelMuszMap& m) { m.SetData(Id(1), 1, 1, "7,5"); }},
+      {"a special field set", "HAJTOANYAG_ID", [](QelMuszMap& m) { m.SetValue("HAJTOANYAG_ID", Id(4), nullptr); }},
+      {"the map written directly", "RENDSZAM",
+       [](QelMuszMap& m) { m.CreateValue("ADATOK", "ERTEKEK", "RENDSZAM") = "ABC-123"; }},
+      {"a type written directly", "N_CO",
+       [](QelMuszMap& m) { m.CreateValue("2_1", "CELLAMEZOK_ADATAI", "N_CO") = "99"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QelMuszMap plain;
+    plain = map;
+    c.change(plain);
+    std::string expected;
+    const bool expectedFound = plain.GetValue(c.field, &expected);
+
+    QelMuszMap kept;
+    kept = map;
+    QelMuszMap::FieldReadScope reads(kept);
+    std::string before;
+    kept.GetValue(c.field, &before);
+    c.change(kept);
+    std::string after;
+    EXPECT_EQ(expectedFound, kept.GetValue(c.field, &after));
+    EXPECT_EQ(expected, after);
+    EXPECT_NE(before, after) << "the case changes nothing";
+  }
 }
 
 }  // namespace

@@ -229,6 +229,29 @@ TEST_F(StringGridTest, TheSameTextInALargerFontWidensAgain) {
   EXPECT_LE(QFontMetrics(larger).horizontalAdvance(vcl::ToQt(text)), grid->horizontalHeader()->sectionSize(0));
 }
 
+
+// A long list measures the rows it can show when their texts are set; a wider text further down
+// widens its column once it is scrolled into sight and painted, not before.
+TEST_F(StringGridTest, ARowFarDownWidensItsColumnWhenItIsShown) {
+  const std::string wide = "KOVÁCS ÉS FIA GÉPJÁRMŰJAVÍTÓ KORLÁTOLT FELELŐSSÉGŰ TÁRSASÁG";
+  const QFontMetrics fm(grid->font());
+  const int needs = fm.horizontalAdvance(vcl::ToQt(wide));
+  grid->SetColWidths(1, 30);
+  grid->SetColWidths(2, 30);
+  grid->SetRowCount(3000);
+  grid->SetCells(2, 2, wide);
+  grid->SetCells(1, 2900, wide);
+  QApplication::processEvents();
+  EXPECT_LT(needs, grid->horizontalHeader()->sectionSize(1));
+  const int unshown = grid->horizontalHeader()->sectionSize(0);
+  EXPECT_GT(needs, unshown);
+  grid->SetTopRow(2900);
+  grid->viewport()->repaint();
+  QApplication::processEvents();
+  EXPECT_LT(needs, grid->horizontalHeader()->sectionSize(0));
+  EXPECT_EQ(30, grid->ColWidths(1));
+}
+
 }  // namespace
 
 // What the instrument library's frames rely on of the grid: the select-cell event runs before the
