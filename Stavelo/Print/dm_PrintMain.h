@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QObject>
@@ -122,6 +123,9 @@ public:
   int ListVouchersOfLog(const std::string& logId);
   int ListVouchersByNumber(const std::string& text);
   int FindVoucherSheet(const std::string& voucherId, KeszletLeiro& item);
+  // FindVoucherSheet for every voucher at once, remembering the sheets found: 0, or the code of a
+  // failed read.
+  int FindVoucherSheets(const std::vector<std::string>& voucherIds);
   int ShowVouchers();
 
   // The row of a log list at that index; null when there is none.
@@ -195,7 +199,8 @@ private:
   std::vector<Tanusitvany> sheetRows_;
   std::vector<Tanusitvany> voucherCertificates_;
   std::map<std::string, SzamlaFej> vouchers_;
-  std::map<std::string, KeszletLeiro> voucherSheets_;
+  // The sheet number of each voucher that has one, by SZF_ID.
+  std::unordered_map<std::string, std::string> voucherSheets_;
 
   bool clearing_ = false;
   bool printing_ = false;
