@@ -618,14 +618,27 @@ struct Owned {
   IdKey owned;
 };
 
+bool Before(const IdKey& a, const IdKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
+
 void SortByOwner(std::vector<Owned>& pairs) {
-  std::stable_sort(pairs.begin(), pairs.end(), [](const Owned& a, const Owned& b) { return a.owner < b.owner; });
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
 }
 
 std::pair<std::vector<Owned>::const_iterator, std::vector<Owned>::const_iterator> OwnedBy(
     const std::vector<Owned>& pairs, const IdKey& owner) {
   return std::equal_range(pairs.begin(), pairs.end(), Owned{owner, {}},
-                          [](const Owned& a, const Owned& b) { return a.owner < b.owner; });
+                          [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
+}
+
+// Key records of the distinct identifiers, in byte order (the key's own order for plain ids).
+template <typename T, size_t N>
+std::vector<T> KeyRecords(std::vector<IdKey> ids, char (T::*field)[N]) {
+  static_assert(N == sizeof(IdKey));
+  std::sort(ids.begin(), ids.end(), Before);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<T> keys(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) std::memcpy(keys[i].*field, ids[i].data(), N);
+  return keys;
 }
 
 }  // namespace
@@ -634,39 +647,39 @@ int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds) 
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
   // Each table once for all the vouchers: their items, the items' stock links, the linked pieces.
-  std::vector<SzamlaTetel> itemKeys(voucherIds.size());
-  for (size_t i = 0; i < voucherIds.size(); ++i) SetFieldText(itemKeys[i].SZF_ID, voucherIds[i]);
+  std::vector<IdKey> ids(voucherIds.size());
+  for (size_t i = 0; i < voucherIds.size(); ++i) {
+    char field[sizeof(IdKey)] = {};
+    SetFieldText(field, voucherIds[i]);
+    ids[i] = KeyOf(field);
+  }
   std::vector<Owned> items;
-  std::vector<KeszleiSzamlatet> linkKeys;
-  int rc = db->FindListOr(nap::kDbNumber, itemKeys, SzamlaTetel::kRecNo, SzamlaTetel::Fld::SZF_ID,
-                          [&items, &linkKeys](const SzamlaTetel* first, size_t count) {
+  int rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &SzamlaTetel::SZF_ID), SzamlaTetel::kRecNo,
+                          SzamlaTetel::Fld::SZF_ID, [&items](const SzamlaTetel* first, size_t count) {
                             items.reserve(items.size() + count);
-                            linkKeys.reserve(linkKeys.size() + count);
-                            for (const SzamlaTetel* item = first; item != first + count; ++item) {
+                            for (const SzamlaTetel* item = first; item != first + count; ++item)
                               items.push_back({KeyOf(item->SZF_ID), KeyOf(item->SZE_ID)});
-                              std::memcpy(linkKeys.emplace_back().SZE_ID, item->SZE_ID, sizeof item->SZE_ID);
-                            }
                           });
   if (rc == kMainNotFound) return 0;
   if (rc != 0) return rc;
+  ids.clear();
+  for (const Owned& item : items) ids.push_back(item.owned);
   std::vector<Owned> links;
-  std::vector<KeszletLeiro> pieceKeys;
-  rc = db->FindListOr(nap::kDbNumber, linkKeys, KeszleiSzamlatet::kRecNo, KeszleiSzamlatet::Fld::SZE_ID,
-                      [&links, &pieceKeys](const KeszleiSzamlatet* first, size_t count) {
+  rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &KeszleiSzamlatet::SZE_ID), KeszleiSzamlatet::kRecNo,
+                      KeszleiSzamlatet::Fld::SZE_ID, [&links](const KeszleiSzamlatet* first, size_t count) {
                         links.reserve(links.size() + count);
-                        pieceKeys.reserve(pieceKeys.size() + count);
-                        for (const KeszleiSzamlatet* link = first; link != first + count; ++link) {
+                        for (const KeszleiSzamlatet* link = first; link != first + count; ++link)
                           links.push_back({KeyOf(link->SZE_ID), KeyOf(link->KEL_ID)});
-                          std::memcpy(pieceKeys.emplace_back().KEL_ID, link->KEL_ID, sizeof link->KEL_ID);
-                        }
                       });
   if (rc == kMainNotFound) return 0;
   if (rc != 0) return rc;
+  ids.clear();
+  for (const Owned& link : links) ids.push_back(link.owned);
   // A piece read by its identifier is the first record of that identifier.
   std::vector<std::pair<IdKey, std::string>> pieces;
   rc = db->DefineKey(rakt::kDbNumber, KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID);
   if (rc == 0)
-    rc = db->FindListOr(rakt::kDbNumber, pieceKeys, KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID,
+    rc = db->FindListOr(rakt::kDbNumber, KeyRecords(ids, &KeszletLeiro::KEL_ID), KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID,
                         [&pieces](const KeszletLeiro* first, size_t count) {
                           pieces.reserve(pieces.size() + count);
                           for (const KeszletLeiro* piece = first; piece != first + count; ++piece)
@@ -675,16 +688,16 @@ int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds) 
   if (rc != 0 && rc != kMainNotFound) return rc;
   SortByOwner(items);
   SortByOwner(links);
-  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
   auto pieceNumber = [&pieces](const IdKey& id) -> const std::string* {
     const auto at = std::lower_bound(pieces.begin(), pieces.end(), id,
-                                     [](const auto& piece, const IdKey& key) { return piece.first < key; });
+                                     [](const auto& piece, const IdKey& key) { return Before(piece.first, key); });
     return at != pieces.end() && at->first == id ? &at->second : nullptr;
   };
   // Each voucher's walk as FindVoucherSheet makes it: a link to a missing piece ends it without a sheet.
-  for (const std::string& id : voucherIds) {
+  for (size_t v = 0; v < voucherIds.size(); ++v) {
     char field[sizeof(IdKey)] = {};
-    SetFieldText(field, id);
+    SetFieldText(field, voucherIds[v]);
     const auto [firstItem, endItem] = OwnedBy(items, KeyOf(field));
     const std::string* sheet = nullptr;
     bool ended = false;
@@ -696,7 +709,7 @@ int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds) 
         if (ended) sheet = number;
       }
     }
-    if (sheet != nullptr) voucherSheets_[id] = *sheet;
+    if (sheet != nullptr) voucherSheets_[voucherIds[v]] = *sheet;
   }
   return 0;
 }
