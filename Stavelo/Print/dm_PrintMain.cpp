@@ -522,30 +522,28 @@ int TdmPrintMain::ReadCertificate(Tanusitvany& certificate) {
 
 // --- vouchers ---
 
+TdmPrintMain::VoucherRow::VoucherRow(const SzamlaFej& header) : SZF_KELT(header.SZF_KELT) {
+  std::memcpy(SZF_ID, header.SZF_ID, sizeof SZF_ID);
+  std::memcpy(SZF_ID_STORIG, header.SZF_ID_STORIG, sizeof SZF_ID_STORIG);
+}
+
 void TdmPrintMain::DropVouchers() {
   vouchers_.clear();
-  voucherSheets_.clear();
   ClearList(c_.lvBizSzam);
 }
 
 int TdmPrintMain::AddVoucher(const SzamlaFej& header) {
-  vouchers_.emplace(FieldText(header.SZF_SZAMLASZAM), header);
+  // A number already listed keeps its first header, and with it that header's sheet.
+  const auto [row, added] = vouchers_.emplace(FieldText(header.SZF_SZAMLASZAM), VoucherRow(header));
   KeszletLeiro item{};
-  const std::string id = FieldText(header.SZF_ID);
-  const int rc = FindVoucherSheet(id, item);
-  if (rc == 0) {
-    voucherSheets_[id] = FieldText(item.KEL_EGYAZON);
-  } else if (rc == kMainNotFound) {
-    voucherSheets_.erase(id);
-  } else {
-    return rc;
-  }
+  const int rc = FindVoucherSheet(FieldText(header.SZF_ID), item);
+  if (rc != 0 && rc != kMainNotFound) return rc;
+  if (added && rc == 0) row->second.sheet = FieldText(item.KEL_EGYAZON);
   return 0;
 }
 
 int TdmPrintMain::ListVouchersOfLog(const std::string& logId) {
   vouchers_.clear();
-  voucherSheets_.clear();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
   const DbHandler::ReadSnapshot snapshot(*db);
@@ -579,20 +577,29 @@ int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   SzamlaFej key{};
   SetFieldText(key.SZF_SZAMLASZAM, text.substr(0, kVoucherNumberLength));
   // Every voucher from the text on, with no prefix test, taken from the library's block as it lies.
+  // A number already listed keeps its first header (no row of its own for a later one).
   std::vector<std::string> ids;
+  std::vector<VoucherRow*> rows;
   const int rc = db->FindGreater(nap::kDbNumber, key, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_SZAMLASZAM,
-                                 [this, &ids](const SzamlaFej* first, size_t count) {
+                                 [this, &ids, &rows](const SzamlaFej* first, size_t count) {
                                    ids.reserve(count);
+                                   rows.reserve(count);
                                    for (const SzamlaFej* header = first; header != first + count; ++header) {
-                                     vouchers_.emplace_hint(vouchers_.end(), FieldText(header->SZF_SZAMLASZAM), *header);
+                                     const size_t listed = vouchers_.size();
+                                     const auto row = vouchers_.emplace_hint(
+                                         vouchers_.end(), FieldText(header->SZF_SZAMLASZAM), VoucherRow(*header));
+                                     rows.push_back(vouchers_.size() > listed ? &row->second : nullptr);
                                      ids.push_back(FieldText(header->SZF_ID));
                                    }
                                  });
   if (rc != 0) return rc;
-  if (FindVoucherSheets(ids) != 0) {
+  std::vector<std::string> sheets;
+  if (FindVoucherSheets(ids, sheets) != 0) {
     DropVouchers();
     return 0;
   }
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] != nullptr) rows[i]->sheet = std::move(sheets[i]);
   return ShowVouchers();
 }
 
@@ -643,7 +650,8 @@ std::vector<T> KeyRecords(std::vector<IdKey> ids, char (T::*field)[N]) {
 
 }  // namespace
 
-int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds) {
+int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds, std::vector<std::string>& sheets) {
+  sheets.assign(voucherIds.size(), std::string());
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
   // Each table once for all the vouchers: their items, the items' stock links, the linked pieces.
@@ -709,7 +717,7 @@ int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds) 
         if (ended) sheet = number;
       }
     }
-    if (sheet != nullptr) voucherSheets_[voucherIds[v]] = *sheet;
+    if (sheet != nullptr) sheets[v] = *sheet;
   }
   return 0;
 }
@@ -772,8 +780,7 @@ int TdmPrintMain::ShowVouchers() {
     }
     qelDate::QelDateTime issued;
     issued.FromNumber(header.SZF_KELT);
-    const auto sheet = voucherSheets_.find(FieldText(header.SZF_ID));
-    AddItem(list, {number, cancelled, issued.ToString(true), sheet != voucherSheets_.end() ? sheet->second : std::string()});
+    AddItem(list, {number, cancelled, issued.ToString(true), header.sheet});
   }
   if (list != nullptr) list->setUpdatesEnabled(true);
   return 0;
