@@ -346,22 +346,26 @@ int DbHandler::StepCall(StepKind which, int kind, int recNo, int key, void* rec,
   return 0;
 }
 
-int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, int recNo, int key,
+int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
                         const RowSink& sink) {
   static const char* const kOperations[] = {"DbHandler::FindList<T>", "DbHandler::FindGreater<T>",
-                                            "DbHandler::GetAllRec<T>"};
+                                            "DbHandler::GetAllRec<T>", "DbHandler::FindListOr<T>"};
+  static const char* const kPointers[] = {"pfFindList", "pfFindGreater", "pfGetAllRec", "pfFindListOr"};
   if (disabled_) return kDisconnected;
   const FncLoader& lib = Lib();
   void* result = nullptr;
   int32_t bytes = 0;
   int rc = 0;
   if (which == kGetAll) {
-    if (lib.pfGetAllRec == nullptr) Missing("pfGetAllRec", kOperations[which], __LINE__);
+    if (lib.pfGetAllRec == nullptr) Missing(kPointers[which], kOperations[which], __LINE__);
     rc = lib.pfGetAllRec(connection_, kind, recNo, &bytes, &result);
   } else {
-    const qeldbfn::ListOp list = which == kFindList ? lib.pfFindList : lib.pfFindGreater;
-    if (list == nullptr) Missing(which == kFindList ? "pfFindList" : "pfFindGreater", kOperations[which], __LINE__);
-    bytes = static_cast<int32_t>(size);
+    const qeldbfn::ListOp list = which == kFindList      ? lib.pfFindList
+                                 : which == kFindGreater ? lib.pfFindGreater
+                                                         : lib.pfFindListOr;
+    if (list == nullptr) Missing(kPointers[which], kOperations[which], __LINE__);
+    if (keyCount > static_cast<size_t>(INT32_MAX) / size) return CheckResult(dbcode::kBadRecordSize);
+    bytes = static_cast<int32_t>(size * keyCount);
     void* ref = keyRec;
     rc = list(connection_, &bytes, &ref, &result, kind, recNo, key);
   }

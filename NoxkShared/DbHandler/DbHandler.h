@@ -14,6 +14,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/Lockstruct.h"
+#include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 
 // What a fatal result raises: the code's text, and the code itself so that a report can name it.
@@ -162,6 +163,32 @@ public:
   int GetAllRec(int kind, std::vector<T>& rows, int recNo) {
     return List(kGetAll, kind, static_cast<T*>(nullptr), rows, recNo, 0);
   }
+  // The records whose key field equals that of any of `keyRecs`: each record once, in the key's
+  // order, then in insertion order, as FindList gives them for each value. One call for many
+  // look-ups; no key records: 10002 without a call.
+  template <typename T>
+  int FindListOr(int kind, const std::vector<T>& keyRecs, std::vector<T>& rows, int recNo, int key) {
+    rows.clear();
+    return FindListOr(kind, keyRecs, recNo, key, [&rows](const T* first, size_t count) {
+      rows.insert(rows.end(), first, first + count);
+    });
+  }
+  // The same lists handing the library's block of rows to `each(const T* first, size_t count)`
+  // where it lies, for lists too large to copy; the rows are valid only during the call.
+  template <typename T, typename Each>
+  int FindGreater(int kind, T& keyRec, int recNo, int key, Each&& each) {
+    Check<T>();
+    return ListCall(kFindGreater, kind, &keyRec, sizeof(T), 1, recNo, key, [&each](const char* data, size_t count) {
+      each(reinterpret_cast<const T*>(data), count);
+    });
+  }
+  template <typename T, typename Each>
+  int FindListOr(int kind, const std::vector<T>& keyRecs, int recNo, int key, Each&& each) {
+    Check<T>();
+    if (keyRecs.empty()) return dbcode::kNotFound;
+    return ListCall(kFindListOr, kind, const_cast<T*>(keyRecs.data()), sizeof(T), keyRecs.size(), recNo, key,
+                    [&each](const char* data, size_t count) { each(reinterpret_cast<const T*>(data), count); });
+  }
 
   // Tests put a clock of their own in place of the server's, for every handler of the process;
   // nullptr returns to the server.
@@ -171,7 +198,8 @@ public:
 private:
   enum RecordOpKind { kFind, kNew, kMod, kDel };
   enum StepKind { kFirst, kLast, kNext, kPrev };
-  enum ListKind { kFindList, kFindGreater, kGetAll };
+  enum ListKind { kFindList, kFindGreater, kGetAll, kFindListOr };
+
   using RowSink = std::function<void(const char* data, size_t rows)>;
 
   template <typename T>
@@ -185,7 +213,7 @@ private:
     rows.clear();
     // The library's block holds the records as they lie (malloc'ed, so they are objects of T):
     // copied once, never zero-filled first.
-    return ListCall(which, kind, keyRec, sizeof(T), recNo, key, [&rows](const char* data, size_t count) {
+    return ListCall(which, kind, keyRec, sizeof(T), 1, recNo, key, [&rows](const char* data, size_t count) {
       const T* first = reinterpret_cast<const T*>(data);
       rows.assign(first, first + count);
     });
@@ -193,7 +221,9 @@ private:
 
   int RecordCall(RecordOpKind which, int kind, int recNo, int key, void* rec, size_t size);
   int StepCall(StepKind which, int kind, int recNo, int key, void* rec, size_t size);
-  int ListCall(ListKind which, int kind, void* keyRec, size_t size, int recNo, int key, const RowSink& sink);
+  // `keyCount` key records of `size` bytes each lie at `keyRec` (more than one only for FindListOr).
+  int ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
+               const RowSink& sink);
   // The gate and, for keyed calls, the key definition: 0 when the call may go on.
   int Prepare(int kind, int recNo, int key, bool keyed);
   // Raises 10038 naming the entry point and the operation.

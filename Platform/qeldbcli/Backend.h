@@ -115,6 +115,13 @@ public:
   virtual void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
                     const std::vector<Value>* b, RecordBlock& out) = 0;
 
+  // The records whose key value is one of `values` (distinct, in the key's order), appended as
+  // one List of each value in turn would append them.
+  virtual void ListAnyOf(const TableRef& t, const KeyRef& key, const std::vector<std::vector<Value>>& values,
+                         RecordBlock& out) {
+    for (const std::vector<Value>& v : values) List(t, key, ListOp::Equal, &v, nullptr, out);
+  }
+
   // Seconds since 1970 by the store's clock.
   virtual uint32_t ServerTime() = 0;
 

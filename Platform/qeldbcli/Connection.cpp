@@ -519,18 +519,22 @@ int32_t Connection::List(int32_t db, int32_t table, int32_t field, ListKind kind
   }
   // Each record once: distinct values, taken in the field's order.
   std::vector<std::vector<Value>> wanted;
+  wanted.reserve(static_cast<size_t>(valuesSize / recSize));
   for (int32_t off = 0; off < valuesSize; off += recSize) {
     EncodeColumns(*t.table, values + off, f->members, keyValues_);
     wanted.push_back(keyValues_);
   }
-  std::sort(wanted.begin(), wanted.end(),
-            [](const std::vector<Value>& a, const std::vector<Value>& b) { return CompareValueLists(a, b) < 0; });
+  // Callers often hand the values in order already.
+  const auto before = [](const std::vector<Value>& a, const std::vector<Value>& b) {
+    return CompareValueLists(a, b) < 0;
+  };
+  if (!std::is_sorted(wanted.begin(), wanted.end(), before)) std::sort(wanted.begin(), wanted.end(), before);
   wanted.erase(std::unique(wanted.begin(), wanted.end(),
                            [](const std::vector<Value>& a, const std::vector<Value>& b) {
                              return CompareValueLists(a, b) == 0;
                            }),
                wanted.end());
-  for (const std::vector<Value>& v : wanted) backend_->List(t.ref, key, ListOp::Equal, &v, nullptr, out);
+  backend_->ListAnyOf(t.ref, key, wanted, out);
   return out.empty() ? kNotFound : kOk;
 }
 

@@ -530,6 +530,7 @@ void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std:
   Result r = Execute(s, nullptr, false);
   const size_t recSize = static_cast<size_t>(t.table->dataSize);
   const int rows = PQntuples(r.get());
+  out.Reserve(static_cast<size_t>(rows) * recSize);
   for (int i = 0; i < rows; ++i) DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.Grow(recSize));
 }
 

@@ -34,6 +34,17 @@ public:
     return at;
   }
 
+  // Room for `n` more bytes before any growth, when the caller knows the size ahead: one
+  // allocation of the exact size instead of doubling through reallocations.
+  void Reserve(size_t n) {
+    if (n <= capacity_ - size_) return;
+    if (n > SIZE_MAX / 2 - size_) throw std::bad_alloc();
+    void* p = std::realloc(data_, size_ + n);
+    if (p == nullptr) throw std::bad_alloc();
+    data_ = static_cast<uint8_t*>(p);
+    capacity_ = size_ + n;
+  }
+
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

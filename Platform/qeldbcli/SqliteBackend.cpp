@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <unordered_map>
 
@@ -152,6 +153,8 @@ public:
   int64_t Count(const TableRef& t) override;
   void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
             const std::vector<Value>* b, RecordBlock& out) override;
+  void ListAnyOf(const TableRef& t, const KeyRef& key, const std::vector<std::vector<Value>>& values,
+                 RecordBlock& out) override;
   uint32_t ServerTime() override { return static_cast<uint32_t>(std::time(nullptr)); }
 
   std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
@@ -524,6 +527,82 @@ void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const 
   if (b) Bind(s, static_cast<int>(a->size() + 1), *b);
   const size_t recSize = static_cast<size_t>(t.table->dataSize);
   while (StepRow(s, false)) DecodeRecord(*t.table, StmtRow(s, 1), out.Grow(recSize));
+}
+
+namespace {
+
+// Orders the key of the statement's current row against a value list as the key's index does;
+// only for keys of texts, raw bytes and integers (CanMerge).
+int CompareRowKey(const TableDesc& td, const std::vector<int>& columns, const StmtRow& row,
+                  const std::vector<Value>& value) {
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const FieldDesc& f = td.Column(columns[i]);
+    const Value& v = value[i];
+    int c = 0;
+    if (f.type == 'c') {
+      const std::string_view b = row.Bytes(columns[i]);
+      if (f.isUnsigned) {
+        const size_t n = b.size() < v.bytes.size() ? b.size() : v.bytes.size();
+        c = n ? std::memcmp(b.data(), v.bytes.data(), n) : 0;
+        if (c == 0) c = b.size() < v.bytes.size() ? -1 : b.size() > v.bytes.size() ? 1 : 0;
+      } else {
+        c = CompareCp1250(b.data(), static_cast<int>(b.size()), v.bytes.data(), static_cast<int>(v.bytes.size()));
+      }
+    } else {
+      const int64_t x = row.Int(columns[i]);
+      c = x < v.i ? -1 : x > v.i ? 1 : 0;
+    }
+    if (c != 0) return c < 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+bool CanMerge(const TableDesc& td, const std::vector<int>& columns) {
+  for (const int c : columns) {
+    const char type = td.Column(c).type;
+    if (type == 'f' || type == 'F') return false;
+  }
+  return !columns.empty();
+}
+
+}  // namespace
+
+void SqliteBackend::ListAnyOf(const TableRef& t, const KeyRef& key, const std::vector<std::vector<Value>>& values,
+                              RecordBlock& out) {
+  // Few values: one seek each. Many: one walk along the key from the first value, taking the rows
+  // of the values asked for and seeking again past a gap of rows nobody asked for, so the cost
+  // is that of the rows read, never more than a seek per value and a few steps.
+  constexpr size_t kSeekEachBelow = 8;
+  constexpr int kGapBeforeSeek = 16;
+  if (values.size() < kSeekEachBelow || key.columns == nullptr || !CanMerge(*t.table, *key.columns)) {
+    Backend::ListAnyOf(t, key, values, out);
+    return;
+  }
+  sqlite3_stmt* s = Statement(t, key, Kind::ListAtLeast);
+  const size_t recSize = static_cast<size_t>(t.table->dataSize);
+  const StmtRow row(s, 1);
+  size_t next = 0;
+  while (next < values.size()) {
+    Use use(s);
+    Bind(s, 1, values[next]);
+    int gap = 0;
+    bool seekAgain = false;
+    while (!seekAgain && StepRow(s, false)) {
+      int c = CompareRowKey(*t.table, *key.columns, row, values[next]);
+      while (c > 0) {
+        if (++next == values.size()) return;
+        c = CompareRowKey(*t.table, *key.columns, row, values[next]);
+      }
+      if (c == 0) {
+        DecodeRecord(*t.table, row, out.Grow(recSize));
+        gap = 0;
+      } else {
+        seekAgain = ++gap > kGapBeforeSeek;
+      }
+    }
+    // The walk reached the table's end: no later value has rows.
+    if (!seekAgain) return;
+  }
 }
 
 sqlite3_stmt* SqliteBackend::Private(const char* sql) {

@@ -3,9 +3,12 @@
 // reach the database only as key values.
 #include "dm_PrintMain.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 #include <QLabel>
@@ -519,30 +522,28 @@ int TdmPrintMain::ReadCertificate(Tanusitvany& certificate) {
 
 // --- vouchers ---
 
+TdmPrintMain::VoucherRow::VoucherRow(const SzamlaFej& header) : SZF_KELT(header.SZF_KELT) {
+  std::memcpy(SZF_ID, header.SZF_ID, sizeof SZF_ID);
+  std::memcpy(SZF_ID_STORIG, header.SZF_ID_STORIG, sizeof SZF_ID_STORIG);
+}
+
 void TdmPrintMain::DropVouchers() {
   vouchers_.clear();
-  voucherSheets_.clear();
   ClearList(c_.lvBizSzam);
 }
 
 int TdmPrintMain::AddVoucher(const SzamlaFej& header) {
-  vouchers_.emplace(FieldText(header.SZF_SZAMLASZAM), header);
+  // A number already listed keeps its first header, and with it that header's sheet.
+  const auto [row, added] = vouchers_.emplace(FieldText(header.SZF_SZAMLASZAM), VoucherRow(header));
   KeszletLeiro item{};
-  const std::string id = FieldText(header.SZF_ID);
-  const int rc = FindVoucherSheet(id, item);
-  if (rc == 0) {
-    voucherSheets_[id] = item;
-  } else if (rc == kMainNotFound) {
-    voucherSheets_.erase(id);
-  } else {
-    return rc;
-  }
+  const int rc = FindVoucherSheet(FieldText(header.SZF_ID), item);
+  if (rc != 0 && rc != kMainNotFound) return rc;
+  if (added && rc == 0) row->second.sheet = FieldText(item.KEL_EGYAZON);
   return 0;
 }
 
 int TdmPrintMain::ListVouchersOfLog(const std::string& logId) {
   vouchers_.clear();
-  voucherSheets_.clear();
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
   const DbHandler::ReadSnapshot snapshot(*db);
@@ -575,17 +576,150 @@ int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   const DbHandler::ReadSnapshot snapshot(*db);
   SzamlaFej key{};
   SetFieldText(key.SZF_SZAMLASZAM, text.substr(0, kVoucherNumberLength));
-  std::vector<SzamlaFej> headers;
-  const int rc = db->FindGreater(nap::kDbNumber, key, headers, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_SZAMLASZAM);
+  // Every voucher from the text on, with no prefix test, taken from the library's block as it lies.
+  // A number already listed keeps its first header (no row of its own for a later one).
+  std::vector<std::string> ids;
+  std::vector<VoucherRow*> rows;
+  const int rc = db->FindGreater(nap::kDbNumber, key, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_SZAMLASZAM,
+                                 [this, &ids, &rows](const SzamlaFej* first, size_t count) {
+                                   ids.reserve(count);
+                                   rows.reserve(count);
+                                   for (const SzamlaFej* header = first; header != first + count; ++header) {
+                                     const size_t listed = vouchers_.size();
+                                     const auto row = vouchers_.emplace_hint(
+                                         vouchers_.end(), FieldText(header->SZF_SZAMLASZAM), VoucherRow(*header));
+                                     rows.push_back(vouchers_.size() > listed ? &row->second : nullptr);
+                                     ids.push_back(FieldText(header->SZF_ID));
+                                   }
+                                 });
   if (rc != 0) return rc;
-  // Every voucher from the text on, with no prefix test.
-  for (const SzamlaFej& header : headers) {
-    if (AddVoucher(header) != 0) {
-      DropVouchers();
-      return 0;
-    }
+  std::vector<std::string> sheets;
+  if (FindVoucherSheets(ids, sheets) != 0) {
+    DropVouchers();
+    return 0;
   }
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] != nullptr) rows[i]->sheet = std::move(sheets[i]);
   return ShowVouchers();
+}
+
+namespace {
+
+// A record identifier as a fixed key, compared by its bytes.
+using IdKey = std::array<char, 24>;
+
+template <size_t N>
+IdKey KeyOf(const char (&field)[N]) {
+  static_assert(N == sizeof(IdKey));
+  IdKey key;
+  std::memcpy(key.data(), field, N);
+  // Only the text up to its end counts, as in the field's text.
+  const auto end = std::find(key.begin(), key.end(), '\0');
+  std::fill(end, key.end(), '\0');
+  return key;
+}
+
+// Pairs of (owner, owned) in byte order of the owner, each owner's pairs in the order read.
+struct Owned {
+  IdKey owner;
+  IdKey owned;
+};
+
+bool Before(const IdKey& a, const IdKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
+
+void SortByOwner(std::vector<Owned>& pairs) {
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
+}
+
+std::pair<std::vector<Owned>::const_iterator, std::vector<Owned>::const_iterator> OwnedBy(
+    const std::vector<Owned>& pairs, const IdKey& owner) {
+  return std::equal_range(pairs.begin(), pairs.end(), Owned{owner, {}},
+                          [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
+}
+
+// Key records of the distinct identifiers, in byte order (the key's own order for plain ids).
+template <typename T, size_t N>
+std::vector<T> KeyRecords(std::vector<IdKey> ids, char (T::*field)[N]) {
+  static_assert(N == sizeof(IdKey));
+  std::sort(ids.begin(), ids.end(), Before);
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  std::vector<T> keys(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i) std::memcpy(keys[i].*field, ids[i].data(), N);
+  return keys;
+}
+
+}  // namespace
+
+int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds, std::vector<std::string>& sheets) {
+  sheets.assign(voucherIds.size(), std::string());
+  DbHandler* db = Db();
+  if (db == nullptr) return kDisconnected;
+  // Each table once for all the vouchers: their items, the items' stock links, the linked pieces.
+  std::vector<IdKey> ids(voucherIds.size());
+  for (size_t i = 0; i < voucherIds.size(); ++i) {
+    char field[sizeof(IdKey)] = {};
+    SetFieldText(field, voucherIds[i]);
+    ids[i] = KeyOf(field);
+  }
+  std::vector<Owned> items;
+  int rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &SzamlaTetel::SZF_ID), SzamlaTetel::kRecNo,
+                          SzamlaTetel::Fld::SZF_ID, [&items](const SzamlaTetel* first, size_t count) {
+                            items.reserve(items.size() + count);
+                            for (const SzamlaTetel* item = first; item != first + count; ++item)
+                              items.push_back({KeyOf(item->SZF_ID), KeyOf(item->SZE_ID)});
+                          });
+  if (rc == kMainNotFound) return 0;
+  if (rc != 0) return rc;
+  ids.clear();
+  for (const Owned& item : items) ids.push_back(item.owned);
+  std::vector<Owned> links;
+  rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &KeszleiSzamlatet::SZE_ID), KeszleiSzamlatet::kRecNo,
+                      KeszleiSzamlatet::Fld::SZE_ID, [&links](const KeszleiSzamlatet* first, size_t count) {
+                        links.reserve(links.size() + count);
+                        for (const KeszleiSzamlatet* link = first; link != first + count; ++link)
+                          links.push_back({KeyOf(link->SZE_ID), KeyOf(link->KEL_ID)});
+                      });
+  if (rc == kMainNotFound) return 0;
+  if (rc != 0) return rc;
+  ids.clear();
+  for (const Owned& link : links) ids.push_back(link.owned);
+  // A piece read by its identifier is the first record of that identifier.
+  std::vector<std::pair<IdKey, std::string>> pieces;
+  rc = db->DefineKey(rakt::kDbNumber, KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID);
+  if (rc == 0)
+    rc = db->FindListOr(rakt::kDbNumber, KeyRecords(ids, &KeszletLeiro::KEL_ID), KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID,
+                        [&pieces](const KeszletLeiro* first, size_t count) {
+                          pieces.reserve(pieces.size() + count);
+                          for (const KeszletLeiro* piece = first; piece != first + count; ++piece)
+                            pieces.emplace_back(KeyOf(piece->KEL_ID), FieldText(piece->KEL_EGYAZON));
+                        });
+  if (rc != 0 && rc != kMainNotFound) return rc;
+  SortByOwner(items);
+  SortByOwner(links);
+  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
+  auto pieceNumber = [&pieces](const IdKey& id) -> const std::string* {
+    const auto at = std::lower_bound(pieces.begin(), pieces.end(), id,
+                                     [](const auto& piece, const IdKey& key) { return Before(piece.first, key); });
+    return at != pieces.end() && at->first == id ? &at->second : nullptr;
+  };
+  // Each voucher's walk as FindVoucherSheet makes it: a link to a missing piece ends it without a sheet.
+  for (size_t v = 0; v < voucherIds.size(); ++v) {
+    char field[sizeof(IdKey)] = {};
+    SetFieldText(field, voucherIds[v]);
+    const auto [firstItem, endItem] = OwnedBy(items, KeyOf(field));
+    const std::string* sheet = nullptr;
+    bool ended = false;
+    for (auto item = firstItem; item != endItem && !ended; ++item) {
+      const auto [firstLink, endLink] = OwnedBy(links, item->owned);
+      for (auto link = firstLink; link != endLink && !ended; ++link) {
+        const std::string* number = pieceNumber(link->owned);
+        ended = number == nullptr || *number != "0";
+        if (ended) sheet = number;
+      }
+    }
+    if (sheet != nullptr) sheets[v] = *sheet;
+  }
+  return 0;
 }
 
 int TdmPrintMain::FindVoucherSheet(const std::string& voucherId, KeszletLeiro& item) {
@@ -623,21 +757,30 @@ int TdmPrintMain::ShowVouchers() {
   ClearList(list);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
+  // The cancelled vouchers the rows name, read once for the list; a failed read shows in each row.
+  std::vector<SzamlaFej> cancelledKeys;
+  for (const auto& entry : vouchers_) {
+    if (entry.second.SZF_ID_STORIG[0] == 0) continue;
+    cancelledKeys.emplace_back();
+    std::memcpy(cancelledKeys.back().SZF_ID, entry.second.SZF_ID_STORIG, sizeof cancelledKeys.back().SZF_ID);
+  }
+  std::unordered_map<std::string, std::string> cancelledNumbers;
+  if (!cancelledKeys.empty() && db->DefineKey(nap::kDbNumber, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_ID) == 0)
+    db->FindListOr(nap::kDbNumber, cancelledKeys, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_ID,
+                   [&cancelledNumbers](const SzamlaFej* first, size_t count) {
+                     for (size_t i = 0; i < count; ++i)
+                       cancelledNumbers.emplace(FieldText(first[i].SZF_ID), FieldText(first[i].SZF_SZAMLASZAM));
+                   });
   if (list != nullptr) list->setUpdatesEnabled(false);
   for (const auto& [number, header] : vouchers_) {
     std::string cancelled;
     if (header.SZF_ID_STORIG[0] != 0) {
-      SzamlaFej other{};
-      std::memcpy(other.SZF_ID, header.SZF_ID_STORIG, sizeof other.SZF_ID);
-      cancelled = db->FindRec(nap::kDbNumber, other, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_ID) == 0
-                      ? FieldText(other.SZF_SZAMLASZAM)
-                      : kVoucherDbError;
+      const auto other = cancelledNumbers.find(FieldText(header.SZF_ID_STORIG));
+      cancelled = other != cancelledNumbers.end() ? other->second : kVoucherDbError;
     }
     qelDate::QelDateTime issued;
     issued.FromNumber(header.SZF_KELT);
-    const auto sheet = voucherSheets_.find(FieldText(header.SZF_ID));
-    AddItem(list, {number, cancelled, issued.ToString(true),
-                   sheet != voucherSheets_.end() ? FieldText(sheet->second.KEL_EGYAZON) : std::string()});
+    AddItem(list, {number, cancelled, issued.ToString(true), header.sheet});
   }
   if (list != nullptr) list->setUpdatesEnabled(true);
   return 0;

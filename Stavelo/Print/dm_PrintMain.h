@@ -72,6 +72,16 @@ public:
   using KeszletLeiro = dbs::noxkrakt::KESZLET_LEIRO;
   using Raktar = dbs::noxkrakt::RAKTAR;
 
+  // A voucher of the voucher list: what its row shows of the header, and its sheet's number
+  // (empty when it has none).
+  struct VoucherRow {
+    explicit VoucherRow(const SzamlaFej& header);
+    char SZF_ID[sizeof SzamlaFej::SZF_ID];
+    decltype(SzamlaFej::SZF_KELT) SZF_KELT;
+    char SZF_ID_STORIG[sizeof SzamlaFej::SZF_ID_STORIG];
+    std::string sheet;
+  };
+
   // The kinds of a certificate in the vehicle's list.
   enum class Kind { Normal, SheetReplacement, PlaqueReplacement, MeasurementOnly, Failed };
 
@@ -122,6 +132,9 @@ public:
   int ListVouchersOfLog(const std::string& logId);
   int ListVouchersByNumber(const std::string& text);
   int FindVoucherSheet(const std::string& voucherId, KeszletLeiro& item);
+  // FindVoucherSheet for every voucher at once: each one's sheet number, empty when it has none;
+  // 0, or the code of a failed read.
+  int FindVoucherSheets(const std::vector<std::string>& voucherIds, std::vector<std::string>& sheets);
   int ShowVouchers();
 
   // The row of a log list at that index; null when there is none.
@@ -147,7 +160,7 @@ public:
   const std::vector<Tanusitvany>& VehicleRows() const { return vehicleRows_; }
   const std::vector<Naplo>& LogRows(LogList list) const;
   const std::vector<Tanusitvany>& SheetRows() const { return sheetRows_; }
-  const std::map<std::string, SzamlaFej>& Vouchers() const { return vouchers_; }
+  const std::map<std::string, VoucherRow>& Vouchers() const { return vouchers_; }
 
   // The printouts the shell binds; an empty one hides or disables what would reach it.
   void SetServices(PrintCentreServices services);
@@ -194,8 +207,7 @@ private:
   std::vector<Naplo> logRowsBiz_;
   std::vector<Tanusitvany> sheetRows_;
   std::vector<Tanusitvany> voucherCertificates_;
-  std::map<std::string, SzamlaFej> vouchers_;
-  std::map<std::string, KeszletLeiro> voucherSheets_;
+  std::map<std::string, VoucherRow> vouchers_;
 
   bool clearing_ = false;
   bool printing_ = false;

@@ -263,4 +263,10 @@ BENCHMARK(NewRecRaw);
 BENCHMARK(ListLibrary)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListRaw)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return qeltest::RunWithRatios(argc, argv,
+                                {{"FindRecLibrary", "FindRecRaw", 0},
+                                 {"NextRecLibrary", "NextRecRaw", 0},
+                                 {"NewRecLibrary", "NewRecRaw", 0},
+                                 {"ListLibrary", "ListRaw", 1.5}});
+}

@@ -1,5 +1,6 @@
 // Every kind of list: which records, in which order (the field's order, then insertion), each
 // record once, on keys, compound keys and plain fields alike.
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -140,3 +141,52 @@ TEST_P(Lists, TheReadSwitchFailsOnlyTheNthRead) {
   EXPECT_NE(0, QelDbFailNthRead(conn, 1, 0));
 }
 #endif
+
+// Many values at once: the store may walk the key instead of seeking each value, and must still
+// give exactly the rows of those values in the key's order (texts in code-page order), each
+// once, across dense runs, long gaps of rows not asked for, values before the first and after
+// the last row, values without rows, and values handed unsorted and twice.
+TEST_P(Lists, FindListOrOfManyValuesGivesTheRowsOfExactlyThoseValuesInKeyOrder) {
+  const std::vector<std::string> names = {"a", "Ábel", "z", "Öcsi", "b"};
+  ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+  for (int i = 0; i < 600; ++i) {
+    Rec r(kTetel);
+    r.Int("T_CSOP", (i * 37) % 200).Text("T_NEV", names[static_cast<size_t>(i) % names.size()]).Int("T_MENNY", i);
+    ASSERT_EQ(0, NewRec(conn, kDb, kTetel, r.Size(), r.Ref()));
+  }
+  ASSERT_EQ(0, EndTransaction(conn, 1));
+  using Key = std::pair<int, std::string>;
+  auto pair = [](const Key& k) { return Rec(kTetel).Int("T_CSOP", k.first).Text("T_NEV", k.second); };
+  // Every row in the key's order, by the store's own walk from below the least key.
+  void* all = nullptr;
+  Rec lowest = pair({-1, ""});
+  void* in = lowest.Data();
+  int32_t size = lowest.Size();
+  ASSERT_EQ(0, FindGreater(conn, &size, &in, &all, kDb, kTetel, 3002));
+  std::vector<std::pair<Key, std::string>> ordered;
+  for (int32_t off = 0; off < size; off += lowest.Size()) {
+    const Rec row = FromBuffer(kTetel, static_cast<const uint8_t*>(all) + off);
+    ordered.push_back({{std::stoi(row.Show("T_CSOP")), row.Show("T_NEV")}, row.Show("T_MENNY")});
+  }
+  FreePtr(all);
+  ASSERT_EQ(600u, ordered.size());
+
+  std::vector<Key> dense, sparse, outside, shuffled;
+  for (int g = 0; g < 200; ++g) dense.push_back({g, "Ábel"});
+  for (int g : {0, 25, 50, 75, 100, 125, 150, 175, 199}) sparse.push_back({g, names[static_cast<size_t>(g) % 5]});
+  outside = {{-5, "a"}, {3, "nincs"}, {7, "Ábel"}, {8, "Ábel"}, {9, "A"}, {120, "z"}, {198, "z"}, {199, "zz"}, {500, "a"}};
+  for (int g = 60; g > 20; --g) shuffled.push_back({g, g % 2 ? "Öcsi" : "b"});
+  shuffled.push_back({40, "b"});
+  shuffled.push_back({41, "Öcsi"});
+  for (const auto& [name, values] :
+       std::vector<std::pair<const char*, std::vector<Key>>>{
+           {"dense", dense}, {"sparse", sparse}, {"outside the rows", outside}, {"unsorted, twice", shuffled}}) {
+    SCOPED_TRACE(name);
+    Names expected;
+    for (const auto& [key, id] : ordered)
+      if (std::find(values.begin(), values.end(), key) != values.end()) expected.push_back(id);
+    std::vector<Rec> recs;
+    for (const Key& k : values) recs.push_back(pair(k));
+    EXPECT_EQ(expected, List(FindListOr, 3002, recs, kTetel, "T_MENNY"));
+  }
+}

@@ -307,5 +307,63 @@ TEST_F(PrintMainModule, VoucherSheetCountsMissingItemsAsNoneAndReturnsOtherCodes
   FailNthRead(0, 0);
 }
 
+// The listing by number reads each table once for all vouchers; each row must still show what
+// the walk of that one voucher finds: items without links, a piece numbered "0" passed over, a
+// link to a missing piece ending the walk without a sheet, a sheet on a later item, cancelled
+// vouchers found and missing.
+TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds) {
+  struct Voucher {
+    int id;
+    const char* number;
+    int cancelled;  // 0: none
+    std::vector<std::vector<int>> items;  // per item, its linked pieces in order
+    const char* sheet;
+  };
+  const std::vector<Voucher> vouchers = {
+      {501, "UA0001", 0, {{}, {205, 202}}, "C00202"},
+      {502, "UA0002", 0, {{299, 201}}, ""},
+      {503, "UA0003", 0, {{205}, {203}}, "C00203"},
+      {504, "UA0004", 0, {}, ""},
+      {505, "UA0005", 0, {{205}}, ""},
+      {506, "UA0006", 501, {{201}}, "C00201"},
+      {507, "UA0007", 599, {{210, 205}}, "C00210"},
+  };
+  namespace nap = dbs::noxknaplo;
+  int item = 600;
+  for (const Voucher& v : vouchers) {
+    TdmPrintMain::SzamlaFej header{};
+    Set(header.SZF_ID, Id(v.id));
+    Set(header.SZF_SZAMLASZAM, v.number);
+    header.SZF_KELT = 20260115101010;
+    if (v.cancelled != 0) Set(header.SZF_ID_STORIG, Id(v.cancelled));
+    ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, header, header.kRecNo));
+    for (const std::vector<int>& pieces : v.items) {
+      TdmPrintMain::SzamlaTetel line{};
+      Set(line.SZE_ID, Id(++item));
+      Set(line.SZF_ID, Id(v.id));
+      ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, line, line.kRecNo));
+      for (int piece : pieces) {
+        TdmPrintMain::KeszleiSzamlatet link{};
+        Set(link.SZE_ID, Id(item));
+        Set(link.KEL_ID, Id(piece));
+        ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, link, link.kRecNo));
+      }
+    }
+  }
+  FillServiceRows(false, true);
+  OpenCentre();
+  ASSERT_EQ(0, dm->ListVouchersByNumber("UA"));
+  Table expected;
+  for (const Voucher& v : vouchers) {
+    SCOPED_TRACE(v.number);
+    const std::string cancelled = v.cancelled == 501 ? "UA0001" : v.cancelled != 0 ? "<<Adatbázis hiba!>>" : "";
+    expected.push_back({v.number, cancelled, "2026.01.15. 11:10:10", v.sheet});
+    TdmPrintMain::KeszletLeiro piece{};
+    const int rc = dm->FindVoucherSheet(Id(v.id), piece);
+    EXPECT_EQ(std::string(v.sheet), rc == 0 ? print::FieldText(piece.KEL_EGYAZON) : std::string());
+  }
+  EXPECT_EQ(expected, Rows(frame->lvBizSzam));
+}
+
 }  // namespace centre_module_test
 }  // namespace printtest
