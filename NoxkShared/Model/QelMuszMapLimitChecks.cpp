@@ -158,30 +158,50 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const Mod
                                    gasValue, valuesByType, origins, err);
 }
 
+// Where one cell field's check reads, found through the sources; false for a field not checked.
+bool QelMuszMap::ResolveCheckedField(const FieldTypeSources& sources, const std::string& field,
+                                     grid::PlannedField& found) {
+  // Read in place: nothing below changes the map.
+  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string* {
+    if (subkeys == nullptr) return nullptr;
+    const auto s = subkeys->find(subkey);
+    return s == subkeys->end() ? nullptr : &s->second;
+  };
+  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
+                        const std::string& subkey) -> const std::string* {
+    if (hashed == nullptr) return at(subkeys, subkey);
+    const auto s = hashed->find(subkey);
+    return s == hashed->end() ? nullptr : s->second;
+  };
+  const std::string* flag = hashedAt(sources.flags, sources.hashedFlags, field);
+  if (flag == nullptr || *flag != "1") return false;
+  static const std::string empty;
+  const std::string* cell = at(sources.cells, field);
+  found.cellType = at(sources.cellTypes, cell != nullptr ? *cell : empty);
+  found.fieldType = at(sources.fieldTypes, field);
+  found.value = at(sources.values, field);
+  found.code = hashedAt(sources.codes, sources.hashedCodes, field);
+  return true;
+}
+
 bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field,
                                            std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                            std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                            std::map<int, std::string>& valuesByType, LimitOrigins& origins,
                                            std::string& err) {
+  grid::PlannedField found;
+  if (!ResolveCheckedField(sources, field, found)) return true;
   static const std::string empty;
-  // Read in place: nothing below changes the map.
-  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string& {
-    if (subkeys == nullptr) return empty;
-    const auto s = subkeys->find(subkey);
-    return s == subkeys->end() ? empty : s->second;
-  };
-  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
-                        const std::string& subkey) -> const std::string& {
-    if (hashed == nullptr) return at(subkeys, subkey);
-    const auto s = hashed->find(subkey);
-    return s == hashed->end() ? empty : *s->second;
-  };
-  if (hashedAt(sources.flags, sources.hashedFlags, field) != "1") return true;
-  const std::string& cell = at(sources.cells, field);
-  const std::string& cellType = at(sources.cellTypes, cell);
-  const std::string& fieldType = at(sources.fieldTypes, field);
-  const std::string& value = at(sources.values, field);
-  const std::string& code = hashedAt(sources.codes, sources.hashedCodes, field);
+  auto text = [](const std::string* place) -> const std::string& { return place != nullptr ? *place : empty; };
+  return SortFieldValue(text(found.cellType), text(found.fieldType), text(found.value), text(found.code), firstMin,
+                        firstMax, secondMin, secondMax, normalValue, gasValue, valuesByType, origins, err);
+}
+
+bool QelMuszMap::SortFieldValue(const std::string& cellType, const std::string& fieldType, const std::string& value,
+                                const std::string& code, std::string& firstMin, std::string& firstMax,
+                                std::string& secondMin, std::string& secondMax, std::string& normalValue,
+                                std::string& gasValue, std::map<int, std::string>& valuesByType,
+                                LimitOrigins& origins, std::string& err) {
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
 
