@@ -65,8 +65,25 @@ struct TypePlan {
   PlannedCell normalCell, gasCell;
 };
 
+// The missing-data check's checked fields in name order, each with what the look-ups answered
+// for it; `slot` names its measurement type among `mtipIds` (ascending).
+struct PlannedCheckedField {
+  enum class Kind { Data, CellInRange, CellOutOfRange };
+  std::string name;
+  Kind kind = Kind::Data;
+  bool exempt = false;
+  size_t slot = 0;
+};
+
+struct MissingDataPlan {
+  bool resolved = false;
+  std::vector<PlannedCheckedField> fields;
+  std::vector<std::string> mtipIds;
+};
+
 struct EvaluationPlan {
   std::unordered_map<const ModelKeys*, TypePlan> types;
+  MissingDataPlan missing;
 };
 
 // Off only in tests that compare the plan with the look-ups it replaces.
