@@ -33,6 +33,18 @@ struct PlannedItemWrite {
   PlannedWrite text;
 };
 
+// What a checked cell field's value does in the limit check, decided by its cell type, cell-field
+// type and type code: fill a limit slot, stand as a measured value, or fail with a message.
+struct FieldAction {
+  static constexpr int kFirstMin = 0, kFirstMax = 1, kSecondMin = 2, kSecondMax = 3;
+  enum class Op { None, Put, Normal, Gas, ByType, Fail };
+  Op op = Op::None;
+  int slot = 0;
+  bool factory = false;
+  int typeKey = 0;
+  std::string message;
+};
+
 // One checked cell field as the field-type check reads it (null reads empty).
 struct PlannedField {
   const std::string* cellType = nullptr;
@@ -41,6 +53,7 @@ struct PlannedField {
   const std::string* code = nullptr;
   // The field's name, to find a value that was missing when the field was planned.
   const std::string* name = nullptr;
+  FieldAction action;
 };
 
 // The result cell of one column: the item-id writes in the order the cell's fields give them;

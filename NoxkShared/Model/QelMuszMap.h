@@ -19,6 +19,7 @@
 
 namespace grid {
 struct PlannedField;
+struct FieldAction;
 }  // namespace grid
 
 class QelMuszMap : public ModelMap, public QelTanusBase, public MeasurementSource {
@@ -244,6 +245,12 @@ public:
                              std::string& secondMin, std::string& secondMax, std::string& normalValue,
                              std::string& gasValue, std::map<int, std::string>& valuesByType, LimitOrigins& origins,
                              std::string& err);
+  static grid::FieldAction ClassifyField(const std::string& cellType, const std::string& fieldType,
+                                         const std::string& code);
+  static bool ApplyFieldAction(const grid::FieldAction& action, const std::string& value, std::string& firstMin,
+                               std::string& firstMax, std::string& secondMin, std::string& secondMax,
+                               std::string& normalValue, std::string& gasValue,
+                               std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
 
   // Judges one measurement type's measured values against its limits; reasons are appended (the
   // message of a wrong definition replaces them) and the mode flags are only ever raised.

@@ -120,7 +120,12 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
           grid::PlannedField found;
           if (!ResolveCheckedField(sources, entry.first, found)) continue;
           found.name = &entry.first;
-          plan->fields.push_back(found);
+          auto at = [](const std::string* place) -> const std::string& {
+            static const std::string none;
+            return place != nullptr ? *place : none;
+          };
+          found.action = ClassifyField(at(found.cellType), at(found.fieldType), at(found.code));
+          plan->fields.push_back(std::move(found));
         }
       }
       plan->limitsResolved = true;
@@ -135,8 +140,8 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
         if (values != keys.end())
           if (const auto v = values->second.find(*f.name); v != values->second.end()) value = &v->second;
       }
-      if (!SortFieldValue(at(f.cellType), at(f.fieldType), at(value), at(f.code), firstMin, firstMax, secondMin,
-                          secondMax, normal, gas, valuesByType, origins, text))
+      if (!ApplyFieldAction(f.action, at(value), firstMin, firstMax, secondMin, secondMax, normal, gas, valuesByType,
+                            origins, text))
         return false;
     }
   }
