@@ -31,6 +31,14 @@ struct PlannedItemWrite {
   PlannedWrite eid;
   bool hasText = false;
   PlannedWrite text;
+  // The items' texts as the dictionary answered them (false: no such item); the dictionary is
+  // no field, so only a change of the generation changes it.
+  struct KnownText {
+    std::string itemId;
+    bool found = false;
+    std::string text;
+  };
+  mutable std::vector<KnownText> texts;
 };
 
 // What a checked cell field's value does in the limit check, decided by its cell type, cell-field
@@ -97,6 +105,8 @@ struct MissingDataPlan {
 struct EvaluationPlan {
   std::unordered_map<const ModelKeys*, TypePlan> types;
   MissingDataPlan missing;
+  // The loaded kind's id where the kind read found it.
+  const std::string* kind = nullptr;
 };
 
 // Off only in tests that compare the plan with the look-ups it replaces.
@@ -111,6 +121,14 @@ inline TypePlan* PlanOfType(ModelMap& map, const ModelKeys& keys) {
   std::shared_ptr<EvaluationPlan>& plan = map.Derived<Index>().evaluation;
   if (!plan) plan = std::make_shared<EvaluationPlan>();
   return &plan->types[&keys];
+}
+
+// The plan of this generation; null when switched off.
+inline EvaluationPlan* PlanOf(ModelMap& map) {
+  if (!IndexEnabled() || !EvaluationPlanEnabled()) return nullptr;
+  std::shared_ptr<EvaluationPlan>& plan = map.Derived<Index>().evaluation;
+  if (!plan) plan = std::make_shared<EvaluationPlan>();
+  return plan.get();
 }
 
 // The plan itself, held by a caller over writes that might drop the index.

@@ -94,7 +94,16 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   std::string fuel;
   GetData(*this, kFuel, &fuel);
   const int fuelGroup = GetFuelGroup(fuel);
-  const std::string kind = GetTanusitvanyTipus();
+  std::string kind;
+  grid::EvaluationPlan* evaluation = grid::PlanOf(*this);
+  if (evaluation != nullptr && evaluation->kind != nullptr) {
+    kind = *evaluation->kind;
+  } else {
+    kind = GetTanusitvanyTipus();
+    // Once the read made its entries, the kind is where it found it.
+    if (evaluation != nullptr)
+      evaluation->kind = std::as_const(*this).FindValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK");
+  }
 
   std::string firstMin, firstMax, secondMin, secondMax, normal, gas;
   std::map<int, std::string> valuesByType;

@@ -319,7 +319,16 @@ bool QelTanusBase::SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite&
   logger.LogParam(4, plan.eid.name.c_str(), itemId.c_str(), 8, 0, "");
   if (plan.hasText) {
     std::string text;
-    if (!map.GetDictionaryValue(itemId, text)) return Fail(err, "Nem létező szótárazonosító");
+    const grid::PlannedItemWrite::KnownText* known = nullptr;
+    for (const auto& t : plan.texts)
+      if (t.itemId == itemId) known = &t;
+    if (known == nullptr) {
+      const bool found = map.GetDictionaryValue(itemId, text);
+      plan.texts.push_back({itemId, found, text});
+      known = &plan.texts.back();
+    }
+    text = known->text;
+    if (!known->found) return Fail(err, "Nem létező szótárazonosító");
     logger.LogText(kSetBanner);
     logger.LogParam(4, plan.text.name.c_str(), text.c_str(), 8, 0, "");
     PlacePlanned(map, plan.text, text);

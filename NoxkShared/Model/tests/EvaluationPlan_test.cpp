@@ -156,6 +156,7 @@ TEST_F(EvaluationPlan, ABuiltKindEditedBetweenCalls) {
        [](QelMuszMap& m) { m.FindKey("SZOTARAK", "ERTEKEK")->erase(Id(3)); }},
       {"a cell's type a wrong definition", [](QelMuszMap& m) { m.CreateValue("02_2", "CELLAK", "cmaxT2") = Id(1); }},
       {"a type hidden", [](QelMuszMap& m) { m.SetMeasureTypeVisible(Id(101), true); }},
+      {"another kind", [](QelMuszMap& m) { m.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = Id(7); }},
       {"the map cleared", [](QelMuszMap& m) { m.Clear(); }},
   };
   for (const Change& change : changes) {
