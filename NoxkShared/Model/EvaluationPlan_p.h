@@ -86,6 +86,15 @@ struct TypePlan {
   PlannedCell normalCell, gasCell;
 };
 
+// A field read whose place was found once: a read that finds the field with a type, in a type's
+// cell values (the last holder) or in the certificate data.
+struct PlannedRead {
+  bool planned = false;
+  const std::string* place = nullptr;
+  bool data = false;
+  int type = -1;
+};
+
 // The missing-data check's checked fields in name order, each with what the look-ups answered
 // for it; `slot` names its measurement type among `mtipIds` (ascending).
 struct PlannedCheckedField {
@@ -94,6 +103,7 @@ struct PlannedCheckedField {
   Kind kind = Kind::Data;
   bool exempt = false;
   size_t slot = 0;
+  PlannedRead read;
 };
 
 struct MissingDataPlan {

@@ -68,7 +68,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
     using Kind = grid::PlannedCheckedField::Kind;
     for (const grid::PlannedCheckedField& f : planned.fields) {
       std::string value;
-      GetData(*this, f.name, &value);
+      GetPlannedData(*this, f.name, f.read, &value);
       switch (f.kind) {
         case Kind::CellOutOfRange:
           break;
@@ -101,6 +101,7 @@ bool QelMuszMap::CheckMissingData(std::string& text) {
       GetData(*this, field, &value);
       grid::PlannedCheckedField planned;
       planned.name = field;
+      if (plan != nullptr) PlanRead(*this, field, planned.read);
       plannable = plannable && grid::KnownCellFieldHolders(*this) != nullptr;
       if (IsCellField(field)) {
         int code = -1;

@@ -339,6 +339,44 @@ bool QelTanusBase::SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite&
   return true;
 }
 
+bool QelTanusBase::PlanRead(QelMuszMap& map, const std::string& name, grid::PlannedRead& plan) {
+  plan = grid::PlannedRead();
+  const ModelMap& m = map;
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
+  const grid::FieldHolders* holders = grid::KnownCellFieldHolders(map);
+  const auto codes = grid::FieldTypeCodes(map, map);
+  if (holders == nullptr || !codes) return false;
+  const auto type = codes->find(name);
+  if (type == codes->end()) return false;
+  plan.type = type->second;
+  if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
+    plan.place = cells->second.back();
+  } else {
+    // A subjective check's value is read through creating access, so it is not planned.
+    if (m.FindValue(kSubjective, kNames, name) != nullptr) return false;
+    plan.place = m.FindValue(kData, kValues, name);
+    if (plan.place == nullptr) return false;
+    plan.data = true;
+  }
+  plan.planned = true;
+  return true;
+}
+
+bool QelTanusBase::GetPlannedData(QelMuszMap& map, const std::string& name, const grid::PlannedRead& plan,
+                                  std::string* out) {
+  if (!plan.planned || map.KeptFieldReads() != nullptr) return GetData(map, name, out);
+  logger.LogText(kGetBanner);
+  logger.LogParam(2, name.c_str(), "", 8, 0, "");
+  *out = *plan.place;
+  if (plan.type == 8) DecodeLineBreaks(out);
+  if (plan.data && *out == "-") out->clear();
+  *out = records::TrimBlanks(*out);
+  logger.LogText("Visszatérés:");
+  logger.LogText(out->c_str());
+  logger.LogText(kGetDone);
+  return true;
+}
+
 bool QelTanusBase::GetData(QelMuszMap& map, const std::string& name, std::string* out) {
   logger.LogText(kGetBanner);
   logger.LogParam(2, name.c_str(), "", 8, 0, "");

@@ -23,6 +23,7 @@ class QelMuszMap;
 namespace grid {
 struct PlannedWrite;
 struct PlannedItemWrite;
+struct PlannedRead;
 }  // namespace grid
 
 class QelTanusBase {
@@ -65,6 +66,11 @@ public:
   // The places of an item-id write and of its dictionary text found once; false when the write
   // needs SetData's full path (a field rule, a look-up that fails or would create).
   bool PlanItemWrite(QelMuszMap& map, const std::string& name, grid::PlannedItemWrite& plan);
+  // The place of a read that GetData answers with a typed value; false (planned off) otherwise.
+  bool PlanRead(QelMuszMap& map, const std::string& name, grid::PlannedRead& plan);
+  // GetData through the planned place (GetData itself where the read is not planned or reads are
+  // kept): the same log lines and value.
+  bool GetPlannedData(QelMuszMap& map, const std::string& name, const grid::PlannedRead& plan, std::string* out);
   // SetData through the planned places: the same log lines, reads forgotten and bytes written.
   bool SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite& plan, const std::string& itemId,
                       std::string* err);
