@@ -87,6 +87,8 @@ struct TypeIds {
   size_t firstMissing = SIZE_MAX;
 };
 
+struct EvaluationPlan;
+
 // One key's subkeys hashed by name, pointing at the map's own entries.
 using SubkeyView = std::unordered_map<std::string_view, const std::string*>;
 
@@ -101,6 +103,7 @@ struct Index {
   std::shared_ptr<const TypeIds> typeIds;
   std::shared_ptr<const std::unordered_map<std::string, std::string>> eidTexts;
   std::shared_ptr<const std::unordered_map<std::string, int>> typeCodes;
+  std::shared_ptr<EvaluationPlan> evaluation;
 };
 
 // A field's type code as its text holds it: leading digits after an optional sign, 0 when none.

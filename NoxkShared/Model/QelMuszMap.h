@@ -17,6 +17,11 @@
 #include "ModelMap.h"
 #include "QelTanusBase.h"
 
+namespace grid {
+struct PlannedField;
+struct FieldAction;
+}  // namespace grid
+
 class QelMuszMap : public ModelMap, public QelTanusBase, public MeasurementSource {
 public:
   QelMuszMap();
@@ -231,6 +236,21 @@ public:
                                  std::string& firstMax, std::string& secondMin, std::string& secondMax,
                                  std::string& normalValue, std::string& gasValue,
                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
+
+  // The field-type check split in two: where a checked field's texts are (false for a field not
+  // checked), and the sorting of its value by those texts.
+  bool ResolveCheckedField(const FieldTypeSources& sources, const std::string& field, grid::PlannedField& found);
+  static bool SortFieldValue(const std::string& cellType, const std::string& fieldType, const std::string& value,
+                             const std::string& code, std::string& firstMin, std::string& firstMax,
+                             std::string& secondMin, std::string& secondMax, std::string& normalValue,
+                             std::string& gasValue, std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                             std::string& err);
+  static grid::FieldAction ClassifyField(const std::string& cellType, const std::string& fieldType,
+                                         const std::string& code);
+  static bool ApplyFieldAction(const grid::FieldAction& action, const std::string& value, std::string& firstMin,
+                               std::string& firstMax, std::string& secondMin, std::string& secondMax,
+                               std::string& normalValue, std::string& gasValue,
+                               std::map<int, std::string>& valuesByType, LimitOrigins& origins, std::string& err);
 
   // Judges one measurement type's measured values against its limits; reasons are appended (the
   // message of a wrong definition replaces them) and the mode flags are only ever raised.

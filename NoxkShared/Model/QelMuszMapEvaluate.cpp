@@ -1,6 +1,11 @@
 // The evaluation of the measurement map: one measurement type's values against its limits, and
 // the whole certificate with its section results, instrument measurements, per-type checks and
 // the pass or fail codes of the result cells.
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "EvaluationPlan_p.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
@@ -30,6 +35,47 @@ std::string Bound(const std::string& first, QelMuszMap::LimitOrigin firstOrigin,
   return std::string();
 }
 
+// SetCellEid through the type's plan: the cell's item-id writes found once, then written through
+// their places; the full path wherever a write cannot be planned or the plan went away.
+void SetResultCell(QelMuszMap& map, const ModelKeys& keys, grid::PlannedCell grid::TypePlan::*slot,
+                   const std::string& group, const std::string& mtipId, const std::string& columnId,
+                   const std::string& itemId) {
+  const std::shared_ptr<grid::EvaluationPlan> plan = grid::HeldPlan(map);
+  if (!plan) {
+    map.SetCellEid(group, mtipId, columnId, itemId);
+    return;
+  }
+  const uint64_t generation = map.Generation();
+  grid::PlannedCell& cell = plan->types[&keys].*slot;
+  if (!cell.resolved) {
+    // SetCellEid's look-ups in its order.
+    cell.planned = true;
+    const auto fields = map.FoundCellFields(map, group, mtipId, columnId);
+    for (const std::string& field : *fields) {
+      int type = -1;
+      if (!map.GetFieldType(field, &type) || (type != 6 && type != 18)) continue;
+      std::string companion;
+      if (!map.GetEidCompanion(field, companion)) continue;
+      grid::PlannedItemWrite write;
+      if (!map.PlanItemWrite(map, companion, write)) {
+        cell.planned = false;
+        break;
+      }
+      cell.writes.push_back(std::move(write));
+    }
+    if (!cell.planned) cell.writes.clear();
+    cell.resolved = true;
+  }
+  if (!cell.planned || map.Generation() != generation) {
+    map.SetCellEid(group, mtipId, columnId, itemId);
+    return;
+  }
+  for (const grid::PlannedItemWrite& write : cell.writes) {
+    std::string err;
+    map.SetPlannedItem(map, write, itemId, &err);
+  }
+}
+
 const char* const kSections[] = {
     "KONDICIONALAS",         "ALAPJARAT",          "KONDICIONALASI_IDO", "KONDICIONALASI_FORDULATSZAM",
     "MOTORHOMERSEKLET",      "EMELT_URESJARATI_FORDULATSZAM", "ALAPJARATI_FORDULATSZAM",
@@ -48,29 +94,84 @@ bool QelMuszMap::EvaluateLimits(ModelCategories::iterator type, const std::strin
   std::string fuel;
   GetData(*this, kFuel, &fuel);
   const int fuelGroup = GetFuelGroup(fuel);
-  const std::string kind = GetTanusitvanyTipus();
+  std::string kind;
+  grid::EvaluationPlan* evaluation = grid::PlanOf(*this);
+  if (evaluation != nullptr && evaluation->kind != nullptr) {
+    kind = *evaluation->kind;
+  } else {
+    kind = GetTanusitvanyTipus();
+    // Once the read made its entries, the kind is where it found it.
+    if (evaluation != nullptr)
+      evaluation->kind = std::as_const(*this).FindValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK");
+  }
 
   std::string firstMin, firstMax, secondMin, secondMax, normal, gas;
   std::map<int, std::string> valuesByType;
   LimitOrigins origins;
   ModelKeys& keys = type->second;
-  const ModelSubkeys& cellFields = keys[kCells];
-  if (!cellFields.empty()) {
-    const FieldTypeSources sources = FieldTypeSourcesOf(&keys);
-    for (const auto& entry : cellFields)
-      if (!CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normal, gas,
-                                     valuesByType, origins, text))
+  grid::TypePlan* plan = grid::PlanOfType(*this, keys);
+  if (plan == nullptr) {
+    const ModelSubkeys& cellFields = keys[kCells];
+    if (!cellFields.empty()) {
+      const FieldTypeSources sources = FieldTypeSourcesOf(&keys);
+      for (const auto& entry : cellFields)
+        if (!CheckFieldTypeDefinitions(sources, entry.first, firstMin, firstMax, secondMin, secondMax, normal, gas,
+                                       valuesByType, origins, text))
+          return false;
+    }
+  } else {
+    if (!plan->limitsResolved) {
+      // The look-ups the check made, made once with the entries they create.
+      const ModelSubkeys& cellFields = keys[kCells];
+      if (!cellFields.empty()) {
+        const FieldTypeSources sources = FieldTypeSourcesOf(&keys);
+        for (const auto& entry : cellFields) {
+          grid::PlannedField found;
+          if (!ResolveCheckedField(sources, entry.first, found)) continue;
+          found.name = &entry.first;
+          auto at = [](const std::string* place) -> const std::string& {
+            static const std::string none;
+            return place != nullptr ? *place : none;
+          };
+          found.action = ClassifyField(at(found.cellType), at(found.fieldType), at(found.code));
+          plan->fields.push_back(std::move(found));
+        }
+      }
+      plan->limitsResolved = true;
+    }
+    static const std::string empty, kValues = "CELLAMEZOK_ADATAI";
+    auto at = [](const std::string* place) -> const std::string& { return place != nullptr ? *place : empty; };
+    for (const grid::PlannedField& f : plan->fields) {
+      const std::string* value = f.value;
+      if (value == nullptr) {
+        // Made since by a read, and perhaps written since in place.
+        const auto values = std::as_const(keys).find(kValues);
+        if (values != keys.end())
+          if (const auto v = values->second.find(*f.name); v != values->second.end()) value = &v->second;
+      }
+      if (!ApplyFieldAction(f.action, at(value), firstMin, firstMax, secondMin, secondMax, normal, gas, valuesByType,
+                            origins, text))
         return false;
+    }
   }
   const std::string minimum = Bound(firstMin, origins.firstMin, secondMin, origins.secondMin);
   const std::string maximum = Bound(firstMax, origins.firstMax, secondMax, origins.secondMax);
   if (!valuesByType.empty()) return true;
 
-  const std::string group = keys[kGroup][kId];
-  if (keys[kCheck][kValue] != "1") return true;
+  // Entries the check always created where it first read them; the places kept in the plan.
+  auto entry = [&keys, plan](std::string* grid::TypePlan::*slot, const std::string& key,
+                             const std::string& subkey) -> const std::string& {
+    if (plan == nullptr) return keys[key][subkey];
+    std::string*& place = plan->*slot;
+    if (place == nullptr) place = &keys[key][subkey];
+    return *place;
+  };
+  const std::string& group = entry(&grid::TypePlan::group, kGroup, kId);
+  if (entry(&grid::TypePlan::check, kCheck, kValue) != "1") return true;
 
   // The caption as the map holds it when a line is written.
-  auto caption = [&keys]() -> const std::string& { return keys["CAPTION"]["ERTEK"]; };
+  static const std::string kCaption = "CAPTION";
+  auto caption = [&entry]() -> const std::string& { return entry(&grid::TypePlan::caption, kCaption, kValue); };
   auto missingConditions = [&]() {
     if (IsOneOf(kind, {5, 7, 9, 11, 16})) return false;
     if (group != Id(1)) return false;
@@ -208,14 +309,29 @@ bool QelMuszMap::Evaluate(std::string& text) {
     // A failure that no mode claims fails both cells.
     const bool bothFailed = !passed && !normalFailed && !gasFailed;
     std::string group;
-    if (GetMeasureTypeGroup(mtipId, group)) {
+    bool hasGroup = false;
+    // The answer stands while the generation does: it reads the types' ids and groups only.
+    if (grid::TypePlan* plan = grid::PlanOfType(*this, it->second); plan != nullptr && plan->groupResolved) {
+      hasGroup = plan->hasGroup;
+      group = plan->resultGroup;
+    } else {
+      hasGroup = GetMeasureTypeGroup(mtipId, group);
+      if ((plan = grid::PlanOfType(*this, it->second)) != nullptr) {
+        plan->groupResolved = true;
+        plan->hasGroup = hasGroup;
+        plan->resultGroup = group;
+      }
+    }
+    if (hasGroup) {
       std::string fuel;
       GetData(*this, kFuel, &fuel);
       const int fuelGroup = GetFuelGroup(fuel);
       if (fuelGroup == 3 || fuelGroup == 5)
-        SetCellEid(group, mtipId, Id(5), normalFailed || bothFailed ? Id(3) : Id(1));
+        SetResultCell(*this, it->second, &grid::TypePlan::normalCell, group, mtipId, Id(5),
+                      normalFailed || bothFailed ? Id(3) : Id(1));
       if (fuelGroup == 4 || fuelGroup == 5)
-        SetCellEid(group, mtipId, Id(8), gasFailed || bothFailed ? Id(3) : Id(1));
+        SetResultCell(*this, it->second, &grid::TypePlan::gasCell, group, mtipId, Id(8),
+                      gasFailed || bothFailed ? Id(3) : Id(1));
     }
   }
   if (!overall && wasEmpty && !IsXml())

@@ -3,6 +3,7 @@
 // check that sorts a cell field's value into the slots of the limit evaluation.
 #include <utility>
 
+#include "EvaluationPlan_p.h"
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
@@ -158,84 +159,144 @@ bool QelMuszMap::CheckFieldTypeDefinitions(const std::string& typeKey, const Mod
                                    gasValue, valuesByType, origins, err);
 }
 
+// Where one cell field's check reads, found through the sources; false for a field not checked.
+bool QelMuszMap::ResolveCheckedField(const FieldTypeSources& sources, const std::string& field,
+                                     grid::PlannedField& found) {
+  // Read in place: nothing below changes the map.
+  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string* {
+    if (subkeys == nullptr) return nullptr;
+    const auto s = subkeys->find(subkey);
+    return s == subkeys->end() ? nullptr : &s->second;
+  };
+  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
+                        const std::string& subkey) -> const std::string* {
+    if (hashed == nullptr) return at(subkeys, subkey);
+    const auto s = hashed->find(subkey);
+    return s == hashed->end() ? nullptr : s->second;
+  };
+  const std::string* flag = hashedAt(sources.flags, sources.hashedFlags, field);
+  if (flag == nullptr || *flag != "1") return false;
+  static const std::string empty;
+  const std::string* cell = at(sources.cells, field);
+  found.cellType = at(sources.cellTypes, cell != nullptr ? *cell : empty);
+  found.fieldType = at(sources.fieldTypes, field);
+  found.value = at(sources.values, field);
+  found.code = hashedAt(sources.codes, sources.hashedCodes, field);
+  return true;
+}
+
 bool QelMuszMap::CheckFieldTypeDefinitions(const FieldTypeSources& sources, const std::string& field,
                                            std::string& firstMin, std::string& firstMax, std::string& secondMin,
                                            std::string& secondMax, std::string& normalValue, std::string& gasValue,
                                            std::map<int, std::string>& valuesByType, LimitOrigins& origins,
                                            std::string& err) {
+  grid::PlannedField found;
+  if (!ResolveCheckedField(sources, field, found)) return true;
   static const std::string empty;
-  // Read in place: nothing below changes the map.
-  auto at = [](const ModelSubkeys* subkeys, const std::string& subkey) -> const std::string& {
-    if (subkeys == nullptr) return empty;
-    const auto s = subkeys->find(subkey);
-    return s == subkeys->end() ? empty : s->second;
-  };
-  auto hashedAt = [&at](const ModelSubkeys* subkeys, const grid::SubkeyView* hashed,
-                        const std::string& subkey) -> const std::string& {
-    if (hashed == nullptr) return at(subkeys, subkey);
-    const auto s = hashed->find(subkey);
-    return s == hashed->end() ? empty : *s->second;
-  };
-  if (hashedAt(sources.flags, sources.hashedFlags, field) != "1") return true;
-  const std::string& cell = at(sources.cells, field);
-  const std::string& cellType = at(sources.cellTypes, cell);
-  const std::string& fieldType = at(sources.fieldTypes, field);
-  const std::string& value = at(sources.values, field);
-  const std::string& code = hashedAt(sources.codes, sources.hashedCodes, field);
+  auto text = [](const std::string* place) -> const std::string& { return place != nullptr ? *place : empty; };
+  return SortFieldValue(text(found.cellType), text(found.fieldType), text(found.value), text(found.code), firstMin,
+                        firstMax, secondMin, secondMax, normalValue, gasValue, valuesByType, origins, err);
+}
+
+bool QelMuszMap::SortFieldValue(const std::string& cellType, const std::string& fieldType, const std::string& value,
+                                const std::string& code, std::string& firstMin, std::string& firstMax,
+                                std::string& secondMin, std::string& secondMax, std::string& normalValue,
+                                std::string& gasValue, std::map<int, std::string>& valuesByType,
+                                LimitOrigins& origins, std::string& err) {
+  return ApplyFieldAction(ClassifyField(cellType, fieldType, code), value, firstMin, firstMax, secondMin, secondMax,
+                          normalValue, gasValue, valuesByType, origins, err);
+}
+
+grid::FieldAction QelMuszMap::ClassifyField(const std::string& cellType, const std::string& fieldType,
+                                            const std::string& code) {
+  using Op = grid::FieldAction::Op;
   const bool regulation = code == "0" || code == "1";
   const bool factory = code == "2" || code == "3";
-
-  auto put = [&value](std::string& slot, LimitOrigin& origin, LimitOrigin from) {
-    slot = value;
-    origin = from;
+  grid::FieldAction action;
+  auto put = [&action](int slot, bool fromFactory) {
+    action.op = Op::Put;
+    action.slot = slot;
+    action.factory = fromFactory;
+    return action;
   };
   auto wrongDefinition = [&]() {
-    err = "Hibás mezőtípus (" + fieldType + ") definició a (" + cellType + ") cellatípushoz!";
-    return false;
+    action.op = Op::Fail;
+    action.message = "Hibás mezőtípus (" + fieldType + ") definició a (" + cellType + ") cellatípushoz!";
+    return action;
   };
+  using Slot = grid::FieldAction;
   if (cellType == Id(1) || cellType == Id(2)) {
     const bool minimum = cellType == Id(1);
     if (fieldType != Id(minimum ? 1 : 2)) return wrongDefinition();
-    if (regulation) put(minimum ? firstMin : firstMax, minimum ? origins.firstMin : origins.firstMax,
-                        LimitOrigin::Regulation);
-    if (factory) put(minimum ? secondMin : secondMax, minimum ? origins.secondMin : origins.secondMax,
-                     LimitOrigin::Factory);
+    if (regulation) return put(minimum ? Slot::kFirstMin : Slot::kFirstMax, false);
+    if (factory) return put(minimum ? Slot::kSecondMin : Slot::kSecondMax, true);
   } else if (cellType == Id(3)) {
     // Here the factory limits take the first slots, the reverse of the one-bound cells.
     if (fieldType == Id(1)) {
-      if (regulation) put(secondMin, origins.secondMin, LimitOrigin::Regulation);
-      if (factory) put(firstMin, origins.firstMin, LimitOrigin::Factory);
+      if (regulation) return put(Slot::kSecondMin, false);
+      if (factory) return put(Slot::kFirstMin, true);
     } else if (fieldType == Id(2)) {
-      if (regulation) put(secondMax, origins.secondMax, LimitOrigin::Regulation);
-      if (factory) put(firstMax, origins.firstMax, LimitOrigin::Factory);
+      if (regulation) return put(Slot::kSecondMax, false);
+      if (factory) return put(Slot::kFirstMax, true);
     } else {
       return wrongDefinition();
     }
   } else if (cellType == Id(4)) {
     if (fieldType != Id(3)) return wrongDefinition();
-    if (code == "0") put(secondMin, origins.secondMin, LimitOrigin::Regulation);
-    if (code == "2") put(firstMin, origins.firstMin, LimitOrigin::Factory);
-    if (code == "4") normalValue = value;
-    if (code == "5") gasValue = value;
+    if (code == "0") return put(Slot::kSecondMin, false);
+    if (code == "2") return put(Slot::kFirstMin, true);
+    if (code == "4") action.op = Op::Normal;
+    if (code == "5") action.op = Op::Gas;
   } else if (cellType == Id(5)) {
-    if (!value.empty()) {
-      // Leading blanks, a sign, then the digits up to the first other character; none gives 0.
-      size_t at = code.find_first_not_of(' ');
-      if (at == std::string::npos) at = code.size();
-      bool negative = false;
-      if (at < code.size() && (code[at] == '+' || code[at] == '-')) negative = code[at++] == '-';
-      long long number = 0;
-      for (; at < code.size() && code[at] >= '0' && code[at] <= '9' && number < 1000000000LL; ++at)
-        number = number * 10 + (code[at] - '0');
-      valuesByType[static_cast<int>(negative ? -number : number)] = value;
-    }
+    // Leading blanks, a sign, then the digits up to the first other character; none gives 0.
+    size_t at = code.find_first_not_of(' ');
+    if (at == std::string::npos) at = code.size();
+    bool negative = false;
+    if (at < code.size() && (code[at] == '+' || code[at] == '-')) negative = code[at++] == '-';
+    long long number = 0;
+    for (; at < code.size() && code[at] >= '0' && code[at] <= '9' && number < 1000000000LL; ++at)
+      number = number * 10 + (code[at] - '0');
+    action.op = Op::ByType;
+    action.typeKey = static_cast<int>(negative ? -number : number);
   } else if (cellType == Id(6)) {
   } else if (cellType == Id(7)) {
-    if (code == "4" || code == "9") normalValue = value;
-    if (code == "5" || code == "13") gasValue = value;
+    if (code == "4" || code == "9") action.op = Op::Normal;
+    if (code == "5" || code == "13") action.op = Op::Gas;
   } else {
-    err = "Hibás cellatípus (" + cellType + ")";
-    return false;
+    action.op = Op::Fail;
+    action.message = "Hibás cellatípus (" + cellType + ")";
+  }
+  return action;
+}
+
+bool QelMuszMap::ApplyFieldAction(const grid::FieldAction& action, const std::string& value, std::string& firstMin,
+                                  std::string& firstMax, std::string& secondMin, std::string& secondMax,
+                                  std::string& normalValue, std::string& gasValue,
+                                  std::map<int, std::string>& valuesByType, LimitOrigins& origins,
+                                  std::string& err) {
+  using Op = grid::FieldAction::Op;
+  switch (action.op) {
+    case Op::None:
+      break;
+    case Op::Put: {
+      std::string* slots[] = {&firstMin, &firstMax, &secondMin, &secondMax};
+      LimitOrigin* from[] = {&origins.firstMin, &origins.firstMax, &origins.secondMin, &origins.secondMax};
+      *slots[action.slot] = value;
+      *from[action.slot] = action.factory ? LimitOrigin::Factory : LimitOrigin::Regulation;
+      break;
+    }
+    case Op::Normal:
+      normalValue = value;
+      break;
+    case Op::Gas:
+      gasValue = value;
+      break;
+    case Op::ByType:
+      if (!value.empty()) valuesByType[action.typeKey] = value;
+      break;
+    case Op::Fail:
+      err = action.message;
+      return false;
   }
   return true;
 }

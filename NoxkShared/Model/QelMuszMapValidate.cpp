@@ -1,8 +1,13 @@
 // The pre-save validation of the measurement map: the limit intervals, the checked fields, the
 // data of every visible measurement type with its own checks, and the smoke-test limit pairs of
 // the B1 certificate kind. The first step that fails leaves its message alone in the text.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "EvaluationPlan_p.h"
 #include "QelMuszMap.h"
 #include "QelMuszMapChecks_p.h"
 
@@ -42,33 +47,95 @@ bool QelMuszMap::Validate(std::string& text) {
 
 bool QelMuszMap::CheckMissingData(std::string& text) {
   text.clear();
+  auto untyped = [&text](const std::string& field) {
+    text = "A " + field + " nevü virtuális mező nem található!)";
+    return false;
+  };
+  auto missing = [&text](const std::string& field) {
+    text = "Hiányzó " + field + " adat!";
+    return false;
+  };
   // Measurement type id -> the first value among its checked limit and value fields.
   std::map<std::string, std::string> perType;
-  std::vector<std::string> names;
-  {
-    // The checked list is no part of the grid's layout.
-    QuietScope quiet(*this);
-    for (const auto& [field, flag] : CreateKey("ELLENORIZENDO", "MEZONEVEK"))
-      if (flag == "1") names.push_back(field);
-  }
-  for (const std::string& field : names) {
-    std::string value;
-    GetData(*this, field, &value);
-    if (IsCellField(field)) {
-      int code = -1;
-      if (!GetFieldType(field, &code)) {
-        text = "A " + field + " nevü virtuális mező nem található!)";
-        return false;
+  const uint64_t generation = Generation();
+  const std::shared_ptr<grid::EvaluationPlan> plan = grid::HeldPlan(*this);
+  if (plan && plan->missing.resolved) {
+    // What the look-ups answered for each field stands while the generation does; the values
+    // are read afresh.
+    const grid::MissingDataPlan& planned = plan->missing;
+    std::vector<std::string> firsts(planned.mtipIds.size());
+    std::vector<bool> seen(planned.mtipIds.size(), false);
+    using Kind = grid::PlannedCheckedField::Kind;
+    for (const grid::PlannedCheckedField& f : planned.fields) {
+      std::string value;
+      GetPlannedData(*this, f.name, f.read, &value);
+      switch (f.kind) {
+        case Kind::CellOutOfRange:
+          break;
+        case Kind::CellInRange:
+          seen[f.slot] = true;
+          if (firsts[f.slot].empty()) firsts[f.slot] = std::move(value);
+          break;
+        case Kind::Data:
+          if (value.empty() && !f.exempt) return missing(f.name);
+          break;
       }
-      if (code < 0 || code > 3) continue;
-      // A cell field that no type lists goes under the empty id, which is never reported.
-      std::string mtipId;
-      GetFieldMeasureType(field, mtipId);
-      std::string& first = perType[mtipId];
-      if (first.empty()) first = value;
-    } else if (value.empty() && !IsExempt(field)) {
-      text = "Hiányzó " + field + " adat!";
-      return false;
+    }
+    for (size_t i = 0; i < firsts.size(); ++i)
+      if (seen[i]) perType.emplace_hint(perType.end(), planned.mtipIds[i], std::move(firsts[i]));
+  } else {
+    std::vector<std::string> names;
+    {
+      // The checked list is no part of the grid's layout.
+      QuietScope quiet(*this);
+      for (const auto& [field, flag] : CreateKey("ELLENORIZENDO", "MEZONEVEK"))
+        if (flag == "1") names.push_back(field);
+    }
+    // The answers are kept only where the index gave them, so that a planned pass creates
+    // nothing a look-up would.
+    grid::MissingDataPlan made;
+    bool plannable = plan != nullptr;
+    std::vector<const std::string*> typeOf;
+    for (const std::string& field : names) {
+      std::string value;
+      GetData(*this, field, &value);
+      grid::PlannedCheckedField planned;
+      planned.name = field;
+      if (plan != nullptr) PlanRead(*this, field, planned.read);
+      plannable = plannable && grid::KnownCellFieldHolders(*this) != nullptr;
+      if (IsCellField(field)) {
+        int code = -1;
+        plannable = plannable && grid::FieldTypeCodes(*this, *this) != nullptr;
+        if (!GetFieldType(field, &code)) return untyped(field);
+        planned.kind = code < 0 || code > 3 ? grid::PlannedCheckedField::Kind::CellOutOfRange
+                                            : grid::PlannedCheckedField::Kind::CellInRange;
+        if (code >= 0 && code <= 3) {
+          // A cell field that no type lists goes under the empty id, which is never reported.
+          std::string mtipId;
+          GetFieldMeasureType(field, mtipId);
+          auto& first = *perType.try_emplace(mtipId).first;
+          if (first.second.empty()) first.second = value;
+          typeOf.push_back(&first.first);
+        } else {
+          typeOf.push_back(nullptr);
+        }
+      } else {
+        planned.exempt = IsExempt(field);
+        typeOf.push_back(nullptr);
+        if (value.empty() && !planned.exempt) return missing(field);
+      }
+      made.fields.push_back(std::move(planned));
+    }
+    if (plannable && Generation() == generation) {
+      std::map<std::string_view, size_t> slots;
+      for (const auto& [mtipId, value] : perType) {
+        slots.emplace(mtipId, made.mtipIds.size());
+        made.mtipIds.push_back(mtipId);
+      }
+      for (size_t i = 0; i < made.fields.size(); ++i)
+        if (typeOf[i] != nullptr) made.fields[i].slot = slots.at(*typeOf[i]);
+      made.resolved = true;
+      plan->missing = std::move(made);
     }
   }
 

@@ -1,6 +1,7 @@
 // The evaluation's checks of single values and of one measurement type's limits: fuel against the
 // instrument's measurements, engine temperature, base ignition timing, dwell angle, the per-type
 // limit check and the lambda-probe types routed to it.
+#include <unordered_map>
 #include <vector>
 
 #include "ModelVariant.h"
@@ -64,15 +65,15 @@ const char* LambdaFieldBase(const std::string& mtipId) {
       {{42, 46, 67, 72}, "SZAMITOTT_LAMBDA_"},   {{43, 47, 68, 73}, "JEL_SZONDA_ARAM_"},
       {{61, 62, 69, 74}, "SZONDA_FESZULTSEG_"},
   };
-  static const std::vector<std::pair<std::string, std::string>> table = [] {
-    std::vector<std::pair<std::string, std::string>> t;
+  // Asked for every measurement type twice a save, so hashed.
+  static const std::unordered_map<std::string, std::string> table = [] {
+    std::unordered_map<std::string, std::string> t;
     for (const Row& row : rows)
-      for (int test = 0; test < 4; ++test) t.emplace_back(Id(row.ids[test]), row.root + std::to_string(test + 1));
+      for (int test = 0; test < 4; ++test) t.emplace(Id(row.ids[test]), row.root + std::to_string(test + 1));
     return t;
   }();
-  for (const auto& [id, base] : table)
-    if (id == mtipId) return base.c_str();
-  return nullptr;
+  const auto found = table.find(mtipId);
+  return found == table.end() ? nullptr : found->second.c_str();
 }
 
 std::string Blanked(const std::string& text) {

@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "EvaluationPlan_p.h"
 #include "GridLookup_p.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
@@ -232,6 +234,146 @@ bool QelTanusBase::PlaceValue(ModelMap& m, const std::string& name, std::string 
   if (cells != nullptr)
     for (std::string* place : *cells) *place = placed;
   if (dataPlace != nullptr) *dataPlace = placed;
+  return true;
+}
+
+namespace {
+
+// The fields whose setting applies a rule of its own besides the value.
+bool HasFieldRule(const std::string& name) {
+  for (const char* rule :
+       {"LAMBDA_SZONDA_MERESI_MOD_ID", "HAJTOANYAG_ID", "MUSZER_GYARISZAM", "ADATBAZIS", "VERZIOSZAM", "GK_AZONOSITO_SZAM"})
+    if (name == rule) return true;
+  return false;
+}
+
+}  // namespace
+
+// The look-ups of PlaceValue, kept; false where it would fail or create the certificate data.
+bool QelTanusBase::PlanPlace(QelMuszMap& map, const std::string& name, grid::PlannedWrite& plan) {
+  ModelMap& m = map;
+  ModelMap::QuietScope quiet(m);
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
+  plan = grid::PlannedWrite();
+  plan.name = name;
+  plan.svtId = std::as_const(m).FindValue(kSubjective, kNames, name);
+  // Only what this generation already found: planning creates nothing.
+  const grid::FieldHolders* known = grid::KnownCellFieldHolders(m);
+  const auto codes = grid::FieldTypeCodes(map, map);
+  if (known == nullptr || !codes) return false;
+  plan.holders = grid::CellFieldHolders(m);
+  if (const auto found = plan.holders->find(name); found != plan.holders->end() && !found->second.empty())
+    plan.cells = &found->second;
+  ModelSubkeys* data = m.FindKey(kData, kValues);
+  if (data == nullptr && plan.svtId == nullptr && plan.cells == nullptr) return false;
+  plan.dataPlace = data != nullptr ? FindSubkey(*data, name) : nullptr;
+  plan.typed = plan.cells != nullptr || plan.dataPlace != nullptr;
+  if (plan.svtId == nullptr && !plan.typed) return false;
+  if (plan.typed) {
+    const auto type = codes->find(name);
+    if (type == codes->end()) return false;
+    plan.type = type->second;
+  }
+  return true;
+}
+
+void QelTanusBase::PlacePlanned(QelMuszMap& map, const grid::PlannedWrite& plan, const std::string& value) {
+  ModelMap::QuietScope quiet(map);
+  static const std::string kSubjective = "SZUBJEKTIV", kValues = "ERTEKEK";
+  std::string encoded;
+  const bool lines = plan.typed && plan.type == 8;
+  if (lines) {
+    encoded = value;
+    EncodeLineBreaks(&encoded);
+  }
+  const std::string& placed = lines ? encoded : value;
+  if (plan.svtId != nullptr) map.ForgetFieldReads();
+  else map.ForgetFieldRead(plan.name);
+  if (plan.svtId != nullptr) map.CreateValue(kSubjective, kValues, *plan.svtId) = value;
+  if (plan.cells != nullptr)
+    for (std::string* place : *plan.cells) *place = placed;
+  if (plan.dataPlace != nullptr) *plan.dataPlace = placed;
+}
+
+bool QelTanusBase::PlanItemWrite(QelMuszMap& map, const std::string& name, grid::PlannedItemWrite& plan) {
+  if (HasFieldRule(name)) return false;
+  ModelMap::QuietScope quiet(map);
+  const auto texts = grid::DictionaryEidTexts(map, map);
+  if (!texts) return false;
+  plan.hasText = false;
+  if (const auto found = texts->find(name); found != texts->end()) {
+    // A text field that is an item field or has a rule itself takes the full path.
+    const std::string& textField = found->second;
+    if (HasFieldRule(textField) || texts->count(textField) != 0) return false;
+    if (!PlanPlace(map, textField, plan.text)) return false;
+    plan.hasText = true;
+  }
+  return PlanPlace(map, name, plan.eid);
+}
+
+bool QelTanusBase::SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite& plan, const std::string& itemId,
+                                  std::string* err) {
+  std::string spare;
+  if (err == nullptr) err = &spare;
+  logger.LogText(kSetBanner);
+  logger.LogParam(4, plan.eid.name.c_str(), itemId.c_str(), 8, 0, "");
+  if (plan.hasText) {
+    std::string text;
+    const grid::PlannedItemWrite::KnownText* known = nullptr;
+    for (const auto& t : plan.texts)
+      if (t.itemId == itemId) known = &t;
+    if (known == nullptr) {
+      const bool found = map.GetDictionaryValue(itemId, text);
+      plan.texts.push_back({itemId, found, text});
+      known = &plan.texts.back();
+    }
+    text = known->text;
+    if (!known->found) return Fail(err, "Nem létező szótárazonosító");
+    logger.LogText(kSetBanner);
+    logger.LogParam(4, plan.text.name.c_str(), text.c_str(), 8, 0, "");
+    PlacePlanned(map, plan.text, text);
+    logger.LogText(kSetDone);
+  }
+  PlacePlanned(map, plan.eid, itemId);
+  logger.LogText(kSetDone);
+  return true;
+}
+
+bool QelTanusBase::PlanRead(QelMuszMap& map, const std::string& name, grid::PlannedRead& plan) {
+  plan = grid::PlannedRead();
+  const ModelMap& m = map;
+  static const std::string kSubjective = "SZUBJEKTIV", kNames = "MEZONEVEK", kData = "ADATOK", kValues = "ERTEKEK";
+  const grid::FieldHolders* holders = grid::KnownCellFieldHolders(map);
+  const auto codes = grid::FieldTypeCodes(map, map);
+  if (holders == nullptr || !codes) return false;
+  const auto type = codes->find(name);
+  if (type == codes->end()) return false;
+  plan.type = type->second;
+  if (const auto cells = holders->find(name); cells != holders->end() && !cells->second.empty()) {
+    plan.place = cells->second.back();
+  } else {
+    // A subjective check's value is read through creating access, so it is not planned.
+    if (m.FindValue(kSubjective, kNames, name) != nullptr) return false;
+    plan.place = m.FindValue(kData, kValues, name);
+    if (plan.place == nullptr) return false;
+    plan.data = true;
+  }
+  plan.planned = true;
+  return true;
+}
+
+bool QelTanusBase::GetPlannedData(QelMuszMap& map, const std::string& name, const grid::PlannedRead& plan,
+                                  std::string* out) {
+  if (!plan.planned || map.KeptFieldReads() != nullptr) return GetData(map, name, out);
+  logger.LogText(kGetBanner);
+  logger.LogParam(2, name.c_str(), "", 8, 0, "");
+  *out = *plan.place;
+  if (plan.type == 8) DecodeLineBreaks(out);
+  if (plan.data && *out == "-") out->clear();
+  *out = records::TrimBlanks(*out);
+  logger.LogText("Visszatérés:");
+  logger.LogText(out->c_str());
+  logger.LogText(kGetDone);
   return true;
 }
 

@@ -20,6 +20,11 @@
 #include "TarnMgLogger.h"
 
 class QelMuszMap;
+namespace grid {
+struct PlannedWrite;
+struct PlannedItemWrite;
+struct PlannedRead;
+}  // namespace grid
 
 class QelTanusBase {
 public:
@@ -58,6 +63,17 @@ public:
   // Fields by name.
   bool SetData(QelMuszMap& map, const char* name, std::string value, std::string* err);
   bool GetData(QelMuszMap& map, const std::string& name, std::string* out);
+  // The places of an item-id write and of its dictionary text found once; false when the write
+  // needs SetData's full path (a field rule, a look-up that fails or would create).
+  bool PlanItemWrite(QelMuszMap& map, const std::string& name, grid::PlannedItemWrite& plan);
+  // The place of a read that GetData answers with a typed value; false (planned off) otherwise.
+  bool PlanRead(QelMuszMap& map, const std::string& name, grid::PlannedRead& plan);
+  // GetData through the planned place (GetData itself where the read is not planned or reads are
+  // kept): the same log lines and value.
+  bool GetPlannedData(QelMuszMap& map, const std::string& name, const grid::PlannedRead& plan, std::string* out);
+  // SetData through the planned places: the same log lines, reads forgotten and bytes written.
+  bool SetPlannedItem(QelMuszMap& map, const grid::PlannedItemWrite& plan, const std::string& itemId,
+                      std::string* err);
   bool GetFieldType(QelMuszMap& map, const std::string& name, int* type);
   bool SetHashMark(QelMuszMap& map, std::string name, bool mark);
 
@@ -296,6 +312,8 @@ private:
   // Sets the text field of a dictionary item field to the item's text; false when refused (logged).
   bool SetDictionaryText(QelMuszMap& map, const std::string& name, const std::string& value, std::string* err);
   bool PlaceValue(ModelMap& m, const std::string& name, std::string value, std::string* err);
+  bool PlanPlace(QelMuszMap& map, const std::string& name, grid::PlannedWrite& plan);
+  void PlacePlanned(QelMuszMap& map, const grid::PlannedWrite& plan, const std::string& value);
   // The walk behind FindCell.
   bool WalkToCell(QelMuszMap& map, const std::string& group, const std::string& mtipId, const std::string& columnId,
                   std::vector<std::string>& fields);
