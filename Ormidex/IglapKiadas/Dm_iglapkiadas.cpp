@@ -480,7 +480,13 @@ void TdmIglapKiadas::SelectIglap(const std::string& iglapSzam) {
       }
     const int32_t number = DbHandler::RecordCounter(tanId);
     VCL_SOFT_CHECK(number != -1, RefreshActions(); return);
-    if (number != IglapLockNo) {
+    // A sheet this workplace holds already (kept through a reset of the frame) is chosen again
+    // as a granted lock is: the reset emptied the map.
+    if (number == IglapLockNo) {
+      lockedIglapSzam_ = iglapSzam;
+      MuszMap.SetValue("IGAZOLOLAP_SZAM", iglapSzam, nullptr);
+      RefreshPreview();
+    } else {
       RdmTable locks(NaploDb, "TANUSITVANY");
       std::string holder;
       if (locks.LockRecord(number, holder)) {

@@ -17,6 +17,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
@@ -408,8 +409,8 @@ void TStringGrid::SetOptions(TGridOptions options) {
 void TStringGrid::ApplyOptions() {
   setSelectionBehavior(options_ & goRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   setShowGrid((options_ & (goVertLine | goHorzLine)) != 0);
-  setEditTriggers(options_ & goEditing ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
-                                          QAbstractItemView::SelectedClicked)
+  // A click on the current cell is the grid's own trigger (mouseReleaseEvent).
+  setEditTriggers(options_ & goEditing ? (QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed)
                                        : QAbstractItemView::NoEditTriggers);
   setTabKeyNavigation((options_ & goTabs) != 0);
   horizontalHeader()->setSectionResizeMode(options_ & goColSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
@@ -532,6 +533,8 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  // The key decides: it opens the editor itself, or it moves on and no click opens one later.
+  clickEdit_.stop();
   // The key may open the editor and be handed to it: its events have already run.
   keyForwarded_ = true;
   QTableView::keyPressEvent(event);
@@ -549,6 +552,8 @@ QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex target = indexAt(event->position().toPoint());
+  clickEdit_.stop();
+  pressedCurrent_ = event->button() == Qt::LeftButton && target.isValid() && target == currentIndex();
   if (target.isValid() && target != currentIndex() &&
       !AskSelect(target.column() + fixedCols_, target.row() + fixedRows_)) {
     event->accept();
@@ -570,7 +575,31 @@ void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
   QTableView::mouseMoveEvent(event);
 }
 
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  const QModelIndex at = indexAt(event->position().toPoint());
+  if (pressedCurrent_ && event->button() == Qt::LeftButton && at.isValid() && at == currentIndex() && !EditorMode() &&
+      IsEditable(at.column() + fixedCols_, at.row() + fixedRows_)) {
+    clickedCell_ = at;
+    clickEdit_.start(QApplication::doubleClickInterval(), this);
+  }
+  pressedCurrent_ = false;
+}
+
+void TStringGrid::timerEvent(QTimerEvent* event) {
+  if (event->timerId() != clickEdit_.timerId()) {
+    QTableView::timerEvent(event);
+    return;
+  }
+  clickEdit_.stop();
+  // Not when the clerk has gone on: another cell, another control, or an editor open already.
+  if (clickedCell_.isValid() && clickedCell_ == currentIndex() && hasFocus() && !EditorMode() &&
+      IsEditable(clickedCell_.column() + fixedCols_, clickedCell_.row() + fixedRows_))
+    edit(currentIndex());
+}
+
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  clickEdit_.stop();
   QTableView::mouseDoubleClickEvent(event);
   if (OnDblClick) OnDblClick();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QFontMetrics>
 #include <QHash>
@@ -124,7 +125,9 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -180,6 +183,11 @@ private:
   TGridOptions options_ = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
   QColor disabledBack_;
   bool keyForwarded_ = false;
+  // A click on the current cell opens its editor once no double click can follow; a key typed
+  // before that opens it itself (the view's own delayed editing would swallow that key).
+  bool pressedCurrent_ = false;
+  QPersistentModelIndex clickedCell_;
+  QBasicTimer clickEdit_;
   bool applyingSizes_ = false;
 };
 

@@ -674,6 +674,44 @@ TEST_F(Frame4Issue, TheIssueEndsAsTheHostAndTheClerkAnswer) {
   }
 }
 
+// "Nem" to the work-sheet question resets the frame but keeps the sheet's lock: the clerk then
+// chooses everything again, the held sheet or another, and issues on it.
+TEST_F(Frame4Issue, AfterNoToTheWorkSheetQuestionTheHeldSheetOrAnotherIsChosenAgainAndIssued) {
+  for (const int sheet : {0, 1}) {
+    SCOPED_TRACE(sheet == 0 ? "the held sheet" : "another sheet");
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    const std::string heldTanId = ChooseAll();
+    ASSERT_FALSE(heldTanId.empty());
+    host = RecordingHost{};
+    host.answers = {9000, 0};
+    Register(true, true);
+    vcl::MessageBoxService::Instance().Script({vcl::IDNO});
+    dm->aSaveTan->Execute();
+    vcl::MessageBoxService::Instance().Reset();
+    ASSERT_FALSE(SheetFree(heldTanId)) << "the sheet stays held";
+
+    ChooseAll();
+    Pick(frame->cbIglapSzam, sheet);
+    const std::string sheetNumber = frame->cbIglapSzam->Text();
+    std::string tanId;
+    for (const auto& [key, row] : dm->IglapRows)
+      if (row.at("IGLAPSZAM") == sheetNumber) tanId = key;
+    EXPECT_EQ(sheetNumber, MapValue("IGAZOLOLAP_SZAM"));
+    EXPECT_EQ(DbHandler::RecordCounter(tanId), dm->IglapLockNo);
+    ASSERT_TRUE(dm->aSaveTan->Enabled());
+    EXPECT_EQ(sheet != 0, SheetFree(heldTanId)) << "a sheet left is released";
+
+    const int before = Headers();
+    dm->aSaveTan->Execute();
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(before + 1, Headers());
+    EXPECT_EQ(std::vector<std::string>({"save " + heldTanId, "save " + tanId, "print " + tanId}), host.calls);
+    EXPECT_TRUE(SheetFree(tanId));
+  }
+}
+
 TEST_F(Frame4Issue, WithoutASaveCallbackTheLibraryPrintsOnceTheIssueIsCommitted) {
   Closed(savetest::kNoon, Id(1));
   ChooseAll();

@@ -92,6 +92,36 @@ TEST_F(StringGridTest, TypedTextGoesThroughTheCellsMaskAndReportsEveryChange) {
   EXPECT_EQ("1,5_", grid->InplaceEditor()->EditText());
 }
 
+// A click on the current cell opens its editor once no double click can follow; a key typed in
+// that moment opens it itself and is kept, as the clerk types straight after the click.
+TEST_F(StringGridTest, AClickOnTheCurrentCellOpensItsEditorAndAKeyTypedRightAfterIsKept) {
+  struct Case {
+    const char* name;
+    int col;           // each case its own cell: two clicks on one spot would make a double click
+    const char* keys;  // typed straight after the click; none: the clerk waits
+    std::string cell;
+  };
+  const Case cases[] = {{"typed at once", 2, "85", "85"}, {"typed after a pause", 3, nullptr, "70"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid->SetEditorMode(false);
+    grid->SetCells(c.col, 1, "70");
+    ASSERT_TRUE(grid->FocusCell(c.col, 1));
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(c.col, 1));
+    if (c.keys != nullptr) {
+      // Each key goes where the keyboard focus is, as the window system sends it.
+      for (const char* key = c.keys; *key != 0; ++key)
+        QTest::keyClicks(QApplication::focusWidget(), std::string(1, *key).c_str());
+      EXPECT_EQ(c.cell, grid->Cells(c.col, 1));
+    }
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    ASSERT_TRUE(grid->EditorMode()) << "the click opens the editor";
+    EXPECT_EQ(c.cell, grid->Cells(c.col, 1)) << "the editor opening later takes nothing back";
+    EXPECT_EQ(c.cell, grid->InplaceEditor()->Text());
+  }
+}
+
 TEST_F(StringGridTest, ADisabledCellKeepsItsTextAndTakesNoInput) {
   grid->SetCells(1, 1, "70");
   grid->DisableCell(1, 1, true);
