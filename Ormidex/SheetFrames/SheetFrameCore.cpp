@@ -147,11 +147,10 @@ std::vector<ValueRule> ReplacementParams(bool sheets) {
   return rules;
 }
 
-std::vector<ValueRule> ReplacementFields(bool sheets) {
+// The vehicle's data both kinds of frame write, in the map's order.
+std::vector<ValueRule> VehicleFields() {
   using S = Source;
   return {
-      sheets ? ValueRule{"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}
-             : ValueRule{"VIZSGALATI_NAPLOSZAM", S::Param, "NAP_SZAM"},
       {"RENDSZAM", S::View, "GEPJARMU", "GJ_RENDSZAM"},
       {"KM_ALLAS", S::EditTrimmed, "", "", Control::Km},
       {"GYARTMANY", S::View, "GEPJARMU", "GJ_GYARTMANY"},
@@ -181,6 +180,18 @@ std::vector<ValueRule> ReplacementFields(bool sheets) {
       {"MOTOR_TELJESITMENY", S::View, "GEPJARMU", "GJ_MOTORTELJ"},
       {"HENGERURTARTALOM", S::View, "GEPJARMU", "GJ_HENGERURT"},
       {"LEGNAGYOBB_OSSZES_TOMEG", S::View, "GEPJARMU", "GJ_LEGNTOMEG"},
+  };
+}
+
+std::vector<ValueRule> ReplacementFields(bool sheets) {
+  using S = Source;
+  std::vector<ValueRule> rules = {
+      sheets ? ValueRule{"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}
+             : ValueRule{"VIZSGALATI_NAPLOSZAM", S::Param, "NAP_SZAM"},
+  };
+  const std::vector<ValueRule> vehicle = VehicleFields();
+  rules.insert(rules.end(), vehicle.begin(), vehicle.end());
+  rules.insert(rules.end(), {
       sheets ? ValueRule{"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum}
              : ValueRule{"IGAZOLOLAP_SZAM", S::EditText, "", "", Control::OldNum},
       {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
@@ -195,7 +206,8 @@ std::vector<ValueRule> ReplacementFields(bool sheets) {
       {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
       {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
       {"LEJART_IGLAP_SORSZAM", S::EditTrimmed, "", "", Control::OldNum},
-  };
+  });
+  return rules;
 }
 
 std::vector<ValueRule> OwnerFields() {
@@ -244,38 +256,13 @@ std::vector<ValueRule> FirstRegistrationParams() {
 
 std::vector<ValueRule> FirstRegistrationFields() {
   using S = Source;
-  return {
+  std::vector<ValueRule> rules = {
       {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
       {"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda},
-      {"RENDSZAM", S::View, "GEPJARMU", "GJ_RENDSZAM"},
-      {"KM_ALLAS", S::EditTrimmed, "", "", Control::Km},
-      {"GYARTMANY", S::View, "GEPJARMU", "GJ_GYARTMANY"},
-      {"TIPUS", S::View, "GEPJARMU", "GJ_TIPUS"},
-      {"KIVITEL", S::View, "GEPJARMU", "GJ_MODELL"},
-      {"HASZNALAT_MODJA", S::View, "SZOLG_HASZ", "SZH_NEV"},
-      {"HASZNALAT_MODJA_ID", S::View, "SZOLG_HASZ", "SZH_ID"},
-      {"ALVAZSZAM", S::View, "GEPJARMU", "GJ_ALVAZSZAM"},
-      {"UZEMBESOROLAS", S::View, "BESOROLAS", "BES_NEV"},
-      {"UZEMBESOROLAS_ID", S::View, "BESOROLAS", "BES_ID"},
-      {"KORNYEZETVEDELMI_OSZTALY", S::View, "OSZTALY", "KVO_NEV"},
-      {"KORNYEZETVEDELMI_OSZTALY_ID", S::View, "OSZTALY", "KVO_ID"},
-      {"KORNYEZETVEDELMI_OSZTALY_KOD", S::View, "OSZTALY", "KVO_KOD"},
-      {"GYARTASI_EV", S::View, "GEPJARMU", "GJ_GYARTASIEV"},
-      {"HAJTOANYAG", S::View, "HAJTOANYAG", "HA_NEV"},
-      {"HAJTOANYAG_ID", S::View, "HAJTOANYAG", "HA_ID"},
-      {"GYARTO_KOD", S::View, "GEPJARMU", "GJ_GYARTMANYKOD"},
-      {"TIPUS_KOD", S::View, "GEPJARMU", "GJ_TIPUSKOD"},
-      {"KIVITEL_KEVEREKKEPZES", S::View, "MOTORKIV_KEVEREK", "MKK_NEV"},
-      {"KIVITEL_KEVEREKKEPZES_ID", S::View, "MOTORKIV_KEVEREK", "MKK_ID"},
-      {"KIVITEL_KEVEREKKEPZES_KOD", S::View, "MOTORKIV_KEVEREK", "MKK_KOD"},
-      {"MOTORKOD", S::View, "GEPJARMU", "GJ_MOTORKOD"},
-      {"MOTORSZAM", S::View, "GEPJARMU", "GJ_MOTORSZAM"},
-      {"JARMUFAJTA", S::View, "GEPJ_FAJTAK", "GJF_NEV"},
-      {"JARMUFAJTA_ID", S::View, "GEPJ_FAJTAK", "GJF_ID"},
-      {"ELSO_FORG_HELYEZES", S::ViewDate, "GEPJARMU", "GJ_FORGALOMBA"},
-      {"MOTOR_TELJESITMENY", S::View, "GEPJARMU", "GJ_MOTORTELJ"},
-      {"HENGERURTARTALOM", S::View, "GEPJARMU", "GJ_HENGERURT"},
-      {"LEGNAGYOBB_OSSZES_TOMEG", S::View, "GEPJARMU", "GJ_LEGNTOMEG"},
+  };
+  const std::vector<ValueRule> vehicle = VehicleFields();
+  rules.insert(rules.end(), vehicle.begin(), vehicle.end());
+  rules.insert(rules.end(), {
       {"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum},
       {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
       {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
@@ -285,7 +272,8 @@ std::vector<ValueRule> FirstRegistrationFields() {
       {"DATUM", S::IssueDate},
       {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
       {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
-  };
+  });
+  return rules;
 }
 
 constexpr char kFirstRegistrationRefused[] = "Az adat nem választható ki, mivel '%s' már használatba vette!";
