@@ -21,6 +21,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
+#include "SheetFrameHarness.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/EditMask.h"
@@ -61,34 +62,16 @@ inline std::string ProfileName(const ::testing::TestParamInfo<bool>& info) {
 }
 
 // GetParam(): the parameter frame.
-class FirstRegistration : public ::testing::TestWithParam<bool> {
+class FirstRegistration : public ::testing::TestWithParam<bool>, protected sheettest::FrameHarness {
 protected:
+  FirstRegistration() : FrameHarness("firstreg") {}
   void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    win::ResetDataFolder();
-    vcl::MessageBoxService::Instance().Reset();
-    gConnection = station.connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = station.connection;
-    dmSharedModule->SetDbHandler(handle);
-    frmGepjarmuKereses = &searchDialog;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
-                                                            std::string& id) {
-      picks.push_back(field + (workOrders ? " 1" : " 0"));
-      id = pickedId;
-      return pickAnswer;
-    };
+    Install(station.connection);
     Make();
   }
   void TearDown() override {
     frame.reset();
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
-    frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
-    vcl::MessageBoxService::Instance().Reset();
-    win::ResetDataFolder();
+    Uninstall();
   }
   void Make() {
     frame.reset();
@@ -153,13 +136,7 @@ protected:
     return std::to_string(std::stoi(now.substr(0, 4)) + years) + "." + now.substr(4, 2) + "." + now.substr(6, 2) + ".";
   }
 
-  qeltest::EnvGuard env;
-  qeltest::TempDir data{"firstreg"};
   sheettest::FirstRegistrationStation station;
-  QWidget searchDialog;
-  std::vector<std::string> picks;
-  std::string pickedId;
-  bool pickAnswer = false;
   std::unique_ptr<SheetFrameForm> frame;
 };
 

@@ -29,6 +29,7 @@
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
+#include "SheetFrameHarness.h"
 #include "QelTransBase.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetFrameStation.h"
@@ -64,36 +65,16 @@ std::vector<std::string> Captions(const vcl::TComboBox* box) {
   return items;
 }
 
-class SheetFrames : public ::testing::TestWithParam<int> {
+class SheetFrames : public ::testing::TestWithParam<int>, protected sheettest::FrameHarness {
 protected:
+  SheetFrames() : FrameHarness("sheetframes") {}
   void SetUp() override {
-    // The frames write their files (the plaque's dump) into the run's data folder: a folder of
-    // the test's own, never the user's.
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    win::ResetDataFolder();
-    vcl::MessageBoxService::Instance().Reset();
-    gConnection = station.connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = station.connection;
-    dmSharedModule->SetDbHandler(handle);
-    frmGepjarmuKereses = &searchDialog;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
-                                                            std::string& id) {
-      picks.push_back(field + (workOrders ? " 1" : " 0"));
-      id = pickedId;
-      return pickAnswer;
-    };
+    Install(station.connection);
     Make();
   }
   void TearDown() override {
     frame.reset();
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
-    frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
-    vcl::MessageBoxService::Instance().Reset();
-    win::ResetDataFolder();
+    Uninstall();
   }
   void Make() {
     frame.reset();
@@ -148,13 +129,7 @@ protected:
   }
   bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
 
-  qeltest::EnvGuard env;
-  qeltest::TempDir data{"sheetframes"};
   sheettest::SheetStation station;
-  QWidget searchDialog;
-  std::vector<std::string> picks;
-  std::string pickedId;
-  bool pickAnswer = false;
   std::unique_ptr<SheetFrameForm> frame;
 };
 

@@ -1,0 +1,59 @@
+// What a sheet frame needs around it in a test's own process: a data folder of the test's own
+// (the frames write the plaque's dump there, never into the user's), the library's connection and
+// shared data module on the station, and the vehicle search answered from the test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "KvqFrames.h"
+#include "KvqGlobals.h"
+#include "QelTest.h"
+#include "Vcl/MessageBox.h"
+#include "Win/DataFolder.h"
+#include "dm_SharedModule.h"
+
+namespace sheettest {
+
+class FrameHarness {
+protected:
+  explicit FrameHarness(const char* folder) : data{folder} {}
+
+  void Install(int connection) {
+    env.Set("STAVELO_DATA", data.Dir().c_str());
+    win::ResetDataFolder();
+    vcl::MessageBoxService::Instance().Reset();
+    gConnection = connection;
+    dmSharedModule = new TdmSharedModule();
+    int handle = connection;
+    dmSharedModule->SetDbHandler(handle);
+    frmGepjarmuKereses = &searchDialog;
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
+                                                            std::string& id) {
+      picks.push_back(field + (workOrders ? " 1" : " 0"));
+      id = pickedId;
+      return pickAnswer;
+    };
+  }
+  // After the frame is gone: the frame reads the shared module to its end.
+  void Uninstall() {
+    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
+    frmGepjarmuKereses = nullptr;
+    delete dmSharedModule;
+    dmSharedModule = nullptr;
+    gConnection = -1;
+    vcl::MessageBoxService::Instance().Reset();
+    win::ResetDataFolder();
+  }
+
+  qeltest::EnvGuard env;
+  qeltest::TempDir data;
+  QWidget searchDialog;
+  std::vector<std::string> picks;
+  std::string pickedId;
+  bool pickAnswer = false;
+};
+
+}  // namespace sheettest
