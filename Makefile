@@ -1,36 +1,51 @@
-# make       installs missing packages, configures and builds everything
-# make run   the same, then starts the station program (the first start makes the demo station)
-# make host  the same, then starts the instrument host on the run's station with the A1 example
-# make test  the same, then runs every test through ctest (debug assertions on)
+# make       installs the packages of the build and its tests, configures and builds everything
+# make run   installs what the station needs, builds only the station program and what it loads or
+#            copies beside itself, and starts it (the first start makes the demo station)
+# make host  the same for the instrument host, started on the run's station with the A1 example
+# make test  installs the test packages as well, configures again (the tests are defined once their
+#            packages are there), builds everything and runs every test through ctest
 # make release  builds the release preset in build-release/ (NDEBUG, no tests)
+# All but release share one build folder: `make test` after `make run` builds the tests beside the
+# station, and `make run` after `make test` finds everything built.
 JOBS ?= $(shell nproc)
 # CI builds without debug information (its own preset and folder); everyone else uses the default.
 PRESET ?= $(if $(filter true,$(CI)),ci,default)
 BUILD_DIR := $(if $(filter ci,$(PRESET)),build-ci,build)
+# The targets `make run` and `make host` build by name; each depends on what its program loads.
+RUN_TARGETS := stavelo
+HOST_TARGETS := ormidex-host
 
-.PHONY: all deps configure build run host test release clean
+.PHONY: all deps deps-run configure configure-run build run host test release clean
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps test
+
+deps-run:
+	@scripts/install-deps run
 
 configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+configure-run: deps-run
 	@cmake --preset $(PRESET) >/dev/null
 
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+run: configure-run
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS)
 	@$(BUILD_DIR)/Stavelo/App/stavelo
 
-host: build
+host: configure-run
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(HOST_TARGETS)
 	@$(BUILD_DIR)/Stavelo/App/ormidex-host --script Ormidex/Host/examples/a1-pass.txt $(HOST_OPTIONS)
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
 
-release: deps
+release: deps-run
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 

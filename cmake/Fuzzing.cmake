@@ -16,7 +16,7 @@ option(QEL_FUZZ_TESTS "Build the fuzz targets in a sub-build and run each over i
 
 if(QEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    message(FATAL_ERROR "QEL_FUZZ needs clang (scripts/install-deps installs it): cmake --preset fuzz")
+    message(FATAL_ERROR "QEL_FUZZ needs clang (scripts/install-deps test installs it): cmake --preset fuzz")
   endif()
   # Every library the targets link is instrumented; only the targets themselves get libFuzzer's main.
   add_compile_options(-fsanitize=fuzzer-no-link ${QEL_FUZZ_FLAGS})
@@ -48,7 +48,7 @@ elseif(BUILD_TESTING AND QEL_FUZZ_TESTS)
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON)
   else()
-    message(WARNING "clang with libFuzzer not found (scripts/install-deps installs it): no fuzz regression tests")
+    message(WARNING "clang with libFuzzer not found (scripts/install-deps test installs it): no fuzz regression tests")
   endif()
 endif()
 

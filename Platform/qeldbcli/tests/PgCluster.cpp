@@ -1,5 +1,5 @@
 // The test cluster: made with the server binaries found at build time, run under the account of
-// scripts/install-deps when the tests run as root, torn down with its folder. Passwords are made
+// scripts/install-deps test when the tests run as root, torn down with its folder. Passwords are made
 // up per cluster and live only in its password file (0600).
 #include "PgCluster.h"
 
@@ -26,7 +26,7 @@ namespace qeldbtest {
 
 namespace {
 
-// The account the server runs under when the tests run as root (scripts/install-deps makes it).
+// The account the server runs under when the tests run as root (scripts/install-deps test makes it).
 constexpr const char* kServerAccount = "qelpg";
 
 std::string Bin(const std::string& tool) { return std::string(QELDB_PG_BINDIR) + "/" + tool; }
@@ -66,7 +66,7 @@ Account ServerAccount() {
   const passwd* pw = getpwnam(kServerAccount);
   if (pw == nullptr)
     throw std::runtime_error(std::string("running as root, but the account ") + kServerAccount +
-                             " the test server runs under is missing: run scripts/install-deps");
+                             " the test server runs under is missing: run scripts/install-deps test");
   a.switchUser = true;
   a.uid = pw->pw_uid;
   a.gid = pw->pw_gid;

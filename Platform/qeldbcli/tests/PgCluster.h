@@ -3,7 +3,7 @@
 // from a password file there. Started once for a ctest run by the fixture tool
 // (qeldb-test-cluster start/stop), or by the first test of a program run by hand, which stops
 // it at exit. As root, initdb and the server run under the unprivileged account that
-// scripts/install-deps creates.
+// `scripts/install-deps test` creates.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,39 @@
+# The tests are defined only when everything they need is installed (`scripts/install-deps test`,
+# which `make test` runs): the test framework, the interpreter of the build checks, the standard
+# sqlite3 tool and the PostgreSQL server binaries of the tests' private cluster. Without one of
+# them the build holds the shipped targets and the benchmarks whose package is there, BUILD_TESTING
+# reads OFF from here on, and the configure says what is missing; it stops for none of them.
+
+# The server binaries (the newest installed) serve the benchmarks of any build as well.
+file(GLOB QEL_PG_BINDIRS /usr/lib/postgresql/*/bin)
+list(REVERSE QEL_PG_BINDIRS)
+find_program(QELDB_INITDB initdb HINTS ${QEL_PG_BINDIRS})
+get_filename_component(QELDB_PG_BINDIR "${QELDB_INITDB}" DIRECTORY)
+
+if(NOT BUILD_TESTING OR QEL_FUZZ)
+  return()
+endif()
+find_package(GTest QUIET)
+find_package(Python3 QUIET COMPONENTS Interpreter)
+find_program(QELDB_SQLITE3_TOOL sqlite3)
+
+set(missing "")
+if(NOT GTest_FOUND)
+  list(APPEND missing "GoogleTest (libgtest-dev, libgmock-dev)")
+endif()
+if(NOT Python3_Interpreter_FOUND)
+  list(APPEND missing "python3")
+endif()
+if(NOT QELDB_SQLITE3_TOOL)
+  list(APPEND missing "the sqlite3 tool (sqlite3)")
+endif()
+if(NOT QELDB_INITDB)
+  list(APPEND missing "the PostgreSQL server (postgresql)")
+endif()
+if(missing)
+  list(JOIN missing ", " missing)
+  message(STATUS "No tests in this build, for want of ${missing}: `make test` installs them")
+  set(BUILD_TESTING OFF)
+  return()
+endif()
+include(GoogleTest)
