@@ -12,9 +12,14 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${QEL_CCACHE})
 endif()
 
-# lld links the many test programs in a fraction of the time the default linker takes.
+# lld links the many test programs in a fraction of the time the default linker takes. It comes
+# with the test packages: a build folder configured before they were installed takes it up at the
+# configure of `make test` (find_program looks again while it has found nothing).
 include(CheckLinkerFlag)
-check_linker_flag(CXX -fuse-ld=lld QEL_HAVE_LLD)
+find_program(QEL_LLD NAMES ld.lld)
+if(QEL_LLD)
+  check_linker_flag(CXX -fuse-ld=lld QEL_HAVE_LLD)
+endif()
 if(QEL_HAVE_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
