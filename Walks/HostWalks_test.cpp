@@ -1,0 +1,276 @@
+// The instrument host's walks of the README on the station `make run` makes, in the host's real
+// window with the library bound from beside the program: the first host command, the A1 walk on
+// its own station, and the example scripts as a measuring program on a station writes them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "HostOptions.h"
+#include "HostScript.h"
+#include "HostWindow.h"
+#include "OrmidexBinding/OrmidexBinding.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MessageBox.h"
+#include "WalkStation.h"
+
+namespace {
+
+class HostWalk : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(station.Made());
+    station.Env().Set(ormidex::kLibraryVariable, walks::WalkStation::App("libormidex.so").c_str());
+    station.Env().Set(ormidexhost::kPasswordVariable, demotest::kPassword);
+    station.Env().Set("OVRA_HOME", nullptr);
+    Boxes().Reset();
+  }
+  void TearDown() override { Boxes().Reset(); }
+  static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
+  static std::vector<std::string> TakeBoxes() {
+    std::vector<std::string> texts;
+    for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
+    Boxes().Reset();
+    return texts;
+  }
+  // The host's window as the program makes it from these options.
+  std::unique_ptr<ormidexhost::HostWindow> Host(const ormidexhost::HostOptions& options) {
+    ormidexhost::ScriptError error;
+    if (!options.script.empty() && !ormidexhost::LoadScript(options.script, script_, error)) {
+      ADD_FAILURE() << error.Text();
+      return nullptr;
+    }
+    std::string bindError;
+    if (!ormidex::BindLibrary(bindError)) {
+      ADD_FAILURE() << bindError;
+      return nullptr;
+    }
+    auto window = std::make_unique<ormidexhost::HostWindow>(options, script_, ormidex::Functions());
+    window->resize(1000, 800);
+    window->show();
+    return window;
+  }
+  static std::string Log(const ormidexhost::HostWindow& window) { return window.Status()->toPlainText().toStdString(); }
+  static void Choose(vcl::TComboBox* combo, int index) {
+    ASSERT_NE(nullptr, combo);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  // The library's search dialog, answered with the plate typed and Enter once `open` opens it.
+  static bool SearchByKeys(const std::function<void()>& open, const char* plate) {
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
+      if (filter == nullptr) {
+        if (dialog != nullptr) dialog->close();
+        return;
+      }
+      filter->setFocus();
+      QTest::keyClicks(filter, plate);
+      QTest::keyClick(filter, Qt::Key_Return);
+      typed = true;
+    });
+    open();
+    return typed;
+  }
+
+  walks::WalkStation station;
+  ormidexhost::HostScript script_;
+};
+
+// The shell text of a Makefile target's recipe, its continued lines joined, make's `$$` as `$`.
+std::string Recipe(const std::string& target) {
+  std::ifstream in(walks::WalkStation::Source("Makefile"));
+  std::string line, text;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside) {
+      inside = line.starts_with(target + ":");
+      continue;
+    }
+    if (line.empty() || line[0] != '\t') break;
+    text += line.substr(line[1] == '@' ? 2 : 1);
+    if (text.ends_with("\\")) text.pop_back();
+  }
+  for (size_t at = 0; (at = text.find("$$", at)) != std::string::npos; ++at) text.erase(at, 1);
+  return text;
+}
+
+// The options of the recipe's `ormidex-host` call, make's variables left out.
+ormidexhost::HostOptions HostOptionsOf(const std::string& recipe) {
+  std::vector<std::string> args;
+  const size_t at = recipe.find("/Stavelo/App/ormidex-host");
+  EXPECT_NE(std::string::npos, at) << recipe;
+  std::istringstream words(at == std::string::npos ? std::string() : recipe.substr(at));
+  std::string word;
+  words >> word;
+  while (words >> word && word != "&&" && word != ";")
+    if (word.find("$(") == std::string::npos)
+      args.push_back(word.starts_with("Ormidex/") ? walks::WalkStation::Source(word) : word);
+  ormidexhost::HostOptions options;
+  std::string error;
+  EXPECT_TRUE(ormidexhost::ParseOptions(args, options, error)) << error;
+  return options;
+}
+
+// The statement the recipe hands `sqlite3`, as the shell passes it.
+std::string SqliteStatementOf(const std::string& recipe) {
+  const size_t open = recipe.find("stavelo.db \"");
+  if (open == std::string::npos) return std::string();
+  std::string statement;
+  for (size_t i = open + 12; i < recipe.size() && recipe[i] != '"'; ++i) {
+    if (recipe[i] == '\\' && i + 1 < recipe.size()) ++i;
+    statement += recipe[i];
+  }
+  return statement;
+}
+
+// `make host` right after `make run`: the frame it shows works on the demo station.
+TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
+  const ormidexhost::HostOptions options = HostOptionsOf(Recipe("host"));
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  std::vector<std::string> dialogs;
+  QTimer stray;
+  QObject::connect(&stray, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogs.push_back(modal->objectName().toStdString() + " " + modal->windowTitle().toStdString());
+      modal->close();
+    }
+  });
+  stray.start(100);
+  ASSERT_TRUE(window->Start()) << Log(*window);
+  stray.stop();
+  EXPECT_EQ(std::vector<std::string>{}, dialogs) << "the host opens on its frame, not a dialog";
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
+  EXPECT_EQ(std::string::npos, Log(*window).find("no frame of type")) << Log(*window);
+  bool shown = false;
+  for (QWidget* child : window->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown |= child->isVisible();
+  EXPECT_TRUE(shown) << Log(*window);
+  EXPECT_TRUE(window->close()) << Log(*window);
+}
+
+// The A1 walk, `make host-a1`: its own station (the first start, then the recipe's `sqlite3`
+// statement), the host with the recipe's options, the test walked by keys and clicks to its close.
+TEST_F(HostWalk, TheA1WalkEndsInATestSavedAsPassed) {
+  const std::string recipe = Recipe("host-a1");
+  ASSERT_NE("", SqliteStatementOf(recipe)) << recipe;
+  ASSERT_TRUE(station.Sql(SqliteStatementOf(recipe))) << SqliteStatementOf(recipe);
+  const ormidexhost::HostOptions options = HostOptionsOf(recipe);
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>("frmMuszerTan");
+  ASSERT_NE(nullptr, f) << log();
+  ASSERT_TRUE(f->isVisible());
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  const auto action = [&](const char* name) { return f->findChild<vcl::TAction*>(name); };
+
+  // 1. "Gépjármű keresés" ▸ "Rendszám szerint", ABC123, Enter.
+  auto* byPlate = f->findChild<QAction*>("pmiRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->trigger(); }, "ABC123")) << "no search dialog";
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+  // 2. The first issuer, kind A1, the odometer, the data source.
+  Choose(combo("cbTanAdo"), 0);
+  int a1 = -1;
+  for (int i = 0; combo("cbTanFajta") != nullptr && i < combo("cbTanFajta")->ItemCount(); ++i)
+    if (combo("cbTanFajta")->ItemText(i) == "A1") a1 = i;
+  Choose(combo("cbTanFajta"), a1);
+  auto* odometer = f->findChild<QLineEdit*>("meGjKmSzamlalo");
+  ASSERT_NE(nullptr, odometer);
+  odometer->setFocus();
+  QTest::keyClicks(odometer, "123456");
+  int source = -1;
+  for (int i = 0; combo("cbDbAzon") != nullptr && i < combo("cbDbAzon")->ItemCount(); ++i)
+    if (combo("cbDbAzon")->ItemText(i) == "AUTODATA01") source = i;
+  Choose(combo("cbDbAzon"), source);
+  auto* pages = f->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(nullptr, pages);
+  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(f->findChild<QWidget*>("tsSzubjektiv")))) << log();
+  // 3. Every visual check "Megfelelő": the first clicked, then Space and Down.
+  auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
+  ASSERT_NE(nullptr, checks);
+  ASSERT_GT(checks->ItemCount(), 0);
+  checks->SetItemIndex(0);
+  checks->setFocus();
+  for (int i = 0; i < checks->ItemCount(); ++i) {
+    checks->SetItemIndex(i);
+    for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
+    EXPECT_NE(1, checks->ItemStateIndex(i)) << i;
+    QTest::keyClick(checks, Qt::Key_Down);
+  }
+  // 4. "Nem mérhető" in both ignition-timing lists.
+  for (const char* name : {"cbVakuum", "cbFHP"}) {
+    int notMeasurable = -1;
+    for (int i = 0; combo(name) != nullptr && i < combo(name)->ItemCount(); ++i)
+      if (combo(name)->ItemText(i) == "Nem m\xe9rhet\xf5") notMeasurable = i;
+    Choose(combo(name), notMeasurable >= 0 ? notMeasurable : 2);
+  }
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+
+  // 5. "Mérés indítása": the script answers 0 and dumps the test into the data folder.
+  vcl::TAction* begin = action("aBegin");
+  ASSERT_NE(nullptr, begin);
+  begin->Update();
+  ASSERT_TRUE(begin->Enabled()) << log();
+  QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
+  const std::string text = log();
+  const std::string marker = "measurement callback (\"";
+  const size_t at = text.find(marker);
+  ASSERT_NE(std::string::npos, at) << text;
+  const std::string mttId = text.substr(at + marker.size(), 23);
+  EXPECT_NE(std::string::npos, text.find("measurement callback answered 0")) << text;
+  EXPECT_TRUE(std::filesystem::exists(station.DataDir() + "/a1-meres.txt"));
+
+  // 6. "Megfelelt mérés mentése", "Igen": closed as passed, the frame empty again.
+  vcl::TAction* close = action("aClose");
+  ASSERT_NE(nullptr, close);
+  close->Update();
+  ASSERT_TRUE(close->Enabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lez\xe1rja a m\xe9r\xe9st?"}, TakeBoxes());
+  EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
+            station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" + mttId + "'"));
+  EXPECT_TRUE(window->close()) << log();
+}
+
+// Every number an example script writes is written as a measuring program on the station writes
+// it: with the decimal comma.
+TEST(HostExamples, NumbersUseTheDecimalComma) {
+  const std::regex pointNumber(R"(^[+-]?\d+\.\d+$)");
+  for (const auto& entry : std::filesystem::directory_iterator(walks::WalkStation::Source("Ormidex/Host/examples"))) {
+    ormidexhost::HostScript script;
+    ormidexhost::ScriptError error;
+    ASSERT_TRUE(ormidexhost::LoadScript(entry.path().string(), script, error)) << error.Text();
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::istringstream words(line);
+      std::string word;
+      if (!(words >> word) || word != "set") continue;
+      std::string field, value;
+      words >> field >> value;
+      EXPECT_FALSE(std::regex_match(value, pointNumber)) << entry.path().filename() << ":" << number << ": " << line;
+    }
+  }
+}
+
+}  // namespace
