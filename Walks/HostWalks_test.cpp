@@ -24,9 +24,32 @@
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/StringGrid.h"
 #include "WalkStation.h"
 
 namespace {
+
+// Closes every print preview as it shows (the library's own copy of the preview window, found by
+// its class name) and counts them.
+class PreviewCloser : public QObject {
+public:
+  explicit PreviewCloser(int& count) : count_(count) { qApp->installEventFilter(this); }
+  ~PreviewCloser() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->inherits("TfrmQelPreview")) {
+      ++count_;
+      auto* preview = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, preview, [preview] { preview->close(); });
+    }
+    return false;
+  }
+
+private:
+  int& count_;
+};
 
 class HostWalk : public ::testing::Test {
 protected:
@@ -251,6 +274,99 @@ TEST_F(HostWalk, TheA1WalkEndsInATestSavedAsPassed) {
             station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" + mttId + "'"));
   EXPECT_TRUE(window->close()) << log();
 }
+
+// The frames 5 and 6 walk: "Gépjármű keresés" ▸ "Rendszám szerint" ABC123, the log and sheet (the
+// proof-sheet frame), the clerk, the cause, the numbers, every row of the grid typed, the validity
+// as offered, "Mentés/Nyomtatás" and "Igen": the certificate's measurement stored, its printout
+// previewed.
+struct SheetWalk {
+  uint32_t frame;
+  const char* name;
+  bool proof;
+};
+
+class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
+protected:
+  static void PickFirst(vcl::TComboBox* box, const char* what) {
+    ASSERT_NE(nullptr, box) << what;
+    ASSERT_GT(box->ItemCount(), 0) << what;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    if (box->ItemIndex() < 0) Choose(box, 0);
+  }
+  static void Pick(vcl::TComboBox* box, const std::string& caption) {
+    ASSERT_NE(nullptr, box);
+    const int at = box->findText(QString::fromUtf8(caption.c_str()));
+    ASSERT_GE(at, 0) << caption;
+    Choose(box, at);
+  }
+  static void Keys(QWidget* edit, const char* keys) {
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, keys);
+  }
+  int Stored() {
+    return static_cast<int>(station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = 'ABC123'").size());
+  }
+};
+
+TEST_P(SheetFrameWalk, TheReplacementIsStoredWithTheOfferedValidity) {
+  const SheetWalk& walk = GetParam();
+  ormidexhost::HostOptions options;
+  options.frame = walk.frame;
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>(walk.name);
+  ASSERT_NE(nullptr, f) << log();
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  const int before = Stored();
+
+  // The search menu's "Rendszám szerint" runs this action.
+  auto* byPlate = f->findChild<vcl::TAction*>("aRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, "ABC123")) << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  if (walk.proof) {
+    Pick(combo("cbAgenda"), "B0501231000126");
+    PickFirst(combo("cbVerifNum"), "sheet");
+  }
+  PickFirst(combo("cbAdmin"), "clerk");
+  if (combo("cbCause") != nullptr) PickFirst(combo("cbCause"), "cause");
+  Keys(f->findChild<QWidget*>("meSheetNum"), "12345678");
+  if (QWidget* old = f->findChild<QWidget*>("meOldNum")) Keys(old, "B000000001");
+  Keys(f->findChild<QWidget*>("meKm"), "120000");
+  auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
+  ASSERT_NE(nullptr, grid);
+  ASSERT_GT(grid->RowCount(), 2) << log();
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    if (grid->DisabledCell(2, r)) continue;
+    grid->setFocus();
+    ASSERT_TRUE(grid->FocusCell(2, r)) << r;
+    QTest::keyClick(grid, Qt::Key_1);
+    QTest::keyClick(grid->InplaceEditor() != nullptr ? static_cast<QWidget*>(grid->InplaceEditor()) : grid, Qt::Key_Return);
+  }
+  grid->FocusCell(1, 1);
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+
+  int previews = 0;
+  PreviewCloser closer(previews);
+  auto* save = f->findChild<QToolButton*>("tbSavePrint");
+  ASSERT_NE(nullptr, save);
+  ASSERT_TRUE(save->isEnabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan menteni kívánja a tanúsítványt?"}, TakeBoxes()) << log();
+  EXPECT_EQ(before + 1, Stored());
+  EXPECT_GE(previews, 1);
+  EXPECT_TRUE(window->close()) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SheetFrameWalk,
+                         ::testing::Values(SheetWalk{5, "frmIglapPot", true}, SheetWalk{6, "frmPlakettPot", false}),
+                         [](const ::testing::TestParamInfo<SheetWalk>& info) { return std::string(info.param.name); });
 
 // Every number an example script writes is written as a measuring program on the station writes
 // it: with the decimal comma.
