@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -13,13 +16,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
+#include "ExchangeService.h"
 #include "HostOptions.h"
 #include "HostScript.h"
 #include "HostWindow.h"
 #include "OrmidexBinding/OrmidexBinding.h"
+#include "QelUtils/IniHandler.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -99,6 +105,7 @@ protected:
       QWidget* dialog = QApplication::activeModalWidget();
       auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
       if (filter == nullptr) {
+        ADD_FAILURE() << "no vehicle search: " << (dialog == nullptr ? std::string("no dialog") : dialog->objectName().toStdString());
         if (dialog != nullptr) dialog->close();
         return;
       }
@@ -189,7 +196,10 @@ TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
 
 // The A1 walk, `make host-a1`: its own station (the first start, then the recipe's `sqlite3`
 // statement), the host with the recipe's options, the test walked by keys and clicks to its close.
-TEST_F(HostWalk, TheA1WalkEndsInATestSavedAsPassed) {
+class A1Walk : public HostWalk {
+protected:
+  // Steps 1 to 6 of the walk; the closed test's id in `mttId`.
+  void Walk(std::string& mttId) {
   const std::string recipe = Recipe("host-a1");
   ASSERT_NE("", SqliteStatementOf(recipe)) << recipe;
   ASSERT_TRUE(station.Sql(SqliteStatementOf(recipe))) << SqliteStatementOf(recipe);
@@ -258,7 +268,7 @@ TEST_F(HostWalk, TheA1WalkEndsInATestSavedAsPassed) {
   const std::string marker = "measurement callback (\"";
   const size_t at = text.find(marker);
   ASSERT_NE(std::string::npos, at) << text;
-  const std::string mttId = text.substr(at + marker.size(), 23);
+  mttId = text.substr(at + marker.size(), 23);
   EXPECT_NE(std::string::npos, text.find("measurement callback answered 0")) << text;
   EXPECT_TRUE(std::filesystem::exists(station.DataDir() + "/a1-meres.txt"));
 
@@ -273,8 +283,137 @@ TEST_F(HostWalk, TheA1WalkEndsInATestSavedAsPassed) {
   EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
             station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" + mttId + "'"));
   EXPECT_TRUE(window->close()) << log();
+  }
+  // The kept messages of the service as "mode id".
+  std::vector<std::string> Posts(const std::string& folder, bool instruments = false) {
+    std::vector<std::string> args{"list", folder};
+    if (instruments) args.push_back("--instruments");
+    std::string out;
+    EXPECT_EQ(0, walks::RunApp("xmlexchange-service", args, out)) << out;
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(A1Walk, EndsInATestSavedAsPassed) {
+  std::string mttId;
+  ASSERT_NO_FATAL_FAILURE(Walk(mttId));
 }
 
+// The walked test issued on frame 4 goes out in send mode 1 once the issue committed; the send-all
+// window then posts what is left in send mode 2, the instrument registered first.
+TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest) {
+  std::string mttId;
+  ASSERT_NO_FATAL_FAILURE(Walk(mttId));
+  const std::string folder = station.DataDir() + "/service";
+  qeltest::ExchangeService service(walks::WalkStation::App("xmlexchange-service"), folder);
+  {
+    // The service's address (a free port of the test, not the demo's own).
+    std::unique_ptr<IniHandler> ini(IniHandler::Create(station.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+    ini->SetValue("XML", "URL", service.Url());
+    ini->Save();
+  }
+  ormidexhost::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(ormidexhost::ParseOptions({"--xml", "--frame", "4", "--param", "4=0"}, options, error)) << error;
+  // A second start of the host, with the password given again (the host takes it once); the
+  // exchange library beside the program, which the test program is not.
+  station.Env().Set(ormidexhost::kPasswordVariable, demotest::kPassword);
+  station.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", walks::WalkStation::App("libxmlexchange.so").c_str());
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  {
+    const std::string text = log();
+    const size_t at = text.find("KVQ_InitXML(");
+    ASSERT_NE(std::string::npos, at) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    ASSERT_TRUE(line.ends_with(" = 0")) << line;
+  }
+  QWidget* panel = window->Panel();
+  auto* search = panel->findChild<QToolButton*>("tbSearch");
+  ASSERT_NE(nullptr, search) << log();
+  // "Gépjármű keresés" opens its menu; "Rendszám szerint" is clicked in it.
+  QTest::mouseClick(search, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(nullptr, menu) << "no search menu";
+  QAction* byPlate = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
+                           "ABC123"))
+      << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
+  ASSERT_NE(nullptr, measurements);
+  ASSERT_EQ(2, measurements->ItemCount()) << "the demo measurement and the walked test";
+  // The walked test is today's; the demo measurement is older.
+  const std::string today = QDate::currentDate().toString("yyyy.MM.dd.").toStdString();
+  int walked = -1;
+  for (int i = 0; i < measurements->ItemCount(); ++i)
+    if (measurements->Caption(i).starts_with(today)) walked = i;
+  ASSERT_GE(walked, 0);
+  measurements->setFocus();
+  measurements->SetItemIndex(walked);
+  for (const char* name : {"cbNaploSzam", "cbIglapSzam", "cbUgyintezo"}) Choose(panel->findChild<vcl::TComboBox*>(name), 0);
+  auto* workSheet = panel->findChild<QWidget*>("eMunkalap");
+  ASSERT_NE(nullptr, workSheet);
+  workSheet->setFocus();
+  QTest::keyClicks(workSheet, "4711");
+  int previews = 0;
+  PreviewCloser closer(previews);
+  auto* issue = panel->findChild<QToolButton*>("tbSavePrint");
+  ASSERT_NE(nullptr, issue);
+  QApplication::processEvents();
+  ASSERT_TRUE(issue->isEnabled()) << log();
+  Boxes().Script({vcl::IDYES, vcl::IDYES});
+  QTest::mouseClick(issue, Qt::LeftButton);
+  TakeBoxes();
+  std::vector<std::string> posts;
+  for (int i = 0; i < 200 && posts.empty(); ++i) {
+    QTest::qWait(50);
+    posts = Posts(folder);
+  }
+  ASSERT_EQ(1u, posts.size()) << log();
+  EXPECT_NE(std::string::npos, posts[0].find("\t1\t")) << posts[0];
+  std::ifstream sendLog(station.DataDir() + "/tarnguixml.log", std::ios::binary);
+  const std::string sent((std::istreambuf_iterator<char>(sendLog)), {});
+  EXPECT_NE(std::string::npos, sent.find("ELK\xdcLDVE")) << sent;
+
+  // "XML" ▸ "Tárolt mérések küldése", "Küld", then "Kilépés" once the run ended.
+  std::vector<std::string> lines;
+  bool driven = false;
+  const auto drive = [&] {
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "frmXmlSend" && top->isVisible()) w = top;
+    if (w == nullptr || driven) return false;
+    driven = true;
+    auto* send = w->findChild<QToolButton*>("tbSend");
+    auto* list = w->findChild<QListWidget*>("lbEredmeny");
+    if (send == nullptr || list == nullptr) return true;
+    QTest::mouseClick(send, Qt::LeftButton);
+    for (int i = 0; i < 200 && (list->count() == 0 || send->isEnabled()); ++i) QTest::qWait(50);
+    for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+    QTest::mouseClick(w->findChild<QToolButton*>("tbExit"), Qt::LeftButton);
+    return true;
+  };
+  QTimer::singleShot(0, [&] { drive(); });
+  window->SendAllXml();
+  for (int i = 0; i < 200 && !driven; ++i) QTest::qWait(50);
+  ASSERT_TRUE(driven) << "no send-all window";
+  ASSERT_FALSE(lines.empty()) << log();
+  for (const std::string& line : lines) EXPECT_NE(std::string::npos, line.find("ELK\xc3\x9cLDVE")) << line;
+  bool modeTwo = false;
+  for (const std::string& post : Posts(folder)) modeTwo |= post.find("\t2\t") != std::string::npos;
+  EXPECT_TRUE(modeTwo) << "a post of send mode 2";
+  EXPECT_FALSE(Posts(folder, true).empty()) << "the instrument registered";
+  EXPECT_TRUE(window->close()) << log();
+}
 // The frames 5 and 6 walk: "Gépjármű keresés" ▸ "Rendszám szerint" ABC123, the log and sheet (the
 // proof-sheet frame), the clerk, the cause, the numbers, every row of the grid typed, the validity
 // as offered, "Mentés/Nyomtatás" and "Igen": the certificate's measurement stored, its printout
