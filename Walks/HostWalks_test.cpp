@@ -414,14 +414,15 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   EXPECT_FALSE(Posts(folder, true).empty()) << "the instrument registered";
   EXPECT_TRUE(window->close()) << log();
 }
-// The frames 5 and 6 walk: "Gépjármű keresés" ▸ "Rendszám szerint" ABC123, the log and sheet (the
-// proof-sheet frame), the clerk, the cause, the numbers, every row of the grid typed, the validity
-// as offered, "Mentés/Nyomtatás" and "Igen": the certificate's measurement stored, its printout
-// previewed.
+// The frames 5 to 7 walk: "Gépjármű keresés" ▸ "Rendszám szerint" the README's vehicle, the log and
+// sheet (proof-sheet and first-registration frames), the clerk, the cause, the numbers, every row
+// of the grid typed, the validity as offered, "Mentés/Nyomtatás" and "Igen": the certificate's
+// measurement stored, its printout previewed.
 struct SheetWalk {
   uint32_t frame;
   const char* name;
-  bool proof;
+  bool proof;  // a log and its sheet are chosen
+  const char* plate;
 };
 
 class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
@@ -445,12 +446,13 @@ protected:
     QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClicks(edit, keys);
   }
-  int Stored() {
-    return static_cast<int>(station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = 'ABC123'").size());
+  int Stored(const std::string& plate) {
+    return static_cast<int>(
+        station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = '" + plate + "'").size());
   }
 };
 
-TEST_P(SheetFrameWalk, TheReplacementIsStoredWithTheOfferedValidity) {
+TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   const SheetWalk& walk = GetParam();
   ormidexhost::HostOptions options;
   options.frame = walk.frame;
@@ -461,12 +463,12 @@ TEST_P(SheetFrameWalk, TheReplacementIsStoredWithTheOfferedValidity) {
   QWidget* f = window->Panel()->findChild<QWidget*>(walk.name);
   ASSERT_NE(nullptr, f) << log();
   const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
-  const int before = Stored();
+  const int before = Stored(walk.plate);
 
   // The search menu's "Rendszám szerint" runs this action.
   auto* byPlate = f->findChild<vcl::TAction*>("aRegNum");
   ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, "ABC123")) << "no search dialog";
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, walk.plate)) << "no search dialog";
   ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
   if (walk.proof) {
     Pick(combo("cbAgenda"), "B0501231000126");
@@ -498,13 +500,15 @@ TEST_P(SheetFrameWalk, TheReplacementIsStoredWithTheOfferedValidity) {
   Boxes().Script({vcl::IDYES});
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(std::vector<std::string>{"Biztosan menteni kívánja a tanúsítványt?"}, TakeBoxes()) << log();
-  EXPECT_EQ(before + 1, Stored());
+  EXPECT_EQ(before + 1, Stored(walk.plate));
   EXPECT_GE(previews, 1);
   EXPECT_TRUE(window->close()) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SheetFrameWalk,
-                         ::testing::Values(SheetWalk{5, "frmIglapPot", true}, SheetWalk{6, "frmPlakettPot", false}),
+                         ::testing::Values(SheetWalk{5, "frmIglapPot", true, "ABC123"},
+                                           SheetWalk{6, "frmPlakettPot", false, "ABC123"},
+                                           SheetWalk{7, "frmElsoForg", true, "GHI789"}),
                          [](const ::testing::TestParamInfo<SheetWalk>& info) { return std::string(info.param.name); });
 
 // Every number an example script writes is written as a measuring program on the station writes
