@@ -511,6 +511,73 @@ INSTANTIATE_TEST_SUITE_P(Frames, SheetFrameWalk,
                                            SheetWalk{7, "frmElsoForg", true, "GHI789"}),
                          [](const ::testing::TestParamInfo<SheetWalk>& info) { return std::string(info.param.name); });
 
+// The frame 8 walk: "Gépjármű keresés" finds KET505 (its kind chosen with it), the clerk, the
+// odometer, the data source, the visual checks, both ignition modes, the idle speed and CO typed in
+// "Eredmény", "Ellenőrzés", "Megfelelt mérés mentése" and "Igen": the test closed as passed.
+TEST_F(HostWalk, TheTwoStrokeTestClosesAsPassed) {
+  ormidexhost::HostOptions options;
+  options.frame = 8;
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>("frmTwoStroke");
+  ASSERT_NE(nullptr, f) << log();
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  auto* byPlate = f->findChild<vcl::TAction*>("aRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, "KET505")) << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  Choose(combo("cbTanAdo"), 0);
+  auto* odometer = f->findChild<QWidget*>("meGjKmSzamlalo");
+  ASSERT_NE(nullptr, odometer);
+  odometer->setFocus();
+  QTest::keyClicks(odometer, "23456");
+  Choose(combo("cbDbAzon"), 0);
+  auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
+  ASSERT_NE(nullptr, checks);
+  checks->setFocus();
+  for (int i = 0; i < checks->ItemCount(); ++i) {
+    checks->SetItemIndex(i);
+    for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
+  }
+  auto* pages = f->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(nullptr, pages);
+  QWidget* measuring = f->findChild<QWidget*>("tsMuszer");
+  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(measuring))) << "every check passed";
+  pages->setCurrentWidget(measuring);
+  Choose(combo("cbVakuum"), 0);
+  Choose(combo("cbFHP"), 0);
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* grid = f->findChild<vcl::TStringGrid*>("qelsgAlap");
+  ASSERT_NE(nullptr, grid);
+  const auto type = [&](int col, int row, const char* text) {
+    grid->SetCol(col);
+    grid->SetRow(row);
+    grid->setFocus();
+    QTest::keyClick(grid, text[0]);
+    QTest::keyClicks(QApplication::focusWidget(), text + 1);
+  };
+  type(2, 1, "1200");
+  type(2, 2, "0,5");
+  grid->SetRow(3);
+  QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
+  auto* close = f->findChild<vcl::TAction*>("aClose");
+  ASSERT_NE(nullptr, close);
+  close->Update();
+  ASSERT_TRUE(close->Enabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, TakeBoxes());
+  EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
+            station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE GJ_ID || '' = "
+                         "(SELECT GJ_ID FROM \"NOXKNAPLO$GEPJARMU\" WHERE GJ_RENDSZAM || '' = 'KET505')"));
+  EXPECT_TRUE(window->close()) << log();
+}
+
 // Every number an example script writes is written as a measuring program on the station writes
 // it: with the decimal comma.
 TEST(HostExamples, NumbersUseTheDecimalComma) {
