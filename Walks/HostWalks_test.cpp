@@ -25,7 +25,11 @@
 #include "HostScript.h"
 #include "HostWindow.h"
 #include "OrmidexBinding/OrmidexBinding.h"
+#include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/IniHandler.h"
+#include "Report/PreviewControl.h"
+#include "Report/Render.h"
+#include "RunTool.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -37,24 +41,31 @@
 namespace {
 
 // Closes every print preview as it shows (the library's own copy of the preview window, found by
-// its class name) and counts them.
+// its class name) and keeps the text of what it showed, as pdftotext reads it from its PDF.
 class PreviewCloser : public QObject {
 public:
-  explicit PreviewCloser(int& count) : count_(count) { qApp->installEventFilter(this); }
+  explicit PreviewCloser(const std::string& folder) : folder_(folder) { qApp->installEventFilter(this); }
   ~PreviewCloser() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> texts;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->inherits("TfrmQelPreview")) {
-      ++count_;
-      auto* preview = static_cast<QWidget*>(watched);
+      auto* preview = static_cast<TfrmQelPreview*>(watched);
+      const report::Document* doc = preview->QRPreview != nullptr ? preview->QRPreview->GetDocument() : nullptr;
+      const std::string pdf = folder_ + "/nyomtatas-" + std::to_string(texts.size()) + ".pdf";
+      std::string text = "<no document>";
+      if (doc != nullptr && report::SavePdf(*doc, pdf) &&
+          qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"}, text) != 0)
+        text = "<pdftotext>";
+      texts.push_back(text);
       QTimer::singleShot(0, preview, [preview] { preview->close(); });
     }
     return false;
   }
 
 private:
-  int& count_;
+  std::string folder_;
 };
 
 class HostWalk : public ::testing::Test {
@@ -364,8 +375,6 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   ASSERT_NE(nullptr, workSheet);
   workSheet->setFocus();
   QTest::keyClicks(workSheet, "4711");
-  int previews = 0;
-  PreviewCloser closer(previews);
   auto* issue = panel->findChild<QToolButton*>("tbSavePrint");
   ASSERT_NE(nullptr, issue);
   QApplication::processEvents();
@@ -423,6 +432,8 @@ struct SheetWalk {
   const char* name;
   bool proof;  // a log and its sheet are chosen
   const char* plate;
+  const char* model;  // as the printout names the vehicle (UTF-8)
+  bool offersValidity;  // the replacements offer one; first registration computes its own
 };
 
 class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
@@ -492,8 +503,7 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   grid->FocusCell(1, 1);
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
 
-  int previews = 0;
-  PreviewCloser closer(previews);
+  PreviewCloser printouts(station.DataDir());
   auto* save = f->findChild<QToolButton*>("tbSavePrint");
   ASSERT_NE(nullptr, save);
   ASSERT_TRUE(save->isEnabled()) << log();
@@ -501,14 +511,19 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   QTest::mouseClick(save, Qt::LeftButton);
   EXPECT_EQ(std::vector<std::string>{"Biztosan menteni kívánja a tanúsítványt?"}, TakeBoxes()) << log();
   EXPECT_EQ(before + 1, Stored(walk.plate));
-  EXPECT_GE(previews, 1);
+  ASSERT_FALSE(printouts.texts.empty()) << "the printout is previewed";
+  for (const std::string& expected : {std::string(walk.plate), std::string(walk.model)})
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
+  // The validity as offered: the day after the server's.
+  const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyy.MM.dd.").toStdString();
+  if (walk.offersValidity) EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
   EXPECT_TRUE(window->close()) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SheetFrameWalk,
-                         ::testing::Values(SheetWalk{5, "frmIglapPot", true, "ABC123"},
-                                           SheetWalk{6, "frmPlakettPot", false, "ABC123"},
-                                           SheetWalk{7, "frmElsoForg", true, "GHI789"}),
+                         ::testing::Values(SheetWalk{5, "frmIglapPot", true, "ABC123", "S\xc3\xb3lyom", true},
+                                           SheetWalk{6, "frmPlakettPot", false, "ABC123", "S\xc3\xb3lyom", true},
+                                           SheetWalk{7, "frmElsoForg", true, "GHI789", "T\xc3\xbcnd\xc3\xa9r", false}),
                          [](const ::testing::TestParamInfo<SheetWalk>& info) { return std::string(info.param.name); });
 
 // The frame 8 walk: "Gépjármű keresés" finds KET505 (its kind chosen with it), the clerk, the
