@@ -1,6 +1,7 @@
 // The instrument host's walks of the README on the station `make run` makes, in the host's real
 // window with the library bound from beside the program: the first host command, the A1 walk on
-// its own station, and the example scripts as a measuring program on a station writes them.
+// its own station with its issue on frame 4 sent in both send modes, the saves of frames 5 to 8,
+// and the example scripts as a measuring program on a station writes them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -112,7 +113,10 @@ protected:
   // The library's search dialog, answered with the plate typed and Enter once `open` opens it.
   static bool SearchByKeys(const std::function<void()>& open, const char* plate) {
     bool typed = false;
-    QTimer::singleShot(0, [&] {
+    // A timer of this call: gone with it when `open` opened no dialog.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
       auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
       if (filter == nullptr) {
@@ -125,6 +129,7 @@ protected:
       QTest::keyClick(filter, Qt::Key_Return);
       typed = true;
     });
+    timer.start(0);
     open();
     return typed;
   }
@@ -516,7 +521,9 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
     EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
   // The validity as offered: the day after the server's.
   const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyy.MM.dd.").toStdString();
-  if (walk.offersValidity) EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
+  if (walk.offersValidity) {
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
+  }
   EXPECT_TRUE(window->close()) << log();
 }
 
