@@ -1,7 +1,10 @@
 # make       installs the packages of the build and its tests, configures and builds everything
 # make run   installs what the station needs, builds only the station program and what it loads or
 #            copies beside itself, and starts it (the first start makes the demo station)
-# make host  the same for the instrument host, started on the run's station with the A1 example
+# make host  the same for the instrument host, started on the run's station with its proof-sheet frame
+# make host-a1  the same for both programs, then the A1 walk on a station of its own (A1_WALK, default
+#            /tmp/a1-walk): a first start makes it when it is missing (close its login), frame 0 is
+#            set to run in the library, and the host starts with the A1 example
 # make test  installs the test packages as well, configures again (the tests are defined once their
 #            packages are there), builds everything and runs every test through ctest
 # make release  builds the release preset in build-release/ (NDEBUG, no tests)
@@ -15,7 +18,7 @@ BUILD_DIR := $(if $(filter ci,$(PRESET)),build-ci,build)
 RUN_TARGETS := stavelo
 HOST_TARGETS := ormidex-host
 
-.PHONY: all deps deps-run configure configure-run build run host test release clean
+.PHONY: all deps deps-run configure configure-run build run host host-a1 test release clean
 
 all: build
 
@@ -40,7 +43,15 @@ run: configure-run
 
 host: configure-run
 	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(HOST_TARGETS)
-	@$(BUILD_DIR)/Stavelo/App/ormidex-host --script Ormidex/Host/examples/a1-pass.txt $(HOST_OPTIONS)
+	@$(BUILD_DIR)/Stavelo/App/ormidex-host --frame 4 --param 4=0 $(HOST_OPTIONS)
+
+A1_WALK ?= /tmp/a1-walk
+host-a1: configure-run
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target $(RUN_TARGETS) $(HOST_TARGETS)
+	@export STAVELO_DATA=$(A1_WALK) STAVELO_CLIENTS=$(A1_WALK)/clients.ini; \
+	test -e $(A1_WALK)/stavelo.db || $(BUILD_DIR)/Stavelo/App/stavelo; \
+	sqlite3 $(A1_WALK)/stavelo.db "UPDATE \"NOXKALAP\$$INFORMATION\" SET INF_DATA = '' WHERE INF_ID || '' = 'EXTERNAL_MODULE_ID'" && \
+	$(BUILD_DIR)/Stavelo/App/ormidex-host --script Ormidex/Host/examples/a1-pass.txt $(HOST_OPTIONS)
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
