@@ -73,7 +73,8 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk {
-  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt,
+  ShownTypes, ShownCells, ShownTypedCells
 };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
@@ -132,6 +133,9 @@ struct Index {
   std::shared_ptr<const std::unordered_map<std::string, int>> typeCodes;
   std::shared_ptr<EvaluationPlan> evaluation;
   std::shared_ptr<const CellHolderTypes> holderTypes;
+  // Field look-ups the holder types answered without a walk: a field's column id and group.
+  std::unordered_map<std::string, std::string> fieldColumns;
+  std::unordered_map<std::string, std::string> fieldGroups;
   std::shared_ptr<const ShownTypeIds> shownTypes;
   // The print tables by group, read once per generation.
   std::unordered_map<std::string, std::shared_ptr<const PrintTable>> printTables;
@@ -170,6 +174,33 @@ std::shared_ptr<const T> Indexed(ModelMap& map, Walk walk, const std::string& gr
   }
   map.Derived<Index>().answers[key] = made;
   return made;
+}
+
+// FindRow through an index of the rows `slots` shows (the answer of a walk for the group and
+// column, kept under `walk`) while the generation stands: each shown slot's row follows from the
+// hidden ones before it, so one pass finds them all.
+template <class Slot>
+const Slot* FindShownRow(ModelMap& map, Walk walk, const std::string& group, int column,
+                         const std::shared_ptr<const std::map<int, Slot>>& slots, int row) {
+  if (!IndexEnabled()) return FindRow(*slots, row);
+  struct Rows {
+    std::shared_ptr<const std::map<int, Slot>> slots;
+    std::unordered_map<long long, const Slot*> byRow;
+  };
+  const auto rows = Indexed<Rows>(map, walk, group, column, [&] {
+    Rows shown{slots, {}};
+    long long hidden = 0;
+    for (const auto& [position, slot] : *slots) {
+      if (slot.shown != "1") {
+        ++hidden;
+        continue;
+      }
+      shown.byRow.emplace(position - hidden, &slot);
+    }
+    return shown;
+  });
+  const auto found = rows->byRow.find(row);
+  return found == rows->byRow.end() ? nullptr : found->second;
 }
 
 // The holders of every cell field, found in one walk over the types (which creates an empty

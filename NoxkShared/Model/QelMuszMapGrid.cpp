@@ -147,18 +147,29 @@ const std::string* FindEntry(const ModelKeys& keys, const std::string& key, cons
 int IndexedFieldGroup(QelMuszMap& map, const std::string& field, std::string& group) {
   const grid::CellHolderTypes* holders = grid::CellFieldHolderTypes(map, map);
   if (holders == nullptr) return -1;
+  auto& known = map.Derived<grid::Index>().fieldGroups;
+  if (const auto k = known.find(field); k != known.end()) {
+    group = k->second;
+    return 1;
+  }
   const auto found = holders->byField.find(field);
   if (found == holders->byField.end()) return holders->firstWithoutCells == SIZE_MAX ? 0 : -1;
   const auto& [place, keys] = found->second.front();
   const std::string* id = place < holders->firstWithoutCells ? FindEntry(*keys, kGroupKey, kGroupId) : nullptr;
   if (id == nullptr) return -1;
   group = *id;
+  known.emplace(field, group);
   return 1;
 }
 
 int IndexedFieldColumn(QelMuszMap& map, const std::string& field, std::string& columnId) {
   const grid::CellHolderTypes* holders = grid::CellFieldHolderTypes(map, map);
   if (holders == nullptr) return -1;
+  auto& known = map.Derived<grid::Index>().fieldColumns;
+  if (const auto k = known.find(field); k != known.end()) {
+    columnId = k->second;
+    return 1;
+  }
   const auto found = holders->byField.find(field);
   if (found != holders->byField.end())
     for (const auto& [place, keys] : found->second) {
@@ -171,6 +182,7 @@ int IndexedFieldColumn(QelMuszMap& map, const std::string& field, std::string& c
       for (const auto& [column, position] : *order)
         if (position == *at) {
           columnId = column;
+          known.emplace(field, column);
           return 1;
         }
     }
