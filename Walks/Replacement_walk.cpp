@@ -37,19 +37,6 @@ std::map<std::string, std::string> Certificates(DbDescMap& map) {
   return rows;
 }
 
-// The keys a clerk types for a cell of this edit mask: a range as low "-" high, else one value,
-// digit for digit ("0000-0000;1;_" is typed 1111 3333), a letter as A (a measuring mode).
-std::string KeysFor(const std::string& mask) {
-  const std::string shape = mask.substr(0, mask.find(';'));
-  if (shape.find("---") != std::string::npos) return "";
-  std::string keys;
-  const size_t dash = shape.find('-');
-  for (size_t i = 0; i < shape.size(); ++i)
-    if (shape[i] == '0' || shape[i] == '9') keys += dash == std::string::npos ? '2' : (i < dash ? '1' : '3');
-    else if (std::string("LlAaCc").find(shape[i]) != std::string::npos) keys += 'A';
-  return keys;
-}
-
 struct ReplacementCase {
   const char* name;
   const char* action;
@@ -96,14 +83,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   ASSERT_TRUE(dialogs.Done());
   EXPECT_FALSE(page->ebUgyintezo->Text().empty());
   vcl::TStringGrid* grid = page->sgTechnikaiAdatok;
-  for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
-    for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
-      if (!grid->Cells(col, row).empty() || !grid->OnGetEditMask) continue;
-      std::string mask;
-      grid->OnGetEditMask(col, row, mask);
-      const std::string keys = KeysFor(mask);
-      if (!keys.empty()) walk::TypeCell(grid, col, row, keys);
-    }
+  walk::FillGrid(grid);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   walk::Settle(50);
 

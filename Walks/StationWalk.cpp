@@ -152,6 +152,28 @@ void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys)
   Settle(20);
 }
 
+std::string KeysFor(const std::string& mask) {
+  const std::string shape = mask.substr(0, mask.find(';'));
+  if (shape.find("---") != std::string::npos) return "";
+  std::string keys;
+  const size_t dash = shape.find('-');
+  for (size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == '0' || shape[i] == '9') keys += dash == std::string::npos ? '2' : (i < dash ? '1' : '3');
+    else if (std::string("LlAaCc").find(shape[i]) != std::string::npos) keys += 'A';
+  return keys;
+}
+
+void FillGrid(vcl::TStringGrid* grid) {
+  for (int row = grid->FixedRows(); row < grid->RowCount(); ++row)
+    for (int col = grid->FixedCols(); col < grid->ColCount(); ++col) {
+      if (!grid->Cells(col, row).empty() || !grid->OnGetEditMask) continue;
+      std::string mask;
+      grid->OnGetEditMask(col, row, mask);
+      const std::string keys = KeysFor(mask);
+      if (!keys.empty()) TypeCell(grid, col, row, keys);
+    }
+}
+
 std::string GridText(const vcl::TStringGrid* grid) {
   std::string text;
   for (int r = 0; r < grid->RowCount(); ++r) {

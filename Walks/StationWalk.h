@@ -69,6 +69,11 @@ std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::st
 
 // A clerk's typing into a cell of a grid: a click on it, a pause, the keys, then Enter.
 void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
+// The keys a clerk types into a cell of this edit mask: a range's low end in 1s and its high end
+// in 3s, a single value in 2s (so it lies in the range of its row), a letter as A.
+std::string KeysFor(const std::string& mask);
+// Types into every empty cell of the grid that takes input the keys its mask asks for.
+void FillGrid(vcl::TStringGrid* grid);
 // The grid's cells, a row a line, for a failure's message.
 std::string GridText(const vcl::TStringGrid* grid);
 // A clerk's typing into a field: a click on it, Home, the keys.
