@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
@@ -156,6 +157,38 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
   EXPECT_NE(std::string::npos, receipt.find(plaqueShown)) << plaqueShown << "\n" << receipt;
 
   EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+}
+
+// "BIVO u.nyomtatás" after the issue: ABC typed in the stored-measurement search, the first row
+// taken with "Rendben", and the issued measurement's certificate pages previewed again.
+TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain) {
+  {
+    qeltest::PreviewCatcher issued;
+    ASSERT_FALSE(Issue().empty());
+  }
+  walk::Dialogs dialogs;
+  std::vector<std::string> listed;
+  dialogs.Expect("frmXmlBlobSearch", [&listed](QWidget* form) {
+    auto* condition = form->findChild<QLineEdit*>("leCondition");
+    auto* list = form->findChild<vcl::TListView*>("lvResult");
+    auto* ok = form->findChild<QToolButton*>("tbOk");
+    if (condition == nullptr || list == nullptr || ok == nullptr) return;
+    QTest::keyClicks(condition, "ABC");
+    // The list follows a second after the last key.
+    QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
+    for (int i = 0; i < list->ItemCount(); ++i) listed.push_back(list->Caption(i));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  qeltest::PreviewCatcher catcher;
+  Open("aBIVOUtanny");
+  ASSERT_TRUE(dialogs.Done()) << Boxes();
+  walk::Settle(200);
+  EXPECT_EQ("", Boxes());
+  ASSERT_FALSE(listed.empty()) << "no stored measurement of ABC listed";
+  ASSERT_FALSE(catcher.shown.empty()) << "no certificate pages previewed";
+  const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("bivo.pdf"));
+  EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }
 
 }  // namespace

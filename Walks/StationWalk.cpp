@@ -1,8 +1,6 @@
 // The walks' station, login, clicks and dialog answers.
 #include "StationWalk.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
