@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -16,6 +17,9 @@
 #include "StationWalk.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
+#include "Fra_elszamolas.h"
+#include "Vcl/ListView.h"
+#include <QToolButton>
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "Win/CodePage.h"
@@ -102,6 +106,47 @@ TEST_F(InstallationWalk, AReplyOfAnotherCountyIsRefusedAndItsReportShows) {
   ASSERT_EQ(1u, catcher.shown.size()) << "the report the box names does not open";
   const std::string report = walk::PdfText(catcher.shown[0], ovra.Path("report.pdf"));
   EXPECT_NE(std::string::npos, report.find("Ismeretlen megyekód: 06")) << report;
+}
+
+class SettlementWalk : public walk::StationWalk {};
+
+// "Elszámolás": every open log chosen and settled; the chooser's "Lemezre" takes the message to
+// the disk folder, where the authority's tool reads it. "Betöltés" on the empty in-folder says so.
+TEST_F(SettlementWalk, TheSettlementGoesToTheDiskFolderAndBetoltesSaysWhenThereIsNothingToRead) {
+  StartStation();
+  ASSERT_FALSE(HasFatalFailure());
+  Open("aElszamolas");
+  ASSERT_NE(nullptr, fraElszamolas);
+  ASSERT_TRUE(walk::ChooseItem(fraElszamolas->cbFilter, TfraElszamolas::kFilterAll));
+  walk::Settle(100);
+  ASSERT_GT(fraElszamolas->lvNaploList->ItemCount(), 0) << "no log to settle";
+  // Every log chosen, a click and Ctrl-clicks as the clerk picks them.
+  vcl::TListView* logs = fraElszamolas->lvNaploList;
+  for (int i = 0; i < logs->ItemCount(); ++i)
+    QTest::mouseClick(logs->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                      logs->visualItemRect(logs->topLevelItem(i)).center());
+  ASSERT_GT(logs->SelectedCount(), 0);
+  walk::Dialogs dialogs;
+  // The question naming the logs, "Igen"; the medium, "Lemezre"; the settled log's printout.
+  dialogs.Expect("frmInfoWin", Press("bbYes"));
+  dialogs.Expect("frmAskEdi", Press("btnFloppy"));
+  dialogs.Expect("frmQelPreview", [](QWidget* preview) { static_cast<QDialog*>(preview)->reject(); });
+  ASSERT_TRUE(fraElszamolas->tbElszamolas->isEnabled()) << "the settlement is not offered";
+  QTest::mouseClick(fraElszamolas->tbElszamolas, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.Done()) << Boxes();
+  walk::Settle(200);
+  const std::vector<std::string> sent = DatFiles(demo.DataDir() + "/edi/lemez-ki");
+  ASSERT_EQ(1u, sent.size()) << Boxes();
+  EXPECT_TRUE(DatFiles(demo.DataDir() + "/edi/out").empty()) << "the message stayed in the out folder";
+  std::string shown;
+  EXPECT_EQ(0, qeltest::RunCapturing(HALCOR_PEER_TOOL, {"show", sent[0]}, shown)) << shown;
+
+  vcl::MessageBoxService::Instance().Reset();
+  dialogs.Expect("frmAskEdi", Press("btnFloppy"));
+  Open("aBetoltes");
+  ASSERT_TRUE(dialogs.Done());
+  walk::Settle(100);
+  EXPECT_NE(std::string::npos, Boxes().find("A kiválasztott mappában nincs beolvasható üzenet")) << Boxes();
 }
 
 }  // namespace
