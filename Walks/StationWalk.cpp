@@ -244,7 +244,7 @@ void StationWalk::SetUp() {
 
 void StationWalk::MakeStation() {
   ASSERT_EQ(FirstStart::Outcome::Created,
-            demo.Start(FirstStart::Sources{STAVELO_RUN_DIR "/qeldb-create", STAVELO_RUN_DIR "/demo"}));
+            demo.Start(FirstStart::Sources{WALK_APP_DIR "/qeldb-create", WALK_APP_DIR "/demo"}));
 }
 
 void StationWalk::LogIn(const std::string& user, const std::string& password) {
