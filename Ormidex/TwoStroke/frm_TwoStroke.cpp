@@ -439,6 +439,7 @@ void TfrmTwoStroke::BuildControls() {
   qelsgAlap->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
                         vcl::goColSizing | vcl::goEditing);
   qelsgAlap->SetSelectedCellColors(Qt::blue, Qt::yellow);
+  qelsgAlap->SetTypesNumbersFreely(true);
   qelsgAlap->SetNormalCellForeColor(Qt::black);
   qelsgAlap->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
   TwoStrokePaint(qelsgAlap, kTwoStrokeMoneyGreen);
@@ -858,7 +859,7 @@ void TfrmTwoStroke::qelsgAlapKeyPress(char& key) {
   Core.qelsgAlapKeyPress(key);
 }
 
-void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
+void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool& canSelect) {
   // A rebuilt grid going to its first cell leaves nothing the clerk typed.
   if (pushing_) return;
   // The grid's current cell is still the one being left.
@@ -867,6 +868,9 @@ void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
   const twostroke::GridState& g = Form.qelsgAlap;
   const std::string& tidied = g.Cell(g.col, g.row);
   if (qelsgAlap->Cells(g.col, g.row) != tidied) qelsgAlap->SetCells(g.col, g.row, tidied);
+  // A text that cannot be read keeps its cell in edit.
+  qelsgAlap->RefuseEdit(g.refusedHint);
+  canSelect = g.refusedHint.empty();
 }
 
 void TfrmTwoStroke::qelsgAlapExit() {

@@ -495,10 +495,10 @@ TEST_F(Page, LeavingACellNormalisesItsText) {
   Find("V1");
   Grid().SetCol(1);
   Grid().SetRow(5);
-  // A partly typed interval is completed with zeros.
+  // A partly typed interval comes out in the mask's form.
   Grid().SetCells(1, 5, " , 5- ,5 ");
   frame->sgTechnikaiAdatokSelectCell(2, 5);
-  EXPECT_EQ("0,5 -0,5 ", Grid().Cells(1, 5));
+  EXPECT_EQ("0,50-0,50", Grid().Cells(1, 5));
 }
 
 TEST_F(Page, AnEvaluationCyclesByDoubleClickBlankAndEnter) {
