@@ -66,6 +66,7 @@ int MessageBoxService::DefaultAnswer(uint32_t flags) {
 
 int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
                             uint32_t flags) {
+  if (beforeShow_) beforeShow_();
   if (!testMode_) return ShowReal(owner, text, caption, flags);
   MessageBoxRecord rec;
   rec.caption = caption;
