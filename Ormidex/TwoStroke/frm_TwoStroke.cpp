@@ -232,7 +232,6 @@ void TfrmTwoStroke::BuildControls() {
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFixedWidth(148);
     vcl::LinkButton(b, action);
     if (caption != nullptr) {
       const QString text = vcl::ToQt(caption);
@@ -240,6 +239,8 @@ void TfrmTwoStroke::BuildControls() {
       b->setToolTip(text);
       connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
     }
+    // The set width, or the caption's where that is wider.
+    vcl::WidenToCaption(b, 148);
     tools->addWidget(b);
     return b;
   };
