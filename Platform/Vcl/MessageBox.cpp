@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "Vcl/ModalLoops.h"
 #include "Vcl/Text.h"
 
 namespace vcl {
@@ -68,6 +69,8 @@ int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::
                             uint32_t flags) {
   if (beforeShow_) beforeShow_();
   if (!testMode_) return ShowReal(owner, text, caption, flags);
+  // Recorded, not shown: the box's loop would start here.
+  ModalLoopCheck::Starting("the box \"" + caption + "\" (" + text + ")");
   MessageBoxRecord rec;
   rec.caption = caption;
   rec.text = text;
