@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "CutTexts.h"
 #include "PageStation.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
@@ -194,6 +195,9 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
     }
   }
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  // The filled page at 1280 x 800 shows every caption and value whole.
+  const std::vector<std::string> cut = qeltest::CutTexts(frame.get(), "issuing");
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 // A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
