@@ -54,7 +54,7 @@ int NextSubjResult(int index) { return index == 0 ? 2 : index - 1; }
 // A number cell reads what was typed the natural way, its decimals as typed (kept whole when it
 // cannot be read); the other cells are tidied as the certificate frame tidies them.
 std::string NormaliseCellText(std::string text, const std::string& mask) {
-  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, true);
+  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true});
   if (read.outcome == vcl::NumberRead::Read) return read.text;
   if (read.outcome == vcl::NumberRead::Refused) return text;
   return muszertan::NormalizeCellText(std::move(text), mask);
@@ -758,7 +758,7 @@ void TwoStrokeCore::TidyCurrentCell() {
   GridState& g = f_.qelsgAlap;
   const std::string text = g.Cell(g.col, g.row);
   const std::string mask = MuszMap.GetCellEditMask(kGroup, g.col, g.row);
-  g.refusedHint = g.disabled.count({g.col, g.row}) == 0 ? vcl::EditMask(mask).ReadNumber(text, true).hint : std::string();
+  g.refusedHint = g.disabled.count({g.col, g.row}) == 0 ? vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true}).hint : std::string();
   const std::string tidied = NormaliseCellText(text, mask);
   g.cells[{g.col, g.row}] = tidied;
   // The map keeps what the grid shows; a disabled cell holds the map's own text.

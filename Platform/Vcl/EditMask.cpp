@@ -333,7 +333,7 @@ bool EditMask::IsNumberMask() const {
   return NumberFields(mask_, fields, form);
 }
 
-NumberRead EditMask::ReadNumber(std::string_view typed, bool asTyped) const {
+NumberRead EditMask::ReadNumber(std::string_view typed, NumberReading how) const {
   NumberRead result;
   std::vector<NumberField> fields;
   std::string form;
@@ -357,11 +357,13 @@ NumberRead EditMask::ReadNumber(std::string_view typed, bool asTyped) const {
     parts.push_back(all.substr(0, dash));
     parts.push_back(all.substr(dash + 1));
   }
+  // A limit's range under a mask of one number reads each half as that number.
+  if (how.limits && fields.size() == 1 && parts.size() == 2) fields.push_back(fields.front());
   bool ok = parts.size() <= fields.size();
   std::string read;
   for (size_t i = 0; ok && i < parts.size(); ++i) {
     std::string one;
-    ok = ReadField(parts[i], fields[i], asTyped, one);
+    ok = ReadField(parts[i], fields[i], how.decimalsAsTyped, one);
     read += (i > 0 ? "-" : "") + one;
   }
   if (!ok) {

@@ -13,6 +13,14 @@
 
 namespace vcl {
 
+// How typed numbers are read: `decimalsAsTyped` keeps as many decimals as were typed ("1,5"
+// under "9,99" stays "1,5"); `limits` takes a min-max range also under a mask of one number,
+// each half read as that number (a limit may be an interval whatever its mask).
+struct NumberReading {
+  bool decimalsAsTyped = false;
+  bool limits = false;
+};
+
 // What a number mask made of typed text: not a number mask, read into the mask's form, or refused
 // with a hint for the clerk.
 struct NumberRead {
@@ -77,9 +85,8 @@ public:
   // decimal mark, blanks anywhere, fewer digits than the mask has; the result has the mask's
   // decimals ("0,1-0,3" under "0,00-0,00" is "0,10-0,30"). Text that does not fit (letters, too
   // many digits, decimals where the mask has none, a range where it wants one number) is refused,
-  // never turned into another value. Empty text and "---" stand as they are. With `asTyped` the
-  // decimals stay as many as were typed ("1,5" under "9,99" stays "1,5").
-  NumberRead ReadNumber(std::string_view typed, bool asTyped = false) const;
+  // never turned into another value. Empty text and "---" stand as they are.
+  NumberRead ReadNumber(std::string_view typed, NumberReading how = {}) const;
 
 private:
   enum class Case { None, Upper, Lower };

@@ -687,7 +687,7 @@ std::string NormalizeGridCell(TTanusitvanyBase& context, vcl::TStringGrid& grid,
   if (text == "---") return text;
   // Number cells read what the clerk typed the natural way; what they cannot read stays as typed
   // and keeps the cell in edit.
-  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text);
+  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, {.limits = index < 2});
   grid.RefuseEdit(read.hint);
   if (read.outcome == vcl::NumberRead::Read) return read.text;
   if (read.outcome == vcl::NumberRead::Refused) return text;

@@ -208,10 +208,31 @@ TEST(EditMask, NumbersReadAsTypedKeepTheirDecimals) {
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed, true);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed, {.decimalsAsTyped = true});
     EXPECT_EQ(c.read == nullptr ? vcl::NumberRead::Refused : vcl::NumberRead::Read, got.outcome);
-    if (c.read != nullptr) EXPECT_EQ(c.read, got.text);
+    if (c.read != nullptr) {
+      EXPECT_EQ(c.read, got.text);
+    }
   }
+}
+
+TEST(EditMask, ALimitMayBeARangeUnderAMaskOfOneNumber) {
+  const std::vector<NumberCase> cases = {
+      {"a temperature range", "000;1;_", "60-90", "60-90"},
+      {"each half read as the number", "0,00;1;_", "0.1-0,3", "0,10-0,30"},
+      {"one number still", "000;1;_", "85", "85"},
+      {"a half too long", "000;1;_", "60-1000", nullptr},
+      {"three parts", "000;1;_", "1-2-3", nullptr},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed, {.limits = true});
+    EXPECT_EQ(c.read == nullptr ? vcl::NumberRead::Refused : vcl::NumberRead::Read, got.outcome);
+    if (c.read != nullptr) {
+      EXPECT_EQ(c.read, got.text);
+    }
+  }
+  EXPECT_EQ(vcl::NumberRead::Refused, vcl::EditMask("000;1;_").ReadNumber("60-90").outcome) << "a value is one number";
 }
 
 TEST(EditMask, OnlyMasksOfNumbersAreRead) {

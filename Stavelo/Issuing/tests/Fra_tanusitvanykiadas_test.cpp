@@ -158,6 +158,7 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
       {"points and blanks", 2, 5, "0.5 - 1.5", "0,50-1,50"},
       {"a speed range", 1, 4, "800-900", "800-900"},
       {"one speed in a range cell", 2, 7, "850", "850"},
+      {"a temperature range where the mask takes one number", 1, 1, "60-90", "60-90"},
       {"a measured speed", 3, 4, "850", "850"},
       {"a measured CO", 3, 5, ",5", "0,50"},
       {"a temperature", 1, 1, "95", "95"},
