@@ -72,6 +72,17 @@ function(qel_add_tests target)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
+  # QEL_TESTS_ALSO_WHOLE: the program also runs once with all its tests in one process, so that a
+  # test leaning on what an earlier one left (or state its module keeps) shows.
+  if(QEL_TESTS_ALSO_WHOLE)
+    add_test(NAME ${target}.whole COMMAND ${target})
+    set_property(TEST ${target}.whole PROPERTY ENVIRONMENT "TZ=Europe/Budapest")
+    set_property(TEST ${target}.whole PROPERTY ENVIRONMENT_MODIFICATION "QELDB_PASSWORD_HASH_COST=set:min")
+    set_property(TEST ${target}.whole PROPERTY LABELS ${ARG_LABELS} whole)
+    if(ARG_PROPERTIES)
+      set_tests_properties(${target}.whole PROPERTIES ${ARG_PROPERTIES})
+    endif()
+  endif()
 endfunction()
 
 # Makes every library and program below the project's folder a unity build (QEL_UNITY_LIBS); test
