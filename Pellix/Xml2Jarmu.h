@@ -73,8 +73,12 @@ public:
   // The parser both fronts share; configured by the library's initialisation.
   PellixParser& Parser() { return parser; }
 
-  // Under the session lock: stores the address of the result document through result (when it
-  // was made) and answers a result code.
+  // Parses a written document; touches nothing the writer shares, so it runs before the session
+  // lock is taken, on any thread.
+  void Parse(PellixParsed& parsed, const char* documentName, const char* xmlText);
+  // Under the session lock: imports what Parse made (or answers what it raised), stores the
+  // address of the result document through result (when it was made) and answers a result code.
+  int Write(const char* documentName, PellixParsed& parsed, char** result);
   int Write(const char* documentName, const char* xmlText, char** result);
 
   // The result document of the result list; 0, or 11-15 without touching result.
