@@ -107,6 +107,9 @@ TEST_F(PellixSessionLock, AnotherWriterIsServedWhileALongDocumentIsParsed) {
     slowCode = pellixtest::Library().WriteXmlStream("hosszu.xml", slow.c_str(), &result);
     parsing = false;
   });
+  // The long call is well into its parse by now (it takes seconds); had it taken the lock first,
+  // nothing would be answered before it ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   int servedMeanwhile = 0, calls = 0;
   while (parsing) {
     char* result = nullptr;
