@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "QelUtils/QelExcept.h"
@@ -25,6 +26,13 @@ private:
   std::string file;
   std::string function;
   int line = 0;
+};
+
+// A value the import cannot take as it is (a date that is no real day): the write answers it
+// with code 12 and this text, which names the attribute.
+class PellixInvalidValue : public std::invalid_argument {
+public:
+  using std::invalid_argument::invalid_argument;
 };
 
 // The position of a throw in this library: its function part reads "NULL".

@@ -213,6 +213,9 @@ int PellixWriter::Write(const char* documentName, PellixParsed& parsed, char** r
     RollBack();
     return Fail(result, PELLIX_DATA_ERROR,
                 std::string(PellixCodeText(PELLIX_DATA_ERROR)) + "\nTovábbi információk:\n " + e.what());
+  } catch (const PellixInvalidValue& e) {
+    RollBack();
+    return Fail(result, PELLIX_UNHANDLED, e.what() + where);
   } catch (const std::exception& e) {
     // What the value was belongs in the item; the plain text alone would not name it.
     RollBack();

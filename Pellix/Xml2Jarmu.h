@@ -89,8 +89,8 @@ public:
   // The identifier functions answer the identifier text member, valid until the next call of any.
   const char* PadId(const char* text);
   // A date written yyyy-mm-dd (a real calendar date), or eight digits already, as eight digits;
-  // anything else raises PellixException naming the value.
-  const char* CompactDate(const char* text);
+  // anything else raises PellixInvalidValue naming the value and the attribute that held it.
+  const char* CompactDate(const char* text, const char* attribute = nullptr);
   // A new record id of a table of "noxkalap" or "noxknaplo", its counter moved inside the open
   // transaction (or one of its own); raises DbDescError.
   const char* GenerateUniqueId(const char* databaseName, const char* tableName);
