@@ -35,5 +35,9 @@ public:
   using std::invalid_argument::invalid_argument;
 };
 
+// The Windows-1250 form of a value the importers store: a character the code page lacks is
+// refused with a PellixException naming `what` (the attribute) at `where`, never stored as "?".
+std::string PellixNarrowValue(const char16_t* text, const std::string& what, const QelErrPos& where);
+
 // The position of a throw in this library: its function part reads "NULL".
 #define PELLIX_POS(file) QelErrPos(file, "NULL", __LINE__)

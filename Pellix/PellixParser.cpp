@@ -31,7 +31,6 @@
 #include <string_view>
 #include <stdexcept>
 
-#include "PellixException.h"
 #include "Win/CodePage.h"
 #include "Win/Registry.h"
 
@@ -221,16 +220,6 @@ using ParserPtr = std::unique_ptr<DOMLSParser, ParserRelease>;
 std::string PellixNarrow(const XMLCh* text) {
   if (text == nullptr) return {};
   return win1250::FromUtf16(std::u16string_view(text), win1250::OnUnmapped::QuestionMark);
-}
-
-std::string PellixNarrowValue(const XMLCh* text, const std::string& what, const QelErrPos& where) {
-  if (text == nullptr) return {};
-  try {
-    return win1250::FromUtf16(std::u16string_view(text), win1250::OnUnmapped::Refuse);
-  } catch (const win1250::CodePageError&) {
-    throw PellixException("A(z) '" + what + "' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!",
-                          where);
-  }
 }
 
 std::u16string PellixWide(const std::string& text) { return win1250::ToUtf16(text); }

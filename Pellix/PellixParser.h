@@ -7,8 +7,6 @@
 #include <xercesc/dom/DOMError.hpp>
 #include <xercesc/dom/DOMErrorHandler.hpp>
 
-#include "QelUtils/QelExcept.h"
-
 #include <atomic>
 #include <cstddef>
 #include <exception>
@@ -23,9 +21,6 @@ int PellixSerialize(const xercesc::DOMDocument& document, std::string& out);
 
 // Texts cross into and out of the parser through our own code page table, never the local one.
 std::string PellixNarrow(const XMLCh* text);
-// The same for a value the importers store: a character the code page lacks is refused with a
-// PellixException naming `what` (the attribute) at `where`, never stored as "?".
-std::string PellixNarrowValue(const XMLCh* text, const std::string& what, const QelErrPos& where);
 std::u16string PellixWide(const std::string& text);
 
 // Collects every message of one parse in one text, each line "<severity word><message>  sor: %i
