@@ -44,7 +44,7 @@ set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 # second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
 # per test name. PROPERTIES go to every test it holds (ctest fixtures, say).
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -71,7 +71,12 @@ function(qel_add_tests target)
   if(ARG_PREFIX)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
+  # FILTER: only the tests of this gtest filter become tests of the program.
+  set(filter "")
+  if(ARG_FILTER)
+    set(filter TEST_FILTER "${ARG_FILTER}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${filter} PROPERTIES ${props})
 endfunction()
 
 # Makes every library and program below the project's folder a unity build (QEL_UNITY_LIBS); test

@@ -1039,8 +1039,17 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
   dm->RefreshActions();
   if (!dm->aSaveTan->Enabled()) return 3;
   g_issuer = &self;
-  const bool inPrint = !args.empty() && args[0] == "print";
   dm->SaveCallback = WriteTheHostsRow;
+  if (!args.empty() && args[0] == "killed-at") {
+    // Killed at the nth write of the issue, host's row and post included; 0 when it got through.
+    auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    if (fail == nullptr || fail(connection, std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 5;
+    dm->SaveUserData = nullptr;
+    dm->PrintCallback = [](const char*, void*) -> int32_t { return 0; };
+    dm->aSaveTan->Execute();
+    return 0;
+  }
+  const bool inPrint = !args.empty() && args[0] == "print";
   dm->SaveUserData = inPrint ? nullptr : &self;
   dm->PrintCallback = inPrint ? HangInPrint : nullptr;
   dm->aSaveTan->Execute();
@@ -1120,6 +1129,30 @@ TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreR
     EXPECT_EQ(before + 1, Headers());
     EXPECT_TRUE(HostWrote());
   }
+}
+
+TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
+#ifndef FRAME4_KILL_LOOP
+  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
+#endif
+  Closed(savetest::kNoon, Id(1));
+  const int before = Headers();
+  const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED");
+  qeltest::KillLoop loop;
+  loop.runKilledAt = [&](int nth) {
+    qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth)});
+    return other.Wait();
+  };
+  loop.check = [&](bool completed, int killedAt) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+    EXPECT_EQ(completed ? before + 1 : before, Headers());
+    EXPECT_EQ(completed ? rowsBefore + 1 : rowsBefore, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED"));
+    EXPECT_TRUE(VehicleFree());
+    EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
+  };
+  const int writes = loop.Run();
+  EXPECT_LT(0, writes);
+  RecordProperty("writes", writes);
 }
 
 // ---- Validity, plaque colour and the preview ----
