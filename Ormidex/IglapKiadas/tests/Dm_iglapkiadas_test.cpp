@@ -1046,7 +1046,9 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
     if (fail == nullptr || fail(connection, std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 5;
     dm->SaveUserData = nullptr;
     dm->PrintCallback = [](const char*, void*) -> int32_t { return 0; };
-    dm->aSaveTan->Execute();
+    vcl::TAction* action = args.at(2) == "measurement-only" ? dm->aCsakMeres : dm->aSaveTan;
+    if (!action->Enabled()) return 6;
+    action->Execute();
     return 0;
   }
   const bool inPrint = !args.empty() && args[0] == "print";
@@ -1131,28 +1133,37 @@ TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreR
   }
 }
 
+// The issue and the measurement-only save, each killed at every one of its writes in turn.
 TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
 #ifndef FRAME4_KILL_LOOP
   GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
 #endif
+  for (const char* what : {"issue", "measurement-only"}) {
+  SCOPED_TRACE(what);
+  Frame4Issue::TearDown();
+  Frame4Issue::SetUp();
   Closed(savetest::kNoon, Id(1));
   const int before = Headers();
   const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED");
   qeltest::KillLoop loop;
   loop.runKilledAt = [&](int nth) {
-    qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth)});
-    return other.Wait();
+    qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth), what});
+    const int status = other.Wait();
+    // Killed after its commit (by a write that follows it), the save went through.
+    return status == 128 + SIGKILL && Headers() > before ? 0 : status;
   };
   loop.check = [&](bool completed, int killedAt) {
     EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
-    EXPECT_EQ(completed ? before + 1 : before, Headers());
-    EXPECT_EQ(completed ? rowsBefore + 1 : rowsBefore, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED"));
+    const int stored = Headers() - before;
+    EXPECT_EQ(completed ? 1 : 0, stored);
+    EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED")) << "the host's row goes with it";
     EXPECT_TRUE(VehicleFree());
     EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
   };
   const int writes = loop.Run();
   EXPECT_LT(0, writes);
-  RecordProperty("writes", writes);
+  RecordProperty(std::string(what) + "Writes", writes);
+  }
 }
 
 // ---- Validity, plaque colour and the preview ----
