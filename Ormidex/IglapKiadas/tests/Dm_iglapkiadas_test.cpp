@@ -1045,11 +1045,23 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
     auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
     if (fail == nullptr || fail(connection, std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 5;
     dm->SaveUserData = nullptr;
+    // The host writes a row of its own for this kind of save.
+    static std::string hostRow;
+    hostRow = "HOST_" + args.at(2);
+    dm->SaveCallback = [](const char* id, void*) -> int32_t {
+      DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+      kindtest::Add(alap, "INFORMATION", {{"INF_ID", hostRow}, {"INF_DATA", id}});
+      return 0;
+    };
     dm->PrintCallback = [](const char*, void*) -> int32_t { return 0; };
     vcl::TAction* action = args.at(2) == "measurement-only" ? dm->aCsakMeres : dm->aSaveTan;
     if (!action->Enabled()) return 6;
+    vcl::MessageBoxService::Instance().Reset();
     action->Execute();
-    return 0;
+    // A box means the save was refused, not done.
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+      std::fprintf(stderr, "box: %s\n", r.text.c_str());
+    return vcl::MessageBoxService::Instance().Records().empty() ? 0 : 7;
   }
   const bool inPrint = !args.empty() && args[0] == "print";
   dm->SaveUserData = inPrint ? nullptr : &self;
@@ -1144,7 +1156,8 @@ TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
   Frame4Issue::SetUp();
   Closed(savetest::kNoon, Id(1));
   const int before = Headers();
-  const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED");
+  const std::string hostRow = std::string("HOST_") + what;
+  const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow);
   qeltest::KillLoop loop;
   loop.runKilledAt = [&](int nth) {
     qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth), what});
@@ -1156,7 +1169,7 @@ TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
     EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
     const int stored = Headers() - before;
     EXPECT_EQ(completed ? 1 : 0, stored);
-    EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", "HOST_KILLED")) << "the host's row goes with it";
+    EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow)) << "the host's row goes with it";
     EXPECT_TRUE(VehicleFree());
     EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
   };
