@@ -66,7 +66,7 @@ int32_t CarStrictNumber(const std::string& text) {
   int32_t value = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
   if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size())
-    throw vcl::EConvertError("'" + t + "' is not a valid integer value");
+    throw vcl::EConvertError::NotAnInteger(t);
   return value;
 }
 

@@ -59,8 +59,10 @@ void ReadSettings() {
 }
 
 // Releases the login object (and a connection it made) and the shared data module; no connection.
+// The data folder is fixed again by the next connection: a host may have chosen another since.
 void ReleaseHeld() {
   gConnection = -1;
+  win::ResetDataFolder();
   if (gLogin != nullptr) {
     std::unique_ptr<TPlvLogin> login(gLogin);
     gLogin = nullptr;
@@ -139,6 +141,7 @@ KVQ_EXPORT int32_t KVQ_CloseConnection() {
     // The library's help contexts open nothing until the next KVQ_Init names its page again.
     if (gHelpHook != nullptr) gHelpHook->SetHelpFile("");
     kvq::PendingHelpFile().clear();
+    kvq::EndIdleXmlSession();
     ReleaseHeld();
     return KVQ_OK;
   });

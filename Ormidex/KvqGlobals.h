@@ -55,4 +55,8 @@ void SetLastError(const char* text) noexcept;
 // The load values of every entry, as after loading the library (tests start from them).
 void ResetState();
 
+// The end of a connection: a sender session with nothing left to post ends with it, so that the
+// next connection's KVQ_InitXML readies the sender with that host's settings and log folder.
+void EndIdleXmlSession();
+
 }  // namespace kvq

@@ -121,6 +121,17 @@ int32_t PrintStored(const char* exportName, int32_t searchKind, bool lambda) {
 }
 
 }  // namespace
+
+void EndIdleXmlSession() {
+  SenderInPlace& holder = SenderHolder();
+  if (!g_xmlInitialised || holder.sender->PendingPosts() != 0) return;
+  auto fresh = std::make_unique<QelMuszMap2Xml>(SenderServices());
+  if (&QelMuszMap2Xml::Current() == holder.sender.get()) QelMuszMap2Xml::SetCurrent(fresh.get());
+  holder.sender = std::move(fresh);
+  gXmlSender = holder.sender.get();
+  g_xmlInitialised = false;
+}
+
 }  // namespace kvq
 
 QelMuszMap2Xml* gXmlSender = &kvq::XmlSender();

@@ -50,8 +50,9 @@ public:
   using QelTanusBase::CreateMtt;
   // Sets and stores a field of this map's open test only: another or an empty id is 10002.
   int StoreValue(const char* mttId, std::string name, std::string value, std::string* err);
-  // Stores every checked field the model holds, all or none. 0; 10002 with the refused field and
-  // its reason in *err, or when the test has no row; the transaction's or an exception's code.
+  // Stores every checked field the model holds, all or none; a value its checks refuse is passed
+  // over and keeps its earlier row. 0; 10002 with the failed field and its reason in *err, or when
+  // the test has no row; the transaction's or an exception's code.
   int Save(std::string* err = nullptr);
   std::string DumpMapToFile(const std::string& fileName);
   using QelTanusBase::DumpMapToFile;
@@ -306,6 +307,11 @@ public:
   int CloseTanusitvany(std::string vId, std::string gjId, int status, bool obdRemeasured, std::string* err);
   using QelTanusBase::CloseTanusitvany;
   int CallDropDatas(std::string gjId, std::string dolId, bool newStart, bool obdRemeasured, std::string* err);
+  // The interrupt of a test: the drop, then the close as failed with status 2, in one
+  // transaction named `transaction`; a failure rolls both back and puts the map back as it was,
+  // so a retry stores the measurement once. 0 or the failing step's code with its text.
+  int DropAndClose(const char* transaction, std::string gjId, std::string dolId, bool newStart, bool obdRemeasured,
+                   std::string* err);
 
   // The print tables of the kind (NYOMTATASI_TABLAZAT): rows, captions, hash marks and cell
   // values, each walked afresh; outputs are emptied first and a missing table answers false.

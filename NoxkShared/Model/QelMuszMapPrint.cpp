@@ -127,8 +127,10 @@ bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string
   // The kinds in this order; a hidden measurement type's row has no kind at all.
   if (GetPrintTableRowMeasureType(group, row, id)) return !IsMeasureTypeHidden(id) && GetMeasureTypeCaption(id, caption);
   if (GetPrintTableRowSubjId(group, row, id)) return GetSubjCaption(id, caption) == 0;
-  if (GetPrintTableRowField(group, row, id)) return GetFieldCaption(id, caption);
-  return false;
+  if (!GetPrintTableRowField(group, row, id)) return false;
+  // A cell field of a hidden type names no row either, though its grid row is not resolved.
+  if (std::string type; GetFieldMeasureType(id, type) && IsMeasureTypeHidden(type)) return false;
+  return GetFieldCaption(id, caption);
 }
 
 bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column,

@@ -302,3 +302,25 @@ int QelMuszMap::CallDropDatas(std::string gjId, std::string dolId, bool newStart
                               std::string* err) {
   return DropDatas(*this, *this, gjId, dolId, newStart, obdRemeasured, err);
 }
+
+int QelMuszMap::DropAndClose(const char* transaction, std::string gjId, std::string dolId, bool newStart,
+                             bool obdRemeasured, std::string* err) {
+  std::string spare;
+  if (err == nullptr) err = &spare;
+  CallSnapshot snapshot(*this, *this);
+  int result = 0;
+  try {
+    result = InTransaction(*this, transaction, err, nullptr, [&]() -> int {
+      const int dropped = DropDatas(*this, *this, gjId, dolId, newStart, obdRemeasured, err);
+      // A row the drop created goes with the rollback, and so does its lock.
+      snapshot.NoteCreated();
+      if (dropped != 0) return dropped;
+      return QelTanusBase::CloseTanusitvany(*this, records::Code(3), gjId, 2, obdRemeasured, err);
+    });
+  } catch (...) {
+    snapshot.Restore();
+    throw;
+  }
+  if (result != 0) snapshot.Restore();
+  return result;
+}

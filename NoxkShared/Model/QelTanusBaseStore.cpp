@@ -48,21 +48,34 @@ bool SplitBlobRef(const std::string& text, long* address, long* size) {
 // row. Blob and row are one level of the model's transaction, so a failed row write leaves the
 // old block and row together.
 int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err) {
+  bool refused = false;
+  return StoreField(map, mttId, std::move(name), std::move(value), err, &refused);
+}
+
+int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value,
+                             std::string* err, bool* refused) {
   std::string spare;
   if (err == nullptr) err = &spare;
+  *refused = false;
   logger.LogText(kStoreBanner);
   logger.LogParam(4, name.c_str(), value.c_str(), 16, 0, "");
 
   int type = -1;
   if (const int rule = ApplyVirtualField(map, name, value, err, false); rule > 0) {
+    // The instrument check answers 10002 for an instrument it refuses, else a database code.
+    *refused = rule == 10002;
     return rule;
   } else if (rule < 0) {
     if (!GetFieldType(map, name, &type)) {
       logger.LogText("A mező adattípusa nem azonosítható!");
       logger.LogText(kStoreRefused);
+      *refused = true;
       return 10002;
     }
-    if (!SetDictionaryText(map, name, value, err)) return 10002;
+    if (!SetDictionaryText(map, name, value, err)) {
+      *refused = true;
+      return 10002;
+    }
   }
 
   const bool blob = type == 8;
@@ -78,6 +91,7 @@ int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, 
       throw DbDescError(2015, QelErrPos(kBlobUnit, "RdmFileBlobFld::Write", 40), StrVector());
     if (!SetData(map, name.c_str(), value, err)) {
       logger.LogText(kStoreFailed);
+      *refused = true;
       return 10002;
     }
     if (const int begun = BeginTransaction("QelTanusBase::SetData"); begun != 0) return failed(begun);
@@ -224,9 +238,10 @@ int QelMuszMap::StoreValue(const char* mttId, std::string name, std::string valu
   return QelTanusBase::SetData(*this, id.c_str(), std::move(name), std::move(value), err);
 }
 
-// States: not begun -> one level of the model's transaction -> ended. A refused field or an
-// exception ends the level with rollback, so nothing of the save stays; inside a caller's
-// transaction that makes the caller's commit fail.
+// States: not begun -> one level of the model's transaction -> ended. A value its checks refuse
+// (an instrument lapsed since it was accepted, say) is passed over and keeps its earlier row; a
+// failed write or an exception ends the level with rollback, so nothing of the save stays, and
+// inside a caller's transaction that makes the caller's commit fail.
 int QelMuszMap::Save(std::string* err) {
   std::string spare;
   if (err == nullptr) err = &spare;
@@ -247,8 +262,9 @@ int QelMuszMap::Save(std::string* err) {
           std::string value;
           if (!GetData(*this, name, &value)) continue;
           std::string why;
-          const int stored = QelTanusBase::SetData(*this, id.c_str(), name, value, &why);
-          if (stored == 0) continue;
+          bool refused = false;
+          const int stored = StoreField(*this, id.c_str(), name, value, &why, &refused);
+          if (stored == 0 || refused) continue;
           *err = "A(z) " + name + " mező nem tárolható (" + std::to_string(stored) + ")" +
                  (why.empty() ? std::string("!") : ": " + why);
           rc = 10002;

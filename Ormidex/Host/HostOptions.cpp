@@ -82,7 +82,9 @@ std::string Usage() {
          "                 log and sheet boxes)\n"
          "  --identify     identifies the host with a token of the installation's key\n"
          "  --xml          KVQ_InitXML with the [XML] values of the data folder's Stavelo.ini, and the menu item\n"
-         "                 \"Tárolt mérések küldése\" (KVQ_SendAllXML)\n"
+         "                 \"" +
+         win1250::ToUtf8("Tárolt mérések küldése") +
+         "\" (KVQ_SendAllXML)\n"
          "The password comes from " +
          std::string(kPasswordVariable) + ", else from the library's login dialog.\n";
 }

@@ -22,7 +22,8 @@ struct HostOptions {
   std::vector<std::pair<int32_t, std::string>> params;
 };
 
-// The options of the arguments after the program's name; false with the first fault.
+// The options of the arguments after the program's name; false with the first fault. The fault and
+// the usage are UTF-8, as every line the host prints.
 bool ParseOptions(const std::vector<std::string>& args, HostOptions& out, std::string& error);
 std::string Usage();
 

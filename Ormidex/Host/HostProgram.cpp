@@ -11,16 +11,20 @@
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Signals.h"
+#include "Win/CodePage.h"
 #include "Win/DataFolder.h"
 
 namespace ormidexhost {
 
 namespace {
 
-// A fault before the window: on standard error, and in a box once there is an application.
+// A fault before the window: on standard error, and in a box once there is an application. The
+// text is UTF-8, as every line the host prints; the box takes the system's code page.
 int Fail(const std::string& text, bool box) {
   std::fputs(("ormidex-host: " + text + "\n").c_str(), stderr);
-  if (box) vcl::MessageBox(nullptr, text, kWindowTitle, vcl::MB_OK | vcl::MB_ICONERROR);
+  if (box)
+    vcl::MessageBox(nullptr, win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark), kWindowTitle,
+                    vcl::MB_OK | vcl::MB_ICONERROR);
   return 2;
 }
 

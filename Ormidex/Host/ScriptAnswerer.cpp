@@ -65,7 +65,8 @@ int32_t ScriptAnswerer::SaveCallback(const char* certificateId, void* answerer) 
   try {
     return static_cast<ScriptAnswerer*>(answerer)->AnswerSave(certificateId);
   } catch (const std::exception& e) {
-    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + e.what());
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") +
+                                                        win1250::ToUtf8(e.what()));
   } catch (...) {
   }
   return 0;
@@ -104,7 +105,8 @@ int32_t ScriptAnswerer::Callback(const char* meresId, void* answerer) {
   try {
     return static_cast<ScriptAnswerer*>(answerer)->Answer(meresId);
   } catch (const std::exception& e) {
-    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") + e.what());
+    static_cast<ScriptAnswerer*>(answerer)->calls_.Log(std::string("the answer failed: ") +
+                                                        win1250::ToUtf8(e.what()));
   } catch (...) {
   }
   return kInterrupted;

@@ -38,6 +38,7 @@
 #include "Vcl/ListView.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/ModalLoops.h"
 #include "Vcl/RichView.h"
 #include "Vcl/RtfReader.h"
 #include "Vcl/SoftCheck.h"
@@ -1029,8 +1030,12 @@ void TdmIglapKiadas::aSaveTanExecute() {
     }
 
     if (answer == kIglapWorkSheetHolds) {
-      const int yes = vcl::MessageBox(kvq::BoxOwner(), kIglapWorkSheetTaken, "Kérdés",
-                                      vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+      int yes = vcl::IDNO;
+      {
+        // The answer decides the commit: asked inside the transaction.
+        const vcl::CommitQuestion decidesCommit;
+        yes = vcl::MessageBox(kvq::BoxOwner(), kIglapWorkSheetTaken, "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION);
+      }
       if (yes == vcl::IDYES) {
         answer = 0;
       } else {
@@ -1046,6 +1051,9 @@ void TdmIglapKiadas::aSaveTanExecute() {
     }
 
     if (saveFailed || answer != 0) {
+      // Rolled back before the box: no other workplace waits on the clerk.
+      MuszMap.EndTransaction(false);
+      open = false;
       wait.reset();
       if (saveFailed) {
         Say(kIglapSaveFailed + saveError);
@@ -1056,8 +1064,6 @@ void TdmIglapKiadas::aSaveTanExecute() {
                       answer);
         Say(text);
       }
-      MuszMap.EndTransaction(false);
-      open = false;
       wait = std::make_unique<WaitCursor>();
       if (!saveFailed) Init(false);
     } else {

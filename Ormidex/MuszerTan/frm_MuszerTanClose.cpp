@@ -123,35 +123,9 @@ bool TfrmMuszerTan::InterruptForKindChange() {
   return true;
 }
 
-// States: no transaction -> begun (the drop, then the close) -> committed, or rolled back with
-// the map as it was before the drop. The number taken before stays burnt either way.
+// The number taken before stays burnt whatever the drop and close do.
 bool TfrmMuszerTan::DropAndCloseInterrupted(bool newStart, std::string& err) {
-  QelMuszMap before;
-  before = FMuszMap;
-  if (const int begun = FMuszMap.BeginTransaction("TfrmMuszerTan::EditInterrupt"); begun != 0) {
-    err = QelExceptBase(begun).what();
-    return false;
-  }
-  bool done = false;
-  try {
-    done = FMuszMap.CallDropDatas(FGjId, FDolId, newStart, FA3Switched, &err) == 0 &&
-           FMuszMap.CloseTanusitvany(muszertan::kResultFailed, FGjId, 2, FA3Switched, &err) == 0;
-  } catch (...) {
-    FMuszMap.EndTransaction(false);
-    FMuszMap = before;
-    throw;
-  }
-  if (!done) {
-    FMuszMap.EndTransaction(false);
-    FMuszMap = before;
-    return false;
-  }
-  if (const int end = FMuszMap.EndTransaction(true); end != 0) {
-    err = QelExceptBase(end).what();
-    FMuszMap = before;
-    return false;
-  }
-  return true;
+  return FMuszMap.DropAndClose("TfrmMuszerTan::EditInterrupt", FGjId, FDolId, newStart, FA3Switched, &err) == 0;
 }
 
 bool TfrmMuszerTan::TakeCertificateNumber(const char* position, std::string& reason) {

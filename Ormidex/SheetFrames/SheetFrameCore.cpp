@@ -539,8 +539,8 @@ void SheetFrameCore::ClearForm() {
   clearEdit(Control::SheetNum);
   clearEdit(Control::OldNum);
   form.oldNumMask = "L-00-0000000;0;_";
+  form.valid = OfferedValidity();
   const double now = services.serverDateTime ? services.serverDateTime() : 0;
-  form.valid = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
   for (const char* name : kCarLabels) form.labels[name].clear();
   clearEdit(Control::Km);
   for (const char* name : kUseLabels) form.labels[name].clear();
@@ -587,8 +587,14 @@ void SheetFrameCore::FillLists() {
   FillAdmin();
   if (profile_.Has(Control::Cause)) FillCombo("PPO_ID", "PPO_NEV", FCauseTable, form.cause, FCauses);
   FillCombo("PLASZ_ID", "PLASZ_NEV", FColorTable, form.plColor, FColors);
+  form.valid = OfferedValidity();
+}
+
+TDateTime SheetFrameCore::OfferedValidity() const {
+  // The save takes only a day after the server's: offer the first such day, never one it refuses.
   const double now = services.serverDateTime ? services.serverDateTime() : 0;
-  form.valid = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
+  const TDateTime today = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
+  return TDateTime(static_cast<double>(today) + 1);
 }
 
 void SheetFrameCore::FillAdmin() {

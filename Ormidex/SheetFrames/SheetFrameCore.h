@@ -230,6 +230,8 @@ public:
   // False when the frame refused the vehicle for want of a kind (the form is reset then).
   bool FillType(const std::string& fuelId, const std::string& classId);
   void FillLists();
+  // The validity a fresh form offers: the day after the server's.
+  TDateTime OfferedValidity() const;
   void FillAdmin();
   void FillCombo(const char* idField, const char* nameField, RdmTable& table, SheetList& list,
                  std::map<std::string, std::string>& map);

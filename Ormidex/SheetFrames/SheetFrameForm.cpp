@@ -378,7 +378,8 @@ void SheetFrameForm::ReadForm() {
   f.sheetNum = meSheetNum->Text();
   if (meOldNum != nullptr) f.oldNum = meOldNum->Text();
   f.km = meKm->Text();
-  if (dtpValid == nullptr) return;
+  // A date still being typed keeps the core's; the picker reports it when the clerk leaves it.
+  if (dtpValid == nullptr || !dtpValid->IsValid()) return;
   // The picker holds the day; the time of day stays the core's.
   const double day = static_cast<double>(dtpValid->Date());
   if (day != SheetWholeDays(f.valid))
@@ -409,7 +410,8 @@ void SheetFrameForm::ShowForm() {
     const std::string& value = *f.Edit(c);
     if (edit->Text() != value) edit->SetText(value);
   }
-  if (dtpValid != nullptr && static_cast<double>(dtpValid->Date()) != SheetWholeDays(f.valid))
+  // A date being typed is the clerk's until he leaves the picker.
+  if (dtpValid != nullptr && dtpValid->IsValid() && static_cast<double>(dtpValid->Date()) != SheetWholeDays(f.valid))
     dtpValid->SetDate(f.valid);
   if (lValidDate != nullptr) lValidDate->setText(vcl::ToQt(f.validText));
   for (const auto& [name, text] : f.labels)

@@ -408,9 +408,8 @@ void TwoStrokeCore::cbTanFajtaChange() {
           }
         throw QelExceptBaseArg(err.c_str(), QelErrPos(kUnit, "TfrmTwoStroke::cbTanFajtaChange", __LINE__), {});
       }
-      int rc = MuszMap.CallDropDatas(GjId, TanAdoId, true, false, &err);
-      if (rc == 0) rc = MuszMap.CloseTanusitvany(kFailed, GjId, 2, false, &err);
-      if (rc != 0) ShowMessage(err);
+      if (MuszMap.DropAndClose("TfrmTwoStroke::cbTanFajtaChange", GjId, TanAdoId, true, false, &err) != 0)
+        ShowMessage(err);
     }
   }
   ClearForm(true);
@@ -852,8 +851,7 @@ bool TwoStrokeCore::EditInterrupt() {
     ShowMessage(reason);
     return false;
   }
-  if (MuszMap.CallDropDatas(GjId, TanAdoId, false, false, &error) != 0 ||
-      MuszMap.CloseTanusitvany(kFailed, GjId, 2, false, &error) != 0) {
+  if (MuszMap.DropAndClose("TfrmTwoStroke::EditInterrupt", GjId, TanAdoId, false, false, &error) != 0) {
     ShowMessage(error);
     return false;
   }

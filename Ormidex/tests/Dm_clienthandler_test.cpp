@@ -9,6 +9,7 @@
 #include "FailureLoop.h"
 #include "Ormidex/Frm_contact.h"
 #include "Vcl/Actions.h"
+#include "Vcl/ModalLoops.h"
 
 namespace ormidextest {
 namespace {
@@ -193,10 +194,13 @@ TEST_F(ClientHandlerTest, AnOpenTransactionRefusesEveryWrite) {
   const auto contacts = Contacts();
   DbDescMap& map = *dmSharedModule->GetDbDescMap();
   ASSERT_TRUE(map.BeginTrans("MASIK", true));
+  // The stray transaction is nobody's the frame can end: its refusals show inside it.
+  const vcl::ModalLoopCheck::Handler check = vcl::ModalLoopCheck::SetHandler(nullptr);
   EXPECT_THROW(dm->AddElerhetoseg("00000000000000000000001", "x"), QelExceptBase);
   EXPECT_FALSE(dm->ModElerhetoseg("00000000000000000000001", "x", 0));
   EXPECT_FALSE(dm->DelElerhetoseg(0));
   dm->DataSetPost1->Execute();
+  vcl::ModalLoopCheck::SetHandler(check);
   map.EndTrans(false);
   EXPECT_EQ(3u, Boxes().size());
   for (const auto& box : Boxes()) EXPECT_NE(std::string::npos, box.text.find("Tranzakció aktív!")) << box.text;

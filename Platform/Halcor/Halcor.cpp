@@ -375,7 +375,25 @@ void MoveAside(const Dir& in, const std::string& name) {
   if (::fstatat(in.fd, kAsideFolder, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) return;
   const int aside = ::openat(in.fd, kAsideFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (aside < 0) return;
-  ::renameat(in.fd, name.c_str(), aside, name.c_str());
+  // An earlier refused file of the same name stays: the later one takes the first free
+  // "<stem>_<n><ext>" beside it.
+  const size_t dot = name.rfind('.');
+  const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
+  std::string target = name;
+  for (int n = 1; n < 10000; ++n) {
+    if (::renameat2(in.fd, name.c_str(), aside, target.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (errno == EINVAL) {
+      // A file system without the no-replace rename: look first, then move.
+      struct stat there {};
+      if (::fstatat(aside, target.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0) {
+        ::renameat(in.fd, name.c_str(), aside, target.c_str());
+        break;
+      }
+    } else if (errno != EEXIST) {
+      break;
+    }
+    target = stem + "_" + std::to_string(n) + ext;
+  }
   ::close(aside);
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include "Vcl/Actions.h"
 #include "Vcl/Text.h"
 
 namespace vcl {
@@ -29,7 +30,7 @@ TComboBox::TComboBox(QWidget* parent, const std::string& name) : QComboBox(paren
   setInsertPolicy(QComboBox::NoInsert);
   SetStyle(csDropDown);
   connect(this, QOverload<int>::of(&QComboBox::activated), this, [this] {
-    if (OnChange) OnChange();
+    if (OnChange) GuardedRun(OnChange);
   });
 }
 
@@ -40,7 +41,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
   if (QLineEdit* edit = lineEdit(); edit && edit != connectedEdit_) {
     connectedEdit_ = edit;
     connect(edit, &QLineEdit::textEdited, this, [this] {
-      if (OnChange) OnChange();
+      if (OnChange) GuardedRun(OnChange);
     });
   }
   SetItemIndex(index);

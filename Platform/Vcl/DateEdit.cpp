@@ -7,6 +7,8 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QTimer>
 #include <QToolButton>
 
@@ -22,20 +24,31 @@ namespace {
 // Optional digits: the whole date is checked on leaving the field, not the mask.
 constexpr const char* kDateMask = "9999.99.99;1; ";
 
+// Where the month and the day begin in "yyyy.mm.dd".
+constexpr int kMonthAt = 5;
+constexpr int kDayAt = 8;
+
 bool ParseDate(const std::string& text, TDateTime& date) {
-  // "yyyy.mm.dd" with every digit filled.
+  // "yyyy.mm.dd": every digit of the year; a month or day of one digit is typed as "5 ".
   if (text.size() != 10 || text[4] != '.' || text[7] != '.') return false;
   int parts[3] = {0, 0, 0};
-  const size_t starts[3] = {0, 5, 8};
+  const size_t starts[3] = {0, kMonthAt, kDayAt};
   const size_t lengths[3] = {4, 2, 2};
   for (int p = 0; p < 3; ++p) {
     for (size_t i = 0; i < lengths[p]; ++i) {
       const char c = text[starts[p] + i];
+      if (p > 0 && i == 1 && c == ' ') break;
       if (c < '0' || c > '9') return false;
       parts[p] = parts[p] * 10 + (c - '0');
     }
   }
   return TryEncodeDateTime(parts[0], parts[1], parts[2], 0, 0, 0, 0, date);
+}
+
+// The calendar speaks the clerk's language: month and day names in Hungarian.
+const QLocale& Hungarian() {
+  static const QLocale locale(QLocale::Hungarian, QLocale::Hungary);
+  return locale;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -76,7 +89,7 @@ bool TDateEdit::IsValid() const {
 TDateTime TDateEdit::Date() const {
   if (IsEmpty()) return TDateTime(0.0);
   TDateTime date;
-  if (!ParseDate(edit_->Text(), date)) throw EConvertError("'" + Text() + "' is not a valid date");
+  if (!ParseDate(edit_->Text(), date)) throw EConvertError::NotADate(Text());
   return date;
 }
 
@@ -104,6 +117,7 @@ void TDateEdit::ShowCalendar() {
   auto* calendar = new QCalendarWidget(this);
   calendar->setWindowFlags(Qt::Popup);
   calendar->setAttribute(Qt::WA_DeleteOnClose);
+  calendar->setLocale(Hungarian());
   calendar->setFirstDayOfWeek(Qt::Monday);
   TDateTime current;
   if (!IsEmpty() && ParseDate(edit_->Text(), current)) {
@@ -123,12 +137,40 @@ void TDateEdit::ShowCalendar() {
   calendar->show();
 }
 
+// A digit typed where the month or the day begins is a new month or day: the old one's second
+// digit goes, so "5" over "10" is the fifth and not the fiftieth.
+bool TDateEdit::TypeGroupStart(QKeyEvent* key) {
+  if (edit_->isReadOnly() || edit_->hasSelectedText() || key->text().size() != 1) return false;
+  const QChar digit = key->text().at(0);
+  if (!digit.isDigit() || digit.unicode() > '9') return false;
+  QString text = edit_->text();
+  int at = edit_->cursorPosition();
+  if (at == kMonthAt - 1 || at == kDayAt - 1) ++at;
+  if ((at != kMonthAt && at != kDayAt) || text.size() != 10) return false;
+  text[at] = digit;
+  text[at + 1] = QLatin1Char(' ');
+  edit_->setText(text);
+  edit_->SetModified(true);
+  edit_->setCursorPosition(at + 1);
+  return true;
+}
+
 bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress && TypeGroupStart(static_cast<QKeyEvent*>(event)))
+    return true;
   if (watched == edit_ && event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !IsValid()) {
-      QTimer::singleShot(0, edit_, [this] { edit_->setFocus(Qt::OtherFocusReason); });
-      Application::Instance().ShowException("'" + Text() + "' is not a valid date");
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      TDateTime date;
+      if (!IsValid()) {
+        QTimer::singleShot(0, edit_, [this] { edit_->setFocus(Qt::OtherFocusReason); });
+        Application::Instance().ShowException(EConvertError::NotADate(Text()).Message());
+      } else if (!IsEmpty() && ParseDate(edit_->Text(), date) && edit_->Text().find(' ') != std::string::npos) {
+        // A day typed as one digit shows as two once the clerk leaves.
+        const bool modified = edit_->Modified();
+        SetDate(date);
+        edit_->SetModified(modified);
+      }
     }
   }
   return QWidget::eventFilter(watched, event);

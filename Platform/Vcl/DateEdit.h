@@ -1,6 +1,7 @@
 // A date edit that can be empty: the VCL date-time 0 stands for no date and shows as an empty
-// field. The date is typed as yyyy.mm.dd into a masked edit or picked from a calendar; leaving the
-// field with a text that is no date reports it and keeps the focus there.
+// field. The date is typed as yyyy.mm.dd into a masked edit (a digit typed where the month or day
+// begins replaces the old one) or picked from a Hungarian calendar; leaving the field with a text
+// that is no date reports it and keeps the focus there.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "Win/TDateTime.h"
 
+class QKeyEvent;
 class QToolButton;
 
 namespace vcl {
@@ -40,6 +42,7 @@ public:
 
 private:
   void ShowCalendar();
+  bool TypeGroupStart(QKeyEvent* key);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TMaskEdit* edit_;

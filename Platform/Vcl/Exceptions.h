@@ -24,6 +24,11 @@ public:
 class EConvertError : public Exception {
 public:
   using Exception::Exception;
+  // The kit's texts for a text that is no date and one that is no whole number.
+  static EConvertError NotADate(const std::string& text) { return EConvertError("'" + text + "' nem érvényes dátum"); }
+  static EConvertError NotAnInteger(const std::string& text) {
+    return EConvertError("'" + text + "' nem érvényes egész szám");
+  }
 };
 
 // Picture bytes that the picture class cannot read.

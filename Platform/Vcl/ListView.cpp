@@ -191,7 +191,7 @@ void TListView::keyPressEvent(QKeyEvent* event) {
     const std::string bytes = FromQt(text);
     char key = bytes.empty() ? '\0' : bytes[0];
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) key = '\r';
-    OnKeyPress(key);
+    GuardedRun([&] { OnKeyPress(key); });
     if (key == 0) return;
   }
   QTreeWidget::keyPressEvent(event);
@@ -199,7 +199,7 @@ void TListView::keyPressEvent(QKeyEvent* event) {
 
 void TListView::mouseDoubleClickEvent(QMouseEvent* event) {
   QTreeWidget::mouseDoubleClickEvent(event);
-  if (OnDblClick) OnDblClick();
+  if (OnDblClick) GuardedRun(OnDblClick);
 }
 
 void TListView::SetItemData(int index, int data) {

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/Text.h"
@@ -44,7 +45,7 @@ TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent) {
   setValidator(new CharValidator(this));
   connect(this, &QLineEdit::textEdited, this, [this] { modified_ = true; });
   connect(this, &QLineEdit::textChanged, this, [this] {
-    if (OnChange) OnChange();
+    if (OnChange) GuardedRun(OnChange);
   });
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "Vcl/ModalLoops.h"
 #include "Vcl/Text.h"
 
 namespace vcl {
@@ -67,6 +68,8 @@ int MessageBoxService::DefaultAnswer(uint32_t flags) {
 int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
                             uint32_t flags) {
   if (!testMode_) return ShowReal(owner, text, caption, flags);
+  // Recorded, not shown: the box's loop would start here.
+  ModalLoopCheck::Starting("the box \"" + caption + "\" (" + text + ")");
   MessageBoxRecord rec;
   rec.caption = caption;
   rec.text = text;

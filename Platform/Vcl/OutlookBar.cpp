@@ -98,7 +98,7 @@ void TmxOutlookBar::SetHeaderHeight(int height) {
 
 void TmxOutlookBar::HeaderClicked(TmxOutlookHeader* header) {
   if (!SetActiveHeader(header)) return;
-  if (header->OnClick) header->OnClick(header);
+  if (header->OnClick) GuardedRun([&] { header->OnClick(header); });
 }
 
 void TmxOutlookBar::Relayout() {

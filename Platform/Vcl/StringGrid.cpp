@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include "Vcl/Actions.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
@@ -102,7 +103,7 @@ public:
       const std::string value = editor->Text();
       if (row < 0 || row >= g_->rowCount_ || col < 0 || col >= g_->colCount_) return;
       g_->cells_[static_cast<size_t>(row)][static_cast<size_t>(col)] = value;
-      if (g_->OnSetEditText) g_->OnSetEditText(col, row, value);
+      if (g_->OnSetEditText) GuardedRun([&] { g_->OnSetEditText(col, row, value); });
     });
     editor_ = editor;
     return editor;
@@ -188,9 +189,9 @@ TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     const bool wasIn = InGrid(old);
     const bool isIn = InGrid(now);
-    if (!wasIn && isIn && OnEnter) OnEnter();
+    if (!wasIn && isIn && OnEnter) GuardedRun(OnEnter);
     // Focus going to another window (a box, a dialog) is no exit from the grid.
-    if (wasIn && !isIn && now && now->window() == window() && OnExit) OnExit();
+    if (wasIn && !isIn && now && now->window() == window() && OnExit) GuardedRun(OnExit);
   });
   Resize(colCount_, rowCount_);
   ApplyOptions();
@@ -511,7 +512,7 @@ void TStringGrid::SetNormalCellForeColor(const QColor& fore) {
 bool TStringGrid::KeyEvents(QKeyEvent* event) {
   if (OnKeyDown) {
     int key = event->key();
-    OnKeyDown(key, event->modifiers());
+    GuardedRun([&] { OnKeyDown(key, event->modifiers()); });
     if (key == 0) return false;
   }
   const QString text = event->text();
@@ -520,7 +521,7 @@ bool TStringGrid::KeyEvents(QKeyEvent* event) {
     if (c.isPrint() || c == u'\b' || c == u'\r' || c == u'\x1b') {
       if (const auto byte = CharFromQt(c)) {
         char key = *byte;
-        OnKeyPress(key);
+        GuardedRun([&] { OnKeyPress(key); });
         if (key == 0) return false;
       }
     }
@@ -601,7 +602,7 @@ void TStringGrid::timerEvent(QTimerEvent* event) {
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   clickEdit_.stop();
   QTableView::mouseDoubleClickEvent(event);
-  if (OnDblClick) OnDblClick();
+  if (OnDblClick) GuardedRun(OnDblClick);
 }
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

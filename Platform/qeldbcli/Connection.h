@@ -59,6 +59,7 @@ public:
   int32_t AddToTransaction(int32_t lockBytes, const void* lockItems);
   int32_t EndTransaction(bool commit);
   int32_t SetRollbackOnly();
+  bool InTransaction() const { return transaction_; }
   // A read snapshot over several calls (a view's load): the calls between see one state of the
   // store; a write or a write transaction ends it early. Nested begins count.
   int32_t BeginRead();

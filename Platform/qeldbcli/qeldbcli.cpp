@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -23,6 +24,7 @@ constexpr int32_t kNoConnection = 10014;
 struct Slot {
   std::mutex mutex;
   Connection connection;
+  std::thread::id writer;  // the thread that began the connection's write transaction
 };
 
 class Registry {
@@ -40,6 +42,10 @@ public:
     std::lock_guard lock(mutex_);
     auto it = slots_.find(handle);
     return it == slots_.end() ? nullptr : it->second;
+  }
+  std::vector<std::pair<int32_t, std::shared_ptr<Slot>>> All() {
+    std::lock_guard lock(mutex_);
+    return {slots_.begin(), slots_.end()};
   }
   bool Remove(int32_t handle) {
     std::shared_ptr<Slot> slot;  // released outside the lock
@@ -326,9 +332,14 @@ int32_t GetServerTime(int32_t c, uint32_t* seconds) {
 }
 
 int32_t BeginTransaction(int32_t c, const char* name, int32_t lockBytes, const void* lockItems) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
+  return Guard([&]() -> int32_t {
+    std::shared_ptr<Slot> slot = R().Find(c);
+    if (!slot) return kBadConnection;
+    std::lock_guard lock(slot->mutex);
     if (name == nullptr) return kBadPointer;
-    return conn.BeginTransaction(lockBytes, lockItems);
+    const int32_t rc = slot->connection.BeginTransaction(lockBytes, lockItems);
+    if (rc == kOk) slot->writer = std::this_thread::get_id();
+    return rc;
   });
 }
 
@@ -366,6 +377,20 @@ int32_t QelDbFailNthRead(int32_t c, int32_t nth, int32_t code) {
 
 int32_t QelDbMarkSystemTable(int32_t c, int32_t db, int32_t table) {
   return OnConnection(c, [&](Connection& conn) { return conn.MarkSystemTable(db, table); });
+}
+
+int32_t QelDbHeldWriteTransaction(int32_t* connection) {
+  return Guard([&]() -> int32_t {
+    if (connection == nullptr) return kBadPointer;
+    *connection = 0;
+    for (const auto& [handle, slot] : R().All()) {
+      std::lock_guard lock(slot->mutex);
+      if (!slot->connection.InTransaction() || slot->writer != std::this_thread::get_id()) continue;
+      *connection = handle;
+      return kOk;
+    }
+    return kNoTransaction;
+  });
 }
 #endif
 

@@ -97,6 +97,9 @@ QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
 QELDBCLI_EXPORT QelDbFn_FailNthRead QelDbFailNthRead;
 // A system table of the workshop stand-in: see QelDbFn_MarkSystemTable.
 QELDBCLI_EXPORT QelDbFn_MarkSystemTable QelDbMarkSystemTable;
+// Whether a connection holds a write transaction that the calling thread began: see
+// QelDbFn_HeldWriteTransaction.
+QELDBCLI_EXPORT QelDbFn_HeldWriteTransaction QelDbHeldWriteTransaction;
 #endif
 
 #ifdef __cplusplus

@@ -57,17 +57,18 @@ void TdmShared::CreateFrames(QWidget* owner) {
     if (auto* frame = qobject_cast<QWidget*>(made)) place(frame);
   }
   if (rightsEditor.init) rightsEditor.init(true);
-  // The instrument library on the shared connection, then the measurement sender; a library
-  // that cannot share the connection stops the program.
+  // The instrument library on the shared connection, then the station's own measurement sender,
+  // which is set up also when the library could not share the connection; that stops the program.
   if (startStopped_) return;
   if (rights_.HasRight(kInstrumentRight)) {
     ModuleRow& library = table.Row("Ormidex");
-    if (library.run && !library.run("Start")) {
+    const bool shared = !library.run || library.run("Start");
+    ModuleRow& sender = table.Row("QelMuszMap2Xml");
+    if (sender.run) sender.run("Start");
+    if (!shared) {
       startStopped_ = true;
       return;
     }
-    ModuleRow& sender = table.Row("QelMuszMap2Xml");
-    if (sender.run) sender.run("Start");
   }
 }
 

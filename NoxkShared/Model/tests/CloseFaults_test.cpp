@@ -1,10 +1,11 @@
-// The close and the drop of an instrument test under faults: every write failing in turn leaves
-// all of the call's rows or none in a sound station file and the map as it was, and a workplace
-// killed inside either leaves none of them behind.
+// The close, the drop and the interrupt (drop and close) of an instrument test under faults: every
+// write failing in turn leaves all of the call's rows or none in a sound station file and the map
+// as it was, and a workplace killed inside a close or a drop leaves none of them behind.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,29 @@ TEST_F(CloseFaults, EveryFailingWriteOfADropLeavesAllOrNothing) {
            ASSERT_EQ(headers + 1, all.size());
            EXPECT_EQ("Megszakított vizsgálat.\r\nAlternatív motorhőmérséklet: 90\r\nrégi\r\n", all.back().remark);
            EXPECT_FALSE(map.GetMeresId().empty());
+         });
+  }
+}
+
+TEST_F(CloseFaults, EveryFailingWriteOfAnInterruptLeavesTheDropAndTheCloseOrNeither) {
+  for (const bool started : {true, false}) {
+    SCOPED_TRACE(started ? "a found row" : "no row");
+    map.Clear();
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    Prepared(started);
+    map.SetValue("BELSO_MERESAZON", "11", nullptr);
+    const size_t headers = Headers().size();
+    sender.sent.clear();
+    Loop([&](std::string* err) { return map.DropAndClose("megszakitas", kComplete, kIssuer, false, false, err); },
+         [&] {
+           ASSERT_EQ(headers + 1, Headers().size());
+           // Each of the stored measurement's ids handed over once.
+           std::vector<long> sent = sender.sent;
+           std::sort(sent.begin(), sent.end());
+           EXPECT_FALSE(sent.empty());
+           EXPECT_EQ(sent.end(), std::adjacent_find(sent.begin(), sent.end()));
+           EXPECT_EQ("2", Row(map.GetMeresId()).at("MTT_STATUS"));
+           EXPECT_TRUE(Lockable(map.GetMeresId()));
          });
   }
 }

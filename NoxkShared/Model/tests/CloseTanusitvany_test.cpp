@@ -1,10 +1,11 @@
 // The end of an instrument test on the real library: the close with its end result (refusals,
-// the dwell-angle mean, the end time, a refused field or another workplace's lock leaving nothing
-// written and the map as it was) and the drop of a broken-off test's data into a stored
+// the dwell-angle mean, the end time, an instrument lapsed since it was accepted passed over, another
+// workplace's lock leaving nothing written and the map as it was) and the drop of a broken-off test's data into a stored
 // measurement (its header, the posts after the commit, the row created when missing).
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,13 +26,6 @@ const char kNoonStamp[] = "20080615120000";
 const char kInUse[] = "A mérési tanúsítvány már használatban van.";
 const char kDropLine[] = "Megszakított vizsgálat.\r\n";
 const char kTemperature[] = "Alternatív motorhőmérséklet: 90\r\n";
-
-// A field whose value names no item of its dictionary: the storing setter refuses it.
-void Unstorable(QelMuszMap& map) {
-  map.CreateValue("SZOTARAK", "EIDK", "OSSZESEN_EREDMENY") = "MERT_ERTEKEK_EREDMENY";
-  map.CreateValue("ADATOK", "ERTEKEK", "MERT_ERTEKEK_EREDMENY") = "ismeretlen";
-}
-void Storable(QelMuszMap& map) { map.CreateKey("SZOTARAK", "EIDK").erase("OSSZESEN_EREDMENY"); }
 
 class Close : public closetest::CloseTest {
 protected:
@@ -156,32 +150,47 @@ TEST_F(Close, TheDwellAngleMeanTakesEachBoundsFactoryLimitWhenFilled) {
   }
 }
 
-TEST_F(Close, ARefusedFieldRollsTheCloseBackAndARetryAddsTheRemarksOnce) {
-  const std::string id = Prepared(true);
-  map.SetValue("MOTORHOMERSEKLET_ALTERNATIV", "90", nullptr);
-  Unstorable(map);
-  const std::string before = Fingerprint();
-  const ModelMap model = map;
-  std::string err;
-  EXPECT_EQ(10002, CloseIt(Id(1), 1, &err));
-  EXPECT_NE(std::string::npos, err.find("MERT_ERTEKEK_EREDMENY")) << err;
-  EXPECT_EQ(before, Fingerprint());
-  EXPECT_TRUE(model == map) << "the map as it was at the call";
-  EXPECT_EQ("0", Row(id).at("MTT_STATUS"));
-  EXPECT_FALSE(Lockable(id)) << "the test stays held";
-  EXPECT_EQ(0, map.trans.Depth());
-
-  Storable(map);
-  ASSERT_EQ(0, CloseIt(Id(1), 1, &err)) << err;
-  EXPECT_EQ(std::string(kTemperature) + "régi\r\n", Value("MEGJEGYZES"));
-  EXPECT_EQ("1", Row(id).at("MTT_STATUS"));
+TEST_F(Close, AnInstrumentLapsedSinceItWasAcceptedNeitherStopsTheCloseNorTheInterrupt) {
+  struct Case {
+    const char* name;
+    int status;
+    std::string result;
+  };
+  for (const Case& c : {Case{"closed", 1, Id(1)}, Case{"interrupted", 2, Id(3)}}) {
+    SCOPED_TRACE(c.name);
+    const std::string id = Prepared(true);
+    map.SetValue("BELSO_MERESAZON", "11", nullptr);
+    std::string err;
+    ASSERT_EQ(0, map.StoreValue(id.c_str(), "MUSZER_GYARISZAM", "200", &err)) << err;
+    // Accepted in the morning, lapsed at midnight.
+    const auto registered = map.instruments;
+    map.instruments["200"]["MUS_HITELERV"] = "2008.06.15.";
+    const size_t headers = Headers().size();
+    sender.sent.clear();
+    ASSERT_EQ(0, c.status == 1 ? CloseIt(c.result, 1, &err)
+                               : map.DropAndClose("megszakitas", kComplete, kIssuer, false, false, &err))
+        << err;
+    const auto row = Row(id);
+    EXPECT_EQ(std::to_string(c.status), row.at("MTT_STATUS"));
+    EXPECT_EQ(c.result, row.at("MTT_RESULT"));
+    EXPECT_TRUE(Lockable(id)) << "the test is let go";
+    EXPECT_EQ("200|0", mtttest::Stored(map.dbNaplo, id, "MUSZER_GYARISZAM")) << "the refused value keeps its row";
+    EXPECT_EQ(c.result + "|0", mtttest::Stored(map.dbNaplo, id, "OSSZESEN_EREDMENY_ID"));
+    const size_t stored = c.status == 2 ? 1 : 0;
+    EXPECT_EQ(headers + stored, Headers().size());
+    EXPECT_EQ(stored, std::count(sender.sent.begin(), sender.sent.end(), 11L)) << "handed to the sender once";
+    EXPECT_EQ(0, map.trans.Depth());
+    map.instruments = registered;
+  }
 }
 
 TEST_F(Close, AFailedCloseOfANewRowReleasesItsLock) {
   Prepared(false);
-  Unstorable(map);
+  // Refused after the row was made: the model holds no remark.
+  map.FindKey("ADATOK", "ERTEKEK")->erase("MEGJEGYZES");
   std::string err;
   EXPECT_EQ(10002, CloseIt(Id(1), 1, &err));
+  EXPECT_EQ("A megjegyzés mező nem található a tanúsítványban!", err);
   EXPECT_EQ("", map.GetMeresId());
   EXPECT_EQ(0, Rows("MUSZER_TANUSITVANY"));
   // The rolled-back row's id went back with its counter: another workplace draws it again and

@@ -140,7 +140,7 @@ TEST_F(PrintTables, TheFirstFieldOfARowDecidesWhatItShows) {
   };
   const std::vector<Case> cases = {
       {"a data field before a cell field: no type", 1, "", "", "Adat"},
-      {"every cell field hidden: a field row under its caption", 2, "", "", "Mérés 2"},
+      {"every cell field hidden: no caption", 2, "", "", ""},
       {"a subjective check", 3, "", Id(1), "Ellenőrzés 01"},
       {"a type behind a hidden one", 4, Id(3), "", "Mérés 3"},
       {"a check without its caption", 5, "", Id(7), ""},

@@ -259,14 +259,34 @@ TEST_F(FieldStore, SaveStoresTheHeldCheckedFieldsAllOrNone) {
   EXPECT_EQ("ABC123|0", Stored(map.dbNaplo, id, "RENDSZAM"));
   EXPECT_EQ(0, map.trans.Depth());
 
-  // A refused field rolls every row of the save back and is named.
-  kindtest::Remove(map.dbNaplo, "MUSZERTAN_TAN_MEZO", "MTT_ID", {{"MTT_ID", id}});
-  map.CreateValue("ADATOK", "ERTEKEK", "MUSZER_GYARISZAM") = "100";
-  EXPECT_EQ(10002, map.Save(&err));
-  EXPECT_NE(std::string::npos, err.find("MUSZER_GYARISZAM")) << err;
-  EXPECT_NE(std::string::npos, err.find("A műszer hitelesség érvényessége lejárt!")) << err;
-  EXPECT_EQ(0, mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO"));
-  EXPECT_EQ(0, map.trans.Depth());
+  // A value its check refuses keeps its earlier row; the other fields are stored all the same.
+  struct Refusal {
+    const char* name;
+    std::function<void()> refuse;
+  };
+  const Refusal refusals[] = {
+      {"an instrument lapsed since accepted", [&] { map.instruments["200"]["MUS_HITELERV"] = "2008.01.01."; }},
+      {"an unregistered instrument", [&] { map.CreateValue("ADATOK", "ERTEKEK", "MUSZER_GYARISZAM") = "999"; }},
+      {"no instrument", [&] { map.CreateValue("ADATOK", "ERTEKEK", "MUSZER_GYARISZAM") = ""; }},
+  };
+  const auto registered = map.instruments;
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.name);
+    map.instruments = registered;
+    ASSERT_TRUE(map.SetValue("MUSZER_GYARISZAM", "200", &err)) << err;
+    map.SetValue("RENDSZAM", "ELOTTE", nullptr);
+    ASSERT_EQ(0, map.Save(&err)) << err;
+    ASSERT_EQ("200|0", Stored(map.dbNaplo, id, "MUSZER_GYARISZAM"));
+    r.refuse();
+    map.SetValue("RENDSZAM", r.name, nullptr);
+    err = "elotte";
+    EXPECT_EQ(0, map.Save(&err));
+    EXPECT_EQ("elotte", err) << "a save that went through leaves the text";
+    EXPECT_EQ("200|0", Stored(map.dbNaplo, id, "MUSZER_GYARISZAM"));
+    EXPECT_EQ(std::string(r.name) + "|0", Stored(map.dbNaplo, id, "RENDSZAM"));
+    EXPECT_EQ(1, map.GetStateFlag());
+    EXPECT_EQ(0, map.trans.Depth());
+  }
 }
 
 TEST_F(FieldStore, SaveInsideACallersTransactionDecidesItsCommit) {
@@ -279,11 +299,14 @@ TEST_F(FieldStore, SaveInsideACallersTransactionDecidesItsCommit) {
   const int rows = mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO");
   EXPECT_LT(0, rows);
 
-  // Refused inside: the caller's commit fails and the rows of the second save are gone.
+  // A write failing inside: the caller's commit fails and the rows of the second save are gone.
   kindtest::Remove(map.dbNaplo, "MUSZERTAN_TAN_MEZO", "MTT_ID", {{"MTT_ID", id}});
-  map.CreateValue("ADATOK", "ERTEKEK", "MUSZER_GYARISZAM") = "100";
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(lib.module, "QelDbFailNthWrite"));
+  ASSERT_NE(nullptr, fail);
   ASSERT_EQ(0, lib.pfBeginTransaction(station.connection, "hivo", 0, nullptr));
+  ASSERT_EQ(0, fail(station.connection, 2, 10054));
   EXPECT_EQ(10002, map.Save());
+  ASSERT_EQ(0, fail(station.connection, 0, 0));
   EXPECT_NE(0, lib.pfEndTransaction(station.connection, 1));
   EXPECT_EQ(0, mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO"));
 }

@@ -14,6 +14,27 @@ namespace {
 
 const char* const kPassword = "DEMO.JELSZO-1";
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsUtf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    char32_t c = n == 1 ? b : b & (0x7F >> n);
+    for (size_t k = 1; k < n; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
 class HostBinary : public ::testing::Test {
 protected:
   std::vector<std::string> Env(const std::string& password) const {
@@ -33,6 +54,27 @@ TEST_F(HostBinary, ABadScriptEndsWithCodeTwoNamingItsLine) {
   EXPECT_NE(std::string::npos, output.find("rossz.txt: line 4: unknown word \"measure\"")) << output;
   EXPECT_EQ(2, qeltest::RunCapturing(ORMIDEX_HOST_PROGRAM, {"--script", dir.Path("nincs.txt")}, output));
   EXPECT_NE(std::string::npos, output.find("cannot read")) << output;
+}
+
+TEST_F(HostBinary, EveryLineBeforeTheWindowIsUtf8) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string shows;
+  };
+  const std::vector<Case> cases = {
+      {{"--help"}, 0, Utf8(u8"\"Tárolt mérések küldése\" (KVQ_SendAllXML)")},
+      {{"--frame", Utf8(u8"négy")}, 2, Utf8(u8"--frame takes a number, not \"négy\"")},
+      {{"--param", Utf8(u8"4=Ωmega")}, 2, "--param: the value has no Windows-1250 form"},
+      {{"--bogus"}, 2, Utf8(u8"\"Tárolt mérések küldése\"")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    std::string output;
+    EXPECT_EQ(c.code, qeltest::RunCapturing(ORMIDEX_HOST_PROGRAM, c.args, output));
+    EXPECT_TRUE(IsUtf8(output)) << output;
+    EXPECT_NE(std::string::npos, output.find(c.shows)) << output;
+  }
 }
 
 TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermAndAWritingScriptLogsInItself) {
@@ -57,6 +99,7 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermA
   EXPECT_NE(std::string::npos, out.find("KVQ_DeInit() = 0")) << out;
   EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection() = 0")) << out;
   EXPECT_EQ(std::string::npos, out.find(kPassword)) << "the password is never written";
+  EXPECT_TRUE(IsUtf8(out)) << out;
 
   // A script whose [save] sections write: the host logs in itself and hands its connection over,
   // and logs out after the library let go of it.
@@ -72,6 +115,7 @@ TEST_F(HostBinary, LogsInOnAFreshDemoStationShowsTheClientFrameAndEndsOnSigtermA
   EXPECT_NE(std::string::npos, written.find("KVQ_SetMuszerTanusSaveCallbackFn(answerer)")) << written;
   EXPECT_NE(std::string::npos, written.find("KVQ_CloseConnection() = 0\nthe host logged out")) << written;
   EXPECT_EQ(std::string::npos, written.find(kPassword)) << "the password is never written";
+  EXPECT_TRUE(IsUtf8(written)) << written;
 }
 
 }  // namespace

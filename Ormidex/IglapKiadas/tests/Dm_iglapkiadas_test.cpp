@@ -821,6 +821,55 @@ TEST_F(Frame4Issue, AnInterruptedMeasurementIsMarkedIssuedAndPrintedByTheLibrary
   EXPECT_TRUE(prints.empty());
 }
 
+// While a refusal or a failed save is on the screen the transaction is over: another
+// workplace's write goes through at once instead of waiting on the clerk.
+TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheRefusalBoxIsOpen) {
+  struct Case {
+    const char* name;
+    bool saveFails;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"the host refuses", false, "A tanúsítvány mentése sikertelen.\nA kiválasztott méréshez nem található tanúsítvány! (5)"},
+      {"the save fails", true, "A tanúsítvány mentése sikertelen!\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frame4Issue::TearDown();
+    Frame4Issue::SetUp();
+    Closed(savetest::kNoon, Id(1));
+    ChooseAll();
+    host = RecordingHost{};
+    host.answers = {5};
+    Register(true, true);
+    const int32_t other = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    DbDescMap elsewhere;
+    elsewhere.SetConnection(other);
+    ASSERT_TRUE(elsewhere.OpenAllTablespaces());
+    std::vector<std::string> shown;
+    int begun = -1, committed = -1;
+    vcl::MessageBoxService::Instance().SetAnswerer([&](const vcl::MessageBoxRecord& r) {
+      shown.push_back(r.text);
+      begun = elsewhere.TransactionBegin("ELSEWHERE");
+      if (begun == 0) {
+        DbDescription alap = elsewhere["NOXKALAP"];
+        kindtest::Add(alap, "INFORMATION", {{"INF_ID", std::string("ELSEWHERE_") + (c.saveFails ? "1" : "2")}});
+        committed = elsewhere.TransactionEnd(true);
+      }
+      return vcl::IDOK;
+    });
+    if (c.saveFails) ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+    dm->aSaveTan->Execute();
+    FailNthWriteOf(station.connection, 0, 0);
+    vcl::MessageBoxService::Instance().Reset();
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(0u, shown[0].rfind(c.box, 0)) << shown[0];
+    EXPECT_EQ(0, begun) << "the other workplace begins at once";
+    EXPECT_EQ(0, committed);
+    EXPECT_EQ(1, Count("NOXKALAP", "INFORMATION", "INF_ID", std::string("ELSEWHERE_") + (c.saveFails ? "1" : "2")));
+  }
+}
+
 TEST_F(Frame4Issue, AFailedSaveShowsItsTextCallsNoHostAndKeepsTheFrame) {
   Closed(savetest::kNoon, Id(1));
   ChooseAll();

@@ -242,6 +242,9 @@ TEST_F(RegisterList, TheFieldExportsWithoutFrameZeroOrConnectionAnswerBeforeAnyW
        KVQ_FIELD_FAILED, KVQ_NO_CONNECTION},
   };
   ASSERT_EQ(KVQ_OK, Init(KVQ_FRAME_MUSZEREK));
+  // The last-error text belongs to the process and only reading it empties it: what an earlier
+  // failure of this process left goes before the calls whose silence is checked.
+  lib->KVQ_GetErrorText();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.noFrame, c.call(lib, &text, &id));

@@ -169,6 +169,42 @@ TEST_F(TanGather, EvaluationListsKeepEveryRowWithoutMarks) {
   EXPECT_EQ("nokCO", Page(3).MerDatasErtek[0].SubStatusz);
 }
 
+// A row whose measurement type is hidden prints with neither caption nor values, in every
+// table that keeps such rows.
+TEST_F(TanGather, AHiddenTypesRowPrintsNoCaption) {
+  TableRow(map, "2", "CO", 1, 1, 4);
+  TableRow(map, "2", "HC", 2, 1, 4);
+  TableRow(map, "20", "CO", 1, 6, 7);
+  TableRow(map, "20", "HC", 2, 6, 7);
+  TableRow(map, "7", "CO", 1, 1, 2);
+  TableRow(map, "7", "HC", 2, 1, 2);
+  Table(map, "8", {{"N_CO_OK", "1,1"}, {"G_CO_OK", "1,1"}, {"N_HC_OK", "1,2"}, {"G_HC_OK", "1,2"}});
+  map.CreateValue("2_1", "LATHATO", "ERTEK") = "0";
+  struct Case {
+    std::string kind;
+    const char* table;
+  };
+  for (const Case& c : std::vector<Case>{{Id(1), "2"}, {Id(5), "20"}}) {
+    SCOPED_TRACE(c.table);
+    map.CreateValue("TANUSITVANY_TIPUSA", "AZONOSITO", "ERTEK") = c.kind;
+    for (int kind : {3, 4}) {
+      SCOPED_TRACE(kind);
+      const TanMainDataType d = Page(kind);
+      ASSERT_EQ(2u, d.TechDatas.size());
+      EXPECT_EQ("Mérés 1", d.TechDatas[0].Col0);
+      EXPECT_EQ("", d.TechDatas[1].Col0);
+      EXPECT_EQ("", d.TechDatas[1].Col7);
+      ASSERT_EQ(2u, d.MerDatasErtek.size());
+      EXPECT_EQ("Mérés 1", d.MerDatasErtek[0].SvtNev);
+      EXPECT_EQ("", d.MerDatasErtek[1].SvtNev) << "table 7";
+      ASSERT_EQ(2u, d.MerDatasStatusz.size());
+      EXPECT_EQ("Mérés 1", d.MerDatasStatusz[0].SvtNev);
+      EXPECT_EQ("", d.MerDatasStatusz[1].SvtNev) << "table 8";
+      EXPECT_EQ("", d.MerDatasStatusz[1].SubStatusz);
+    }
+  }
+}
+
 TEST_F(TanGather, APositionWithoutACommaCutsTheTable) {
   TableRow(map, "2", "CO", 1, 1, 4);
   TableRow(map, "2", "HC", 2, 1, 4);

@@ -2,6 +2,7 @@
 // the demo station, each frame made, shown, used and closed through the KVQ_ exports.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include "DbHandler/KeyCoder.h"
@@ -10,10 +11,18 @@
 #include "OrmidexTestHost.h"
 #include "SheetFrameStation.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/DateEdit.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
 
 namespace {
+
+TDateTime Day(int y, int m, int d) {
+  TDateTime date;
+  EXPECT_TRUE(TryEncodeDateTime(y, m, d, 0, 0, 0, 0, date));
+  return date;
+}
 
 class SheetExports : public ::testing::TestWithParam<int> {
 protected:
@@ -70,6 +79,65 @@ TEST_P(SheetExports, TheFrameIsMadeOnceShownClearedAndClosed) {
   ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(Type()));
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   EXPECT_TRUE(sheet->Text().find_first_not_of(' ') == std::string::npos);
+}
+
+// The validity typed by keys as a clerk types it: a text that is no date never leaves the library
+// as an exception; it is the kit's Hungarian box when the clerk leaves the picker, and the frame
+// goes on with the date it held. A day typed over the old one is the new day.
+TEST_P(SheetExports, ADateTypedByKeysThatIsNoDateIsAHungarianBoxAndTheFrameGoesOn) {
+  ASSERT_EQ(KVQ_OK, lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), Type())) << lib->KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(Type())) << lib->KVQ_GetErrorText();
+  host.parent->window()->show();
+  host.parent->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent->window()));
+  auto* valid = Frame()->findChild<vcl::TDateEdit*>("dtpValid");
+  auto* km = Frame()->findChild<QelCustomMaskEdit*>("meKm");
+  ASSERT_NE(nullptr, valid);
+  ASSERT_NE(nullptr, km);
+  auto& boxes = vcl::MessageBoxService::Instance();
+  struct Case {
+    const char* name;
+    std::vector<Qt::Key> keys;  // after a click into the picker and End
+    const char* text;           // typed after the keys
+    std::string box;            // the box shown on leaving; empty: none
+    std::string shown;          // the picker's text after leaving
+  };
+  const Case cases[] = {
+      {"the last digit taken away", {Qt::Key_Backspace}, "", "", "2026.12.01"},
+      {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.12.  ' nem érvényes dátum", ""},
+      {"a new day of two digits", {Qt::Key_Left, Qt::Key_Left}, "31", "", "2026.12.31"},
+      {"a new day over the old one", {Qt::Key_Left, Qt::Key_Left}, "5", "", "2026.12.05"},
+      {"the fortieth", {Qt::Key_Left, Qt::Key_Left}, "40", "'2026.12.40' nem érvényes dátum", ""},
+      {"a month that is not in the year", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, "13", "'2026.13.10' nem érvényes dátum", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    valid->SetDate(Day(2026, 12, 10));
+    boxes.Reset();
+    QTest::mouseClick(valid->Edit(), Qt::LeftButton);
+    ASSERT_TRUE(valid->Edit()->hasFocus());
+    QTest::keyClick(valid->Edit(), Qt::Key_End);
+    for (Qt::Key key : c.keys) QTest::keyClick(valid->Edit(), key);
+    QTest::keyClicks(valid->Edit(), c.text);
+    EXPECT_TRUE(boxes.Records().empty()) << "typing shows nothing";
+    km->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    if (c.box.empty()) {
+      EXPECT_TRUE(boxes.Records().empty()) << (boxes.Records().empty() ? "" : boxes.Records()[0].text);
+      EXPECT_EQ(c.shown, valid->Text());
+    } else {
+      ASSERT_EQ(1u, boxes.Records().size()) << valid->Edit()->EditText();
+      EXPECT_EQ(c.box, boxes.Records()[0].text);
+      EXPECT_EQ(vcl::MB_ICONSTOP, boxes.Records()[0].flags & vcl::MB_ICONSTOP);
+      EXPECT_TRUE(valid->Edit()->hasFocus()) << "the clerk is back in the picker";
+    }
+    EXPECT_FALSE(Frame()->isHidden()) << "the frame goes on";
+  }
+  // The host's frame still answers: it is closed as a host closes it.
+  boxes.Reset();
+  boxes.Script({vcl::IDYES});
+  valid->SetDate(Day(2026, 12, 10));
+  EXPECT_EQ(KVQ_OK, lib->KVQ_HideFrame(Type())) << lib->KVQ_GetErrorText();
 }
 
 // Frame type 7: both variants made by one KVQ_Init, the one shown chosen at each show and hide by

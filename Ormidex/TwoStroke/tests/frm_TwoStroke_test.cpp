@@ -1342,6 +1342,36 @@ TEST_F(FrameEightClose, AnInterruptStoresTheTestAsInterruptedUnlessRefused) {
   EXPECT_EQ(1u, Boxes().Records().size());
 }
 
+TEST_F(FrameEightClose, AnInterruptFailingHalfWayStoresNothingAndARetryStoresTheTestOnce) {
+  auto storedMeasurements = [&] {
+    RdmTable headers(f->Core.DbMuszer, "XML_BLOB_HEADER");
+    headers.Select("");
+    int rows = 0;
+    while (headers.Fetch()) ++rows;
+    return rows;
+  };
+  Started();
+  ASSERT_EQ(0, storedMeasurements());
+  // Every write from the serial's on fails in turn until the interrupt goes through.
+  int nth = 1;
+  for (; nth < 200; ++nth) {
+    SCOPED_TRACE(nth);
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(nth);
+    f->aBreak->Execute();
+    FailWrite(0);
+    if (MttOf(kTwoStroke) != "") break;
+    ASSERT_EQ(2u, Boxes().Records().size()) << "the question and the refusal";
+    EXPECT_EQ(0, storedMeasurements()) << "the drop goes with the failed close";
+    ExpectKept();
+  }
+  ASSERT_LT(3, nth) << "the drop and the close wrote something before the last one";
+  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  EXPECT_EQ(1, storedMeasurements());
+  ExpectReleased();
+}
+
 TEST_F(FrameEightClose, ClosingTheFrameDuringATestAsksAndInterruptsOrStays) {
   ChooseModes();
   f->qelsgAlapSetEditText(2, 1, "1,5");

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -376,6 +377,24 @@ TEST_F(HalcorStation, RefusedFilesAreMovedAsideAndImportNothing) {
   EXPECT_NE(0, Halcor().receive());
   EXPECT_EQ(2u, Partners().size());
   EXPECT_TRUE(fs::exists(In() + "/hibas/r2.dat"));
+}
+
+// A second refused file of a name already set aside keeps the first one and lands beside it.
+TEST_F(HalcorStation, RefusedFilesOfOneNameAreAllKept) {
+  const std::vector<std::string> contents = {"első", "második", "harmadik"};
+  for (const std::string& bytes : contents) {
+    std::ofstream(In() + "/v.dat", std::ios::binary) << bytes;
+    EXPECT_NE(0, Halcor().receive());
+  }
+  std::vector<std::string> kept;
+  for (const std::string& name : Files(In() + "/hibas")) kept.push_back(Content(In() + "/hibas/" + name));
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> expected = contents;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(expected, kept);
+  EXPECT_EQ("első", Content(In() + "/hibas/v.dat")) << "the first keeps its name";
+  EXPECT_EQ((std::vector<std::string>{"hibas"}), Files(In()));
+  EXPECT_EQ(3u, Messages().size());
 }
 
 TEST_F(HalcorStation, NoFileGivesZeroAndNoReportLine) {

@@ -16,7 +16,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "Vcl/Exceptions.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 
 namespace {
@@ -90,6 +92,26 @@ TEST_F(StringGridTest, TypedTextGoesThroughTheCellsMaskAndReportsEveryChange) {
   EXPECT_EQ((std::vector<std::string>{"2,2=1,  ", "2,2=1,5 "}), changes);
   ASSERT_NE(nullptr, grid->InplaceEditor());
   EXPECT_EQ("1,5_", grid->InplaceEditor()->EditText());
+}
+
+// A range or number typed into a cell that the page cannot convert: what the page's handlers let
+// out is the kit's box, and the grid goes on taking keys.
+TEST_F(StringGridTest, AConversionErrorOfACellHandlerIsABoxAndTheGridGoesOn) {
+  vcl::MessageBoxService::Instance().Reset();
+  std::vector<std::string> taken;
+  grid->OnSetEditText = [&](int, int, const std::string& text) {
+    if (!text.empty() && text.back() == '-') throw vcl::EConvertError::NotAnInteger(text);
+    taken.push_back(text);
+  };
+  ASSERT_TRUE(grid->FocusCell(2, 2));
+  QTest::keyClick(grid, Qt::Key_1);
+  ASSERT_NE(nullptr, grid->InplaceEditor());
+  QTest::keyClicks(grid->InplaceEditor(), "2-");
+  QTest::keyClicks(grid->InplaceEditor(), "5");
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ("'12-' nem érvényes egész szám", boxes[0].text);
+  EXPECT_EQ((std::vector<std::string>{"1", "12", "12-5"}), taken) << "the grid went on";
 }
 
 // A click on the current cell opens its editor once no double click can follow; a key typed in

@@ -64,7 +64,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: qeldb-create [--admin NAME] [--seed FILE]... [--ini TEMPLATE]... [--without-partners]\n"
                "                    [--workshop[=6|=7]] [--car-data DIR] [--attachments DIR] STATION\n"
-               "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] --server ADDRESS\n"
+               "       qeldb-create [--admin NAME] [--seed FILE]... [--without-partners] [--workshop[=6|=7]]\n"
+               "                    [--car-data DIR] [--attachments DIR] --server ADDRESS\n"
                "       qeldb-create --check STATION\n"
                "  Creates STATION with the first user NAME (default ADMIN), or loads the seed files into an\n"
                "  existing STATION. The user's password is taken from STAVELO_ADMIN_PASSWORD; else it is\n"
@@ -83,8 +84,11 @@ int Usage() {
                "    CSATOLMANY, its bytes as a blob); NAME is letters, digits and '_'.\n"
                "  --check runs the integrity check of STATION: 0 when it is sound, 1 with its findings.\n"
                "  --server makes the station in the existing PostgreSQL database ADDRESS (postgresql://...\n"
-               "  or service=NAME, at most 31 bytes); its password comes from libpq's password or\n"
-               "  service file or PGPASSWORD, never from ADDRESS.\n");
+               "  or service=NAME, at most 31 bytes: an address naming its role and a port is longer, so\n"
+               "  name a section of libpq's service file, which holds host, port, dbname and user); its\n"
+               "  password comes from libpq's password or service file or PGPASSWORD, never from ADDRESS.\n"
+               "  The installation's keys (SecurityCode, ...) are those of the client configuration file\n"
+               "  ($STAVELO_CLIENTS) or their STAVELO_* variables: every workplace of the station needs the same.\n");
   return 2;
 }
 

@@ -110,7 +110,7 @@ void FontFromText(const std::string& description, report::Font& font) {
     }
     int64_t value = 0;
     if (!ReadInteger(Trimmed(color), value) || value < INT32_MIN || value > INT32_MAX)
-      throw vcl::EConvertError("'" + std::string(color) + "' is not a valid integer value");
+      throw vcl::EConvertError::NotAnInteger(std::string(color));
     font.color = static_cast<report::Color>(static_cast<int32_t>(value));
   }
 }

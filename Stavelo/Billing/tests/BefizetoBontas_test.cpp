@@ -3,6 +3,7 @@
 // types only, the actions' update rules, reopening, and the report's lines and station header,
 // previewed and printed.
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include "TfrmBefizPrint.h"
 #include "Vcl/Actions.h"
 #include "Vcl/DateEdit.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Win/TDateTime.h"
@@ -305,6 +307,56 @@ TEST_F(Breakdown, FailuresAreShownOrPassedOn) {
   EXPECT_THROW(unbound.aSelectExecute(), QelExceptBase);
   EXPECT_EQ(nullptr, frmFoglalt);
   EXPECT_EQ("4", page.sgResult->Cells(1, 1));
+}
+
+// Dates typed by keys that are no dates: the picker's Hungarian box when the clerk leaves it, the
+// same text when a print or preview reads it, and the page keeps its counts and dates.
+TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
+  Start({kPayerTypes, kHeaders});
+  Period(Date(2026, 7, 15), Date(2026, 7, 15));
+  module->aSelect->Execute();
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  const std::vector<std::string> counts = Column(1);
+  ASSERT_EQ((std::vector<std::string>{"1", "1", "0"}), counts);
+  qeltest::PreviewCatcher catcher;
+  auto& boxes = vcl::MessageBoxService::Instance();
+  struct Case {
+    const char* name;
+    std::vector<Qt::Key> keys;  // from the end of the begin date
+    const char* typed;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.07.  ' nem érvényes dátum"},
+      {"the thirty-second", {Qt::Key_Left, Qt::Key_Left}, "32", "'2026.07.32' nem érvényes dátum"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->dtmBegin->SetDate(Date(2026, 7, 15));
+    boxes.Reset();
+    frame->dtmBegin->Edit()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(frame->dtmBegin->Edit()->hasFocus());
+    QTest::keyClick(frame->dtmBegin->Edit(), Qt::Key_End);
+    for (Qt::Key key : c.keys) QTest::keyClick(frame->dtmBegin->Edit(), key);
+    QTest::keyClicks(frame->dtmBegin->Edit(), c.typed);
+    frame->dtmEnd->Edit()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1u, boxes.Records().size()) << frame->dtmBegin->Edit()->EditText();
+    EXPECT_EQ(c.box, boxes.Records()[0].text);
+    EXPECT_FALSE(Enabled(module->aSelect));
+    ASSERT_TRUE(Enabled(module->aPreview));
+    module->aPreview->Execute();
+    module->aPrint->Execute();
+    ASSERT_EQ(3u, boxes.Records().size());
+    EXPECT_EQ(c.box, boxes.Records()[1].text);
+    EXPECT_EQ(c.box, boxes.Records()[2].text);
+    EXPECT_TRUE(catcher.shown.empty());
+    EXPECT_TRUE(report::Printers::Instance().Jobs().empty());
+    EXPECT_EQ(counts, Column(1)) << "the page keeps its counts";
+    EXPECT_EQ("2026.07.15", frame->dtmEnd->Text());
+  }
 }
 
 // The demo station as the first start loads it: the breakdown counts its ordinary invoice (the

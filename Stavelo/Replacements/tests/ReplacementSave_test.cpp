@@ -4,9 +4,12 @@
 // that leave nothing but the reservation and print nothing.
 #include <dlfcn.h>
 
+#include <QTest>
+
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SheetHolder.h"
+#include "Vcl/MaskEdit.h"
 #include "ReplacementSaveStation.h"
 
 namespace replacement_save_test {
@@ -49,6 +52,39 @@ TEST_P(Save, RefusalsBeforeTheTransactionWriteNothing) {
   EXPECT_EQ(-1, dm->Save());
   EXPECT_EQ(marks, Marks());
   EXPECT_TRUE(invoiced.empty());
+}
+
+// A validity typed by keys that is no date: the Hungarian box when the clerk leaves the picker and
+// again when he saves; the page keeps what was filled in and nothing is written.
+TEST_P(Save, AValidityTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  const long marks = Marks();
+  const std::string km = frame->meKMOraallas->Text();
+  vcl::MessageBoxService::Instance().Reset();
+  QWidget* edit = frame->dtErvenyesseg->Edit();
+  edit->setFocus(Qt::MouseFocusReason);
+  ASSERT_TRUE(edit->hasFocus());
+  QTest::keyClick(edit, Qt::Key_End);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  frame->meKMOraallas->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  const auto& boxes = vcl::MessageBoxService::Instance().Records();
+  ASSERT_EQ(1u, boxes.size()) << Boxes();
+  EXPECT_EQ("'2028.06.  ' nem érvényes dátum", boxes[0].text);
+  // The clerk's click on the save button.
+  dm->aMent->trigger();
+  ASSERT_EQ(2u, boxes.size()) << Boxes();
+  EXPECT_NE(std::string::npos, boxes[1].text.find("'2028.06.  ' nem érvényes dátum")) << boxes[1].text;
+  EXPECT_EQ(marks, Marks());
+  EXPECT_TRUE(invoiced.empty());
+  EXPECT_EQ("12345678", frame->meMunkalapszam->Text()) << "the page keeps what was filled in";
+  EXPECT_EQ(km, frame->meKMOraallas->Text());
+  EXPECT_EQ("2028.06.  ", frame->dtErvenyesseg->Edit()->EditText());
 }
 
 TEST_P(Save, TheSaveActionsNeedTheSaveRight) {

@@ -423,10 +423,10 @@ TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenT
        true,
        {"TfraAppRights made", "TfraAppRights first", "Ormidex Start", "QelMuszMap2Xml Start"},
        false},
-      {"a library that cannot share the connection stops the program",
+      {"a library that cannot share the connection stops the program after the sender's start",
        {3, 91},
        false,
-       {"TfraAppRights made", "TfraAppRights first", "Ormidex Start"},
+       {"TfraAppRights made", "TfraAppRights first", "Ormidex Start", "QelMuszMap2Xml Start"},
        true},
   };
   for (const Case& c : cases) {

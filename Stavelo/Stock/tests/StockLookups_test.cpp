@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "StockStation.h"
+#include "Vcl/ModalLoops.h"
 
 using stocktest::Code;
 using stocktest::Text;
@@ -134,7 +135,11 @@ TEST_F(StockLookups, AnOkBoxAskedForInsideALevelShowsAfterTheOutermostEnd) {
                                              vcl::MB_OK | vcl::MB_ICONERROR));
     shared->ShowMessagePlain("Második", "Sorban", vcl::MB_OK | vcl::MB_ICONINFORMATION);
     EXPECT_TRUE(Boxes().empty());
-    shared->AskQuestion("Kérdés", "Folytatja?", vcl::MB_YESNO);
+    {
+      // A question whose answer decides the commit.
+      const vcl::CommitQuestion decidesCommit;
+      shared->AskQuestion("Kérdés", "Folytatja?", vcl::MB_YESNO);
+    }
     ASSERT_EQ(1u, Boxes().size());
     EXPECT_EQ("Kérdés", Boxes()[0].caption);
     ASSERT_EQ(0, Db().EndTransaction(true));

@@ -101,6 +101,10 @@ typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t cod
    table on the connection answers 10025 from now, as the workshop product's server does on its
    system records; 10004 or 10018 for a database not open or a table it lacks. */
 typedef int32_t QelDbFn_MarkSystemTable(int32_t connection, int32_t db, int32_t table);
+/* Test builds only (exported as QelDbHeldWriteTransaction): 0 and the connection's handle when a
+   connection of this process holds an open write transaction that the calling thread began,
+   10060 and 0 when none does. The check that no window waits inside a transaction asks it. */
+typedef int32_t QelDbFn_HeldWriteTransaction(int32_t* connection);
 
 /* Bound by name but called by nothing in the system; typed when a caller appears. */
 typedef int32_t QelDbFn_Uncalled(void);

@@ -67,7 +67,7 @@ TEST(FontFromTextTest, ColourThatIsNeitherNameNorNumberRaisesTheConversionError)
     FontFromText("Courier New,,,piros", f);
     FAIL() << "no error";
   } catch (const vcl::EConvertError& e) {
-    EXPECT_EQ(std::string("'piros' is not a valid integer value"), e.what());
+    EXPECT_EQ(std::string("'piros' nem érvényes egész szám"), e.what());
   }
   EXPECT_EQ(report::clBlue, f.color);
 }

@@ -1,0 +1,624 @@
+// The instrument host's walks of the README on the station `make run` makes, in the host's real
+// window with the library bound from beside the program: the first host command, the A1 walk on
+// its own station with its issue on frame 4 sent in both send modes, the saves of frames 5 to 8,
+// and the example scripts as a measuring program on a station writes them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
+
+#include "ExchangeService.h"
+#include "HostOptions.h"
+#include "HostScript.h"
+#include "HostWindow.h"
+#include "OrmidexBinding/OrmidexBinding.h"
+#include "PrintPreview/Frm_qelpreview.h"
+#include "QelUtils/IniHandler.h"
+#include "Report/PreviewControl.h"
+#include "Report/Render.h"
+#include "RunTool.h"
+#include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
+#include "Vcl/MessageBox.h"
+#include "Vcl/MaskEdit.h"
+#include "Vcl/StringGrid.h"
+#include "WalkStation.h"
+
+namespace {
+
+// Closes every print preview as it shows (the library's own copy of the preview window, found by
+// its class name) and keeps the text of what it showed, as pdftotext reads it from its PDF.
+class PreviewCloser : public QObject {
+public:
+  explicit PreviewCloser(const std::string& folder) : folder_(folder) { qApp->installEventFilter(this); }
+  ~PreviewCloser() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> texts;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->inherits("TfrmQelPreview")) {
+      auto* preview = static_cast<TfrmQelPreview*>(watched);
+      const report::Document* doc = preview->QRPreview != nullptr ? preview->QRPreview->GetDocument() : nullptr;
+      const std::string pdf = folder_ + "/nyomtatas-" + std::to_string(texts.size()) + ".pdf";
+      std::string text = "<no document>";
+      if (doc != nullptr && report::SavePdf(*doc, pdf) &&
+          qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"}, text) != 0)
+        text = "<pdftotext>";
+      texts.push_back(text);
+      QTimer::singleShot(0, preview, [preview] { preview->close(); });
+    }
+    return false;
+  }
+
+private:
+  std::string folder_;
+};
+
+class HostWalk : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(station.Made());
+    station.Env().Set(ormidex::kLibraryVariable, walks::WalkStation::App("libormidex.so").c_str());
+    station.Env().Set(ormidexhost::kPasswordVariable, demotest::kPassword);
+    station.Env().Set("OVRA_HOME", nullptr);
+    Boxes().Reset();
+  }
+  void TearDown() override { Boxes().Reset(); }
+  static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
+  static std::vector<std::string> TakeBoxes() {
+    std::vector<std::string> texts;
+    for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
+    Boxes().Reset();
+    return texts;
+  }
+  // The host's window as the program makes it from these options.
+  std::unique_ptr<ormidexhost::HostWindow> Host(const ormidexhost::HostOptions& options) {
+    ormidexhost::ScriptError error;
+    if (!options.script.empty() && !ormidexhost::LoadScript(options.script, script_, error)) {
+      ADD_FAILURE() << error.Text();
+      return nullptr;
+    }
+    std::string bindError;
+    if (!ormidex::BindLibrary(bindError)) {
+      ADD_FAILURE() << bindError;
+      return nullptr;
+    }
+    auto window = std::make_unique<ormidexhost::HostWindow>(options, script_, ormidex::Functions());
+    window->resize(1000, 800);
+    window->show();
+    return window;
+  }
+  static std::string Log(const ormidexhost::HostWindow& window) { return window.Status()->toPlainText().toStdString(); }
+  static void Choose(vcl::TComboBox* combo, int index) {
+    ASSERT_NE(nullptr, combo);
+    ASSERT_GE(index, 0);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+  }
+  // The library's search dialog, answered with the plate typed and Enter once `open` opens it.
+  static bool SearchByKeys(const std::function<void()>& open, const char* plate) {
+    bool typed = false;
+    // A timer of this call: gone with it when `open` opened no dialog.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
+      if (filter == nullptr) {
+        ADD_FAILURE() << "no vehicle search: " << (dialog == nullptr ? std::string("no dialog") : dialog->objectName().toStdString());
+        if (dialog != nullptr) dialog->close();
+        return;
+      }
+      filter->setFocus();
+      QTest::keyClicks(filter, plate);
+      QTest::keyClick(filter, Qt::Key_Return);
+      typed = true;
+    });
+    timer.start(0);
+    open();
+    return typed;
+  }
+
+  walks::WalkStation station;
+  ormidexhost::HostScript script_;
+};
+
+// The shell text of a Makefile target's recipe, its continued lines joined, make's `$$` as `$`.
+std::string Recipe(const std::string& target) {
+  std::ifstream in(walks::WalkStation::Source("Makefile"));
+  std::string line, text;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (!inside) {
+      inside = line.starts_with(target + ":");
+      continue;
+    }
+    if (line.empty() || line[0] != '\t') break;
+    text += line.substr(line[1] == '@' ? 2 : 1);
+    if (text.ends_with("\\")) text.pop_back();
+  }
+  for (size_t at = 0; (at = text.find("$$", at)) != std::string::npos; ++at) text.erase(at, 1);
+  return text;
+}
+
+// The options of the recipe's `ormidex-host` call, make's variables left out.
+ormidexhost::HostOptions HostOptionsOf(const std::string& recipe) {
+  std::vector<std::string> args;
+  const size_t at = recipe.find("/Stavelo/App/ormidex-host");
+  EXPECT_NE(std::string::npos, at) << recipe;
+  std::istringstream words(at == std::string::npos ? std::string() : recipe.substr(at));
+  std::string word;
+  words >> word;
+  while (words >> word && word != "&&" && word != ";")
+    if (word.find("$(") == std::string::npos)
+      args.push_back(word.starts_with("Ormidex/") ? walks::WalkStation::Source(word) : word);
+  ormidexhost::HostOptions options;
+  std::string error;
+  EXPECT_TRUE(ormidexhost::ParseOptions(args, options, error)) << error;
+  return options;
+}
+
+// The statement the recipe hands `sqlite3`, as the shell passes it.
+std::string SqliteStatementOf(const std::string& recipe) {
+  const size_t open = recipe.find("stavelo.db \"");
+  if (open == std::string::npos) return std::string();
+  std::string statement;
+  for (size_t i = open + 12; i < recipe.size() && recipe[i] != '"'; ++i) {
+    if (recipe[i] == '\\' && i + 1 < recipe.size()) ++i;
+    statement += recipe[i];
+  }
+  return statement;
+}
+
+// `make host` right after `make run`: the frame it shows works on the demo station.
+TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
+  const ormidexhost::HostOptions options = HostOptionsOf(Recipe("host"));
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  std::vector<std::string> dialogs;
+  QTimer stray;
+  QObject::connect(&stray, &QTimer::timeout, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogs.push_back(modal->objectName().toStdString() + " " + modal->windowTitle().toStdString());
+      modal->close();
+    }
+  });
+  stray.start(100);
+  ASSERT_TRUE(window->Start()) << Log(*window);
+  stray.stop();
+  EXPECT_EQ(std::vector<std::string>{}, dialogs) << "the host opens on its frame, not a dialog";
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
+  EXPECT_EQ(std::string::npos, Log(*window).find("no frame of type")) << Log(*window);
+  bool shown = false;
+  for (QWidget* child : window->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown |= child->isVisible();
+  EXPECT_TRUE(shown) << Log(*window);
+  EXPECT_TRUE(window->close()) << Log(*window);
+}
+
+// The A1 walk, `make host-a1`: its own station (the first start, then the recipe's `sqlite3`
+// statement), the host with the recipe's options, the test walked by keys and clicks to its close.
+class A1Walk : public HostWalk {
+protected:
+  // Steps 1 to 6 of the walk; the closed test's id in `mttId`.
+  void Walk(std::string& mttId) {
+  const std::string recipe = Recipe("host-a1");
+  ASSERT_NE("", SqliteStatementOf(recipe)) << recipe;
+  ASSERT_TRUE(station.Sql(SqliteStatementOf(recipe))) << SqliteStatementOf(recipe);
+  const ormidexhost::HostOptions options = HostOptionsOf(recipe);
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>("frmMuszerTan");
+  ASSERT_NE(nullptr, f) << log();
+  ASSERT_TRUE(f->isVisible());
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  const auto action = [&](const char* name) { return f->findChild<vcl::TAction*>(name); };
+
+  // 1. "Gépjármű keresés" ▸ "Rendszám szerint", ABC123, Enter.
+  auto* byPlate = f->findChild<QAction*>("pmiRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->trigger(); }, "ABC123")) << "no search dialog";
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+  // 2. The first issuer, kind A1, the odometer, the data source.
+  Choose(combo("cbTanAdo"), 0);
+  int a1 = -1;
+  for (int i = 0; combo("cbTanFajta") != nullptr && i < combo("cbTanFajta")->ItemCount(); ++i)
+    if (combo("cbTanFajta")->ItemText(i) == "A1") a1 = i;
+  Choose(combo("cbTanFajta"), a1);
+  auto* odometer = f->findChild<QLineEdit*>("meGjKmSzamlalo");
+  ASSERT_NE(nullptr, odometer);
+  odometer->setFocus();
+  QTest::keyClicks(odometer, "123456");
+  int source = -1;
+  for (int i = 0; combo("cbDbAzon") != nullptr && i < combo("cbDbAzon")->ItemCount(); ++i)
+    if (combo("cbDbAzon")->ItemText(i) == "AUTODATA01") source = i;
+  Choose(combo("cbDbAzon"), source);
+  auto* pages = f->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(nullptr, pages);
+  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(f->findChild<QWidget*>("tsSzubjektiv")))) << log();
+  // 3. Every visual check "Megfelelő": the first clicked, then Space and Down.
+  auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
+  ASSERT_NE(nullptr, checks);
+  ASSERT_GT(checks->ItemCount(), 0);
+  checks->SetItemIndex(0);
+  checks->setFocus();
+  for (int i = 0; i < checks->ItemCount(); ++i) {
+    checks->SetItemIndex(i);
+    for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
+    EXPECT_NE(1, checks->ItemStateIndex(i)) << i;
+    QTest::keyClick(checks, Qt::Key_Down);
+  }
+  // 4. "Nem mérhető" in both ignition-timing lists.
+  for (const char* name : {"cbVakuum", "cbFHP"}) {
+    int notMeasurable = -1;
+    for (int i = 0; combo(name) != nullptr && i < combo(name)->ItemCount(); ++i)
+      if (combo(name)->ItemText(i) == "Nem m\xe9rhet\xf5") notMeasurable = i;
+    Choose(combo(name), notMeasurable >= 0 ? notMeasurable : 2);
+  }
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+
+  // 5. "Mérés indítása": the script answers 0 and dumps the test into the data folder.
+  vcl::TAction* begin = action("aBegin");
+  ASSERT_NE(nullptr, begin);
+  begin->Update();
+  ASSERT_TRUE(begin->Enabled()) << log();
+  QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
+  const std::string text = log();
+  const std::string marker = "measurement callback (\"";
+  const size_t at = text.find(marker);
+  ASSERT_NE(std::string::npos, at) << text;
+  mttId = text.substr(at + marker.size(), 23);
+  EXPECT_NE(std::string::npos, text.find("measurement callback answered 0")) << text;
+  EXPECT_TRUE(std::filesystem::exists(station.DataDir() + "/a1-meres.txt"));
+
+  // 6. "Megfelelt mérés mentése", "Igen": closed as passed, the frame empty again.
+  vcl::TAction* close = action("aClose");
+  ASSERT_NE(nullptr, close);
+  close->Update();
+  ASSERT_TRUE(close->Enabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lez\xe1rja a m\xe9r\xe9st?"}, TakeBoxes());
+  EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
+            station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE MTT_ID || '' = '" + mttId + "'"));
+  EXPECT_TRUE(window->close()) << log();
+  }
+  // The kept messages of the service as "mode id".
+  std::vector<std::string> Posts(const std::string& folder, bool instruments = false) {
+    std::vector<std::string> args{"list", folder};
+    if (instruments) args.push_back("--instruments");
+    std::string out;
+    EXPECT_EQ(0, walks::RunApp("xmlexchange-service", args, out)) << out;
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+TEST_F(A1Walk, EndsInATestSavedAsPassed) {
+  std::string mttId;
+  ASSERT_NO_FATAL_FAILURE(Walk(mttId));
+}
+
+// The walked test issued on frame 4 goes out in send mode 1 once the issue committed; the send-all
+// window then posts what is left in send mode 2, the instrument registered first.
+TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest) {
+  std::string mttId;
+  ASSERT_NO_FATAL_FAILURE(Walk(mttId));
+  const std::string folder = station.DataDir() + "/service";
+  qeltest::ExchangeService service(walks::WalkStation::App("xmlexchange-service"), folder);
+  {
+    // The service's address (a free port of the test, not the demo's own).
+    std::unique_ptr<IniHandler> ini(IniHandler::Create(station.DataDir() + "/Stavelo.ini", IniHandler::DefaultOptions(), nullptr, true));
+    ini->SetValue("XML", "URL", service.Url());
+    ini->Save();
+  }
+  ormidexhost::HostOptions options;
+  std::string error;
+  ASSERT_TRUE(ormidexhost::ParseOptions({"--xml", "--frame", "4", "--param", "4=0"}, options, error)) << error;
+  // A second start of the host, with the password given again (the host takes it once); the
+  // exchange library beside the program, which the test program is not.
+  station.Env().Set(ormidexhost::kPasswordVariable, demotest::kPassword);
+  station.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", walks::WalkStation::App("libxmlexchange.so").c_str());
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  {
+    const std::string text = log();
+    const size_t at = text.find("KVQ_InitXML(");
+    ASSERT_NE(std::string::npos, at) << text;
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    ASSERT_TRUE(line.ends_with(" = 0")) << line;
+  }
+  QWidget* panel = window->Panel();
+  auto* search = panel->findChild<QToolButton*>("tbSearch");
+  ASSERT_NE(nullptr, search) << log();
+  // "Gépjármű keresés" opens its menu; "Rendszám szerint" is clicked in it.
+  QTest::mouseClick(search, Qt::LeftButton);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(nullptr, menu) << "no search menu";
+  QAction* byPlate = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
+                           "ABC123"))
+      << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
+  ASSERT_NE(nullptr, measurements);
+  ASSERT_EQ(2, measurements->ItemCount()) << "the demo measurement and the walked test";
+  // The walked test is today's; the demo measurement is older.
+  const std::string today = QDate::currentDate().toString("yyyy.MM.dd.").toStdString();
+  int walked = -1;
+  for (int i = 0; i < measurements->ItemCount(); ++i)
+    if (measurements->Caption(i).starts_with(today)) walked = i;
+  ASSERT_GE(walked, 0);
+  measurements->setFocus();
+  measurements->SetItemIndex(walked);
+  for (const char* name : {"cbNaploSzam", "cbIglapSzam", "cbUgyintezo"}) Choose(panel->findChild<vcl::TComboBox*>(name), 0);
+  auto* workSheet = panel->findChild<QWidget*>("eMunkalap");
+  ASSERT_NE(nullptr, workSheet);
+  workSheet->setFocus();
+  QTest::keyClicks(workSheet, "4711");
+  auto* issue = panel->findChild<QToolButton*>("tbSavePrint");
+  ASSERT_NE(nullptr, issue);
+  QApplication::processEvents();
+  ASSERT_TRUE(issue->isEnabled()) << log();
+  Boxes().Script({vcl::IDYES, vcl::IDYES});
+  QTest::mouseClick(issue, Qt::LeftButton);
+  TakeBoxes();
+  std::vector<std::string> posts;
+  for (int i = 0; i < 200 && posts.empty(); ++i) {
+    QTest::qWait(50);
+    posts = Posts(folder);
+  }
+  ASSERT_EQ(1u, posts.size()) << log();
+  EXPECT_NE(std::string::npos, posts[0].find("\t1\t")) << posts[0];
+  std::ifstream sendLog(station.DataDir() + "/tarnguixml.log", std::ios::binary);
+  const std::string sent((std::istreambuf_iterator<char>(sendLog)), {});
+  EXPECT_NE(std::string::npos, sent.find("ELK\xdcLDVE")) << sent;
+
+  // "XML" ▸ "Tárolt mérések küldése", "Küld", then "Kilépés" once the run ended.
+  std::vector<std::string> lines;
+  bool driven = false;
+  const auto drive = [&] {
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->objectName() == "frmXmlSend" && top->isVisible()) w = top;
+    if (w == nullptr || driven) return false;
+    driven = true;
+    auto* send = w->findChild<QToolButton*>("tbSend");
+    auto* list = w->findChild<QListWidget*>("lbEredmeny");
+    if (send == nullptr || list == nullptr) return true;
+    QTest::mouseClick(send, Qt::LeftButton);
+    for (int i = 0; i < 200 && (list->count() == 0 || send->isEnabled()); ++i) QTest::qWait(50);
+    for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+    QTest::mouseClick(w->findChild<QToolButton*>("tbExit"), Qt::LeftButton);
+    return true;
+  };
+  QTimer::singleShot(0, [&] { drive(); });
+  window->SendAllXml();
+  for (int i = 0; i < 200 && !driven; ++i) QTest::qWait(50);
+  ASSERT_TRUE(driven) << "no send-all window";
+  ASSERT_FALSE(lines.empty()) << log();
+  for (const std::string& line : lines) EXPECT_NE(std::string::npos, line.find("ELK\xc3\x9cLDVE")) << line;
+  bool modeTwo = false;
+  for (const std::string& post : Posts(folder)) modeTwo |= post.find("\t2\t") != std::string::npos;
+  EXPECT_TRUE(modeTwo) << "a post of send mode 2";
+  EXPECT_FALSE(Posts(folder, true).empty()) << "the instrument registered";
+  EXPECT_TRUE(window->close()) << log();
+}
+// The frames 5 to 7 walk: "Gépjármű keresés" ▸ "Rendszám szerint" the README's vehicle, the log and
+// sheet (proof-sheet and first-registration frames), the clerk, the cause, the numbers, every row
+// of the grid typed, the validity as offered, "Mentés/Nyomtatás" and "Igen": the certificate's
+// measurement stored, its printout previewed.
+struct SheetWalk {
+  uint32_t frame;
+  const char* name;
+  bool proof;  // a log and its sheet are chosen
+  const char* plate;
+  const char* model;  // as the printout names the vehicle (UTF-8)
+  bool offersValidity;  // the replacements offer one; first registration computes its own
+};
+
+class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
+protected:
+  static void PickFirst(vcl::TComboBox* box, const char* what) {
+    ASSERT_NE(nullptr, box) << what;
+    ASSERT_GT(box->ItemCount(), 0) << what;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    if (box->ItemIndex() < 0) Choose(box, 0);
+  }
+  static void Pick(vcl::TComboBox* box, const std::string& caption) {
+    ASSERT_NE(nullptr, box);
+    const int at = box->findText(QString::fromUtf8(caption.c_str()));
+    ASSERT_GE(at, 0) << caption;
+    Choose(box, at);
+  }
+  static void Keys(QWidget* edit, const char* keys) {
+    ASSERT_NE(nullptr, edit);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, keys);
+  }
+  int Stored(const std::string& plate) {
+    return static_cast<int>(
+        station.Rows("SELECT XBH_ID FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE TAN_RENDSZAM || '' = '" + plate + "'").size());
+  }
+};
+
+TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
+  const SheetWalk& walk = GetParam();
+  ormidexhost::HostOptions options;
+  options.frame = walk.frame;
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>(walk.name);
+  ASSERT_NE(nullptr, f) << log();
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  const int before = Stored(walk.plate);
+
+  // The search menu's "Rendszám szerint" runs this action.
+  auto* byPlate = f->findChild<vcl::TAction*>("aRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, walk.plate)) << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  if (walk.proof) {
+    Pick(combo("cbAgenda"), "B0501231000126");
+    PickFirst(combo("cbVerifNum"), "sheet");
+  }
+  PickFirst(combo("cbAdmin"), "clerk");
+  if (combo("cbCause") != nullptr) PickFirst(combo("cbCause"), "cause");
+  Keys(f->findChild<QWidget*>("meSheetNum"), "12345678");
+  if (QWidget* old = f->findChild<QWidget*>("meOldNum")) Keys(old, "B000000001");
+  Keys(f->findChild<QWidget*>("meKm"), "120000");
+  auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
+  ASSERT_NE(nullptr, grid);
+  ASSERT_GT(grid->RowCount(), 2) << log();
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    if (grid->DisabledCell(2, r)) continue;
+    grid->setFocus();
+    ASSERT_TRUE(grid->FocusCell(2, r)) << r;
+    QTest::keyClick(grid, Qt::Key_1);
+    QTest::keyClick(grid->InplaceEditor() != nullptr ? static_cast<QWidget*>(grid->InplaceEditor()) : grid, Qt::Key_Return);
+  }
+  grid->FocusCell(1, 1);
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+
+  PreviewCloser printouts(station.DataDir());
+  auto* save = f->findChild<QToolButton*>("tbSavePrint");
+  ASSERT_NE(nullptr, save);
+  ASSERT_TRUE(save->isEnabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan menteni kívánja a tanúsítványt?"}, TakeBoxes()) << log();
+  EXPECT_EQ(before + 1, Stored(walk.plate));
+  ASSERT_FALSE(printouts.texts.empty()) << "the printout is previewed";
+  for (const std::string& expected : {std::string(walk.plate), std::string(walk.model)})
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
+  // The validity as offered: the day after the server's.
+  const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyy.MM.dd.").toStdString();
+  if (walk.offersValidity) {
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
+  }
+  EXPECT_TRUE(window->close()) << log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SheetFrameWalk,
+                         ::testing::Values(SheetWalk{5, "frmIglapPot", true, "ABC123", "S\xc3\xb3lyom", true},
+                                           SheetWalk{6, "frmPlakettPot", false, "ABC123", "S\xc3\xb3lyom", true},
+                                           SheetWalk{7, "frmElsoForg", true, "GHI789", "T\xc3\xbcnd\xc3\xa9r", false}),
+                         [](const ::testing::TestParamInfo<SheetWalk>& info) { return std::string(info.param.name); });
+
+// The frame 8 walk: "Gépjármű keresés" finds KET505 (its kind chosen with it), the clerk, the
+// odometer, the data source, the visual checks, both ignition modes, the idle speed and CO typed in
+// "Eredmény", "Ellenőrzés", "Megfelelt mérés mentése" and "Igen": the test closed as passed.
+TEST_F(HostWalk, TheTwoStrokeTestClosesAsPassed) {
+  ormidexhost::HostOptions options;
+  options.frame = 8;
+  auto window = Host(options);
+  ASSERT_NE(nullptr, window);
+  const auto log = [&] { return Log(*window); };
+  ASSERT_TRUE(window->Start()) << log();
+  QWidget* f = window->Panel()->findChild<QWidget*>("frmTwoStroke");
+  ASSERT_NE(nullptr, f) << log();
+  const auto combo = [&](const char* name) { return f->findChild<vcl::TComboBox*>(name); };
+  auto* byPlate = f->findChild<vcl::TAction*>("aRegNum");
+  ASSERT_NE(nullptr, byPlate);
+  ASSERT_TRUE(SearchByKeys([&] { byPlate->Execute(); }, "KET505")) << "no search dialog";
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  Choose(combo("cbTanAdo"), 0);
+  auto* odometer = f->findChild<QWidget*>("meGjKmSzamlalo");
+  ASSERT_NE(nullptr, odometer);
+  odometer->setFocus();
+  QTest::keyClicks(odometer, "23456");
+  Choose(combo("cbDbAzon"), 0);
+  auto* checks = f->findChild<vcl::TListView*>("lvSzubjektiv");
+  ASSERT_NE(nullptr, checks);
+  checks->setFocus();
+  for (int i = 0; i < checks->ItemCount(); ++i) {
+    checks->SetItemIndex(i);
+    for (int n = 0; n < 3 && checks->ItemStateIndex(i) == 1; ++n) QTest::keyClick(checks, Qt::Key_Space);
+  }
+  auto* pages = f->findChild<QTabWidget*>("PageControl1");
+  ASSERT_NE(nullptr, pages);
+  QWidget* measuring = f->findChild<QWidget*>("tsMuszer");
+  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(measuring))) << "every check passed";
+  pages->setCurrentWidget(measuring);
+  Choose(combo("cbVakuum"), 0);
+  Choose(combo("cbFHP"), 0);
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* grid = f->findChild<vcl::TStringGrid*>("qelsgAlap");
+  ASSERT_NE(nullptr, grid);
+  const auto type = [&](int col, int row, const char* text) {
+    grid->SetCol(col);
+    grid->SetRow(row);
+    grid->setFocus();
+    QTest::keyClick(grid, text[0]);
+    QTest::keyClicks(QApplication::focusWidget(), text + 1);
+  };
+  type(2, 1, "1200");
+  type(2, 2, "0,5");
+  grid->SetRow(3);
+  QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
+  auto* close = f->findChild<vcl::TAction*>("aClose");
+  ASSERT_NE(nullptr, close);
+  close->Update();
+  ASSERT_TRUE(close->Enabled()) << log();
+  Boxes().Script({vcl::IDYES});
+  QTest::mouseClick(f->findChild<QToolButton*>("tbClose"), Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, TakeBoxes());
+  EXPECT_EQ(std::vector<std::string>{"1|00000000000000000000001"},
+            station.Rows("SELECT MTT_STATUS, MTT_RESULT FROM \"NOXKNAPLO$MUSZER_TANUSITVANY\" WHERE GJ_ID || '' = "
+                         "(SELECT GJ_ID FROM \"NOXKNAPLO$GEPJARMU\" WHERE GJ_RENDSZAM || '' = 'KET505')"));
+  EXPECT_TRUE(window->close()) << log();
+}
+
+// Every number an example script writes is written as a measuring program on the station writes
+// it: with the decimal comma.
+TEST(HostExamples, NumbersUseTheDecimalComma) {
+  const std::regex pointNumber(R"(^[+-]?\d+\.\d+$)");
+  for (const auto& entry : std::filesystem::directory_iterator(walks::WalkStation::Source("Ormidex/Host/examples"))) {
+    ormidexhost::HostScript script;
+    ormidexhost::ScriptError error;
+    ASSERT_TRUE(ormidexhost::LoadScript(entry.path().string(), script, error)) << error.Text();
+    std::ifstream in(entry.path());
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      std::istringstream words(line);
+      std::string word;
+      if (!(words >> word) || word != "set") continue;
+      std::string field, value;
+      words >> field >> value;
+      EXPECT_FALSE(std::regex_match(value, pointNumber)) << entry.path().filename() << ":" << number << ": " << line;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// The walks' station and tools.
+#include "WalkStation.h"
+
+#include <sqlite3.h>
+
+#include "RunTool.h"
+#include "Win/DataFolder.h"
+
+namespace walks {
+
+WalkStation::WalkStation() : DemoFolder(demotest::kPassword) {
+  win::ResetDataFolder();
+  outcome_ = FirstStart::Run(FirstStart::Sources{App("qeldb-create"), App("demo")});
+}
+
+bool WalkStation::Sql(const std::string& statement) const {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(Station().c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+std::vector<std::string> WalkStation::Rows(const std::string& query) const {
+  std::vector<std::string> rows;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_open(Station().c_str(), &db) == SQLITE_OK && sqlite3_prepare_v2(db, query.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        if (i > 0) row += '|';
+        if (const unsigned char* text = sqlite3_column_text(st, i)) row += reinterpret_cast<const char*>(text);
+      }
+      rows.push_back(row);
+    }
+  } else {
+    rows.push_back(std::string("<") + sqlite3_errmsg(db) + ">");
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return rows;
+}
+
+int RunApp(const std::string& tool, const std::vector<std::string>& args, std::string& out) {
+  return qeltest::RunCapturing(WalkStation::App(tool), args, out);
+}
+
+}  // namespace walks
