@@ -146,7 +146,9 @@ TEST_F(OrmidexBinding, TheWindowExportsAnswerAHostWithoutAQtApplication) {
     ASSERT_TRUE(std::getline(lines, got)) << out;
     got += "\n";
     EXPECT_TRUE(got.starts_with(line)) << got;
-    if (got.find(" 4 ") != std::string::npos) EXPECT_NE(std::string::npos, got.find("QApplication")) << got;
+    if (got.find(" 4 ") != std::string::npos) {
+      EXPECT_NE(std::string::npos, got.find("QApplication")) << got;
+    }
   }
 }
 

@@ -22,7 +22,7 @@ std::string Example(const std::string& name) {
 
 // Every "<name" and "</name" of the text as `to`.
 std::string Renamed(std::string text, const std::string& from, const std::string& to) {
-  for (const std::string tag : {"<" + from, "</" + from}) {
+  for (const std::string& tag : {"<" + from, "</" + from}) {
     const std::string with = tag[1] == '/' ? "</" + to : "<" + to;
     for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + with.size()))
       text.replace(at, tag.size(), with);

@@ -194,8 +194,11 @@ TEST_F(CloseFaults, AWorkplaceKilledAtEachWriteOfACloseOrADropLeavesAllOrNothing
     };
     loop.check = [&](bool completed, int killedAt) {
       EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
-      if (!completed) EXPECT_EQ(before, Fingerprint()) << "killed at write " << killedAt;
-      else EXPECT_NE(before, Fingerprint());
+      if (completed) {
+        EXPECT_NE(before, Fingerprint()) << "the close is stored";
+      } else {
+        EXPECT_EQ(before, Fingerprint()) << "killed at write " << killedAt;
+      }
     };
     const int writes = loop.Run();
     EXPECT_LT(0, writes);

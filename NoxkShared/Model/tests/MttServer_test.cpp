@@ -126,7 +126,9 @@ TEST(MttServer, AWorkplaceMachineKilledAtEachWriteOfACloseLeavesAllOrNothing) {
   loop.check = [&](bool completed, int killedAt) {
     EXPECT_FALSE(open.empty());
     EXPECT_EQ(completed, !closed().empty()) << "killed at write " << killedAt;
-    if (completed) EXPECT_EQ(open, closed());
+    if (completed) {
+      EXPECT_EQ(open, closed());
+    }
   };
   const int writes = loop.Run();
   EXPECT_LT(0, writes);
