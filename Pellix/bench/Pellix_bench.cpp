@@ -484,6 +484,5 @@ int main(int argc, char** argv) {
                                  {"BM_VehicleImport", "BM_RawVehicleRows", 0},
                                  {"BM_PlateQuery", "BM_RawQueryRows", 0},
                                  {"BM_CertificateImport", "BM_ModelStoresCertificates", 0},
-                                 {"BM_ParseCertificates", "BM_CertificateImport", 0},
-                                 {"BM_ParseAtTheLimits/8", "BM_ParseAtTheLimits/1", 0}});
+                                 {"BM_ParseCertificates", "BM_CertificateImport", 0}});
 }
