@@ -3,13 +3,18 @@
 #include "Jarmu2xml.h"
 
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/TransService.hpp>
 #include <xercesc/util/XMLException.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <map>
+#include <new>
+#include <stdexcept>
+#include <vector>
 #include <strings.h>
 
 #include "D2MUtil.h"
@@ -112,35 +117,163 @@ std::string RowText(RdmTable& table, const char* name) { return static_cast<std:
 
 }  // namespace
 
-// One answer under construction: the frame's root and its attributes.
-struct PellixReader::Document {
-  struct Release {
-    void operator()(DOMDocument* d) const { d->release(); }
-  };
-  std::unique_ptr<DOMDocument, Release> dom;
-  DOMElement* root = nullptr;
+namespace {
 
-  // Null without the core implementation.
+// How one byte of the system's Windows-1250 text is written in an attribute of an answer, as the
+// DOM serializer wrote it into ISO-8859-2: a byte of that code page, an escape or a character
+// reference; `refused` for a control character that XML cannot carry.
+struct AnswerByte {
+  std::string text;
+  bool refused = false;
+};
+
+const std::array<AnswerByte, 256>& AnswerBytes() {
+  static const std::array<AnswerByte, 256> table = [] {
+    std::array<AnswerByte, 256> bytes{};
+    XMLTransService::Codes result = XMLTransService::Ok;
+    std::unique_ptr<XMLTranscoder> target(
+        XMLPlatformUtils::fgTransService->makeNewTranscoderFor(u"iso-8859-2", result, 16));
+    if (target == nullptr) throw std::runtime_error("no ISO-8859-2 transcoder");
+    for (int b = 1; b < 256; ++b) {
+      AnswerByte& out = bytes[static_cast<size_t>(b)];
+      const std::u16string wide = PellixWide(std::string(1, static_cast<char>(b)));
+      const char16_t c = wide.empty() ? u'?' : wide[0];
+      char reference[16];
+      if (c == u'&') out.text = "&amp;";
+      else if (c == u'<') out.text = "&lt;";
+      else if (c == u'"') out.text = "&quot;";
+      else if (c == u'\t' || c == u'\n' || c == u'\r') {
+        std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+        out.text = reference;
+      } else if (c < 0x20) {
+        out.refused = true;
+      } else if (target->canTranscodeTo(c)) {
+        XMLByte written = 0;
+        XMLSize_t eaten = 0;
+        target->transcodeTo(&c, 1, &written, 1, eaten, XMLTranscoder::UnRep_Throw);
+        out.text.assign(1, static_cast<char>(written));
+      } else {
+        std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+        out.text = reference;
+      }
+    }
+    return bytes;
+  }();
+  return table;
+}
+
+}  // namespace
+
+namespace pellix_answer {
+
+// One answer written straight into its text in one pass, byte for byte as the DOM serializer
+// wrote the same tree (pretty printed, ISO-8859-2): the declaration; each element on a line of
+// its own, two blanks deeper per level and a blank line around the root's children; attributes
+// sorted by name, a second setting of one replacing its value; an element without children
+// closed in its start tag. An element is added under the last one open or one of its ancestors,
+// and takes its attributes before anything is added after it.
+class Writer;
+
+// An element of the answer: its writer and its depth (0 for the root).
+struct Element {
+  Writer* writer;
+  size_t depth;
+  void Set(const char* name, const std::string& value) const;
+};
+
+class Writer {
+public:
+  void Start(const char* rootName) {
+    text = "<?xml version=\"1.0\" encoding=\"iso-8859-2\" standalone=\"no\" ?>";
+    open.assign(1, Open{rootName, {}, false, false});
+  }
+  Element Root() { return Element{this, 0}; }
+  Element Add(Element parent, const char* name) {
+    if (parent.depth >= open.size()) throw std::logic_error("no such element open");
+    while (open.size() > parent.depth + 1) Close();
+    Open& at = open.back();
+    if (!at.started) StartTag(open.size() - 1, false);
+    at.hasChildren = true;
+    open.push_back(Open{name, {}, false, false});
+    return Element{this, open.size() - 1};
+  }
+  void Set(size_t depth, const char* name, const std::string& value) {
+    if (depth + 1 != open.size() || open.back().started) throw std::logic_error("attribute after the element's content");
+    // The tree held the text up to its first zero byte.
+    open.back().attributes[name] = value.substr(0, value.find('\0'));
+  }
+  // The whole text, or false when a value held a character XML cannot carry.
+  bool Finish(std::string& out) {
+    while (!open.empty()) Close();
+    if (refused) return false;
+    text += '\n';
+    out.swap(text);
+    return true;
+  }
+
+private:
+  struct Open {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    bool started;
+    bool hasChildren;
+  };
+
+  void StartTag(size_t depth, bool empty) {
+    Open& e = open[depth];
+    text += depth == 1 ? "\n\n" : "\n";
+    text.append(2 * depth, ' ');
+    text += '<';
+    text += e.name;
+    const std::array<AnswerByte, 256>& bytes = AnswerBytes();
+    for (const auto& [name, value] : e.attributes) {
+      text += ' ';
+      text += name;
+      text += "=\"";
+      for (const char c : value) {
+        const AnswerByte& b = bytes[static_cast<unsigned char>(c)];
+        refused = refused || b.refused;
+        text += b.text;
+      }
+      text += '"';
+    }
+    text += empty ? "/>" : ">";
+    e.started = true;
+  }
+  void Close() {
+    const size_t depth = open.size() - 1;
+    if (!open.back().started) {
+      StartTag(depth, true);
+    } else {
+      text += depth == 0 ? "\n\n" : "\n";
+      text.append(2 * depth, ' ');
+      text += "</" + open.back().name + ">";
+    }
+    open.pop_back();
+  }
+
+  std::string text;
+  std::vector<Open> open;
+  bool refused = false;
+};
+
+void Element::Set(const char* name, const std::string& value) const { writer->Set(depth, name, value); }
+
+}  // namespace pellix_answer
+
+// One answer under construction, its root's attributes set.
+struct PellixReader::Document : pellix_answer::Writer {
   static std::unique_ptr<Document> Begin(const char* rootName, int code, const char* text, const std::string& location) {
-    DOMImplementation* core = DOMImplementationRegistry::getDOMImplementation(u"Core");
-    if (core == nullptr) return nullptr;
     auto d = std::make_unique<Document>();
-    d->dom.reset(core->createDocument(nullptr, ReaderWide(rootName).c_str(), nullptr));
-    d->root = d->dom->getDocumentElement();
-    d->root->setAttribute(u"result_code", ReaderWide(std::to_string(code)).c_str());
-    d->root->setAttribute(u"result_text", ReaderWide(text ? text : "").c_str());
-    d->root->setAttributeNS(u"http://www.w3.org/2000/xmlns/", u"xmlns:xsi", ReaderWide(kReaderXsi).c_str());
-    d->root->setAttributeNS(ReaderWide(kReaderXsi).c_str(), u"xsi:noNamespaceSchemaLocation", ReaderWide(location).c_str());
+    d->Start(rootName);
+    d->root = d->Root();
+    d->root.Set("result_code", std::to_string(code));
+    d->root.Set("result_text", text ? text : "");
+    d->root.Set("xmlns:xsi", kReaderXsi);
+    d->root.Set("xsi:noNamespaceSchemaLocation", location);
     return d;
   }
-  DOMElement* Add(DOMElement* parent, const char16_t* name) {
-    DOMElement* e = dom->createElement(name);
-    parent->appendChild(e);
-    return e;
-  }
-  static void Set(DOMElement* e, const char* name, const std::string& value) {
-    e->setAttribute(ReaderWide(name).c_str(), ReaderWide(value).c_str());
-  }
+  pellix_answer::Element root{nullptr, 0};
 };
 
 PellixReader::PellixReader() = default;
@@ -248,14 +381,12 @@ int PellixReader::Finish(Document& document, char** answer) {
   try {
     // The earlier answer stays whole until this one is complete.
     std::string text;
-    if (const int rc = PellixSerialize(*document.dom, text); rc != 0) return rc;
+    if (!document.Finish(text)) return PELLIX_DOCUMENT_NOT_MADE;
     answerText.assign(text);
     if (answer) *answer = answerText.data();
     return PELLIX_OK;
-  } catch (const OutOfMemoryException&) {
+  } catch (const std::bad_alloc&) {
     return PELLIX_OUT_OF_MEMORY;
-  } catch (const DOMException&) {
-    return PELLIX_DOCUMENT_NOT_MADE;
   }
 }
 
@@ -351,13 +482,11 @@ namespace {
 
 // The owner and the vehicle of one row; the office form leaves empty codes out and writes the
 // owner kind as a letter.
-void WriteOwner(PellixReader& reader, DOMElement* owner, RdmView& view, bool office) {
+void WriteOwner(PellixReader& reader, pellix_answer::Element owner, RdmView& view, bool office) {
   (void)reader;
   RdmTable& address = *view["cimek"];
   RdmTable& client = *view["ugyfel"];
-  const auto set = [&](const char* name, const std::string& value) {
-    owner->setAttribute(PellixWide(name).c_str(), PellixWide(value).c_str());
-  };
+  const auto set = [&](const char* name, const std::string& value) { owner.Set(name, value); };
   set("iranyitoszam", RowText(address, "CIM_IRSZAM"));
   set("helyseg", RowText(address, "CIM_TELEPULES"));
   set("kozterulet", RowText(address, "CIM_KOZTER"));
@@ -367,12 +496,10 @@ void WriteOwner(PellixReader& reader, DOMElement* owner, RdmView& view, bool off
   set("jogi_magan", office ? (privatePerson ? "M" : "J") : (privatePerson ? "MAGAN" : "JOGI"));
 }
 
-void WriteVehicle(PellixReader& reader, DOMElement* vehicle, RdmView& view, bool office) {
+void WriteVehicle(PellixReader& reader, pellix_answer::Element vehicle, RdmView& view, bool office) {
   RdmTable& car = *view["gepjarmu"];
   RdmTable& mixture = *view["motorkiv_keverek"];
-  const auto set = [&](const char* name, const std::string& value) {
-    vehicle->setAttribute(PellixWide(name).c_str(), PellixWide(value).c_str());
-  };
+  const auto set = [&](const char* name, const std::string& value) { vehicle.Set(name, value); };
   const std::string mixtureCode = RowText(mixture, "MKK_KOD");
   if (!office || !mixtureCode.empty()) set("motorkivitel", mixtureCode);
   for (const auto& [name, field] : {std::pair{"jarmufajta", "GJF_ID"}, std::pair{"hajtoanyag", "HA_ID"},
@@ -408,7 +535,7 @@ void WriteVehicle(PellixReader& reader, DOMElement* vehicle, RdmView& view, bool
 
 }  // namespace
 
-void PellixReader::WriteReferenceBlock(Document& document, DOMElement* vehicle) {
+void PellixReader::WriteReferenceBlock(Document& document, pellix_answer::Element vehicle) {
   RdmTable& car = *vehicles["gepjarmu"];
   if (car["KDB_ID"] == std::string())
     throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
@@ -428,60 +555,54 @@ void PellixReader::WriteReferenceBlock(Document& document, DOMElement* vehicle) 
   if (!petrol && !(fuelSheets["IGT_ID"] == std::string("00000000000000000000002")))
     throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
                       StrVector("Ismeretlen igazolólap típus!"));
-  DOMElement* block = document.Add(vehicle, petrol ? u"benzines_referencia_adatok" : u"dizel_referencia_adatok");
-  Document::Set(block, "db_id", "AUTODATA");
+  const pellix_answer::Element block =
+      document.Add(vehicle, petrol ? "benzines_referencia_adatok" : "dizel_referencia_adatok");
+  block.Set("db_id", "AUTODATA");
   for (const AutoDataSt& line : lines) {
     std::string value = line.SDataLine.empty() ? line.DataLine : line.SDataLine;
     for (char& c : value)
       if (c == ',') c = '.';
     const char* name = petrol ? LimitName(kPetrolLimits, line.NameCode) : LimitName(kDieselLimits, line.NameCode);
-    if (name != nullptr && !value.empty()) Document::Set(block, name, value);
+    if (name != nullptr && !value.empty()) block.Set(name, value);
   }
 }
 
 int PellixReader::WriteVehicles(int code, const char* text, char** answer) {
   try {
     std::unique_ptr<Document> document = Document::Begin("jarmuvek", code, text, schemaPrefix + "jarmu.xsd");
-    if (!document) return PELLIX_NO_DOM;
     if (code == PELLIX_OK) {
       while (vehicles.Next()) {
-        DOMElement* vehicle = document->Add(document->root, u"gepjarmu");
-        WriteOwner(*this, document->Add(vehicle, u"tulajdonos"), vehicles, false);
-        WriteVehicle(*this, document->Add(vehicle, u"jarmu"), vehicles, false);
+        const pellix_answer::Element vehicle = document->Add(document->root, "gepjarmu");
+        WriteOwner(*this, document->Add(vehicle, "tulajdonos"), vehicles, false);
+        WriteVehicle(*this, document->Add(vehicle, "jarmu"), vehicles, false);
         WriteReferenceBlock(*document, vehicle);
       }
     }
     return Finish(*document, answer);
-  } catch (const OutOfMemoryException&) {
+  } catch (const std::bad_alloc&) {
     return PELLIX_OUT_OF_MEMORY;
-  } catch (const DOMException&) {
-    return PELLIX_DOCUMENT_NOT_MADE;
   }
 }
 
 int PellixReader::WriteVehiclesOffice(RdmView& view, int code, const char* text, char** answer) {
   try {
     std::unique_ptr<Document> document = Document::Begin("jarmuvek", code, text, schemaPrefix + "tarnoffice.xsd");
-    if (!document) return PELLIX_NO_DOM;
     if (code == PELLIX_OK) {
       while (view.Next()) {
-        DOMElement* vehicle = document->Add(document->root, u"gepjarmu");
-        WriteOwner(*this, document->Add(vehicle, u"tulajdonos"), view, true);
-        WriteVehicle(*this, document->Add(vehicle, u"jarmu"), view, true);
+        const pellix_answer::Element vehicle = document->Add(document->root, "gepjarmu");
+        WriteOwner(*this, document->Add(vehicle, "tulajdonos"), view, true);
+        WriteVehicle(*this, document->Add(vehicle, "jarmu"), view, true);
       }
     }
     return Finish(*document, answer);
-  } catch (const OutOfMemoryException&) {
+  } catch (const std::bad_alloc&) {
     return PELLIX_OUT_OF_MEMORY;
-  } catch (const DOMException&) {
-    return PELLIX_DOCUMENT_NOT_MADE;
   }
 }
 
 int PellixReader::WriteEmptyCertificates(int code, const char* text, char** answer) {
   try {
     std::unique_ptr<Document> document = Document::Begin("tanusitvanyok", code, text, schemaPrefix + "tanus_head.xsd");
-    if (!document) return PELLIX_NO_DOM;
     const int rc = Finish(*document, answer);
     return rc == PELLIX_OK ? rc : PELLIX_UNHANDLED;
   } catch (...) {
@@ -508,7 +629,6 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
     const int code = certificates.Select(key, 5) ? PELLIX_OK : PELLIX_NO_DATA;
     std::unique_ptr<Document> document =
         Document::Begin("tanusitvanyok", code, PellixCodeText(code), schemaPrefix + "tanus_head.xsd");
-    if (!document) return PELLIX_NO_DOM;
     RdmTable& stock = *certificates["keszlet_leiro"];
     RdmTable& log = *certificates["naplo"];
     // A selection that found nothing leaves the view on its earlier rows.
@@ -520,14 +640,14 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
       if (stock["KEL_MENNYI"] == 0.0 && former.empty())
         throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteCertificates", __LINE__),
                           StrVector("Igazolólap készlet eltérés!"));
-      DOMElement* item = document->Add(document->root, u"tanusitvany");
-      Document::Set(item, "kiallitas_datuma", FormatDate(static_cast<long>(certificate["TAN_KIALLITAS"])));
-      Document::Set(item, "ervenyes", FormatDate(static_cast<long>(certificate["TAN_ERVENYES"])));
-      Document::Set(item, "tanusitvanyado", RowText(certificate, "TAN_TANADO"));
-      Document::Set(item, "ugyintezo", RowText(certificate, "TAN_UGYINTEZO"));
-      Document::Set(item, "igazololap_szam", former.empty() ? RowText(stock, "KEL_EGYAZON") : former);
-      Document::Set(item, "eredmeny", strcasecmp(StripLeadingZeros(RowText(certificate, "MIN_ID")), "3") == 0 ? "false" : "true");
-      Document::Set(item, "naploszam", RowText(log, "NAP_SZAM"));
+      const pellix_answer::Element item = document->Add(document->root, "tanusitvany");
+      item.Set("kiallitas_datuma", FormatDate(static_cast<long>(certificate["TAN_KIALLITAS"])));
+      item.Set("ervenyes", FormatDate(static_cast<long>(certificate["TAN_ERVENYES"])));
+      item.Set("tanusitvanyado", RowText(certificate, "TAN_TANADO"));
+      item.Set("ugyintezo", RowText(certificate, "TAN_UGYINTEZO"));
+      item.Set("igazololap_szam", former.empty() ? RowText(stock, "KEL_EGYAZON") : former);
+      item.Set("eredmeny", strcasecmp(StripLeadingZeros(RowText(certificate, "MIN_ID")), "3") == 0 ? "false" : "true");
+      item.Set("naploszam", RowText(log, "NAP_SZAM"));
     }
     return Finish(*document, answer);
   } catch (const QelExceptBase& e) {

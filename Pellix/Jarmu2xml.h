@@ -3,9 +3,6 @@
 // document that carries its code and text in its root, also for every refusal.
 #pragma once
 
-#include <xercesc/dom/DOMDocument.hpp>
-#include <xercesc/dom/DOMElement.hpp>
-
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -16,6 +13,10 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmView.h"
+
+namespace pellix_answer {
+struct Element;
+}
 
 class PellixReader {
 public:
@@ -69,8 +70,8 @@ private:
   struct Document;
   // Answers the failure of a query with a vehicles document.
   int AnswerFailure(int code, const std::string& text, char** answer);
-  void WriteReferenceBlock(Document& document, xercesc::DOMElement* vehicle);
-  // Serialises into the answer text; 0, or 11 or 14 with the answer pointer untouched.
+  void WriteReferenceBlock(Document& document, pellix_answer::Element vehicle);
+  // Completes the answer text; 0, or 11 or 14 with the answer pointer untouched.
   int Finish(Document& document, char** answer);
 
   RdmView certificates;

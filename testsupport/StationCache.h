@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -76,10 +77,15 @@ inline bool CopyStation(const std::filesystem::path& from, const std::string& st
 }  // namespace station_cache
 
 // Makes `station` (a file that does not exist yet) as `tool` would with `station` as its only
-// argument. The first call for a tool and its settings makes the copy beside the tool.
+// argument. The first call for a tool and its settings makes the copy beside the tool (or in
+// QEL_STATION_CACHE).
 inline bool CreateStation(const std::string& tool, const std::string& station) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::path(tool).parent_path() / ".station-cache";
+  // QEL_STATION_CACHE names another folder for the copies: an empty one gives a run that makes
+  // every station afresh, as on a machine where nothing ran before.
+  const char* elsewhere = std::getenv("QEL_STATION_CACHE");
+  const fs::path root = elsewhere != nullptr && *elsewhere != 0 ? fs::path(elsewhere)
+                                                                 : fs::path(tool).parent_path() / ".station-cache";
   const fs::path ready = root / station_cache::Key(tool);
   std::error_code ec;
   if (fs::exists(ready / "station.db", ec)) return station_cache::CopyStation(ready, station);

@@ -3,6 +3,7 @@
 // grid's index of what those walks found.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -71,7 +73,8 @@ auto FindRow(Slots& slots, int row) -> decltype(&slots.begin()->second) {
 // its answer is asked in a generation; the same walk again would find the same and create nothing.
 // Answers are shared, so one held by a caller outlives an index that a change of the map dropped.
 enum class Walk {
-  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt
+  RowCount, ColCount, Types, Cells, TypedCells, Edits, Masks, Captions, Writes, FieldRows, TypeHidden, TypeGroup, ColumnAt,
+  ShownTypes, ShownCells, ShownTypedCells
 };
 
 // Every place holding a cell field's value, in map order (the types' CELLAMEZOK_ADATAI).
@@ -89,6 +92,31 @@ struct TypeIds {
 
 struct EvaluationPlan;
 
+// The types whose CELLAMEZOK lists a cell field, in map order with their places among the types;
+// the place of the first type without a CELLAMEZOK, up to which a walk by field creates nothing;
+// and the number of categories it was found among (a new one makes it stale).
+struct CellHolderTypes {
+  std::unordered_map<std::string, std::vector<std::pair<size_t, const ModelKeys*>>> byField;
+  size_t firstWithoutCells = SIZE_MAX;
+  size_t categories = 0;
+};
+
+// Where a walk over the types by measurement type id stops and what it would create on its way:
+// per id the place of its first type shown (LATHATO "1") and of its first type without a
+// LATHATO; the place of the first type without an MTIP_ID; the number of categories it was found
+// among (a new one makes it stale).
+struct ShownTypeIds {
+  struct Places {
+    size_t firstShown = SIZE_MAX;
+    size_t firstWithoutShown = SIZE_MAX;
+  };
+  std::unordered_map<std::string, Places> byId;
+  size_t firstWithoutId = SIZE_MAX;
+  size_t categories = 0;
+};
+
+struct PrintTable;
+
 // One key's subkeys hashed by name, pointing at the map's own entries.
 using SubkeyView = std::unordered_map<std::string_view, const std::string*>;
 
@@ -104,6 +132,13 @@ struct Index {
   std::shared_ptr<const std::unordered_map<std::string, std::string>> eidTexts;
   std::shared_ptr<const std::unordered_map<std::string, int>> typeCodes;
   std::shared_ptr<EvaluationPlan> evaluation;
+  std::shared_ptr<const CellHolderTypes> holderTypes;
+  // Field look-ups the holder types answered without a walk: a field's column id and group.
+  std::unordered_map<std::string, std::string> fieldColumns;
+  std::unordered_map<std::string, std::string> fieldGroups;
+  std::shared_ptr<const ShownTypeIds> shownTypes;
+  // The print tables by group, read once per generation.
+  std::unordered_map<std::string, std::shared_ptr<const PrintTable>> printTables;
 };
 
 // A field's type code as its text holds it: leading digits after an optional sign, 0 when none.
@@ -139,6 +174,33 @@ std::shared_ptr<const T> Indexed(ModelMap& map, Walk walk, const std::string& gr
   }
   map.Derived<Index>().answers[key] = made;
   return made;
+}
+
+// FindRow through an index of the rows `slots` shows (the answer of a walk for the group and
+// column, kept under `walk`) while the generation stands: each shown slot's row follows from the
+// hidden ones before it, so one pass finds them all.
+template <class Slot>
+const Slot* FindShownRow(ModelMap& map, Walk walk, const std::string& group, int column,
+                         const std::shared_ptr<const std::map<int, Slot>>& slots, int row) {
+  if (!IndexEnabled()) return FindRow(*slots, row);
+  struct Rows {
+    std::shared_ptr<const std::map<int, Slot>> slots;
+    std::unordered_map<long long, const Slot*> byRow;
+  };
+  const auto rows = Indexed<Rows>(map, walk, group, column, [&] {
+    Rows shown{slots, {}};
+    long long hidden = 0;
+    for (const auto& [position, slot] : *slots) {
+      if (slot.shown != "1") {
+        ++hidden;
+        continue;
+      }
+      shown.byRow.emplace(position - hidden, &slot);
+    }
+    return shown;
+  });
+  const auto found = rows->byRow.find(row);
+  return found == rows->byRow.end() ? nullptr : found->second;
 }
 
 // The holders of every cell field, found in one walk over the types (which creates an empty
@@ -188,6 +250,67 @@ inline std::shared_ptr<const FieldTypes> CellFieldTypes(const ModelMap& constMap
   auto made = std::make_shared<const FieldTypes>(walk());
   map.Derived<Index>().fieldTypes = made;
   return made;
+}
+
+// The types holding each cell field, found by finding access only; null when the walks are asked
+// for. A walk that had to create what the index lacks forgets it, so the next one sees the new
+// entries.
+inline const CellHolderTypes* CellFieldHolderTypes(const ModelMap& constMap, ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  std::shared_ptr<const CellHolderTypes>& known = map.Derived<Index>().holderTypes;
+  if (known && known->categories == constMap.Categories().size()) return known.get();
+  auto made = std::make_shared<CellHolderTypes>();
+  size_t place = 0;
+  for (const auto& [key, keys] : constMap.Categories()) {
+    if (QelTanusBase::IsCategory(key)) continue;
+    const auto cells = keys.find("CELLAMEZOK");
+    if (cells == keys.end()) {
+      if (made->firstWithoutCells == SIZE_MAX) made->firstWithoutCells = place;
+    } else {
+      for (const auto& [field, cell] : cells->second) made->byField[field].emplace_back(place, &keys);
+    }
+    ++place;
+  }
+  made->categories = constMap.Categories().size();
+  known = std::move(made);
+  return known.get();
+}
+// The places of the types by id, found by finding access only; null when the walks are asked for.
+inline const ShownTypeIds* ShownMeasureTypeIds(const ModelMap& constMap, ModelMap& map) {
+  if (!IndexEnabled()) return nullptr;
+  std::shared_ptr<const ShownTypeIds>& known = map.Derived<Index>().shownTypes;
+  if (!known || known->categories != constMap.Categories().size()) {
+    static const std::string kId = "MTIP_ID", kShown = "LATHATO", kValue = "ERTEK";
+    auto made = std::make_shared<ShownTypeIds>();
+    size_t place = 0;
+    for (const auto& [key, keys] : constMap.Categories()) {
+      if (QelTanusBase::IsCategory(key)) continue;
+      const std::string* id = nullptr;
+      if (const auto k = keys.find(kId); k != keys.end())
+        if (const auto v = k->second.find(kValue); v != k->second.end()) id = &v->second;
+      if (id == nullptr) {
+        made->firstWithoutId = std::min(made->firstWithoutId, place++);
+        continue;
+      }
+      const std::string* shown = nullptr;
+      if (const auto k = keys.find(kShown); k != keys.end())
+        if (const auto v = k->second.find(kValue); v != k->second.end()) shown = &v->second;
+      ShownTypeIds::Places& at = made->byId[*id];
+      if (shown == nullptr) at.firstWithoutShown = std::min(at.firstWithoutShown, place);
+      else if (*shown == "1") at.firstShown = std::min(at.firstShown, place);
+      ++place;
+    }
+    made->categories = constMap.Categories().size();
+    known = std::move(made);
+  }
+  return known.get();
+}
+inline void ForgetShownMeasureTypeIds(ModelMap& map) {
+  if (IndexEnabled()) map.Derived<Index>().shownTypes.reset();
+}
+
+inline void ForgetCellFieldHolderTypes(ModelMap& map) {
+  if (IndexEnabled()) map.Derived<Index>().holderTypes.reset();
 }
 
 // The measurement type ids' first holders, found by finding access only.

@@ -100,11 +100,29 @@ bool NumberPart(const std::string& text, size_t minDigits, size_t maxDigits, int
   return true;
 }
 
-// The working map on the connection; its result is not looked at, the load tells.
-void InitWorkingMap(QelMuszMap& map, DbDescMap* databases) {
-  int (QelMuszMap::*init)(int32_t) = &QelMuszMap::Init;
-  (map.*init)(databases != nullptr ? databases->GetConnection() : 0);
-}
+// The working map of one batch of records on the connection. Its table spaces are opened for the
+// batch's first record only; every record starts from an empty map (the model, the open test, the
+// refusal state and the instruments of the record before are gone), so nothing of one record
+// reaches the next. The binding's result is not looked at, the load tells.
+class WorkingMap {
+public:
+  explicit WorkingMap(DbDescMap* databases) : databases_(databases) {}
+  QelMuszMap& Fresh() {
+    if (opened_) {
+      map_ = QelMuszMap();
+    } else {
+      int (QelMuszMap::*init)(int32_t) = &QelMuszMap::Init;
+      (map_.*init)(databases_ != nullptr ? databases_->GetConnection() : 0);
+      opened_ = true;
+    }
+    return map_;
+  }
+
+private:
+  DbDescMap* databases_;
+  QelMuszMap map_;
+  bool opened_ = false;
+};
 
 void Wipe(std::string& s) {
   std::fill(s.begin(), s.end(), '\0');
@@ -439,8 +457,7 @@ bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err
     *err = bindError_;
     return false;
   }
-  DbDescMap* databases = services_.databases ? services_.databases() : nullptr;
-  QelMuszMap map;
+  WorkingMap working(services_.databases ? services_.databases() : nullptr);
   bool found = false;
   for (int variant = 0; variant < 3; ++variant) {
     RdmTable& headers = *headers_;
@@ -451,7 +468,7 @@ bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err
       *err = kNotFound;
       return false;
     }
-    InitWorkingMap(map, databases);
+    QelMuszMap& map = working.Fresh();
     if (!map.LoadFromText(text)) {
       *err = kNotFound;
       return false;
@@ -485,8 +502,7 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
       failed = true;
       reason = bindError_;
     }
-    DbDescMap* databases = services_.databases ? services_.databases() : nullptr;
-    QelMuszMap map;
+    WorkingMap working(services_.databases ? services_.databases() : nullptr);
     for (const long id : ids) {
       if (failed) break;
       if (id == 0) continue;
@@ -496,7 +512,7 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
         headers[kVariantFields[variant]] = id;
         if (!headers.Find(kVariantFields[variant])) continue;
         std::string text;
-        InitWorkingMap(map, databases);
+        QelMuszMap& map = working.Fresh();
         if (!ReadStoredRecord(&text) || !map.LoadFromText(text)) {
           failed = true;
           reason = kNotFound;

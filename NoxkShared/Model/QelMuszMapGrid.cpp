@@ -130,8 +130,72 @@ bool QelMuszMap::IsColumnHidden(std::string group, std::string columnId) {
 
 // Reads only; of the entries it may create, a cell's new column position and a group's new
 // column order are part of the layout.
+namespace {
+
+const std::string kCells = "CELLAMEZOK", kColumnPositions = "CELLA_OSZLOP_POZICIOK", kGroupKey = "MERES_TIPUS_CSOPORT",
+                  kGroupId = "AZONOSITO", kColumnOrder = "CSOPORT_OSZLOP_SORREND";
+
+const std::string* FindEntry(const ModelKeys& keys, const std::string& key, const std::string& subkey) {
+  const auto k = keys.find(key);
+  if (k == keys.end()) return nullptr;
+  const auto s = k->second.find(subkey);
+  return s == k->second.end() ? nullptr : &s->second;
+}
+
+// Answers of the field look-ups from the index of the types holding a field, where the walk
+// would create nothing on its way: 1 found, 0 not found, -1 the walk must go.
+int IndexedFieldGroup(QelMuszMap& map, const std::string& field, std::string& group) {
+  const grid::CellHolderTypes* holders = grid::CellFieldHolderTypes(map, map);
+  if (holders == nullptr) return -1;
+  auto& known = map.Derived<grid::Index>().fieldGroups;
+  if (const auto k = known.find(field); k != known.end()) {
+    group = k->second;
+    return 1;
+  }
+  const auto found = holders->byField.find(field);
+  if (found == holders->byField.end()) return holders->firstWithoutCells == SIZE_MAX ? 0 : -1;
+  const auto& [place, keys] = found->second.front();
+  const std::string* id = place < holders->firstWithoutCells ? FindEntry(*keys, kGroupKey, kGroupId) : nullptr;
+  if (id == nullptr) return -1;
+  group = *id;
+  known.emplace(field, group);
+  return 1;
+}
+
+int IndexedFieldColumn(QelMuszMap& map, const std::string& field, std::string& columnId) {
+  const grid::CellHolderTypes* holders = grid::CellFieldHolderTypes(map, map);
+  if (holders == nullptr) return -1;
+  auto& known = map.Derived<grid::Index>().fieldColumns;
+  if (const auto k = known.find(field); k != known.end()) {
+    columnId = k->second;
+    return 1;
+  }
+  const auto found = holders->byField.find(field);
+  if (found != holders->byField.end())
+    for (const auto& [place, keys] : found->second) {
+      if (place >= holders->firstWithoutCells) return -1;
+      const std::string* cell = FindEntry(*keys, kCells, field);
+      const std::string* at = cell ? FindEntry(*keys, kColumnPositions, *cell) : nullptr;
+      const std::string* group = at ? FindEntry(*keys, kGroupKey, kGroupId) : nullptr;
+      const ModelSubkeys* order = group ? std::as_const(map).FindKey(kColumnOrder, *group) : nullptr;
+      if (order == nullptr) return -1;
+      for (const auto& [column, position] : *order)
+        if (position == *at) {
+          columnId = column;
+          known.emplace(field, column);
+          return 1;
+        }
+    }
+  return holders->firstWithoutCells == SIZE_MAX ? 0 : -1;
+}
+
+}  // namespace
+
 bool QelMuszMap::FindFieldColumn(std::string field, std::string& columnId) {
   QuietScope quiet(*this);
+  if (const int indexed = IndexedFieldColumn(*this, field, columnId); indexed >= 0) return indexed == 1;
+  // What the walk creates is new to the index.
+  grid::ForgetCellFieldHolderTypes(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     const std::string* cell = FindSubkey(keys["CELLAMEZOK"], field);
@@ -167,6 +231,15 @@ std::string QelMuszMap::GetRowCaption(std::string group, int row) {
 // Reads only: the empty entries it leaves hold no part of the grid's layout.
 bool QelMuszMap::IsMeasureTypeHidden(std::string mtipId) {
   QuietScope quiet(*this);
+  // The walk stops at the id's first shown type; where it creates nothing before, the index answers.
+  if (const grid::ShownTypeIds* types = grid::ShownMeasureTypeIds(*this, *this); types != nullptr && !mtipId.empty()) {
+    const auto found = types->byId.find(mtipId);
+    const grid::ShownTypeIds::Places at = found == types->byId.end() ? grid::ShownTypeIds::Places{} : found->second;
+    if (types->firstWithoutId > at.firstShown && at.firstWithoutShown > at.firstShown) return false;
+    if (at.firstShown == SIZE_MAX && types->firstWithoutId == SIZE_MAX && at.firstWithoutShown == SIZE_MAX) return true;
+    // The walk creates what the index lacks.
+    grid::ForgetShownMeasureTypeIds(*this);
+  }
   return *grid::Indexed<bool>(*this, grid::Walk::TypeHidden, mtipId, 0, [&] {
     for (auto& [key, keys] : Categories()) {
       if (IsCategory(key)) continue;
@@ -296,6 +369,11 @@ bool QelMuszMap::HasCell(std::string group, std::string mtipId, std::string colu
 
 bool QelMuszMap::FindFieldGroup(std::string field, std::string& group) {
   group.clear();
+  if (const int indexed = IndexedFieldGroup(*this, field, group); indexed >= 0) {
+    Categories();  // the walk's touch of the map
+    return indexed == 1;
+  }
+  grid::ForgetCellFieldHolderTypes(*this);
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (FindSubkey(keys["CELLAMEZOK"], field) == nullptr) continue;

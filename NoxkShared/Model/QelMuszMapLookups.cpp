@@ -11,6 +11,17 @@
 using evalcheck::Entry;
 
 bool QelMuszMap::GetMeasureTypeCaption(std::string mtipId, std::string& caption) {
+  // A type id's first holder answers; a type without an id is one for the empty id only.
+  if (grid::IndexEnabled() && !mtipId.empty()) {
+    const auto ids = grid::MeasureTypeIds(*this, *this);
+    const auto first = ids->first.find(mtipId);
+    if (first == ids->first.end()) return false;
+    const ModelKeys* keys = std::as_const(*this).FindCategory(*first->second.second);
+    if (keys != nullptr) {
+      caption = Entry(*keys, "CAPTION", "ERTEK");
+      return true;
+    }
+  }
   for (const auto& [key, keys] : std::as_const(*this).Categories()) {
     if (IsCategory(key)) continue;
     if (Entry(keys, "MTIP_ID", "ERTEK") != mtipId) continue;

@@ -1,8 +1,13 @@
 // The print tables of a certificate kind (NYOMTATASI_TABLAZAT: print group -> field -> "column,row"):
 // their row count and row queries, the caption of a row and of a column, the hash mark and the
-// value of a cell. Every query walks the table afresh through one reader; the walks find and
-// create nothing of their own, only the services they ask keep their own creating reads.
+// value of a cell. Every query walks the table's entries of its position (read once per generation
+// of the map); the walks find and create nothing of their own, only the services they ask keep
+// their own creating reads.
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
@@ -26,15 +31,96 @@ PrintPosition ReadPosition(const std::string& text) {
   return {true, grid::ReadInt(text.substr(0, comma)), grid::ReadInt(text.substr(comma + 1))};
 }
 
+}  // namespace
+
+// A print group's entries in field-name order with their positions read, and where each
+// position's entries are, read once per generation of the map (only the kind's load writes the
+// print tables). A walk that passes over the entries of other positions without a look at them
+// visits only those of its own position, in the same order.
+namespace grid {
+struct PrintTable {
+  struct Entry {
+    std::string field;
+    PrintPosition at;
+  };
+  bool exists = false;
+  std::vector<Entry> entries;
+  // The row count up to the first entry that stands nowhere, and whether none does.
+  int rowCount = 0;
+  bool complete = true;
+  std::map<std::pair<int, int>, std::vector<size_t>> byCell;  // (column, row)
+  std::map<int, std::vector<size_t>> byRow;
+  std::map<int, std::vector<size_t>> byColumn;
+};
+}  // namespace grid
+
+namespace {
+
+grid::PrintTable ReadPrintTable(const ModelMap& map, const std::string& group) {
+  grid::PrintTable t;
+  const ModelSubkeys* table = map.FindKey("NYOMTATASI_TABLAZAT", group);
+  if (table == nullptr) return t;
+  t.exists = true;
+  t.entries.reserve(table->size());
+  for (const auto& [field, position] : *table) {
+    const size_t i = t.entries.size();
+    t.entries.push_back({field, ReadPosition(position)});
+    const PrintPosition& at = t.entries.back().at;
+    if (!at.placed) {
+      t.complete = false;
+      continue;
+    }
+    if (t.complete && at.row > t.rowCount) t.rowCount = at.row;
+    t.byCell[{at.column, at.row}].push_back(i);
+    t.byRow[at.row].push_back(i);
+    t.byColumn[at.column].push_back(i);
+  }
+  return t;
+}
+
+std::shared_ptr<const grid::PrintTable> PrintTableOf(ModelMap& map, const std::string& group) {
+  if (!grid::IndexEnabled()) return std::make_shared<const grid::PrintTable>(ReadPrintTable(map, group));
+  auto& known = map.Derived<grid::Index>().printTables[group];
+  if (!known) known = std::make_shared<const grid::PrintTable>(ReadPrintTable(map, group));
+  return known;
+}
+
 // The entries of the print group in field-name order, each with its position read; `visit`
 // answers whether to go on. False when the kind has no such print group.
 template <class Visit>
-bool WalkPrintTable(const ModelMap& map, const std::string& group, Visit visit) {
-  const ModelSubkeys* table = map.FindKey("NYOMTATASI_TABLAZAT", group);
-  if (table == nullptr) return false;
-  for (const auto& [field, position] : *table)
-    if (!visit(field, ReadPosition(position))) break;
+bool WalkPrintTable(ModelMap& map, const std::string& group, Visit visit) {
+  const std::shared_ptr<const grid::PrintTable> table = PrintTableOf(map, group);
+  if (!table->exists) return false;
+  for (const grid::PrintTable::Entry& e : table->entries)
+    if (!visit(e.field, e.at)) break;
   return true;
+}
+
+// The same walk over the entries `pick` finds in the table (null: none), for a visit that passes
+// over every other entry.
+template <class Pick, class Visit>
+bool WalkPrintPlaces(ModelMap& map, const std::string& group, Pick pick, Visit visit) {
+  const std::shared_ptr<const grid::PrintTable> table = PrintTableOf(map, group);
+  if (!table->exists) return false;
+  if (const std::vector<size_t>* places = pick(*table))
+    for (const size_t i : *places)
+      if (!visit(table->entries[i].field, table->entries[i].at)) break;
+  return true;
+}
+
+template <class Places, class Key>
+const std::vector<size_t>* PlacesOf(const Places& places, const Key& key) {
+  const auto found = places.find(key);
+  return found == places.end() ? nullptr : &found->second;
+}
+auto AtCell(int column, int row) {
+  return [column, row](const grid::PrintTable& t) { return PlacesOf(t.byCell, std::make_pair(column, row)); };
+}
+auto InRow(int row) {
+  return [row](const grid::PrintTable& t) { return PlacesOf(t.byRow, row); };
+}
+auto InColumn(int column) {
+  return [column](const grid::PrintTable& t) { return PlacesOf(t.byColumn, column); };
 }
 
 const std::string kNone;
@@ -49,8 +135,15 @@ const std::string& Entry(const ModelKeys& keys, const char* key, const char* sub
 
 // The group of each measurement type, in key order, whose cells hold the field.
 template <class Visit>
-void ForEachHolder(const ModelMap& map, const std::string& field, Visit visit) {
-  for (const auto& [key, keys] : map.Categories()) {
+void ForEachHolder(ModelMap& map, const std::string& field, Visit visit) {
+  if (const grid::CellHolderTypes* holders = grid::CellFieldHolderTypes(map, map)) {
+    const auto found = holders->byField.find(field);
+    if (found == holders->byField.end()) return;
+    for (const auto& [place, keys] : found->second)
+      if (!visit(Entry(*keys, "MERES_TIPUS_CSOPORT", "AZONOSITO"))) return;
+    return;
+  }
+  for (const auto& [key, keys] : std::as_const(map).Categories()) {
     if (QelTanusBase::IsCategory(key)) continue;
     const auto cells = keys.find("CELLAMEZOK");
     if (cells == keys.end() || cells->second.count(field) == 0) continue;
@@ -63,20 +156,18 @@ void ForEachHolder(const ModelMap& map, const std::string& field, Visit visit) {
 bool QelMuszMap::GetPrintTableRowCount(std::string group, int& count) {
   count = 0;
   bool complete = true;
-  const bool exists = WalkPrintTable(*this, group, [&](const std::string&, const PrintPosition& at) {
-    // The count so far stays when a position stands nowhere.
-    if (!at.placed) return complete = false;
-    if (at.row > count) count = at.row;
-    return true;
-  });
-  return exists && complete;
+  // The count so far stays when a position stands nowhere.
+  const std::shared_ptr<const grid::PrintTable> table = PrintTableOf(*this, group);
+  count = table->rowCount;
+  complete = table->complete;
+  return table->exists && complete;
 }
 
 bool QelMuszMap::GetPrintTableRowMeasureType(std::string group, int row, std::string& mtipId) {
   QuietScope quiet(*this);
   mtipId.clear();
   bool shown = false;
-  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+  WalkPrintPlaces(*this, group, InRow(row), [&](const std::string& field, const PrintPosition& at) {
     if (!at.InRow(row)) return true;
     std::string fieldGroup;
     // A first field that is no cell field decides: the row shows no measurement type.
@@ -100,7 +191,7 @@ bool QelMuszMap::GetPrintTableRowSubjId(std::string group, int row, std::string&
 bool QelMuszMap::GetPrintTableRowField(std::string group, int row, std::string& field) {
   field.clear();
   bool found = false;
-  WalkPrintTable(*this, group, [&](const std::string& name, const PrintPosition& at) {
+  WalkPrintPlaces(*this, group, InRow(row), [&](const std::string& name, const PrintPosition& at) {
     if (!at.InRow(row)) return true;
     field = name;
     found = true;
@@ -138,7 +229,7 @@ bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred,
   QuietScope quiet(*this);
   caption.clear();
   bool found = false;
-  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+  const auto visit = [&](const std::string& field, const PrintPosition& at) {
     if (column == 0) {
       // The header of the caption column: the group of the first cell field, wherever it prints.
       std::string fieldGroup;
@@ -159,14 +250,16 @@ bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred,
       return !preferredMatch;
     });
     return !preferredMatch;
-  });
+  };
+  if (column == 0) WalkPrintTable(*this, group, visit);
+  else WalkPrintPlaces(*this, group, InColumn(column), visit);
   return found;
 }
 
 bool QelMuszMap::IsPrintCellHashMarked(std::string group, std::string preferred, int32_t column, int32_t row) {
   QuietScope quiet(*this);
   bool marked = false;
-  WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+  WalkPrintPlaces(*this, group, AtCell(column, row), [&](const std::string& field, const PrintPosition& at) {
     if (!at.At(column, row)) return true;
     std::string columnId;
     if (!FindFieldColumn(field, columnId)) return true;
@@ -190,7 +283,7 @@ bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int
   std::string groupId;
   bool failed = false;
   bool decided = false;
-  const bool exists = WalkPrintTable(*this, group, [&](const std::string& field, const PrintPosition& at) {
+  const bool exists = WalkPrintPlaces(*this, group, AtCell(column, row), [&](const std::string& field, const PrintPosition& at) {
     if (!at.At(column, row)) return true;
     std::string mtipId;
     GetFieldMeasureType(field, mtipId);

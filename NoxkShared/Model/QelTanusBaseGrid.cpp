@@ -101,7 +101,7 @@ int QelTanusBase::GetGroupRowCount(QelMuszMap& map, std::string group) {
 
 std::string QelTanusBase::GetRowMeasureType(QelMuszMap& map, std::string group, int row) {
   const auto slots = IndexedTypeSlots(map, group);
-  const TypeSlot* slot = grid::FindRow(*slots, row);
+  const TypeSlot* slot = grid::FindShownRow(map, grid::Walk::ShownTypes, group, 0, slots, row);
   return slot ? slot->mtipId : std::string();
 }
 
@@ -155,7 +155,7 @@ bool QelTanusBase::GetCellFields(QelMuszMap& map, std::string group, int column,
                                  std::vector<std::string>& fields) {
   fields.clear();
   const auto slots = IndexedCellSlots(map, group, column, false);
-  if (const CellSlot* slot = grid::FindRow(*slots, row))
+  if (const CellSlot* slot = grid::FindShownRow(map, grid::Walk::ShownCells, group, column, slots, row))
     for (const auto& [field, type] : slot->fields) fields.push_back(field);
   return !fields.empty();
 }
@@ -230,7 +230,7 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
   ModelMap::QuietScope quiet(map);
   try {
     const auto slots = IndexedCellSlots(map, group, column, true);
-    if (const CellSlot* slot = grid::FindRow(*slots, row)) {
+    if (const CellSlot* slot = grid::FindShownRow(map, grid::Walk::ShownTypedCells, group, column, slots, row)) {
       std::string low, high, other;
       std::map<int, std::string> lines;
       for (const auto& [field, fieldType] : slot->fields) {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -420,6 +421,101 @@ TEST_F(PellixQuery, OfficeVehiclesByClientName) {
 
 // The answer is ISO 8859-2: a Windows-1250 character it lacks travels as a character reference and
 // reads back as it is stored.
+// What the DOM serializer writes of the tree an answer holds: the answer read back, the blank
+// text of its layout dropped, and written by the library's DOM writer.
+std::string DomWritten(const char* answer) {
+  using namespace xercesc;
+  static const bool started = (XMLPlatformUtils::Initialize(), true);
+  (void)started;
+  auto* ls = dynamic_cast<DOMImplementationLS*>(DOMImplementationRegistry::getDOMImplementation(u"LS"));
+  DOMLSParser* parser = ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr);
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(answer), strlen(answer), "answer", false);
+  Wrapper4InputSource input(&source, false);
+  std::string written = "(not read)";
+  DOMDocument* doc = nullptr;
+  try {
+    doc = parser->parse(&input);
+  } catch (...) {
+  }
+  if (doc != nullptr) {
+    std::function<void(DOMNode*)> dropText = [&](DOMNode* node) {
+      for (DOMNode* child = node->getFirstChild(); child != nullptr;) {
+        DOMNode* next = child->getNextSibling();
+        if (child->getNodeType() == DOMNode::TEXT_NODE) node->removeChild(child)->release();
+        else dropText(child);
+        child = next;
+      }
+    };
+    dropText(doc->getDocumentElement());
+    PellixSerialize(*doc, written);
+  }
+  parser->release();
+  return written;
+}
+
+// Answers are written straight into their text: each one byte for byte what the DOM writer
+// wrote of the same tree, through every kind of answer, escapes and references included.
+TEST_F(PellixQuery, EveryAnswerIsWhatTheDomWriterWritesOfItsTree) {
+  qeltest::TempDir folder("pellixquery");
+  const std::string seed = folder.Path("UGYFEL.seed");
+  // Every character of the system's code page from the blank on, a few to a client's name.
+  std::ofstream rows(seed);
+  rows << "database NOXKNAPLO\n\ntable UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n"
+          "row 00000000000000000000409 \"\" \"Z\xC3\xB3na \xE2\x80\x93 \xE2\x82\xAC Kft.\" 00000000000000000000003\n";
+  std::string name;
+  int client = 410;
+  for (int b = 0x20; b <= 0x100; ++b) {
+    if (b < 0x100 && (b == '"' || b == '\\' || !win1250::ToUnicode(static_cast<unsigned char>(b)))) continue;
+    if (b < 0x100) name += static_cast<char>(b);
+    if (name.size() == 60 || (b == 0x100 && !name.empty())) {
+      rows << "row 00000000000000000000" << client++ << " \"\" \"Zz " << win1250::ToUtf8(name)
+           << "\" 00000000000000000000002\n";
+      name.clear();
+    }
+  }
+  rows.close();
+  station.Seed({seed});
+  const std::string queries[] = {
+      Vehicles("rendszam", "D01"),       Vehicles("rendszam", "E01"),       Vehicles("alvazszam", "A"),
+      Vehicles("rendszam", "ZZZ"),       Vehicles("ugyfelnev", "Alfa"),     Vehicles("ugyfelnev", "Z"),
+      Vehicles("ugyfelnev", "Nincs"),    Vehicles("motorszam", "1"),        Vehicles("rendszam", ""),
+      Certificates("rendszam", "C01"),   Certificates("alvazszam", "ALV"), Certificates("ugyfelnev", "x"),
+      Query("xml_type=\"semmi\" query_type=\"rendszam\" query_param=\"1\""), "<lekerdezes",
+  };
+  for (const std::string& query : queries) {
+    SCOPED_TRACE(query);
+    const char* text = nullptr;
+    station.Read("q.xml", query, &text);
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(DomWritten(text), std::string(text));
+    if (query == queries[5])
+      for (const char* written : {"Zz ", "&amp;", "&lt;", ">", "'", "&#x2013;", "\xF5"})
+        EXPECT_NE(std::string::npos, std::string(text).find(written)) << written << "\n" << text;
+  }
+}
+
+// The shipped example queries on a demo station, answered as the DOM writer wrote them.
+TEST(PellixAnswerText, TheExampleQueriesAnswerAsTheDomWriterWrote) {
+  pellixtest::PellixStation demo(false);
+  std::vector<std::string> seeds;
+  for (const char* file : {"NOXKALAP", "NOXKNAPLO", "NOXKRAKT", "KDB"})
+    seeds.push_back(std::string(PELLIX_DEMO_SEED_DIR) + "/" + file + ".demo.seed");
+  demo.Seed(seeds);
+  ASSERT_EQ(0, demo.Initialize()) << demo.ErrorText();
+  const std::string examples = std::string(PELLIX_DEMO_SEED_DIR) + "/../../Pellix/examples/";
+  for (const char* name : {"lekerdezes-rendszam.xml", "lekerdezes-alvazszam.xml", "lekerdezes-ugyfelnev.xml",
+                           "lekerdezes-tanusitvanyok.xml"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(examples + name, std::ios::binary);
+    const std::string query((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(query.empty());
+    const char* text = nullptr;
+    EXPECT_EQ(0, demo.Read(name, query, &text));
+    ASSERT_NE(nullptr, text);
+    EXPECT_EQ(DomWritten(text), std::string(text));
+  }
+}
+
 TEST_F(PellixQuery, CharactersOutsideTheAnswersCodePageAreReferences) {
   qeltest::TempDir folder("pellixquery");
   const std::string seed = folder.Path("UGYFEL.seed");

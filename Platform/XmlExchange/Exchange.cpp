@@ -11,6 +11,7 @@
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufFormatTarget.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
@@ -119,14 +120,11 @@ std::string Render(const Document& doc) {
   return std::string(reinterpret_cast<const char*>(target.getRawBuffer()), target.getLen());
 }
 
-uint32_t Parse(std::string_view bytes, Document& doc) {
-  StartXerces();
-  doc = Document{};
-  if (bytes.size() > kMaxDocumentBytes) return XMLEXCHANGE_INVALID_XML;
-  x::XercesDOMParser parser;
-  Faults faults;
-  NoOutside noOutside;
-  x::SecurityManager security;
+namespace {
+
+// What every parser of the protocol's documents is set to: nothing from outside, few entities,
+// validation against the cached grammar only.
+void Harden(x::XercesDOMParser& parser, Faults& faults, NoOutside& noOutside, x::SecurityManager& security) {
   security.setEntityExpansionLimit(16);
   parser.setErrorHandler(&faults);
   parser.setXMLEntityResolver(&noOutside);
@@ -140,12 +138,42 @@ uint32_t Parse(std::string_view bytes, Document& doc) {
   parser.setDoSchema(true);
   parser.setValidationScheme(x::XercesDOMParser::Val_Always);
   parser.setValidationConstraintFatal(false);
-  const size_t schemaLength = std::char_traits<char>::length(kSchemaText);
-  x::MemBufInputSource schema(reinterpret_cast<const XMLByte*>(kSchemaText), schemaLength, "measurement-message.xsd",
-                              false);
-  if (parser.loadGrammar(schema, x::Grammar::SchemaGrammarType, true) == nullptr)
-    throw std::runtime_error("schema not loaded");
-  faults.resetErrors();
+}
+
+// The compiled schema's grammar, loaded once for the process and then only read: a locked pool
+// may serve the parsers of several threads at once.
+x::XMLGrammarPool& SchemaPool() {
+  static x::XMLGrammarPool* const pool = [] {
+    auto made = std::make_unique<x::XMLGrammarPoolImpl>(x::XMLPlatformUtils::fgMemoryManager);
+    {
+      x::XercesDOMParser loader(nullptr, x::XMLPlatformUtils::fgMemoryManager, made.get());
+      Faults faults;
+      NoOutside noOutside;
+      x::SecurityManager security;
+      Harden(loader, faults, noOutside, security);
+      const size_t schemaLength = std::char_traits<char>::length(kSchemaText);
+      x::MemBufInputSource schema(reinterpret_cast<const XMLByte*>(kSchemaText), schemaLength,
+                                  "measurement-message.xsd", false);
+      if (loader.loadGrammar(schema, x::Grammar::SchemaGrammarType, true) == nullptr)
+        throw std::runtime_error("schema not loaded");
+    }
+    made->lockPool();
+    return made.release();
+  }();
+  return *pool;
+}
+
+}  // namespace
+
+uint32_t Parse(std::string_view bytes, Document& doc) {
+  StartXerces();
+  doc = Document{};
+  if (bytes.size() > kMaxDocumentBytes) return XMLEXCHANGE_INVALID_XML;
+  x::XercesDOMParser parser(nullptr, x::XMLPlatformUtils::fgMemoryManager, &SchemaPool());
+  Faults faults;
+  NoOutside noOutside;
+  x::SecurityManager security;
+  Harden(parser, faults, noOutside, security);
   parser.useCachedGrammarInParse(true);
   x::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "document", false);
   try {

@@ -1,6 +1,7 @@
 // One certificate page's print-table answers (80 measurement types in the tables "2", "5", "6",
 // "7" and "8": row count, every row and column caption, every cell's value and hash mark) asked
-// of the map query by query, against the same answers read from a per-table index built once.
+// of the map query by query, against the same answers read from a per-table index built once;
+// and the same page at 8 to 128 types per table, whose cost should grow with its rows.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -15,20 +16,21 @@ namespace {
 using modeltest::Id;
 
 constexpr int kTypesPerTable = 16, kColumns = 3;
+const int kMostTypes = qeltest::Sized(128, 16);
 const char* const kTables[] = {"2", "5", "6", "7", "8"};
 const std::string kPreferred = Id(3);
 
 // Group g holds the types of table g: each type a print row with its three cell fields in print
 // columns 1 to 3 (grid columns 3, 4 and 5), every fourth type hidden, and a data field per table.
-void BuildKind(QelMuszMap& m) {
+void BuildKind(QelMuszMap& m, int typesPerTable = kTypesPerTable) {
   modeltest::ModelBuilder b(m);
   b.Kind(Id(1));
   int cell = 1;
   for (int g = 1; g <= 5; ++g) {
     const std::string table = kTables[g - 1];
-    for (int t = 1; t <= kTypesPerTable; ++t) {
+    for (int t = 1; t <= typesPerTable; ++t) {
       const std::string key = std::to_string(t) + "_" + std::to_string(g);
-      b.MeasureType(key, g * 100 + t, g);
+      b.MeasureType(key, g * 1000 + t, g);
       if (t % 4 == 0) m.CreateValue(key, "LATHATO", "ERTEK") = "0";
       for (int c = 1; c <= kColumns; ++c, ++cell) {
         const std::string field = "F" + std::to_string(cell);
@@ -40,7 +42,7 @@ void BuildKind(QelMuszMap& m) {
     }
     const std::string data = "ADAT_" + table;
     b.DataField(data, 1, "adat");
-    m.CreateValue("NYOMTATASI_TABLAZAT", table, data) = "1," + std::to_string(kTypesPerTable + 1);
+    m.CreateValue("NYOMTATASI_TABLAZAT", table, data) = "1," + std::to_string(typesPerTable + 1);
   }
 }
 
@@ -120,6 +122,18 @@ void BM_PageFromMap(benchmark::State& state) {
 }
 BENCHMARK(BM_PageFromMap)->Unit(benchmark::kMillisecond);
 
+// The page at a number of types per table: each a benchmark of its own name, for the ratios.
+void PageAtTypes(benchmark::State& state, int types) {
+  QelMuszMap m;
+  BuildKind(m, types);
+  for (auto _ : state) {
+    Counter sink;
+    Page(m, sink);
+    benchmark::DoNotOptimize(sink.n);
+  }
+  state.counters["rows"] = 5.0 * (types + 1);
+}
+
 void BM_PageFromIndex(benchmark::State& state) {
   QelMuszMap m;
   BuildKind(m);
@@ -172,8 +186,17 @@ BENCHMARK(BM_PageRowLookups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// Reported only: the preview waits for the page; the index is the bound of a cache.
+// Reported only: the preview waits for the page; the index is the bound of a cache. The goal: a
+// page of eight times the rows costs at most twice as much per row (16 times the page).
 int main(int argc, char** argv) {
+  for (int types = 8; types <= kMostTypes; types *= 2)
+    benchmark::RegisterBenchmark(("BM_PageAt" + std::to_string(types) + "Types").c_str(),
+                                 [types](benchmark::State& state) { PageAtTypes(state, types); })
+        ->Unit(benchmark::kMillisecond);
   return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_PageFromMap", "BM_PageFromIndex", 0}, {"BM_PageRowLookups", "BM_PageFromMap", 0}});
+                                {{"BM_PageFromMap", "BM_PageFromIndex", 0},
+                                 {"BM_PageRowLookups", "BM_PageFromMap", 0},
+                                 {"BM_PageAt32Types", "BM_PageAt16Types", 0},
+                                 {"BM_PageAt64Types", "BM_PageAt16Types", 0},
+                                 {"BM_PageAt128Types", "BM_PageAt16Types", 16}});
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../GridLookup_p.h"
 #include "KindStation.h"
@@ -155,6 +156,27 @@ TEST_F(GridIndex, AChangeBetweenPassesIsSeenByTheNextOne) {
          for (auto& [key, keys] : m.Categories())
            if (!QelTanusBase::IsCategory(key))
              for (auto& [cell, editable] : keys["CELLAK_SZERKESZTHETOSEGE"]) editable = "1";
+       }},
+      {"a cell field held by a second type",
+       [](QelMuszMap& m) {
+         std::vector<ModelKeys*> types;
+         for (auto& [key, keys] : m.Categories())
+           if (!QelTanusBase::IsCategory(key) && !keys["CELLAMEZOK"].empty()) types.push_back(&keys);
+         if (types.size() >= 2) (*types[1])["CELLAMEZOK"].insert(*(*types[0])["CELLAMEZOK"].begin());
+       }},
+      {"a type without its visibility",
+       [](QelMuszMap& m) {
+         for (auto& [key, keys] : m.Categories())
+           if (!QelTanusBase::IsCategory(key) && keys.erase("LATHATO") != 0) break;
+       }},
+      {"a type without its id and cells",
+       [](QelMuszMap& m) {
+         for (auto& [key, keys] : m.Categories())
+           if (!QelTanusBase::IsCategory(key) && keys.count("MTIP_ID") != 0) {
+             keys.erase("MTIP_ID");
+             keys.erase("CELLAMEZOK");
+             break;
+           }
        }},
       {"the map cleared", [](QelMuszMap& m) { m.Clear(); }},
   };

@@ -384,6 +384,31 @@ TEST_F(SenderTest, ARefusedNormalVariantKeepsTheSubjectiveOnePosted) {
   EXPECT_EQ(1u, Listed().size()) << "the subjective message stays with the service";
 }
 
+TEST_F(SenderTest, EachRecordOfASendStartsFromAnEmptyMap) {
+  StartService();
+  // Two stored measurements behind one id: the second lacks the first one's normal remark and
+  // has a plate and an instrument of its own.
+  Fields first = Measurement("GA-1", "AAA111");
+  first["N_MEGJEGYZES_MUSZERES"] = "ELSOREMARK";
+  Fields second = Measurement("GA-2", "BBB222");
+  second.erase("N_MEGJEGYZES_MUSZERES");
+  Store(1, 1, first, 71, 0, 0);
+  Store(2, 1, second, 0, 71, 0);
+  auto sender = Sender();
+  std::string err, name;
+  ASSERT_TRUE(sender->SendRecord(71, &name, &err, 1, 0)) << win1250::ToUtf8(err);
+  const auto listed = Listed();
+  ASSERT_EQ(2u, listed.size());
+  std::string normal;
+  for (const std::string& line : listed)
+    if (line.find("\t1\t71\t") != std::string::npos) normal = line;
+  EXPECT_NE(std::string::npos, normal.find("\tBBB222\tGA-2")) << normal;
+  const std::string copy = Tool({"show", dir.Path("EMISSZIO/2008/" + name)});
+  EXPECT_NE(std::string::npos, copy.find("\tGA-2\n")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("ELSOREMARK")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("AAA111")) << copy;
+}
+
 // --- building one variant ---
 
 TEST_F(SenderTest, AnAdministrativeKindTakesThePlaceholderAndTheClock) {

@@ -2,7 +2,10 @@
 // bytes, and that nothing is fetched or expanded from outside the document.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Exchange.h"
 #include "XmlExchangeApi/XmlExchangeApi.h"
@@ -14,13 +17,15 @@ std::string Message(const std::string& attributes, const std::string& slots) {
          attributes + ">" + slots + "</measurementMessage>";
 }
 
-TEST(ExchangeDocument, ReadsWhatTheSchemaAllowsAndNamesWhatItRefuses) {
+struct Row {
+  const char* name;
+  std::string bytes;
+  uint32_t code;
+};
+
+std::vector<Row> Rows() {
   const std::string ok = "version=\"1\" sendMode=\"1\" measurementId=\"12\"";
-  struct Row {
-    const char* name;
-    std::string bytes;
-    uint32_t code;
-  } rows[] = {
+  return {
       {"a message", Message(ok, "<slot number=\"0\">ABC</slot><slot number=\"351\">x</slot>"), 0},
       {"cut off", Message(ok, "<slot number=\"0\">ABC</slot>").substr(0, 120), XMLEXCHANGE_INVALID_XML},
       {"not XML", "POST / HTTP/1.1", XMLEXCHANGE_INVALID_XML},
@@ -42,11 +47,33 @@ TEST(ExchangeDocument, ReadsWhatTheSchemaAllowsAndNamesWhatItRefuses) {
            "\" password=\"b\"/>",
        XMLEXCHANGE_INVALID_XML_FORMAT},
   };
-  for (const Row& r : rows) {
+}
+
+TEST(ExchangeDocument, ReadsWhatTheSchemaAllowsAndNamesWhatItRefuses) {
+  for (const Row& r : Rows()) {
     SCOPED_TRACE(r.name);
     xmlexchange::Document doc;
     EXPECT_EQ(r.code, xmlexchange::Parse(r.bytes, doc));
   }
+}
+
+// The schema's grammar is shared by every parse of the process: threads reading at once each
+// get what a parse alone answers.
+TEST(ExchangeDocument, ThreadsReadingAtOnceGetWhatAParseAloneAnswers) {
+  const std::vector<Row> rows = Rows();
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&rows, &wrong, t] {
+      for (int round = 0; round < 50; ++round)
+        for (size_t i = 0; i < rows.size(); ++i) {
+          const Row& r = rows[(i + static_cast<size_t>(t)) % rows.size()];
+          xmlexchange::Document doc;
+          if (xmlexchange::Parse(r.bytes, doc) != r.code) ++wrong;
+        }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(0, wrong.load());
 }
 
 TEST(ExchangeDocument, FetchesAndExpandsNothingFromOutside) {

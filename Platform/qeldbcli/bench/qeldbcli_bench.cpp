@@ -118,10 +118,10 @@ private:
 void FindLibrary(benchmark::State& state, World& w, bool snapshot) {
   DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
   Rec r(kCimtab);
-  int i = 0;
+  int64_t i = 0;  // the spread key of a long run passes 32 bits
   Snapshot held(w, snapshot, true);
   for (auto _ : state) {
-    r.Text("C_ID", Key("K", (i++ * 104729) % kRows));
+    r.Text("C_ID", Key("K", static_cast<int>((i++ * 104729) % kRows)));
     if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
   }
 }
@@ -132,10 +132,10 @@ void FindRecLibrarySnapshot(benchmark::State& state) { FindLibrary(state, W(__fu
 void FindRaw(benchmark::State& state, World& w, bool snapshot) {
   sqlite3_stmt* s = Prepare(w, (std::string(kColumns) + " WHERE \"C_ID\"=?1 ORDER BY \"$REC\" LIMIT 1").c_str());
   uint8_t rec[191];
-  int i = 0;
+  int64_t i = 0;
   Snapshot held(w, snapshot, false);
   for (auto _ : state) {
-    const std::string key = Key("K", (i++ * 104729) % kRows);
+    const std::string key = Key("K", static_cast<int>((i++ * 104729) % kRows));
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_ROW) state.SkipWithError("not found");
     CopyRow(s, rec);

@@ -128,9 +128,9 @@ void FindRecLibrary(benchmark::State& state) {
   World& w = W(__func__);
   DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
   Rec r(kCimtab);
-  int i = 0;
+  int64_t i = 0;  // the spread key of a long run passes 32 bits
   for (auto _ : state) {
-    r.Text("C_ID", Key("K", (i++ * 104729) % kRows));
+    r.Text("C_ID", Key("K", static_cast<int>((i++ * 104729) % kRows)));
     if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
   }
 }
@@ -140,9 +140,9 @@ void FindRecRaw(benchmark::State& state) {
   w.Prepare("find", kColumns + " WHERE " + qeldb::pg::KeyExpr(IdField(), "\"C_ID\"") + "=$1 ORDER BY \"$REC\" LIMIT 1",
             1);
   uint8_t rec[191];
-  int i = 0;
+  int64_t i = 0;
   for (auto _ : state) {
-    PGresult* r = Exec(w.raw, "find", {Key("K", (i++ * 104729) % kRows)});
+    PGresult* r = Exec(w.raw, "find", {Key("K", static_cast<int>((i++ * 104729) % kRows))});
     if (PQntuples(r) != 1) state.SkipWithError("not found");
     else CopyRow(r, rec);
     benchmark::DoNotOptimize(rec);
