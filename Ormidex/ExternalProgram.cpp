@@ -63,7 +63,8 @@ int RunExternalProgram(int kind, const std::string& plate) {
   const std::string home = homeValue;
   const std::string program =
       home + "/" + win::InstallationSetting(kLauncherVariable, kLauncherSetting).value_or(kLauncherDefault);
-  std::vector<std::string> args = {"Transfer", std::to_string(kind), plate};
+  // argv[0] is the program's own path; its arguments follow: Transfer, the kind, the plate.
+  std::vector<std::string> args = {program, "Transfer", std::to_string(kind), plate};
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -48,7 +48,9 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Show) return false;
-    if (auto* preview = qobject_cast<TfrmQelPreview*>(watched)) {
+    // By class name: a preview made by a library that carries its own copy of the class counts too.
+    if (watched->inherits("TfrmQelPreview")) {
+      auto* preview = static_cast<TfrmQelPreview*>(watched);
       const report::Document* doc = preview->QRPreview->GetDocument();
       shown.push_back(doc != nullptr ? *doc : report::Document{});
       QTimer::singleShot(0, preview, [this, preview] {

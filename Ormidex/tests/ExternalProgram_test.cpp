@@ -106,7 +106,8 @@ TEST_F(HandOver, ThePlateReachesTheProgramAsOneArgumentInItsFolder) {
     env.Set("FAKE_TRANSFER_EXIT", c.exitCode);
     std::remove(home.Path("log.txt").c_str());
     ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(0)) << ErrorText();
-    EXPECT_EQ("arg:Transfer\narg:0\narg:AB 123\ncwd:" + home.Dir() + "\n", home.Content("log.txt"));
+    EXPECT_EQ("prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:0\narg:AB 123\ncwd:" + home.Dir() + "\n",
+              home.Content("log.txt"));
     EXPECT_EQ(c.boxes, Boxes());
     EXPECT_FALSE(Shown(0));
   }

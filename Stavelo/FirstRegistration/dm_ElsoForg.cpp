@@ -58,6 +58,9 @@ TdmElsoForg::EmployeePicker& EfPicker() {
   return picker;
 }
 
+// The mask of a cell that takes no input: it shows three dashes.
+constexpr const char* kNoInputMask = "---;1;_";
+
 // The measurement types a first registration shows, and those whose factory data is an interval.
 const std::set<int> kFirstRegTypes = {4, 5, 6, 7, 8, 9, 13, 15, 16};
 const std::set<int> kIntervalTypes = {4, 5, 7, 9, 13};
@@ -490,6 +493,11 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
     if (d.conditioningTime != 0) put(15, CommaDecimal(d.conditioningTime));
     if (d.opacityMax != 0) put(16, CommaDecimal(d.opacityMax));
   }
+  // A cell whose mask takes no input holds the mask's dashes: the editor shows them, and nothing
+  // typed there would ever reach the cell.
+  for (int r = 1; r < grid->RowCount(); ++r)
+    for (int c = 1; c < grid->ColCount(); ++c)
+      if (CellMask(c, r) == kNoInputMask) grid->SetCells(c, r, "---");
   return kOk;
 }
 
@@ -511,6 +519,8 @@ bool TdmElsoForg::IsGridComplete() {
     for (int c = 1; c < grid->ColCount(); ++c) {
       if (c == 1 && fuel04) continue;
       const std::string text = grid->Cells(c, r);
+      // The dashes of a cell that takes no input stand for "not measured" and complete it.
+      if (text == "---" && CellMask(c, r) == kNoInputMask) continue;
       const size_t dash = text.find('-');
       if (dash == std::string::npos) {
         if (certificate_page::Blank(text)) return false;
@@ -525,7 +535,7 @@ bool TdmElsoForg::IsGridComplete() {
 
 std::string TdmElsoForg::CellMask(int col, int row) {
   if (row < 1 || col < 1) return {};
-  if (Text(Context->Gepjarmu_.HA_ID) == Code(4) && col == 1) return "---;1;_";
+  if (Text(Context->Gepjarmu_.HA_ID) == Code(4) && col == 1) return kNoInputMask;
   const std::string id = RowTypeId(row);
   std::string mask = Context->GetItemMask(id, 0);
   // Interval cells keep the range form: the rows whose factory data is a range, columns 1 and 2.
@@ -537,6 +547,6 @@ std::string TdmElsoForg::CellMask(int col, int row) {
       mask = rest.empty() ? rest : rest.substr(0, rest.size() - 1);
     }
   }
-  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && row == 6) mask = "---;1;_";
+  if (Text(Context->Gepjarmu_.KVO_ID) == Code(1) && row == 6) mask = kNoInputMask;
   return mask;
 }

@@ -3,6 +3,7 @@
 // The grid is in ReplacementPageGrid.cpp, the save in ReplacementPageSave.cpp.
 #include "ReplacementPage.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -156,7 +157,8 @@ int TdmPotlasBase::Init(bool startup) {
   TDateTime now;
   shared_->GetServerDateTime(now);
   f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->dtErvenyesseg->SetDate(now);
+  // The day after the server's day: the save refuses the server's day and any earlier one.
+  f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
   for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany, f->lTipusKivitel,
                         f->lAlvazszam, f->lHajtoanyag, f->lTipusKodszam, f->lGyartmanyKodszam, f->lMotorTipusJel,
                         f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta, f->lKornyOsztaly, f->lHasznalatModja})

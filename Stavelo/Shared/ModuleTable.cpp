@@ -24,10 +24,13 @@ const Listed kEntry[] = {
     {"TdmNapiOSSZ", ModuleKind::DataModule},      {"TdmNoxBizPrint", ModuleKind::DataModule},
     {"TdmLezartNaplokOSSZ", ModuleKind::DataModule}, {"TdmUgyiRont", ModuleKind::DataModule},
     {"TdmBizOssz", ModuleKind::DataModule},       {"TdmBefizetoBontas", ModuleKind::DataModule},
+    // The EDI report's preview before the main window: the installation dialog of its start-up
+    // shows a refused reply's report.
+    {"TfrmReportPrint", ModuleKind::Form},
     {"TfrmStaveloM", ModuleKind::Form},           {"TfrmTanPrintView", ModuleKind::Form},
     {"TfrmIglapSearch", ModuleKind::Form},        {"TfrmDolgozoKereses", ModuleKind::Form},
     {"TfrmNaploPrint", ModuleKind::Form},         {"TfrmInfoWin", ModuleKind::Form},
-    {"TfrmElsoForgPrint", ModuleKind::Form},      {"TfrmReportPrint", ModuleKind::Form},
+    {"TfrmElsoForgPrint", ModuleKind::Form},
     {"TfrmBefizPrint", ModuleKind::Form},         {"TfrmNevjegy", ModuleKind::Form},
     {"TdmRaktar", ModuleKind::DataModule},        {"TfrmSzamBizPrintView", ModuleKind::Form},
     {"TqrTabBase", ModuleKind::Form},

@@ -249,7 +249,7 @@ TEST_F(Frame4, TheExternalProgramGetsTheVehicleOnlyOnceItsLockIsGranted) {
   EXPECT_EQ("", log()) << "a refused vehicle is not handed over";
   Boxes();
   dm->SetGepj(kXyz);
-  EXPECT_EQ("arg:Transfer\narg:1\narg:XYZ999\ncwd:" + home.Dir() + "\n", log());
+  EXPECT_EQ("prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:1\narg:XYZ999\ncwd:" + home.Dir() + "\n", log());
   EXPECT_EQ(kXyz, dm->GjId);
 
   // Without OVRA_HOME the message, then the error box; the previous vehicle and lock stay.
@@ -989,7 +989,8 @@ TEST_F(Frame4Issue, TheExternalProgramGetsTheIssuedVehicleAfterEveryIssueThatRea
     vcl::MessageBoxService::Instance().Script({vcl::IDNO});
     dm->aSaveTan->Execute();
     Boxes();
-    EXPECT_EQ(answer == 9000 ? "" : "arg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n", log());
+    EXPECT_EQ(answer == 9000 ? "" : "prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:MTT031\ncwd:" + home.Dir() + "\n",
+              log());
     // The vehicle is chosen again for the next round (No kept its lock).
     dm->SetGepj(kComplete);
   }

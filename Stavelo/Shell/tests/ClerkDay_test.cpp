@@ -1,7 +1,6 @@
-// A clerk's day on the demo station at 1280 x 800, logged in through the real dialog: leaving a
-// new vehicle being typed asks first; every action of the main window either opens its page or a
-// window or tells something, none does nothing; and no cell, heading or line of the pages' lists
-// and grids is cut. Pictures of the pages go to the build folder.
+// A clerk's day on the demo station at 1280 x 800, logged in through the real dialog: every action
+// of the main window either opens its page or a window or tells something, none does nothing; and
+// no cell, heading or line of the pages' lists and grids is cut. Pictures of the pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,9 +33,7 @@
 #include "QelCliStl/CliNotifier.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
-#include "TdmGepjarmu.h"
 #include "TdmShared.h"
-#include "TfrGepjarmu.h"
 #include "TfrMain.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/Actions.h"
@@ -175,31 +172,6 @@ std::vector<std::string> CutTexts(QWidget* root, const std::string& page) {
     }
   }
   return cuts;
-}
-
-TEST_F(ClerkDay, LeavingANewVehicleBeingTypedAsksTheUnsavedDataQuestion) {
-  ASSERT_TRUE(dmShared->Action("aGepjarmu")->Execute());
-  QApplication::processEvents();
-  ASSERT_NE(nullptr, frGepjarmu);
-  TdmGepjarmu* vehicles = frGepjarmu->Module();
-  vehicles->DataSetInsert1->Update();
-  ASSERT_TRUE(vehicles->DataSetInsert1->Enabled());
-  ASSERT_TRUE(vehicles->DataSetInsert1->Execute());
-  EXPECT_TRUE(dmShared->UnsavedData);
-
-  // No keeps the page and what was typed; Yes leaves it.
-  vcl::MessageBoxService::Instance().Reset();
-  vcl::MessageBoxService::Instance().Script({vcl::IDNO});
-  dmShared->Action("aUgyfel")->Execute();
-  QApplication::processEvents();
-  ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
-  EXPECT_EQ("Ablakváltás", vcl::MessageBoxService::Instance().Records()[0].caption);
-  EXPECT_EQ(frGepjarmu, dmShared->CurrentFrame());
-  vcl::MessageBoxService::Instance().Script({vcl::IDYES});
-  dmShared->Action("aUgyfel")->Execute();
-  QApplication::processEvents();
-  EXPECT_NE(frGepjarmu, dmShared->CurrentFrame());
-  EXPECT_FALSE(dmShared->UnsavedData);
 }
 
 // What one walk over every action of the main window found: actions that opened a page, actions

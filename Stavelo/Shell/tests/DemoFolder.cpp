@@ -44,9 +44,11 @@ FirstStart::Sources DemoFolder::Sources() const {
   return FirstStart::Sources{QELCLI_TEST_CREATE_TOOL, root_.Path("sources/demo")};
 }
 
-FirstStart::Outcome DemoFolder::Start() {
+FirstStart::Outcome DemoFolder::Start() { return Start(Sources()); }
+
+FirstStart::Outcome DemoFolder::Start(const FirstStart::Sources& sources) {
   win::ResetDataFolder();
-  return FirstStart::Run(Sources());
+  return FirstStart::Run(sources);
 }
 
 std::vector<std::pair<std::string, std::string>> DemoFolder::Files() const {

@@ -26,6 +26,8 @@ public:
   DemoFolder& operator=(const DemoFolder&) = delete;
 
   FirstStart::Outcome Start();
+  // The first start with other sources, such as those beside the built program.
+  FirstStart::Outcome Start(const FirstStart::Sources& sources);
   FirstStart::Sources Sources() const;
 
   std::string DataDir() const { return root_.Path("data"); }

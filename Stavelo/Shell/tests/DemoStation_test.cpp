@@ -11,6 +11,7 @@
 
 #include "DbSchema/NOXKNAPLO.h"
 #include "DemoFolder.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmUsers.h"
 #include "QelMuszMap.h"
 #include "ModuleTable.h"
@@ -241,9 +242,15 @@ TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEver
                            "aCegadatok", "aUgyintezoNezet", "aTanado", "aHelp", "aNevjegy"})
     EXPECT_EQ(dm.ActionReady(name), dm.Action(name)->Visible()) << name;
   EXPECT_GE(shown, 3);
-  for (const int right : {-1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 44, 53, 72, 85, 87, 91,
-                          95, 96, 97, 98, 99, 102, 103, 104, 105, 106})
-    EXPECT_TRUE(dm.Rights().HasRight(right)) << right;
+  // Every command of the seed is the administrator's, through the role.
+  std::vector<int> commands;
+  RdmTable command(dm.GetDbDescMap()["APPRIGHT"], "COMMANDS");
+  command.ClearRecBuffer();
+  command["CMD_ID"] = -1000000;
+  if (command.SelectGe("CMD_ID"))
+    while (command.Fetch()) commands.push_back(std::stoi(std::string(command["CMD_ID"])));
+  EXPECT_GE(commands.size(), 80u);
+  for (const int right : commands) EXPECT_TRUE(dm.Rights().HasRight(right)) << right;
   // The role's name was stored scrambled with the installation's key, as the administrator's.
   RdmUsers users;
   ASSERT_TRUE(users.Open(dm.GetDbDescMap(), true, false));
@@ -252,6 +259,14 @@ TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEver
   users.GetUsers(accounts, true, false, false);
   EXPECT_EQ((std::map<int32_t, std::string>{{900, "TELJES"}}), roles);
   EXPECT_EQ((std::map<int32_t, std::string>{{1, "ADMIN"}}), accounts);
+  // Each account link puts an account into a role; a right written there would be no one's.
+  RdmTable link(dm.GetDbDescMap()["APPRIGHT"], "USERLINK");
+  link.ClearRecBuffer();
+  link["APU_ID"] = -1000000;
+  std::vector<std::string> links;
+  if (link.SelectGe("APU_ID"))
+    while (link.Fetch()) links.push_back(std::string(link["APU_ID"]) + " in " + std::string(link["ROLE_ID"]));
+  EXPECT_EQ(std::vector<std::string>{"1 in 900"}, links);
 }
 
 }  // namespace

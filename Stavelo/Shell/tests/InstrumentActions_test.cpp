@@ -367,7 +367,8 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
     dmShared->Action("aToMerolta")->Execute();
     delete pick.data();
     EXPECT_TRUE(picked);
-    EXPECT_EQ("arg:Transfer\narg:0\narg:ABC123\ncwd:" + home.Dir() + "\n", home.Content("log.txt"));
+    EXPECT_EQ("prog:" + home.Path("bin/transfer") + "\narg:Transfer\narg:0\narg:ABC123\ncwd:" + home.Dir() + "\n",
+              home.Content("log.txt"));
     const std::vector<std::string> told = TakeBoxes();
     ASSERT_EQ(1u, told.size());
     EXPECT_TRUE(told[0].ends_with(": A rendszám átadva az mérőprogramnak!")) << told[0];

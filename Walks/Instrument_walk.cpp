@@ -9,11 +9,12 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
 
-#include "DemoFolder.h"
+#include "StationWalk.h"
 #include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "OrmidexBinding/OrmidexBinding.h"
@@ -35,68 +36,31 @@
 #include "dm_ETanKiad.h"
 #include "fra_ETanKiad.h"
 
-using demotest::DemoFolder;
-using demotest::kPassword;
 
 namespace {
 
 // The demo's petrol vehicle, its closed A1 test and the proof sheets the station prepared.
 constexpr const char* kVehicle = "00000000000000000000501";
 constexpr const char* kMeasurement = "00000000000000000000901";
-constexpr const char* kPetrolLog = "00000000000000000000702";
+constexpr const char* kInstrumentLog = "00000000000000000000702";
 
-// The rows of a table whose key column holds the value, each as column → text.
-std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char* db, const char* table,
-                                                     const char* key, const std::string& value,
-                                                     std::initializer_list<const char*> columns) {
-  std::vector<std::map<std::string, std::string>> rows;
-  RdmTable t(map[db], table);
-  t.ClearRecBuffer();
-  t[key] = value;
-  if (t.Select(key))
-    while (t.Fetch()) {
-      std::map<std::string, std::string>& row = rows.emplace_back();
-      for (const char* column : columns) row[column] = std::string(t[column]);
-    }
-  return rows;
-}
+using walk::Rows;
 
-class InstrumentIssue : public ::testing::Test {
+class InstrumentIssue : public walk::StationWalk {
 protected:
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
+    walk::StationWalk::SetUp();
     demo.Env().Set("STAVELO_TOKEN_KEY", "K3Y9CODE5X");
     demo.Env().Set("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM");
-    demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
-    demo.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
-    // The demo station hands the chosen vehicle to the external measuring program, and again once
-    // it is issued; without the program's folder the frame refuses the vehicle with a box.
-    std::filesystem::create_directories(ovra.Path("bin"));
-    std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, ovra.Path("bin/transfer"));
-    demo.Env().Set("OVRA_HOME", ovra.Dir().c_str());
-    demo.Env().Set("FAKE_TRANSFER_LOG", ovra.Path("transfer.log").c_str());
-    demo.Env().Set("FAKE_TRANSFER_EXIT", "0");
-    ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-    ormidex::ResetBinding();
-    std::string error;
-    ASSERT_TRUE(ormidex::BindLibrary(error)) << error;
-    shelltest::ResetModuleTable();
-    TRdmLogin::Register();
-    shelltest::LoginTyper typer("admin", kPassword);
-    entry.Start();
-    main = entry.MainWindow();
-    ASSERT_NE(nullptr, main);
-    ASSERT_FALSE(main->Terminated());
-    main->resize(1280, 900);
-    main->show();
-    QApplication::processEvents();
+    StartStation();
+    ASSERT_FALSE(HasFatalFailure());
     for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
       ADD_FAILURE() << r.caption << ": " << r.text;
     vcl::MessageBoxService::Instance().Reset();
     ASSERT_NE(nullptr, dmETanKiad);
     ASSERT_TRUE(dmETanKiad->Initialised());
-    // A certificate is issued from a test closed within the last seven days: the demo's test
-    // closed an hour ago.
+    // A certificate is issued from a test closed within the last seven days, and the demo seed
+    // dates its test on a fixed day: the test closed an hour ago.
     qelDate::QelDateTime closed;
     closed.FromUnixTime(std::time(nullptr) - 3600);
     RdmTable mtt(Map()["NOXKNAPLO"], "MUSZER_TANUSITVANY");
@@ -105,23 +69,10 @@ protected:
     mtt["MTT_CLOSED"] = closed.ToNumber(false);
     mtt.Update(true);
   }
-  void TearDown() override {
-    entry.Finish();
-    ormidex::ResetBinding();
-    shelltest::ResetModuleTable();
-    vcl::MessageBoxService::Instance().Reset();
-  }
 
-  DbDescMap& Map() { return dmShared->GetDbDescMap(); }
   template <class W>
   W* Control(const char* name) {
     return fraETanKiad->Panel1->findChild<W*>(name);
-  }
-  std::string TransferLog() {
-    std::ifstream in(ovra.Path("transfer.log"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   // The clerk on the page: the vehicle, its measurement, the log, the sheet, the clerk and the
   // work sheet; then "Tanúsítvány kiállítása". The chosen sheet's number.
@@ -131,7 +82,7 @@ protected:
     EXPECT_EQ(fraETanKiad, dmShared->CurrentFrame());
     const OrmidexFunctions& fn = ormidex::Functions();
     EXPECT_EQ(KVQ_OK, fn.KVQ_SetFrameParam(KVQ_FRAME_IGLAP_KIADAS, 3, kVehicle)) << fn.KVQ_GetErrorText();
-    EXPECT_EQ("arg:Transfer\narg:1\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+    EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:1\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
     auto* list = Control<vcl::TListView>("lvMeresek");
     if (list == nullptr || list->ItemCount() == 0) {
       ADD_FAILURE() << "no measurement listed";
@@ -167,16 +118,12 @@ protected:
     return sheet;
   }
 
-  qeltest::TempDir ovra{"ovra"};
-  DemoFolder demo;
-  StaveloEntry entry;
-  TfrmStaveloM* main = nullptr;
   std::string plaqueShown;
 };
 
 TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptArePreviewed) {
   // The sheet's prepared row: the first one of the petrol log the frame offers.
-  const auto prepared = Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM"});
+  const auto prepared = Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kInstrumentLog, {"TAN_ID", "TAN_RENDSZAM"});
   ASSERT_FALSE(prepared.empty());
   qeltest::PreviewCatcher catcher;
   const std::string sheet = Issue();
@@ -187,7 +134,7 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
 
   // The sheet's certificate row now is the vehicle's certificate, with its bill.
   std::string issued;
-  for (const auto& row : Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kPetrolLog, {"TAN_ID", "TAN_RENDSZAM"}))
+  for (const auto& row : Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "NAP_ID", kInstrumentLog, {"TAN_ID", "TAN_RENDSZAM"}))
     if (row.at("TAN_RENDSZAM") == "ABC123") issued = row.at("TAN_ID");
   ASSERT_FALSE(issued.empty()) << "no certificate of the log carries the vehicle";
   bool wasPrepared = false;
@@ -209,7 +156,39 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
   ASSERT_FALSE(plaqueShown.empty());
   EXPECT_NE(std::string::npos, receipt.find(plaqueShown)) << plaqueShown << "\n" << receipt;
 
-  EXPECT_EQ("arg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+  EXPECT_EQ("prog:" + ovra.Path("bin/transfer") + "\narg:Transfer\narg:2\narg:ABC123\ncwd:" + ovra.Dir() + "\n", TransferLog());
+}
+
+// "BIVO u.nyomtatás" after the issue: ABC typed in the stored-measurement search, the first row
+// taken with "Rendben", and the issued measurement's certificate pages previewed again.
+TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain) {
+  {
+    qeltest::PreviewCatcher issued;
+    ASSERT_FALSE(Issue().empty());
+  }
+  walk::Dialogs dialogs;
+  std::vector<std::string> listed;
+  dialogs.Expect("frmXmlBlobSearch", [&listed](QWidget* form) {
+    auto* condition = form->findChild<QLineEdit*>("leCondition");
+    auto* list = form->findChild<vcl::TListView*>("lvResult");
+    auto* ok = form->findChild<QToolButton*>("tbOk");
+    if (condition == nullptr || list == nullptr || ok == nullptr) return;
+    QTest::keyClicks(condition, "ABC");
+    // The list follows a second after the last key.
+    QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
+    for (int i = 0; i < list->ItemCount(); ++i) listed.push_back(list->Caption(i));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  qeltest::PreviewCatcher catcher;
+  Open("aBIVOUtanny");
+  ASSERT_TRUE(dialogs.Done()) << Boxes();
+  walk::Settle(200);
+  EXPECT_EQ("", Boxes());
+  ASSERT_FALSE(listed.empty()) << "no stored measurement of ABC listed";
+  ASSERT_FALSE(catcher.shown.empty()) << "no certificate pages previewed";
+  const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("bivo.pdf"));
+  EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }
 
 }  // namespace
