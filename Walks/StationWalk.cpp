@@ -221,6 +221,16 @@ std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char*
   return rows;
 }
 
+std::map<std::string, std::string> CertificatePlates(DbDescMap& map) {
+  std::map<std::string, std::string> rows;
+  RdmTable t(map["NOXKNAPLO"], "TANUSITVANY");
+  t.ClearRecBuffer();
+  t["TAN_ID"] = "0";
+  if (t.SelectGe("TAN_ID"))
+    while (t.Fetch()) rows[std::string(t["TAN_ID"])] = std::string(t["TAN_RENDSZAM"]);
+  return rows;
+}
+
 std::string PdfText(const report::Document& doc, const std::string& path) {
   if (!report::SavePdf(doc, path)) return "<no pdf>";
   std::string text;
