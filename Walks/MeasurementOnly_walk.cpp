@@ -22,17 +22,6 @@
 
 namespace {
 
-// Every certificate of the log database with its plate.
-std::map<std::string, std::string> MeasurementOnlyCertificates(DbDescMap& map) {
-  std::map<std::string, std::string> rows;
-  RdmTable t(map["NOXKNAPLO"], "TANUSITVANY");
-  t.ClearRecBuffer();
-  t["TAN_ID"] = "0";
-  if (t.SelectGe("TAN_ID"))
-    while (t.Fetch()) rows[std::string(t["TAN_ID"])] = std::string(t["TAN_RENDSZAM"]);
-  return rows;
-}
-
 class MeasurementOnlyWalk : public walk::StationWalk {};
 
 TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBillAndPrinted) {
@@ -40,7 +29,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   ASSERT_FALSE(HasFatalFailure());
   Open("aKiadNelkuliMentes");
   ASSERT_NE(nullptr, fraCsakMeres);
-  const auto before = MeasurementOnlyCertificates(Map());
+  const auto before = walk::CertificatePlates(Map());
   walk::Dialogs dialogs;
   dialogs.Expect("frmGepjarmuKereses", walk::TypeAndTake("eFilter", "ABC123"));
   ASSERT_TRUE(walk::Click(fraCsakMeres, "Rendszám keresése"));
@@ -77,7 +66,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   for (const auto& info : catcher.infos) ADD_FAILURE() << info.caption << ": " << info.heading << ": " << info.text;
 
   std::string filed;
-  for (const auto& [id, plate] : MeasurementOnlyCertificates(Map()))
+  for (const auto& [id, plate] : walk::CertificatePlates(Map()))
     if (before.count(id) == 0 && plate == "ABC123") filed = id;
   ASSERT_FALSE(filed.empty()) << "no certificate of ABC123 was filed";
   EXPECT_TRUE(walk::Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", filed, {"SZF_ID"}).empty()) << "billed";

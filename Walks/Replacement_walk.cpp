@@ -26,17 +26,6 @@
 
 namespace {
 
-// Every certificate of the log database with its plate.
-std::map<std::string, std::string> Certificates(DbDescMap& map) {
-  std::map<std::string, std::string> rows;
-  RdmTable t(map["NOXKNAPLO"], "TANUSITVANY");
-  t.ClearRecBuffer();
-  t["TAN_ID"] = "0";
-  if (t.SelectGe("TAN_ID"))
-    while (t.Fetch()) rows[std::string(t["TAN_ID"])] = std::string(t["TAN_RENDSZAM"]);
-  return rows;
-}
-
 struct ReplacementCase {
   const char* name;
   const char* action;
@@ -58,7 +47,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
                                           : static_cast<TfraPotlasBase*>(fraPlakettPotlas);
   ASSERT_NE(nullptr, page);
   ASSERT_TRUE(page->isVisible());
-  const auto before = Certificates(Map());
+  const auto before = walk::CertificatePlates(Map());
 
   walk::Dialogs dialogs;
   dialogs.Expect("frmGepjarmuKereses", walk::TypeAndTake("eFilter", c.plate));
@@ -99,7 +88,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
 
   // The proof-sheet page fills the sheet's prepared certificate, the plaque page makes a new one.
   std::string issued;
-  for (const auto& [id, plate] : Certificates(Map()))
+  for (const auto& [id, plate] : walk::CertificatePlates(Map()))
     if (plate == c.plate && (before.count(id) == 0 || before.at(id) != plate)) issued = id;
   ASSERT_FALSE(issued.empty()) << "no certificate of " << c.plate << " was stored";
   EXPECT_EQ(1u, walk::Rows(Map(), "NOXKNAPLO", "SZAMLAF_TAN", "TAN_ID", issued, {"SZF_ID"}).size()) << "not billed";

@@ -86,6 +86,9 @@ std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char*
                                                      const char* key, const std::string& value,
                                                      std::initializer_list<const char*> columns);
 
+// Every certificate of the log database, its id -> its plate.
+std::map<std::string, std::string> CertificatePlates(DbDescMap& map);
+
 // The text pdftotext reads back from the document written as a PDF to `path`, as laid out, in the
 // program's code page.
 std::string PdfText(const report::Document& doc, const std::string& path);
@@ -103,7 +106,9 @@ protected:
   void StartStation() {
     MakeStation();
     if (!HasFatalFailure()) LogIn();
-    if (!HasFatalFailure()) ASSERT_FALSE(Stopped()) << Boxes();
+    if (!HasFatalFailure()) {
+      ASSERT_FALSE(Stopped()) << Boxes();
+    }
   }
   // Whether the program stopped at its start (the main window ended before it was shown).
   bool Stopped() const;

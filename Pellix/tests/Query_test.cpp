@@ -488,9 +488,10 @@ TEST_F(PellixQuery, EveryAnswerIsWhatTheDomWriterWritesOfItsTree) {
     station.Read("q.xml", query, &text);
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(DomWritten(text), std::string(text));
-    if (query == queries[5])
+    if (query == queries[5]) {
       for (const char* written : {"Zz ", "&amp;", "&lt;", ">", "'", "&#x2013;", "\xF5"})
         EXPECT_NE(std::string::npos, std::string(text).find(written)) << written << "\n" << text;
+    }
   }
 }
 

@@ -858,7 +858,9 @@ TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheRefusalBoxIsOpen) {
       }
       return vcl::IDOK;
     });
-    if (c.saveFails) ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+    if (c.saveFails) {
+      ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+    }
     dm->aSaveTan->Execute();
     FailNthWriteOf(station.connection, 0, 0);
     vcl::MessageBoxService::Instance().Reset();
