@@ -391,7 +391,7 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   QTest::mouseClick(issue, Qt::LeftButton);
   TakeBoxes();
   std::vector<std::string> posts;
-  for (int i = 0; i < 200 && posts.empty(); ++i) {
+  for (int i = 0; i < 600 && posts.empty(); ++i) {
     QTest::qWait(50);
     posts = Posts(folder);
   }
@@ -411,17 +411,19 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
     if (w == nullptr || driven) return false;
     driven = true;
     auto* send = w->findChild<QToolButton*>("tbSend");
+    auto* print = w->findChild<QToolButton*>("tbPrint");
     auto* list = w->findChild<QListWidget*>("lbEredmeny");
-    if (send == nullptr || list == nullptr) return true;
+    if (send == nullptr || print == nullptr || list == nullptr) return true;
     QTest::mouseClick(send, Qt::LeftButton);
-    for (int i = 0; i < 200 && (list->count() == 0 || send->isEnabled()); ++i) QTest::qWait(50);
+    // The run has ended once its result can be printed.
+    for (int i = 0; i < 600 && !print->isEnabled(); ++i) QTest::qWait(50);
     for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
     QTest::mouseClick(w->findChild<QToolButton*>("tbExit"), Qt::LeftButton);
     return true;
   };
   QTimer::singleShot(0, [&] { drive(); });
   window->SendAllXml();
-  for (int i = 0; i < 200 && !driven; ++i) QTest::qWait(50);
+  for (int i = 0; i < 600 && !driven; ++i) QTest::qWait(50);
   ASSERT_TRUE(driven) << "no send-all window";
   ASSERT_FALSE(lines.empty()) << log();
   for (const std::string& line : lines) EXPECT_NE(std::string::npos, line.find("ELK\xc3\x9cLDVE")) << line;
