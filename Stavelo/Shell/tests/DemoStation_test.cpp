@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,105 @@ TEST_F(DemoStation, EveryDemoVehicleHasAValidityRuleAndTheAdministratorHoldsEver
   if (link.SelectGe("APU_ID"))
     while (link.Fetch()) links.push_back(std::string(link["APU_ID"]) + " in " + std::string(link["ROLE_ID"]));
   EXPECT_EQ(std::vector<std::string>{"1 in 900"}, links);
+}
+
+// What the demo shows a clerk reads as a real station's would: the check lists of "Csak mérés" and
+// of the instrument frame, the kinds' names and captions, the grids' rows and columns and the
+// captions of the administrative kinds' fields, which their printouts print beside the values.
+TEST_F(DemoStation, EveryCaptionAndListTheDemoShowsReadsAsText) {
+  const std::regex internal(R"(.*_.*|[a-z].*|Szemrevételezés [0-9]+|ADM[0-9]+|DATA)");
+  struct Shown {
+    std::string db, table, column;
+    // Only the rows whose filter column holds one of these values (none: every row).
+    std::string filter;
+    std::set<std::string> values;
+  };
+  std::set<std::string> administrative;
+  for (int n = 6; n <= 16; ++n) administrative.insert(std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n));
+  DbDescMap descs;
+  descs.SetConnection(login->Connection());
+  ASSERT_TRUE(descs.OpenAllTablespaces());
+  const auto rows = [&](const std::string& db, const std::string& table, const std::vector<std::string>& columns) {
+    std::vector<std::vector<std::string>> out;
+    RdmTable t(descs.GetDescriptor(db), table);
+    t.ClearRecBuffer();
+    if (t.Select(""))
+      while (t.Fetch()) {
+        std::vector<std::string> row;
+        for (const std::string& c : columns) row.push_back(std::string(t[c]));
+        out.push_back(row);
+      }
+    return out;
+  };
+  // The captions of the administrative kinds' fields.
+  std::set<std::string> fieldCaptions;
+  for (const auto& link : rows("NOXKMUSZER", "TANF_ADATOK", {"TAF_ID", "AN_ID"}))
+    if (administrative.count(link[0]) != 0) fieldCaptions.insert(link[1]);
+  // The kinds a frame lists by their short name: the measured ones and the two-stroke ones.
+  std::set<std::string> listedKinds;
+  for (const auto& kind : rows("NOXKMUSZER", "TAN_FAJTA", {"TAF_ID", "TAF_FAJTA", "TAF_TOROLT"}))
+    if ((kind[1] == "N" || kind[1] == "U") && kind[2] != "1") listedKinds.insert(kind[0]);
+  const std::vector<Shown> shown = {
+      {"NOXKNAPLO", "SZUBJ_VIZS_TIP", "SVT_NEV", "", {}},
+      {"NOXKNAPLO", "MERES_TIPUS", "MTIP_NEV", "", {}},
+      {"NOXKMUSZER", "SZUBJ_EREDMENY", "SZUE_NEV", "", {}},
+      {"NOXKMUSZER", "TAN_FAJTA", "TAF_CAPTION", "", {}},
+      {"NOXKMUSZER", "TAN_FAJTA", "TAF_NEV", "TAF_ID", listedKinds},
+      {"NOXKMUSZER", "MERES_TIPUS_CSOPORT", "MTCS_CAPTION", "", {}},
+      {"NOXKMUSZER", "MUSZERTAN_OSZLOPOK", "MO_CAPTION", "", {}},
+      {"NOXKMUSZER", "ADAT_NEVEK", "AN_CAPTION", "AN_ID", fieldCaptions},
+  };
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.table + "." + s.column);
+    const std::vector<std::string> columns = s.filter.empty() ? std::vector<std::string>{s.column}
+                                                              : std::vector<std::string>{s.column, s.filter};
+    const auto found = rows(s.db, s.table, columns);
+    EXPECT_FALSE(found.empty());
+    std::set<std::string> seen;
+    for (const auto& row : found) {
+      if (!s.filter.empty() && s.values.count(row[1]) == 0) continue;
+      EXPECT_FALSE(std::regex_match(row[0], internal)) << row[0];
+      EXPECT_FALSE(row[0].empty());
+      if (s.table == "SZUBJ_VIZS_TIP") {
+        EXPECT_TRUE(seen.insert(row[0]).second) << "listed twice: " << row[0];
+      }
+    }
+  }
+  // Kind A1 asks each of its checks once.
+  QelMuszMap map;
+  ASSERT_EQ(0, map.Init(login->Connection()));
+  std::string err;
+  ASSERT_EQ(0, map.LoadCertificateKind(kKind1, &err)) << err;
+  std::set<std::string> checks;
+  std::vector<std::string> fields;
+  ASSERT_TRUE(map.GetSubjFieldNames(fields));
+  for (const std::string& field : fields) {
+    std::string svtId, caption;
+    ASSERT_TRUE(map.GetSubjIdOfField(field, svtId)) << field;
+    ASSERT_EQ(0, map.GetSubjCaption(svtId, caption)) << field;
+    EXPECT_FALSE(std::regex_match(caption, internal)) << caption;
+    EXPECT_TRUE(checks.insert(caption).second) << "asked twice: " << caption;
+  }
+  EXPECT_GE(checks.size(), 5u);
+  // The replacement and first-registration printouts print a technical row per measured row
+  // (kind 16's wide page from its own table), each under the measured type's name.
+  const std::vector<std::pair<int, std::string>> printed = {{6, "2"},  {7, "2"},  {8, "2"}, {9, "2"},
+                                                            {14, "2"}, {15, "2"}, {16, "20"}};
+  for (const auto& [n, table] : printed) {
+    const std::string kind = std::string(21, '0') + (n < 10 ? "0" : "") + std::to_string(n);
+    SCOPED_TRACE(kind);
+    ASSERT_EQ(0, map.LoadCertificateKind(kind, &err)) << err;
+    const bool diesel = n == 7 || n == 9 || n == 16;
+    ASSERT_TRUE(map.SetValue("HAJTOANYAG_ID", std::string(22, '0') + (diesel ? "2" : "1"), &err)) << err;
+    int count = 0;
+    EXPECT_TRUE(map.GetPrintTableRowCount(table, count));
+    EXPECT_GE(count, 2);
+    for (int r = 1; r <= count; ++r) {
+      std::string caption;
+      EXPECT_TRUE(map.GetPrintTableRowCaption(table, r, caption)) << r;
+      EXPECT_FALSE(caption.empty() || std::regex_match(caption, internal)) << r << ": " << caption;
+    }
+  }
 }
 
 }  // namespace
