@@ -7,6 +7,7 @@
 
 #include "HookHelpSystem.h"
 #include "KvqExports.h"
+#include "KvqFrames.h"
 #include "KvqHost.h"
 #include "KvqGlobals.h"
 #include "KvqGuard.h"
@@ -107,6 +108,8 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
                                       int32_t interactive) {
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_InitConnection")) return refused;
   return kvq::Guarded([&]() -> int32_t {
+    // The interactive login is a dialog.
+    if (interactive == 1) kvq::RequireWidgetApplication();
     ReleaseHeld();
     ReadSettings();
     std::string code = win::AccessCodeSetting().value_or("");

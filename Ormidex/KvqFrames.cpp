@@ -272,6 +272,11 @@ void ShowWork(KvqFrameType type) {
 
 }  // namespace
 
+void RequireWidgetApplication() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+    throw QelExceptBaseArg(4, StrVector("QApplication"));
+}
+
 QWidget* BoxOwner() {
   if (QWidget* widget = ApplicationWidget()) return widget;
   return vcl::Application::Instance().MainForm();
@@ -287,8 +292,7 @@ KVQ_EXPORT int32_t KVQ_Init(int32_t applicationHandle, int32_t parentWindow, Kvq
   if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([&]() -> int32_t {
     // The frames live in the host's widget application; there is none to lend without it.
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
-      throw QelExceptBaseArg(4, StrVector("QApplication"));
+    kvq::RequireWidgetApplication();
     vcl::HandleTable& handles = vcl::HandleTable::Instance();
     QWidget* parent = nullptr;
     if (parentWindow != 0) {

@@ -108,6 +108,7 @@ int32_t PrintStored(const char* exportName, int32_t searchKind, bool lambda) {
   // The search reads the shared module's databases and the model binds the shared connection.
   if (gConnection == -1 || dmSharedModule == nullptr) return KVQ_NO_CONNECTION;
   return Guarded([&]() -> int32_t {
+    RequireWidgetApplication();
     const auto search =
         std::make_unique<ormidex::TfrmXmlBlobSearch>(nullptr, SharedDatabases, dmSharedModule->ilSharedToolbar);
     // Header rows and interrupted tests; type 1 rows are never reprinted.
@@ -179,7 +180,9 @@ KVQ_EXPORT int32_t KVQ_SendXMLData(uint32_t measurementId, int32_t postMode, int
 
 KVQ_EXPORT int32_t KVQ_SendAllXML() {
   if (const int32_t refused = kvq::RefusedInCallback("KVQ_SendAllXML")) return refused;
+  if (gConnection == -1) return KVQ_NO_CONNECTION;
   return kvq::Guarded([]() -> int32_t {
+    kvq::RequireWidgetApplication();
     const auto window =
         std::make_unique<ormidex::TfrmXmlSend>(nullptr, *gXmlSender, kvq::SharedDatabases, kvq::LastError());
     frmXmlSend = window.get();

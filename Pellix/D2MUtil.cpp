@@ -80,12 +80,7 @@ namespace {
 // The Windows-1250 form of a parser text; a character the code page lacks is refused, naming what
 // held it, rather than stored as "?".
 std::string Narrow(const XMLCh* text, const std::string& what) {
-  if (text == nullptr) return {};
-  try {
-    return win1250::FromUtf16(std::u16string_view(text), win1250::OnUnmapped::Refuse);
-  } catch (const win1250::CodePageError&) {
-    D2M_RAISE("A(z) '" + what + "' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!");
-  }
+  return PellixNarrowValue(text, what, PELLIX_POS("D2MUtil"));
 }
 
 bool EqualsIgnoringCase(const std::string& text, const char* word) {

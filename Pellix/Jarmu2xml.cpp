@@ -394,12 +394,25 @@ int PellixReader::AnswerFailure(int code, const std::string& text, char** answer
   return WriteVehicles(code, text.c_str(), answer);
 }
 
+void PellixReader::Parse(PellixParsed& parsed, const char* documentName, const char* queryText) {
+  const char* text = queryText ? queryText : "";
+  // A query naming no schema is only parsed.
+  parser.ParseKept(parsed, documentName ? documentName : "", text, strlen(text), false,
+                          PellixParser::Validation::RootNamingSchema);
+}
+
 int PellixReader::Read(const char* documentName, const char* queryText, char** answer) {
+  PellixParsed parsed;
+  Parse(parsed, documentName, queryText);
+  return Read(documentName, parsed, answer);
+}
+
+int PellixReader::Read(const char* documentName, PellixParsed& parsed, char** answer) {
   const char* name = documentName ? documentName : "";
   try {
-    PellixParseErrorHandler handler;
-    const char* text = queryText ? queryText : "";
-    PellixDocument document = parser.Parse(name, text, strlen(text), handler, false);
+    if (parsed.failure) std::rethrow_exception(parsed.failure);
+    PellixParseErrorHandler& handler = parsed.handler;
+    const PellixDocument& document = parsed.document;
     const DOMElement* root = document ? document->getDocumentElement() : nullptr;
     // A document that names a schema is held to our query schema, whatever it names.
     if (root != nullptr && !handler.HasErrors() &&

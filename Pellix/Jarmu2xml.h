@@ -35,7 +35,11 @@ public:
   // The parser of the queries; configured by the library's initialisation.
   PellixParser& Parser() { return parser; }
 
+  // Parses a query; touches nothing the reader shares, so it runs before the session lock is
+  // taken, on any thread.
+  void Parse(PellixParsed& parsed, const char* documentName, const char* queryText);
   // Under the session lock: the answer's address goes to `answer` when one was built.
+  int Read(const char* documentName, PellixParsed& parsed, char** answer);
   int Read(const char* documentName, const char* queryText, char** answer);
   int FindVehicles(const char* queryType, const char* queryParam, char** answer);
 

@@ -61,8 +61,9 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
     return PELLIX_XML_PLATFORM;
   }
   try {
-    writer.Parser().Configure(PellixParser::DefaultSchemaFolder());
-    reader.Parser().Configure(PellixParser::DefaultSchemaFolder());
+    const PellixParser::Limits limits = PellixParser::LimitSettings();
+    writer.Parser().Configure(PellixParser::DefaultSchemaFolder(), limits);
+    reader.Parser().Configure(PellixParser::DefaultSchemaFolder(), limits);
   } catch (...) {
     Undo(true);
     SetError(PellixCodeText(PELLIX_XML_PLATFORM));
@@ -117,18 +118,30 @@ int PellixLibrary::Initialize(const char* userName, const char* password, const 
 }
 
 int PellixLibrary::Write(const char* documentName, const char* xmlText, char** result) noexcept {
-  return Call(xmlText, result, [&](char** produced) { return writer.Write(documentName, xmlText, produced); });
+  PellixParsed parsed;
+  return Call(
+      xmlText, result, [&] { writer.Parse(parsed, documentName, xmlText); },
+      [&](char** produced) { return writer.Write(documentName, parsed, produced); });
 }
 
 int PellixLibrary::Read(const char* documentName, const char* queryText, char** result) noexcept {
-  return Call(queryText, result, [&](char** produced) { return reader.Read(documentName, queryText, produced); });
+  PellixParsed parsed;
+  return Call(
+      queryText, result, [&] { reader.Parse(parsed, documentName, queryText); },
+      [&](char** produced) { return reader.Read(documentName, parsed, produced); });
 }
 
-template <typename Front>
-int PellixLibrary::Call(const char* xmlText, char** result, Front front) noexcept {
+template <typename Parse, typename Front>
+int PellixLibrary::Call(const char* xmlText, char** result, Parse parse, Front front) noexcept {
   if (!initialised) {
     SetError(PellixCodeText(PELLIX_NOT_INITIALISED));
     return PELLIX_NOT_INITIALISED;
+  }
+  // Parsing needs no lock: each parse has a parser of its own, so one slow document keeps no
+  // other caller waiting. Whatever it raised is answered by the front under the lock.
+  try {
+    parse();
+  } catch (...) {
   }
   win::NamedMutex::Wait waited = win::NamedMutex::Wait::Failed;
   try {

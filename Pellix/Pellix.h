@@ -45,9 +45,10 @@ private:
   void SetError(const std::string& text);
   // Undoes what a failed initialisation did: parser platform, lock and login.
   void Undo(bool platform);
-  // The steps around a front's call: the lock, the error text and the log row.
-  template <typename Front>
-  int Call(const char* text, char** result, Front front) noexcept;
+  // The steps around a front's call: the document parsed before the lock (nothing shared is
+  // touched by a parse), then under the lock the front, the error text and the log row.
+  template <typename Parse, typename Front>
+  int Call(const char* text, char** result, Parse parse, Front front) noexcept;
 
   std::mutex errorLock;
   std::string lastError;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "PellixApi/PellixApi.h"
+#include "Win/CodePage.h"
 
 namespace {
 
@@ -41,3 +42,14 @@ PellixException::PellixException(const std::string& text, const QelErrPos& posit
   std::snprintf(where, sizeof where, "\nfile: %s, function: %s, line: %d", file.c_str(), function.c_str(), line);
   message = text + where;
 }
+
+std::string PellixNarrowValue(const char16_t* text, const std::string& what, const QelErrPos& where) {
+  if (text == nullptr) return {};
+  try {
+    return win1250::FromUtf16(std::u16string_view(text), win1250::OnUnmapped::Refuse);
+  } catch (const win1250::CodePageError&) {
+    throw PellixException("A(z) '" + what + "' értéke Windows-1250 kódlapon nem ábrázolható karaktert tartalmaz!",
+                          where);
+  }
+}
+

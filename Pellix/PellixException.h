@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "QelUtils/QelExcept.h"
@@ -26,6 +27,17 @@ private:
   std::string function;
   int line = 0;
 };
+
+// A value the import cannot take as it is (a date that is no real day): the write answers it
+// with code 12 and this text, which names the attribute.
+class PellixInvalidValue : public std::invalid_argument {
+public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// The Windows-1250 form of a value the importers store: a character the code page lacks is
+// refused with a PellixException naming `what` (the attribute) at `where`, never stored as "?".
+std::string PellixNarrowValue(const char16_t* text, const std::string& what, const QelErrPos& where);
 
 // The position of a throw in this library: its function part reads "NULL".
 #define PELLIX_POS(file) QelErrPos(file, "NULL", __LINE__)

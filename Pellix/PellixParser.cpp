@@ -9,6 +9,8 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax2/Attributes.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
@@ -25,9 +27,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 #include <stdexcept>
 
 #include "Win/CodePage.h"
+#include "Win/Registry.h"
 
 using namespace xercesc;
 
@@ -62,16 +67,45 @@ public:
       if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
     return true;
   }
-  size_t refused = 0;
+  std::atomic<size_t> refused{0};
   std::filesystem::path parts;
 };
 
-// The root scan: stops at the document type declaration or the first element.
+// The pre-scan: reads the whole document without a tree, finds its root, whether the root names
+// a schema, and stops at a document type declaration or at the first element nested deeper or
+// carrying more attributes than the limits allow.
 class RootScan : public DefaultHandler {
 public:
-  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname, const Attributes&) override {
-    if (!done) root = PellixNarrow(qname);
+  explicit RootScan(PellixParser::Limits limits) : limits(limits) {}
+  void setDocumentLocator(const Locator* const at) override { locator = at; }
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname, const Attributes& attributes) override {
+    if (depth == 0 && root.empty()) {
+      root = PellixNarrow(qname);
+      static const XMLCh kXsi[] = u"http://www.w3.org/2001/XMLSchema-instance";
+      namesSchema = attributes.getIndex(kXsi, u"noNamespaceSchemaLocation") >= 0 ||
+                    attributes.getIndex(kXsi, u"schemaLocation") >= 0;
+    }
+    ++depth;
+    char text[160];
+    if (depth > limits.depth)
+      std::snprintf(text, sizeof text,
+                    "A dokumentum beágyazási mélysége meghaladja a megengedett %u szintet; nem dolgozható fel.",
+                    limits.depth);
+    else if (attributes.getLength() > limits.attributes)
+      std::snprintf(text, sizeof text,
+                    "Egy elem attribútumainak száma meghaladja a megengedett %u darabot; nem dolgozható fel.",
+                    limits.attributes);
+    else
+      return;
+    refusal = text;
+    if (locator != nullptr) {
+      line = static_cast<unsigned long>(locator->getLineNumber());
+      column = static_cast<unsigned long>(locator->getColumnNumber());
+    }
     done = true;
+  }
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    if (depth > 0) --depth;
   }
   void startDTD(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
     doctype = true;
@@ -85,11 +119,78 @@ public:
   void error(const SAXParseException&) override {}
   void fatalError(const SAXParseException&) override { done = true; }
 
+  const PellixParser::Limits limits;
+  const Locator* locator = nullptr;
+  unsigned depth = 0;
   bool done = false;
   bool doctype = false;
+  bool namesSchema = false;
   std::string root;
+  std::string refusal;
+  unsigned long line = 0, column = 0;
   size_t refused = 0;
 };
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Where the root's name stands in its start tag and in its end tag (npos for an empty root), in a
+// text of a byte code page that agrees with ASCII on markup. Only comments, processing
+// instructions and blanks can stand before and after the root (a document type was refused).
+// False when they are not found so: the text then goes to the parser as it is.
+bool RootNameSpans(std::string_view text, std::string_view root, size_t& start, size_t& end) {
+  size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (;;) {
+    while (i < text.size() && Blank(text[i])) ++i;
+    if (text.compare(i, 2, "<?") == 0) {
+      i = text.find("?>", i + 2);
+      if (i == std::string_view::npos) return false;
+      i += 2;
+    } else if (text.compare(i, 4, "<!--") == 0) {
+      i = text.find("-->", i + 4);
+      if (i == std::string_view::npos) return false;
+      i += 3;
+    } else {
+      break;
+    }
+  }
+  if (i >= text.size() || text[i] != '<' || text.compare(i + 1, root.size(), root) != 0) return false;
+  const size_t after = i + 1 + root.size();
+  if (after >= text.size() || !(Blank(text[after]) || text[after] == '>' || text[after] == '/')) return false;
+  start = i + 1;
+
+  size_t j = text.size();
+  for (;;) {
+    while (j > 0 && (Blank(text[j - 1]) || text[j - 1] == '\0')) --j;
+    const std::string_view head = text.substr(0, j);
+    if (head.size() >= 3 && head.compare(head.size() - 3, 3, "-->") == 0) {
+      j = head.rfind("<!--", head.size() - 3);
+      if (j == std::string_view::npos || j <= start) return false;
+    } else if (head.size() >= 2 && head.compare(head.size() - 2, 2, "?>") == 0) {
+      j = head.rfind("<?", head.size() - 2);
+      if (j == std::string_view::npos || j <= start) return false;
+    } else {
+      break;
+    }
+  }
+  if (j == 0 || text[j - 1] != '>') return false;
+  if (j >= 2 && text[j - 2] == '/') {
+    end = std::string_view::npos;
+    return true;
+  }
+  size_t k = j - 1;
+  while (k > 0 && Blank(text[k - 1])) --k;
+  if (k < root.size() + 2 || text.compare(k - root.size(), root.size(), root) != 0 ||
+      text.compare(k - root.size() - 2, 2, "</") != 0 || k - root.size() <= start)
+    return false;
+  end = k - root.size();
+  return true;
+}
+
+// The key of a root name whatever its letter case.
+std::string RootKey(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
 
 void Harden(DOMConfiguration* config, RefusingResolver* resolver, SecurityManager* security) {
   config->setParameter(XMLUni::fgDOMDisallowDoctype, true);
@@ -147,16 +248,46 @@ int PellixSerialize(const DOMDocument& document, std::string& out) {
 struct PellixParser::Impl {
   struct Kind {
     std::unique_ptr<XMLGrammarPool> pool;
-    ParserPtr parser;
+  };
+  struct Root {
+    std::string name;
+    Kind* kind;
   };
   RefusingResolver resolver;
   SecurityManager security;
-  // The kinds by schema file; the roots they declare point at them.
+  // The kinds by schema file; the roots they declare point at them, by their own name and in
+  // lower case.
   std::vector<std::unique_ptr<Kind>> kinds;
   std::map<std::string, Kind*> byRoot;
-  ParserPtr plain;
-  std::unique_ptr<SAX2XMLReader> scanner;
-  size_t scanRefused = 0;
+  std::map<std::string, Root> byLowerRoot;
+  std::atomic<size_t> scanRefused{0};
+
+  // A parser of its own for one parse: over the kind's locked pool, or without a grammar.
+  ParserPtr MakeParser(Kind* kind) {
+    DOMImplementationLS* ls = LsImplementation();
+    ParserPtr parser(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager,
+                                        kind ? kind->pool.get() : nullptr));
+    DOMConfiguration* config = parser->getDomConfig();
+    Harden(config, &resolver, &security);
+    config->setParameter(XMLUni::fgDOMNamespaces, true);
+    config->setParameter(XMLUni::fgXercesSchema, kind != nullptr);
+    config->setParameter(XMLUni::fgDOMValidate, kind != nullptr);
+    if (kind != nullptr) {
+      config->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
+      config->setParameter(XMLUni::fgXercesUseCachedGrammarInParse, true);
+    }
+    return parser;
+  }
+  std::unique_ptr<SAX2XMLReader> MakeScanner() {
+    std::unique_ptr<SAX2XMLReader> scanner(XMLReaderFactory::createXMLReader());
+    scanner->setFeature(XMLUni::fgSAX2CoreValidation, false);
+    scanner->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+    scanner->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
+    scanner->setFeature(XMLUni::fgXercesLoadSchema, false);
+    scanner->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    scanner->setProperty(XMLUni::fgXercesSecurityManager, &security);
+    return scanner;
+  }
 };
 
 void PellixDocumentRelease::operator()(DOMDocument* document) const {
@@ -198,10 +329,9 @@ void PellixParser::StopPlatform() { XMLPlatformUtils::Terminate(); }
 
 void PellixParser::Reset() {
   impl.reset();
-  plain = nullptr;
 }
 
-void PellixParser::Configure(const std::string& schemaFolder) {
+void PellixParser::Configure(const std::string& schemaFolder, Limits chosen) {
   Reset();
   auto made = std::make_unique<Impl>();
   made->security.setEntityExpansionLimit(kEntityExpansionLimit);
@@ -221,15 +351,14 @@ void PellixParser::Configure(const std::string& schemaFolder) {
 
     auto kind = std::make_unique<Impl::Kind>();
     kind->pool = std::make_unique<XMLGrammarPoolImpl>(XMLPlatformUtils::fgMemoryManager);
-    kind->parser.reset(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr,
-                                          XMLPlatformUtils::fgMemoryManager, kind->pool.get()));
-    DOMConfiguration* config = kind->parser->getDomConfig();
+    ParserPtr loader(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr, XMLPlatformUtils::fgMemoryManager,
+                                        kind->pool.get()));
+    DOMConfiguration* config = loader->getDomConfig();
     Harden(config, &made->resolver, &made->security);
     config->setParameter(XMLUni::fgDOMNamespaces, true);
     config->setParameter(XMLUni::fgXercesSchema, true);
     config->setParameter(XMLUni::fgXercesSchemaFullChecking, true);
     config->setParameter(XMLUni::fgDOMValidate, true);
-    config->setParameter(XMLUni::fgXercesUseCachedGrammarInParse, true);
 
     PellixParseErrorHandler errors;
     config->setParameter(XMLUni::fgDOMErrorHandler, &errors);
@@ -237,40 +366,29 @@ void PellixParser::Configure(const std::string& schemaFolder) {
     MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), id.c_str(), false);
     Wrapper4InputSource input(&source, false);
     made->resolver.parts = schemaFolder;
-    Grammar* grammar = kind->parser->loadGrammar(&input, Grammar::SchemaGrammarType, true);
+    Grammar* grammar = loader->loadGrammar(&input, Grammar::SchemaGrammarType, true);
     made->resolver.parts.clear();
     config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<void*>(nullptr));
     if (grammar == nullptr || errors.HasErrors())
       throw std::runtime_error("schema " + path.string() + ": " + errors.GetText());
+    // Locked, the pool is read only and serves the parsers of every thread.
     kind->pool->lockPool();
 
     auto* schema = static_cast<SchemaGrammar*>(grammar);
     RefHash3KeysIdPoolEnumerator<SchemaElementDecl> elements = schema->getElemEnumerator();
     while (elements.hasMoreElements()) {
       const SchemaElementDecl& element = elements.nextElement();
-      if (element.getEnclosingScope() == Grammar::TOP_LEVEL_SCOPE)
-        made->byRoot.emplace(PellixNarrow(element.getBaseName()), kind.get());
+      if (element.getEnclosingScope() == Grammar::TOP_LEVEL_SCOPE) {
+        const std::string name = PellixNarrow(element.getBaseName());
+        made->byRoot.emplace(name, kind.get());
+        made->byLowerRoot.emplace(RootKey(name), Impl::Root{name, kind.get()});
+      }
     }
     made->kinds.push_back(std::move(kind));
   }
 
-  made->plain.reset(ls->createLSParser(DOMImplementationLS::MODE_SYNCHRONOUS, nullptr));
-  DOMConfiguration* config = made->plain->getDomConfig();
-  Harden(config, &made->resolver, &made->security);
-  config->setParameter(XMLUni::fgDOMNamespaces, true);
-  config->setParameter(XMLUni::fgDOMValidate, false);
-  config->setParameter(XMLUni::fgXercesSchema, false);
-
-  made->scanner.reset(XMLReaderFactory::createXMLReader());
-  made->scanner->setFeature(XMLUni::fgSAX2CoreValidation, false);
-  made->scanner->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
-  made->scanner->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
-  made->scanner->setFeature(XMLUni::fgXercesLoadSchema, false);
-  made->scanner->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
-  made->scanner->setProperty(XMLUni::fgXercesSecurityManager, &made->security);
-
   impl = std::move(made);
-  plain = impl->plain.get();
+  limits = chosen;
 }
 
 std::vector<std::string> PellixParser::Roots() const {
@@ -282,8 +400,35 @@ std::vector<std::string> PellixParser::Roots() const {
 
 size_t PellixParser::RefusedRequests() const { return impl ? impl->resolver.refused + impl->scanRefused : 0; }
 
+PellixParser::Limits PellixParser::LimitSettings() {
+  Limits limits;
+  auto read = [](const char* environment, const char* name, unsigned& value) {
+    const std::optional<std::string> text = win::InstallationSetting(environment, name);
+    if (!text || text->empty() || text->size() > 9) return;
+    unsigned parsed = 0;
+    for (const char c : *text) {
+      if (c < '0' || c > '9') return;
+      parsed = parsed * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (parsed > 0) value = parsed;
+  };
+  read("PELLIX_MAX_DEPTH", "PellixMaxDepth", limits.depth);
+  read("PELLIX_MAX_ATTRIBUTES", "PellixMaxAttributes", limits.attributes);
+  return limits;
+}
+
+void PellixParser::ParseKept(PellixParsed& parsed, const char* documentName, const char* text, size_t length,
+                             bool withZero, Validation validation) {
+  try {
+    parsed.document = Parse(documentName, text, length, parsed.handler, withZero, validation);
+  } catch (...) {
+    parsed.document.reset();
+    parsed.failure = std::current_exception();
+  }
+}
+
 PellixDocument PellixParser::Parse(const char* documentName, const char* text, size_t length,
-                                   PellixParseErrorHandler& handler, bool withZero) {
+                                   PellixParseErrorHandler& handler, bool withZero, Validation validation) {
   if (!impl) throw std::logic_error("parser not configured");
   if (length >= kMaxInput) {
     handler.Refuse(kTooLarge);
@@ -291,44 +436,64 @@ PellixDocument PellixParser::Parse(const char* documentName, const char* text, s
   }
   const std::u16string id = PellixWide(documentName ? documentName : "");
   // The zero byte goes with the text: it ends the document for the parser.
-  MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), length + (withZero ? 1 : 0), id.c_str(), false);
+  const size_t bytes = length + (withZero ? 1 : 0);
 
-  RootScan scan;
+  RootScan scan(limits);
   {
-    SAX2XMLReader& scanner = *impl->scanner;
-    scanner.setContentHandler(&scan);
-    scanner.setLexicalHandler(&scan);
-    scanner.setErrorHandler(&scan);
-    scanner.setEntityResolver(&scan);
+    MemBufInputSource source(reinterpret_cast<const XMLByte*>(text), bytes, id.c_str(), false);
+    std::unique_ptr<SAX2XMLReader> scanner = impl->MakeScanner();
+    scanner->setContentHandler(&scan);
+    scanner->setLexicalHandler(&scan);
+    scanner->setErrorHandler(&scan);
+    scanner->setEntityResolver(&scan);
     try {
       XMLPScanToken token;
-      if (scanner.parseFirst(source, token)) {
-        while (!scan.done && scanner.parseNext(token)) {
+      if (scanner->parseFirst(source, token)) {
+        while (!scan.done && scanner->parseNext(token)) {
         }
       }
-      scanner.parseReset(token);
+      scanner->parseReset(token);
     } catch (...) {
       // The DOM parse below reports what is wrong with the document.
     }
-    scanner.setContentHandler(nullptr);
-    scanner.setLexicalHandler(nullptr);
-    scanner.setErrorHandler(nullptr);
-    scanner.setEntityResolver(nullptr);
     impl->scanRefused += scan.refused;
   }
   if (scan.doctype) {
     handler.Refuse(kDoctypeRefused);
     return nullptr;
   }
+  if (!scan.refusal.empty()) {
+    handler.Refuse(scan.refusal, scan.line, scan.column);
+    return nullptr;
+  }
 
-  auto kind = impl->byRoot.find(scan.root);
-  DOMLSParser* parser = kind != impl->byRoot.end() ? kind->second->parser.get() : impl->plain.get();
+  Impl::Kind* kind = nullptr;
+  std::string declared = scan.root;
+  if (validation == Validation::RootNamingSchema) {
+    if (auto found = impl->byRoot.find(scan.root); found != impl->byRoot.end() && scan.namesSchema) kind = found->second;
+  } else if (auto exact = impl->byRoot.find(scan.root); exact != impl->byRoot.end()) {
+    kind = exact->second;
+  } else if (auto found = impl->byLowerRoot.find(RootKey(scan.root)); found != impl->byLowerRoot.end()) {
+    kind = found->second.kind;
+    declared = found->second.name;
+  }
+  // A root in another letter case is held to its schema under the schema's own name.
+  std::string renamed;
+  const char* parsedText = text;
+  if (kind != nullptr && declared != scan.root) {
+    size_t start = 0, end = 0;
+    if (RootNameSpans(std::string_view(text, bytes), scan.root, start, end)) {
+      renamed.assign(text, bytes);
+      renamed.replace(start, declared.size(), declared);
+      if (end != std::string_view::npos) renamed.replace(end, declared.size(), declared);
+      parsedText = renamed.data();
+    }
+  }
+
+  ParserPtr parser = impl->MakeParser(kind);
   DOMConfiguration* config = parser->getDomConfig();
   config->setParameter(XMLUni::fgDOMErrorHandler, &handler);
-  struct Detach {
-    DOMConfiguration* config;
-    ~Detach() { config->setParameter(XMLUni::fgDOMErrorHandler, static_cast<void*>(nullptr)); }
-  } detach{config};
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(parsedText), bytes, id.c_str(), false);
   Wrapper4InputSource input(&source, false);
   return PellixDocument(parser->parse(&input));
 }

@@ -7,7 +7,9 @@
 #include <xercesc/dom/DOMError.hpp>
 #include <xercesc/dom/DOMErrorHandler.hpp>
 
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,11 +47,42 @@ struct PellixDocumentRelease {
 };
 using PellixDocument = std::unique_ptr<xercesc::DOMDocument, PellixDocumentRelease>;
 
+// One document parsed before the session lock is taken: the document (null when none was built),
+// its messages, and the exception the parse raised, for the front to answer under the lock.
+struct PellixParsed {
+  PellixParsed() = default;
+  PellixParsed(const PellixParsed&) = delete;
+  PellixParsed& operator=(const PellixParsed&) = delete;
+  PellixDocument document;
+  PellixParseErrorHandler handler;
+  std::exception_ptr failure;
+};
+
+// The pre-scan refuses deeper nesting and more attributes on one element than these, so that the
+// parse of what it lets through grows with the document's size only. Our documents nest seven
+// levels deep and carry a few dozen attributes on one element at most.
+struct PellixLimits {
+  unsigned depth = 64;
+  unsigned attributes = 128;
+};
+
 class PellixParser {
 public:
   // Inputs of this many bytes or more are refused unread.
   static constexpr size_t kMaxInput = size_t(10) << 20;
   static constexpr unsigned kEntityExpansionLimit = 1000;
+  using Limits = PellixLimits;
+  // The installation's settings PELLIX_MAX_DEPTH / PellixMaxDepth and PELLIX_MAX_ATTRIBUTES /
+  // PellixMaxAttributes; a value missing or not a positive number keeps the default.
+  static Limits LimitSettings();
+
+  // Which grammar a document is validated by.
+  enum class Validation {
+    // The schema declaring the root, the root's letter case aside (the import side).
+    RootAnyCase,
+    // The schema declaring the root exactly, only when the root names a schema (the query side).
+    RootNamingSchema,
+  };
   // Every "<name>.xsd" of the schema folder.
   static constexpr const char* kSchemaExtension = ".xsd";
 
@@ -63,19 +96,26 @@ public:
   static void StopPlatform();
 
   // Loads every schema of the folder into a locked pool of its own (one no-namespace grammar per
-  // pool) and makes the parsers. Raises std::runtime_error naming the schema that failed.
-  void Configure(const std::string& schemaFolder);
+  // pool). Raises std::runtime_error naming the schema that failed.
+  void Configure(const std::string& schemaFolder, Limits limits = Limits());
   // Drops the parsers and pools; before the platform stops.
   void Reset();
-  bool Configured() const { return plain != nullptr; }
+  bool Configured() const { return impl != nullptr; }
 
   // Parses `length` bytes of `text` (its zero byte follows them and goes to the parser as well,
-  // unless `withZero` is false).
-  // A root one of our schemas declares is validated against it; any other root is only checked for
-  // well-formedness. Messages go to the handler; null when the document could not be built.
+  // unless `withZero` is false). Safe on several threads at once: each call parses with a parser
+  // of its own over the locked pools.
+  // A root one of our schemas declares (as `validation` says) is validated against it; any other root
+  // is only checked for well-formedness. A root written in another letter case is validated as the
+  // schema's own root. Messages go to the handler; null when the document could not be built.
   // Parser and DOM exceptions pass through.
   PellixDocument Parse(const char* documentName, const char* text, size_t length, PellixParseErrorHandler& handler,
-                       bool withZero = true);
+                       bool withZero = true, Validation validation = Validation::RootAnyCase);
+  // Parse into `parsed`, with whatever it raised kept for later.
+  void ParseKept(PellixParsed& parsed, const char* documentName, const char* text, size_t length, bool withZero,
+                 Validation validation);
+
+  Limits CurrentLimits() const { return limits; }
 
   // The root element names our schemas declare.
   std::vector<std::string> Roots() const;
@@ -88,5 +128,5 @@ public:
 private:
   struct Impl;
   std::unique_ptr<Impl> impl;
-  void* plain = nullptr;
+  Limits limits;
 };

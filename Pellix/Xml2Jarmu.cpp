@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <strings.h>
 
 #include "PellixApi/PellixApi.h"
@@ -149,16 +150,27 @@ int PellixWriter::Fail(char** result, int code, const std::string& text) {
   return WriteResult(result);
 }
 
+void PellixWriter::Parse(PellixParsed& parsed, const char* documentName, const char* xmlText) {
+  const char* text = xmlText ? xmlText : "";
+  parser.ParseKept(parsed, documentName ? documentName : "", text, strnlen(text, PellixParser::kMaxInput), true,
+                          PellixParser::Validation::RootAnyCase);
+}
+
 int PellixWriter::Write(const char* documentName, const char* xmlText, char** result) {
+  PellixParsed parsed;
+  Parse(parsed, documentName, xmlText);
+  return Write(documentName, parsed, result);
+}
+
+int PellixWriter::Write(const char* documentName, PellixParsed& parsed, char** result) {
   results.clear();
   itemsRolledBack = false;
-  PellixParseErrorHandler handler;
+  PellixParseErrorHandler& handler = parsed.handler;
   const std::string name = documentName ? documentName : "";
   const std::string where = std::string(" Fájl: ") + name;
   try {
-    const char* text = xmlText ? xmlText : "";
-    const size_t length = strnlen(text, PellixParser::kMaxInput);
-    PellixDocument document = parser.Parse(name.c_str(), text, length, handler);
+    if (parsed.failure) std::rethrow_exception(parsed.failure);
+    PellixDocument& document = parsed.document;
     if (handler.HasErrors() || document == nullptr || document->getDocumentElement() == nullptr) {
       if (!handler.HasErrors()) handler.Refuse("A dokumentum nem olvasható.");
       AddResult(PELLIX_XML_ERROR, handler.GetText());
@@ -201,6 +213,9 @@ int PellixWriter::Write(const char* documentName, const char* xmlText, char** re
     RollBack();
     return Fail(result, PELLIX_DATA_ERROR,
                 std::string(PellixCodeText(PELLIX_DATA_ERROR)) + "\nTovábbi információk:\n " + e.what());
+  } catch (const PellixInvalidValue& e) {
+    RollBack();
+    return Fail(result, PELLIX_UNHANDLED, e.what() + where);
   } catch (const std::exception& e) {
     // What the value was belongs in the item; the plain text alone would not name it.
     RollBack();

@@ -73,8 +73,12 @@ public:
   // The parser both fronts share; configured by the library's initialisation.
   PellixParser& Parser() { return parser; }
 
-  // Under the session lock: stores the address of the result document through result (when it
-  // was made) and answers a result code.
+  // Parses a written document; touches nothing the writer shares, so it runs before the session
+  // lock is taken, on any thread.
+  void Parse(PellixParsed& parsed, const char* documentName, const char* xmlText);
+  // Under the session lock: imports what Parse made (or answers what it raised), stores the
+  // address of the result document through result (when it was made) and answers a result code.
+  int Write(const char* documentName, PellixParsed& parsed, char** result);
   int Write(const char* documentName, const char* xmlText, char** result);
 
   // The result document of the result list; 0, or 11-15 without touching result.
@@ -85,8 +89,8 @@ public:
   // The identifier functions answer the identifier text member, valid until the next call of any.
   const char* PadId(const char* text);
   // A date written yyyy-mm-dd (a real calendar date), or eight digits already, as eight digits;
-  // anything else raises PellixException naming the value.
-  const char* CompactDate(const char* text);
+  // anything else raises PellixInvalidValue naming the value and the attribute that held it.
+  const char* CompactDate(const char* text, const char* attribute = nullptr);
   // A new record id of a table of "noxkalap" or "noxknaplo", its counter moved inside the open
   // transaction (or one of its own); raises DbDescError.
   const char* GenerateUniqueId(const char* databaseName, const char* tableName);

@@ -20,7 +20,8 @@ public:
     const DOMNamedNodeMap* list = element->getAttributes();
     for (XMLSize_t i = 0; list != nullptr && i < list->getLength(); ++i) {
       const DOMNode* a = list->item(i);
-      values[PellixNarrow(a->getNodeName())] = PellixNarrow(a->getNodeValue());
+      const std::string name = PellixNarrow(a->getNodeName());
+      values[name] = PellixNarrowValue(a->getNodeValue(), name, PELLIX_POS("Xml2Jarmu"));
     }
   }
   std::string operator[](const char* name) const {
@@ -75,7 +76,7 @@ int PellixWriter::ImportInstruments(const char*, const DOMDocument* document, ch
   instruments["MUS_ALK"] = a["alkalmassag"];
   instruments["MUS_JOVHSZ"] = a["jovahagyasi_szam"];
   instruments["MUS_KFFENGSZ"] = a["kff_eng_szam"];
-  instruments["MUS_HITELERV"] = CompactDate(a["hitelesites_ervenyes"].c_str());
+  instruments["MUS_HITELERV"] = CompactDate(a["hitelesites_ervenyes"].c_str(), "hitelesites_ervenyes");
   instruments["MUS_HITINTEZET"] = a["hitelesito_intezet_neve"];
 
   const auto appendAddress = [&](const std::string& prefix) {
@@ -93,7 +94,7 @@ int PellixWriter::ImportInstruments(const char*, const DOMDocument* document, ch
   instruments["MUS_PONTCEG"] = a["kalibralo_intezet_neve"];
   instruments["MUS_PONT_CIM"] = appendAddress("kalibralo_intezet_");
   instruments["MUS_PONTVEGZO"] = a["kalibralast_vegezte"];
-  instruments["MUS_KALIB_VEG"] = CompactDate(a["kalibralas_ervenyes"].c_str());
+  instruments["MUS_KALIB_VEG"] = CompactDate(a["kalibralas_ervenyes"].c_str(), "kalibralas_ervenyes");
   instruments["MUS_AKTIV"] = "1";
 
   if (found) {

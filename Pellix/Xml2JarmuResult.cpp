@@ -98,7 +98,7 @@ const char* PellixWriter::PadId(const char* text) {
   return idText.c_str();
 }
 
-const char* PellixWriter::CompactDate(const char* text) {
+const char* PellixWriter::CompactDate(const char* text, const char* attribute) {
   const std::string value = text ? text : "";
   const char* v = value.c_str();
   if (value.size() == 10 && v[4] == '-' && v[7] == '-' && Digits(v, 0, 4) && Digits(v, 5, 2) && Digits(v, 8, 2) &&
@@ -110,7 +110,8 @@ const char* PellixWriter::CompactDate(const char* text) {
     idText = value;
     return idText.c_str();
   }
-  throw std::invalid_argument("Hibás dátum: \"" + value + "\" (a várt alak: ÉÉÉÉ-HH-NN)");
+  const std::string holder = attribute ? std::string("a(z) '") + attribute + "' értéke" : std::string("az érték");
+  throw PellixInvalidValue("Érvénytelen dátum: " + holder + " \"" + value + "\" nem létező nap (a várt alak: ÉÉÉÉ-HH-NN).");
 }
 
 const char* PellixWriter::GenerateUniqueId(const char* databaseName, const char* tableName) {

@@ -80,7 +80,7 @@ std::vector<std::pair<const Target*, std::string>> Read(const DOMElement* elemen
     const DOMNode* a = list->item(i);
     const std::string name = Lower(PellixNarrow(a->getNodeName()));
     for (const Target* t = begin; t != end; ++t)
-      if (name == t->attribute) values.emplace_back(t, PellixNarrow(a->getNodeValue()));
+      if (name == t->attribute) values.emplace_back(t, PellixNarrowValue(a->getNodeValue(), t->attribute, PELLIX_POS("Xml2Jarmu")));
   }
   return values;
 }
@@ -101,9 +101,43 @@ const char* OwnerType(const std::string& value) {
   return "";
 }
 
-// Nothing is cut to fit: a value longer than its text field refuses the document.
+// The values a number field of this type holds.
+std::pair<int64_t, int64_t> NumberRange(const FIELD_ENTRY_S& entry) {
+  const bool isUnsigned = (entry.flags & kFldUnsigned) != 0;
+  if (entry.type == 's') return {isUnsigned ? 0 : INT16_MIN, isUnsigned ? UINT16_MAX : INT16_MAX};
+  return {isUnsigned ? 0 : INT32_MIN, isUnsigned ? int64_t(UINT32_MAX) : INT32_MAX};
+}
+
+// Whether a whole number read as the database layer reads it (blanks, a sign, the leading
+// digits) lies in the field's range, rather than being clamped into it.
+bool NumberFits(const FIELD_ENTRY_S& entry, const std::string& value) {
+  const auto [low, high] = NumberRange(entry);
+  size_t i = 0;
+  while (i < value.size() && (value[i] == ' ' || (value[i] >= '\t' && value[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  int64_t magnitude = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (value[i] - '0');
+    if (magnitude > int64_t(UINT32_MAX) + 1) return false;
+  }
+  const int64_t v = negative ? -magnitude : magnitude;
+  return v >= low && v <= high;
+}
+
+// Nothing is cut to fit: a value longer than its text field, or a number beyond its number
+// field, refuses the document.
 void CheckLength(RdmTable& table, const Target& target, const std::string& value, const std::string& position) {
-  if (table[target.field].GetFldEntry().type != 'c') return;
+  const FIELD_ENTRY_S& entry = table[target.field].GetFldEntry();
+  if (entry.type == 's' || entry.type == 'i' || entry.type == 'l') {
+    if (!NumberFits(entry, value))
+      throw PellixException("A(z) " + position + ". gépjármű \"" + target.attribute +
+                                "\" értéke nem fér el a mezőjében (egész szám " + std::to_string(NumberRange(entry).first) +
+                                " és " + std::to_string(NumberRange(entry).second) + " között): \"" + value + "\"",
+                            PELLIX_POS("Xml2Jarmu"));
+    return;
+  }
+  if (entry.type != 'c') return;
   const int width = table.GetFldSize(target.field, true);
   if (static_cast<int>(value.size()) > width)
     throw PellixException("A(z) " + position + ". gépjármű \"" + target.attribute + "\" értéke túl hosszú (legfeljebb " +
@@ -194,7 +228,7 @@ void PellixWriter::ImportVehicle(const DOMElement* vehicle, const std::string& p
     std::string v = value;
     switch (target->conversion) {
       case Conversion::Date:
-        v = CompactDate(value.c_str());
+        v = CompactDate(value.c_str(), target->attribute);
         break;
       case Conversion::Code:
         v = PadId(value.c_str());

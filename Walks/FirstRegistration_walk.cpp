@@ -73,8 +73,8 @@ protected:
 
   // What a clerk types into an empty row, by the row's name.
   const std::map<std::string, std::string> kTyped = {
-      {"Alapjárati fordulatszám", "07500850"},       {"CO alapjáraton", "030050"},      {"HC alapjáraton", "0900"},
-      {"Emelt alapjárati fordulatszám", "25002800"}, {"CO emelt alapjáraton", "030"}, {"Lambda", "09701030"},
+      {"Alapjárati fordulatszám", "750-850"},       {"CO alapjáraton", "0,3-0,5"},      {"HC alapjáraton", "900"},
+      {"Emelt alapjárati fordulatszám", "2500-2800"}, {"CO emelt alapjáraton", "0,3"}, {"Lambda", "0,97-1,03"},
   };
 };
 

@@ -11,7 +11,6 @@
 
 #include "FirstStart.h"
 #include "StationWalk.h"
-#include "TdmGepjarmu.h"
 #include "TdmShared.h"
 #include "TfrGepjarmu.h"
 #include "TfrmStaveloM.h"
@@ -71,7 +70,6 @@ TEST_F(FirstStartWalk, LeavingANewVehicleBeingTypedAsksTheUnsavedDataQuestion) {
   ASSERT_FALSE(HasFatalFailure());
   Open("aGepjarmu");
   ASSERT_NE(nullptr, frGepjarmu);
-  TdmGepjarmu* vehicles = frGepjarmu->Module();
   auto* insert = frGepjarmu->findChild<QToolButton*>("tbDataSetInsert1");
   ASSERT_NE(nullptr, insert);
   QTest::mouseClick(insert, Qt::LeftButton);

@@ -167,7 +167,7 @@ TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain
     if (condition == nullptr || list == nullptr || ok == nullptr) return;
     QTest::keyClicks(condition, "ABC");
     // The list follows a second after the last key.
-    QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
+    (void)QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
     for (int i = 0; i < list->ItemCount(); ++i) listed.push_back(list->Caption(i));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     QTest::mouseClick(ok, Qt::LeftButton);

@@ -129,7 +129,7 @@ void Activate(QWidget* widget) {
   QWidget* window = widget->window();
   if (window->isActiveWindow()) return;
   window->activateWindow();
-  QTest::qWaitForWindowActive(window);
+  (void)QTest::qWaitForWindowActive(window);
 }
 
 }  // namespace
@@ -155,9 +155,12 @@ std::string KeysFor(const std::string& mask) {
   if (shape.find("---") != std::string::npos) return "";
   std::string keys;
   const size_t dash = shape.find('-');
+  // A clerk types the decimal mark and the range's dash, not the mask's blanks, and leaves a
+  // place that may stay empty empty.
   for (size_t i = 0; i < shape.size(); ++i)
     if (shape[i] == '0' || shape[i] == '9') keys += dash == std::string::npos ? '2' : (i < dash ? '1' : '3');
-    else if (std::string("LlAaCc").find(shape[i]) != std::string::npos) keys += 'A';
+    else if (std::string("LAC").find(shape[i]) != std::string::npos) keys += 'A';
+    else if (shape[i] == ',' || shape[i] == '.' || shape[i] == '-') keys += shape[i];
   return keys;
 }
 

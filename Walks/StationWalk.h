@@ -103,7 +103,9 @@ protected:
   void StartStation() {
     MakeStation();
     if (!HasFatalFailure()) LogIn();
-    if (!HasFatalFailure()) ASSERT_FALSE(Stopped()) << Boxes();
+    if (!HasFatalFailure()) {
+      ASSERT_FALSE(Stopped()) << Boxes();
+    }
   }
   // Whether the program stopped at its start (the main window ended before it was shown).
   bool Stopped() const;

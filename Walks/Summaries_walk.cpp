@@ -31,7 +31,7 @@ namespace {
 // A day typed into a date picker as the clerk types it: the digits from its first section on.
 void TypeDay(QDateEdit* picker, const char* digits) {
   picker->window()->activateWindow();
-  QTest::qWaitForWindowActive(picker->window());
+  (void)QTest::qWaitForWindowActive(picker->window());
   QTest::mouseClick(picker, Qt::LeftButton);
   // The year section first, selected, then section by section as typed.
   QTest::keyClick(picker, Qt::Key_Home);

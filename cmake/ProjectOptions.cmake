@@ -39,12 +39,13 @@ set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 set(CMAKE_SHARED_LINKER_FLAGS "${CMAKE_SHARED_LINKER_FLAGS} -Wl,--no-undefined")
 
-# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [PROPERTIES name value ...]):
+# qel_add_tests(<target> SOURCES ... LIBS ... [LABELS ...] [PREFIX <p>] [FILTER <gtest filter>]
+#               [PROPERTIES name value ...]):
 # one gtest executable for a folder's tests/. PREFIX names its tests "<p>.<suite>.<test>", which a
 # second program running the same tests needs: ctest keeps one set of properties (labels, fixtures)
 # per test name. PROPERTIES go to every test it holds (ctest fixtures, say).
 function(qel_add_tests target)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX;FILTER" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT BUILD_TESTING)
     return()
   endif()
@@ -71,11 +72,18 @@ function(qel_add_tests target)
   if(ARG_PREFIX)
     set(prefix TEST_PREFIX "${ARG_PREFIX}.")
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} PROPERTIES ${props})
+  # FILTER: only the tests of this gtest filter become tests of the program.
+  set(filter "")
+  set(wholeArgs "")
+  if(ARG_FILTER)
+    set(filter TEST_FILTER "${ARG_FILTER}")
+    set(wholeArgs "--gtest_filter=${ARG_FILTER}")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${filter} PROPERTIES ${props})
   # QEL_TESTS_ALSO_WHOLE: the program also runs once with all its tests in one process, so that a
   # test leaning on what an earlier one left (or state its module keeps) shows.
   if(QEL_TESTS_ALSO_WHOLE)
-    add_test(NAME ${target}.whole COMMAND ${target})
+    add_test(NAME ${target}.whole COMMAND ${target} ${wholeArgs})
     set_property(TEST ${target}.whole PROPERTY ENVIRONMENT "TZ=Europe/Budapest")
     set_property(TEST ${target}.whole PROPERTY ENVIRONMENT_MODIFICATION "QELDB_PASSWORD_HASH_COST=set:min")
     set_property(TEST ${target}.whole PROPERTY LABELS ${ARG_LABELS} whole)

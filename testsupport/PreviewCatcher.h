@@ -44,6 +44,8 @@ public:
   std::vector<Info> infos;
   // Runs while a preview is up, before it closes (a test's second start, a close asked meanwhile).
   std::function<void()> whilePreview;
+  // Runs while an information window is up, before its OK is clicked.
+  std::function<void()> whileInfo;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -68,7 +70,10 @@ protected:
       infos.push_back(Info{vcl::FromQt(info->windowTitle()), vcl::FromQt(caption->text()),
                            vcl::FromQt(text->toPlainText()), info->width(), info->height(),
                            ok->isVisibleTo(info) && !yes->isVisibleTo(info) && !cancel->isVisibleTo(info)});
-      QTimer::singleShot(0, ok, [ok] { ok->click(); });
+      QTimer::singleShot(0, ok, [this, ok] {
+        if (whileInfo) whileInfo();
+        ok->click();
+      });
     }
     return false;
   }

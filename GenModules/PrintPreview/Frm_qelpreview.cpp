@@ -122,7 +122,7 @@ void TfrmQelPreview::BuildControls() {
         continue;
       }
       bar->addAction(a);
-      if (QWidget* button = bar->widgetForAction(a)) button->setFixedWidth(111);
+      if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a))) vcl::WidenToCaption(button, 111);
     }
     rows->addWidget(bar);
   };
@@ -141,7 +141,8 @@ void TfrmQelPreview::BuildControls() {
   const int widths[2] = {200, 100};
   for (int i = 0; i < 2; ++i) {
     panels_[i] = new QLabel(StatusBar);
-    panels_[i]->setFixedWidth(widths[i]);
+    // The set width, wider where the text needs it.
+    panels_[i]->setMinimumWidth(widths[i]);
     StatusBar->addWidget(panels_[i]);
   }
 

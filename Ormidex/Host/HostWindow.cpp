@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
 #include <QSplitter>
 
 #include "DbHandler/KeyCoder.h"
@@ -71,6 +73,15 @@ HostWindow::HostWindow(const HostOptions& options, const HostScript& script, con
   status_ = new QPlainTextEdit(split);
   status_->setObjectName("statusArea");
   status_->setReadOnly(true);
+  // The area follows its newest line, also when it is resized, until the user scrolls up; scrolled
+  // back to the end, it follows again.
+  QScrollBar* bar = status_->verticalScrollBar();
+  connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+    if (followStatus_) bar->setValue(bar->maximum());
+  });
+  connect(bar, &QScrollBar::actionTriggered, this, [this, bar] {
+    QTimer::singleShot(0, this, [this, bar] { followStatus_ = bar->value() >= bar->maximum(); });
+  });
   split->addWidget(panel_);
   split->addWidget(status_);
   split->setStretchFactor(0, 4);
@@ -135,6 +146,7 @@ void HostWindow::Log(const std::string& line) {
   std::fputs((line + "\n").c_str(), stdout);
   std::fflush(stdout);
   status_->appendPlainText(QString::fromStdString(line));
+  if (followStatus_) status_->verticalScrollBar()->setValue(status_->verticalScrollBar()->maximum());
 }
 
 void HostWindow::Box(const std::string& text) {

@@ -74,6 +74,7 @@ private:
   ScriptAnswerer answerer_;
   QWidget* panel_ = nullptr;
   QPlainTextEdit* status_ = nullptr;
+  bool followStatus_ = true;  // the status area shows its newest line
   uint32_t current_ = 0;
   bool connected_ = false;
   std::unique_ptr<TPlvLogin> login_;  // the host's own login, when its script writes

@@ -208,7 +208,6 @@ void TfrmMuszerTan::BuildControls() {
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFixedWidth(148);
     vcl::LinkButton(b, action);
     if (caption != nullptr) {
       // The button keeps its own caption beside the action's.
@@ -216,6 +215,8 @@ void TfrmMuszerTan::BuildControls() {
       b->setText(text);
       connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
     }
+    // The set width, or the caption's where that is wider.
+    vcl::WidenToCaption(b, 148);
     tools->addWidget(b);
     return b;
   };

@@ -96,6 +96,8 @@ TqrTanPrintView::TqrTanPrintView(QObject* owner) : TqrTabBase(owner) {
   qrbMegjSummary = band(BandType::Summary, "qrbMegjSummary", 10.583);
   qrbTail = band(BandType::PageFooter, "qrbTail", 4.057);
 
+  // The title names the PDF the certificate is saved to.
+  SetReportTitle("Tanúsítvány");
   OnStartPage = [this](report::Report& r) { QuickRepStartPage(r); };
   qrsdMerDatas->BeforePrint = [this](report::Band& b, bool& p) { qrsdMerDatasBeforePrint(b, p); };
   qrbMegjSummary->BeforePrint = [this](report::Band& b, bool& p) { qrbMegjSummaryBeforePrint(b, p); };

@@ -991,14 +991,24 @@ void SheetFrameCore::GridKeyPress(int col, int row, char key) {
 
 void SheetFrameCore::TidyCell(int col, int row) {
   SheetGrid& g = form.grid;
-  if (!profile_.tidiesLeftCell || col < 1 || col >= g.cols || row < 1 || row >= g.rows || g.Disabled(col, row)) return;
-  const std::string& text = g.Cell(col, row);
+  g.refusedHint.clear();
+  if (col < 1 || col >= g.cols || row < 1 || row >= g.rows || g.Disabled(col, row)) return;
+  const std::string text = g.Cell(col, row);
   if (text.empty()) return;
   // The mask the cell was edited under: the model keeps the masks with the row's measurement
   // type, not under the row's number.
   const std::string mask = FMuszMap.GetCellEditMask(profile_.group, col, row);
   if (mask.empty()) return;
-  const std::string tidied = vcl::EditMask(mask).EditTextFromValue(text);
+  // A number cell reads what was typed the natural way, or keeps it and says why not.
+  const vcl::EditMask editMask(mask);
+  const vcl::NumberRead read = editMask.ReadNumber(text);
+  if (read.outcome == vcl::NumberRead::Refused) {
+    g.refusedHint = read.hint;
+    return;
+  }
+  // Other cells are formatted by their mask where the profile says so.
+  if (read.outcome != vcl::NumberRead::Read && !profile_.tidiesLeftCell) return;
+  const std::string tidied = read.outcome == vcl::NumberRead::Read ? read.text : editMask.EditTextFromValue(text);
   if (tidied == text) return;
   // The map gets the tidied text too, so the printout shows what the grid shows.
   g.SetCell(col, row, tidied);

@@ -141,6 +141,8 @@ struct SheetGrid {
   bool visible = true;
   int col = 1;
   int version = 0;
+  // Why the cell last left could not be read; empty when it could.
+  std::string refusedHint;
 
   void Resize(int newCols, int newRows);
   const std::string& Cell(int c, int r) const;
@@ -272,7 +274,8 @@ public:
   void SetInstrumentSerial();
   std::string GridEditMask(int col, int row);
   void GridKeyPress(int col, int row, char key);
-  // Formats the cell by its row's mask and stores the formatted text.
+  // A left cell: a number cell reads what was typed into its mask's form (or keeps it with the
+  // refusal's hint); other cells take their mask's form where the profile tidies left cells.
   void TidyCell(int col, int row);
 
   // The grid reported the edited text of a cell: stored, the alternative column emptied, the

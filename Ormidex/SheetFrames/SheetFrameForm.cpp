@@ -334,6 +334,8 @@ void SheetFrameForm::BuildControls() {
     meOldNum->QelOnValidate = [this](const std::string&, int&) { return meOldNumQelOnValidate(); };
   meKm->QelOnValidate = [this](const std::string&, int&) { return meKmQelOnValidate(); };
   sgTech->OnSelectCell = [this](int col, int row, bool& select) { sgTechSelectCellEx(col, row, select); };
+  // Numbers are typed freely and read when their cell is left.
+  sgTech->SetTypesNumbersFreely(true);
   sgTech->OnGetEditMask = [this](int col, int row, std::string& mask) { sgTechGetEditMask(col, row, mask); };
   sgTech->OnExit = [this] { sgTechExit(); };
   sgTech->OnKeyPress = [this](char& key) { sgTechKeyPress(key); };
@@ -539,13 +541,16 @@ bool SheetFrameForm::meOldNumQelOnValidate() {
 
 bool SheetFrameForm::meKmQelOnValidate() { return SheetFrameCore::KmValid(meKm->Text()); }
 
-void SheetFrameForm::sgTechSelectCellEx(int, int, bool&) {
-  if (!core_.Profile().tidiesLeftCell || showing_) return;
+void SheetFrameForm::sgTechSelectCellEx(int, int, bool& canSelect) {
+  if (showing_) return;
   // The cell being left: the grid's current cell while the event runs.
   const int col = sgTech->Col(), row = sgTech->Row();
   SheetForm& f = core_.form;
   if (col >= 1 && row >= 1 && col < f.grid.cols && row < f.grid.rows) f.grid.SetCell(col, row, sgTech->Cells(col, row));
   Handle([this, col, row] { core_.TidyCell(col, row); });
+  // A text that cannot be read keeps its cell in edit.
+  sgTech->RefuseEdit(f.grid.refusedHint);
+  canSelect = f.grid.refusedHint.empty();
 }
 
 void SheetFrameForm::sgTechGetEditMask(int col, int row, std::string& mask) {

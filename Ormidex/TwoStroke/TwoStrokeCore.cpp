@@ -10,6 +10,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
+#include "Vcl/EditMask.h"
 
 namespace twostroke {
 
@@ -50,8 +51,12 @@ std::string FirstRegistrationText(const std::string& stored) {
 
 int NextSubjResult(int index) { return index == 0 ? 2 : index - 1; }
 
-// The certificate frame tidies its cells by the same rules: one implementation for both.
+// A number cell reads what was typed the natural way, its decimals as typed (kept whole when it
+// cannot be read); the other cells are tidied as the certificate frame tidies them.
 std::string NormaliseCellText(std::string text, const std::string& mask) {
+  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true});
+  if (read.outcome == vcl::NumberRead::Read) return read.text;
+  if (read.outcome == vcl::NumberRead::Refused) return text;
   return muszertan::NormalizeCellText(std::move(text), mask);
 }
 
@@ -751,7 +756,9 @@ void TwoStrokeCore::qelsgAlapKeyPress(char key) {
 void TwoStrokeCore::TidyCurrentCell() {
   GridState& g = f_.qelsgAlap;
   const std::string text = g.Cell(g.col, g.row);
-  const std::string tidied = NormaliseCellText(text, MuszMap.GetCellEditMask(kGroup, g.col, g.row));
+  const std::string mask = MuszMap.GetCellEditMask(kGroup, g.col, g.row);
+  g.refusedHint = g.disabled.count({g.col, g.row}) == 0 ? vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true}).hint : std::string();
+  const std::string tidied = NormaliseCellText(text, mask);
   g.cells[{g.col, g.row}] = tidied;
   // The map keeps what the grid shows; a disabled cell holds the map's own text.
   if (tidied != text && g.disabled.count({g.col, g.row}) == 0) MuszMap.SetData(kGroup, g.col, g.row, tidied);

@@ -71,6 +71,8 @@ struct GridState {
   int col = 1;
   int row = 1;
   int version = 0;
+  // Why the cell last left could not be read; empty when it could.
+  std::string refusedHint;
 
   const std::string& Cell(int c, int r) const;
 };

@@ -232,7 +232,6 @@ void TfrmTwoStroke::BuildControls() {
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFixedWidth(148);
     vcl::LinkButton(b, action);
     if (caption != nullptr) {
       const QString text = vcl::ToQt(caption);
@@ -240,6 +239,8 @@ void TfrmTwoStroke::BuildControls() {
       b->setToolTip(text);
       connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
     }
+    // The set width, or the caption's where that is wider.
+    vcl::WidenToCaption(b, 148);
     tools->addWidget(b);
     return b;
   };
@@ -439,6 +440,7 @@ void TfrmTwoStroke::BuildControls() {
   qelsgAlap->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
                         vcl::goColSizing | vcl::goEditing);
   qelsgAlap->SetSelectedCellColors(Qt::blue, Qt::yellow);
+  qelsgAlap->SetTypesNumbersFreely(true);
   qelsgAlap->SetNormalCellForeColor(Qt::black);
   qelsgAlap->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
   TwoStrokePaint(qelsgAlap, kTwoStrokeMoneyGreen);
@@ -858,7 +860,7 @@ void TfrmTwoStroke::qelsgAlapKeyPress(char& key) {
   Core.qelsgAlapKeyPress(key);
 }
 
-void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
+void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool& canSelect) {
   // A rebuilt grid going to its first cell leaves nothing the clerk typed.
   if (pushing_) return;
   // The grid's current cell is still the one being left.
@@ -867,6 +869,9 @@ void TfrmTwoStroke::qelsgAlapSelectCellEx(int, int, bool&) {
   const twostroke::GridState& g = Form.qelsgAlap;
   const std::string& tidied = g.Cell(g.col, g.row);
   if (qelsgAlap->Cells(g.col, g.row) != tidied) qelsgAlap->SetCells(g.col, g.row, tidied);
+  // A text that cannot be read keeps its cell in edit.
+  qelsgAlap->RefuseEdit(g.refusedHint);
+  canSelect = g.refusedHint.empty();
 }
 
 void TfrmTwoStroke::qelsgAlapExit() {

@@ -4,7 +4,8 @@
 // the same rows appended through the client layer; a plate query answering a thousand vehicles with
 // their reference blocks against reading the same rows through the client layer; a day's fifty A1
 // certificates imported on a demo station against the model storing the same fifty filled maps
-// itself, with the parse-and-validate share of that document.
+// itself, with the parse-and-validate share of that document; the parse of documents at the
+// pre-scan's limits against their size.
 #include <benchmark/benchmark.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -59,6 +60,36 @@ void ParseAndValidate(benchmark::State& state, const char* schemas, const std::s
 
 void BM_ParseValidated(benchmark::State& state) { ParseAndValidate(state, PELLIX_BENCH_SCHEMAS, Document()); }
 BENCHMARK(BM_ParseValidated)->Unit(benchmark::kMillisecond);
+
+// A document at the pre-scan's limits, built to cost the parser most: nested as deep as allowed,
+// then elements each carrying as many attributes as allowed, up to `bytes`.
+std::string AtTheLimits(size_t bytes) {
+  const PellixParser::Limits limits;
+  std::string open, close;
+  for (unsigned i = 1; i < limits.depth; ++i) open += "<m>", close += "</m>";
+  std::string element = "<e";
+  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"1\"";
+  element += "/>";
+  std::string text = "<?xml version=\"1.0\"?>\n" + open;
+  while (text.size() + element.size() + close.size() < bytes) text += element;
+  return text + close;
+}
+
+// Parse time against size at the limits: time per byte stays the same from 1 to 8 MiB.
+void BM_ParseAtTheLimits(benchmark::State& state) {
+  PellixParser::StartPlatform();
+  PellixParser parser;
+  parser.Configure(PELLIX_BENCH_LIBRARY_SCHEMAS);
+  const std::string text = AtTheLimits(static_cast<size_t>(state.range(0)) << 20);
+  for (auto _ : state) {
+    PellixParseErrorHandler errors;
+    PellixDocument doc = parser.Parse("bench.xml", text.c_str(), text.size(), errors);
+    if (doc == nullptr || errors.HasErrors()) state.SkipWithError("refused");
+    benchmark::DoNotOptimize(doc.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ParseAtTheLimits)->Arg(1)->Arg(qeltest::Sized(8, 1))->Unit(benchmark::kMillisecond);
 
 void BM_XercesPlain(benchmark::State& state) {
   XMLPlatformUtils::Initialize();

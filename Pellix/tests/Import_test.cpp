@@ -249,7 +249,7 @@ TEST_F(PellixImport, ARefusedRegistrationLeavesEverythingAsItWas) {
     const char* says;
   } cases[] = {
       {"kind in lower case", {{"muszer_fajta", "gazelemzo"}}, 0, "17", "Ismeretlen műszerfajta!"},
-      {"empty date", {{"hitelesites_ervenyes", ""}}, 0, "12", "Hibás dátum"},
+      {"empty date", {{"hitelesites_ervenyes", ""}}, 0, "12", "Érvénytelen dátum: a(z) 'hitelesites_ervenyes'"},
       {"malformed date", {{"kalibralas_ervenyes", "2027.01.31"}}, 0, "12", "2027.01.31"},
       {"checksum too long", {{"checksum", std::string(21, 'C')}}, 15, "15", "'21'"},
   };
@@ -529,8 +529,28 @@ TEST_F(PellixImportCalls, EachFailureKindIsTheLastItemAndLeavesNothing) {
        "Adatfeldolgozási hiba történt!" + where + "Sikertelen keresés!"},
       {"the library's own exception: an unknown kind", Instrument({{"muszer_fajta", "X"}}), "17",
        "Adatfeldolgozási hiba történt!\nTovábbi információk:\n Ismeretlen műszerfajta!"},
-      {"a standard exception: no such day", Instrument({{"hitelesites_ervenyes", "2027-02-30"}}), "12",
-       "Értéke 11 Kezeletlen kivétel történt" + where + "Hibás dátum: \"2027-02-30\""},
+      {"no such day: invalid, naming the attribute", Instrument({{"hitelesites_ervenyes", "2027-02-30"}}), "12",
+       "Érvénytelen dátum: a(z) 'hitelesites_ervenyes' értéke \"2027-02-30\" nem létező nap (a várt alak: ÉÉÉÉ-HH-NN). "
+       "Fájl: hibak.xml"},
+      {"no such day of a vehicle",
+       Vehicles({{NewOwner(1), NewVehicle("E1")}, {NewOwner(2), NewVehicle("E2", {{"elso_forg_helyez", "2021-02-29"}})}}),
+       "12", "Érvénytelen dátum: a(z) 'elso_forg_helyez' értéke \"2021-02-29\""},
+      // Characters the station's code page lacks are refused, not stored as "?".
+      {"an owner's name outside the code page",
+       Vehicles({{"nev=\"&#x416;&#x1F600;&#x4E2D;&#x151;\" iranyitoszam=\"1111\"", NewVehicle("E3")}}), "17",
+       "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 'nev' értéke Windows-1250 kódlapon nem ábrázolható"},
+      {"a vehicle's engine code outside the code page",
+       Vehicles({{NewOwner(4), NewVehicle("E4", {{"motorkod", "M&#x416;"}})}}), "17",
+       "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 'motorkod' értéke Windows-1250"},
+      {"an instrument's make outside the code page", Instrument({{"gyartmany", "Gy&#x4E2D;r"}}), "17",
+       "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 'gyartmany' értéke Windows-1250"},
+      // Numbers that do not fit are refused, not clamped.
+      {"a number beyond its field",
+       Vehicles({{NewOwner(5), NewVehicle("E5", {{"teljesitmeny", "99999999999999999999"}})}}), "17",
+       "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 1. gépjármű \"teljesitmeny\" értéke nem fér el a "
+       "mezőjében (egész szám -2147483648 és 2147483647 között): \"99999999999999999999\""},
+      {"a negative number beyond its field", Vehicles({{NewOwner(6), NewVehicle("E6", {{"ossztomeg", "-2147483649"}})}}),
+       "17", "Adatfeldolgozási hiba történt!\nTovábbi információk:\n A(z) 1. gépjármű \"ossztomeg\" értéke nem fér el"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,10 @@
 // file with a zero byte, usage; the password appears nowhere in what it prints.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "PellixStation.h"
 #include "RunTool.h"
@@ -36,6 +38,44 @@ TEST_F(PellixCall, AnUnknownDocumentGivesItsCodeTextAndDocument) {
   struct stat st {};
   ASSERT_EQ(0, stat(folder.Path("ismeretlen.xml.eredmeny.xml").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 0777);
+}
+
+// What another account left under the result's name in a shared folder is never written into:
+// its file stays as it was, and a name that only links to a file elsewhere gets a file of its own.
+TEST_F(PellixCall, APlantedResultFileIsLeftUntouched) {
+  const std::string file = PELLIX_TEST_DATA "/ismeretlen.xml";
+  const std::string target = folder.Path("ismeretlen.xml.eredmeny.xml");
+  const std::string elsewhere = folder.Path("masik.txt");
+  enum Plant { kForeignFile, kSymbolicLink, kHardLink };
+  const struct {
+    Plant plant;
+    bool refused;
+  } cases[] = {{kForeignFile, true}, {kSymbolicLink, true}, {kHardLink, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.plant);
+    ::unlink(target.c_str());
+    { std::ofstream(elsewhere, std::ios::trunc) << "planted"; }
+    if (c.plant == kForeignFile) {
+      if (::geteuid() != 0) continue;  // only root can plant a file of another account
+      ASSERT_EQ(0, ::rename(elsewhere.c_str(), target.c_str()));
+      ASSERT_EQ(0, ::chmod(target.c_str(), 0666));
+      ASSERT_EQ(0, ::chown(target.c_str(), 65534, 65534));
+    } else if (c.plant == kSymbolicLink) {
+      ASSERT_EQ(0, ::symlink(elsewhere.c_str(), target.c_str()));
+    } else {
+      ASSERT_EQ(0, ::link(elsewhere.c_str(), target.c_str()));
+    }
+    std::string out;
+    EXPECT_EQ(1, Run({"--out", folder.Dir(), "write", file}, out));
+    EXPECT_EQ(c.refused, out.find("cannot be written") != std::string::npos) << out;
+    const std::string planted = c.plant == kForeignFile ? target : elsewhere;
+    std::ifstream in(planted);
+    EXPECT_EQ("planted", std::string(std::istreambuf_iterator<char>(in), {}));
+    if (!c.refused) {
+      std::ifstream result(target);
+      EXPECT_NE(std::string::npos, std::string(std::istreambuf_iterator<char>(result), {}).find("result_code=\"9\""));
+    }
+  }
 }
 
 TEST_F(PellixCall, ARefusedLoginStopsWithTwo) {

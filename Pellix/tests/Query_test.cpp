@@ -165,8 +165,11 @@ TEST_F(PellixQuery, TheFrontAnswersEveryQueryWithItsCode) {
   } cases[] = {
       {"no xml_type", Query("query_type=\"rendszam\" query_param=\"E01\""), 9, "jarmuvek", "9"},
       {"xml_type in capitals", Query("xml_type=\"JarMuvek\" query_type=\"rendszam\" query_param=\"E01\""), 0, "jarmuvek", "0"},
-      {"an attribute name in capitals", Query("XML_TYPE=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\"", "kerdes"), 9,
+      // A query naming no schema is only parsed, on our own root as well.
+      {"an attribute name in capitals", Query("XML_TYPE=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""), 9,
        "jarmuvek", "9"},
+      {"an attribute more", Query("xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\" masik=\"1\""), 0,
+       "jarmuvek", "0"},
       {"not well-formed", "<lekerdezes xml_type=\"jarmuvek\"", 15, "jarmuvek", "15"},
       {"only a parser warning", kWarnedQuery, 15, "jarmuvek", "15"},
       {"an empty value before a bad type, vehicles", Vehicles("semmi", ""), 0, "jarmuvek", "8"},
@@ -211,7 +214,10 @@ TEST_F(PellixQuery, HostileQueriesAreAnsweredAndNothingIsLoaded) {
        Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"http://192.0.2.1/x.xsd\" "
              "xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"E01\""),
        0, "0"},
-      {"our root with an attribute our schema lacks", Query("xml_type=\"jarmuvek\" masik=\"1\""), 15, "15"},
+      {"our root naming our schema with an attribute it lacks",
+       Query("xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"lekerdezes.xsd\" "
+             "xml_type=\"jarmuvek\" masik=\"1\""),
+       15, "15"},
       {"10 MiB", big, 15, "15"},
   };
   for (const auto& c : cases) {
@@ -482,9 +488,10 @@ TEST_F(PellixQuery, EveryAnswerIsWhatTheDomWriterWritesOfItsTree) {
     station.Read("q.xml", query, &text);
     ASSERT_NE(nullptr, text);
     EXPECT_EQ(DomWritten(text), std::string(text));
-    if (query == queries[5])
+    if (query == queries[5]) {
       for (const char* written : {"Zz ", "&amp;", "&lt;", ">", "'", "&#x2013;", "\xF5"})
         EXPECT_NE(std::string::npos, std::string(text).find(written)) << written << "\n" << text;
+    }
   }
 }
 

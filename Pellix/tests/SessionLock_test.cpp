@@ -3,7 +3,9 @@
 // threads of one caller take turns.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -83,6 +85,43 @@ TEST_F(PellixSessionLock, ThreadsOfOneCallerTakeTurns) {
   const std::vector<pellixtest::Traffic> log = station.Log();
   ASSERT_EQ(2u * kCalls, log.size());
   for (const pellixtest::Traffic& row : log) EXPECT_EQ(document + '\0', row.request);
+}
+
+// A long document is parsed before the lock is taken: another writer is answered meanwhile, and
+// both calls are logged.
+TEST_F(PellixSessionLock, AnotherWriterIsServedWhileALongDocumentIsParsed) {
+  const PellixParser::Limits limits;
+  std::string element = "<e";
+  for (unsigned i = 0; i < limits.attributes; ++i) element += " a" + std::to_string(i) + "=\"1\"";
+  element += "/>";
+  std::string open, close;
+  for (unsigned i = 2; i < limits.depth; ++i) open += "<m>", close += "</m>";
+  std::string slow = "<?xml version=\"1.0\"?>\n<hosszu>" + open;
+  while (slow.size() < (size_t(9) << 20)) slow += element;
+  slow += close + "</hosszu>";
+
+  std::atomic<bool> parsing{true};
+  int slowCode = -1;
+  std::thread writer([&] {
+    char* result = nullptr;
+    slowCode = pellixtest::Library().WriteXmlStream("hosszu.xml", slow.c_str(), &result);
+    parsing = false;
+  });
+  // The long call is well into its parse by now (it takes seconds); had it taken the lock first,
+  // nothing would be answered before it ends.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  int servedMeanwhile = 0, calls = 0;
+  while (parsing) {
+    char* result = nullptr;
+    const int code = pellixtest::Library().WriteXmlStream("a.xml", document.c_str(), &result);
+    EXPECT_EQ(9, code);
+    ++calls;
+    if (parsing) ++servedMeanwhile;
+  }
+  writer.join();
+  EXPECT_EQ(0, slowCode) << "no schema named: its item says so";
+  EXPECT_GE(servedMeanwhile, 1);
+  EXPECT_EQ(static_cast<size_t>(calls) + 1, station.Log().size());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "PellixBinding/PellixBinding.h"
+#include "QelUtils/Files.h"
 
 namespace {
 
@@ -114,12 +115,11 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The folder may be shared: the result goes in whole through a new private file of ours, and
+// whatever another account (or a link) left under the name is refused, never written into.
 bool WriteOut(const std::string& folder, const std::string& file, const std::string& document) {
   const std::string path = folder + "/" + BaseName(file) + ".eredmeny.xml";
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const bool written = write(fd, document.data(), document.size()) == static_cast<ssize_t>(document.size());
-  return close(fd) == 0 && written;
+  return Files::WriteReplacing(path, path, document.data(), document.size(), true) == 0;
 }
 
 }  // namespace

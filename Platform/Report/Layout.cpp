@@ -485,6 +485,13 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
     item.element = el.Name();
     item.text = lines[k];
     item.font = font;
+    // A value wider than its fixed place is set smaller inside it (down to three fifths of its
+    // size), never run over the place's border.
+    if (!el.AutoSize() && el.Width() > 0) {
+      const double least = font.size * 0.6;
+      while (item.font.size - 0.5 >= least && TextWidthMm(item.font, lines[k]) > el.Width() + kEps)
+        item.font.size -= 0.5;
+    }
     item.align = el.GetAlignment();
     item.x = el.AutoSize() ? el.LeftFor(lines[k]) : el.Left();
     item.w = el.AutoSize() ? el.WidthFor(lines[k]) : el.Width();

@@ -288,6 +288,16 @@ void LinkButton(QAbstractButton* button, TAction* action) {
   new ButtonLink(button, action);
 }
 
+void WidenToCaption(QAbstractButton* button, int width) {
+  if (!button) return;
+  auto fit = [button, width] { button->setFixedWidth(std::max(width, button->sizeHint().width())); };
+  fit();
+  QAction* action = LinkedAction(button);
+  if (action == nullptr)
+    if (auto* tool = qobject_cast<QToolButton*>(button)) action = tool->defaultAction();
+  if (action != nullptr) QObject::connect(action, &QAction::changed, button, fit);
+}
+
 TAction* LinkedAction(const QAbstractButton* button) {
   if (!button) return nullptr;
   for (QObject* child : button->children())

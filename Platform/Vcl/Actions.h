@@ -188,6 +188,9 @@ private:
 // A push button, check box or stand-alone tool button that follows the action: caption, hint,
 // enabled, visible and checked state; a click executes the action.
 void LinkButton(QAbstractButton* button, TAction* action);
+// A button of a set width that grows to its caption in the program's font, now and whenever its
+// action (linked or the tool button's default action) changes the caption.
+void WidenToCaption(QAbstractButton* button, int width);
 // The action a button was linked to with LinkButton; nullptr when none.
 TAction* LinkedAction(const QAbstractButton* button);
 // A submenu whose item follows the action's caption, enabled and visible state.

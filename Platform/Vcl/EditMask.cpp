@@ -255,4 +255,124 @@ void EditMask::Delete(std::string& editText, size_t& cursor, size_t selStart, si
   if (pos < editText.size()) editText[pos] = blank_;
 }
 
+namespace {
+
+// One number of a number mask: digit positions before and after its decimal comma.
+struct NumberField {
+  size_t whole = 0;
+  size_t decimals = 0;
+  bool comma = false;
+  bool sign = false;  // "#" first: a sign may lead
+};
+
+bool NumberFields(const std::string& mask, std::vector<NumberField>& fields, std::string& form) {
+  fields.assign(1, NumberField{});
+  form.clear();
+  size_t end = mask.find(';');
+  if (end == std::string::npos) end = mask.size();
+  bool anyDigit = false;
+  for (size_t i = 0; i < end; ++i) {
+    const char ch = mask[i];
+    NumberField& f = fields.back();
+    if (ch == '!') continue;  // where the blanks go says nothing about the number
+    if (ch == '0' || ch == '9' || ch == '#') {
+      if (ch == '#' && f.whole == 0 && !f.comma) f.sign = true;
+      (f.comma ? f.decimals : f.whole) += 1;
+      anyDigit = true;
+      form += '0';
+    } else if (ch == ',') {
+      if (f.comma || f.whole == 0) return false;
+      f.comma = true;
+      form += ',';
+    } else if (ch == '-') {
+      if (fields.size() == 2 || (f.whole == 0 && f.decimals == 0) || (f.comma && f.decimals == 0)) return false;
+      fields.emplace_back();
+      form += '-';
+    } else {
+      return false;
+    }
+  }
+  const NumberField& last = fields.back();
+  return anyDigit && (last.whole > 0 || last.decimals > 0) && !(last.comma && last.decimals == 0);
+}
+
+// One typed number into its field's form; false when it does not fit.
+bool ReadField(std::string_view typed, const NumberField& f, bool asTyped, std::string& out) {
+  std::string sign;
+  if (!typed.empty() && (typed[0] == '-' || typed[0] == '+')) {
+    if (!f.sign) return false;
+    if (typed[0] == '-') sign = "-";
+    typed.remove_prefix(1);
+  }
+  const size_t mark = typed.find(',');
+  std::string_view whole = typed.substr(0, mark);
+  std::string_view decimals = mark == std::string_view::npos ? std::string_view() : typed.substr(mark + 1);
+  if (whole.empty() && decimals.empty()) return false;
+  for (std::string_view part : {whole, decimals})
+    for (char ch : part)
+      if (!IsDigit(ch)) return false;
+  while (whole.size() > 1 && whole[0] == '0') whole.remove_prefix(1);
+  if (whole.empty()) whole = "0";
+  // Zeros at the end of the decimals change nothing; digits beyond the mask's would.
+  while (decimals.size() > f.decimals && decimals.back() == '0') decimals.remove_suffix(1);
+  if (whole.size() > f.whole || decimals.size() > f.decimals) return false;
+  out = sign + std::string(whole);
+  if (asTyped) {
+    if (!decimals.empty()) out += ',' + std::string(decimals);
+  } else if (f.comma) {
+    out += ',' + std::string(decimals) + std::string(f.decimals - decimals.size(), '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EditMask::IsNumberMask() const {
+  std::vector<NumberField> fields;
+  std::string form;
+  return NumberFields(mask_, fields, form);
+}
+
+NumberRead EditMask::ReadNumber(std::string_view typed, NumberReading how) const {
+  NumberRead result;
+  std::vector<NumberField> fields;
+  std::string form;
+  if (!NumberFields(mask_, fields, form)) return result;
+  // Blanks, and the blank characters an edit under the mask left, say nothing.
+  std::string text;
+  for (char ch : typed)
+    if (ch != ' ' && ch != '\t' && ch != blank_) text += ch == '.' ? ',' : ch;
+  result.outcome = NumberRead::Read;
+  if (text.empty() || text == "---") {
+    result.text = text;
+    return result;
+  }
+  // The range's dash is the first one after the first character (which may be a sign).
+  const size_t dash = text.find('-', 1);
+  std::vector<std::string_view> parts;
+  const std::string_view all(text);
+  if (dash == std::string::npos) {
+    parts.push_back(all);
+  } else {
+    parts.push_back(all.substr(0, dash));
+    parts.push_back(all.substr(dash + 1));
+  }
+  // A limit's range under a mask of one number reads each half as that number.
+  if (how.limits && fields.size() == 1 && parts.size() == 2) fields.push_back(fields.front());
+  bool ok = parts.size() <= fields.size();
+  std::string read;
+  for (size_t i = 0; ok && i < parts.size(); ++i) {
+    std::string one;
+    ok = ReadField(parts[i], fields[i], how.decimalsAsTyped, one);
+    read += (i > 0 ? "-" : "") + one;
+  }
+  if (!ok) {
+    result.outcome = NumberRead::Refused;
+    result.hint = "Nem olvasható érték: " + text + ". A cella formája: " + form + (fields.size() == 2 ? " vagy egy szám." : ".");
+    return result;
+  }
+  result.text = read;
+  return result;
+}
+
 }  // namespace vcl

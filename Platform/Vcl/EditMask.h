@@ -13,6 +13,23 @@
 
 namespace vcl {
 
+// How typed numbers are read: `decimalsAsTyped` keeps as many decimals as were typed ("1,5"
+// under "9,99" stays "1,5"); `limits` takes a min-max range also under a mask of one number,
+// each half read as that number (a limit may be an interval whatever its mask).
+struct NumberReading {
+  bool decimalsAsTyped = false;
+  bool limits = false;
+};
+
+// What a number mask made of typed text: not a number mask, read into the mask's form, or refused
+// with a hint for the clerk.
+struct NumberRead {
+  enum Outcome { NotNumber, Read, Refused };
+  Outcome outcome = NotNumber;
+  std::string text;
+  std::string hint;
+};
+
 class EditMask {
 public:
   EditMask() = default;
@@ -60,6 +77,16 @@ public:
   // Backspace and Delete: blank the selection, or the input position before / at the cursor.
   void Backspace(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
   void Delete(std::string& editText, size_t& cursor, size_t selStart, size_t selLength) const;
+
+  // A mask of one number or a min-max range of two ("0,00-0,00"): digit letters, at most one
+  // decimal comma per number and one dash between the numbers.
+  bool IsNumberMask() const;
+  // Typed text of a number mask read the way people write numbers: a comma or a point as the
+  // decimal mark, blanks anywhere, fewer digits than the mask has; the result has the mask's
+  // decimals ("0,1-0,3" under "0,00-0,00" is "0,10-0,30"). Text that does not fit (letters, too
+  // many digits, decimals where the mask has none, a range where it wants one number) is refused,
+  // never turned into another value. Empty text and "---" stand as they are.
+  NumberRead ReadNumber(std::string_view typed, NumberReading how = {}) const;
 
 private:
   enum class Case { None, Upper, Lower };

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTimer>
 #include <QValidator>
 
@@ -42,6 +43,11 @@ constexpr const char* kMaskError = "Érvénytelen bevitt érték. Az Esc billent
 
 TEdit::TEdit(QWidget* parent, const std::string& name) : QLineEdit(parent) {
   setObjectName(ToQt(name));
+  // A value shown disabled is still read: dark grey text, readable on white and on the pages'
+  // coloured fields alike.
+  QPalette p = palette();
+  p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x4A, 0x4A, 0x4A));
+  setPalette(p);
   setValidator(new CharValidator(this));
   connect(this, &QLineEdit::textEdited, this, [this] { modified_ = true; });
   connect(this, &QLineEdit::textChanged, this, [this] {

@@ -67,6 +67,7 @@ int MessageBoxService::DefaultAnswer(uint32_t flags) {
 
 int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
                             uint32_t flags) {
+  if (beforeShow_) beforeShow_();
   if (!testMode_) return ShowReal(owner, text, caption, flags);
   // Recorded, not shown: the box's loop would start here.
   ModalLoopCheck::Starting("the box \"" + caption + "\" (" + text + ")");

@@ -78,6 +78,10 @@ public:
   // Clears the records, the script and the answerer.
   void Reset();
 
+  // Runs before every box, shown or recorded (the program's busy window goes first); Reset
+  // keeps it.
+  void SetBeforeShow(std::function<void()> before) { beforeShow_ = std::move(before); }
+
   // Shows a box (Windows MessageBox argument order: owner, text, caption, flags).
   int Show(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags);
 
@@ -91,6 +95,7 @@ private:
   bool testMode_ = false;
   std::deque<int> script_;
   std::function<int(const MessageBoxRecord&)> answerer_;
+  std::function<void()> beforeShow_;
   std::vector<MessageBoxRecord> records_;
 };
 

@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolTip>
 
 #include "Vcl/Actions.h"
 #include "Vcl/MaskEdit.h"
@@ -120,8 +121,10 @@ public:
       if (g_->OnGetEditMask) g_->OnGetEditMask(col, row, mask);
       std::string text = g_->Cells(col, row);
       if (g_->OnGetEditText) g_->OnGetEditText(col, row, text);
+      if (g_->numbersFreely_ && EditMask(mask).IsNumberMask()) mask.clear();
       editor->SetEditMask(mask);
       editor->SetText(text);
+      if (!g_->refusedHint_.empty()) editor->setToolTip(ToQt(g_->refusedHint_));
     } else if (editor->Text() != g_->Cells(col, row)) {
       // The program rewrote the cell while it was being edited.
       editor->SetText(g_->Cells(col, row));
@@ -494,6 +497,26 @@ void TStringGrid::SetEditorMode(bool on) {
   }
 }
 
+void TStringGrid::RefuseEdit(const std::string& hint) {
+  refusedHint_ = hint;
+  if (hint.empty()) {
+    if (TMaskEdit* editor = delegate_->Editor()) editor->setToolTip({});
+    return;
+  }
+  // The refusal comes from inside a move or a focus change: the editor opens once that is over.
+  QTimer::singleShot(0, this, [this] {
+    if (refusedHint_.empty()) return;
+    if (!hasFocus() && !(InplaceEditor() && InplaceEditor()->hasFocus())) setFocus(Qt::OtherFocusReason);
+    if (!EditorMode() && currentIndex().isValid()) edit(currentIndex());
+    if (TMaskEdit* editor = InplaceEditor()) {
+      editor->setToolTip(ToQt(refusedHint_));
+      editor->selectAll();
+      const QRect cell = visualRect(currentIndex());
+      QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), ToQt(refusedHint_), viewport());
+    }
+  });
+}
+
 TMaskEdit* TStringGrid::InplaceEditor() const { return EditorMode() ? delegate_->Editor() : nullptr; }
 
 void TStringGrid::SetSelectedCellColors(const QColor& back, const QColor& fore) {
@@ -607,6 +630,7 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  if (current != previous) refusedHint_.clear();
   if ((options_ & goAlwaysShowEditor) && current.isValid() &&
       IsEditable(current.column() + fixedCols_, current.row() + fixedRows_)) {
     edit(current);

@@ -103,6 +103,14 @@ public:
   bool EditorMode() const;
   void SetEditorMode(bool on);
   TMaskEdit* InplaceEditor() const;
+  // Cells under a number mask ("0,00-0,00") are typed as free text, as people write numbers; the
+  // page reads the text when the cell is left (EditMask::ReadNumber) and refuses what it cannot read.
+  void SetTypesNumbersFreely(bool on) { numbersFreely_ = on; }
+  bool TypesNumbersFreely() const { return numbersFreely_; }
+  // Keeps the current cell in edit, its text as typed, with the hint shown at the cell (and as the
+  // editor's tool tip) until the clerk types a readable value; an empty hint ends the refusal.
+  void RefuseEdit(const std::string& hint);
+  const std::string& RefusedHint() const { return refusedHint_; }
 
   void SetSelectedCellColors(const QColor& back, const QColor& fore);
   void SetNormalCellForeColor(const QColor& fore);
@@ -189,6 +197,8 @@ private:
   QPersistentModelIndex clickedCell_;
   QBasicTimer clickEdit_;
   bool applyingSizes_ = false;
+  bool numbersFreely_ = false;
+  std::string refusedHint_;
 };
 
 }  // namespace vcl

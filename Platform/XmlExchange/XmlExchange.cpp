@@ -133,6 +133,32 @@ bool CheckUrl(const std::string& url, std::string& logUrl) {
   return true;
 }
 
+// A host name of this machine: localhost, 127.0.0.0/8 or ::1.
+bool LoopbackHost(std::string host) {
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return host == "localhost" || host.ends_with(".localhost") || host == "[::1]" || host.starts_with("127.");
+}
+
+// Only an https service elsewhere is reached through the proxy: the proxy then sees no more than
+// the tunnel's end and its own credentials. A service on this machine is never proxied.
+bool ThroughProxy(const Settings& cfg, const std::string& url) {
+  if (cfg.proxyAddress.empty()) return false;
+  CURLU* h = curl_url();
+  if (h == nullptr) return false;
+  std::unique_ptr<CURLU, void (*)(CURLU*)> guard(h, curl_url_cleanup);
+  char* scheme = nullptr;
+  char* host = nullptr;
+  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+      curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
+    return false;
+  const bool secure = std::string(scheme) == "https";
+  curl_free(scheme);
+  if (curl_url_get(h, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
+  const bool local = LoopbackHost(host);
+  curl_free(host);
+  return secure && !local;
+}
+
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   auto* answer = static_cast<std::string*>(user);
   if (answer->size() + size * count > kMaxAnswerBytes) return 0;
@@ -210,10 +236,12 @@ Outcome Exchange(Session& s, const std::string& endpoint, const std::string& bod
   const long connectMs = TimeoutMs("XMLEXCHANGE_CONNECT_TIMEOUT_MS", kConnectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectMs, totalMs));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
-  if (cfg.proxyAddress.empty()) {
+  if (!ThroughProxy(cfg, url)) {
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // and the environment's proxy variables unread
   } else {
     curl_easy_setopt(curl, CURLOPT_PROXY, cfg.proxyAddress.c_str());
+    // A tunnel to the service: what the proxy reads is the CONNECT line and its own credentials.
+    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
     if (cfg.proxyPort > 0) curl_easy_setopt(curl, CURLOPT_PROXYPORT, static_cast<long>(cfg.proxyPort));
     if (!cfg.proxyUser.empty()) curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, cfg.proxyUser.c_str());
     if (!cfg.proxyPassword.empty()) curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, cfg.proxyPassword.c_str());

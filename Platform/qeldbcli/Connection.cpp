@@ -15,12 +15,15 @@
 //   4. reading_ only while readDepth_ > 0 and not transaction_.
 #include "Connection.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 
 #include "Passwords.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "QelDbApi/UserBlock.h"
 #include "StationFile.h"
 #include "Win/Registry.h"
@@ -217,7 +220,10 @@ int32_t Connection::MayWrite() {
 
 int32_t Connection::InjectedFailure() {
 #ifdef QELDB_FAILURE_SWITCH
-  if (failCountdown_ > 0 && --failCountdown_ == 0) return failCode_;
+  if (failCountdown_ > 0 && --failCountdown_ == 0) {
+    if (failCode_ == QELDB_KILL_AT_WRITE) ::raise(SIGKILL);
+    return failCode_;
+  }
 #endif
   return kOk;
 }

@@ -31,8 +31,8 @@ TfraBefizetoBontas::TfraBefizetoBontas(QWidget* owner, TdmBefizetoBontas* module
     b->setObjectName(name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setFixedWidth(100);
     vcl::LinkButton(b, action);
+    vcl::WidenToCaption(b, 100);
     tools->addWidget(b);
     return b;
   };

@@ -1,6 +1,8 @@
 // The installation dialog's form and its three buttons.
 #include "frm_Setup.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -45,14 +47,19 @@ TfrmSetupMsg::TfrmSetupMsg(QWidget* owner)
                          Qt::WindowCloseButtonHint) {
   setObjectName("frmSetupMsg");
   setWindowTitle(vcl::ToQt(kCaption));
-  setFixedSize(377, 246);
   Label1 = new QLabel(vcl::ToQt(kInstruction), this);
   Label1->setObjectName("Label1");
-  Label1->setGeometry(0, 0, 377, 169);
   Label1->setWordWrap(false);
-  btnGen = SetupButton(this, "btnGen", "Kérelem generálása", 2, 176, 186, 35);
-  btnExit = SetupButton(this, "btnExit", "Kilépés", 190, 176, 186, 35);
-  btnValasz = SetupButton(this, "btnValasz", "Válaszüzenet beolvasása", 2, 211, 374, 35);
+  // The form is as large as its text in the program's font, never smaller than its own layout.
+  const QSize text = Label1->sizeHint();
+  const int width = std::max(377, text.width() + 8);
+  const int textHeight = std::max(169, text.height() + 4);
+  Label1->setGeometry(4, 0, width - 8, textHeight);
+  const int half = (width - 6) / 2;
+  btnGen = SetupButton(this, "btnGen", "Kérelem generálása", 2, textHeight + 7, half, 35);
+  btnExit = SetupButton(this, "btnExit", "Kilépés", 4 + half, textHeight + 7, width - 6 - half, 35);
+  btnValasz = SetupButton(this, "btnValasz", "Válaszüzenet beolvasása", 2, textHeight + 42, width - 4, 35);
+  setFixedSize(width, textHeight + 77);
   connect(btnGen, &QPushButton::clicked, this, [this] { btnGenClick(); });
   connect(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
   connect(btnValasz, &QPushButton::clicked, this, [this] { btnValaszClick(); });

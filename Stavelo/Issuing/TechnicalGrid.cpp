@@ -17,6 +17,7 @@
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
+#include "Vcl/EditMask.h"
 #include "Vcl/ListView.h"
 #include "Vcl/StringGrid.h"
 
@@ -264,6 +265,18 @@ bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const st
   // From June 1969 on as a date; a missing or invalid date is checked.
   const bool fromJune1969 = !IsValidDate(v.GJ_FORGALOMBA) || v.GJ_FORGALOMBA >= 19690601;
   const auto trim = plaintext::TrimWhitespace;
+  // The cell still in edit when the save is asked has not been left, so it was never read: it is
+  // read now, and text it cannot take stops the save with the cell's hint.
+  if (const int col = grid.Col(), row = grid.Row();
+      row >= 1 && row < grid.RowCount() && col >= 1 && col < cols && !(obd && (row == 5 || row == 6))) {
+    const vcl::NumberRead read =
+        vcl::EditMask(EditMask(context, RowType(types, row), col, row, obd))
+            .ReadNumber(grid.Cells(col, row), {.limits = col < 3});
+    if (read.outcome == vcl::NumberRead::Refused) {
+      Refuse(read.hint);
+      return false;
+    }
+  }
   try {
     for (int r = 1; r < grid.RowCount(); ++r) {
       const std::string factory = Cell(grid, 1, r), limit = Cell(grid, 2, r), measured = Cell(grid, 3, r);

@@ -12,6 +12,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
+#include "Vcl/EditMask.h"
 #include "QelCliStl/DbDescError.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
@@ -684,6 +685,12 @@ std::string NormalizeGridCell(TTanusitvanyBase& context, vcl::TStringGrid& grid,
   const std::string mask = context.GetItemMask(itemId, index);
   const std::string text = grid.Cells(col, row);
   if (text == "---") return text;
+  // Number cells read what the clerk typed the natural way; what they cannot read stays as typed
+  // and keeps the cell in edit.
+  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, {.limits = index < 2});
+  grid.RefuseEdit(read.hint);
+  if (read.outcome == vcl::NumberRead::Read) return read.text;
+  if (read.outcome == vcl::NumberRead::Refused) return text;
   return NormalizeCellText(text, mask);
 }
 

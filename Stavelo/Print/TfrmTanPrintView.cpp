@@ -342,8 +342,11 @@ TfrmTanPrintView::TfrmTanPrintView(QObject* owner)
   PrintViewD = diesel_.get();
   BuildLayout(*petrol_, false);
   BuildLayout(*diesel_, true);
-  for (Report* rep : {PrintViewB, PrintViewD})
+  for (Report* rep : {PrintViewB, PrintViewD}) {
+    // The title names the PDF a clerk saves the certificate to.
+    rep->SetReportTitle("Tanúsítvány");
     rep->BeforePrint = [this](Report& r, bool& print) { PrintViewBeforePrint(r, print); };
+  }
 }
 
 TfrmTanPrintView::~TfrmTanPrintView() {

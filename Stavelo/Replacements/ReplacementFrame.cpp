@@ -267,7 +267,11 @@ void TfraPotlasBase::BuildControls() {
   vcl::TStringGrid* grid = sgTechnikaiAdatok;
   grid->OnGetEditMask = [this](int col, int r, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, r); };
   grid->OnSetEditText = [this](int, int, const std::string&) { dm_->UpdateActions(true); };
-  grid->OnSelectCell = [this](int col, int r, bool&) { sgTechnikaiAdatokSelectCell(col, r); };
+  grid->OnSelectCell = [this](int col, int r, bool& can) {
+    sgTechnikaiAdatokSelectCell(col, r);
+    can = sgTechnikaiAdatok->RefusedHint().empty();
+  };
+  grid->SetTypesNumbersFreely(true);
   grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
   grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
 }

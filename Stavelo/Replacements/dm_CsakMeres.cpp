@@ -193,7 +193,10 @@ void TdmCsakMeres::aAlvazszamKeresesExecute() { VehicleSearch(28014); }
 void TdmCsakMeres::VehicleSearch(int key) {
   TfraCsakMeres* f = frame_;
   VCL_SOFT_CHECK(f != nullptr, return);
+  // The work-sheet number typed before the search stays, as on the other certificate pages.
+  const std::string workSheet = f->meMunkalapszam->Text();
   ClearVehicleContext();
+  f->meMunkalapszam->SetText(workSheet);
   vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
   grid->SetColCount(0);

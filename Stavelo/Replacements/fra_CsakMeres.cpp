@@ -189,7 +189,11 @@ void TfraCsakMeres::BuildControls() {
   vcl::TStringGrid* grid = sgTechnikaiAdatok;
   grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
   grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
-  grid->OnSelectCell = [this](int col, int row, bool&) { sgTechnikaiAdatokSelectCell(col, row); };
+  grid->OnSelectCell = [this](int col, int row, bool& can) {
+    sgTechnikaiAdatokSelectCell(col, row);
+    can = sgTechnikaiAdatok->RefusedHint().empty();
+  };
+  grid->SetTypesNumbersFreely(true);
   grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
   grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
 }

@@ -1,6 +1,8 @@
 // The shared module's frame part: the frames made at first show, the switch between them with
 // its leave rules (open transactions rolled back first, the unsaved-data question, the leave
 // callback once, the title), busy mode and the please-wait window.
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QWidget>
 
@@ -142,8 +144,44 @@ bool TdmShared::SetBusy(bool busy, bool lockBar) {
   return was;
 }
 
+namespace {
+
+// The busy window goes before any result of the work shows (a box, a preview, a report, any
+// other window): it never stands over what the clerk came for. A later switch-off finds it gone.
+void DropBusyWindow() {
+  if (frmFoglalt == nullptr) return;
+  TfrmFoglalt* busy = frmFoglalt;
+  frmFoglalt = nullptr;
+  busy->hide();
+  busy->deleteLater();
+}
+
+class ResultWatch : public QObject {
+public:
+  // Watching from the start of each busy stretch, ahead of every filter installed before it.
+  static void Watch() {
+    static ResultWatch* watch = new ResultWatch;
+    qApp->removeEventFilter(watch);
+    qApp->installEventFilter(watch);
+    vcl::MessageBoxService::Instance().SetBeforeShow(DropBusyWindow);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || frmFoglalt == nullptr || watched == frmFoglalt || !watched->isWidgetType())
+      return false;
+    const auto* window = static_cast<QWidget*>(watched);
+    const Qt::WindowType type = window->windowType();
+    if (window->isWindow() && (type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet)) DropBusyWindow();
+    return false;
+  }
+};
+
+}  // namespace
+
 bool TdmShared::ShowBusy(bool show) {
   if (show) {
+    ResultWatch::Watch();
     if (frmFoglalt == nullptr) frmFoglalt = new TfrmFoglalt(nullptr);
     if (!frmFoglalt->isVisible()) frmFoglalt->show();
   } else if (frmFoglalt != nullptr) {

@@ -160,7 +160,15 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
     const summaries::Period period = summaries::PeriodOf(first, last);
     std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
     size_t pumped = 0;
-    if (movements.Select("")) {
+    // The movements are read by their day's key, a day wider on each side than the period, so
+    // the read grows with the period and not with the history; the exact test follows. A
+    // station file made before the day had its key is read whole.
+    const bool keyed =
+        RaktDesc.GetFldEntry("MOZGAS", "MOZ_KELT").keyKind != 'n' && first.isValid() && last.isValid();
+    const auto dayNumber = [](const QDate& d) { return static_cast<double>(d.year() * 10000 + d.month() * 100 + d.day()); };
+    const bool any = keyed ? movements.SelectRange("MOZ_KELT", dayNumber(first.addDays(-1)), dayNumber(last.addDays(1)))
+                           : movements.Select("");
+    if (any) {
       std::set<std::pair<std::string, std::string>> inPeriod;
       while (movements.Fetch()) {
         summaries::PumpEvents(pumped);

@@ -23,8 +23,8 @@ QToolButton* ToolButton(QWidget* bar, QHBoxLayout* layout, const char* name, vcl
   button->setObjectName(name);
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  if (!fitCaption) button->setFixedWidth(82);
   vcl::LinkButton(button, action);
+  if (!fitCaption) vcl::WidenToCaption(button, 82);
   layout->addWidget(button);
   return button;
 }

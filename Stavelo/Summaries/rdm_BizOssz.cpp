@@ -1,11 +1,13 @@
 // The receipt summary's engine. One select (or find) loads the chosen logs with every dependent
-// row into the view's cache; the walk, the date test and the totals then run on the cache.
+// row into the view's cache; the walk, the date test and the totals then run on the cache. A
+// bounded period loads only the logs its receipts belong to, one by one.
 #include "rdm_BizOssz.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include <QDate>
 
@@ -107,10 +109,12 @@ bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& 
     const QDate last(to.GetYear(), to.GetMonth(), to.GetDay());
     qelDate::QelDateTime end = summaries::LocalDayStart(last, 1);
     end.SubSeconds(1);
-    view_.SetRowRange("SZAMLA", "SZF_KELT", summaries::LocalDayStart(first).ToNumber(false), end.ToNumber(false));
-  } else {
-    view_.ClearRowRange("SZAMLA");
+    const double lower = summaries::LocalDayStart(first).ToNumber(false);
+    const double upper = end.ToNumber(false);
+    view_.SetRowRange("SZAMLA", "SZF_KELT", lower, upper);
+    return LoadPeriod(from, to, logState, lower, upper, head);
   }
+  view_.ClearRowRange("SZAMLA");
   bool any = false;
   if (logState == 2) {
     any = view_.Select("");
@@ -122,6 +126,54 @@ bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& 
   return Gather(from, to, head);
 }
 
+bool RdmBizOssz::LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState,
+                            double lower, double upper, BizOsszHead& head) {
+  // The logs holding a receipt of the period, found from the receipts through their issue key,
+  // so the cost follows the period and not the history.
+  std::set<std::string> wanted;
+  {
+    RdmTable receipts(naplo_, "SZAMLA_FEJ");
+    RdmTable links(naplo_, "SZAMLAF_TAN");
+    RdmTable certificates(naplo_, "TANUSITVANY");
+    if (receipts.SelectRange("SZF_KELT", lower, upper)) {
+      while (receipts.Fetch()) {
+        links["SZF_ID"] = Text(receipts, "SZF_ID");
+        if (!links.Select("SZF_ID")) continue;
+        while (links.Fetch()) {
+          certificates["TAN_ID"] = Text(links, "TAN_ID");
+          if (certificates.Find("TAN_ID")) wanted.insert(Text(certificates, "NAP_ID"));
+        }
+      }
+    }
+  }
+  // The state's logs in the order the whole select lists them, so the walk meets the receipts
+  // (and a receipt of several certificates its first one) as that select would.
+  std::vector<std::string> logs;
+  {
+    RdmTable naplok(naplo_, "NAPLO");
+    bool any = false;
+    if (logState == 2) {
+      any = naplok.Select("");
+    } else {
+      naplok["NAA_ID"] = logState == 1 ? kClosedLog : kOpenLog;
+      any = naplok.Select("NAA_ID");
+    }
+    if (!any) return false;
+    if (!wanted.empty())
+      while (naplok.Fetch()) {
+        std::string id = Text(naplok, "NAP_ID");
+        if (wanted.count(id) != 0) logs.push_back(std::move(id));
+      }
+  }
+  std::set<std::string> met;
+  BeginHead(from, to, head);
+  for (const std::string& log : logs) {
+    (*view_["NAP"])["NAP_ID"] = log;
+    if (view_.Find("NAP_ID")) Walk(from, to, met, head);
+  }
+  return FinishHead(head);
+}
+
 bool RdmBizOssz::LoadNap(const std::string& napId, BizOsszHead& head) {
   view_.ClearRowRange("SZAMLA");
   (*view_["NAP"])["NAP_ID"] = napId;
@@ -130,19 +182,28 @@ bool RdmBizOssz::LoadNap(const std::string& napId, BizOsszHead& head) {
 }
 
 bool RdmBizOssz::Gather(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head) {
+  std::set<std::string> met;
+  BeginHead(from, to, head);
+  Walk(from, to, met, head);
+  return FinishHead(head);
+}
+
+void RdmBizOssz::BeginHead(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head) {
   head = BizOsszHead();
   FillPartner(head);
-  RdmTable& tan = *view_["TAN"];
-  RdmTable& tansz = *view_["TANSZ"];
-  RdmTable& szamla = *view_["SZAMLA"];
-  view_.SetMasterDepMode("TAN", false);
   if (from.IsEmpty() || to.IsEmpty())
     head.Idoszak = "Napló száma: " + Text(*view_["NAP"], "NAP_SZAM");
   else
     head.Idoszak = from.ToString() + " - " + to.ToString();
+}
 
+void RdmBizOssz::Walk(const qelDate::QelDate& from, const qelDate::QelDate& to, std::set<std::string>& met,
+                      BizOsszHead& head) {
+  RdmTable& tan = *view_["TAN"];
+  RdmTable& tansz = *view_["TANSZ"];
+  RdmTable& szamla = *view_["SZAMLA"];
+  view_.SetMasterDepMode("TAN", false);
   // A receipt linked to several certificates counts once, under the first certificate met.
-  std::set<std::string> met;
   tan.Step(5);
   while (tan.Fetch()) {
     tansz.Step(5);
@@ -166,6 +227,9 @@ bool RdmBizOssz::Gather(const qelDate::QelDate& from, const qelDate::QelDate& to
       }
     }
   }
+}
+
+bool RdmBizOssz::FinishHead(BizOsszHead& head) {
   if (head.Items.empty()) return false;
   std::stable_sort(head.Items.begin(), head.Items.end(), BizOsszItemLess);
   return true;

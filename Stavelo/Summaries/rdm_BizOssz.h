@@ -3,6 +3,7 @@
 // items and kind totals, previewed through the receipt summary report. It writes nothing.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "BizOssz.h"
@@ -50,6 +51,14 @@ private:
   void InitView(DbDescMap* map);
   // The walk over the loaded rows into a sorted head; an empty bound sets no limit.
   bool Gather(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head);
+  // The period's query: the logs of the state holding a receipt issued within lower..upper (the
+  // stored numbers), each loaded and walked in the state's select order.
+  bool LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate& to, unsigned char logState, double lower,
+                  double upper, BizOsszHead& head);
+  void BeginHead(const qelDate::QelDate& from, const qelDate::QelDate& to, BizOsszHead& head);
+  // Adds the loaded logs' receipts not met before to the head.
+  void Walk(const qelDate::QelDate& from, const qelDate::QelDate& to, std::set<std::string>& met, BizOsszHead& head);
+  bool FinishHead(BizOsszHead& head);
   // Previews a gathered head; the report is freed however the preview ends.
   static bool MakeReport(const BizOsszHead& head);
 

@@ -900,8 +900,11 @@ bool TfraAppRights::tvItemsMouseDown(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   QTreeWidgetItem* item = tvItems->itemAt(pos);
   if (item == nullptr) return false;
-  if (item->isSelected() && tvItems->StateImageRect(item).contains(pos)) {
-    tvItems->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  if (tvItems->StateImageRect(item).contains(pos)) {
+    // A click on the picture answers as Space does on the node: a picture of the selection acts
+    // on the whole selection, any other selects its node first.
+    if (item->isSelected()) tvItems->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    else tvItems->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
     aGrant->Execute();
     return true;
   }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include "CutTexts.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Report/PreviewControl.h"
 #include "Report/Printers.h"
@@ -209,6 +211,22 @@ TEST_F(PreviewTest, NavigatesPagesAndShowsThePageStatus) {
   TfrmQelPreview form;
   form.Preview(&doc.rep);
   EXPECT_EQ(1, watch.shows);
+}
+
+TEST_F(PreviewTest, EveryButtonAndStatusShowsItsWholeCaptionAt1280By800) {
+  std::vector<std::string> cuts;
+  WhenShown watch([&](TfrmQelPreview& f) {
+    f.setWindowState(Qt::WindowNoState);
+    f.resize(1280, 800);
+    QApplication::processEvents();
+    cuts = qeltest::CutTexts(&f, "preview");
+  });
+  TfrmQelPreview form;
+  form.Preview(&doc.rep);
+  ASSERT_EQ(1, watch.shows);
+  std::string all;
+  for (const std::string& cut : cuts) all += cut + "\n";
+  EXPECT_TRUE(cuts.empty()) << all;
 }
 
 TEST_F(PreviewTest, ClosingWithoutPrintingGivesZerosAndRestoresTheReportSettings) {

@@ -159,4 +159,51 @@ TEST_F(CloseFaults, AWorkplaceKilledInsideACloseOrADropLeavesNoRow) {
   EXPECT_EQ("1", Row(id).at("MTT_STATUS"));
 }
 
+// A workplace killed at each write of its close or its drop in turn: the station stays sound and
+// holds the whole call or nothing of it; the run that is not killed closes the test.
+int EndKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  QelMuszMap map;
+  if (const int failed = mtttest::OtherWorkplace(map); failed != 0) return failed;
+  std::string err;
+  map.SetValue("MUSZER_GYARISZAM", "200", nullptr);
+  map.SetValue("MEGJEGYZES", "félbe", nullptr);
+  if (map.CreateMtt(kComplete, kIssuer) != 0) return 5;
+  self.Send('S');
+  self.Receive();
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  if (fail == nullptr || fail(map.dbNaplo.GetConnection(), std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 6;
+  const bool drop = args.at(0) == "drop";
+  if ((drop ? map.CallDropDatas(kComplete, kIssuer, true, false, &err)
+            : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err)) != 0)
+    return 7;
+  return 0;
+}
+const bool kEndKilledAt = qeltest::RegisterChildRole("end-the-test-killed-at", EndKilledAt);
+
+TEST_F(CloseFaults, AWorkplaceKilledAtEachWriteOfACloseOrADropLeavesAllOrNothing) {
+  for (const char* what : {"close", "drop"}) {
+    SCOPED_TRACE(what);
+    std::string before;
+    qeltest::KillLoop loop;
+    loop.runKilledAt = [&](int nth) {
+      qeltest::ChildProcess child("end-the-test-killed-at", {what, std::to_string(nth)});
+      if (child.Receive() != 'S') return child.Wait();
+      before = Fingerprint();
+      child.Send('G');
+      return child.Wait();
+    };
+    loop.check = [&](bool completed, int killedAt) {
+      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+      if (completed) {
+        EXPECT_NE(before, Fingerprint()) << "the close is stored";
+      } else {
+        EXPECT_EQ(before, Fingerprint()) << "killed at write " << killedAt;
+      }
+    };
+    const int writes = loop.Run();
+    EXPECT_LT(0, writes);
+    RecordProperty(std::string(what) + "Writes", writes);
+  }
+}
+
 }  // namespace close_faults_test

@@ -1,14 +1,19 @@
 // An instrument test on a server station (a private PostgreSQL cluster), where the workplace
 // machines share the record locks: a second workplace is refused the held test, and the values
-// the first one stores come back to another map.
+// the first one stores come back to another map; a workplace killed at each write of its close
+// leaves the whole close or none of it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
+#include "FailureLoop.h"
 #include "MttStation.h"
 #include "PgCluster.h"
 #include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "QelUtils/QelUtils.h"
 #include "RunTool.h"
 #include "UserBlock.h"
@@ -26,19 +31,29 @@ int32_t ConnectTo(const std::string& address) {
   return lib.pfInitUserEx(connection, block.data()) == 0 ? connection : 0;
 }
 
-TEST(MttServer, ASecondWorkplaceMachineIsRefusedTheHeldTest) {
-  // The file station only lends its installation settings; the test runs on the server.
-  clitest::UserStation settings;
+// A server database with the kind and instrument-test seeds (and the close's end results when
+// `close`); its address.
+std::string SeededServer(bool close = false) {
   const std::string address = qeldbtest::PgCluster::Shared().NewDatabase();
   std::vector<std::string> args;
-  for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
-                           "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed"}) {
+  std::vector<const char*> seeds = {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed",
+                                    "NOXKALAP.mtt.seed",  "NOXKNAPLO.mtt.seed",  "NOXKMUSZER.mtt.seed"};
+  if (close) seeds.insert(seeds.end(), {"NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"});
+  for (const char* seed : seeds) {
     args.push_back("--seed");
     args.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
   }
   args.push_back("--server");
   args.push_back(address);
-  ASSERT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+  EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, args));
+  return address;
+}
+
+TEST(MttServer, ASecondWorkplaceMachineIsRefusedTheHeldTest) {
+  // The file station only lends its installation settings; the test runs on the server.
+  clitest::UserStation settings;
+  const std::string address = SeededServer();
+  ASSERT_FALSE(HasFailure());
 
   QelMuszMap first, second;
   ASSERT_EQ(0, first.Init(ConnectTo(address)));
@@ -67,6 +82,57 @@ TEST(MttServer, ASecondWorkplaceMachineIsRefusedTheHeldTest) {
   EXPECT_EQ(0, first.CloseMtt(first, mtttest::kComplete, 1, Id(1)));
   EXPECT_EQ(0, second.CreateMtt(mtttest::kComplete, Id(83)));
   EXPECT_NE(id, second.GetMeresId());
+}
+
+// A workplace machine that starts a test, then dies at the nth write of its close (arguments: the
+// server's address, n); 0 when the close went through.
+int CloseKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  const int32_t connection = ConnectTo(args.at(0));
+  QelMuszMap map;
+  if (connection == 0 || map.Init(connection) != 0) return 2;
+  std::string err;
+  if (map.LoadCertificateKind(Id(1), &err) != 0 || !map.SetValue("MUSZER_GYARISZAM", "200", &err)) return 3;
+  if (map.CreateMtt(mtttest::kComplete, mtttest::kIssuer) != 0) return 4;
+  self.Send('S');
+  self.Receive();
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  if (fail == nullptr || fail(connection, std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 5;
+  const int rc = map.CloseTanusitvany(Id(1), mtttest::kComplete, 1, false, &err);
+  if (rc != 0) std::fprintf(stderr, "close: %d %s\n", rc, err.c_str());
+  return rc == 0 ? 0 : 6;
+}
+const bool kCloseKilledAt = qeltest::RegisterChildRole("close-killed-at", CloseKilledAt);
+
+TEST(MttServer, AWorkplaceMachineKilledAtEachWriteOfACloseLeavesAllOrNothing) {
+  clitest::UserStation settings;
+  const std::string address = SeededServer(true);
+  ASSERT_FALSE(HasFailure());
+  QelMuszMap watcher;
+  ASSERT_EQ(0, watcher.Init(ConnectTo(address)));
+  auto closed = [&] {
+    return mtttest::ReadRow(watcher.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                            {{"GJ_ID", mtttest::kComplete}, {"MTT_STATUS", "1"}}, {"MTT_ID"})["MTT_ID"];
+  };
+  std::string open;
+  qeltest::KillLoop loop;
+  loop.runKilledAt = [&](int nth) {
+    qeltest::ChildProcess child("close-killed-at", {address, std::to_string(nth)});
+    if (child.Receive() != 'S') return child.Wait();
+    open = mtttest::ReadRow(watcher.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS",
+                            {{"GJ_ID", mtttest::kComplete}, {"MTT_STATUS", "0"}}, {"MTT_ID"})["MTT_ID"];
+    child.Send('G');
+    return child.Wait();
+  };
+  loop.check = [&](bool completed, int killedAt) {
+    EXPECT_FALSE(open.empty());
+    EXPECT_EQ(completed, !closed().empty()) << "killed at write " << killedAt;
+    if (completed) {
+      EXPECT_EQ(open, closed());
+    }
+  };
+  const int writes = loop.Run();
+  EXPECT_LT(0, writes);
+  RecordProperty("writes", writes);
 }
 
 }  // namespace mtt_server_test

@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 #include <algorithm>
 
+#include "CutTexts.h"
 #include "HostProgram.h"
 #include "HostWindow.h"
 #include "OrmidexTestHost.h"
@@ -206,6 +208,23 @@ TEST_F(Window, ARefusedLoginEndsWithItsText) {
   EXPECT_EQ(1u, Rec().calls.size()) << "no log-out without a login";
 }
 
+TEST_F(Window, TheStatusAreaFollowsItsNewestLine) {
+  HostWindow window(HostOptions{}, script, table);
+  ASSERT_TRUE(window.Start());
+  window.resize(1280, 800);
+  window.show();
+  QApplication::processEvents();
+  for (int i = 0; i < 40; ++i) window.findChild<QAction*>("frame4")->trigger();
+  QApplication::processEvents();
+  const QScrollBar* bar = window.Status()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "more lines than the area shows";
+  EXPECT_EQ(bar->maximum(), bar->value());
+  // A smaller window, as the panel taking a larger frame leaves the area, still ends at the newest.
+  window.resize(1000, 500);
+  QApplication::processEvents();
+  EXPECT_EQ(bar->maximum(), bar->value());
+}
+
 TEST_F(Window, AFailingFrameIsReportedAndTheHostGoesOn) {
   Rec().answers["Init"] = KVQ_NO_CONNECTION;
   HostOptions options;
@@ -338,6 +357,32 @@ TEST_F(RealLibrary, ThePanelHoldsTheWholeFrame) {
   const QRect inPanel(remark->mapTo(window.Panel(), QPoint(0, 0)), remark->size());
   EXPECT_TRUE(window.Panel()->rect().contains(inPanel)) << inPanel.bottom() << " > " << window.Panel()->height();
   window.Shutdown();
+}
+
+// Every frame type of the library in the host at 1280 x 800: no caption, value or cell is cut.
+TEST_F(RealLibrary, EveryFrameShowsItsTextsWhole) {
+  qeltest::EnvGuard env;
+  std::vector<std::string> cuts;
+  for (int type = KVQ_FRAME_MUSZERTAN; type <= KVQ_FRAME_TWO_STROKE; ++type) {
+    SCOPED_TRACE(type);
+    // The host takes the password out of its environment at each log-in.
+    env.Set(kPasswordVariable, clitest::kAdminPassword);
+    HostOptions options;
+    options.frame = type;
+    options.client = ormidextest::kClientName;
+    options.user = clitest::kAdminName;
+    HostWindow window(options, script_, host.Library());
+    window.resize(1280, 800);
+    window.show();
+    ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
+    QApplication::processEvents();
+    for (const std::string& cut : qeltest::CutTexts(window.Panel(), "frame " + std::to_string(type)))
+      cuts.push_back(cut);
+    window.Shutdown();
+  }
+  std::string all;
+  for (const std::string& cut : cuts) all += cut + "\n";
+  EXPECT_TRUE(cuts.empty()) << all;
 }
 
 // A script whose [save] sections write: the host logs in itself, hands its connection to the

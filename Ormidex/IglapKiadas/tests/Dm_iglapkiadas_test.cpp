@@ -858,7 +858,9 @@ TEST_F(Frame4Issue, AnotherWorkplaceWritesWhileTheRefusalBoxIsOpen) {
       }
       return vcl::IDOK;
     });
-    if (c.saveFails) ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+    if (c.saveFails) {
+      ASSERT_EQ(0, FailNthWriteOf(station.connection, 1, 10014));
+    }
     dm->aSaveTan->Execute();
     FailNthWriteOf(station.connection, 0, 0);
     vcl::MessageBoxService::Instance().Reset();
@@ -1089,8 +1091,31 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
   dm->RefreshActions();
   if (!dm->aSaveTan->Enabled()) return 3;
   g_issuer = &self;
-  const bool inPrint = !args.empty() && args[0] == "print";
   dm->SaveCallback = WriteTheHostsRow;
+  if (!args.empty() && args[0] == "killed-at") {
+    // Killed at the nth write of the issue, host's row and post included; 0 when it got through.
+    auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+    if (fail == nullptr || fail(connection, std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 5;
+    dm->SaveUserData = nullptr;
+    // The host writes a row of its own for this kind of save.
+    static std::string hostRow;
+    hostRow = "HOST_" + args.at(2);
+    dm->SaveCallback = [](const char* id, void*) -> int32_t {
+      DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
+      kindtest::Add(alap, "INFORMATION", {{"INF_ID", hostRow}, {"INF_DATA", id}});
+      return 0;
+    };
+    dm->PrintCallback = [](const char*, void*) -> int32_t { return 0; };
+    vcl::TAction* action = args.at(2) == "measurement-only" ? dm->aCsakMeres : dm->aSaveTan;
+    if (!action->Enabled()) return 6;
+    vcl::MessageBoxService::Instance().Reset();
+    action->Execute();
+    // A box means the save was refused, not done.
+    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
+      std::fprintf(stderr, "box: %s\n", r.text.c_str());
+    return vcl::MessageBoxService::Instance().Records().empty() ? 0 : 7;
+  }
+  const bool inPrint = !args.empty() && args[0] == "print";
   dm->SaveUserData = inPrint ? nullptr : &self;
   dm->PrintCallback = inPrint ? HangInPrint : nullptr;
   dm->aSaveTan->Execute();
@@ -1169,6 +1194,40 @@ TEST_F(Frame4Issue, AWorkplaceKilledInTheIssueLeavesAllOfItOrNoneAndItsLocksAreR
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(before + 1, Headers());
     EXPECT_TRUE(HostWrote());
+  }
+}
+
+// The issue and the measurement-only save, each killed at every one of its writes in turn.
+TEST_F(Frame4Issue, AWorkplaceKilledAtEachWriteOfTheIssueLeavesAllOfItOrNone) {
+#ifndef FRAME4_KILL_LOOP
+  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
+#endif
+  for (const char* what : {"issue", "measurement-only"}) {
+  SCOPED_TRACE(what);
+  Frame4Issue::TearDown();
+  Frame4Issue::SetUp();
+  Closed(savetest::kNoon, Id(1));
+  const int before = Headers();
+  const std::string hostRow = std::string("HOST_") + what;
+  const int rowsBefore = Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow);
+  qeltest::KillLoop loop;
+  loop.runKilledAt = [&](int nth) {
+    qeltest::ChildProcess other("issue-and-hang", {"killed-at", std::to_string(nth), what});
+    const int status = other.Wait();
+    // Killed after its commit (by a write that follows it), the save went through.
+    return status == 128 + SIGKILL && Headers() > before ? 0 : status;
+  };
+  loop.check = [&](bool completed, int killedAt) {
+    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << killedAt;
+    const int stored = Headers() - before;
+    EXPECT_EQ(completed ? 1 : 0, stored);
+    EXPECT_EQ(rowsBefore + stored, Count("NOXKALAP", "INFORMATION", "INF_ID", hostRow)) << "the host's row goes with it";
+    EXPECT_TRUE(VehicleFree());
+    EXPECT_TRUE(SheetFree(frame4test::kSheetB123));
+  };
+  const int writes = loop.Run();
+  EXPECT_LT(0, writes);
+  RecordProperty(std::string(what) + "Writes", writes);
   }
 }
 

@@ -317,31 +317,34 @@ TEST_P(FirstRegistration, TheGridFollowsTheFrameGroupAndTheVehiclesFuel) {
   NoBoxes();
 }
 
-TEST_P(FirstRegistration, ALeftCellIsTidiedByItsRowsMaskInGridAndMap) {
+// Numbers typed with keys as people write them: a left cell shows and stores its mask's form, or
+// stays in edit as typed with a hint; leaving the grid reads the current cell the same way.
+TEST_P(FirstRegistration, ALeftCellReadsTheTypedNumberIntoItsRowsMaskInGridAndMap) {
   FillAll();
+  frame->resize(1280, 800);
+  frame->show();
   vcl::TStringGrid* grid = frame->sgTech;
   ASSERT_FALSE(grid->DisabledCell(2, 1));
-  const vcl::EditMask mask(Core().FMuszMap.GetCellEditMask(Group(), 2, 1));
-  ASSERT_TRUE(mask.IsMasked());
-  const std::string typed = "12", tidied = mask.EditTextFromValue(typed);
-  ASSERT_NE(typed, tidied);
+  ASSERT_FALSE(grid->DisabledCell(2, 2));
+  ASSERT_EQ("9999;1;_", Core().FMuszMap.GetCellEditMask(Group(), 2, 1));
+  ASSERT_EQ("9,99;1;_", Core().FMuszMap.GetCellEditMask(Group(), 2, 2));
+  const auto stored = [this](int col, int row) { return Core().FMuszMap.GetCellData(Group(), col, row); };
+  sheettest::ExpectTypedCells(grid,
+                              {{"a whole number", 2, 1, "850", "850"},
+                               {"a point for the comma", 2, 2, "1.5", "1,50"},
+                               {"no whole part", 2, 2, ",5", "0,50"},
+                               {"a letter", 2, 2, "1,5x", nullptr},
+                               {"too many whole digits", 2, 2, "12,5", nullptr},
+                               {"a range where one number belongs", 2, 1, "800-900", nullptr}},
+                              stored);
+  // Leaving the grid reads the current cell too.
   grid->SetCol(2);
-  grid->SetRow(1);
-  grid->SetCells(2, 1, typed);
-  frame->sgTechSetEditText(2, 1, typed);
-  ASSERT_EQ(typed, Core().FMuszMap.GetCellData(Group(), 2, 1));
-  // Moving on asks the grid's select-cell event while (2, 1) is still current.
   grid->SetRow(2);
-  EXPECT_EQ(2, grid->Row());
-  EXPECT_EQ(tidied, grid->Cells(2, 1));
-  EXPECT_EQ(tidied, Core().FMuszMap.GetCellData(Group(), 2, 1));
-  // Leaving the grid tidies the current cell the same way.
   grid->SetCells(2, 2, "3");
   frame->sgTechSetEditText(2, 2, "3");
   frame->sgTechExit();
-  const std::string shown = vcl::EditMask(Core().FMuszMap.GetCellEditMask(Group(), 2, 2)).EditTextFromValue("3");
-  EXPECT_EQ(shown, grid->Cells(2, 2));
-  EXPECT_EQ(shown, Core().FMuszMap.GetCellData(Group(), 2, 2));
+  EXPECT_EQ("3,00", grid->Cells(2, 2));
+  EXPECT_EQ("3,00", stored(2, 2));
   NoBoxes();
 }
 

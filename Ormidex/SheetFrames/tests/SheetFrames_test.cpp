@@ -594,6 +594,29 @@ TEST_P(SheetFrames, TheGridIsLaidOutFromTheMap) {
   EXPECT_FALSE(serial.empty());
 }
 
+// Numbers typed with keys as people write them: a left cell shows and stores its mask's form, or
+// stays in edit as typed with a hint.
+TEST_P(SheetFrames, ALeftCellReadsTheTypedNumberIntoItsMaskInGridAndMap) {
+  FillAll();
+  frame->resize(1280, 800);
+  frame->show();
+  const std::string group = Proof() ? "00000000000000000000005" : "00000000000000000000006";
+  QelMuszMap& map = Core().FMuszMap;
+  vcl::TStringGrid* grid = frame->sgTech;
+  ASSERT_FALSE(grid->DisabledCell(2, 1));
+  ASSERT_FALSE(grid->DisabledCell(2, 2));
+  ASSERT_EQ("9999;1;_", map.GetCellEditMask(group, 2, 1));
+  ASSERT_EQ("9,99;1;_", map.GetCellEditMask(group, 2, 2));
+  sheettest::ExpectTypedCells(grid,
+                              {{"a whole number", 2, 1, "850", "850"},
+                               {"a point for the comma", 2, 2, "0.1", "0,10"},
+                               {"blanks and a short decimal", 2, 2, " 1,5 ", "1,50"},
+                               {"a letter", 2, 2, "O,5", nullptr},
+                               {"too many decimals", 2, 2, "0,125", nullptr}},
+                              [&](int col, int row) { return map.GetCellData(group, col, row); });
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
 TEST_P(SheetFrames, AGroupOfThreeTypesGivesFourRowsUnderTheCaptions) {
   // The kind's group keeps its first three measurement types.
   DbDescription& muszer = station.Db("NOXKMUSZER");

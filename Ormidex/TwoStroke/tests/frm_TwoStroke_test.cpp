@@ -916,7 +916,9 @@ public:
   bool Hashed(const char* field) { return f->Core.MuszMap.IsHashMarked(field); }
 };
 
-TEST(TwoStrokeCells, ACellIsTidiedToItsMaskAndEachHalfOfARangeGetsItsZeros) {
+// Number cells are read as typed, their decimals kept as typed; a text that cannot be read stays
+// whole. FillZeros, the tidying of a half, is what cells of other masks still get.
+TEST(TwoStrokeCells, ANumberCellIsReadAsTypedAndEachHalfOfARangeGetsItsZeros) {
   struct Case {
     const char* name;
     const char* text;
@@ -925,13 +927,16 @@ TEST(TwoStrokeCells, ACellIsTidiedToItsMaskAndEachHalfOfARangeGetsItsZeros) {
   };
   const Case cells[] = {
       {"no value", "---", "99,99", "---"},
-      {"a decimal closed up", "12, 5", "99,99", "12,5 "},
-      {"both halves of a range", "  ,50-12,  ", "99,99-99,99", " 0,50-12,0 "},
-      {"one place after the upper comma", "12,5-12, ", "99,9-99,9", "12,5-12, "},
-      {"no range, no zeros", " ,5", "9,9", " ,5"},
-      {"a leading minus", "-3,  ", "#9,99", "-3,0 "},
-      {"a mask longer than the text", "1, 5", "9,99999-99,999", "1,5 "},
-      {"a mask without a comma", "1 2-3", "99999", "1 2-3"},
+      {"a decimal closed up", "12, 5", "99,99", "12,5"},
+      {"typed with a point", "1.5", "9,99", "1,5"},
+      {"both halves of a range", "  ,50-12,  ", "99,99-99,99", "0,50-12"},
+      {"one place after the upper comma", "12,5-12, ", "99,9-99,9", "12,5-12"},
+      {"no whole part", " ,5", "9,9", "0,5"},
+      {"a leading minus", "-3,  ", "#9,99", "-3"},
+      {"a mask longer than the text", "1, 5", "9,99999-99,999", "1,5"},
+      {"a range where one number belongs: kept", "1 2-3", "99999", "1 2-3"},
+      {"too many decimals: kept", "1,555", "9,99", "1,555"},
+      {"a mask of letters", "ab", ">LL", "ab"},
       {"an empty text", "", "99,99", ""},
   };
   for (const Case& c : cells) {
@@ -1033,6 +1038,57 @@ TEST_F(FrameEightGrid, TheCellBeingLeftIsTidiedInTheGridAndInTheMap) {
   EXPECT_EQ(" 0,50-12,0 ", f->qelsgAlap->Cells(2, 1));
   // The map keeps its values without the blanks around them.
   EXPECT_EQ("0,50-12,0", Map("K_CO"));
+}
+
+// Keys typed into a number cell as people type them: leaving the grid shows and stores the number
+// as typed (a point read as the comma), or keeps the cell in edit with a hint.
+TEST_F(FrameEightGrid, ANumberTypedWithKeysIsShownAndStoredAsTypedOrRefused) {
+  RdmTable masks(f->Core.DbMuszer, "MERES_MASZK");
+  masks.ClearRecBuffer();
+  masks["MTIP_ID"] = "00000000000000000000004";
+  ASSERT_TRUE(masks.Find("MTIP_ID"));
+  for (const char* field : {"ERTEK_MASZK", "FU_MASZK", "GYARI_MASZK"}) masks[field] = "9,99;1;_";
+  ASSERT_TRUE(masks.Update());
+  OpenMeasurement();
+  ASSERT_EQ("9,99;1;_", f->Core.MuszMap.GetCellEditMask(kGroup, 2, 1));
+  host.parent->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent.get()));
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* shown;  // nullptr: refused
+  };
+  const Case cases[] = {
+      {"with a comma", "1,5", "1,5"},
+      {"with a point", "1.5", "1,5"},
+      {"no whole part", ",5", "0,5"},
+      {"a letter", "1,5x", nullptr},
+      {"two whole digits", "12", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->qelsgAlap->SetCol(2);
+    f->qelsgAlap->setFocus();
+    QApplication::processEvents();
+    for (const char* k = c.keys; *k != '\0'; ++k)
+      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : f->qelsgAlap, *k);
+    QTest::mouseClick(f->eMotorho, Qt::LeftButton);
+    QApplication::processEvents();
+    if (c.shown != nullptr) {
+      EXPECT_EQ(c.shown, f->qelsgAlap->Cells(2, 1));
+      EXPECT_EQ(c.shown, Map("K_CO"));
+      EXPECT_EQ("", f->qelsgAlap->RefusedHint());
+    } else {
+      EXPECT_EQ(c.keys, f->qelsgAlap->Cells(2, 1)) << "kept as typed";
+      EXPECT_TRUE(f->qelsgAlap->EditorMode()) << "the cell stays in edit";
+      EXPECT_NE(std::string::npos, f->qelsgAlap->RefusedHint().find("A cella formája:"));
+      f->qelsgAlap->SetEditorMode(false);
+      f->qelsgAlap->RefuseEdit("");
+    }
+    f->qelsgAlap->SetCells(2, 1, "");
+    f->qelsgAlapSetEditText(2, 1, "");
+  }
+  EXPECT_TRUE(Boxes().Records().empty());
 }
 
 TEST_F(FrameEightGrid, RemarkAndTemperatureGoIntoTheMapOnEveryChange) {

@@ -2,6 +2,8 @@
 // help pages, the frame area and the navigation bar.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "Vcl/ComboBox.h"
 #include "Vcl/FrameHost.h"
 #include "Vcl/HandleTable.h"
+#include "Vcl/MaskEdit.h"
 #include "Vcl/Help.h"
 #include "Vcl/OutlookBar.h"
 #include "Vcl/Text.h"
@@ -191,3 +194,31 @@ TEST(OutlookBar, AVetoKeepsTheHeaderAndClicksRunOnlyWhenAllowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The contrast of two colours as the accessibility guidelines count it (1 to 21).
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+  return x > y ? x / y : y / x;
+}
+
+}  // namespace
+
+TEST(Edit, ADisabledValueStaysReadableOnWhiteAndOnAColouredField) {
+  for (const QColor& base : {QColor(Qt::white), QColor(0xC0, 0xDC, 0xC0)}) {
+    SCOPED_TRACE(base.name().toStdString());
+    vcl::TEdit edit(nullptr, "eValue");
+    QPalette p = edit.palette();
+    p.setColor(QPalette::Base, base);
+    edit.setPalette(p);
+    edit.setEnabled(false);
+    const QPalette shown = edit.palette();
+    EXPECT_GE(Contrast(shown.color(QPalette::Disabled, QPalette::Text), shown.color(QPalette::Disabled, QPalette::Base)),
+              4.5);
+  }
+}

@@ -145,3 +145,100 @@ TEST(EditMask, TypingOverASelectionReplacesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+struct NumberCase {
+  const char* name;
+  const char* mask;
+  const char* typed;
+  const char* read;  // nullptr: refused
+};
+
+}  // namespace
+
+TEST(EditMask, NumberMasksReadTextAsPeopleTypeIt) {
+  const std::vector<NumberCase> cases = {
+      {"range with short decimals", "0,00-0,00;1;_", "0,1-0,3", "0,10-0,30"},
+      {"range filled", "0,00-0,00;1;_", "0,97-1,03", "0,97-1,03"},
+      {"points as decimal marks", "0,00-0,00;1;_", "0.97-1.03", "0,97-1,03"},
+      {"blanks around the dash", "0,00-0,00;1;_", " 0,1 - 0,3 ", "0,10-0,30"},
+      {"a laid-out value of the mask", "0,000-0,000;1;_", "0,1 2-0, 5 ", "0,120-0,500"},
+      {"blank characters of the mask", "0,00-0,00;1;_", "0,1_-0,3_", "0,10-0,30"},
+      {"whole numbers", "0000-0000;1;_", "800-900", "800-900"},
+      {"one number in a range cell", "0000-0000;1;_", "850", "850"},
+      {"one number", "0,00;1;_", "1,5", "1,50"},
+      {"no whole part", "0,00;1;_", ",5", "0,50"},
+      {"trailing zeros beyond the mask", "0,00;1;_", "1,500", "1,50"},
+      {"leading zeros", "000;1;_", "070", "70"},
+      {"empty stays empty", "0,00-0,00;1;_", "  ", ""},
+      {"no value", "0,00-0,00;1;_", "---", "---"},
+      {"a sign where the mask allows it", "#9,99;1;_", "-3,5", "-3,50"},
+      {"blanks first in the edit", "!99,9;1;_", "5,5", "5,5"},
+      {"letters", "0,00-0,00;1;_", "0,1x-0,3", nullptr},
+      {"too many whole digits", "0,00;1;_", "12,5", nullptr},
+      {"too many decimals", "0,00;1;_", "0,975", nullptr},
+      {"decimals where the mask has none", "0000;1;_", "850,5", nullptr},
+      {"a range where one number belongs", "0,00;1;_", "0,1-0,3", nullptr},
+      {"two decimal marks", "0,00-0,00;1;_", "0,1,2", nullptr},
+      {"a dash with nothing after it", "0000-0000;1;_", "800-", nullptr},
+      {"a sign the mask does not take", "0,00;1;_", "-1,5", nullptr},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed);
+    if (c.read == nullptr) {
+      EXPECT_EQ(vcl::NumberRead::Refused, got.outcome);
+      EXPECT_NE(std::string::npos, got.hint.find("A cella formája:")) << got.hint;
+    } else {
+      EXPECT_EQ(vcl::NumberRead::Read, got.outcome);
+      EXPECT_EQ(c.read, got.text);
+      EXPECT_EQ("", got.hint);
+    }
+  }
+}
+
+TEST(EditMask, NumbersReadAsTypedKeepTheirDecimals) {
+  const std::vector<NumberCase> cases = {
+      {"one decimal of two", "9,99;1;_", "1,5", "1,5"},
+      {"a point", "9,99;1;_", "1.5", "1,5"},
+      {"a lone comma", "9,99;1;_", "1,", "1"},
+      {"no whole part", "9,99-9,99;1;_", ",5-1,25", "0,5-1,25"},
+      {"still refused beyond the mask", "9,99;1;_", "1,555", nullptr},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed, {.decimalsAsTyped = true});
+    EXPECT_EQ(c.read == nullptr ? vcl::NumberRead::Refused : vcl::NumberRead::Read, got.outcome);
+    if (c.read != nullptr) {
+      EXPECT_EQ(c.read, got.text);
+    }
+  }
+}
+
+TEST(EditMask, ALimitMayBeARangeUnderAMaskOfOneNumber) {
+  const std::vector<NumberCase> cases = {
+      {"a temperature range", "000;1;_", "60-90", "60-90"},
+      {"each half read as the number", "0,00;1;_", "0.1-0,3", "0,10-0,30"},
+      {"one number still", "000;1;_", "85", "85"},
+      {"a half too long", "000;1;_", "60-1000", nullptr},
+      {"three parts", "000;1;_", "1-2-3", nullptr},
+  };
+  for (const NumberCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadNumber(c.typed, {.limits = true});
+    EXPECT_EQ(c.read == nullptr ? vcl::NumberRead::Refused : vcl::NumberRead::Read, got.outcome);
+    if (c.read != nullptr) {
+      EXPECT_EQ(c.read, got.text);
+    }
+  }
+  EXPECT_EQ(vcl::NumberRead::Refused, vcl::EditMask("000;1;_").ReadNumber("60-90").outcome) << "a value is one number";
+}
+
+TEST(EditMask, OnlyMasksOfNumbersAreRead) {
+  for (const char* mask : {"", "a0;1;_", ">L<;1;_", "---;1;_", "<llll>;1;_", "L-00-0000000;0;_"}) {
+    SCOPED_TRACE(mask);
+    EXPECT_EQ(vcl::NumberRead::NotNumber, vcl::EditMask(mask).ReadNumber("12").outcome);
+  }
+  EXPECT_TRUE(vcl::EditMask("9,99;1;_").IsNumberMask());
+}

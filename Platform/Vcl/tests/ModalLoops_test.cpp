@@ -80,8 +80,9 @@ TEST_F(ModalLoops, OnlyAWindowInsideThisThreadsWriteTransactionIsReported) {
     c.window();
     c.after();
     ASSERT_EQ(c.reported ? 1u : 0u, told.size());
-    if (c.reported)
+    if (c.reported) {
       EXPECT_NE(std::string::npos, told[0].find("connection " + std::to_string(connection) + " holds")) << told[0];
+    }
   }
 }
 

@@ -6,15 +6,18 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -83,6 +86,73 @@ public:
 private:
   int fd_ = -1;
   int port_ = 0;
+};
+
+// A proxy that keeps what reaches it: every connection's bytes up to the end of its head, each
+// answered 403 and closed.
+class FakeProxy {
+public:
+  FakeProxy() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 8);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
+    port_ = ntohs(a.sin_port);
+    server_ = std::thread([this] { Serve(); });
+  }
+  ~FakeProxy() {
+    stop_ = true;
+    server_.join();
+    ::close(fd_);
+  }
+  int Port() const { return port_; }
+  std::string Received() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return received_;
+  }
+  int Connections() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return connections_;
+  }
+
+private:
+  void Serve() {
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 50) <= 0) continue;
+      const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (c < 0) continue;
+      std::string head;
+      char buffer[4096];
+      for (;;) {
+        pollfd q{c, POLLIN, 0};
+        if (::poll(&q, 1, 2000) <= 0) break;
+        const ssize_t n = ::read(c, buffer, sizeof buffer);
+        if (n <= 0) break;
+        head.append(buffer, static_cast<size_t>(n));
+        if (head.find("\r\n\r\n") != std::string::npos) break;
+      }
+      const char reply[] = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+      if (::write(c, reply, sizeof reply - 1) < 0) {
+        // The client went away already.
+      }
+      ::close(c);
+      std::lock_guard<std::mutex> lock(mutex_);
+      received_ += head;
+      ++connections_;
+    }
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::string received_;
+  int connections_ = 0;
+  std::thread server_;
 };
 
 struct Slots {
@@ -334,7 +404,6 @@ TEST_F(XmlExchangeTest, AServiceThatCannotBeReachedAnswersConnectFailure) {
     int32_t session;
   } rows[] = {
       {"service down", Init("http://127.0.0.1:" + std::to_string(closed.Port()) + "/")},
-      {"proxy refusing", Init(service.Url(), nullptr, nullptr, 0, nullptr, "127.0.0.1", closed.Port())},
       {"TLS to a plain service", Init("https://127.0.0.1:" + std::to_string(service.Port()) + "/")},
   };
   for (const Row& r : rows) {
@@ -346,6 +415,38 @@ TEST_F(XmlExchangeTest, AServiceThatCannotBeReachedAnswersConnectFailure) {
     EXPECT_TRUE(Received(data_).empty());
     EXPECT_TRUE(fs::is_empty(copies_));
   }
+}
+
+// Only https leaves the machine, so only an https service elsewhere goes through the proxy, as
+// a tunnel: the proxy reads its CONNECT line with its own credentials and never the web login,
+// the password or the message. A service on this machine is reached directly whatever is set.
+TEST_F(XmlExchangeTest, TheProxyCarriesOnlyATunnelToAnHttpsServiceElsewhere) {
+  ServiceProcess service(data_);
+  MakeCopies();
+  FakeProxy proxy;
+  Registration r("GY-78");
+  const int32_t anonymous = Init(service.Url(), nullptr, nullptr, 0, nullptr, "127.0.0.1", proxy.Port());
+  ASSERT_TRUE(X().registration(anonymous, &r.block));
+  Slots slots;
+  slots.text[0] = "ABC-124";
+  const std::string localhost = "http://localhost:" + std::to_string(service.Port()) + "/";
+  for (const std::string& url : {service.Url(), localhost}) {
+    SCOPED_TRACE(url);
+    const int32_t own = Init(url, r.login, r.password, 0, nullptr, "127.0.0.1", proxy.Port(), "proxyfelhasznalo",
+                             "proxyjelszo-789");
+    EXPECT_TRUE(X().post(own, slots.Table(), 1, LocalName(copies_, 1).c_str())) << X().lastError();
+  }
+  EXPECT_EQ(2u, Received(data_).size());
+  EXPECT_EQ(0, proxy.Connections()) << proxy.Received();
+
+  const int32_t elsewhere = Init("https://szolgaltatas.example/", r.login, r.password, 0, nullptr, "127.0.0.1",
+                                 proxy.Port(), "proxyfelhasznalo", "proxyjelszo-789");
+  EXPECT_FALSE(X().post(elsewhere, slots.Table(), 2, LocalName(copies_, 2).c_str()));
+  const std::string seen = proxy.Received();
+  EXPECT_EQ(0u, seen.rfind("CONNECT szolgaltatas.example:443 ", 0)) << seen;
+  EXPECT_NE(std::string::npos, seen.find("Proxy-Authorization: Basic")) << seen;
+  for (const std::string& secret : {std::string(r.login), std::string(r.password), std::string("ABC-124")})
+    EXPECT_EQ(std::string::npos, seen.find(secret)) << secret << "\n" << seen;
 }
 
 TEST_F(XmlExchangeTest, DestroyLibraryFromAnotherThreadCutsOffAHungPost) {

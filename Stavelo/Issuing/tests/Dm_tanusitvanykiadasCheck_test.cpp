@@ -137,6 +137,28 @@ TEST_F(Checks, EachRowIsCheckedByTheRuleOfItsItem) {
   }
 }
 
+// Text typed into the cell still in edit, which no leaving has read, is read by the save's check.
+TEST_F(Checks, TheCellStillInEditIsReadBeforeTheRows) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool passes;
+  };
+  for (const Case& c : {Case{"unreadable", "0,1x-0,3", false}, Case{"readable", "0,1-0,3", true}}) {
+    SCOPED_TRACE(c.name);
+    infos.clear();
+    Lay({5}, {{c.typed, "", "0,2"}});
+    frame->sgTechnikaiAdatok->FocusCell(1, 1);
+    EXPECT_EQ(c.passes, dm->CheckTechnicalData());
+    if (c.passes) {
+      EXPECT_TRUE(infos.empty()) << infos.front();
+    } else {
+      ASSERT_EQ(1u, infos.size());
+      EXPECT_NE(std::string::npos, infos[0].find("Nem olvasható érték: 0,1x-0,3.")) << infos[0];
+    }
+  }
+}
+
 TEST_F(Checks, AnIncompleteGridOrAnUnknownItemIsNoPass) {
   Lay({4}, {{"", "", ""}});
   EXPECT_FALSE(dm->CheckTechnicalData());

@@ -7,9 +7,12 @@
 #include <QCheckBox>
 #include <QTest>
 
+#include "CutTexts.h"
 #include "PageStation.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
 
 namespace issuing_page_grid {
 
@@ -136,20 +139,66 @@ TEST_F(Grid, TheFactoryLimitAndTheLimitOfARowExcludeEachOtherAndRowOneFallsBackT
   EXPECT_EQ("70", G()->Cells(2, 1)) << "the limit of row 1 reads 70 after an edit";
 }
 
-TEST_F(Grid, TypingUnderTheMaskReachesTheCellAndTheCoupling) {
+// A clerk types numbers and ranges as people write them and leaves the cell with Down: the cell
+// shows (and the save takes) the mask's form, or stays in edit with the text as typed and a hint.
+TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   Build("V1", "B0001");
-  frame->resize(1200, 900);
+  frame->resize(1280, 800);
   frame->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
-  G()->setFocus();
-  ASSERT_TRUE(G()->FocusCell(1, 1));
-  G()->SetEditorMode(true);
-  QWidget* editor = G()->InplaceEditor();
-  ASSERT_NE(nullptr, editor);
-  QTest::keyClicks(editor, "95x");
-  EXPECT_EQ("95", G()->Cells(1, 1).substr(0, 2));
-  EXPECT_EQ(std::string::npos, G()->Cells(1, 1).find('x')) << "a letter is refused by the mask";
-  EXPECT_EQ("", G()->Cells(2, 1));
+  struct Case {
+    const char* name;
+    int col, row;
+    const char* keys;
+    const char* shown;  // nullptr: refused
+  };
+  const std::vector<Case> cases = {
+      {"a CO range with short decimals", 1, 5, "0,1-0,3", "0,10-0,30"},
+      {"a lambda range", 1, 9, "0,97-1,03", "0,970-1,030"},
+      {"points and blanks", 2, 5, "0.5 - 1.5", "0,50-1,50"},
+      {"a speed range", 1, 4, "800-900", "800-900"},
+      {"one speed in a range cell", 2, 7, "850", "850"},
+      {"a temperature range where the mask takes one number", 1, 1, "60-90", "60-90"},
+      {"a measured speed", 3, 4, "850", "850"},
+      {"a measured CO", 3, 5, ",5", "0,50"},
+      {"a temperature", 1, 1, "95", "95"},
+      {"a letter", 1, 4, "80O-900", nullptr},
+      {"too many decimals", 3, 5, "0,975", nullptr},
+      {"a range where one value belongs", 3, 9, "0,9-1,1", nullptr},
+      {"too many digits", 1, 1, "1000", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(c.col, c.row));
+    QApplication::processEvents();
+    const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
+    for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QApplication::processEvents();
+    if (c.shown != nullptr) {
+      EXPECT_EQ(c.shown, G()->Cells(c.col, c.row));
+      EXPECT_EQ(c.row + 1, G()->Row());
+      EXPECT_EQ("", G()->RefusedHint());
+    } else {
+      EXPECT_EQ(c.keys, G()->Cells(c.col, c.row)) << "kept as typed";
+      EXPECT_EQ(c.row, G()->Row()) << "the cell stays current";
+      ASSERT_TRUE(G()->EditorMode());
+      EXPECT_NE(std::string::npos, G()->RefusedHint().find("A cella formája:")) << G()->RefusedHint();
+      EXPECT_EQ(vcl::ToQt(G()->RefusedHint()), G()->InplaceEditor()->toolTip());
+      // Typed again readably, the cell takes it and the grid moves on.
+      G()->InplaceEditor()->selectAll();
+      QTest::keyClicks(G()->InplaceEditor(), "1");
+      QTest::keyClick(G()->InplaceEditor(), Qt::Key_Down);
+      QApplication::processEvents();
+      EXPECT_EQ(c.row + 1, G()->Row());
+      EXPECT_EQ("", G()->RefusedHint());
+    }
+  }
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+  // The filled page at 1280 x 800 shows every caption and value whole.
+  const std::vector<std::string> cut = qeltest::CutTexts(frame.get(), "issuing");
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
 // A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
@@ -250,7 +299,7 @@ TEST_F(Grid, LeavingACellNormalisesItUnlessTheGridHasOneType) {
   ASSERT_TRUE(G()->FocusCell(1, 5));
   G()->SetCells(1, 5, " ,5 - ,5 ");
   frame->sgTechnikaiAdatokExit();
-  EXPECT_EQ("0,5 -0,5 ", G()->Cells(1, 5));
+  EXPECT_EQ("0,50-0,50", G()->Cells(1, 5));
   // With the OBD box rows 5 and 6 stay as typed.
   frame->cbOBD->setChecked(true);
   G()->SetCells(1, 5, " ,5 - ,5 ");

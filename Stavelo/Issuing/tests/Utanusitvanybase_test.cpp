@@ -689,9 +689,10 @@ TEST(ContextCells, OnTheGridTheColumnChoosesTheMask) {
   grid.SetCells(2, 2, "---");
   ASSERT_TRUE(grid.SetCol(1));
   ASSERT_TRUE(grid.SetRow(1));
-  EXPECT_EQ("0,12 -0,5  ", NormalizeGridCell(context, grid, Code(9)));
+  // Number cells come out in the mask's form: the factory range of item 9, one measured value.
+  EXPECT_EQ("0,120-0,500", NormalizeGridCell(context, grid, Code(9)));
   ASSERT_TRUE(grid.SetCol(3));
-  EXPECT_EQ("1,5 6 ", NormalizeGridCell(context, grid, Code(9)));
+  EXPECT_EQ("1,560", NormalizeGridCell(context, grid, Code(9)));
   ASSERT_TRUE(grid.SetCol(2));
   ASSERT_TRUE(grid.SetRow(2));
   EXPECT_EQ("---", NormalizeGridCell(context, grid, Code(9)));

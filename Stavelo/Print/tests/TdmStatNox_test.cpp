@@ -15,6 +15,7 @@
 #include "Report/Printables.h"
 #include "Report/Render.h"
 #include "RunTool.h"
+#include "Vcl/Text.h"
 
 namespace printtest {
 namespace {
@@ -426,7 +427,9 @@ TEST_F(StatNoxTest, WithoutAPrinterTheCertificatePrintsToAPdfFile) {
   EXPECT_TRUE(Boxes().empty());
   ASSERT_EQ(0u, suggested.rfind(out.Path("nyomtatas") + "/", 0)) << suggested;
   const std::string txt = out.Path("certificate.txt");
-  ASSERT_TRUE(qeltest::RunQuietly("/usr/bin/pdftotext", {"-layout", suggested, txt}));
+  // The name is the system's text ("Tanúsítvány_..."); the file on disk carries it in UTF-8.
+  EXPECT_NE(std::string::npos, suggested.find("/Tanúsítvány_")) << suggested;
+  ASSERT_TRUE(qeltest::RunQuietly("/usr/bin/pdftotext", {"-layout", vcl::ToQt(suggested).toStdString(), txt}));
   std::ifstream in(txt);
   std::stringstream text;
   text << in.rdbuf();

@@ -6,6 +6,7 @@
 
 #include "PrintStation.h"
 #include "Report/Printables.h"
+#include "Report/Printers.h"
 
 namespace printtest {
 namespace {
@@ -84,6 +85,9 @@ TEST_F(PrintViewTest, EachKindPrintsItsTitleCaptionsAndItems) {
       EXPECT_EQ(k.flags, frmTanPrintView->Flags());
       const std::string L = diesel ? "D" : "B";
       EXPECT_EQ(k.title, Text(printed, "qrl" + L + "Title"));
+      // A PDF of the certificate is suggested under the certificate's name.
+      const std::string pdf = report::Printers::Instance().SuggestedPdfPath(printed->ReportTitle(), 0);
+      EXPECT_NE(std::string::npos, pdf.find("/Tanúsítvány_")) << pdf;
       EXPECT_EQ(diesel ? k.plaqueD : k.plaqueB, TfrmTanPrintView::LabelOf(printed, "qrl" + L + "PlaSzin")->Caption());
       EXPECT_EQ(k.sheetCaption, TfrmTanPrintView::LabelOf(printed, "qrl" + L + "IglapNum")->Caption());
 

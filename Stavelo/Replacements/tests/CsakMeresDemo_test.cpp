@@ -77,7 +77,11 @@ TEST(CsakMeresDemo, AClerkIssuesAMeasurementOnlyCertificateForADemoVehicle) {
   printers.SetTestPrinters({}, 0, true);
   printers.SetPdfFolder(out.Path("nyomtatas"));
   std::string pdf;
-  printers.SetPdfFileChooser([&](const std::string& suggested) { return pdf = suggested; });
+  // The chooser speaks system bytes; the file system takes the name as UTF-8.
+  printers.SetPdfFileChooser([&](const std::string& suggested) {
+    pdf = vcl::ToQt(suggested).toStdString();
+    return suggested;
+  });
 
   TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
     id = "00000000000000000000501";

@@ -85,7 +85,8 @@ TEST_F(Page, ASearchOffersTheFormatsOfTheFuelAndACancelledOneShowsNothing) {
   EXPECT_EQ("2028.03.15", vcl::FromQt(frame->laErv->text()));
   EXPECT_TRUE(shared->UnsavedData);
 
-  // Cancelled: no window, no vehicle, empty work fields and grid; the labels keep what they showed.
+  // Cancelled: no window, no vehicle, an empty grid; the work-sheet number typed before the search
+  // stays and the labels keep what they showed.
   Find("V1");
   frame->meMunkalapszam->SetText("123");
   infos.clear();
@@ -95,7 +96,7 @@ TEST_F(Page, ASearchOffersTheFormatsOfTheFuelAndACancelledOneShowsNothing) {
   EXPECT_EQ(28014, searchKeys().back());
   EXPECT_TRUE(infos.empty());
   EXPECT_EQ("", Text(dm->context->Gepjarmu_.GJ_ID));
-  EXPECT_EQ("", plaintext::TrimWhitespace(frame->meMunkalapszam->Text()));
+  EXPECT_EQ("123", plaintext::TrimWhitespace(frame->meMunkalapszam->Text()));
   EXPECT_GE(1, Grid().RowCount());
   EXPECT_EQ("ABC123", vcl::FromQt(frame->lRendszam->text()));
 }
@@ -495,10 +496,10 @@ TEST_F(Page, LeavingACellNormalisesItsText) {
   Find("V1");
   Grid().SetCol(1);
   Grid().SetRow(5);
-  // A partly typed interval is completed with zeros.
+  // A partly typed interval comes out in the mask's form.
   Grid().SetCells(1, 5, " , 5- ,5 ");
   frame->sgTechnikaiAdatokSelectCell(2, 5);
-  EXPECT_EQ("0,5 -0,5 ", Grid().Cells(1, 5));
+  EXPECT_EQ("0,50-0,50", Grid().Cells(1, 5));
 }
 
 TEST_F(Page, AnEvaluationCyclesByDoubleClickBlankAndEnter) {

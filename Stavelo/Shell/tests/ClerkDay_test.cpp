@@ -1,6 +1,7 @@
 // A clerk's day on the demo station at 1280 x 800, logged in through the real dialog: every action
-// of the main window either opens its page or a window or tells something, none does nothing; and
-// no cell, heading or line of the pages' lists and grids is cut. Pictures of the pages go to the build folder.
+// of the main window either opens its page or a window or tells something, none does nothing; no text
+// of the pages, of the windows the actions open or of the report pages they preview is cut; and no
+// window shows under the busy window. Pictures of the pages go to the build folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,12 +26,16 @@
 #include <QTreeWidget>
 
 #include "AppRightEditor/fra_AppRights.h"
+#include "CutReportTexts.h"
+#include "CutTexts.h"
 #include "DemoFolder.h"
 #include "EdiLibrary.h"
 #include "frm_AskEdi.h"
 #include "LoginTyper.h"
 #include "ModuleTable.h"
+#include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/CliNotifier.h"
+#include "Report/PreviewControl.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TdmShared.h"
@@ -57,12 +62,26 @@ public:
       // A modal window, or any other dialog shown over the main window (a chooser with a loop of
       // its own).
       QWidget* shown = QApplication::activeModalWidget();
-      if (shown == nullptr)
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (w->isVisible() && qobject_cast<QDialog*>(w) != nullptr) shown = w;
-      // The busy window goes by itself when the work is done.
-      if (shown == nullptr || shown->objectName() == "frmFoglalt") return;
-      closed.push_back(vcl::FromQt(shown->windowTitle()) + " (" + shown->objectName().toStdString() + ")");
+      QWidget* busy = nullptr;
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || qobject_cast<QDialog*>(w) == nullptr) continue;
+        if (w->objectName() == "frmFoglalt")
+          busy = w;
+        else if (shown == nullptr || shown->objectName() == "frmFoglalt")
+          shown = w;
+      }
+      if (shown == busy) shown = nullptr;
+      // The busy window goes by itself when the work is done, and before any result shows.
+      if (busy != nullptr && shown != nullptr)
+        busyOver.push_back(vcl::FromQt(shown->windowTitle()) + " (" + shown->objectName().toStdString() + ")");
+      if (shown == nullptr) return;
+      const std::string title = vcl::FromQt(shown->windowTitle()) + " (" + shown->objectName().toStdString() + ")";
+      closed.push_back(title);
+      // What the window and, for a preview, its report pages show cut.
+      for (const std::string& cut : qeltest::CutTexts(shown, title)) cuts.push_back(cut);
+      if (auto* preview = qobject_cast<TfrmQelPreview*>(shown))
+        if (const report::Document* doc = preview->QRPreview->GetDocument())
+          for (const std::string& cut : qeltest::CutReportTexts(*doc, title)) cuts.push_back(cut);
       // The receive's medium chooser is answered with the disk folder, as a clerk does.
       if (auto* medium = dynamic_cast<TfrmAskEdi*>(shown); medium != nullptr && medium->btnFloppy->isEnabled()) {
         medium->btnFloppy->click();
@@ -73,6 +92,10 @@ public:
     timer_.start();
   }
   std::vector<std::string> closed;
+  // The cut texts of the windows closed and of the report pages they previewed.
+  std::vector<std::string> cuts;
+  // The windows that showed with the busy window still over them.
+  std::vector<std::string> busyOver;
 
 private:
   QTimer timer_;
@@ -115,69 +138,12 @@ protected:
   TfrmStaveloM* main = nullptr;
 };
 
-// What a clerk reads cut in the lists and grids under `root`: cells and headings wider than their
-// column (Qt elides them) and rows lower than a line of text.
-std::vector<std::string> CutTexts(QWidget* root, const std::string& page) {
-  std::vector<std::string> cuts;
-  for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
-    if (!view->isVisible() || qobject_cast<QComboBox*>(view->parentWidget()) != nullptr) continue;
-    QAbstractItemModel* model = view->model();
-    auto* table = qobject_cast<QTableView*>(view);
-    auto* tree = qobject_cast<QTreeView*>(view);
-    auto* list = qobject_cast<QListView*>(view);
-    const std::string name = page + " " + view->objectName().toStdString();
-    const QFontMetrics fm(view->font());
-    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    // A plain list: each line within the list's width.
-    if (model != nullptr && list != nullptr) {
-      for (int r = 0; r < model->rowCount() && r < 100; ++r) {
-        const QModelIndex index = model->index(r, list->modelColumn());
-        const QString text = index.data().toString();
-        if (text.isEmpty() || text.contains(u'\n')) continue;
-        int need = fm.horizontalAdvance(text) + margin;
-        if (!index.data(Qt::DecorationRole).isNull()) need += list->iconSize().width() + 4;
-        if (need > list->viewport()->width())
-          cuts.push_back(name + " [" + std::to_string(r) + "] \"" + vcl::FromQt(text) + "\"");
-      }
-      continue;
-    }
-    if (model == nullptr || (table == nullptr && tree == nullptr)) continue;
-    QHeaderView* header = table ? table->horizontalHeader() : tree->header();
-    for (int c = 0; c < model->columnCount(); ++c) {
-      if (header->isSectionHidden(c)) continue;
-      const int width = header->sectionSize(c);
-      if (width <= 0) continue;
-      if (header->isVisible()) {
-        const QString heading = model->headerData(c, Qt::Horizontal).toString();
-        const int need = QFontMetrics(header->font()).horizontalAdvance(heading) +
-                         2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        if (!heading.isEmpty() && need > width)
-          cuts.push_back(name + " heading " + std::to_string(c) + " \"" + vcl::FromQt(heading) + "\"");
-      }
-      for (int r = 0; r < model->rowCount() && r < 100; ++r) {
-        const QModelIndex index = model->index(r, c);
-        if (c == 0) {
-          const int height = table ? table->rowHeight(r) : tree->visualRect(index).height();
-          if (height > 0 && height < fm.height())
-            cuts.push_back(name + " row " + std::to_string(r) + " lower than a line (" + std::to_string(height) + ")");
-        }
-        const QString text = index.data().toString();
-        if (text.isEmpty() || text.contains(u'\n')) continue;
-        int need = fm.horizontalAdvance(text) + margin;
-        if (!index.data(Qt::DecorationRole).isNull()) need += view->iconSize().width() + 4;
-        if (tree != nullptr && c == 0) need += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
-        if (need > width)
-          cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "] \"" + vcl::FromQt(text) + "\"");
-      }
-    }
-  }
-  return cuts;
-}
+using qeltest::CutTexts;
 
 // What one walk over every action of the main window found: actions that opened a page, actions
 // that did nothing at all, and the cut texts of the pages opened.
 struct Walk {
-  std::vector<std::string> opened, idle, empty, cuts, boxes;
+  std::vector<std::string> opened, idle, empty, cuts, boxes, busyOver;
 };
 
 // A page a clerk can do nothing on: no enabled field, list or button shows.
@@ -215,6 +181,8 @@ Walk WalkTheActions(TfrmStaveloM* main, const std::function<void(const std::stri
                       !vcl::Application::Instance().OpenedUrls().empty() ||
                       !vcl::HelpSystem::Instance().Shown().empty();
     if (!page && !said) walk.idle.push_back(name);
+    for (const std::string& window : closer.busyOver) walk.busyOver.push_back(name + ": " + window);
+    for (const std::string& cut : closer.cuts) walk.cuts.push_back(name + ": " + cut);
     for (const auto& box : vcl::MessageBoxService::Instance().Records()) walk.boxes.push_back(name + ": " + box.text);
     if (page) {
       walk.opened.push_back(name);
@@ -248,6 +216,7 @@ TEST_F(ClerkDay, EveryEnabledActionOfTheMainWindowDoesSomethingAndNoTextIsCut) {
   EXPECT_TRUE(walk.idle.empty()) << ::testing::PrintToString(walk.idle);
   EXPECT_TRUE(walk.empty.empty()) << ::testing::PrintToString(walk.empty);
   EXPECT_TRUE(walk.cuts.empty()) << Lines(walk.cuts);
+  EXPECT_TRUE(walk.busyOver.empty()) << Lines(walk.busyOver);
   EXPECT_GE(walk.opened.size(), 20u);
   // The receive ran on the demo's empty in-folder and said so.
   EXPECT_NE(walk.boxes.end(), std::find_if(walk.boxes.begin(), walk.boxes.end(), IsNothingToReceive))

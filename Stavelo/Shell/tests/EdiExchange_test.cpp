@@ -21,8 +21,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
+#include "CutTexts.h"
 #include "DbHandler/DbHandler.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -533,6 +535,11 @@ TEST_F(EdiExchange, AMissingFolderKeyIsShownUnderKonyvtarValasztasAndNoMessageHa
 TEST_F(EdiExchange, TheInstallationDialogStaysOpenAfterACancelledChoiceOrAFailedReplyAndIsNotNeededWithPartners) {
   Start(false);
   TfrmSetupMsg dialog;
+  // Its whole text and every caption show in the program's font.
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const std::vector<std::string> cut = qeltest::CutTexts(&dialog, "frmSetupMsg");
+  EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
   {
     ChooserHand hand("btnCancel");
     dialog.btnGenClick();

@@ -1,10 +1,10 @@
 // Speed and memory of the receipt summary's period query: one month of the closed logs over one
 // and over five years of a busy station's history (15 000 certificates a year in logs of 50, each
 // billed on its own receipt with one piece, one in 25 a replacement), against one join straight on
-// the station's SQLite file that yields the same receipts with what decides their kinds and checks
-// the count and the total. The query loads every closed log with its certificates and receipt
-// links, so its time and memory grow with the history; the period's bound keeps the receipts of
-// other months, and their items and pieces, out of the cache.
+// the station's SQLite file that yields the same receipts, in the same order, with what decides
+// their kinds and checks the count and the total. The query starts from the month's receipts
+// through their issue key and loads only the logs they belong to, so a month costs about the same
+// whatever the history holds; the five-year month is also set against the one-year month.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,12 +153,15 @@ BENCHMARK(BM_ReceiptsMonthOf1Year)->Unit(benchmark::kMillisecond)->Iterations(qe
 void BM_ReceiptsMonthOf5Years(benchmark::State& state) { Month(state, 5); }
 BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
-// The same receipts by one join: closed logs, their certificates, receipt links and the month's
-// receipts, with the replacement, the first-registration flag, the qualification and the last
-// piece's number that decide the kind, walked into the same count and total.
+// The same receipts by one join driven like the engine from the month's receipts through their
+// issue key: their certificate links, certificates and closed logs, the original a cancelling
+// receipt names, the replacement, the first-registration flag, the qualification and the last
+// piece's number that decide the kind, in the order the engine walks the logs, each receipt once
+// under the first certificate met, walked into the same items, count and total.
 void RawJoinMonth(benchmark::State& state, int years) {
   Station& station = TheStation(years);
-  // The texts' collation registered, so the join runs on the station's indexes.
+  // The texts' collation registered, so the join runs on the station's indexes; the cross joins
+  // keep the month's receipts first, as the engine starts.
   qeltest::SqliteStation file(station.Path());
   sqlite3* db = file.Db();
   if (db == nullptr) {
@@ -169,13 +173,15 @@ void RawJoinMonth(benchmark::State& state, int years) {
       "(SELECT MAX(k.KEL_EGYAZON) FROM \"NOXKNAPLO$SZAMLA_TETEL\" e "
       " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
       " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
-      " WHERE e.SZF_ID = f.SZF_ID) "
-      "FROM \"NOXKNAPLO$NAPLO\" n "
-      "JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = n.NAP_ID "
-      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
-      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID "
+      " WHERE e.SZF_ID = f.SZF_ID), f.SZF_ID, o.SZF_SZAMLASZAM "
+      "FROM \"NOXKNAPLO$SZAMLA_FEJ\" f "
+      "CROSS JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.SZF_ID = f.SZF_ID "
+      "CROSS JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.TAN_ID = a.TAN_ID "
+      "CROSS JOIN \"NOXKNAPLO$NAPLO\" n ON n.NAP_ID = t.NAP_ID "
       "LEFT JOIN \"NOXKNAPLO$POTLAS_TANUS\" p ON p.TAN_ID = t.TAN_ID "
-      "WHERE n.NAA_ID = ?1 AND f.SZF_KELT >= ?2 AND f.SZF_KELT < ?3";
+      "LEFT JOIN \"NOXKNAPLO$SZAMLA_FEJ\" o ON f.SZF_ID_STORIG <> '' AND o.SZF_ID = f.SZF_ID_STORIG "
+      "WHERE f.SZF_KELT >= ?2 AND f.SZF_KELT < ?3 AND n.NAA_ID = ?1 "
+      "ORDER BY n.\"$REC\", t.\"$REC\", a.\"$REC\"";
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
@@ -189,15 +195,22 @@ void RawJoinMonth(benchmark::State& state, int years) {
   for (auto _ : state) {
     std::vector<BizOsszItem> rows;
     std::map<TanTip, double> kinds;
+    std::set<std::string> met;
     total = 0;
     sqlite3_reset(s);
     sqlite3_bind_text(s, 1, closed.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_double(s, 2, from);
     sqlite3_bind_double(s, 3, to);
     while (sqlite3_step(s) == SQLITE_ROW) {
+      if (!met.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 7))).second) continue;
       BizOsszItem item;
       item.SzamlaSzam = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
       item.Netto = sqlite3_column_double(s, 1);
+      // A cancelling receipt counts against the original it names.
+      if (sqlite3_column_type(s, 8) != SQLITE_NULL) {
+        item.StornoSzamlaSzam = reinterpret_cast<const char*>(sqlite3_column_text(s, 8));
+        item.Netto = -item.Netto;
+      }
       item.Kelt.FromNumber(sqlite3_column_double(s, 2));
       const std::string pot = sqlite3_column_type(s, 3) == SQLITE_NULL ? "" : reinterpret_cast<const char*>(sqlite3_column_text(s, 3));
       const bool sold = sqlite3_column_type(s, 6) != SQLITE_NULL;
@@ -229,8 +242,9 @@ int main(int argc, char** argv) {
   ::setenv("TZ", "Europe/Budapest", 0);
   tzset();
   QApplication app(argc, argv);
-  // The goal is absolute (five years under 3 s); the ratios are reported. The items and total
-  // counters of the engine and the join agree.
+  // A month under 1 s whatever the history; the five-year month within 1.2x of the one-year
+  // month. The items and total counters of the engine and the join agree.
   return qeltest::RunWithRatios(argc, argv, {{"BM_ReceiptsMonthOf1Year", "BM_RawJoinMonthOf1Year", 0},
-                                             {"BM_ReceiptsMonthOf5Years", "BM_RawJoinMonthOf5Years", 0}});
+                                             {"BM_ReceiptsMonthOf5Years", "BM_RawJoinMonthOf5Years", 0},
+                                             {"BM_ReceiptsMonthOf5Years", "BM_ReceiptsMonthOf1Year", 1.2}});
 }

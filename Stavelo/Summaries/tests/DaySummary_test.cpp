@@ -137,6 +137,10 @@ TEST_F(DaySummary, TheIncludedTimeAndTheNoDataWindow) {
   seed.Head("H2", "B-2", 2, LocalStamp(2024, 3, 19, 8)).Item("I2", "H2", 1);  // no stock links
   Start(seed);
   billtest::SetClock(Utc(2024, 3, 20, 9, 15, 0));  // 10:15:00 local
+  // The busy window never stands over the result, a preview or the no-data window.
+  int busyOverResult = 0;
+  catcher->whilePreview = [&] { busyOverResult += WaitWindowShown() ? 1 : 0; };
+  catcher->whileInfo = [&] { busyOverResult += WaitWindowShown() ? 1 : 0; };
   struct Case {
     const char* name;
     QDate date;
@@ -162,6 +166,7 @@ TEST_F(DaySummary, TheIncludedTimeAndTheNoDataWindow) {
       EXPECT_NE(std::string::npos, summarytest::AllText(catcher->shown[0]).find(c.included));
     }
   }
+  EXPECT_EQ(0, busyOverResult);
   // The future day's header names the server's time.
   EXPECT_EQ("2024.03.20. 10:15:00", day->Header.GetValue("INCLUDED"));
 }

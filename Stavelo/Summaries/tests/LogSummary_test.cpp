@@ -346,7 +346,7 @@ TEST_F(LogSummary, ASecondStartDuringARunDoesNothingAndACloseRequestWaitsForTheR
   bool closed = false;
   catcher->whilePreview = [&] {
     EXPECT_TRUE(module->Busy);
-    EXPECT_TRUE(WaitWindowShown());
+    EXPECT_FALSE(WaitWindowShown()) << "the busy window never stands over the preview";
     module->aStartExecute();
     frame->lvNaplok->OnDblClick();
     // The shell's close asks to run once no summary is under way.

@@ -312,6 +312,29 @@ TEST_F(ReceiptSummary, PeriodQuery) {
   EXPECT_FALSE(Engine()->LoadNap("NOLOG", none));
 }
 
+// Two heads alike item by item, in the same order, and kind by kind.
+void ExpectSameHeads(const BizOsszHead& walked, BizOsszHead& bounded) {
+  EXPECT_EQ(walked.Idoszak, bounded.Idoszak);
+  EXPECT_EQ(walked.ParAzon, bounded.ParAzon);
+  EXPECT_EQ(walked.Osszesen, bounded.Osszesen);
+  ASSERT_EQ(walked.Items.size(), bounded.Items.size());
+  for (size_t i = 0; i < walked.Items.size(); ++i) {
+    const BizOsszItem& a = walked.Items[i];
+    const BizOsszItem& b = bounded.Items[i];
+    EXPECT_EQ(a.Tip, b.Tip);
+    EXPECT_EQ(a.SzamlaSzam, b.SzamlaSzam);
+    EXPECT_EQ(a.StornoSzamlaSzam, b.StornoSzamlaSzam);
+    EXPECT_EQ(a.EgyAzon, b.EgyAzon);
+    EXPECT_EQ(a.Kelt.ToNumber(false), b.Kelt.ToNumber(false));
+    EXPECT_EQ(a.Netto, b.Netto);
+  }
+  ASSERT_EQ(walked.TypeItems.size(), bounded.TypeItems.size());
+  for (const auto& [tip, kind] : walked.TypeItems) {
+    EXPECT_EQ(kind.Megnevezes, bounded.TypeItems[tip].Megnevezes);
+    EXPECT_EQ(kind.Osszeg, bounded.TypeItems[tip].Osszeg);
+  }
+}
+
 // The period's bound on the receipts as they load gives the heads of the walk that loads them
 // all: whole days at both ends, the days around, a month ending on the clock change, a storno
 // whose original lies outside the period, a receipt of two certificates, a period turned round.
@@ -353,25 +376,7 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
     auto unbounded = Engine();
     unbounded->SetPeriodRange(false);
     EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
-    EXPECT_EQ(walked.Idoszak, bounded.Idoszak);
-    EXPECT_EQ(walked.ParAzon, bounded.ParAzon);
-    EXPECT_EQ(walked.Osszesen, bounded.Osszesen);
-    ASSERT_EQ(walked.Items.size(), bounded.Items.size());
-    for (size_t i = 0; i < walked.Items.size(); ++i) {
-      const BizOsszItem& a = walked.Items[i];
-      const BizOsszItem& b = bounded.Items[i];
-      EXPECT_EQ(a.Tip, b.Tip);
-      EXPECT_EQ(a.SzamlaSzam, b.SzamlaSzam);
-      EXPECT_EQ(a.StornoSzamlaSzam, b.StornoSzamlaSzam);
-      EXPECT_EQ(a.EgyAzon, b.EgyAzon);
-      EXPECT_EQ(a.Kelt.ToNumber(false), b.Kelt.ToNumber(false));
-      EXPECT_EQ(a.Netto, b.Netto);
-    }
-    ASSERT_EQ(walked.TypeItems.size(), bounded.TypeItems.size());
-    for (const auto& [tip, kind] : walked.TypeItems) {
-      EXPECT_EQ(kind.Megnevezes, bounded.TypeItems[tip].Megnevezes);
-      EXPECT_EQ(kind.Osszeg, bounded.TypeItems[tip].Osszeg);
-    }
+    ExpectSameHeads(walked, bounded);
   }
   // The cases reach what they are meant to: both ends of March in, the days around out, the
   // storno of an original outside the period named.
@@ -383,6 +388,79 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
   ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 20), Day(2024, 3, 20), 2, storno));
   ASSERT_EQ(1u, storno.Items.size());
   EXPECT_EQ("SZ00000000000" "0-00", storno.Items[0].StornoSzamlaSzam);
+}
+
+// Several logs whose keys run against the order they were opened in, receipts whose print keys
+// all tie (so the walk's order shows), a receipt billed in two logs, a log with nothing in the
+// month, the days around the month: a period gathers what the walk over every log gathers, in
+// its order, also when one engine answers several periods in turn.
+TEST_F(ReceiptSummary, ThePeriodKeepsTheWalkOverEveryLog) {
+  Rows rows;
+  rows.Log("LZ", kClosed, "B1").Log("LA", kClosed, "B2").Log("LM", kOpen, "B3").Log("LB", kClosed, "B4");
+  rows.Log("LE", kClosed, "B5");
+  rows.Cert("TZ1", "LZ").Cert("TA1", "LA", "\"\"", true).Cert("TA2", "LA").Cert("TM1", "LM");
+  rows.Cert("TB1", "LB", Id(3)).Cert("TE1", "LE");
+  struct Receipt {
+    const char* id;
+    std::string stamp;
+    std::vector<const char*> certs;
+    const char* cancels;
+  };
+  const std::vector<Receipt> receipts = {
+      {"R1", LocalStamp(2024, 3, 5), {"TA1", "TZ1"}, "\"\""},
+      {"R2", LocalStamp(2024, 3, 1), {"TB1"}, "\"\""},
+      {"R3", LocalStamp(2024, 2, 29, 23, 59, 59), {"TB1"}, "\"\""},
+      {"R4", LocalStamp(2024, 3, 31, 23, 59, 59), {"TA2"}, "\"\""},
+      {"R5", LocalStamp(2024, 4, 1), {"TZ1"}, "\"\""},
+      {"R6", LocalStamp(2024, 3, 10), {"TM1"}, "\"\""},
+      {"R7", LocalStamp(2024, 3, 12), {"TZ1"}, "R3"},
+      {"R8", LocalStamp(2024, 1, 10), {"TE1"}, "\"\""},
+  };
+  int netto = 100;
+  for (const Receipt& r : receipts) {
+    rows.Receipt(r.id, std::string("SZ00000000000X01/") + r.id, r.stamp, std::to_string(netto), r.cancels);
+    netto += 100;
+    for (const char* cert : r.certs) rows.Bill(r.id, cert);
+  }
+  rows.Sold("E1", "R1", "K1", "IG1");
+  Start(rows);
+  struct Case {
+    const char* name;
+    qelDate::QelDate from, to;
+    unsigned char state;
+  };
+  const std::vector<Case> cases = {
+      {"March, closed logs", Day(2024, 3, 1), Day(2024, 3, 31), 1},
+      {"March, open logs", Day(2024, 3, 1), Day(2024, 3, 31), 0},
+      {"March, every log", Day(2024, 3, 1), Day(2024, 3, 31), 2},
+      {"February, every log", Day(2024, 2, 1), Day(2024, 2, 29), 2},
+      {"January, closed logs", Day(2024, 1, 1), Day(2024, 1, 31), 1},
+      {"the first of March", Day(2024, 3, 1), Day(2024, 3, 1), 1},
+      {"May, nothing", Day(2024, 5, 1), Day(2024, 5, 31), 2},
+  };
+  auto reused = Engine();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BizOsszHead bounded, again, walked;
+    const bool any = Engine()->LoadType(c.from, c.to, c.state, bounded);
+    EXPECT_EQ(reused->LoadType(c.from, c.to, c.state, again), any);
+    auto unbounded = Engine();
+    unbounded->SetPeriodRange(false);
+    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
+    ExpectSameHeads(walked, bounded);
+    ExpectSameHeads(walked, again);
+  }
+  // The closed logs in the order they were opened; the receipt of two logs under the first met.
+  BizOsszHead march;
+  ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), 1, march));
+  std::vector<std::string> numbers;
+  for (const BizOsszItem& item : march.Items) numbers.push_back(item.SzamlaSzam);
+  EXPECT_EQ((std::vector<std::string>{"SZ00000000000X01/R1", "SZ00000000000X01/R7", "SZ00000000000X01/R4",
+                                      "SZ00000000000X01/R2"}),
+            numbers);
+  EXPECT_EQ(ttKiadas, march.Items[0].Tip);
+  EXPECT_EQ("SZ00000000000X01/R3", march.Items[1].StornoSzamlaSzam);
+  EXPECT_EQ(ttSikertelen, march.Items[3].Tip);
 }
 
 TEST_F(ReceiptSummary, NoLogInState) {

@@ -267,7 +267,7 @@ TEST_F(SpoiledForms, ASecondStartDuringARunDoesNothingAndEachRunStartsFromNoRows
   module->m_Rows["left over"]["DOL_NEV"] = "Régi sor";
   catcher->whilePreview = [this] {
     EXPECT_TRUE(module->m_Running);
-    EXPECT_TRUE(WaitWindowShown());
+    EXPECT_FALSE(WaitWindowShown()) << "the busy window never stands over the preview";
     module->m_Rows["U1"]["RONTASOK"] = "seen";
     Run();
     EXPECT_EQ("seen", module->m_Rows["U1"].Cell("RONTASOK"));

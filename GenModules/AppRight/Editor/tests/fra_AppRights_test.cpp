@@ -326,11 +326,14 @@ TEST_F(RightsFrame, SpaceAndAPressOnTheStatePictureGrantAndRevoke) {
   EXPECT_EQ(State::NotHeld, StateOf(6));
   EXPECT_TRUE(frame->NodeOf(6)->isSelected()) << "the selection stays";
 
-  // A press on the picture of a node that is not selected only selects it.
+  // A press on the picture of a node that is not selected answers as Space: it selects the node
+  // and grants it.
   Select({2});
   PressState(6);
-  EXPECT_EQ((std::set<long>{1}), Granted(101));
+  EXPECT_EQ((std::set<long>{1, 6}), Granted(101));
+  EXPECT_EQ(State::Direct, StateOf(6));
   EXPECT_EQ(1, frame->tvItems->selectedItems().size());
+  EXPECT_TRUE(frame->NodeOf(6)->isSelected());
 
   // Role-held and Public commands of a selection are left out; revoking takes the subtree.
   Choose(100);

@@ -90,8 +90,10 @@ typedef int32_t QelDbFn_GetLoginUser(int32_t connection, int32_t* userId, char* 
 /* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write,
    database open or transaction begin of the connection from now answers `code` instead of
    happening, a commit so failed rolls back, a begin so failed opens nothing; nth 0 switches it
-   off. Never bound by the system itself. */
+   off. The code QELDB_KILL_AT_WRITE ends the process there with SIGKILL instead, as a workplace
+   that dies at that point. Never bound by the system itself. */
 typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t code);
+#define QELDB_KILL_AT_WRITE (-9)
 /* Test builds only (exported as QelDbFailNthRead): the nth record read (find, step, list) of the
    connection from now answers `code` instead of reading; nth 0 switches it off. */
 typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t code);
