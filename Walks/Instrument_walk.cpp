@@ -4,6 +4,7 @@
 // and receipt printouts, and the external measuring program gets the vehicle afterwards.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,15 +60,6 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     ASSERT_NE(nullptr, dmETanKiad);
     ASSERT_TRUE(dmETanKiad->Initialised());
-    // A certificate is issued from a test closed within the last seven days, and the demo seed
-    // dates its test on a fixed day: the test closed an hour ago.
-    qelDate::QelDateTime closed;
-    closed.FromUnixTime(std::time(nullptr) - 3600);
-    RdmTable mtt(Map()["NOXKNAPLO"], "MUSZER_TANUSITVANY");
-    mtt["MTT_ID"] = kMeasurement;
-    ASSERT_TRUE(mtt.Find("MTT_ID"));
-    mtt["MTT_CLOSED"] = closed.ToNumber(false);
-    mtt.Update(true);
   }
 
   template <class W>
@@ -190,5 +182,39 @@ TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("bivo.pdf"));
   EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }
+
+// A certificate is issued from a test closed within the seven days before: whatever day the
+// station is made on, the demo's test closed the day before, and its billing log's first
+// certificate was issued on the local day 18 days before.
+class DemoMeasurementDay : public walk::StationWalk, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoMeasurementDay, TheDemoTestClosedTheDayBeforeTheStationWasMade) {
+  constexpr std::time_t kDay = 24 * 3600;
+  const std::time_t made = std::time(nullptr) + GetParam() * kDay;
+  demo.Env().Set("QELDB_CREATE_TIME", std::to_string(static_cast<long long>(made)).c_str());
+  StartStation();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto test = Rows(Map(), "NOXKNAPLO", "MUSZER_TANUSITVANY", "MTT_ID", kMeasurement, {"MTT_CLOSED"});
+  ASSERT_EQ(1u, test.size());
+  qelDate::QelDateTime closed;
+  ASSERT_TRUE(closed.FromNumber(std::stod(test[0].at("MTT_CLOSED")))) << test[0].at("MTT_CLOSED");
+  const std::time_t at = closed.ToUnixTime(false);
+  EXPECT_LT(at, made) << test[0].at("MTT_CLOSED");
+  EXPECT_GT(at, made - 2 * kDay) << test[0].at("MTT_CLOSED");
+  std::tm local{};
+  localtime_r(&made, &local);
+  local.tm_mday -= 18;
+  local.tm_hour = 12;
+  local.tm_isdst = -1;
+  std::mktime(&local);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y%m%d", &local);
+  const auto issued = Rows(Map(), "NOXKNAPLO", "TANUSITVANY", "TAN_ID", "00000000000000000000801", {"TAN_KIALLITAS"});
+  ASSERT_EQ(1u, issued.size());
+  EXPECT_EQ(day, issued[0].at("TAN_KIALLITAS"));
+}
+
+// Days from today the station is made on: a month ago, today, more than a year ahead.
+INSTANTIATE_TEST_SUITE_P(MadeOn, DemoMeasurementDay, ::testing::Values(-30, 0, 400));
 
 }  // namespace

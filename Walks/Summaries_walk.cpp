@@ -1,9 +1,11 @@
-// The six summaries of the statistics header with the README's days: the period typed into the
-// pickers (or the log number into its field), the query started, and the printout's text read
+// The six summaries of the statistics header with the README's days, counted back from the day
+// the station is made (today): the period typed into the pickers (or the log number into its field), the query started, and the printout's text read
 // back from the PDF.
 #include <functional>
+#include <string>
 
 #include <QApplication>
+#include <QDate>
 #include <QDateEdit>
 #include <QTest>
 #include <QTabBar>
@@ -44,7 +46,7 @@ struct SummaryCase {
   const char* action;
   // Fills the page and starts the query.
   std::function<void()> run;
-  std::vector<const char*> texts;  // what the printout shows
+  std::vector<std::string> texts;  // what the printout shows
 };
 
 void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
@@ -66,7 +68,7 @@ TEST_P(SummaryWalk, ThePrintoutOfTheReadmesDaysShowsTheDemoRows) {
     days += picker->date().toString("yyyy.MM.dd").toStdString() + " ";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout; days " << days;
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("summary.pdf"));
-  for (const char* text : c.texts) EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
+  for (const std::string& text : c.texts) EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
 }
 
 // A row of a list double-clicked, found by its caption.
@@ -83,23 +85,28 @@ void DoubleClickRow(vcl::TListView* list, const std::string& caption) {
   ADD_FAILURE() << caption << " is not listed: " << listed;
 }
 
+// The day `days` before the station was made, as typed into a picker and as printed.
+std::string Typed(int days) { return QDate::currentDate().addDays(-days).toString("yyyyMMdd").toStdString(); }
+std::string Printed(int days) { return QDate::currentDate().addDays(-days).toString("yyyy.MM.dd.").toStdString(); }
+
+// The demo's first invoice was issued 18 days before the station was made.
 const SummaryCase kSummaries[] = {
     {"Period", "aIdoszakpo",
      [] {
-       TypeDay(fraIdoszakosPO->DateTimePicker1, "20261201");
+       TypeDay(fraIdoszakosPO->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraIdoszakosPO->ToolButton1, Qt::LeftButton);
      },
-     {"ÖSSZEVONT ÖSSZESÍTŐ", "2026.12.01.", "Az időszak alatt felhasznált tételek", "Igazolólap benzines felhasználás",
+     {"ÖSSZEVONT ÖSSZESÍTŐ", Printed(18), "Az időszak alatt felhasznált tételek", "Igazolólap benzines felhasználás",
       "Az időszak alatti hibás készlet", "Rontott"}},
     {"Day", "aTetelesPO",
      [] {
-       TypeDay(fraNapiPO->DateTimePicker1, "20261201");
+       TypeDay(fraNapiPO->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraNapiPO->ToolButton1, Qt::LeftButton);
      },
-     {"TÉTELES ÖSSZESÍTŐ", "2026.12.01.", "B D0001T000100001/26", "B0000001"}},
+     {"TÉTELES ÖSSZESÍTŐ", Printed(18), "B D0001T000100001/26", "B0000001"}},
     {"ClosedLogs", "aLezartNaploOSSZ",
      [] {
-       TypeDay(fraLezartNaplokOSSZ->DateTimePicker1, "20261201");
+       TypeDay(fraLezartNaplokOSSZ->DateTimePicker1, Typed(18).c_str());
        QTest::mouseClick(fraLezartNaplokOSSZ->ToolButton1, Qt::LeftButton);
      },
      {"LEZÁRT NAPLÓK ÖSSZESÍTŐ", "2026/001", "2026/002", "Felhasznált tételek a naplón", "Hibás készlet a naplón",

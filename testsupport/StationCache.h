@@ -107,6 +107,10 @@ inline bool CreateStation(const std::string& tool, const std::string& station) {
 // Loads the seed files into `station` in their order, each whole or not at all, in one run of
 // `tool`; false when one of them could not be loaded (the tool names it on its error output).
 inline bool LoadSeeds(const std::string& tool, const std::vector<std::string>& seeds, const std::string& station) {
+  // The demo seeds date their rows from the day the station is made; a module test that loads them
+  // reads them as made on the day its expectations were written (19 Dec 2026, 12:00 in Budapest),
+  // whatever day it runs. A test that sets the creation clock itself keeps its own.
+  ::setenv("QELDB_CREATE_TIME", "1797678000", 0);
   std::vector<std::string> args;
   for (const std::string& seed : seeds) args.insert(args.end(), {"--seed", seed});
   args.push_back(station);

@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "Passwords.h"
@@ -100,7 +101,84 @@ bool Fill(const FieldDesc& f, const std::string& value, uint8_t* image, std::str
   }
 }
 
+// The moment of a relative date's day, counted from the local day of `created`, at the local
+// time `hour`:`minute`; false when the word is not one.
+bool RelativeMoment(std::string_view word, std::time_t created, std::tm& local) {
+  const char sign = word.empty() ? 0 : word[0];
+  if (sign != '-' && sign != '+') return false;
+  word.remove_prefix(1);
+  int days = 0;
+  const auto [dayEnd, dayEc] = std::from_chars(word.data(), word.data() + word.size(), days);
+  if (dayEc != std::errc() || dayEnd == word.data() || days > 100000) return false;
+  int hour = 12, minute = 0;
+  std::string_view rest(dayEnd, static_cast<size_t>(word.data() + word.size() - dayEnd));
+  if (!rest.empty()) {
+    if (rest.size() != 6 || rest[0] != ',' || rest[3] != ':') return false;
+    for (size_t k : {1, 2, 4, 5})
+      if (rest[k] < '0' || rest[k] > '9') return false;
+    hour = (rest[1] - '0') * 10 + (rest[2] - '0');
+    minute = (rest[4] - '0') * 10 + (rest[5] - '0');
+    if (hour > 23 || minute > 59) return false;
+  }
+  if (localtime_r(&created, &local) == nullptr) return false;
+  local.tm_mday += sign == '-' ? -days : days;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = 0;
+  local.tm_isdst = -1;
+  return true;
+}
+
+std::string Digits(const std::tm& t, bool withTime) {
+  char text[32];
+  if (withTime)
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
+  else
+    std::snprintf(text, sizeof text, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  return text;
+}
+
+// The stored form of one relative date, or nothing when the word is none of the forms.
+std::string ResolveDate(const std::string& value, std::time_t created) {
+  const std::string_view word(value);
+  for (const std::string_view form : {"@day", "@utc", "@epoch"}) {
+    if (word.substr(0, form.size()) != form) continue;
+    const std::string_view rest = word.substr(form.size());
+    const bool day = form == "@day";
+    // A day alone is a calendar day; the others name their time of day.
+    if (day == (rest.find(',') != std::string_view::npos)) return {};
+    std::tm local{};
+    if (!RelativeMoment(rest, created, local)) return {};
+    const std::time_t moment = std::mktime(&local);
+    if (moment == static_cast<std::time_t>(-1)) return {};
+    if (day) return Digits(local, false);
+    if (form == "@epoch") return std::to_string(static_cast<long long>(moment));
+    std::tm utc{};
+    if (gmtime_r(&moment, &utc) == nullptr) return {};
+    return Digits(utc, true);
+  }
+  return {};
+}
+
 }  // namespace
+
+bool ResolveSeedDates(Seed& seed, std::time_t created, SeedError& error) {
+  for (SeedTable& table : seed.tables)
+    for (SeedRow& row : table.rows)
+      for (size_t c = 0; c < row.values.size(); ++c) {
+        std::string& value = row.values[c];
+        if (value.empty() || value[0] != '@') continue;
+        const std::string resolved = ResolveDate(value, created);
+        if (resolved.empty()) {
+          error = SeedError{seed.file, row.line, table.fields[c],
+                            "'" + value + "' is no relative date (@day-N, @utc-N,HH:MM, @epoch-N,HH:MM)"};
+          return false;
+        }
+        value = resolved;
+      }
+  return true;
+}
 
 std::string SeedError::Text() const {
   return file + ":" + std::to_string(line) + ": " + (field.empty() ? "" : field + ": ") + reason;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,12 @@ struct Seed {
 
 // Reads the statements of a seed file; false with the first line it refuses.
 bool ParseSeed(std::string_view text, const std::string& file, Seed& out, SeedError& error);
+
+// Puts the dates written relative to the day the station is made in the form their field stores,
+// by the process's time zone: "@day-N" the local day N days before `created` (yyyymmdd),
+// "@utc-N,HH:MM" that day's local time HH:MM as UTC yyyymmddhhmmss, "@epoch-N,HH:MM" the same
+// moment in seconds since 1970; "+N" counts days after. False with the first value it refuses.
+bool ResolveSeedDates(Seed& seed, std::time_t created, SeedError& error);
 
 struct SeedRecord {
   int line = 0;

@@ -55,10 +55,10 @@ void ScrambleAccountNames(const std::string& database, Pending& p) {
 }  // namespace
 
 std::optional<SeedError> LoadSeed(int32_t connection, const DatabaseNumbers& numbers, const std::string& file,
-                                  std::string_view text) {
+                                  std::string_view text, std::time_t created) {
   Seed seed;
   SeedError error;
-  if (!ParseSeed(text, file, seed, error)) return error;
+  if (!ParseSeed(text, file, seed, error) || !ResolveSeedDates(seed, created, error)) return error;
   const auto refuse = [&](int line, const std::string& field, const std::string& reason) {
     return SeedError{file, line, field, reason};
   };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,8 @@ using DatabaseNumbers = std::map<std::string, int32_t>;
 
 // Writes the rows of the seed `text` (read from `file`) on `connection`; nullopt when every row
 // was written, else the refused line, and then nothing of the file is written. The connection
-// must have no transaction open.
+// must have no transaction open. Relative dates count from `created`, the moment the station is made.
 std::optional<SeedError> LoadSeed(int32_t connection, const DatabaseNumbers& numbers, const std::string& file,
-                                  std::string_view text);
+                                  std::string_view text, std::time_t created = std::time(nullptr));
 
 }  // namespace qeldb

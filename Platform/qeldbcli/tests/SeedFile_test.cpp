@@ -4,6 +4,7 @@
 // (the files are UTF-8); expected record bytes as plain literals (Windows-1250).
 #include <charconv>
 #include <cstring>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -166,5 +167,48 @@ TEST(SeedFile, RefusesNamesTheDictionaryDoesNotHoldAsFields) {
     std::vector<qeldb::SeedRecord> records;
     EXPECT_FALSE(qeldb::SeedRecords(seed, seed.tables[0], TestDict(), &table, records, error));
     EXPECT_EQ(c.error, error.Text());
+  }
+}
+
+// Dates written relative to the moment a station is made come out in the form their field
+// stores, counted in local days across a month, a year and the spring clock change (the station
+// is made at noon on the day summer time begins).
+TEST(SeedFile, RelativeDatesComeOutInTheFormTheirFieldStores) {
+  constexpr std::time_t kCreated = 1774778400;  // 2026-03-29 12:00 summer time
+  struct Case {
+    const char* value;
+    const char* stored;
+  };
+  const std::vector<Case> cases = {
+      {"@day-0", "20260329"},
+      {"@day-1", "20260328"},
+      {"@day+3", "20260401"},
+      {"@day-29", "20260228"},
+      {"@day-88", "20251231"},
+      {"@utc-1,08:30", "20260328073000"},        // winter time: an hour behind
+      {"@utc-0,08:30", "20260329063000"},        // summer time: two hours behind
+      {"@utc-88,00:30", "20251230233000"},       // the local day after the UTC one
+      {"@epoch-3,10:00", "1774515600"},
+      {"@epoch-0,10:00", "1774771200"},
+      {"allomas@pelda.hu", "allomas@pelda.hu"},  // not a date
+      {"20261218", "20261218"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    qeldb::Seed seed;
+    qeldb::SeedError error;
+    ASSERT_TRUE(qeldb::ParseSeed(std::string("database A\ntable T F\nrow \"") + c.value + "\"\n", "t.seed", seed, error));
+    ASSERT_TRUE(qeldb::ResolveSeedDates(seed, kCreated, error)) << error.Text();
+    EXPECT_EQ(c.stored, seed.tables.at(0).rows.at(0).values.at(0));
+  }
+  for (const char* bad : {"@day-1,10:00", "@utc-1", "@epoch-1", "@utc-1,25:00", "@utc-1,8:00", "@day1", "@day-",
+                          "@day-x", "@week-1", "@"}) {
+    SCOPED_TRACE(bad);
+    qeldb::Seed seed;
+    qeldb::SeedError error;
+    ASSERT_TRUE(qeldb::ParseSeed(std::string("database A\ntable T F\nrow 1\nrow ") + bad + "\n", "t.seed", seed, error));
+    EXPECT_FALSE(qeldb::ResolveSeedDates(seed, kCreated, error));
+    EXPECT_EQ(4, error.line);
+    EXPECT_EQ("F", error.field);
   }
 }

@@ -24,9 +24,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -229,10 +231,25 @@ qeldb::DatabaseNumbers Numbers() {
   return numbers;
 }
 
+// The moment the station is made, from which the seeds' relative dates count. Tests move it with
+// QELDB_CREATE_TIME (seconds since 1970) to make a station as on another day.
+std::time_t CreationMoment() {
+  if (const char* env = std::getenv("QELDB_CREATE_TIME"); env != nullptr && *env != 0) {
+    long long seconds = 0;
+    const char* end = env + std::strlen(env);
+    const auto [ptr, ec] = std::from_chars(env, end, seconds);
+    if (ec == std::errc() && ptr == end && seconds > 0) return static_cast<std::time_t>(seconds);
+    std::fprintf(stderr, "qeldb-create: QELDB_CREATE_TIME '%s' is no count of seconds; the clock's time is taken\n", env);
+  }
+  return std::time(nullptr);
+}
+
 bool LoadAll(int32_t connection, const std::vector<SeedSource>& seeds) {
   const qeldb::DatabaseNumbers numbers = Numbers();
+  const std::time_t created = CreationMoment();
   for (const SeedSource& seed : seeds) {
-    if (const std::optional<qeldb::SeedError> error = qeldb::LoadSeed(connection, numbers, seed.file, seed.text)) {
+    if (const std::optional<qeldb::SeedError> error =
+            qeldb::LoadSeed(connection, numbers, seed.file, seed.text, created)) {
       std::fprintf(stderr, "qeldb-create: %s\nqeldb-create: nothing of %s was written\n", error->Text().c_str(),
                    seed.file.c_str());
       return false;
