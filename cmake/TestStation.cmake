@@ -1,0 +1,21 @@
+# qel_on_test_station(<target>... [INCLUDES dir...] [DEFINES definition...]): test programs that
+# make their stations with the creation tool and open them through the real client library. Each
+# target that exists waits for the library and the tool and is told where both are
+# (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); INCLUDES (the client layer's station makers,
+# say) and DEFINES add what the folder's own tests need.
+function(qel_on_test_station)
+  cmake_parse_arguments(ARG "" "" "INCLUDES;DEFINES" ${ARGN})
+  foreach(t ${ARG_UNPARSED_ARGUMENTS})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    if(ARG_INCLUDES)
+      target_include_directories(${t} PRIVATE ${ARG_INCLUDES})
+    endif()
+    add_dependencies(${t} qeldbcli qeldb-create)
+    target_compile_definitions(${t} PRIVATE
+      QELCLI_TEST_LIBRARY="$<TARGET_FILE:qeldbcli>"
+      QELCLI_TEST_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
+      ${ARG_DEFINES})
+  endforeach()
+endfunction()
