@@ -90,24 +90,12 @@ void TqrNapiOSSZ::Fill(const TPrintHeader& header, const summaries::SummaryRowMa
   cds.ClearFields();
   for (const LogField& f : kLogFields) cds.AddField(f.field, report::FieldType::String, f.size);
   cds.CreateDataSet();
-  const summaries::SummaryRow none;
-  for (const auto& [key, rowKey] : order) {
-    const auto found = rows.find(rowKey);
-    const summaries::SummaryRow& row = found != rows.end() ? found->second : none;
-    cds.Append();
+  summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
     for (const LogField& f : kLogFields) cds.SetValue(f.field, row.Cell(f.column));
-    cds.Post();
-  }
-  cds.First();
+  });
   D->SetHeight(0);
   G1->SetExpressionField(&cds, "GROUP");
-  // The design heights, before any group has hidden a band.
-  if (m_GCS1Height == 0) {
-    m_GCS1Height = GCS1->Height();
-    m_DCS1Height = DCS1->Height();
-    m_GCS2Height = GCS2->Height();
-    m_DCS2Height = DCS2->Height();
-  }
+  Layouts().Keep();
 }
 
 int TqrNapiOSSZ::ShowSummary(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
@@ -119,9 +107,9 @@ int TqrNapiOSSZ::ShowSummary(const TPrintHeader& header, const summaries::Summar
 }
 
 void TqrNapiOSSZ::G1BeforePrint(report::Band&, bool&) {
-  const bool replacement = cds.Value("GROUP") == kReplacementGroup;
-  GCS1->SetHeight(replacement ? 0 : m_GCS1Height);
-  DCS1->SetHeight(replacement ? 0 : m_DCS1Height);
-  GCS2->SetHeight(replacement ? m_GCS2Height : 0);
-  DCS2->SetHeight(replacement ? m_DCS2Height : 0);
+  Layouts().Show(cds.Value("GROUP") == kReplacementGroup);
+}
+
+summaries::GroupLayouts TqrNapiOSSZ::Layouts() {
+  return {{GCS1, DCS1, GCS2, DCS2}, {&m_GCS1Height, &m_DCS1Height, &m_GCS2Height, &m_DCS2Height}};
 }

@@ -11,6 +11,7 @@
 
 #include "Report/RecordTable.h"
 #include "Report/Report.h"
+#include "SummaryBands.h"
 #include "SummaryPage.h"
 #include "SummaryRows.h"
 
@@ -55,5 +56,7 @@ public:
   double m_DCS2Height = 0;
 
 private:
+  summaries::GroupLayouts Layouts();
+
   std::unique_ptr<report::Report> report_;
 };

@@ -102,11 +102,7 @@ void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowM
   cds.CreateDataSet();
   GroupSum = 0;
   ReportSum = 0;
-  for (const auto& [key, rowKey] : order) {
-    const auto found = rows.find(rowKey);
-    const summaries::SummaryRow empty;
-    const summaries::SummaryRow& row = found != rows.end() ? found->second : empty;
-    cds.Append();
+  summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
     cds.SetValue("Sorsz", row.Cell("Sorszám"));
     cds.SetValue("Bizony", row.Cell("Bizonylatszám"));
     cds.SetValue("Sztorno", row.Cell("Sztornózott bizonylat száma"));
@@ -115,17 +111,10 @@ void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowM
     const std::string value = row.Cell("Érték(Ft)");
     cds.SetValue("Ertek", value.empty() ? std::string() : summaries::IntText(summaries::IntValue(value)));
     cds.SetValue("GROUP", row.Cell("GROUP"));
-    cds.Post();
-  }
-  cds.First();
+  });
   D->SetHeight(0);
   G1->SetExpressionField(&cds, "GROUP");
-  if (gcs1Height_ == 0) {
-    gcs1Height_ = GCS1->Height();
-    dcs1Height_ = DCS1->Height();
-    gcs2Height_ = GCS2->Height();
-    dcs2Height_ = DCS2->Height();
-  }
+  Layouts().Keep();
 }
 
 int TqrNapiPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
@@ -138,11 +127,12 @@ int TqrNapiPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& 
 
 void TqrNapiPO::G1BeforePrint(report::Band&, bool&) {
   const bool four = FourColumnGroup(cds.Value("GROUP"));
-  GCS1->SetHeight(four ? 0 : gcs1Height_);
-  DCS1->SetHeight(four ? 0 : dcs1Height_);
-  GCS2->SetHeight(four ? gcs2Height_ : 0);
-  DCS2->SetHeight(four ? dcs2Height_ : 0);
+  Layouts().Show(four);
   F1->SetLinkBand(four ? DCS2 : DCS1);
+}
+
+summaries::GroupLayouts TqrNapiPO::Layouts() {
+  return {{GCS1, DCS1, GCS2, DCS2}, {&gcs1Height_, &dcs1Height_, &gcs2Height_, &dcs2Height_}};
 }
 
 void TqrNapiPO::DCS1AfterPrint(report::Band&, bool) { GroupSum += summaries::IntValue(cds.Value("Ertek")); }

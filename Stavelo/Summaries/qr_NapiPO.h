@@ -11,6 +11,7 @@
 
 #include "Report/RecordTable.h"
 #include "Report/Report.h"
+#include "SummaryBands.h"
 #include "SummaryPage.h"
 #include "SummaryRows.h"
 
@@ -54,6 +55,8 @@ public:
   int64_t ReportSum = 0;
 
 private:
+  summaries::GroupLayouts Layouts();
+
   std::unique_ptr<report::Report> report_;
   double gcs1Height_ = 0;
   double dcs1Height_ = 0;
