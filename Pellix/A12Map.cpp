@@ -9,11 +9,6 @@ namespace a12map {
 
 constexpr const char* kNames[] = {"A1", "A1 (kétütemű)"};
 
-constexpr SubjRow kS[] = {subj::egyeb_hiba, subj::egyeb_erzekelok, subj::hutovizszivargas,
-                           subj::kartergaz_visszavezetes, subj::katalizator_sertetlen, subj::kipufogo_tomitettseg,
-                           subj::kipufogo_visszavezeto, subj::legkondicionalo_tomor, subj::legszuro_megfelelo,
-                           subj::olajszivargas, subj::szekunder_levego_rendszer};
-
 constexpr RefRow kR[] = {ref::olajhomerseklet, ref::alapjarati_fordulatszam, ref::alapelogyujtas,
                          ref::zarasszog, ref::alapjarati_co, ref::alapjarati_ch_max,
                          ref::emelt_uresjarati_fordulatszam, ref::emelt_uresjarati_co};
@@ -23,7 +18,7 @@ constexpr RunRow kM[] = {run::olajhomerseklet, run::alapjarati_fordulatszam, run
                          run::emelt_uresjarati_fordulatszam, run::emelt_uresjarati_co};
 
 constexpr EvaluatedKind kA1 = {"A12Map", kNames, "Az gépjármű tanusítvány nem kaphat A1-es tanúsítványt!",
-                               "a1_szubjektiv", "a1_referencia", "a1_meres", kS, kR, kM};
+                               "a1_szubjektiv", "a1_referencia", "a1_meres", subj::kPetrol, kR, kM, {}};
 
 }  // namespace a12map
 

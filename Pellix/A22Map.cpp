@@ -9,11 +9,8 @@ namespace a22map {
 
 constexpr const char* kNames[] = {"A2"};
 
-constexpr SubjRow kS[] = {subj::egyeb_hiba, subj::egyeb_erzekelok, subj::hutovizszivargas,
-                           subj::kartergaz_visszavezetes, subj::katalizator_sertetlen, subj::kipufogo_tomitettseg,
-                           subj::kipufogo_visszavezeto, subj::legkondicionalo_tomor, subj::legszuro_megfelelo,
-                           subj::olajszivargas, subj::szekunder_levego_rendszer,
-                           subj::toltonyilas_szukito_beepitve};
+// Read after the rows every petrol kind reads.
+constexpr SubjRow kMore[] = {subj::toltonyilas_szukito_beepitve};
 
 constexpr RefRow kR[] = {ref::kondicionalasi_ido, ref::kondicionalasi_fordulatszam, ref::olajhomerseklet,
                          ref::alapelogyujtas, ref::zarasszog, ref::alapjarati_fordulatszam,
@@ -26,7 +23,7 @@ constexpr RunRow kM[] = {run::kondicionalasi_ido, run::kondicionalasi_fordulatsz
                          run::emelt_uresjarati_co, run::lambda_legviszony};
 
 constexpr EvaluatedKind kA2 = {"A22Map", kNames, "Az gépjármű tanusítvány nem kaphat A2-es tanúsítványt!",
-                               "a2_szubjektiv", "a2_referencia", "a2_meres", kS, kR, kM};
+                               "a2_szubjektiv", "a2_referencia", "a2_meres", subj::kPetrol, kR, kM, kMore};
 
 }  // namespace a22map
 

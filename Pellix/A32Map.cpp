@@ -9,13 +9,10 @@ namespace a32map {
 
 constexpr const char* kNames[] = {"A3"};
 
-constexpr SubjRow kS[] = {subj::egyeb_hiba, subj::egyeb_erzekelok, subj::hutovizszivargas,
-                           subj::kartergaz_visszavezetes, subj::katalizator_sertetlen, subj::kipufogo_tomitettseg,
-                           subj::kipufogo_visszavezeto, subj::legkondicionalo_tomor, subj::legszuro_megfelelo,
-                           subj::olajszivargas, subj::szekunder_levego_rendszer,
-                           subj::toltonyilas_szukito_beepitve,
-                           {"lambda_szonda_sertetlen", "SZUB_LAMBDA_SZONDA"},
-                           {"mil_lampa_mukodese", "SZUB_MIL_LAMPA"}};
+// Read after the rows every petrol kind reads.
+constexpr SubjRow kMore[] = {subj::toltonyilas_szukito_beepitve,
+                             {"lambda_szonda_sertetlen", "SZUB_LAMBDA_SZONDA"},
+                             {"mil_lampa_mukodese", "SZUB_MIL_LAMPA"}};
 
 constexpr RefRow kR[] = {ref::kondicionalasi_ido, ref::kondicionalasi_fordulatszam, ref::olajhomerseklet,
                          ref::alapelogyujtas, ref::alapjarati_fordulatszam, ref::alapjarati_co,
@@ -26,7 +23,7 @@ constexpr RunRow kM[] = {run::olajhomerseklet, run::alapjarati_fordulatszam, run
                          run::lambda_legviszony, run::kondicionalasi_ido, run::kondicionalasi_fordulatszam};
 
 constexpr EvaluatedKind kA3 = {"A32Map", kNames, "Az gépjármű tanusítvány nem kaphat A3-es tanúsítványt!",
-                               "a3_szubjektiv", "a3_referencia", "a3_meres", kS, kR, kM};
+                               "a3_szubjektiv", "a3_referencia", "a3_meres", subj::kPetrol, kR, kM, kMore};
 
 }  // namespace a32map
 
