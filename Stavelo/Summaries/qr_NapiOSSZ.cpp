@@ -54,27 +54,8 @@ const LogField kLogFields[] = {
 
 }  // namespace
 
-TqrNapiOSSZ::TqrNapiOSSZ(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNapiOSSZ")) {
-  setObjectName("qrNapiOSSZ");
-  report::Report& rep = *report_;
-  QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Napló összesítő", &cds, Labels, 4.2, true);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  const summaries::SectionBands normal = summaries::AddSection(rep, G1, D, NormalLayout(), &cds, "");
-  const summaries::SectionBands replacement =
-      summaries::AddSection(rep, normal.heading, normal.row, ReplacementLayout(), &cds, "");
-  GCS1 = normal.heading;
-  DCS1 = normal.row;
-  GCS2 = replacement.heading;
-  DCS2 = replacement.row;
-  // A caption band never stays alone at the foot of a page.
-  GCS1->SetLinkBand(DCS1);
-  GCS2->SetLinkBand(DCS2);
+TqrNapiOSSZ::TqrNapiOSSZ(QObject* owner)
+    : TwoLayoutReport(owner, {"qrNapiOSSZ", "Napló összesítő", 4.2, true, NormalLayout(), ReplacementLayout(), ""}) {
   CSOP1 = static_cast<report::Label*>(GCS1->FindElement("CSOP1"));
   CSOP2 = static_cast<report::Label*>(GCS2->FindElement("CSOP2"));
 }
@@ -93,16 +74,13 @@ void TqrNapiOSSZ::Fill(const TPrintHeader& header, const summaries::SummaryRowMa
   summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
     for (const LogField& f : kLogFields) cds.SetValue(f.field, row.Cell(f.column));
   });
-  D->SetHeight(0);
-  G1->SetExpressionField(&cds, "GROUP");
-  Layouts().Keep();
+  EndFill(Layouts());
 }
 
 int TqrNapiOSSZ::ShowSummary(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                              const summaries::SummaryOrder& order) {
   Fill(header, rows, order);
-  TfrmQelPreview preview(nullptr);
-  preview.Preview(QuickRep);
+  Preview();
   return 0;
 }
 

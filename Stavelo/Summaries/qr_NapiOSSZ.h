@@ -4,20 +4,14 @@
 // numbered; the report prints them in the order map's order.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include <QObject>
-
-#include "Report/RecordTable.h"
-#include "Report/Report.h"
 #include "SummaryBands.h"
-#include "SummaryPage.h"
 #include "SummaryRows.h"
 
 class TPrintHeader;
 
-class TqrNapiOSSZ : public QObject {
+class TqrNapiOSSZ : public summaries::TwoLayoutReport {
   Q_OBJECT
 public:
   // The group text of the replacement layout, compared exactly.
@@ -33,20 +27,8 @@ public:
   // bands' design heights.
   void Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows, const summaries::SummaryOrder& order);
 
-  void G1BeforePrint(report::Band& sender, bool& printBand);
+  void G1BeforePrint(report::Band& sender, bool& printBand) override;
 
-  report::RecordTable cds{"cds"};
-  report::Report* QuickRep = nullptr;
-  report::Band* QRBand1 = nullptr;
-  report::GroupBand* G1 = nullptr;
-  report::Band* GCS1 = nullptr;
-  report::Band* GCS2 = nullptr;
-  report::Band* D = nullptr;
-  report::Band* DCS1 = nullptr;
-  report::Band* DCS2 = nullptr;
-  report::Band* F1 = nullptr;
-  report::Band* QRBand2 = nullptr;
-  summaries::PageHeaderLabels Labels;
   report::Label* CSOP1 = nullptr;
   report::Label* CSOP2 = nullptr;
 
@@ -57,6 +39,4 @@ public:
 
 private:
   summaries::GroupLayouts Layouts();
-
-  std::unique_ptr<report::Report> report_;
 };

@@ -47,25 +47,9 @@ bool FourColumnGroup(const std::string& group) { return group == "Zöld plakett"
 
 }  // namespace
 
-TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNapiPO")) {
-  setObjectName("qrNapiPO");
-  report::Report& rep = *report_;
-  QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Tételes összesítő", &cds, Labels, 9.0);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  const summaries::SectionBands six = summaries::AddSection(rep, G1, D, SixColumns(), &cds, "GROUP");
-  const summaries::SectionBands four = summaries::AddSection(rep, six.heading, six.row, FourColumns(), &cds, "GROUP");
-  GCS1 = six.heading;
-  DCS1 = six.row;
-  GCS2 = four.heading;
-  DCS2 = four.row;
-  GCS1->SetLinkBand(DCS1);
-  GCS2->SetLinkBand(DCS2);
+TqrNapiPO::TqrNapiPO(QObject* owner)
+    : TwoLayoutReport(owner, {"qrNapiPO", "Tételes összesítő", 9.0, false, SixColumns(), FourColumns(), "GROUP"}) {
+  report::Report& rep = Rep();
   DCS1->AfterPrint = [this](report::Band& band, bool printed) { DCS1AfterPrint(band, printed); };
 
   F1->AddLabel(143.9, 2.2, "Összesen:", "QRLabel30");
@@ -112,16 +96,13 @@ void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowM
     cds.SetValue("Ertek", value.empty() ? std::string() : summaries::IntText(summaries::IntValue(value)));
     cds.SetValue("GROUP", row.Cell("GROUP"));
   });
-  D->SetHeight(0);
-  G1->SetExpressionField(&cds, "GROUP");
-  Layouts().Keep();
+  EndFill(Layouts());
 }
 
 int TqrNapiPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                     const summaries::SummaryOrder& order) {
   Prepare(header, rows, order);
-  TfrmQelPreview preview(nullptr);
-  preview.Preview(QuickRep);
+  Preview();
   return 0;
 }
 
