@@ -19,3 +19,18 @@ function(qel_on_test_station)
       ${ARG_DEFINES})
   endforeach()
 endfunction()
+
+# qel_station_bench(<target> PREFIX <p> SOURCES ... LIBS ... [DEFINES definition...]): a benchmark
+# that makes its station with the creation tool and opens it through the real client library,
+# told where both are as <p>_BENCH_LIBRARY and <p>_BENCH_CREATE_TOOL; it links LIBS with the test
+# support and the benchmark library. Benchmarks are not run by ctest.
+function(qel_station_bench target)
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport benchmark::benchmark)
+  add_dependencies(${target} qeldbcli qeldb-create)
+  target_compile_definitions(${target} PRIVATE
+    ${ARG_PREFIX}_BENCH_LIBRARY="$<TARGET_FILE:qeldbcli>"
+    ${ARG_PREFIX}_BENCH_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
+    ${ARG_DEFINES})
+endfunction()
