@@ -82,12 +82,18 @@ Label* NaploCaption(Band* band, double x, double y, const std::string& text, con
   return l;
 }
 
-Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
+// A caption centred in a box of its own.
+Label* Boxed(Band* band, double x, double y, double w, double h, const std::string& text, const std::string& name,
+             double size, bool bold = false) {
   Label* l = NaploCaption(band, 0, y, text, name, size, bold);
   l->SetAutoSize(false);
-  l->SetBounds(0, y, kNaploWidth, size * 0.5);
+  l->SetBounds(x, y, w, h);
   l->SetAlignment(Alignment::Center);
   return l;
+}
+
+Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
+  return Boxed(band, 0, y, kNaploWidth, size * 0.5, text, name, size, bold);
 }
 
 DBText* NaploValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
@@ -152,19 +158,10 @@ void Build(report::Report& rep) {
   AddHeaderValues(sum, BandType::Summary);
   // Signature places.
   sum->AddHLine(0, 37.0, 60.0, 1, "qrsKiadasertFelelos");
-  Label* sign1 = NaploCaption(sum, 0, 38.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
-  sign1->SetAutoSize(false);
-  sign1->SetBounds(0, 38.5, 60.0, 4.5);
-  sign1->SetAlignment(Alignment::Center);
-  Label* stamp = NaploCaption(sum, 0, 34.0, "PH", "qrlPH", 10);
-  stamp->SetAutoSize(false);
-  stamp->SetBounds(85.0, 34.0, 20.0, 5.0);
-  stamp->SetAlignment(Alignment::Center);
+  Boxed(sum, 0, 38.5, 60.0, 4.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
+  Boxed(sum, 85.0, 34.0, 20.0, 5.0, "PH", "qrlPH", 10);
   sum->AddHLine(130.0, 37.0, 60.0, 1, "qrsEllenorzesertFelelos");
-  Label* sign2 = NaploCaption(sum, 0, 38.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
-  sign2->SetAutoSize(false);
-  sign2->SetBounds(130.0, 38.5, 60.0, 4.5);
-  sign2->SetAlignment(Alignment::Center);
+  Boxed(sum, 130.0, 38.5, 60.0, 4.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
 
   Band* foot = rep.AddBand(BandType::PageFooter, "QRBand1");
   foot->SetHeight(8.7);
