@@ -300,6 +300,23 @@ bool MoveAll(HANDLE handle, uint32_t count, uint32_t* moved, uint32_t access, sh
   return Ok();
 }
 
+// LockFileEx and UnlockFile act on the byte range of an open file: a bad handle or range fails,
+// an empty range is done at once.
+template <class Act>
+bool OnRange(HANDLE handle, uint64_t offset, uint64_t count, Act act) {
+  FileObject* file = AsFile(handle);
+  if (file == nullptr || file->fd < 0) return Fail(EBADF);
+  if (count == 0) return Ok();
+  off_t start = 0;
+  off_t length = 0;
+  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
+  struct flock fl {};
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = length;
+  return act(*file, fl);
+}
+
 }  // namespace
 
 uint32_t GetLastError() { return lastError; }
@@ -414,23 +431,15 @@ bool FlushFileBuffers(HANDLE handle) {
 }
 
 bool LockFileEx(HANDLE handle, uint32_t flags, uint64_t offset, uint64_t count) {
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (count == 0) return Ok();
-  off_t start = 0;
-  off_t length = 0;
-  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
-  struct flock fl {};
-  fl.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) && file->writable ? F_WRLCK : F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
-  const int cmd = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
-  while (fcntl(file->fd, cmd, &fl) != 0) {
-    if (errno == EINTR && cmd == F_OFD_SETLKW) continue;
-    return Fail(errno == EACCES ? EAGAIN : errno);
-  }
-  return Ok();
+  return OnRange(handle, offset, count, [flags](const FileObject& file, struct flock& fl) {
+    fl.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) && file.writable ? F_WRLCK : F_RDLCK;
+    const int cmd = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
+    while (fcntl(file.fd, cmd, &fl) != 0) {
+      if (errno == EINTR && cmd == F_OFD_SETLKW) continue;
+      return Fail(errno == EACCES ? EAGAIN : errno);
+    }
+    return Ok();
+  });
 }
 
 bool LockFile(HANDLE handle, uint64_t offset, uint64_t count) {
@@ -438,18 +447,10 @@ bool LockFile(HANDLE handle, uint64_t offset, uint64_t count) {
 }
 
 bool UnlockFile(HANDLE handle, uint64_t offset, uint64_t count) {
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (count == 0) return Ok();
-  off_t start = 0;
-  off_t length = 0;
-  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
-  struct flock fl {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
-  return fcntl(file->fd, F_OFD_SETLK, &fl) == 0 ? Ok() : Fail(errno);
+  return OnRange(handle, offset, count, [](const FileObject& file, struct flock& fl) {
+    fl.l_type = F_UNLCK;
+    return fcntl(file.fd, F_OFD_SETLK, &fl) == 0 ? Ok() : Fail(errno);
+  });
 }
 
 bool DeleteFileA(const char* name) {
