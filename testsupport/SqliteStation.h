@@ -1,10 +1,11 @@
 // A station file read and written straight through SQLite, past the client library: the rows per
 // table, an order-free digest of every table's content (so a failed save can be shown to leave the
 // file exactly as it was), and what a save added replayed as plain inserts in one transaction, the
-// baseline of the save benchmarks. Users link SQLite themselves.
+// baseline of the save benchmarks. Users link SQLite themselves, and zlib when they replay.
 #pragma once
 
 #include <sqlite3.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -116,15 +117,71 @@ private:
   sqlite3* db_ = nullptr;
 };
 
-// What one save added: rows per station table and the bytes of its file blobs.
+// A file blob a save added: its mode and kind, and its text before the store compressed it (or the
+// stored bytes as they are, for a blob stored plain).
+struct AddedBlob {
+  int mode = 0;
+  int kind = 0;
+  bool compressed = false;
+  std::string bytes;
+};
+
+// The blobs of the file from `after` on (address order), each uncompressed where the store
+// compressed it: a block that starts with the store's mark and length and inflates to that length.
+inline std::vector<AddedBlob> BlobsAfter(const SqliteStation& file, long after) {
+  std::vector<AddedBlob> blobs;
+  sqlite3_stmt* list = nullptr;
+  const std::string sql = std::string("SELECT mode, kind, data FROM ") + SqliteStation::kBlobs +
+                          " WHERE address > ?1 ORDER BY address";
+  if (sqlite3_prepare_v2(file.Db(), sql.c_str(), -1, &list, nullptr) != SQLITE_OK) return blobs;
+  sqlite3_bind_int64(list, 1, after);
+  while (sqlite3_step(list) == SQLITE_ROW) {
+    AddedBlob blob;
+    blob.mode = sqlite3_column_int(list, 0);
+    blob.kind = sqlite3_column_int(list, 1);
+    const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(list, 2));
+    const size_t size = static_cast<size_t>(sqlite3_column_bytes(list, 2));
+    blob.bytes.assign(reinterpret_cast<const char*>(data), size);
+    if (size > 6 && data[0] == '7' && data[1] == 'J') {
+      const uLongf length = uLongf(data[2]) | uLongf(data[3]) << 8 | uLongf(data[4]) << 16 | uLongf(data[5]) << 24;
+      std::string plain(length, '\0');
+      uLongf written = length;
+      if (::uncompress(reinterpret_cast<Bytef*>(plain.data()), &written, data + 6, static_cast<uLong>(size - 6)) ==
+              Z_OK &&
+          written == length) {
+        blob.compressed = true;
+        blob.bytes.swap(plain);
+      }
+    }
+    blobs.push_back(std::move(blob));
+  }
+  sqlite3_finalize(list);
+  return blobs;
+}
+
+// The highest file blob address, 0 for none.
+inline long LastBlobAddress(const SqliteStation& file) {
+  long last = 0;
+  sqlite3_stmt* max = nullptr;
+  const std::string sql = std::string("SELECT coalesce(max(address), 0) FROM ") + SqliteStation::kBlobs;
+  if (sqlite3_prepare_v2(file.Db(), sql.c_str(), -1, &max, nullptr) == SQLITE_OK && sqlite3_step(max) == SQLITE_ROW)
+    last = static_cast<long>(sqlite3_column_int64(max, 0));
+  sqlite3_finalize(max);
+  return last;
+}
+
+// What one save added: rows per station table and the bytes of its file blobs; with the blobs
+// themselves when the save's blob address before was given.
 struct SaveFootprint {
   std::map<std::string, long> rows;
   long blobs = 0;
   long blobBytes = 0;
+  std::vector<AddedBlob> added;
 
   static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,
-                               const SqliteStation& after) {
+                               const SqliteStation& after, long lastBlobBefore = -1) {
     SaveFootprint added;
+    if (lastBlobBefore >= 0) added.added = BlobsAfter(after, lastBlobBefore);
     for (const auto& [table, count] : after.RowCounts()) {
       const auto it = before.find(table);
       const long n = count - (it != before.end() ? it->second : 0);
@@ -144,11 +201,13 @@ struct SaveFootprint {
 };
 
 // The footprint's inserts straight into the station file, all in one transaction: each row with a
-// fresh id in every column (so no unique index refuses it) and the blobs, of the same size, into a
+// fresh id in every column (so no unique index refuses it) and the blobs. Blobs the footprint holds
+// are compressed again at the store's level (9) and inserted into the station's blob table, as
+// the store does; without them, blobs of the same size of bytes that do not compress go into a
 // table of the replay's own.
 class RawReplay {
 public:
-  RawReplay(const std::string& path, const SaveFootprint& footprint) : file_(path, true) {
+  RawReplay(const std::string& path, const SaveFootprint& footprint) : file_(path, true), added_(footprint.added) {
     sqlite3* db = file_.Db();
     if (db == nullptr) {
       error_ = "open";
@@ -174,8 +233,12 @@ public:
       }
       inserts_.emplace_back(insert, count);
     }
-    if (footprint.blobs > 0) {
-      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw_replay_blob (id INTEGER PRIMARY KEY, data BLOB NOT NULL)",
+    if (!added_.empty()) {
+      const std::string sql = std::string("INSERT INTO ") + SqliteStation::kBlobs + " (mode, kind, data) VALUES (?1, ?2, ?3)";
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &blob_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
+      return;
+    }
+    if (footprint.blobs > 0) {      sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS raw_replay_blob (id INTEGER PRIMARY KEY, data BLOB NOT NULL)",
                    nullptr, nullptr, nullptr);
       if (sqlite3_prepare_v2(db, "INSERT INTO raw_replay_blob (data) VALUES (?1)", -1, &blob_, nullptr) != SQLITE_OK) {
         error_ = sqlite3_errmsg(db);
@@ -215,6 +278,15 @@ public:
         sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert) == SQLITE_DONE;
       }
+    for (const AddedBlob& blob : added_) {
+      if (!ok) break;
+      const std::string stored = blob.compressed ? Compressed(blob.bytes) : blob.bytes;
+      sqlite3_reset(blob_);
+      sqlite3_bind_int(blob_, 1, blob.mode);
+      sqlite3_bind_int(blob_, 2, blob.kind);
+      sqlite3_bind_blob(blob_, 3, stored.data(), static_cast<int>(stored.size()), SQLITE_TRANSIENT);
+      ok = !stored.empty() && sqlite3_step(blob_) == SQLITE_DONE;
+    }
     for (long i = 0; i < blobCount_ && ok; ++i) {
       sqlite3_reset(blob_);
       sqlite3_bind_blob(blob_, 1, blobData_.data(), static_cast<int>(blobData_.size()), SQLITE_STATIC);
@@ -226,7 +298,22 @@ public:
   }
 
 private:
+  // The store's block: its mark, the plain length and the zlib stream at level 9.
+  static std::string Compressed(const std::string& plain) {
+    uLongf size = ::compressBound(static_cast<uLong>(plain.size()));
+    std::string out(6 + size, '\0');
+    out[0] = '7';
+    out[1] = 'J';
+    for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<char>((plain.size() >> (8 * i)) & 0xFF);
+    if (::compress2(reinterpret_cast<Bytef*>(out.data() + 6), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                    static_cast<uLong>(plain.size()), 9) != Z_OK)
+      return {};
+    out.resize(6 + size);
+    return out;
+  }
+
   SqliteStation file_;
+  std::vector<AddedBlob> added_;
   std::vector<std::pair<sqlite3_stmt*, long>> inserts_;
   sqlite3_stmt* blob_ = nullptr;
   long blobCount_ = 0;
