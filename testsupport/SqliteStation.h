@@ -28,6 +28,7 @@ inline int SqliteStationByBytes(void*, int na, const void* a, int nb, const void
 class SqliteStation {
 public:
   static constexpr const char* kBlobs = "qeldb_fileblob";
+  static constexpr const char* kCounters = "qeldb_counter";
 
   explicit SqliteStation(const std::string& path, bool writable = false) {
     if (sqlite3_open_v2(path.c_str(), &db_, writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr) !=
@@ -107,6 +108,34 @@ public:
     return digest;
   }
 
+  // Each row of the station's tables hashed on its own, by table and then by "$REC" (the counters'
+  // table by counter name): what a save changed in place shows as a key whose hash differs.
+  std::map<std::string, std::map<std::string, uint64_t>> RowHashes() const {
+    std::map<std::string, std::map<std::string, uint64_t>> hashes;
+    std::vector<std::pair<std::string, std::string>> sources;
+    for (const std::string& table : Tables())
+      if (table != kBlobs) sources.emplace_back(table, "SELECT \"$REC\", * FROM \"" + table + "\"");
+    sources.emplace_back(kCounters, std::string("SELECT name, * FROM ") + kCounters);
+    for (const auto& [table, sql] : sources) {
+      sqlite3_stmt* rows = nullptr;
+      if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) continue;
+      std::map<std::string, uint64_t>& byKey = hashes[table];
+      while (sqlite3_step(rows) == SQLITE_ROW) {
+        uint64_t h = 1469598103934665603ull;
+        for (int c = 1; c < sqlite3_column_count(rows); ++c) {
+          const void* bytes = sqlite3_column_blob(rows, c);
+          const int size = sqlite3_column_bytes(rows, c);
+          h = Fnv(&size, sizeof size, h);
+          if (bytes != nullptr) h = Fnv(bytes, static_cast<size_t>(size), h);
+        }
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        byKey[key != nullptr ? key : ""] = h;
+      }
+      sqlite3_finalize(rows);
+    }
+    return hashes;
+  }
+
 private:
   static uint64_t Fnv(const void* data, size_t size, uint64_t h) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -177,11 +206,25 @@ struct SaveFootprint {
   long blobs = 0;
   long blobBytes = 0;
   std::vector<AddedBlob> added;
+  // Rows the save wrote over in place: table and key ("$REC", or the counter's name).
+  std::vector<std::pair<std::string, std::string>> changed;
+
+  using RowHashes = std::map<std::string, std::map<std::string, uint64_t>>;
 
   static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,
-                               const SqliteStation& after, long lastBlobBefore = -1) {
+                               const SqliteStation& after, long lastBlobBefore = -1,
+                               const RowHashes* hashesBefore = nullptr) {
     SaveFootprint added;
     if (lastBlobBefore >= 0) added.added = BlobsAfter(after, lastBlobBefore);
+    if (hashesBefore != nullptr)
+      for (const auto& [table, rows] : after.RowHashes()) {
+        const auto old = hashesBefore->find(table);
+        if (old == hashesBefore->end()) continue;
+        for (const auto& [key, hash] : rows) {
+          const auto was = old->second.find(key);
+          if (was != old->second.end() && was->second != hash) added.changed.emplace_back(table, key);
+        }
+      }
     for (const auto& [table, count] : after.RowCounts()) {
       const auto it = before.find(table);
       const long n = count - (it != before.end() ? it->second : 0);
@@ -193,7 +236,7 @@ struct SaveFootprint {
     return added;
   }
   long Rows() const {
-    long n = blobs;
+    long n = blobs + static_cast<long>(changed.size());
     for (const auto& [table, count] : rows) n += count;
     return n;
   }
@@ -201,7 +244,8 @@ struct SaveFootprint {
 };
 
 // The footprint's inserts straight into the station file, all in one transaction: each row with a
-// fresh id in every column (so no unique index refuses it) and the blobs. Blobs the footprint holds
+// fresh id in every column (so no unique index refuses it), the rows the save wrote over written
+// over again whole with their values, and the blobs. Blobs the footprint holds
 // are compressed again at the store's level (9) and inserted into the station's blob table, as
 // the store does; without them, blobs of the same size of bytes that do not compress go into a
 // table of the replay's own.
@@ -233,6 +277,8 @@ public:
       }
       inserts_.emplace_back(insert, count);
     }
+    for (const auto& [table, key] : footprint.changed)
+      if (!PrepareUpdate(table, key)) return;
     if (!added_.empty()) {
       const std::string sql = std::string("INSERT INTO ") + SqliteStation::kBlobs + " (mode, kind, data) VALUES (?1, ?2, ?3)";
       if (sqlite3_prepare_v2(db, sql.c_str(), -1, &blob_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(db);
@@ -259,6 +305,7 @@ public:
   RawReplay(const RawReplay&) = delete;
   RawReplay& operator=(const RawReplay&) = delete;
   ~RawReplay() {
+    for (Update& update : updates_) sqlite3_finalize(update.statement);
     for (auto& [insert, count] : inserts_) sqlite3_finalize(insert);
     sqlite3_finalize(blob_);
   }
@@ -278,6 +325,21 @@ public:
         sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert) == SQLITE_DONE;
       }
+    for (Update& update : updates_) {
+      if (!ok) break;
+      sqlite3_reset(update.statement);
+      for (size_t c = 0; c < update.values.size(); ++c) {
+        const Value& v = update.values[c];
+        const int at = static_cast<int>(c) + 1;
+        if (v.type == SQLITE_NULL) sqlite3_bind_null(update.statement, at);
+        else if (v.type == SQLITE_INTEGER) sqlite3_bind_int64(update.statement, at, v.integer);
+        else if (v.type == SQLITE_FLOAT) sqlite3_bind_double(update.statement, at, v.real);
+        else if (v.type == SQLITE_BLOB)
+          sqlite3_bind_blob(update.statement, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+        else sqlite3_bind_text(update.statement, at, v.bytes.data(), static_cast<int>(v.bytes.size()), SQLITE_STATIC);
+      }
+      ok = sqlite3_step(update.statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    }
     for (const AddedBlob& blob : added_) {
       if (!ok) break;
       const std::string stored = blob.compressed ? Compressed(blob.bytes) : blob.bytes;
@@ -312,7 +374,66 @@ private:
     return out;
   }
 
+  struct Value {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;
+  };
+  // A row written over with every column, as the library writes a record: its values as they
+  // stand, then its key.
+  struct Update {
+    sqlite3_stmt* statement = nullptr;
+    std::vector<Value> values;
+  };
+
+  bool PrepareUpdate(const std::string& table, const std::string& key) {
+    sqlite3* db = file_.Db();
+    const bool counter = table == SqliteStation::kCounters;
+    const std::string keyColumn = counter ? "name" : "\"$REC\"";
+    sqlite3_stmt* read = nullptr;
+    const std::string select = "SELECT * FROM \"" + table + "\" WHERE " + keyColumn + " = ?1";
+    if (sqlite3_prepare_v2(db, select.c_str(), -1, &read, nullptr) != SQLITE_OK) {
+      error_ = sqlite3_errmsg(db);
+      return false;
+    }
+    if (counter) sqlite3_bind_text(read, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    else sqlite3_bind_int64(read, 1, std::stoll(key));
+    Update update;
+    std::string sets;
+    if (sqlite3_step(read) == SQLITE_ROW)
+      for (int c = 0; c < sqlite3_column_count(read); ++c) {
+        const std::string name = sqlite3_column_name(read, c);
+        if (name == (counter ? "name" : "$REC")) continue;
+        Value v;
+        v.type = sqlite3_column_type(read, c);
+        if (v.type == SQLITE_INTEGER) v.integer = sqlite3_column_int64(read, c);
+        else if (v.type == SQLITE_FLOAT) v.real = sqlite3_column_double(read, c);
+        else if (v.type != SQLITE_NULL)
+          v.bytes.assign(static_cast<const char*>(sqlite3_column_blob(read, c)),
+                         static_cast<size_t>(sqlite3_column_bytes(read, c)));
+        update.values.push_back(std::move(v));
+        sets += (sets.empty() ? "\"" : ", \"") + name + "\" = ?" + std::to_string(update.values.size());
+      }
+    sqlite3_finalize(read);
+    if (update.values.empty()) return true;  // gone since: nothing to write over
+    Value k;
+    k.type = counter ? SQLITE_TEXT : SQLITE_INTEGER;
+    if (counter) k.bytes = key;
+    else k.integer = std::stoll(key);
+    update.values.push_back(std::move(k));
+    const std::string sql = "UPDATE \"" + table + "\" SET " + sets + " WHERE " + keyColumn + " = ?" +
+                            std::to_string(update.values.size());
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &update.statement, nullptr) != SQLITE_OK) {
+      error_ = sqlite3_errmsg(db);
+      return false;
+    }
+    updates_.push_back(std::move(update));
+    return true;
+  }
+
   SqliteStation file_;
+  std::vector<Update> updates_;
   std::vector<AddedBlob> added_;
   std::vector<std::pair<sqlite3_stmt*, long>> inserts_;
   sqlite3_stmt* blob_ = nullptr;
