@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -144,6 +145,45 @@ private:
   }
 
   sqlite3* db_ = nullptr;
+};
+
+// One prepared statement of a raw baseline on a connection of its own (read-only) to the station
+// file; Error() tells why it cannot run.
+class RawQuery {
+public:
+  RawQuery(const std::string& path, const char* sql) : file_(path) {
+    if (file_.Db() == nullptr) error_ = "open";
+    else if (sqlite3_prepare_v2(file_.Db(), sql, -1, &statement_, nullptr) != SQLITE_OK)
+      error_ = sqlite3_errmsg(file_.Db());
+  }
+  RawQuery(const RawQuery&) = delete;
+  RawQuery& operator=(const RawQuery&) = delete;
+  ~RawQuery() { sqlite3_finalize(statement_); }
+
+  const std::string& Error() const { return error_; }
+
+  // The statement run with `texts` bound in order, `row` called with the statement at each row;
+  // answers the number of rows.
+  template <class Row>
+  size_t Run(std::initializer_list<const char*> texts, Row row) {
+    sqlite3_reset(statement_);
+    int at = 0;
+    for (const char* text : texts) sqlite3_bind_text(statement_, ++at, text, -1, SQLITE_STATIC);
+    size_t rows = 0;
+    while (sqlite3_step(statement_) == SQLITE_ROW) {
+      row(statement_);
+      ++rows;
+    }
+    return rows;
+  }
+  size_t Run(std::initializer_list<const char*> texts) {
+    return Run(texts, [](sqlite3_stmt*) {});
+  }
+
+private:
+  SqliteStation file_;
+  sqlite3_stmt* statement_ = nullptr;
+  std::string error_;
 };
 
 // A file blob a save added: its mode and kind, and its text before the store compressed it (or the
