@@ -162,13 +162,25 @@ public:
 
   const std::string& Error() const { return error_; }
 
-  // The statement run with `texts` bound in order, `row` called with the statement at each row;
+  // A value bound to the statement: a text, or a whole number.
+  struct Bound {
+    Bound(const char* t) : text(t) {}  // NOLINT: a text binds as itself
+    Bound(sqlite3_int64 n) : number(n) {}  // NOLINT: so does a number
+    Bound(int n) : number(n) {}  // NOLINT
+    const char* text = nullptr;
+    sqlite3_int64 number = 0;
+  };
+
+  // The statement run with `values` bound in order, `row` called with the statement at each row;
   // answers the number of rows.
   template <class Row>
-  size_t Run(std::initializer_list<const char*> texts, Row row) {
+  size_t Run(std::initializer_list<Bound> values, Row row) {
     sqlite3_reset(statement_);
     int at = 0;
-    for (const char* text : texts) sqlite3_bind_text(statement_, ++at, text, -1, SQLITE_STATIC);
+    for (const Bound& v : values) {
+      if (v.text != nullptr) sqlite3_bind_text(statement_, ++at, v.text, -1, SQLITE_STATIC);
+      else sqlite3_bind_int64(statement_, ++at, v.number);
+    }
     size_t rows = 0;
     while (sqlite3_step(statement_) == SQLITE_ROW) {
       row(statement_);
@@ -176,8 +188,14 @@ public:
     }
     return rows;
   }
-  size_t Run(std::initializer_list<const char*> texts) {
-    return Run(texts, [](sqlite3_stmt*) {});
+  size_t Run(std::initializer_list<Bound> values) {
+    return Run(values, [](sqlite3_stmt*) {});
+  }
+  // The same, adding the bytes of every column of every row to `bytes`.
+  size_t RunCountingBytes(std::initializer_list<Bound> values, size_t& bytes) {
+    return Run(values, [&bytes](sqlite3_stmt* row) {
+      for (int c = 0; c < sqlite3_column_count(row); ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(row, c));
+    });
   }
 
 private:

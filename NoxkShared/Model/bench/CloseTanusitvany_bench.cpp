@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "SqliteStation.h"
@@ -35,10 +36,7 @@ public:
                              "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + file);
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(*this);
     if (map.Init(connection_) != 0) throw std::runtime_error("init");
     std::string err;
     if (map.LoadCertificateKind(Id(1), &err) != 0) throw std::runtime_error("kind: " + err);

@@ -146,9 +146,7 @@ void BM_RawSqliteJoin(benchmark::State& state) {
   size_t listed = 0;
   for (auto _ : state) {
     size_t bytes = 0;
-    listed = query.Run({kLeftOut, kTyped}, [&bytes](sqlite3_stmt* row) {
-      for (int c = 0; c < sqlite3_column_count(row); ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(row, c));
-    });
+    listed = query.RunCountingBytes({kLeftOut, kTyped}, bytes);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);
