@@ -1,8 +1,9 @@
 // The cost of a write call: parsing and validating a document the size of fifty certificates
 // from the cached grammars against Xerces parsing the same bytes without validation, and a whole
 // call (lock, front, log row) against the front alone; a workshop's day of vehicles imported against
-// the same rows appended through the client layer; a plate query answering a thousand vehicles with
-// their reference blocks against reading the same rows through the client layer; a day's fifty A1
+// the same rows appended through the client layer; a plate query answering a thousand and a hundred
+// thousand vehicles with their reference blocks against reading the same rows through the client
+// layer and against raw SQLite reading them and writing the same answer text; a day's fifty A1
 // certificates imported on a demo station against the model storing the same fifty filled maps
 // itself, with the parse-and-validate share of that document; the parse of documents at the
 // pre-scan's limits against their size.
