@@ -56,6 +56,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
     QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->visualItemRect(checks->topLevelItem(i)).center());
   }
   walk::Settle(50);
+  walk::ExpectWhole(fraCsakMeres, "aKiadNelkuliMentes");
 
   qeltest::PreviewCatcher catcher;
   vcl::MessageBoxService::Instance().Reset();
@@ -73,6 +74,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", filed, {"MTIP_ID"}).empty())
       << "no measured rows";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout";
+  walk::ExpectWhole(catcher.shown, "aKiadNelkuliMentes");
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("csakmeres.pdf"));
   EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }
