@@ -247,14 +247,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 void ExpectWhole(QWidget* root, const std::string& where) {
   // As the clerk sees it: after the layout's pending work.
   QApplication::processEvents();
-  if (const char* d = getenv("LA_DUMP")) root->window()->grab().save(QString::fromStdString(std::string(d) + "/" + where + "-" + std::to_string(rand() % 1000) + ".png"));
   const std::vector<std::string> cuts = qeltest::CutTexts(root, where);
   EXPECT_TRUE(cuts.empty()) << "cut on " << where << ":\n" << Lines(cuts);
 }
 
 void ExpectWhole(const std::vector<report::Document>& docs, const std::string& where) {
   std::vector<std::string> cuts;
-  if (const char* d = getenv("LA_DUMP")) for (size_t i = 0; i < docs.size(); ++i) report::SavePdf(docs[i], std::string(d) + "/" + where + "-" + std::to_string(i) + "-" + std::to_string(rand() % 1000) + ".pdf");
   for (size_t i = 0; i < docs.size(); ++i)
     for (const std::string& cut : qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)))
       cuts.push_back(cut);
