@@ -48,6 +48,7 @@ protected:
     for (QPushButton* pick : {fraElsoForg->BitBtn1, fraElsoForg->BitBtn2}) {
       dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
         walk::Settle(200);
+        walk::ExpectWhole(dialog, "frmDolgozoKereses");
         QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
       });
       QTest::mouseClick(pick, Qt::LeftButton);

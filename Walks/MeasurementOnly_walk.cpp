@@ -38,6 +38,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   for (QPushButton* pick : {fraCsakMeres->BitBtn1, fraCsakMeres->BitBtn2}) {
     dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
       walk::Settle(200);
+      walk::ExpectWhole(dialog, "frmDolgozoKereses");
       QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
     });
     QTest::mouseClick(pick, Qt::LeftButton);

@@ -66,6 +66,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   QTest::keyClick(page->cbPotlasOka, Qt::Key_Down);
   dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
     walk::Settle(200);
+    walk::ExpectWhole(dialog, "frmDolgozoKereses");
     QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
   });
   QTest::mouseClick(page->bUgyintKeres, Qt::LeftButton);
