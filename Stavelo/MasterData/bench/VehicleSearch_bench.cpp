@@ -18,6 +18,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
@@ -130,49 +131,25 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(listed);
 }
 
-// Windows-1250 texts are stored as UTF-8; a byte order suffices for the comparison here.
-int ByBytes(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
 void BM_RawSqliteJoin(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
-      "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
-      "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
-      "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
-      "AND m.\"MTT_RESULT\" <> ? "
-      "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"";
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
+  qeltest::RawQuery query(TheStation().Path(),
+                          "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
+                          "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
+                          "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
+                          "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
+                          "AND m.\"MTT_RESULT\" <> ? "
+                          "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"");
+  if (!query.Error().empty()) {
+    state.SkipWithError(query.Error().c_str());
     return;
   }
   size_t listed = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, kLeftOut, -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, kTyped, -1, SQLITE_STATIC);
-    const int columns = sqlite3_column_count(stmt);
-    size_t rows = 0, bytes = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      for (int c = 0; c < columns; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-      ++rows;
-    }
-    listed = rows;
+    size_t bytes = 0;
+    listed = query.RunCountingBytes({kLeftOut, kTyped}, bytes);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
 }
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
