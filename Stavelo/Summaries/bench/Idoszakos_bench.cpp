@@ -2,44 +2,26 @@
 // invoices with two stock links each, 30 000 stock movements), a month and the whole year, against
 // one grouped join straight on the station's SQLite file, which also checks the total.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <time.h>
 
-#include <cstring>
+#include <array>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <QApplication>
 #include <QDate>
 
-#include "BenchRatios.h"
-#include "BenchStation.h"
 #include "Dm_idoszakospo.h"
-#include "QelCliStl/FncLoader.h"
+#include "SummaryBench.h"
 #include "SummaryKit.h"
-#include "TdmShared.h"
 
 namespace {
 
+using summary_bench::Id;
+using summary_bench::Number;
+
 const int kInvoices = qeltest::Sized(15000, 150);
 const int kMovements = qeltest::Sized(30000, 300);
-
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
-
-std::string Number(time_t t) {
-  struct tm u {};
-  gmtime_r(&t, &u);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &u);
-  return buf;
-}
 
 // Invoices 35 minutes apart from 2025-01-01 (UTC), one in twenty a storno, each with one item and
 // two stock links (a sheet and a plaque out of the issued store) and one certificate; movements
@@ -86,35 +68,24 @@ public:
           << " " << (1 + i % 3) << "\n";
     }
     Seed({naplo, rakt});
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-    // As after the login: the shared module keeps the connection the summaries bind to.
-    shared_ = std::make_unique<TdmShared>();
-    shared_->InitDatabase(connection_);
-    module_ = std::make_unique<TdmIdoszakosPO>();
-    module_->Init(true);
   }
-  ~Station() {
-    module_.reset();
-    shared_.reset();
-  }
-  TdmIdoszakosPO& Module() { return *module_; }
-
-private:
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
-  std::unique_ptr<TdmIdoszakosPO> module_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
+using Year = summary_bench::Bound<TdmIdoszakosPO, Station>;
+using History = summary_bench::Bound<TdmIdoszakosPO, summary_bench::SummaryHistory>;
+
+Year& TheYear() {
+  static Year year;
+  return year;
+}
+History& TheHistory(int years) {
+  static std::map<int, std::unique_ptr<History>> stations;
+  auto& station = stations[years];
+  if (!station) station = std::make_unique<History>(years);
+  return *station;
 }
 
-void Collect(benchmark::State& state, const QDate& first, const QDate& last) {
-  TdmIdoszakosPO& module = TheStation().Module();
+void Collect(benchmark::State& state, TdmIdoszakosPO& module, const QDate& first, const QDate& last) {
   int64_t total = 0;
   size_t rows = 0;
   for (auto _ : state) {
@@ -128,79 +99,70 @@ void Collect(benchmark::State& state, const QDate& first, const QDate& last) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_CollectMonth(benchmark::State& state) { Collect(state, QDate(2025, 1, 1), QDate(2025, 1, 31)); }
+void BM_CollectMonth(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 1, 31)); }
 BENCHMARK(BM_CollectMonth)->Unit(benchmark::kMillisecond);
 
-void BM_CollectYear(benchmark::State& state) { Collect(state, QDate(2025, 1, 1), QDate(2025, 12, 31)); }
+void BM_CollectYear(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
 BENCHMARK(BM_CollectYear)->Unit(benchmark::kMillisecond);
 
-// The year's used items and their total by one grouped join, and the faulty stock by another.
-void BM_RawJoinYear(benchmark::State& state) {
-  Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* used =
+// The period's used items and their total by one grouped join, and the faulty stock by another.
+void RawJoin(benchmark::State& state, const std::string& path, const QDate& first, const QDate& last) {
+  summary_bench::Raw used(path,
       "SELECT c.CIK_NEV, l.KLST_ERTEK, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" f "
-      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" t ON t.SZF_ID = f.SZF_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID COLLATE BINARY "
-      "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? AND f.SZA_ID COLLATE BINARY NOT IN (?, ?) GROUP BY c.CIK_NEV COLLATE BINARY, l.KLST_ERTEK";
-  const char* faulty =
-      "SELECT i.CIK_ID, i.RAK_ID, SUM(CASE WHEN m.MTI_ID = ? COLLATE BINARY THEN i.MZT_MENNYI ELSE -i.MZT_MENNYI END) "
-      "FROM \"NOXKRAKT$MOZGAS\" m JOIN \"NOXKRAKT$MOZGAS_TETEL\" i ON i.MOZ_ID = m.MOZ_ID COLLATE BINARY "
-      "WHERE m.MOZ_KELT >= ? AND m.MOZ_KELT <= ? AND i.RAK_ID COLLATE BINARY IN (?, ?, ?, ?) GROUP BY i.CIK_ID COLLATE BINARY, i.RAK_ID COLLATE BINARY";
-  sqlite3_stmt* u = nullptr;
-  sqlite3_stmt* f = nullptr;
-  if (sqlite3_prepare_v2(db, used, -1, &u, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db, faulty, -1, &f, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  const double from = summaries::LocalDayStart(QDate(2025, 1, 1)).ToNumber(false);
-  const double to = summaries::LocalDayStart(QDate(2025, 12, 31), 1).ToNumber(false);
-  const std::string storno = Id(4), cancelled = Id(5), intake = Id(1);
-  const std::string stores[] = {Id(2), Id(6), Id(7), Id(9)};
+      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" t ON t.SZF_ID = f.SZF_ID "
+      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
+      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
+      "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? AND f.SZA_ID NOT IN (?, ?) GROUP BY c.CIK_NEV, l.KLST_ERTEK");
+  summary_bench::Raw faulty(path,
+      "SELECT i.CIK_ID, i.RAK_ID, SUM(CASE WHEN m.MTI_ID = ? THEN i.MZT_MENNYI ELSE -i.MZT_MENNYI END) "
+      "FROM \"NOXKRAKT$MOZGAS\" m JOIN \"NOXKRAKT$MOZGAS_TETEL\" i ON i.MOZ_ID = m.MOZ_ID "
+      "WHERE m.MOZ_KELT >= ? AND m.MOZ_KELT <= ? AND i.RAK_ID IN (?, ?, ?, ?) GROUP BY i.CIK_ID, i.RAK_ID");
+  if (!used.Ready(state) || !faulty.Ready(state)) return;
+  const double from = summaries::LocalDayStart(first).ToNumber(false);
+  const double to = summaries::LocalDayStart(last, 1).ToNumber(false);
+  const auto day = [](const QDate& d) { return static_cast<long long>(d.year() * 10000 + d.month() * 100 + d.day()); };
   int64_t total = 0;
   size_t rows = 0;
   for (auto _ : state) {
     total = 0;
     rows = 0;
-    sqlite3_reset(u);
-    sqlite3_bind_double(u, 1, from);
-    sqlite3_bind_double(u, 2, to);
-    sqlite3_bind_text(u, 3, storno.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(u, 4, cancelled.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(u) == SQLITE_ROW) {
-      total += static_cast<int64_t>(sqlite3_column_double(u, 1)) * sqlite3_column_int64(u, 2);
+    used.Start().Bind(1, from).Bind(2, to).Bind(3, Id(4)).Bind(4, Id(5));
+    while (used.Step()) {
+      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
       ++rows;
     }
-    sqlite3_reset(f);
-    sqlite3_bind_text(f, 1, intake.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_int(f, 2, 20250101);
-    sqlite3_bind_int(f, 3, 20251231);
-    for (int s = 0; s < 4; ++s) sqlite3_bind_text(f, 4 + s, stores[s].c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(f) == SQLITE_ROW) ++rows;
+    faulty.Start().Bind(1, Id(1)).Bind(2, day(first)).Bind(3, day(last));
+    for (int s = 0; s < 4; ++s) faulty.Bind(4 + s, Id(std::array<int, 4>{2, 6, 7, 9}[s]));
+    while (faulty.Step()) ++rows;
   }
-  sqlite3_finalize(u);
-  sqlite3_finalize(f);
-  sqlite3_close(db);
   state.counters["total"] = static_cast<double>(total);
   state.counters["rows"] = static_cast<double>(rows);
 }
+
+void BM_RawJoinYear(benchmark::State& state) {
+  RawJoin(state, TheYear().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+}
 BENCHMARK(BM_RawJoinYear)->Unit(benchmark::kMillisecond);
+
+// March of the last year on the stations of one and of ten years of history.
+const QDate kMonthFirst(qeltest::History::kLastYear, 3, 1), kMonthLast(qeltest::History::kLastYear, 3, 31);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
-  // Goals are absolute (a month under 1 s, a year under 5 s); the ratio is reported.
-  return qeltest::RunWithRatios(argc, argv, {{"BM_CollectYear", "BM_RawJoinYear", 0}});
+  // Goals are absolute (a month under 1 s, a year under 5 s); the ratio is reported. On the
+  // stations of history the month of ten years stays within 1.2x of the month of one.
+  const auto month = [](int years) {
+    return [years](benchmark::State& state) { Collect(state, TheHistory(years).TheModule(), kMonthFirst, kMonthLast); };
+  };
+  return summary_bench::Main(argc, argv,
+                             {{"BM_CollectYear", "BM_RawJoinYear", 0},
+                              {"BM_HistoryMonth10y", "BM_HistoryRawMonth10y", 0},
+                              {"BM_HistoryMonth10y", "BM_HistoryMonth1y", 1.2}},
+                             {{"BM_HistoryMonth1y", month(1)},
+                              {"BM_HistoryMonth10y", month(10)},
+                              {"BM_HistoryRawMonth10y", [](benchmark::State& state) {
+                                 RawJoin(state, TheHistory(10).TheStation().Path(), kMonthFirst, kMonthLast);
+                               }}});
 }
