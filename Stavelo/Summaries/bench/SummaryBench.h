@@ -46,7 +46,12 @@ public:
     if (asAfterLogin) shared_->InitDatabase(connection_);
     else shared_->SetConnection(connection_);
   }
-  TdmShared& Shared() { return *shared_; }
+  // The shared module, made the one the pages bind to: a program with several stations has one
+  // session per station, and the pages take the connection of the shared module in use.
+  TdmShared& Shared() {
+    dmShared = shared_.get();
+    return *shared_;
+  }
   // Opens the station's databases and the named table spaces that are not open yet.
   void Open(const std::vector<std::pair<const char*, int>>& databases) {
     if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
@@ -67,12 +72,16 @@ class Bound {
 public:
   template <class... Args>
   explicit Bound(Args&&... args) : station_(std::forward<Args>(args)...), session_(station_) {
+    session_.Shared();
     module_ = std::make_unique<Module>();
     module_->Init(true);
   }
   ~Bound() { module_.reset(); }
   Station& TheStation() { return station_; }
-  Module& TheModule() { return *module_; }
+  Module& TheModule() {
+    session_.Shared();
+    return *module_;
+  }
 
 private:
   Station station_;
