@@ -2,8 +2,9 @@
 // certificates a year in logs of 50 (each settled at the day's end of its last certificate), each
 // with three measured values, one receipt of one item selling a numbered sheet and a plaque out of
 // the issued store, one in 25 a replacement, one in 40 failed, one in 20 receipts a storno, one in
-// ten sheets spoiled into a faulty store by the day's movement; 10^5 clients and vehicles, each
-// vehicle owned by its client. The creation tool makes the station and loads the small code tables;
+// ten sheets spoiled into a faulty store by the day's movement, each certificate's instrument test
+// closed (status 1); 10^5 clients and vehicles, each vehicle owned by its client and tested once a
+// year. The creation tool makes the station and loads the small code tables;
 // the history is written straight into the station file, one transaction per table, since a
 // million certificates through the client layer would take longer than the benchmarks.
 //
@@ -50,7 +51,7 @@ struct History {
 
   // Blocks of the ids, one per table, so no two tables share an id.
   enum Block { kLog = 1, kEvent, kCertificate, kReceipt, kItem, kPiece, kSpoiled, kMovement, kVehicle, kLink,
-               kValue, kClient, kOwner };
+               kValue, kClient, kOwner, kTest };
 
   // A 23-digit id as the station's counters write them; code rows use their small number alone.
   static std::string Id(long long n) {
@@ -273,6 +274,14 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
             s.Text(1, H::Id(H::kCertificate, i)).Text(2, H::Id(H::kLog, i / H::kPerLog))
                 .Text(3, H::Id(H::Failed(i) ? 3 : 1)).Text(4, H::Id(H::kVehicle, v)).Text(5, H::Plate(v))
                 .Text(6, H::ClientName(v)).Int(7, i + 1).Int(8, h.At(i)).Row();
+          }
+        });
+  Table(db, noxk + "MUSZER_TANUSITVANY", {"MTT_ID", "GJ_ID", "MTT_STATUS", "MTT_RESULT", "MTT_CREATED", "MTT_CLOSED"},
+        [&](Insert& s) {
+          for (long long i = 0; i < n; ++i) {
+            const double at = std::stod(H::UtcStamp(h.At(i)));
+            s.Text(1, H::Id(H::kTest, i)).Text(2, H::Id(H::kVehicle, i % H::kPeople)).Int(3, 1)
+                .Text(4, H::Id(H::Failed(i) ? 3 : 1)).Real(5, at).Real(6, at).Row();
           }
         });
   Table(db, noxk + "MERESI_EREDMENY", {"MEE_ID", "MTIP_ID", "TAN_ID", "MEE_EREDMENY", "MEE_SIKERES"}, [&](Insert& s) {
