@@ -106,15 +106,10 @@ private:
   summary_bench::Session session_;
 };
 
-template <class S>
-Opened<S>& Of(int years) {
-  static std::map<int, std::unique_ptr<Opened<S>>> stations;
-  auto& station = stations[years];
-  if (!station) station = std::make_unique<Opened<S>>(years);
-  return *station;
+Opened<Station>& TheStation(int years) { return summary_bench::OfYears<Opened<Station>>(years); }
+Opened<summary_bench::SummaryHistory>& TheHistory(int years) {
+  return summary_bench::OfYears<Opened<summary_bench::SummaryHistory>>(years);
 }
-Opened<Station>& TheStation(int years) { return Of<Station>(years); }
-Opened<summary_bench::SummaryHistory>& TheHistory(int years) { return Of<summary_bench::SummaryHistory>(years); }
 
 qelDate::QelDate Day(const QDate& d) {
   return qelDate::QelDate(static_cast<short>(d.year()), static_cast<short>(d.month()), static_cast<short>(d.day()));

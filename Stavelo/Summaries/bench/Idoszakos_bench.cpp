@@ -1,6 +1,8 @@
 // Speed of the consolidated period summary's two collectors over a year of a busy station (15 000
 // invoices with two stock links each, 30 000 stock movements), a month and the whole year, against
-// one grouped join straight on the station's SQLite file, which also checks the total.
+// one grouped join straight on the station's SQLite file, which also checks the total. On the
+// stations of history, when asked: the month, the itemised day summary's day and the daily log
+// summary's log, each against a join of the same rows.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +14,8 @@
 #include <QDate>
 
 #include "Dm_idoszakospo.h"
+#include "dm_NapiOSSZ.h"
+#include "dm_NapiPO.h"
 #include "SummaryBench.h"
 #include "SummaryKit.h"
 
@@ -71,19 +75,15 @@ public:
   }
 };
 
-using Year = summary_bench::Bound<TdmIdoszakosPO, Station>;
-using History = summary_bench::Bound<TdmIdoszakosPO, summary_bench::SummaryHistory>;
+using Year = summary_bench::Bound<Station, TdmIdoszakosPO>;
+// On the stations of history the period, day and log summaries share one station.
+using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmIdoszakosPO, TdmNapiPO, TdmNapiOSSZ>;
 
 Year& TheYear() {
   static Year year;
   return year;
 }
-History& TheHistory(int years) {
-  static std::map<int, std::unique_ptr<History>> stations;
-  auto& station = stations[years];
-  if (!station) station = std::make_unique<History>(years);
-  return *station;
-}
+History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
 void Collect(benchmark::State& state, TdmIdoszakosPO& module, const QDate& first, const QDate& last) {
   int64_t total = 0;
@@ -148,6 +148,84 @@ BENCHMARK(BM_RawJoinYear)->Unit(benchmark::kMillisecond);
 // March of the last year on the stations of one and of ten years of history.
 const QDate kMonthFirst(qeltest::History::kLastYear, 3, 1), kMonthLast(qeltest::History::kLastYear, 3, 31);
 
+// The itemised day summary: the day's receipts and one row per stock link of their items.
+void Day(benchmark::State& state, TdmNapiPO& module, const QDate& day) {
+  size_t rows = 0;
+  for (auto _ : state) {
+    TdmNapiPO::HeadTable heads;
+    summaries::TextMap numbers;
+    TdmNapiPO::RowTable table;
+    summaries::SummaryOrder order;
+    module.LoadInvoiceHeads(static_cast<int16_t>(day.year()), static_cast<int16_t>(day.month()),
+                            static_cast<int16_t>(day.day()), heads, numbers);
+    for (const auto& [id, head] : heads) module.LoadInvoiceRows(head, table, order);
+    rows = table.size();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The same rows raw: the day's receipts with every column, their items' columns, each stock link
+// with its piece's number and article, and the original a cancelling receipt names; the cross
+// joins start from the day's receipts, as the summary does, and the order is sorted, not walked.
+void RawDay(benchmark::State& state, const std::string& path, const QDate& day) {
+  summary_bench::Raw rows(path,
+      "SELECT f.*, e.*, l.KEL_ID, l.KLST_ERTEK, k.KEL_EGYAZON, c.CIK_ID, o.SZF_SZAMLASZAM "
+      "FROM \"NOXKNAPLO$SZAMLA_FEJ\" f CROSS JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID "
+      "CROSS JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
+      "CROSS JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID CROSS JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
+      "LEFT JOIN \"NOXKNAPLO$SZAMLA_FEJ\" o ON f.SZF_ID_STORIG <> '' AND o.SZF_ID = f.SZF_ID_STORIG "
+      "WHERE f.SZF_KELT >= ? AND f.SZF_KELT < ? ORDER BY +f.SZF_SZAMLASZAM, +f.SZF_ID, +e.SZE_ID, +l.KEL_ID");
+  if (!rows.Ready(state)) return;
+  const double from = summaries::LocalDayStart(day).ToNumber(false);
+  const double to = summaries::LocalDayStart(day, 1).ToNumber(false);
+  size_t count = 0;
+  for (auto _ : state) {
+    rows.Start().Bind(1, from).Bind(2, to);
+    count = 0;
+    while (rows.Step()) ++count;
+  }
+  state.counters["rows"] = static_cast<double>(count);
+}
+
+// The daily log summary of one log: its certificates, each sheet and its receipts.
+void Log(benchmark::State& state, TdmNapiOSSZ& module, const std::string& number) {
+  size_t rows = 0;
+  for (auto _ : state) {
+    summaries::SummaryRowMap table;
+    summaries::SummaryOrder order;
+    module.GatherLogRows(number, table, order);
+    rows = table.size();
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The same rows raw: the log by its number, its certificates, each one's first stock link and
+// its numbered piece, the receipts it was billed on that are not cancelled, and the original a
+// storno names.
+void RawLog(benchmark::State& state, const std::string& path, const std::string& number) {
+  summary_bench::Raw rows(path,
+      "SELECT t.TAN_ID, t.TAN_RENDSZAM, k.KEL_EGYAZON, f.SZF_ID, f.SZA_ID, f.SZF_SZAMLASZAM, f.SZF_KELT, "
+      "o.SZF_SZAMLASZAM FROM \"NOXKNAPLO$NAPLO\" n JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = n.NAP_ID "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = (SELECT s.KEL_ID FROM \"NOXKRAKT$TANUS_KESZLEI\" s "
+      "WHERE s.TAN_ID = t.TAN_ID ORDER BY s.\"$REC\" LIMIT 1) "
+      "LEFT JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
+      "LEFT JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID AND f.SZA_ID <> ?2 "
+      "LEFT JOIN \"NOXKNAPLO$SZAMLA_FEJ\" o ON f.SZA_ID = ?3 AND o.SZF_ID = f.SZF_ID_STORIG "
+      "WHERE n.NAP_SZAM = ?1 AND k.KEL_EGYAZON <> '0' ORDER BY k.KEL_EGYAZON, f.SZF_ID");
+  if (!rows.Ready(state)) return;
+  size_t count = 0;
+  for (auto _ : state) {
+    rows.Start().Bind(1, number).Bind(2, Id(5)).Bind(3, Id(4));
+    count = 0;
+    while (rows.Step()) ++count;
+  }
+  state.counters["rows"] = static_cast<double>(count);
+}
+
+// A day of March of the last year; the log of its first certificate, and the first log of the
+// history (its first day).
+const QDate kDay(qeltest::History::kLastYear, 3, 14);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,13 +234,50 @@ int main(int argc, char** argv) {
   const auto month = [](int years) {
     return [years](benchmark::State& state) { Collect(state, TheHistory(years).TheModule(), kMonthFirst, kMonthLast); };
   };
+  const auto day = [](int years) {
+    return [years](benchmark::State& state) { Day(state, TheHistory(years).TheModule<TdmNapiPO>(), kDay); };
+  };
+  // The log of the day's first certificate, or the history's first log.
+  const auto logNumber = [](int years, bool first) {
+    const qeltest::History h(years);
+    long long i = 0;
+    if (!first) {
+      int d = 0;
+      while (h.DayNumber(d) < kDay.year() * 10000 + kDay.month() * 100 + kDay.day()) ++d;
+      i = h.FirstOfDay(d);
+    }
+    return "B" + std::to_string(1000000 + i / qeltest::History::kPerLog);
+  };
+  const auto log = [logNumber](int years, bool first) {
+    return [years, number = logNumber(years, first)](benchmark::State& state) {
+      Log(state, TheHistory(years).TheModule<TdmNapiOSSZ>(), number);
+    };
+  };
+  const auto rawLog = [logNumber](int years, bool first) {
+    return [years, number = logNumber(years, first)](benchmark::State& state) {
+      RawLog(state, TheHistory(years).TheStation().Path(), number);
+    };
+  };
   return summary_bench::Main(argc, argv,
                              {{"BM_CollectYear", "BM_RawJoinYear", 0},
                               {"BM_HistoryMonth10y", "BM_HistoryRawMonth10y", 0},
-                              {"BM_HistoryMonth10y", "BM_HistoryMonth1y", 1.2}},
+                              {"BM_HistoryMonth10y", "BM_HistoryMonth1y", 1.2},
+                              {"BM_HistoryDay10y", "BM_HistoryRawDay10y", 0},
+                              {"BM_HistoryDay10y", "BM_HistoryDay1y", 1.2},
+                              {"BM_HistoryLogLast10y", "BM_HistoryRawLogLast10y", 0},
+                              {"BM_HistoryLogFirst10y", "BM_HistoryRawLogFirst10y", 0}},
                              {{"BM_HistoryMonth1y", month(1)},
                               {"BM_HistoryMonth10y", month(10)},
                               {"BM_HistoryRawMonth10y", [](benchmark::State& state) {
                                  RawJoin(state, TheHistory(10).TheStation().Path(), kMonthFirst, kMonthLast);
-                               }}});
+                               }},
+                              {"BM_HistoryDay1y", day(1)},
+                              {"BM_HistoryDay10y", day(10)},
+                              {"BM_HistoryRawDay10y", [](benchmark::State& state) {
+                                 RawDay(state, TheHistory(10).TheStation().Path(), kDay);
+                               }},
+                              {"BM_HistoryLogLast10y", log(10, false)},
+                              {"BM_HistoryRawLogLast10y", rawLog(10, false)},
+                              {"BM_HistoryLogFirst10y", log(10, true)},
+                              {"BM_HistoryRawLogFirst10y", rawLog(10, true)}});
 }

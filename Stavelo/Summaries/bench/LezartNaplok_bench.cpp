@@ -100,19 +100,14 @@ public:
   }
 };
 
-using Years = summary_bench::Bound<TdmLezartNaplokOSSZ, Station>;
-using History = summary_bench::Bound<TdmLezartNaplokOSSZ, summary_bench::SummaryHistory>;
+using Years = summary_bench::Bound<Station, TdmLezartNaplokOSSZ>;
+using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmLezartNaplokOSSZ>;
 
 Years& TheYears() {
   static Years years;
   return years;
 }
-History& TheHistory(int years) {
-  static std::map<int, std::unique_ptr<History>> stations;
-  auto& station = stations[years];
-  if (!station) station = std::make_unique<History>(years);
-  return *station;
-}
+History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
 void Collect(benchmark::State& state, TdmLezartNaplokOSSZ& module, const QDate& first, const QDate& last) {
   int64_t total = 0;

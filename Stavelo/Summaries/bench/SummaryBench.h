@@ -10,9 +10,11 @@
 #include <time.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,28 +68,39 @@ private:
   std::unique_ptr<TdmShared> shared_;
 };
 
-// A summary's module on a station of its own, initialised as its page does.
-template <class Module, class Station>
+// Summary modules on a station of their own, initialised as their pages do.
+template <class Station, class... Modules>
 class Bound {
 public:
   template <class... Args>
   explicit Bound(Args&&... args) : station_(std::forward<Args>(args)...), session_(station_) {
     session_.Shared();
-    module_ = std::make_unique<Module>();
-    module_->Init(true);
+    ((std::get<std::unique_ptr<Modules>>(modules_) = std::make_unique<Modules>()), ...);
+    (std::get<std::unique_ptr<Modules>>(modules_)->Init(true), ...);
   }
-  ~Bound() { module_.reset(); }
+  ~Bound() { ((std::get<std::unique_ptr<Modules>>(modules_).reset()), ...); }
   Station& TheStation() { return station_; }
+  // The module, its station's shared module the one in use.
+  template <class Module = std::tuple_element_t<0, std::tuple<Modules...>>>
   Module& TheModule() {
     session_.Shared();
-    return *module_;
+    return *std::get<std::unique_ptr<Module>>(modules_);
   }
 
 private:
   Station station_;
   Session session_;
-  std::unique_ptr<Module> module_;
+  std::tuple<std::unique_ptr<Modules>...> modules_;
 };
+
+// One `T` made from the years asked, kept to the end of the program.
+template <class T>
+T& OfYears(int years) {
+  static std::map<int, std::unique_ptr<T>> made;
+  std::unique_ptr<T>& one = made[years];
+  if (!one) one = std::make_unique<T>(years);
+  return *one;
+}
 
 // The station of `years` of history for a benchmark of the summaries.
 class SummaryHistory : public qeltest::HistoryStation {
