@@ -3,8 +3,8 @@
 // with three measured values, one receipt of one item selling a numbered sheet and a plaque out of
 // the issued store, one in 25 a replacement, one in 40 failed, one in 20 receipts a storno, one in
 // ten sheets spoiled into a faulty store by the day's movement, each certificate's instrument test
-// closed (status 1); 10^5 clients and vehicles, each vehicle owned by its client and tested once a
-// year. The creation tool makes the station and loads the small code tables;
+// closed (status 1) and its measurement stored and sent; 10^5 clients with their addresses and
+// vehicles, each vehicle owned by its client and tested once a year. The creation tool makes the station and loads the small code tables;
 // the history is written straight into the station file, one transaction per table, since a
 // million certificates through the client layer would take longer than the benchmarks.
 //
@@ -51,7 +51,7 @@ struct History {
 
   // Blocks of the ids, one per table, so no two tables share an id.
   enum Block { kLog = 1, kEvent, kCertificate, kReceipt, kItem, kPiece, kSpoiled, kMovement, kVehicle, kLink,
-               kValue, kClient, kOwner, kTest };
+               kValue, kClient, kOwner, kTest, kAddress };
 
   // A 23-digit id as the station's counters write them; code rows use their small number alone.
   static std::string Id(long long n) {
@@ -74,6 +74,7 @@ struct History {
     std::snprintf(text, sizeof text, "B%04d%07d", year, inYear);
     return text;
   }
+  static std::string Vin(int v) { return "VIN" + Id(v).substr(9); }
   static std::string ClientName(int c) {
     static const char* const kNames[] = {"Kovacs", "Nagy", "Toth", "Szabo", "Horvath", "Varga", "Kiss", "Molnar"};
     char text[40];
@@ -239,14 +240,20 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
   const long long n = h.Count();
   const std::string noxk = "NOXKNAPLO$", rakt = "NOXKRAKT$";
 
-  Table(db, noxk + "UGYFEL", {"UF_ID", "UF_NEV", "UBFT_ID"}, [&](Insert& s) {
+  Table(db, "NOXKALAP$CIMEK", {"CIM_ID", "CIM_IRSZAM", "CIM_TELEPULES", "CIM_KOZTER", "CIM_HAZSZAM"}, [&](Insert& s) {
     for (int c = 0; c < H::kPeople; ++c)
-      s.Text(1, H::Id(H::kClient, c)).Text(2, H::ClientName(c)).Text(3, H::Id(1 + c % H::kPayers)).Row();
+      s.Text(1, H::Id(H::kAddress, c)).Text(2, std::to_string(1000 + c % 9000)).Text(3, "Telepules").Text(4, "Fo utca")
+          .Text(5, std::to_string(1 + c % 200)).Row();
+  });
+  Table(db, noxk + "UGYFEL", {"UF_ID", "CIM_ID", "UF_NEV", "UBFT_ID"}, [&](Insert& s) {
+    for (int c = 0; c < H::kPeople; ++c)
+      s.Text(1, H::Id(H::kClient, c)).Text(2, H::Id(H::kAddress, c)).Text(3, H::ClientName(c))
+          .Text(4, H::Id(1 + c % H::kPayers)).Row();
   });
   Table(db, noxk + "GEPJARMU", {"GJ_ID", "GJ_RENDSZAM", "GJ_ALVAZSZAM", "GJ_GYARTMANY", "GJ_GYARTASIEV"},
         [&](Insert& s) {
           for (int v = 0; v < H::kPeople; ++v)
-            s.Text(1, H::Id(H::kVehicle, v)).Text(2, H::Plate(v)).Text(3, "VIN" + H::Id(v).substr(9))
+            s.Text(1, H::Id(H::kVehicle, v)).Text(2, H::Plate(v)).Text(3, H::Vin(v))
                 .Text(4, v % 2 ? "OPEL" : "SKODA").Int(5, 1995 + v % 30).Row();
         });
   Table(db, noxk + "GEPJ_UGYFEL", {"GJUF_ID", "GJ_ID", "UF_ID", "GJUF_KEZDET", "GJUF_VEGE"}, [&](Insert& s) {
@@ -282,6 +289,18 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
             const double at = std::stod(H::UtcStamp(h.At(i)));
             s.Text(1, H::Id(H::kTest, i)).Text(2, H::Id(H::kVehicle, i % H::kPeople)).Int(3, 1)
                 .Text(4, H::Id(H::Failed(i) ? 3 : 1)).Real(5, at).Real(6, at).Row();
+          }
+        });
+  Table(db, "NOXKMUSZER$XML_BLOB_HEADER",
+        {"XBH_ID", "TAN_ID", "TAN_RENDSZAM", "XBH_IGLAPSZAM", "GJ_ID", "TAN_ALVAZSZAM", "XBH_TYPE", "XBH_STATUS",
+         "XBH_DATUM", "XBH_SENT_DTM"},
+        [&](Insert& s) {
+          for (long long i = 0; i < n; ++i) {
+            const int v = static_cast<int>(i % H::kPeople);
+            const double at = std::stod(H::UtcStamp(h.At(i)));
+            s.Int(1, i + 1).Text(2, H::Id(H::kCertificate, i)).Text(3, H::Plate(v))
+                .Text(4, "S" + std::to_string(10000000 + i)).Text(5, H::Id(H::kVehicle, v)).Text(6, H::Vin(v))
+                .Int(7, i % 7 == 0 ? 2 : 0).Int(8, 1 + i % 2).Real(9, at).Real(10, at).Row();
           }
         });
   Table(db, noxk + "MERESI_EREDMENY", {"MEE_ID", "MTIP_ID", "TAN_ID", "MEE_EREDMENY", "MEE_SIKERES"}, [&](Insert& s) {
