@@ -68,9 +68,8 @@ Opened<Station>& TheStation() {
   static Opened<Station> station;
   return station;
 }
-Opened<summary_bench::SummaryHistory>& TheHistory() {
-  static Opened<summary_bench::SummaryHistory> station(10);
-  return station;
+Opened<summary_bench::SummaryHistory>& TheHistory(int years) {
+  return summary_bench::OfYears<Opened<summary_bench::SummaryHistory>>(years);
 }
 
 // The page's selection over a period (local days).
@@ -117,11 +116,19 @@ BENCHMARK(BM_RawGroupBy)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // On the station of ten years of history: March of its last year, and the same counts raw.
+  // On the stations of history: March of the last year, and the same counts raw; the month of ten
+  // years within 1.2x of the month of one.
   const TDateTime first = Date(qeltest::History::kLastYear, 3, 1), last = Date(qeltest::History::kLastYear, 3, 31);
+  const auto month = [=](int years) {
+    return [=](benchmark::State& state) { Select(state, TheHistory(years).Shared(), first, last); };
+  };
   return summary_bench::Main(
-      argc, argv, {{"BM_Select", "BM_RawGroupBy", 0}, {"BM_SelectHistoryMonth10y", "BM_RawHistoryMonth10y", 0}},
-      {{"BM_SelectHistoryMonth10y", [=](benchmark::State& state) { Select(state, TheHistory().Shared(), first, last); }},
+      argc, argv,
+      {{"BM_Select", "BM_RawGroupBy", 0},
+       {"BM_SelectHistoryMonth10y", "BM_RawHistoryMonth10y", 0},
+       {"BM_SelectHistoryMonth10y", "BM_SelectHistoryMonth1y", 1.2}},
+      {{"BM_SelectHistoryMonth1y", month(1)},
+       {"BM_SelectHistoryMonth10y", month(10)},
        {"BM_RawHistoryMonth10y",
-        [=](benchmark::State& state) { RawGroupBy(state, TheHistory().Path(), first, last, Id(2)); }}});
+        [=](benchmark::State& state) { RawGroupBy(state, TheHistory(10).Path(), first, last, Id(2)); }}});
 }
