@@ -124,28 +124,14 @@ TdmCar::TdmCar() : QObject(nullptr) {
   // Hidden until the catalogue's picker is handed over.
   aJarmukeres->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { DataSetFirst1Execute(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { DataSetPrior1Execute(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { DataSetNext1Execute(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { DataSetLast1Execute(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
+  kvq::WireDatasetActions(this);
   FindGepjarmu1->OnExecute = [this](vcl::TAction*) { FindGepjarmu1Execute(); };
   aUgyfelkeres->OnExecute = [this](vcl::TAction*) { aUgyfelkeresExecute(); };
   aJarmukeres->OnExecute = [this](vcl::TAction*) { aJarmukeresExecute(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFirst)); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rPrior)); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rNext)); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rLast)); };
   DataSetInsert1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rInsert)); };
   DataSetDelete1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rDelete)); };
   DataSetEdit1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rEdit)); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
   FindGepjarmu1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFind)); };
   aUgyfelkeres->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPickOwner()); };
   aJarmukeres->OnUpdate = [this](vcl::TAction* a) {
@@ -320,18 +306,8 @@ void TdmCar::FillComboBoxes(bool fixedLists) {
 }
 
 int TdmCar::LoadPayerTypes() {
-  payerTypes.clear();
   try {
-    RdmTable table(alapDb, "UGYFBEFIZTIP");
-    table.Select("", 5);
-    int row = 1;
-    while (table.Fetch()) {
-      // The station stores the flag as the character "1"; the value 1 counts as well.
-      const char active = table["UBFT_AKTIV"];
-      if (active == 1 || active == '1')
-        payerTypes[row] = {{"UBFT_ID", std::string(table["UBFT_ID"])}, {"UBFT_NEV", std::string(table["UBFT_NEV"])}};
-      ++row;
-    }
+    kvq::ReadPayerTypes(alapDb, payerTypes);
   } catch (const QelExceptBase& e) {
     ShowError(e);
     return e.GetCode();

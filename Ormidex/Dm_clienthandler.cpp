@@ -76,21 +76,9 @@ TdmClientHandler::TdmClientHandler() : QObject(nullptr) {
   FindUgyfel1 = NewClientAction(ActionList1, "FindUgyfel1", "Keresés", 15, 0);
   DataSetDelete1->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { DataSetFirst1Execute(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { DataSetPrior1Execute(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { DataSetNext1Execute(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { DataSetLast1Execute(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
+  kvq::WireDatasetActions(this);
   FindUgyfel1->OnExecute = [this](vcl::TAction*) { FindUgyfel1Execute(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFirst)); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rPrior)); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rNext)); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rLast)); };
   DataSetInsert1->OnUpdate = [this](vcl::TAction* a) {
     a->SetEnabled(CanInsert());
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
@@ -103,8 +91,6 @@ TdmClientHandler::TdmClientHandler() : QObject(nullptr) {
     a->SetEnabled(CanEdit());
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
   };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
   FindUgyfel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFind()); };
 }
 
@@ -226,19 +212,9 @@ int TdmClientHandler::LoadAddressAndContacts() {
 }
 
 int TdmClientHandler::LoadPayerTypes() {
-  payerTypes.clear();
   int result = 0;
   try {
-    RdmTable table(cimekDb, "UGYFBEFIZTIP");
-    table.Select("", 5);
-    int row = 1;
-    while (table.Fetch()) {
-      // The station stores the flag as the character "1"; the value 1 counts as well.
-      const char active = table["UBFT_AKTIV"];
-      if (active == 1 || active == '1')
-        payerTypes[row] = {{"UBFT_ID", std::string(table["UBFT_ID"])}, {"UBFT_NEV", std::string(table["UBFT_NEV"])}};
-      ++row;
-    }
+    kvq::ReadPayerTypes(cimekDb, payerTypes);
   } catch (const QelExceptBase& e) {
     ShowError(e);
     result = e.GetCode();
