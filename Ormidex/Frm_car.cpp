@@ -17,6 +17,7 @@
 #include "Frm_carimpl.h"
 #include "Frm_clientsearch.h"
 #include "KvqFrames.h"
+#include "RegistryFrameRow.h"
 #include "Registry/VehicleRules.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -67,26 +68,7 @@ vcl::TComboBox* CarCombo(QWidget* parent, const char* name, int dropDown) {
 TdmCar* CarModuleOf(QWidget* frame) { return static_cast<TfrmCar*>(frame)->Module(); }
 
 // Fills the library's row of frame type 2; a variant of the library that filled it first keeps its own.
-const bool g_carRowFilled = [] {
-  kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_CAR];
-  if (row.construct) return false;
-  row.construct = []() -> QWidget* { return new TfrmCar(); };
-  row.prepareOnCreate = [](QWidget* frame) {
-    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(true);
-  };
-  row.refresh = [](QWidget* frame) {
-    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(false);
-  };
-  row.closeRequest = [](QWidget* frame) {
-    TdmCar* dm = CarModuleOf(frame);
-    if (dm == nullptr) {
-      frame->hide();
-      return true;
-    }
-    return dm->HideFrame();
-  };
-  return true;
-}();
+const bool g_carRowFilled = kvq::FillRegistryFrameRow<TfrmCar>(KVQ_FRAME_CAR, &CarModuleOf, &TdmCar::FillComboBoxes);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "Frm_clientsearch.h"
 #include "Frm_contact.h"
 #include "KvqFrames.h"
+#include "RegistryFrameRow.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
@@ -31,28 +32,9 @@ TdmClientHandler* ClientModuleOf(QWidget* frame) {
 
 // The frame's row: made only when the workshop link database is absent (the exports check),
 // the full set-up at creation, a fresh showing of the first client at each show, the close
-// request at hide.
-const bool kClientRowFilled = [] {
-  kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_CLIENT];
-  // A variant of the library that filled the row first keeps its own.
-  if (row.construct) return false;
-  row.construct = []() -> QWidget* { return new TfrmClientHandler(); };
-  row.prepareOnCreate = [](QWidget* frame) {
-    if (TdmClientHandler* dm = ClientModuleOf(frame)) dm->Init(true);
-  };
-  row.refresh = [](QWidget* frame) {
-    if (TdmClientHandler* dm = ClientModuleOf(frame)) dm->Init(false);
-  };
-  row.closeRequest = [](QWidget* frame) {
-    TdmClientHandler* dm = ClientModuleOf(frame);
-    if (dm == nullptr) {
-      frame->hide();
-      return true;
-    }
-    return dm->HideFrame();
-  };
-  return true;
-}();
+// request at hide; a variant of the library that filled the row first keeps its own.
+const bool kClientRowFilled =
+    kvq::FillRegistryFrameRow<TfrmClientHandler>(KVQ_FRAME_CLIENT, &ClientModuleOf, &TdmClientHandler::Init);
 
 }  // namespace
 
