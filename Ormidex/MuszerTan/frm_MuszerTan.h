@@ -22,24 +22,7 @@
 #include "QelTanusBase.h"
 
 class Abs2kdb;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
 class QSplitter;
-class QTabWidget;
-class QToolButton;
-class QelCustomMaskEdit;
-class TQelActionList;
-
-namespace vcl {
-class TAction;
-class TComboBox;
-class TEdit;
-class TListView;
-class TStringGrid;
-}  // namespace vcl
 
 class TfrmMuszerTan : public QWidget, public MeasureFrameControls {
   Q_OBJECT

@@ -14,23 +14,9 @@
 #include "TwoStrokeCore.h"
 
 class Abs2kdb;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QTabWidget;
-class QToolButton;
-class QelCustomMaskEdit;
-class TQelActionList;
 
 namespace vcl {
-class TAction;
-class TComboBox;
-class TEdit;
 class TImageList;
-class TListView;
-class TStringGrid;
 }  // namespace vcl
 
 class TfrmTwoStroke : public QWidget, public MeasureFrameControls {
