@@ -10,6 +10,8 @@
 
 #include <QDialog>
 
+#include "WinControls/FilterSearchControls.h"
+
 #include "GepjarmuKeresesSearch.h"
 
 class QLabel;
@@ -23,7 +25,7 @@ class TStringGrid;
 
 namespace ormidex {
 
-class TfrmGepjarmuKereses : public QDialog {
+class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   explicit TfrmGepjarmuKereses(QWidget* owner = nullptr);
@@ -51,13 +53,7 @@ public:
   const std::vector<std::string>& RowIds() const { return rowIds_; }
   GepjarmuKeresesSearch& Search() { return search_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGepjarmu;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;

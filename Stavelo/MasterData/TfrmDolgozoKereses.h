@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "WinControls/FilterSearchControls.h"
+
 #include "MasterData.h"
 
 class QLabel;
@@ -20,7 +22,7 @@ namespace vcl {
 class TStringGrid;
 }
 
-class TfrmDolgozoKereses : public QDialog {
+class TfrmDolgozoKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   // The keys the search runs on: employee type, deleted flag, and the name or the identifier.
@@ -42,13 +44,7 @@ public:
   const std::string& SelectedId() const { return selected_; }
   const std::string& EmployeeType() const { return type_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGrid;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "WinControls/FilterSearchControls.h"
+
 #include "MasterData.h"
 
 class QLabel;
@@ -20,7 +22,7 @@ namespace vcl {
 class TStringGrid;
 }  // namespace vcl
 
-class TfrmGepjarmuKereses : public QDialog {
+class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared);
@@ -44,13 +46,7 @@ public:
   const std::vector<std::string>& Ids() const { return ids_; }
   const std::string& SelectedId() const { return selectedId_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGepjarmu;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;
