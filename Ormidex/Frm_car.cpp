@@ -26,6 +26,7 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 namespace {
 
@@ -143,31 +144,13 @@ void TfrmCar::BuildControls() {
   TdmCar* dm = dm_.data();
 
   // Two rows: the navigation buttons, then the rest (the bar wraps after its first separator).
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* rows = new QVBoxLayout(ToolBar1);
-  rows->setContentsMargins(0, 0, 0, 0);
-  auto* first = new QHBoxLayout();
-  auto* second = new QHBoxLayout();
-  rows->addLayout(first);
-  rows->addLayout(second);
-  const auto button = [this](QHBoxLayout* bar, vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(112);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-    return b;
-  };
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(first, a);
-  first->addStretch();
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(second, a);
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 2);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* second = bar.rows[1];
+  wincontrols::AddDatasetButtons(bar, dm, 1, 0, 112);
+  bar.rows[0]->addStretch();
   second->addSpacing(8);
-  ToolButton12 = button(second, dm->FindGepjarmu1);
-  ToolButton12->setObjectName("ToolButton12");
+  ToolButton12 = wincontrols::AddRegistryButton(bar, 1, dm->FindGepjarmu1, 112, "ToolButton12");
   mnTool = wincontrols::BuildVehicleSearchMenu(this, Rendszmszerintikeress1, Alvzszmszerintikeress1,
                                                 [this](bool byChassis) {
                                                   dm_->SearchVehicle(byChassis ? "GJ_ALVAZSZAM" : "GJ_RENDSZAM");

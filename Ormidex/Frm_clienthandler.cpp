@@ -22,6 +22,7 @@
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
+#include "WinControls/RegistryToolBar.h"
 
 namespace {
 
@@ -84,27 +85,13 @@ void TfrmClientHandler::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Ugyfelek.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, bar](vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromStdString("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(78);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-  };
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
   TdmClientHandler* dm = dm_.data();
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(a);
-  bar->addSpacing(8);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(a);
-  bar->addSpacing(8);
-  button(dm->FindUgyfel1);
-  bar->addStretch();
+  wincontrols::AddDatasetButtons(bar, dm, 0, 8, 78);
+  bar.rows[0]->addSpacing(8);
+  wincontrols::AddRegistryButton(bar, 0, dm->FindUgyfel1, 78);
+  bar.rows[0]->addStretch();
   main->addWidget(ToolBar1);
 
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);

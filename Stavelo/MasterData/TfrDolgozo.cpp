@@ -20,6 +20,7 @@
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 using masterdata::Text;
 
@@ -86,34 +87,23 @@ void TfrDolgozo::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Dolgozok.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = Named(new QWidget(this), "ToolBar1");
-  auto* bar = new QVBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  auto* row1 = new QHBoxLayout;
-  auto* row2 = new QHBoxLayout;
-  bar->addLayout(row1);
-  bar->addLayout(row2);
-  const auto button = [this](QHBoxLayout* row, const char* name, vcl::TAction* action) {
-    auto* b = Named(new QToolButton(ToolBar1), name);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(84);
-    row->addWidget(b);
-    if (action != nullptr) vcl::LinkButton(b, action);
-    return b;
-  };
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 2);
+  ToolBar1 = bar.bar;
   TdmDolgozo* dm = dm_.data();
-  tob_First = button(row1, "tob_First", dm ? dm->DataSetFirst : nullptr);
-  tob_Prior = button(row1, "tob_Prior", dm ? dm->DataSetPrior : nullptr);
-  tob_Next = button(row1, "tob_Next", dm ? dm->DataSetNext : nullptr);
-  tob_Last = button(row1, "tob_Last", dm ? dm->DataSetLast : nullptr);
-  tob_Insert = button(row2, "tob_Insert", dm ? dm->DataSetInsert : nullptr);
-  tob_Delete = button(row2, "tob_Delete", dm ? dm->DataSetDelete : nullptr);
-  tob_Edit = button(row2, "tob_Edit", dm ? dm->DataSetEdit : nullptr);
-  tob_Post = button(row2, "tob_Post", dm ? dm->DataSetPost : nullptr);
-  tob_Cancel = button(row2, "tob_Cancel", dm ? dm->DataSetCancel : nullptr);
-  row1->addStretch();
-  row2->addStretch();
+  const auto button = [&bar](int row, const char* name, vcl::TAction* action) {
+    return wincontrols::AddRegistryButton(bar, row, action, 84, name);
+  };
+  tob_First = button(0, "tob_First", dm ? dm->DataSetFirst : nullptr);
+  tob_Prior = button(0, "tob_Prior", dm ? dm->DataSetPrior : nullptr);
+  tob_Next = button(0, "tob_Next", dm ? dm->DataSetNext : nullptr);
+  tob_Last = button(0, "tob_Last", dm ? dm->DataSetLast : nullptr);
+  tob_Insert = button(1, "tob_Insert", dm ? dm->DataSetInsert : nullptr);
+  tob_Delete = button(1, "tob_Delete", dm ? dm->DataSetDelete : nullptr);
+  tob_Edit = button(1, "tob_Edit", dm ? dm->DataSetEdit : nullptr);
+  tob_Post = button(1, "tob_Post", dm ? dm->DataSetPost : nullptr);
+  tob_Cancel = button(1, "tob_Cancel", dm ? dm->DataSetCancel : nullptr);
+  bar.rows[0]->addStretch();
+  bar.rows[1]->addStretch();
   main->addWidget(ToolBar1);
 
   auto* body = new QGridLayout;

@@ -26,6 +26,7 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 using masterdata::Text;
 
@@ -123,32 +124,18 @@ void TfrGepjarmu::BuildControls() {
   auto* main = new QVBoxLayout(this);
   TdmGepjarmu* dm = dm_.data();
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, bar](vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(78);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-    return b;
-  };
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(a);
-  bar->addSpacing(8);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(a);
-  bar->addSpacing(8);
-  bFind = button(dm->FindGepjarmu1);
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* row = bar.rows[0];
+  wincontrols::AddDatasetButtons(bar, dm, 0, 8, 78);
+  row->addSpacing(8);
+  bFind = wincontrols::AddRegistryButton(bar, 0, dm->FindGepjarmu1, 78);
   QAction* byPlate = nullptr;
   QAction* byChassis = nullptr;
   mnTool = wincontrols::BuildVehicleSearchMenu(this, byPlate, byChassis, [this](bool chassis) {
     dm_->SearchVehicle(chassis ? TdmGepjarmu::kVehicleByChassis : TdmGepjarmu::kVehicleByPlate);
   });
-  bar->addStretch();
+  row->addStretch();
   main->addWidget(ToolBar1);
 
   gbTulaj = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
