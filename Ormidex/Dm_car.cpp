@@ -710,18 +710,10 @@ bool TdmCar::HideFrame() {
 
 // --- Actions ---
 
-void TdmCar::DataSetFirst1Execute() {
-  if (!Refused(CanBrowse(rFirst), "DataSetFirst1")) GoFirst();
-}
-void TdmCar::DataSetPrior1Execute() {
-  if (!Refused(CanBrowse(rPrior), "DataSetPrior1")) GoPrior();
-}
-void TdmCar::DataSetNext1Execute() {
-  if (!Refused(CanBrowse(rNext), "DataSetNext1")) GoNext();
-}
-void TdmCar::DataSetLast1Execute() {
-  if (!Refused(CanBrowse(rLast), "DataSetLast1")) GoLast();
-}
+void TdmCar::DataSetFirst1Execute() { kvq::RunRegistryMove(this, "TdmCar", rFirst, "DataSetFirst1", &TdmCar::GoFirst); }
+void TdmCar::DataSetPrior1Execute() { kvq::RunRegistryMove(this, "TdmCar", rPrior, "DataSetPrior1", &TdmCar::GoPrior); }
+void TdmCar::DataSetNext1Execute() { kvq::RunRegistryMove(this, "TdmCar", rNext, "DataSetNext1", &TdmCar::GoNext); }
+void TdmCar::DataSetLast1Execute() { kvq::RunRegistryMove(this, "TdmCar", rLast, "DataSetLast1", &TdmCar::GoLast); }
 
 void TdmCar::DataSetInsert1Execute() {
   if (Refused(CanBrowse(rInsert), "DataSetInsert1")) return;

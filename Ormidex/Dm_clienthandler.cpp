@@ -329,16 +329,16 @@ bool TdmClientHandler::HideFrame() {
 }
 
 void TdmClientHandler::DataSetFirst1Execute() {
-  if (!Refused(CanBrowse(rFirst), "DataSetFirst1")) GoFirst();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rFirst, "DataSetFirst1", &TdmClientHandler::GoFirst);
 }
 void TdmClientHandler::DataSetPrior1Execute() {
-  if (!Refused(CanBrowse(rPrior), "DataSetPrior1")) GoPrior();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rPrior, "DataSetPrior1", &TdmClientHandler::GoPrior);
 }
 void TdmClientHandler::DataSetNext1Execute() {
-  if (!Refused(CanBrowse(rNext), "DataSetNext1")) GoNext();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rNext, "DataSetNext1", &TdmClientHandler::GoNext);
 }
 void TdmClientHandler::DataSetLast1Execute() {
-  if (!Refused(CanBrowse(rLast), "DataSetLast1")) GoLast();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rLast, "DataSetLast1", &TdmClientHandler::GoLast);
 }
 
 void TdmClientHandler::DataSetInsert1Execute() {

@@ -70,6 +70,13 @@ void ReadPayerTypes(DbDescription& db, PayerTypes& types);
 bool RegistryAllowed(int right, int editRight);
 // The refusal of an execute whose rule does not hold (a shortcut or a stale button), logged.
 bool RegistryRefused(bool allowed, const char* module, const char* action, int state);
+// One of the four moves, run when the state and the user's right allow it; otherwise refused with
+// a log line naming the module and the action.
+template <class Module>
+void RunRegistryMove(Module* m, const char* module, int right, const char* action, bool (Module::*move)()) {
+  if (!RegistryRefused(m->CanBrowse(right), module, action, m->state)) (m->*move)();
+}
+
 // A window-layer exception goes to the application's display; a library or standard exception
 // to an error box, a library exception's text followed by where it was raised.
 void ShowRegistryError(const std::exception& e);
