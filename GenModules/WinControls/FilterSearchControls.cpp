@@ -54,4 +54,10 @@ vcl::TStringGrid* BuildFilterSearch(QDialog* dialog, FilterSearchControls& c, co
   return grid;
 }
 
+void EmptySearchGrid(vcl::TStringGrid* grid) {
+  for (int row = 1; row < grid->RowCount(); ++row)
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, row, "");
+  grid->SetRowCount(2);
+}
+
 }  // namespace wincontrols

@@ -29,4 +29,7 @@ struct FilterSearchControls {
 vcl::TStringGrid* BuildFilterSearch(QDialog* dialog, FilterSearchControls& controls, const char* gridName, int columns,
                                     int panelHeight);
 
+// Every data cell of the grid emptied, one empty data row left under the titles.
+void EmptySearchGrid(vcl::TStringGrid* grid);
+
 }  // namespace wincontrols

@@ -122,9 +122,7 @@ void TfrmGepjarmuKereses::showEvent(QShowEvent* event) {
 }
 
 void TfrmGepjarmuKereses::ClearGrid() {
-  for (int row = 1; row < gGepjarmu->RowCount(); ++row)
-    for (int col = 0; col < gGepjarmu->ColCount(); ++col) gGepjarmu->SetCells(col, row, "");
-  gGepjarmu->SetRowCount(2);
+  wincontrols::EmptySearchGrid(gGepjarmu);
   rowIds_.clear();
   selectedId_.clear();
 }
