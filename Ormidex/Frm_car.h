@@ -9,16 +9,9 @@
 #include "Dm_car.h"
 #include "WinControls/VehicleControls.h"
 
-class QelCustomMaskEdit;
 class QGroupBox;
 class QMenu;
-class QPushButton;
 class QToolButton;
-
-namespace vcl {
-class TComboBox;
-class TEdit;
-}  // namespace vcl
 
 class TfrmCar : public QWidget, public wincontrols::VehicleFields {
   Q_OBJECT

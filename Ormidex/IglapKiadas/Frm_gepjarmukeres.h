@@ -10,18 +10,8 @@
 
 #include <QDialog>
 
-#include "WinControls/FilterSearchControls.h"
-
 #include "GepjarmuKeresesSearch.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
-namespace vcl {
-class TStringGrid;
-}  // namespace vcl
+#include "WinControls/FilterSearchControls.h"
 
 namespace ormidex {
 

@@ -9,17 +9,10 @@
 #include "TdmGepjarmu.h"
 #include "WinControls/VehicleControls.h"
 
-class QelCustomMaskEdit;
 class QGroupBox;
 class QMenu;
-class QPushButton;
 class QToolButton;
 class TdmShared;
-
-namespace vcl {
-class TComboBox;
-class TEdit;
-}  // namespace vcl
 
 class TfrGepjarmu : public QWidget, public wincontrols::VehicleFields {
   Q_OBJECT

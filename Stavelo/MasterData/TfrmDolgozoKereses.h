@@ -8,19 +8,11 @@
 
 #include <QDialog>
 
+#include "MasterData.h"
 #include "WinControls/FilterSearchControls.h"
 
-#include "MasterData.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QShowEvent;
 class TdmShared;
-
-namespace vcl {
-class TStringGrid;
-}
 
 class TfrmDolgozoKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT

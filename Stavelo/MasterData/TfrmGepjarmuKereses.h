@@ -8,19 +8,10 @@
 
 #include <QDialog>
 
+#include "MasterData.h"
 #include "WinControls/FilterSearchControls.h"
 
-#include "MasterData.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 class TdmShared;
-
-namespace vcl {
-class TStringGrid;
-}  // namespace vcl
 
 class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
