@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "FailureLoop.h"
+#include "InfoWindows.h"
 #include "PageStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -20,15 +21,9 @@ namespace issuing_save_faults {
 using issuing_page::Field;
 using issuing_page::PageStation;
 using issuing_save::All;
-using Meresi = TdmTanusitvanyKiadas::Meresi_eredmeny;
-using Gyari = TdmTanusitvanyKiadas::Gyari_adat;
-using Szubj = TdmTanusitvanyKiadas::Szubjektiv;
-using Link = TdmTanusitvanyKiadas::Tanus_Keszlei;
-using Leiro = TdmTanusitvanyKiadas::Keszlet_Leiro;
-using Tanusitvany = TdmTanusitvanyKiadas::Tanusitvany;
-using Head = dbs::noxknaplo::SZAMLA_FEJ;
+using issuing_save::kB100;
+using namespace issuing_save::rows;
 
-constexpr const char* kB100 = "ZZZVUD00000000000000011";
 // The nth write from now answers that the database is busy.
 constexpr int32_t kInjected = 10054;
 
@@ -149,12 +144,8 @@ int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>&
     id = "V1";
     return 1;
   });
-  QTimer closer;
-  closer.setInterval(2);
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (frmInfoWin != nullptr && frmInfoWin->isVisible()) frmInfoWin->bbOk->click();
-  });
-  closer.start();
+  qeltest::InfoWindowCloser closer;
+  closer.Start([](TfrmInfoWin&) {});
   TfraTanusitvanyKiadas frame(nullptr, &shared);
   TdmTanusitvanyKiadas* dm = frame.Module();
   dm->SetRightCheck([](long) { return true; });
