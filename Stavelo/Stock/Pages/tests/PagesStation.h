@@ -15,6 +15,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "PlainText.h"
+#include "PreviewCloser.h"
 #include "Raktardatamodule.h"
 #include "StockServices.h"
 #include "TdmBill.h"
@@ -45,16 +46,7 @@ std::string PageSeed(const char* name);
 std::string BillSeed(const char* name);
 std::string StockSeed(const char* name);
 
-// Closes every print preview as soon as it shows, counting them.
-class PreviewCloser : public QObject {
-public:
-  PreviewCloser();
-  ~PreviewCloser() override;
-  int shows = 0;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
+using qeltest::PreviewCloser;
 
 class PagesStation : public ::testing::Test {
 protected:
