@@ -30,6 +30,16 @@ inline constexpr uint32_t kClock = 1718000000;
 
 using plaintext::Code;
 
+// The stock module's records under short names.
+namespace rows {
+using Naplo = TdmRaktar::Naplo;
+using Keszlet = TdmRaktar::Keszlet;
+using Leiro = TdmRaktar::Keszlet_Leiro;
+using Link = TdmRaktar::Tanus_Keszlei;
+using Mozgas = TdmRaktar::Mozgas;
+using Tanusitvany = TdmRaktar::Tanusitvany;
+}  // namespace rows
+
 template <size_t N>
 std::string Text(const char (&field)[N]) {
   const void* end = std::memchr(field, 0, N);
