@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "ChildProcess.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "InfoWindows.h"
 #include "PageStation.h"
@@ -23,15 +24,6 @@ using issuing_page::PageStation;
 using issuing_save::All;
 using issuing_save::kB100;
 using namespace issuing_save::rows;
-
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
 
 class SaveFaults : public PageStation {
 protected:
@@ -74,7 +66,7 @@ TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheSaveOrNone) {
   issuing_save::FillPage(dm, frame.get(), 5);
   const Counts before = Count();
   qeltest::FailureLoop loop;
-  loop.failNth = SwitchOf(connection);
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   loop.operation = [&] {
     infos.clear();
     shared->UnsavedData = true;
