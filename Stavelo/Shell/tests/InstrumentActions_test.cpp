@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "DemoFolder.h"
+#include "InstrumentDemo.h"
 #include "LoginTyper.h"
 #include "ModelBuilder.h"
 #include "ModuleTable.h"
@@ -229,19 +230,13 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
   ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
   ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
   DemoFolder demo;
-  demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
-  demo.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
   qeltest::TempDir home("ovra");
   std::filesystem::create_directories(home.Path("bin"));
   std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
   demo.Env().Set("OVRA_HOME", home.Dir().c_str());
   demo.Env().Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
   demo.Env().Set("FAKE_TRANSFER_EXIT", "0");
-  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-  ormidex::ResetBinding();
-  std::string error;
-  ASSERT_TRUE(ormidex::BindLibrary(error)) << error;
-  gReal = ormidex::Functions();
+  ASSERT_NO_FATAL_FAILURE(demotest::StartWithInstruments(demo, gReal));
   OrmidexFunctions watched = gReal;
   watched.KVQ_ConnectToConnection = WatchedConnect;
   watched.KVQ_Init = WatchedInit;
