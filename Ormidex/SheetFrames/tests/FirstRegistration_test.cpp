@@ -548,19 +548,11 @@ TEST_P(FirstRegistrationSave, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) 
   kindtest::Add(station.Db("NOXKALAP"), "DOLGOZO",
                 {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
   FillAll();
-  bool reordered = false;
-  size_t index = 0;
-  for (const auto& [read, clerk] : Core().FAdmins) {
-    SCOPED_TRACE(clerk.at("DOL_NEV"));
-    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
-    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
-    SheetFrameCore::Params params;
-    Core().SetParams(params);
-    Core().FillMap(params);
+  const bool reordered = PickEachClerk([this](SheetFrameCore::Params& params, const auto& clerk) {
     EXPECT_EQ(clerk.at("DOL_ID"), params["TANA_DOL_ID"]);
     EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
     EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
-  }
+  });
   EXPECT_TRUE(reordered);
 }
 

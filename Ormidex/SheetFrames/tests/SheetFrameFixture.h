@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -175,6 +176,24 @@ protected:
     return v;
   }
 
+  // Picks each clerk the frame read in turn from the list, as the clerk does, and gives `check` the
+  // save's parameters and the clerk's row with the map filled. Whether the list showed the clerks
+  // in another order than they were read.
+  bool PickEachClerk(
+      const std::function<void(sheetframe::SheetFrameCore::Params&, const std::map<std::string, std::string>&)>& check) {
+    bool reordered = false;
+    size_t index = 0;
+    for (const auto& [read, clerk] : Core().FAdmins) {
+      SCOPED_TRACE(clerk.at("DOL_NEV"));
+      reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
+      Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
+      sheetframe::SheetFrameCore::Params params;
+      Core().SetParams(params);
+      Core().FillMap(params);
+      check(params, clerk);
+    }
+    return reordered;
+  }
   // The map's value and owner rules are the golden rows, name by name and in their order.
   void ExpectMapInOrder(const Golden& golden) {
     std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
