@@ -23,6 +23,7 @@
 
 #include "CloseStation.h"
 #include "ExchangeService.h"
+#include "ServiceList.h"
 #include "ExportsTest.h"
 #include "Frame4Station.h"
 #include "QelCliStl/DbDescMap.h"
@@ -174,20 +175,7 @@ protected:
 
   // The service's lines of kept messages (or instruments).
   std::vector<std::string> Listed(bool instruments = false) {
-    std::vector<std::string> args{"list", host.Data().Path("service")};
-    if (instruments) args.push_back("--instruments");
-    std::string out, line;
-    EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, args, out)) << out;
-    std::vector<std::string> lines;
-    for (char c : out) {
-      if (c != '\n') {
-        line += c;
-      } else {
-        lines.push_back(line);
-        line.clear();
-      }
-    }
-    return lines;
+    return qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, host.Data().Path("service"), instruments);
   }
   // The kept messages as "mode id" pairs, in the order they arrived.
   std::vector<std::string> Posts() {
