@@ -12,6 +12,7 @@
 #include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "InfoWindows.h"
+#include "OtherWorkplace.h"
 #include "PageStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -120,14 +121,8 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
 // Another workplace saving B100 with its bill stopped inside the transaction: says 'B' there
 // and waits to be killed.
 int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  DbHandler::SetServerClock(issuing_page::LeapDayClock);
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared, issuing_page::LeapDayClock); failed != 0) return failed;
   shared.GetDbDescMap().OpenAllTablespaces();
   TdmKdb catalogue(&shared);
   catalogue.Init(true);

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "ChildProcess.h"
+#include "OtherWorkplace.h"
 #include "PageStation.h"
 #include "QelMuszMap.h"
 #include "Vcl/ListView.h"
@@ -418,13 +419,8 @@ TEST_F(Page, ChoosingALogSetsValidityPlaqueColourListsAndGrid) {
 // Another workplace: locks the certificate of the sheet named, says 'L', and on 'R' releases it
 // and says 'U'; on 'T' tries to lock B100 and answers 'Y' (then releases) or 'N'; ends on 'Q'.
 int HoldSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
   TTanusitvanyBase context(&shared);
   std::string holder;
   if (args[1] != "-" && context.LockSheetCertificate(args[1], holder) != 0) return 4;
