@@ -22,6 +22,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "InstrumentSerialCases.h"
 #include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
@@ -647,26 +648,7 @@ TEST_P(SheetFrames, AKindThatFailsToLoadKeepsTheGrid) {
 }
 
 TEST(SheetFrameInstrument, SerialsAreOfferedInByteOrderThePlaceholderLast) {
-  struct Case {
-    const char* name;
-    std::set<std::string> serials;
-    std::set<std::string> accepted;
-    std::vector<std::string> offered;
-  };
-  const std::vector<Case> cases = {
-      {"10 before 9", {"9", "10", "1111111"}, {"9"}, {"10", "9"}},
-      {"only the placeholder", {"1111111"}, {"1111111"}, {"1111111"}},
-      {"none registered", {}, {}, {"1111111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> offered;
-    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& s) {
-      offered.push_back(s);
-      return c.accepted.count(s) != 0;
-    });
-    EXPECT_EQ(c.offered, offered);
-  }
+  qeltest::ExpectInstrumentSerialChoice(QelMuszMap::ChooseInstrumentSerial);
 }
 
 }  // namespace
