@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "ChildProcess.h"
+#include "InstrumentSerialCases.h"
 #include "OtherWorkplace.h"
 #include "PageStation.h"
 #include "QelMuszMap.h"
@@ -627,27 +628,7 @@ TEST_F(Page, TheClassListHoldsPetrolVehiclesOfFiveEngineAndClassificationPairs) 
 }
 
 TEST(InstrumentSerial, TheFirstAcceptedSerialIsSetElseThePlaceholder) {
-  struct Case {
-    const char* name;
-    std::set<std::string> serials;
-    std::set<std::string> accepted;
-    std::vector<std::string> offered;
-  };
-  const std::vector<Case> cases = {
-      {"only B200 accepted", {"1111111", "A100", "B200"}, {"B200"}, {"A100", "B200"}},
-      {"none accepted", {"1111111", "A100", "B200"}, {}, {"A100", "B200", "1111111"}},
-      {"the first of two accepted", {"C300", "A100"}, {"A100", "C300"}, {"A100"}},
-      {"an empty set", {}, {}, {"1111111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> offered;
-    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
-      offered.push_back(serial);
-      return c.accepted.count(serial) != 0;
-    });
-    EXPECT_EQ(c.offered, offered);
-  }
+  qeltest::ExpectInstrumentSerialChoice(QelMuszMap::ChooseInstrumentSerial);
   QelMuszMap map;
   map.SetInstrumentMap({{"B200", {}}, {"A100", {}}, {"1111111", {}}});
   EXPECT_EQ((std::set<std::string>{"1111111", "A100", "B200"}), map.GetInstrumentSerials());
