@@ -22,6 +22,7 @@
 #include "CertificatePageStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DemoSeeds.h"
+#include "FieldText.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "PlainText.h"
@@ -46,8 +47,7 @@ namespace issuing_page {
 
 template <size_t N>
 std::string Field(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
+  return fieldtext::Text(field);
 }
 
 inline std::string Id(int n) { return plaintext::Code(n); }

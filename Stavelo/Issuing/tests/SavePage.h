@@ -13,6 +13,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "Dm_tanusitvanykiadas.h"
+#include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingServices.h"
 #include "TdmShared.h"
@@ -41,8 +42,7 @@ using Head = dbs::noxknaplo::SZAMLA_FEJ;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+  fieldtext::SetText(field, text);
 }
 
 template <typename T>
