@@ -14,6 +14,7 @@
 #include <QObject>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "PlainText.h"
 #include "PreviewCloser.h"
 #include "Raktardatamodule.h"
@@ -40,16 +41,10 @@ using Mozgas = TdmRaktar::Mozgas;
 using Tanusitvany = TdmRaktar::Tanusitvany;
 }  // namespace rows
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
-
+using fieldtext::Text;
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  fieldtext::SetText(field, text);
 }
 
 std::string PageSeed(const char* name);
