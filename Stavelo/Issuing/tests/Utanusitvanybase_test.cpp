@@ -1,6 +1,7 @@
 // The certificate context against seeded vehicles, owners, code rows, partners and employees:
 // loads with their buffers, the vehicle choice through a scripted search, the person checks,
 // the site partner, the measurement items and the normalisation of a grid cell.
+#include "FieldText.h"
 #include "OtherWorkplace.h"
 #include "Utanusitvanybase.h"
 
@@ -33,11 +34,7 @@
 
 namespace {
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 std::string Code(int n) {
   std::string id(23, '0');
