@@ -152,12 +152,7 @@ TEST_P(FirstRegistration, AVehicleOrSheetHeldElsewhereKeepsTheOldChoiceWithItsLo
   EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
   EXPECT_FALSE(Lockable("TANUSITVANY", sheettest::kSheetB10));
   // Another odometer reading keeps the held sheet held throughout.
-  qeltest::ChildProcess grabber("hold-record",
-                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB10))});
-  EXPECT_EQ('N', grabber.Receive());
-  Type(frame->meKm, "120001");
-  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
-  NoBoxes();
+  ExpectTypingKeepsTheSheetHeld();
 }
 
 TEST_P(FirstRegistration, TheValidityIsTheServersDayPlusTheRulesYears) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
@@ -170,6 +171,15 @@ protected:
     return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
   }
   bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
+  // Another odometer reading keeps the held sheet B10 held throughout: another workplace cannot
+  // take it meanwhile, and nothing is shown.
+  void ExpectTypingKeepsTheSheetHeld() {
+    qeltest::ChildProcess grabber("hold-record", {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(kSheetB10))});
+    EXPECT_EQ('N', grabber.Receive());
+    Type(frame->meKm, "120001");
+    EXPECT_EQ(DbHandler::RecordCounter(kSheetB10), Core().FSheetLock);
+    NoBoxes();
+  }
   std::string Value(const char* field) {
     std::string v;
     Core().FMuszMap.GetValue(field, &v);

@@ -422,12 +422,7 @@ TEST_P(SheetFrames, SheetLocksExcludeOtherWorkplaces) {
   // A "D" sheet whose digits equal the held "B" sheet's is another certificate: free.
   EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetD10));
   // Typing the odometer keeps the sheet held throughout.
-  qeltest::ChildProcess grabber("hold-record",
-                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB10))});
-  EXPECT_EQ('N', grabber.Receive());
-  Type(frame->meKm, "120001");
-  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
-  NoBoxes();
+  ExpectTypingKeepsTheSheetHeld();
   // A sheet held elsewhere: refused naming the holder, the held sheet stays chosen.
   {
     qeltest::ChildProcess other("hold-record",
