@@ -25,6 +25,7 @@
 #include "LoginTyper.h"
 #include "ModelBuilder.h"
 #include "ModuleTable.h"
+#include "StoredMeasurement.h"
 #include "OrmidexBinding/OrmidexBinding.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/RdmTable.h"
@@ -200,16 +201,8 @@ public:
         .Kind(modeltest::Id(lambda ? 2 : 1))
         .DataField("RENDSZAM", 1, plate)
         .DataField("BELSO_MERESAZON", 1, lambda ? "11" : "");
-    std::string text = QelTanusBase::DumpMap(m);
-    text.push_back('\0');
-    int size = static_cast<int>(text.size());
-    int address = base.fieldValueBlob.Write(text.data(), size);
-    int status = 1, xbhId = 0;
-    std::string err;
-    ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, sheet, &type, &status, 0, 0, 0, &xbhId, &err))
-        << err;
-    // A header written without a certificate carries no proof-sheet number of its own.
-    Change(base.dbMuszer, "XML_BLOB_HEADER", "XBH_ID", std::to_string(xbhId), "XBH_IGLAPSZAM", sheet);
+    int xbhId = 0;
+    modeltest::StoreMeasurement(base, m, gjId, sheet, type, &xbhId);
   }
   void SetExternalModule(const std::string& value) {
     Change(base.dbAlap, "INFORMATION", "INF_ID", "EXTERNAL_MODULE_ID", "INF_DATA", value);
