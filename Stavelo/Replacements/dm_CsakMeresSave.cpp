@@ -8,6 +8,7 @@
 #include <QCheckBox>
 
 #include "CertificatePage.h"
+#include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -109,14 +110,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
   if (db == nullptr) return kDisconnected;
 
   // The checks only read: their windows show before the transaction.
-  if (context->CheckClerk(Text(context->Ugyintezo.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
-  if (context->CheckIssuer(Text(context->Tanusitvanyado.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
+  if (!certificate_page::PersonsMayAct(*shared_, *context)) return -1;
   if (checkTechnical && !CheckTechnicalData()) return -1;
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, qualifications);
   const Igazololap_tipus* format = certificate_page::ChosenRow(f->cbFormatum, sheetTypes);
@@ -137,7 +131,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
     try {
       status = WriteSave(*qualification, *format);
     } catch (const QelExceptBase& e) {
-      while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+      certificate_page::RollBackAbove(*db, outerDepth);
       status = e.GetCode() != kOk ? e.GetCode() : -1;
       *factoryData = blockBefore;
       factoryDataUsable = usableBefore;
@@ -147,14 +141,14 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
       return status;
     } catch (...) {
       // Not ours: rolled back, then on to the application's handler.
-      while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+      certificate_page::RollBackAbove(*db, outerDepth);
       *factoryData = blockBefore;
       factoryDataUsable = usableBefore;
       petrol = petrolBefore;
       throw;
     }
     // Levels a failing step left open end without commit.
-    while (!db->IsDisabled() && db->Depth() > outerDepth + 1) db->EndTransaction(false);
+    certificate_page::RollBackAbove(*db, outerDepth + 1);
     if (db->IsDisabled() || db->Depth() <= outerDepth) {
       if (status == kOk) status = kDisconnected;
     } else if (status == kOk) {
