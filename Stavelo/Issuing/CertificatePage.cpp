@@ -2,6 +2,7 @@
 #include "CertificatePage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
 namespace certificate_page {
@@ -114,6 +117,66 @@ bool SearchVehicle(TTanusitvanyBase& context, int key) {
   return context.FindVehicle(context.KivalasztottGepjarmu);
 }
 
+void ShowVehicleAndColour(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText,
+                          vcl::TComboBox* colour, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours) {
+  ShowVehicle(context, labels, typeText);
+  const bool byHand = PlaqueColourChosenByHand(context.Gepjarmu_);
+  colour->setEnabled(byHand);
+  if (byHand) colour->SetItemIndex(-1);
+  SelectColour(colour, colours, context.PlakettSzin);
+}
+
+void SetToolbarImages(vcl::TActionList* list, TdmShared* shared) {
+  if (shared != nullptr && shared->ilSharedToolbar != nullptr) list->SetImages(shared->ilSharedToolbar);
+}
+
+void ChooseFirst(std::initializer_list<vcl::TComboBox*> combos) {
+  for (vcl::TComboBox* combo : combos) combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1);
+}
+
+void ResetGrid(vcl::TStringGrid& grid) {
+  grid.SetColCount(1);
+  grid.SetRowCount(2);
+  grid.SetFixedRows(1);
+  grid.SetCells(0, 0, "");
+  grid.SetCells(0, 1, "");
+}
+
+void DropGrid(vcl::TStringGrid& grid) {
+  if (grid.ColCount() > 0 && grid.RowCount() > 0) grid.SetCells(0, 0, "");
+  grid.SetColCount(0);
+  grid.SetRowCount(0);
+}
+
+bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::string& logNumber, QLabel* issued,
+                   QLabel* valid, vcl::TComboBox* colour) {
+  const TTanusitvanyBase::Gepjarmu& v = context.Gepjarmu_;
+  const std::string registered = std::to_string(v.GJ_FORGALOMBA);
+  const int modelYear = std::atoi(registered.substr(0, 4).c_str());
+  std::string use = Text(v.SZH_ID);
+  if (std::atol(use.c_str()) > 2) use = Code(2);
+  std::string fuelKind;
+  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = Code(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = Code(2);
+  ValidityResult validity;
+  const bool found = shared.CheckValidity(modelYear, Text(context.Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind,
+                                          Text(v.MKK_ID), validity);
+  context.ErvenyessegEv = validity.years;
+  context.PlakettSzin = validity.plaqueColour;
+  TDateTime now;
+  shared.GetServerDateTime(now);
+  issued->setText(vcl::ToQt(DateText(now)));
+  if (found) {
+    valid->setText(vcl::ToQt(DateText(now, validity.years)));
+  } else {
+    shared.ShowInfo(issuingcodes::kCaption, "Figyelem",
+                    "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    colour->SetItemIndex(-1);
+    valid->setText("__.__.__");
+  }
+  return found;
+}
+
 void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
                   const std::string& colourId) {
   for (size_t i = 0; i < colours.size(); ++i) {
@@ -180,6 +243,47 @@ int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReade
   return result;
 }
 
+int FillLogList(TdmShared& shared, TTanusitvanyBase& context, const CertificateReader& read,
+                bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs, vcl::TComboBox* combo) {
+  combo->ClearItems();
+  DbHandler* db = shared.GetDbHandler();
+  if (db == nullptr) return issuingcodes::kDisconnected;
+  const int rc = OfferedLogs(context, *db, read, offerLogsWithoutCertificates, logs);
+  for (size_t i = 0; i < logs.size(); ++i) combo->AddItem(Text(logs[i].NAP_SZAM), static_cast<int32_t>(i));
+  return rc;
+}
+
+int ReadLogCertificates(TdmShared& shared, const TTanusitvanyBase::Naplo& log,
+                        std::vector<TTanusitvanyBase::Tanusitvany>& rows) {
+  using Tanusitvany = TTanusitvanyBase::Tanusitvany;
+  DbHandler* db = shared.GetDbHandler();
+  if (db == nullptr) return issuingcodes::kDisconnected;
+  Tanusitvany key{};
+  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
+  return db->FindList(issuingcodes::kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+}
+
+void ListLogSheets(TTanusitvanyBase& context, const std::string& logNumber,
+                   std::vector<TTanusitvanyBase::Keszlet_Leiro>& sheets, vcl::TComboBox* combo) {
+  context.FindLogByNumber(logNumber);
+  context.ListLogStockItems(sheets);
+  combo->ClearItems();
+  for (size_t i = 0; i < sheets.size(); ++i) combo->AddItem(Text(sheets[i].KEL_EGYAZON), static_cast<int32_t>(i));
+}
+
+void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheetChanged) {
+  if (sheets->ItemCount() == 0) return;
+  sheets->SetItemIndex(0);
+  sheetChanged();
+}
+
+void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
+                 const std::function<bool(const std::string& number)>& reserve) {
+  // The sheet held already: nothing to take or give up.
+  if (Blank(number) || Trim(number) == Trim(held)) return;
+  if (!reserve(number)) ChooseHeldSheet(combo, held);
+}
+
 bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,
                   std::string& holder, const std::function<void(const std::string& text)>& showError) {
   using namespace issuingcodes;
@@ -223,6 +327,18 @@ std::string PlaquesUsedUpText(const std::string& colour) {
   char text[256];
   std::snprintf(text, sizeof text, "A %s színű plakettek elfogytak!", colour.c_str());
   return text;
+}
+
+void WarnPlaquesUsedUp(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                       TdmRaktar* stock, const std::function<void(const std::string& text)>& show) {
+  const int item = combo->ItemIndex();
+  if (item < 0) return;
+  const int32_t row = combo->ItemObject(item);
+  VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(colours.size()), return);
+  VCL_SOFT_CHECK(stock != nullptr, return);
+  // Only an empty stock warns; a negative balance is the stock page's business.
+  if (!PlaquesUsedUp(stock, Text(colours[static_cast<size_t>(row)].CIKK_ID))) return;
+  show(PlaquesUsedUpText(combo->Text()));
 }
 
 std::string FailedSaveText(int status) {

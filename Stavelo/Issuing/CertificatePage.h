@@ -5,11 +5,16 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "QelDbApi/ResultCodes.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
+#include "Vcl/ComboBox.h"
 #include "Win/TDateTime.h"
 
 class DbHandler;
@@ -20,8 +25,8 @@ class QWidget;
 class TdmShared;
 
 namespace vcl {
-class TComboBox;
 class TEdit;
+class TStringGrid;
 }  // namespace vcl
 
 namespace certificate_page {
@@ -70,6 +75,69 @@ void ClearVehicle(TTanusitvanyBase& context);
 // The vehicle search of the key (registration or chassis number) and the chosen vehicle's load;
 // false when nothing was chosen or it could not be loaded (the context said why).
 bool SearchVehicle(TTanusitvanyBase& context, int key);
+// The panel of the vehicle, and the plaque colour: open and unchosen for a vehicle whose colour is
+// chosen by hand, then the context's colour chosen where the list has it.
+void ShowVehicleAndColour(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText,
+                          vcl::TComboBox* colour, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours);
+
+// One action of a page: its name, texts and image, what it runs and, where the page has one, its
+// idle update.
+template <typename Page>
+struct PageAction {
+  vcl::TAction** action;
+  const char* name;
+  const char* caption;
+  const char* hint;
+  int image;
+  void (Page::*run)();
+  void (Page::*update)() = nullptr;
+  bool visible = true;
+};
+void SetToolbarImages(vcl::TActionList* list, TdmShared* shared);
+// The page's action list with the shared toolbar's images and its actions, each enabled by the
+// page's own rules, never by the idle update.
+template <typename Page>
+vcl::TActionList* MakeActionList(Page* page, const char* name, TdmShared* shared,
+                                 std::initializer_list<PageAction<Page>> actions) {
+  auto* list = new vcl::TActionList(name, page);
+  SetToolbarImages(list, shared);
+  for (const PageAction<Page>& a : actions) {
+    auto* action = new vcl::TAction(list, a.name);
+    action->SetCaption(a.caption);
+    action->SetHint(a.hint);
+    action->SetImageIndex(a.image);
+    action->SetVisible(a.visible);
+    if (auto run = a.run) action->OnExecute = [page, run](vcl::TAction*) { (page->*run)(); };
+    if (auto update = a.update) action->OnUpdate = [page, update](vcl::TAction*) { (page->*update)(); };
+    action->DisableIfNoHandler = false;
+    *a.action = action;
+  }
+  return list;
+}
+
+// All rows of a code table into the combo, each item standing for its row by index; 0, or the
+// read's code (an empty table has no rows).
+template <typename Row, typename Name>
+int FillCodeList(DbHandler* db, std::vector<Row>& rows, vcl::TComboBox* combo, Name Row::*name) {
+  rows.clear();
+  if (db == nullptr) return dbcode::kBadConnection;
+  const int rc = db->GetAllRec(dbs::noxknaplo::kDbNumber, rows, Row::kRecNo);
+  if (rc != 0 && rc != dbcode::kNotFound) return rc;
+  for (size_t i = 0; i < rows.size(); ++i) combo->AddItem(fieldtext::Text(rows[i].*name), static_cast<int32_t>(i));
+  return 0;
+}
+// The first item of each list chosen, none in an empty one.
+void ChooseFirst(std::initializer_list<vcl::TComboBox*> combos);
+// The grid of a page without a vehicle: one column, its header row and one empty row.
+void ResetGrid(vcl::TStringGrid& grid);
+// The grid without rows or columns, its corner cell emptied first.
+void DropGrid(vcl::TStringGrid& grid);
+
+// The validity of the vehicle for the log's letter (B petrol, D diesel): its years and plaque
+// colour into the context, the issue date and the validity date shown; without one the warning,
+// no colour chosen and the validity blank. True when found.
+bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::string& logNumber, QLabel* issued,
+                   QLabel* valid, vcl::TComboBox* colour);
 
 // Chooses the item of the colour row `colourId`; none when no row has it.
 void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
@@ -85,6 +153,21 @@ using CertificateReader =
     std::function<int(const TTanusitvanyBase::Naplo& log, std::vector<TTanusitvanyBase::Tanusitvany>& rows)>;
 int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReader& read,
                 bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs);
+// The offered logs listed into the combo by number; OfferedLogs' code, or the disconnection's.
+int FillLogList(TdmShared& shared, TTanusitvanyBase& context, const CertificateReader& read,
+                bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs, vcl::TComboBox* combo);
+// The certificate rows of a log (the list read of record 10027 by its log); a code of the read.
+int ReadLogCertificates(TdmShared& shared, const TTanusitvanyBase::Naplo& log,
+                        std::vector<TTanusitvanyBase::Tanusitvany>& rows);
+// The log of the number made the context's and its sheets on hand listed into the combo.
+void ListLogSheets(TTanusitvanyBase& context, const std::string& logNumber,
+                   std::vector<TTanusitvanyBase::Keszlet_Leiro>& sheets, vcl::TComboBox* combo);
+// After a log was chosen: its first sheet chosen, when it has one, and handled as the clerk's choice.
+void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheetChanged);
+// The sheet `number` chosen in the combo reserved unless it is the one held; refused, the held one
+// is chosen again (none when none is held).
+void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
+                 const std::function<bool(const std::string& number)>& reserve);
 
 // The sheet's certificate locked for this workplace before the one held so far is let go. Held by
 // another workplace: asks Retry or Cancel naming the holder; another failure shows `showError`'s
@@ -97,6 +180,9 @@ void ReleaseSheet(TTanusitvanyBase& context, std::string& held);
 bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article);
 // "A %s színű plakettek elfogytak!"
 std::string PlaquesUsedUpText(const std::string& colour);
+// The warning, through `show`, that the plaques of the colour chosen in the combo are used up.
+void WarnPlaquesUsedUp(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                       TdmRaktar* stock, const std::function<void(const std::string& text)>& show);
 
 // "Sikertelen mentés (%d)": a save that failed after its transaction began.
 std::string FailedSaveText(int status);

@@ -39,15 +39,6 @@ TdmCsakMeres::EmployeePicker& CmPicker() {
   return picker;
 }
 
-// All rows of a code table; 10002 is an empty table.
-template <typename T>
-int ReadAll(DbHandler* db, std::vector<T>& rows) {
-  rows.clear();
-  if (db == nullptr) return kDisconnected;
-  const int rc = db->GetAllRec(kNaploDb, rows, T::kRecNo);
-  return rc == kNotFound ? kOk : rc;
-}
-
 }  // namespace
 
 void TdmCsakMeres::SetEmployeePicker(EmployeePicker picker) { CmPicker() = std::move(picker); }
@@ -55,40 +46,18 @@ void TdmCsakMeres::SetEmployeePicker(EmployeePicker picker) { CmPicker() = std::
 TdmCsakMeres::TdmCsakMeres(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
   setObjectName("dmCsakMeres");
   if (dmCsakMeres == nullptr) dmCsakMeres = this;
-  CsakMeresActionList = new vcl::TActionList("CsakMeresActionList", this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) CsakMeresActionList->SetImages(shared_->ilSharedToolbar);
-  struct Spec {
-    vcl::TAction** action;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    bool visible;
-    void (TdmCsakMeres::*run)();
-  };
-  const Spec specs[] = {
-      {&aMegsem, "aMegsem", "Mégsem", "", 0, false, &TdmCsakMeres::aMegsemExecute},
-      {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14, true,
-       &TdmCsakMeres::aRendszamKeresesExecute},
-      {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12, true,
-       &TdmCsakMeres::aAlvazszamKeresesExecute},
-      {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, true, &TdmCsakMeres::aUgyintKeresExecute},
-      {&aMent, "aMent", "Mentés", "Mentés", 4, false, &TdmCsakMeres::aMentExecute},
-      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, true, &TdmCsakMeres::aNyomtatExecute},
-      {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó", -1, true, &TdmCsakMeres::aTanadKeresExecute},
-  };
-  for (const Spec& s : specs) {
-    auto* action = new vcl::TAction(CsakMeresActionList, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    action->SetVisible(s.visible);
-    auto run = s.run;
-    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
-    // Enabled by the page's own rules, never by the idle update.
-    action->DisableIfNoHandler = false;
-    *s.action = action;
-  }
+  using C = TdmCsakMeres;
+  CsakMeresActionList = certificate_page::MakeActionList<C>(
+      this, "CsakMeresActionList", shared_,
+      {{&aMegsem, "aMegsem", "Mégsem", "", 0, &C::aMegsemExecute, nullptr, false},
+       {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14,
+        &C::aRendszamKeresesExecute},
+       {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12,
+        &C::aAlvazszamKeresesExecute},
+       {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &C::aUgyintKeresExecute},
+       {&aMent, "aMent", "Mentés", "Mentés", 4, &C::aMentExecute, nullptr, false},
+       {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &C::aNyomtatExecute},
+       {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó", -1, &C::aTanadKeresExecute}});
   // Hidden until the certificate print is bound.
   aNyomtat->SetVisible(false);
   context = new TTanusitvanyBase(shared_, this);
@@ -123,12 +92,7 @@ int TdmCsakMeres::Init(bool startup) {
   f->ebFelulvizsgalatVegzo->SetText("");
   f->ebUgyintezo->SetText("");
   f->lvSzemrevetelezes->ClearItems();
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  grid->SetColCount(1);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetCells(0, 0, "");
-  grid->SetCells(0, 1, "");
+  certificate_page::ResetGrid(*f->sgTechnikaiAdatok);
   measurementTypes.clear();
   builtRow5.clear();
   builtRow6.clear();
@@ -138,19 +102,13 @@ int TdmCsakMeres::Init(bool startup) {
   f->cbPlakettSzin->ClearItems();
 
   DbHandler* db = shared_->GetDbHandler();
-  int rc = ReadAll(db, qualifications);
+  int rc = certificate_page::FillCodeList(db, qualifications, f->cbFelulvizsgalatMinositese, &Minosites::MIN_NEV);
   if (rc != kOk) return rc;
-  for (size_t i = 0; i < qualifications.size(); ++i)
-    f->cbFelulvizsgalatMinositese->AddItem(Text(qualifications[i].MIN_NEV), static_cast<int32_t>(i));
-  if ((rc = ReadAll(db, plaqueColours)) != kOk) return rc;
-  for (size_t i = 0; i < plaqueColours.size(); ++i)
-    f->cbPlakettSzin->AddItem(Text(plaqueColours[i].PLASZ_NEV), static_cast<int32_t>(i));
-  f->cbFelulvizsgalatMinositese->SetItemIndex(f->cbFelulvizsgalatMinositese->ItemCount() > 0 ? 0 : -1);
-  f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
+  if ((rc = certificate_page::FillCodeList(db, plaqueColours, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV)) != kOk)
+    return rc;
+  certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
   f->cbFormatum->ClearItems();
-  if ((rc = ReadAll(db, sheetTypes)) != kOk) return rc;
-  for (size_t i = 0; i < sheetTypes.size(); ++i)
-    f->cbFormatum->AddItem(Text(sheetTypes[i].IGT_NEV), static_cast<int32_t>(i));
+  if ((rc = certificate_page::FillCodeList(db, sheetTypes, f->cbFormatum, &Igazololap_tipus::IGT_NEV)) != kOk) return rc;
   // The format follows the vehicle: nothing to choose before one is found.
   f->cbFormatum->SetItemIndex(-1);
   f->cbFormatum->setEnabled(false);
@@ -197,10 +155,7 @@ void TdmCsakMeres::VehicleSearch(int key) {
   const std::string workSheet = f->meMunkalapszam->Text();
   ClearVehicleContext();
   f->meMunkalapszam->SetText(workSheet);
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
-  grid->SetColCount(0);
-  grid->SetRowCount(0);
+  certificate_page::DropGrid(*f->sgTechnikaiAdatok);
   measurementTypes.clear();
   if (!certificate_page::SearchVehicle(*context, key)) return;
   std::vector<std::string> types;
