@@ -119,16 +119,8 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   aFindRszUpdate();
   saveReady_ = false;
   aNyomtatUpdate();
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
-  f->meKMOraallas->SetText("");
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
-  certificate_page::ResetGrid(*f->sgTechnikaiAdatok);
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   Context->CheckPersons();
   if (loadCodeLists) {
     DbHandler* db = shared_->GetDbHandler();
@@ -139,9 +131,7 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
     rc = certificate_page::FillCodeList(db, PlakettSzinek, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV);
     if (rc != kOk) return rc;
   } else {
-    certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
-    f->cbNaplo->ClearItems();
-    f->cbIgazololapSzam->ClearItems();
+    certificate_page::ResetLists(f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo, f->cbIgazololapSzam);
     ClearVehicleContext();
     Context->LoadStationPartners();
     f->meMunkalapszam->setFocus();

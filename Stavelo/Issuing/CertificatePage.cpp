@@ -101,6 +101,25 @@ void ClearVehicleLabels(const VehicleLabels& l) {
   l.meForgHelyEv->SetText("");
 }
 
+void ClearPage(TdmShared& shared, const PageFields& p) {
+  ClearVehicleLabels(p.labels);
+  p.meMunkalapszam->SetText("");
+  p.meKMOraallas->SetText("");
+  TDateTime now;
+  shared.GetServerDateTime(now);
+  p.laKelt->setText(vcl::ToQt(DateText(now)));
+  if (p.laErv != nullptr) p.laErv->setText("__.__.__");
+  ResetGrid(*p.sgTechnikaiAdatok);
+  if (p.labels.ebFelulvizsgalatVegzo != nullptr) p.labels.ebFelulvizsgalatVegzo->SetText("");
+  p.labels.ebUgyintezo->SetText("");
+}
+
+void ResetLists(vcl::TComboBox* qualification, vcl::TComboBox* colour, vcl::TComboBox* logs, vcl::TComboBox* sheets) {
+  ChooseFirst({qualification, colour});
+  logs->ClearItems();
+  sheets->ClearItems();
+}
+
 void ClearVehicle(TTanusitvanyBase& c) {
   c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
   c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};

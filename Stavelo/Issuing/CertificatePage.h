@@ -65,6 +65,21 @@ struct VehicleLabels {
   vcl::TEdit* ebUgyintezo;
   vcl::TEdit* ebFelulvizsgalatVegzo;  // null where the page names no issuer
 };
+// The controls every certificate page empties alike.
+struct PageFields {
+  VehicleLabels labels;
+  QelCustomMaskEdit* meMunkalapszam;
+  QelCustomMaskEdit* meKMOraallas;
+  QLabel* laKelt;
+  QLabel* laErv;  // null where the page shows no validity date
+  vcl::TStringGrid* sgTechnikaiAdatok;
+};
+// The page without a vehicle: the panel, work sheet and odometer empty, issued on the server's
+// day, the validity blank, the grid empty, no clerk or issuer.
+void ClearPage(TdmShared& shared, const PageFields& fields);
+// The lists of a page refreshed for the next certificate: the first qualification and colour, no
+// log or sheet.
+void ResetLists(vcl::TComboBox* qualification, vcl::TComboBox* colour, vcl::TComboBox* logs, vcl::TComboBox* sheets);
 // Which vehicle text follows the type in "Típus és kivitel".
 enum class TypeText { Variant, Model };
 void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);

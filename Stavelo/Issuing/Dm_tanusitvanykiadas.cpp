@@ -94,19 +94,11 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   aAlvazszamKeres->SetEnabled(Has(rChassisSearch));
   aRendszamKeres->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSavePrint));
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
   aMent->SetVisible(false);
   aKeresTanusitvany->SetVisible(false);
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
-  f->meKMOraallas->SetText("");
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
-  certificate_page::ResetGrid(*f->sgTechnikaiAdatok);
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
   f->cbOBD->setChecked(false);
   f->pOBD->hide();
   Context->CheckPersons();
@@ -117,9 +109,7 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
     rc = certificate_page::FillCodeList(db, PlakettSzinek, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV);
     if (rc != kOk) return rc;
   } else {
-    certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
-    f->cbNaplo->ClearItems();
-    f->cbIgazololapSzam->ClearItems();
+    certificate_page::ResetLists(f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo, f->cbIgazololapSzam);
     ClearVehicleContext();
     Context->LoadStationPartners();
     f->meMunkalapszam->setFocus();

@@ -135,20 +135,16 @@ int TdmPotlasBase::Init(bool startup) {
   aAlvazszamKereses->SetEnabled(Has(profile_.rightSave));
   aRendszamKereses->SetEnabled(Has(profile_.rightPlate));
   aNyomtat->SetEnabled(Has(profile_.rightSave));
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, nullptr,
+                                         f->sgTechnikaiAdatok});
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   // The day after the server's day: the save refuses the server's day and any earlier one.
   f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
   f->meRegIglSzam->SetText("");
-  f->meKMOraallas->SetText("");
-  f->ebUgyintezo->SetText("");
   if (f->cbNaplo != nullptr) f->cbNaplo->ClearItems();
   if (f->cbIgazololapSzam != nullptr) f->cbIgazololapSzam->ClearItems();
   f->cbPotlasOka->ClearItems();
-  certificate_page::ResetGrid(*f->sgTechnikaiAdatok);
 
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return kDisconnected;

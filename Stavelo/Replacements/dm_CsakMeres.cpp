@@ -82,17 +82,9 @@ int TdmCsakMeres::Init(bool startup) {
   aRendszamKereses->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSave));
 
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
-  f->meKMOraallas->SetText("");
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
-  certificate_page::ResetGrid(*f->sgTechnikaiAdatok);
   measurementTypes.clear();
   builtRow5.clear();
   builtRow6.clear();
