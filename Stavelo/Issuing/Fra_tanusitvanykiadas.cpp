@@ -47,28 +47,12 @@ void TfraTanusitvanyKiadas::BuildControls() {
   TdmTanusitvanyKiadas* dm = dm_;
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setFocusPolicy(Qt::StrongFocus);
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {dm->aRendszamKeres, dm->aAlvazszamKeres, static_cast<vcl::TAction*>(nullptr),
-                          dm->aKeresTanusitvany, dm->aMent, dm->aNyomtat, dm->aMegsem}) {
-    if (a == nullptr) {
-      bar->addSpacing(8);
-      continue;
-    }
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + a->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
+  using namespace page_controls;
+  ToolBar1 = ToolBar(this);
+  ToolButtons(ToolBar1, {dm->aRendszamKeres, dm->aAlvazszamKeres, nullptr, dm->aKeresTanusitvany, dm->aMent,
+                         dm->aNyomtat, dm->aMegsem});
   main->addWidget(ToolBar1);
 
-  using namespace page_controls;
   main->addWidget(SiteOwnerGroup(this, "gbHely", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
@@ -134,26 +118,13 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbPlakettSzin = tc.cbPlakettSzin;
   bibMent = tc.bibMent;
 
-  auto* gbMunkalap = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), this);
-  gbMunkalap->setObjectName("gbMunkalap");
-  auto* work = new QGridLayout(gbMunkalap);
-  meMunkalapszam = MaskedEdit(gbMunkalap, "meMunkalapszam", "99999999;1;_", 8);
-  cbNaplo = ListCombo(gbMunkalap, "cbNaplo", true);
-  cbIgazololapSzam = ListCombo(gbMunkalap, "cbIgazololapSzam", true);
-  ebUgyintezo = ReadOnlyEdit(gbMunkalap, "ebUgyintezo");
-  bUgyintKeres = new QPushButton(gbMunkalap);
-  bUgyintKeres->setObjectName("bUgyintKeres");
-  vcl::LinkButton(bUgyintKeres, dm->aUgyintKeres);
-  work->addWidget(Caption(gbMunkalap, "Munkalapszám:"), 0, 0);
-  work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(Caption(gbMunkalap, "Vizsgálati napló:"), 1, 0);
-  work->addWidget(cbNaplo, 1, 1);
-  work->addWidget(Caption(gbMunkalap, "Igazolólap száma:"), 2, 0);
-  work->addWidget(cbIgazololapSzam, 2, 1);
-  work->addWidget(Caption(gbMunkalap, "Ügyintéző:"), 3, 0);
-  work->addWidget(ebUgyintezo, 3, 1);
-  work->addWidget(bUgyintKeres, 3, 2);
-  work->setRowStretch(4, 1);
+  WorkControls wc;
+  QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, wc);
+  meMunkalapszam = wc.meMunkalapszam;
+  cbNaplo = wc.cbNaplo;
+  cbIgazololapSzam = wc.cbIgazololapSzam;
+  ebUgyintezo = wc.ebUgyintezo;
+  bUgyintKeres = wc.clerkButton;
   bottom->addWidget(gbMunkalap, 1);
   main->addLayout(bottom, 1);
 
@@ -169,16 +140,9 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbPlakettSzin->OnChange = [this] { dm_->cbPlakettSzinChange(); };
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
 
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
-  grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
-  grid->OnSelectCell = [this](int col, int row, bool& can) {
-    sgTechnikaiAdatokSelectCell(col, row);
-    can = sgTechnikaiAdatok->RefusedHint().empty();
-  };
-  grid->SetTypesNumbersFreely(true);
-  grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
-  grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
+  using F = TfraTanusitvanyKiadas;
+  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
+              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
 }
 
 void TfraTanusitvanyKiadas::FrameEnter() { ToolBar1->setFocus(); }

@@ -55,38 +55,14 @@ void TfraCsakMeres::BuildControls() {
   TdmCsakMeres* dm = dm_;
   auto* outer = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setFocusPolicy(Qt::StrongFocus);
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {dm->aMegsem, dm->aRendszamKereses, dm->aAlvazszamKereses, static_cast<vcl::TAction*>(nullptr),
-                          dm->aMent, dm->aNyomtat}) {
-    if (a == nullptr) {
-      bar->addSpacing(8);
-      continue;
-    }
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + a->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(123);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
+  using namespace page_controls;
+  ToolBar1 = ToolBar(this);
+  ToolButtons(ToolBar1, {dm->aMegsem, dm->aRendszamKereses, dm->aAlvazszamKereses, nullptr, dm->aMent, dm->aNyomtat},
+              123);
   outer->addWidget(ToolBar1);
-
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName("sbPage");
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget(scroll_);
-  scroll_->setWidget(page);
-  outer->addWidget(scroll_, 1);
+  QWidget* page = ScrollPage(this, outer, scroll_);
   auto* main = new QVBoxLayout(page);
 
-  using namespace page_controls;
   main->addWidget(SiteOwnerGroup(page, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
@@ -186,16 +162,9 @@ void TfraCsakMeres::BuildControls() {
   cbFormatum->OnChange = [this] { cbFormatumChange(); };
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
 
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
-  grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
-  grid->OnSelectCell = [this](int col, int row, bool& can) {
-    sgTechnikaiAdatokSelectCell(col, row);
-    can = sgTechnikaiAdatok->RefusedHint().empty();
-  };
-  grid->SetTypesNumbersFreely(true);
-  grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
-  grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
+  using F = TfraCsakMeres;
+  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
+              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
 }
 
 void TfraCsakMeres::meMunkalapszamChange() { dm_->UpdateActions(true); }
