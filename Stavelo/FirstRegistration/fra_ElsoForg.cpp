@@ -95,49 +95,15 @@ void TfraElsoForg::BuildControls() {
   for (QWidget* control : std::initializer_list<QWidget*>{meMunkalapszam, cbNaplo, cbIgazololapSzam, ebUgyintezo})
     EfGreen(control);
 
-  lRendszam = ValueLabel(this, "lRendszam");
-  lGyartmany = ValueLabel(this, "lGyartmany");
-  lTipusKivitel = ValueLabel(this, "lTipusKivitel");
-  lAlvazszam = ValueLabel(this, "lAlvazszam");
-  lHajtoanyag = ValueLabel(this, "lHajtoanyag");
-  lTipusKodszam = ValueLabel(this, "lTipusKodszam");
-  lGyartmanyKodszam = ValueLabel(this, "lGyartmanyKodszam");
-  lMotorTipusJel = ValueLabel(this, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(this, "lMotorKivitelKeverek");
-  lGyartasiEv = ValueLabel(this, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(this, "meKMOraallas", "99999999;1;_", 8);
+  IdentityLayout identity;
+  identity.wrap = false;
+  identity.typeCodeFirst = true;
+  identity.engineCaption = "Motortípus azonosító jel:";
+  identity.yearMaxLength = 4;
+  QGroupBox* GroupBox2 = IdentityGroup(this, "GroupBox2", identity, *this);
   EfGreen(meKMOraallas);
-  meForgHelyEv = MaskedEdit(this, "meForgHelyEv", "9999;1;_", 4);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::ClickFocus);
-  meForgHelyEv->setFrame(false);
-  QGroupBox* GroupBox2 = RowsGroup(this, "GroupBox2", "Gépkocsi azonosítása",
-                                   {{"Rendszám:", lRendszam},
-                                    {"Gyártmány:", lGyartmany},
-                                    {"Típus és kivitel:", lTipusKivitel},
-                                    {"Alvázszám:", lAlvazszam},
-                                    {"Hajtóanyag:", lHajtoanyag},
-                                    {"Típus kódszám:", lTipusKodszam},
-                                    {"Gyártmány kódszám:", lGyartmanyKodszam},
-                                    {"Motortípus azonosító jel:", lMotorTipusJel},
-                                    {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                                    {"Gyártási év:", lGyartasiEv},
-                                    {"KM-számláló állás:", meKMOraallas},
-                                    {"Első forgalomba helyezés éve:", meForgHelyEv}});
 
-  lJarmufajta = ValueLabel(this, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(this, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(this, "lHasznalatModja");
-  laKelt = ValueLabel(this, "laKelt");
-  laErv = ValueLabel(this, "laErv");
-  laKelt->setText("__.__.__");
-  laErv->setText("__.__.__");
-  QGroupBox* GroupBox3 = RowsGroup(this, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                                   {{"Járműfajta:", lJarmufajta},
-                                    {"Környezetvédelmi osztály:", lKornyOsztaly},
-                                    {"Használat módja:", lHasznalatModja},
-                                    {"Kiállítás dátuma:", laKelt},
-                                    {"Érvényesség:", laErv}});
+  QGroupBox* GroupBox3 = DataGroup(this, "GroupBox3", *this, &laErv, "Kiállítás dátuma:", "Érvényesség:");
   static_cast<QGridLayout*>(GroupBox3->layout())->setRowStretch(5, 1);
 
   auto* left = new QVBoxLayout();
@@ -220,8 +186,5 @@ void TfraElsoForg::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(
 void TfraElsoForg::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
 
 certificate_page::VehicleLabels TfraElsoForg::VehicleLabels() const {
-  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
-          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
 }

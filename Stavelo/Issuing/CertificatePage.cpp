@@ -93,6 +93,13 @@ void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typ
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
 }
 
+VehicleLabels PanelLabels(const VehiclePanel& p, vcl::TEdit* clerk, vcl::TEdit* issuer) {
+  return {p.lFHNeve,           p.lFHCime,        p.lTULNeve,             p.lTULCime,    p.lRendszam,
+          p.lGyartmany,        p.lTipusKivitel,  p.lAlvazszam,           p.lHajtoanyag, p.lTipusKodszam,
+          p.lGyartmanyKodszam, p.lMotorTipusJel, p.lMotorKivitelKeverek, p.lGyartasiEv, p.lJarmufajta,
+          p.lKornyOsztaly,     p.lHasznalatModja, p.meForgHelyEv,        clerk,         issuer};
+}
+
 void ClearVehicleLabels(const VehicleLabels& l) {
   for (QLabel* label : {l.lFHNeve, l.lFHCime, l.lTULNeve, l.lTULCime, l.lRendszam, l.lGyartmany, l.lTipusKivitel,
                         l.lAlvazszam, l.lHajtoanyag, l.lGyartmanyKodszam, l.lTipusKodszam, l.lMotorTipusJel,

@@ -13,6 +13,7 @@
 #include "FieldText.h"
 #include "QelDbApi/ResultCodes.h"
 #include "Utanusitvanybase.h"
+#include "VehiclePanel.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Win/TDateTime.h"
@@ -65,6 +66,8 @@ struct VehicleLabels {
   vcl::TEdit* ebUgyintezo;
   vcl::TEdit* ebFelulvizsgalatVegzo;  // null where the page names no issuer
 };
+// The labels of a frame's panel with its clerk and issuer.
+VehicleLabels PanelLabels(const VehiclePanel& panel, vcl::TEdit* clerk, vcl::TEdit* issuer);
 // The controls every certificate page empties alike.
 struct PageFields {
   VehicleLabels labels;

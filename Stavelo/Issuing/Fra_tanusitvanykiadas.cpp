@@ -56,50 +56,10 @@ void TfraTanusitvanyKiadas::BuildControls() {
   main->addWidget(SiteOwnerGroup(this, "gbHely", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  lRendszam = ValueLabel(this, "lRendszam");
-  lGyartmany = ValueLabel(this, "lGyartmany");
-  lTipusKivitel = ValueLabel(this, "lTipusKivitel", true);
-  lAlvazszam = ValueLabel(this, "lAlvazszam");
-  lHajtoanyag = ValueLabel(this, "lHajtoanyag");
-  lGyartmanyKodszam = ValueLabel(this, "lGyartmanyKodszam");
-  lTipusKodszam = ValueLabel(this, "lTipusKodszam");
-  lMotorTipusJel = ValueLabel(this, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(this, "lMotorKivitelKeverek", true);
-  lGyartasiEv = ValueLabel(this, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(this, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = MaskedEdit(this, "meForgHelyEv", "9999;1;_", 0);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::ClickFocus);
-  meForgHelyEv->setFrame(false);
-  middle->addWidget(RowsGroup(this, "gbAzonositas", "Gépkocsi azonosítása",
-                              {{"Rendszám:", lRendszam},
-                               {"Gyártmány:", lGyartmany},
-                               {"Típus és kivitel:", lTipusKivitel},
-                               {"Alvázszám:", lAlvazszam},
-                               {"Hajtóanyag:", lHajtoanyag},
-                               {"Gyártmány kódszám:", lGyartmanyKodszam},
-                               {"Típus kódszám:", lTipusKodszam},
-                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                               {"Gyártási év:", lGyartasiEv},
-                               {"KM-számláló állás:", meKMOraallas},
-                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
-                    1);
+  middle->addWidget(IdentityGroup(this, "gbAzonositas", {}, *this), 1);
 
   auto* right = new QVBoxLayout();
-  lJarmufajta = ValueLabel(this, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(this, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(this, "lHasznalatModja");
-  laKelt = ValueLabel(this, "laKelt");
-  laErv = ValueLabel(this, "laErv");
-  laKelt->setText("__.__.__");
-  laErv->setText("__.__.__");
-  right->addWidget(RowsGroup(this, "gbMuszaki", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                             {{"Járműfajta:", lJarmufajta},
-                              {"Környezetvédelmi osztály:", lKornyOsztaly},
-                              {"Használat módja:", lHasznalatModja},
-                              {"Kiállítás:", laKelt},
-                              {"Érvényes:", laErv}}));
+  right->addWidget(DataGroup(this, "gbMuszaki", *this, &laErv));
   right->addWidget(SubjectiveGroup(this, "gbSzubjektiv", shared_, lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
@@ -202,8 +162,5 @@ void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
 }
 
 certificate_page::VehicleLabels TfraTanusitvanyKiadas::VehicleLabels() const {
-  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
-          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
 }

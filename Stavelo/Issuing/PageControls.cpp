@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -95,8 +97,10 @@ vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(vcl::ToQt(text), parent); }
 
-QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
-                     std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+namespace {
+
+template <typename Rows>
+QGroupBox* GroupOfRows(QWidget* parent, const char* name, const char* title, const Rows& rows) {
   auto* group = new QGroupBox(vcl::ToQt(title), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
@@ -107,6 +111,66 @@ QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
   }
   grid->setColumnStretch(1, 1);
   return group;
+}
+
+}  // namespace
+
+QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
+                     std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+  return GroupOfRows(parent, name, title, rows);
+}
+
+QGroupBox* IdentityGroup(QWidget* parent, const char* name, const IdentityLayout& layout, VehiclePanel& p) {
+  p.lRendszam = ValueLabel(parent, "lRendszam");
+  p.lGyartmany = ValueLabel(parent, "lGyartmany");
+  p.lTipusKivitel = ValueLabel(parent, "lTipusKivitel", layout.wrap);
+  p.lAlvazszam = ValueLabel(parent, "lAlvazszam");
+  p.lHajtoanyag = ValueLabel(parent, "lHajtoanyag");
+  p.lGyartmanyKodszam = ValueLabel(parent, "lGyartmanyKodszam");
+  p.lTipusKodszam = ValueLabel(parent, "lTipusKodszam");
+  p.lMotorTipusJel = ValueLabel(parent, "lMotorTipusJel");
+  p.lMotorKivitelKeverek = ValueLabel(parent, "lMotorKivitelKeverek", layout.wrap);
+  p.lGyartasiEv = ValueLabel(parent, "lGyartasiEv");
+  p.meKMOraallas = MaskedEdit(parent, "meKMOraallas", "99999999;1;_", 8);
+  p.meForgHelyEv = MaskedEdit(parent, "meForgHelyEv", "9999;1;_", layout.yearMaxLength);
+  p.meForgHelyEv->SetReadOnly(true);
+  p.meForgHelyEv->setFocusPolicy(layout.yearFocus);
+  if (!layout.yearFrame) p.meForgHelyEv->setFrame(false);
+  std::vector<std::pair<const char*, QWidget*>> rows = {{"Rendszám:", p.lRendszam},
+                                                        {"Gyártmány:", p.lGyartmany},
+                                                        {"Típus és kivitel:", p.lTipusKivitel},
+                                                        {"Alvázszám:", p.lAlvazszam}};
+  if (layout.odometerAfterChassis) rows.push_back({"KM-számláló állás:", p.meKMOraallas});
+  rows.push_back({"Hajtóanyag:", p.lHajtoanyag});
+  const std::pair<const char*, QWidget*> make{"Gyártmány kódszám:", p.lGyartmanyKodszam};
+  const std::pair<const char*, QWidget*> type{"Típus kódszám:", p.lTipusKodszam};
+  rows.push_back(layout.typeCodeFirst ? type : make);
+  rows.push_back(layout.typeCodeFirst ? make : type);
+  rows.push_back({layout.engineCaption, p.lMotorTipusJel});
+  rows.push_back({"Motor kivitel és keverékképzés:", p.lMotorKivitelKeverek});
+  rows.push_back({"Gyártási év:", p.lGyartasiEv});
+  if (!layout.odometerAfterChassis) rows.push_back({"KM-számláló állás:", p.meKMOraallas});
+  rows.push_back({"Első forgalomba helyezés éve:", p.meForgHelyEv});
+  return GroupOfRows(parent, name, "Gépkocsi azonosítása", rows);
+}
+
+QGroupBox* DataGroup(QWidget* parent, const char* name, VehiclePanel& p, QLabel** valid, const char* issuedCaption,
+                     const char* validCaption) {
+  p.lJarmufajta = ValueLabel(parent, "lJarmufajta");
+  p.lKornyOsztaly = ValueLabel(parent, "lKornyOsztaly");
+  p.lHasznalatModja = ValueLabel(parent, "lHasznalatModja");
+  p.laKelt = ValueLabel(parent, "laKelt");
+  std::vector<std::pair<const char*, QWidget*>> rows = {{"Járműfajta:", p.lJarmufajta},
+                                                        {"Környezetvédelmi osztály:", p.lKornyOsztaly},
+                                                        {"Használat módja:", p.lHasznalatModja},
+                                                        {issuedCaption, p.laKelt}};
+  if (valid != nullptr) {
+    *valid = ValueLabel(parent, "laErv");
+    p.laKelt->setText("__.__.__");
+    (*valid)->setText("__.__.__");
+    rows.push_back({validCaption, *valid});
+  }
+  return GroupOfRows(parent, name, "Műszaki, környezetvédelmi és üzemeltetési adatok", rows);
 }
 
 QGroupBox* SiteOwnerGroup(QWidget* parent, const char* name, QLabel*& site, QLabel*& siteAddress, QLabel*& owner,

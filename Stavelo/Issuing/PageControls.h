@@ -8,7 +8,10 @@
 #include <string>
 #include <utility>
 
+#include <QtCore/qnamespace.h>
+
 #include "Vcl/StringGrid.h"
+#include "VehiclePanel.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -53,6 +56,24 @@ QelCustomMaskEdit* MaskedEdit(QWidget* parent, const char* name, const char* mas
 vcl::TComboBox* ListCombo(QWidget* parent, const char* name, bool sorted);
 vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name);
 QLabel* Caption(QWidget* parent, const char* text);
+
+// How a page lays out the vehicle's identification.
+struct IdentityLayout {
+  bool wrap = true;                    // the type and the engine texts wrap
+  bool odometerAfterChassis = false;   // "KM-számláló állás" right after the chassis number, else last but one
+  bool typeCodeFirst = false;          // "Típus kódszám" before "Gyártmány kódszám"
+  const char* engineCaption = "Motortípus azonosító jel (szám):";
+  int yearMaxLength = 0;               // of the first-registration year; 0 none
+  Qt::FocusPolicy yearFocus = Qt::ClickFocus;
+  bool yearFrame = false;
+};
+// "Gépkocsi azonosítása": the identification's labels, the odometer and the read-only
+// first-registration year of the panel.
+QGroupBox* IdentityGroup(QWidget* parent, const char* name, const IdentityLayout& layout, VehiclePanel& panel);
+// "Műszaki, környezetvédelmi és üzemeltetési adatok": kind, class, usage, the issue date and, where
+// the page has one, the validity date; with the validity both dates read "__.__.__" until known.
+QGroupBox* DataGroup(QWidget* parent, const char* name, VehiclePanel& panel, QLabel** valid,
+                     const char* issuedCaption = "Kiállítás:", const char* validCaption = "Érvényes:");
 
 // A group of rows, each a caption and its control.
 QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,

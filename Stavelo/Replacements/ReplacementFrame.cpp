@@ -59,45 +59,14 @@ void TfraPotlasBase::BuildControls() {
   main->addWidget(SiteOwnerGroup(page, "gbHely", lFHNeve, lFHCime, lTULNeve, lTULCime, "A felülvizsgáló hely neve:"));
 
   auto* middle = new QHBoxLayout();
-  lRendszam = ValueLabel(page, "lRendszam");
-  lGyartmany = ValueLabel(page, "lGyartmany");
-  lTipusKivitel = ValueLabel(page, "lTipusKivitel");
-  lAlvazszam = ValueLabel(page, "lAlvazszam");
-  lHajtoanyag = ValueLabel(page, "lHajtoanyag");
-  lTipusKodszam = ValueLabel(page, "lTipusKodszam");
-  lGyartmanyKodszam = ValueLabel(page, "lGyartmanyKodszam");
-  lMotorTipusJel = ValueLabel(page, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(page, "lMotorKivitelKeverek");
-  lGyartasiEv = ValueLabel(page, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(page, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = MaskedEdit(page, "meForgHelyEv", "9999;1;_", 0);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::ClickFocus);
-  middle->addWidget(RowsGroup(page, "gbAzonositas", "Gépkocsi azonosítása",
-                              {{"Rendszám:", lRendszam},
-                               {"Gyártmány:", lGyartmany},
-                               {"Típus és kivitel:", lTipusKivitel},
-                               {"Alvázszám:", lAlvazszam},
-                               {"Hajtóanyag:", lHajtoanyag},
-                               {"Típus kódszám:", lTipusKodszam},
-                               {"Gyártmány kódszám:", lGyartmanyKodszam},
-                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                               {"Gyártási év:", lGyartasiEv},
-                               {"KM-számláló állás:", meKMOraallas},
-                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
-                    1);
+  IdentityLayout identity;
+  identity.wrap = false;
+  identity.typeCodeFirst = true;
+  identity.yearFrame = true;
+  middle->addWidget(IdentityGroup(page, "gbAzonositas", identity, *this), 1);
 
   auto* right = new QVBoxLayout();
-  lJarmufajta = ValueLabel(page, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(page, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(page, "lHasznalatModja");
-  laKelt = ValueLabel(page, "laKelt");
-  QGroupBox* gbMuszaki = RowsGroup(page, "gbMuszaki", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                                   {{"Járműfajta:", lJarmufajta},
-                                    {"Környezetvédelmi osztály:", lKornyOsztaly},
-                                    {"Használat módja:", lHasznalatModja},
-                                    {"Kiállítás:", laKelt}});
+  QGroupBox* gbMuszaki = DataGroup(page, "gbMuszaki", *this, nullptr);
   bibMent = new QPushButton(gbMuszaki);
   bibMent->setObjectName(profile_.plaque ? "BitBtn2" : "bibMent");
   vcl::LinkButton(bibMent, dm_->aNyomtat);
@@ -228,8 +197,5 @@ void TfraPotlasBase::cbOBDClick() {
 }
 
 certificate_page::VehicleLabels TfraPotlasBase::VehicleLabels() const {
-  return {lFHNeve,       lFHCime,         lTULNeve,          lTULCime,       lRendszam,
-          lGyartmany,    lTipusKivitel,   lAlvazszam,        lHajtoanyag,    lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly, lHasznalatModja, meForgHelyEv,      ebUgyintezo,    nullptr};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, nullptr);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "VehiclePanel.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "IssuingServices.h"
@@ -181,7 +182,7 @@ private:
   Naplo potlasNaplo_{};
 };
 
-class TfraPotlasBase : public QWidget {
+class TfraPotlasBase : public QWidget, public VehiclePanel {
   Q_OBJECT
 public:
   TfraPotlasBase(const PotlasProfile& profile, QWidget* owner, TdmPotlasBase* module);
@@ -201,26 +202,6 @@ public:
   void ScrollToTop();
 
   QWidget* ToolBar1;
-  QLabel* lFHNeve;
-  QLabel* lFHCime;
-  QLabel* lTULNeve;
-  QLabel* lTULCime;
-  QLabel* lRendszam;
-  QLabel* lGyartmany;
-  QLabel* lTipusKivitel;
-  QLabel* lAlvazszam;
-  QLabel* lHajtoanyag;
-  QLabel* lTipusKodszam;
-  QLabel* lGyartmanyKodszam;
-  QLabel* lMotorTipusJel;
-  QLabel* lMotorKivitelKeverek;
-  QLabel* lGyartasiEv;
-  QelCustomMaskEdit* meKMOraallas;
-  QelCustomMaskEdit* meForgHelyEv;
-  QLabel* lJarmufajta;
-  QLabel* lKornyOsztaly;
-  QLabel* lHasznalatModja;
-  QLabel* laKelt;
   QPushButton* bibMent;
   QelCustomMaskEdit* meMunkalapszam;
   QelCustomMaskEdit* meRegIglSzam;

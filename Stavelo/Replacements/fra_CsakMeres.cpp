@@ -66,50 +66,14 @@ void TfraCsakMeres::BuildControls() {
   main->addWidget(SiteOwnerGroup(page, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  lRendszam = ValueLabel(page, "lRendszam");
-  lGyartmany = ValueLabel(page, "lGyartmany");
-  lTipusKivitel = ValueLabel(page, "lTipusKivitel", true);
-  lAlvazszam = ValueLabel(page, "lAlvazszam");
-  lHajtoanyag = ValueLabel(page, "lHajtoanyag");
-  lGyartmanyKodszam = ValueLabel(page, "lGyartmanyKodszam");
-  lTipusKodszam = ValueLabel(page, "lTipusKodszam");
-  lMotorTipusJel = ValueLabel(page, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(page, "lMotorKivitelKeverek", true);
-  lGyartasiEv = ValueLabel(page, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(page, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = MaskedEdit(page, "meForgHelyEv", "9999;1;_", 4);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::NoFocus);
-  meForgHelyEv->setFrame(false);
-  middle->addWidget(RowsGroup(page, "GroupBox2", "Gépkocsi azonosítása",
-                              {{"Rendszám:", lRendszam},
-                               {"Gyártmány:", lGyartmany},
-                               {"Típus és kivitel:", lTipusKivitel},
-                               {"Alvázszám:", lAlvazszam},
-                               {"KM-számláló állás:", meKMOraallas},
-                               {"Hajtóanyag:", lHajtoanyag},
-                               {"Gyártmány kódszám:", lGyartmanyKodszam},
-                               {"Típus kódszám:", lTipusKodszam},
-                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                               {"Gyártási év:", lGyartasiEv},
-                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
-                    1);
+  IdentityLayout identity;
+  identity.odometerAfterChassis = true;
+  identity.yearMaxLength = 4;
+  identity.yearFocus = Qt::NoFocus;
+  middle->addWidget(IdentityGroup(page, "GroupBox2", identity, *this), 1);
 
   auto* right = new QVBoxLayout();
-  lJarmufajta = ValueLabel(page, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(page, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(page, "lHasznalatModja");
-  laKelt = ValueLabel(page, "laKelt");
-  laErv = ValueLabel(page, "laErv");
-  laKelt->setText("__.__.__");
-  laErv->setText("__.__.__");
-  right->addWidget(RowsGroup(page, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                             {{"Járműfajta:", lJarmufajta},
-                              {"Környezetvédelmi osztály:", lKornyOsztaly},
-                              {"Használat módja:", lHasznalatModja},
-                              {"Kiállítás:", laKelt},
-                              {"Érvényes:", laErv}}));
+  right->addWidget(DataGroup(page, "GroupBox3", *this, &laErv));
   right->addWidget(SubjectiveGroup(page, "GroupBox4", dm->Shared(), lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
@@ -237,8 +201,5 @@ void TfraCsakMeres::lvSzemrevetelezesKeyPress(char& key) {
 }
 
 certificate_page::VehicleLabels TfraCsakMeres::VehicleLabels() const {
-  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
-          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
 }
