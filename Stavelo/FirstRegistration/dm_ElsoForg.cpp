@@ -165,44 +165,29 @@ void TdmElsoForg::ShowVehicleData() {
 
 void TdmElsoForg::aFindRszExecute() {
   VCL_SOFT_CHECK(Has(rPlateSearch) && Has(rPlateSearch2), return);
-  frame_->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
-  FillLogList();
-  ShowVehicleData();
-  UpdateSaveState(true);
-  shared_->UnsavedData = true;
-  frame_->meMunkalapszam->setFocus();
+  VehicleSearch(28007);
 }
 
 void TdmElsoForg::aFindAlvszExecute() {
   VCL_SOFT_CHECK(Has(rChassisSearch) && Has(rChassisSearch2), return);
-  frame_->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
-  FillLogList();
-  ShowVehicleData();
-  UpdateSaveState(true);
-  shared_->UnsavedData = true;
-  frame_->meMunkalapszam->setFocus();
+  VehicleSearch(28014);
 }
 
-bool TdmElsoForg::FieldsFilled() const {
-  const TfraElsoForg* f = frame_;
-  for (const std::string& text :
-       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
-        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (certificate_page::Blank(text)) return false;
-  // Only the sheet this workplace holds counts as chosen.
-  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
+void TdmElsoForg::VehicleSearch(int key) {
+  certificate_page::SearchForSheet(*shared_, *Context, key, frame_->cbPlakettSzin, frame_->meMunkalapszam,
+                                   [this] { ClearVehicleContext(); },
+                                   [this] {
+                                     FillLogList();
+                                     ShowVehicleData();
+                                     UpdateSaveState(true);
+                                   });
 }
+
+bool TdmElsoForg::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
 
 bool TdmElsoForg::UpdateSaveState(bool apply) {
-  const vcl::TComboBox* qualification = frame_->cbFelulvizsgalatMinositese;
-  const int item = qualification->ItemIndex();
-  const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
-  const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == Code(3);
+  const bool code3 =
+      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, Code(3));
   // Without a validity the certificate has no date to carry, whatever colour was picked.
   const bool validity = frame_->laErv->text() != "__.__.__";
   saveReady_ = FieldsFilled() && validity && (IsGridComplete() || (code3 && IsGridEmpty()));

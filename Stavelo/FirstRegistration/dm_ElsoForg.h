@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "FactoryData.h"
@@ -29,7 +30,7 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmElsoForg : public QObject {
+class TdmElsoForg : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
   using Minosites = dbs::noxknaplo::MINOSITES;
@@ -51,22 +52,16 @@ public:
     rSavePrint2 = 90
   };
 
-  using RightCheck = std::function<bool(long right)>;
-  // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
-  // real dialog.
-  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
   static void SetEmployeePicker(EmployeePicker picker);
 
   TdmElsoForg(TfraElsoForg* frame, TdmShared* shared);
   ~TdmElsoForg() override;
 
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
   void SetStock(TdmRaktar* stock) { stock_ = stock; }
   // The certificate printout, billing and the receipt print; the save action stays hidden until
   // the first two are bound.
   void SetServices(const IssuingServices& services);
-  const IssuingServices& Services() const { return services_; }
 
   virtual void ClearVehicleContext();
   virtual int Refresh(bool loadCodeLists);
@@ -142,11 +137,12 @@ protected:
   virtual int ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows);
 
 private:
-  bool Has(long right) const { return rights_ && rights_(right); }
   bool FieldsFilled() const;
   std::string RowTypeId(int row) const;
   // The grid row showing a measurement type; 0 when none does.
   int RowOfType(int type) const;
+  // The vehicle search of the key (registration or chassis number).
+  void VehicleSearch(int key);
   void PickEmployee(const std::string& type, bool clerk);
   void SelectPlaqueColour();
   TdmKdb* Catalogue() const;
@@ -156,10 +152,8 @@ private:
 
   TfraElsoForg* frame_;
   TdmShared* shared_;
-  RightCheck rights_;
   TdmKdb* catalogue_ = nullptr;
   TdmRaktar* stock_ = nullptr;
-  IssuingServices services_;
   bool saveReady_ = false;
   // Whether the record's store showed its own failure window.
   bool recordShowedError_ = false;

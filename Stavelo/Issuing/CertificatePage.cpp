@@ -203,6 +203,17 @@ bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::stri
   return found;
 }
 
+bool SearchForSheet(TdmShared& shared, TTanusitvanyBase& context, int key, vcl::TComboBox* colour, QWidget* workSheet,
+                    const std::function<void()>& clear, const std::function<void()>& found) {
+  colour->SetItemIndex(-1);
+  clear();
+  if (!SearchVehicle(context, key)) return false;
+  found();
+  shared.UnsavedData = true;
+  workSheet->setFocus();
+  return true;
+}
+
 void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
                   const std::string& colourId) {
   for (size_t i = 0; i < colours.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
+#include "IssuingServices.h"
 #include "QelDbApi/ResultCodes.h"
 #include "Utanusitvanybase.h"
 #include "VehiclePanel.h"
@@ -31,6 +32,25 @@ class TStringGrid;
 }  // namespace vcl
 
 namespace certificate_page {
+
+// What every certificate page's data module holds alike: the check of its command rights and the
+// certificate print and billing it saves with.
+class PageModule {
+public:
+  using RightCheck = std::function<bool(long right)>;
+  // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
+  // real dialog.
+  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
+
+  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
+  const IssuingServices& Services() const { return services_; }
+
+protected:
+  bool Has(long right) const { return rights_ && rights_(right); }
+
+  RightCheck rights_;
+  IssuingServices services_;
+};
 
 // The row a combo's chosen item stands for (the item's object is the row's index); null without a
 // choice or with an index outside the rows.
@@ -156,6 +176,28 @@ void DropGrid(vcl::TStringGrid& grid);
 // no colour chosen and the validity blank. True when found.
 bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::string& logNumber, QLabel* issued,
                    QLabel* valid, vcl::TComboBox* colour);
+
+// The vehicle search of a page that completes a proof sheet: the colour and the vehicle given up
+// (`clear`), then for a found vehicle `found` (its logs, display and actions), the page unsaved
+// and the work sheet focused. False when no vehicle was found.
+bool SearchForSheet(TdmShared& shared, TTanusitvanyBase& context, int key, vcl::TComboBox* colour, QWidget* workSheet,
+                    const std::function<void()>& clear, const std::function<void()>& found);
+// Whether the seven fields of a proof-sheet page are filled and the chosen sheet is the one held
+// here (only that one counts as chosen).
+template <typename Frame>
+bool SheetFieldsFilled(const Frame* f, const std::string& held) {
+  for (const std::string& text :
+       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
+        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
+    if (Blank(text)) return false;
+  return Trim(f->cbIgazololapSzam->Text()) == Trim(held);
+}
+// Whether the row chosen in the combo has the code in the field.
+template <typename Row, typename Field>
+bool ChosenHas(const vcl::TComboBox* combo, const std::vector<Row>& rows, Field Row::*field, const std::string& code) {
+  const Row* row = ChosenRow(combo, rows);
+  return row != nullptr && fieldtext::Text(row->*field) == code;
+}
 
 // Chooses the item of the colour row `colourId`; none when no row has it.
 void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,

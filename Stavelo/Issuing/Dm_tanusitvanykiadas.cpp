@@ -138,52 +138,35 @@ void TdmTanusitvanyKiadas::ShowVehicleData() {
                                          frame_->cbPlakettSzin, PlakettSzinek);
 }
 
-void TdmTanusitvanyKiadas::aRendszamKeresExecute() {
+void TdmTanusitvanyKiadas::aRendszamKeresExecute() { VehicleSearch(28007); }
+
+void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() { VehicleSearch(28014); }
+
+void TdmTanusitvanyKiadas::VehicleSearch(int key) {
   TfraTanusitvanyKiadas* f = frame_;
-  f->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
-  f->cbOBD->setChecked(false);
-  f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
-  FillLogAndSheetLists();
-  ShowVehicleData();
-  UpdateSaveActions(true);
-  shared_->UnsavedData = true;
-  f->meMunkalapszam->setFocus();
+  certificate_page::SearchForSheet(*shared_, *Context, key, f->cbPlakettSzin, f->meMunkalapszam,
+                                   [this] { ClearVehicleContext(); },
+                                   [this, f, key] {
+                                     // The OBD box follows the registration-number search only.
+                                     if (key == 28007) {
+                                       f->cbOBD->setChecked(false);
+                                       f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
+                                     }
+                                     FillLogAndSheetLists();
+                                     ShowVehicleData();
+                                     UpdateSaveActions(true);
+                                   });
 }
 
-void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() {
-  TfraTanusitvanyKiadas* f = frame_;
-  f->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
-  FillLogAndSheetLists();
-  ShowVehicleData();
-  UpdateSaveActions(true);
-  shared_->UnsavedData = true;
-  f->meMunkalapszam->setFocus();
-}
-
-bool TdmTanusitvanyKiadas::FieldsFilled() const {
-  const TfraTanusitvanyKiadas* f = frame_;
-  for (const std::string& text :
-       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
-        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (certificate_page::Blank(text)) return false;
-  // Only the sheet this workplace holds counts as chosen.
-  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
-}
+bool TdmTanusitvanyKiadas::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
 
 bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
   const bool empty = IsTechnicalGridEmpty();
   const bool complete = IsTechnicalGridComplete();
   const bool filled = FieldsFilled();
   bool save = false, print = false;
-  const vcl::TComboBox* qualification = frame_->cbFelulvizsgalatMinositese;
-  const int item = qualification->ItemIndex();
-  const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
-  const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == DmCode(3);
+  const bool code3 =
+      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, DmCode(3));
   if (filled && code3 && empty) {
     save = print = true;
   } else {

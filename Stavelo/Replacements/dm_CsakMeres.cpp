@@ -215,8 +215,8 @@ bool TdmCsakMeres::UpdateActions(bool apply) {
   for (const std::string& text : {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->meMunkalapszam->Text(),
                                    f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (certificate_page::Blank(text)) filled = false;
-  const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, qualifications);
-  const bool code3 = qualification != nullptr && Text(qualification->MIN_ID) == CmCode(3);
+  const bool code3 =
+      certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, CmCode(3));
   // Without a determined validity the save would store today as the validity date; both saves
   // need their right as well.
   const bool save = filled && (empty || complete) && validityKnown_ && Has(rSave);
