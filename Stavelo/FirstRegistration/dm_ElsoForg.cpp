@@ -20,6 +20,7 @@
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -271,11 +272,7 @@ void TdmElsoForg::cbPlakettSzinChange() {
 
 // --- The technical-data grid ---
 
-std::string TdmElsoForg::RowTypeId(int row) const {
-  return row >= 1 && row <= static_cast<int>(MeresTipusok.size())
-             ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
-             : std::string();
-}
+std::string TdmElsoForg::RowTypeId(int row) const { return technical_grid::RowType(MeresTipusok, row); }
 
 int TdmElsoForg::RowOfType(int type) const {
   for (size_t i = 0; i < MeresTipusok.size(); ++i)

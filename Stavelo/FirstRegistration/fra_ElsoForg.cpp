@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "PageControls.h"
+#include "TechnicalGrid.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
@@ -173,12 +174,7 @@ std::string TfraElsoForg::sgTechnikaiAdatokGetEditMask(int col, int row) { retur
 void TfraElsoForg::sgTechnikaiAdatokSetEditText(int, int, const std::string&) { dm_->UpdateSaveState(true); }
 
 void TfraElsoForg::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (grid->RowCount() < 3) return;
-  const int row = grid->Row(), col = grid->Col();
-  if (row < 1 || row > static_cast<int>(dm_->MeresTipusok.size())) return;
-  const std::string id = dm_->MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID;
-  grid->SetCells(col, row, NormalizeGridCell(*dm_->Context, *grid, id));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->Context, dm_->MeresTipusok, false);
 }
 
 void TfraElsoForg::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }

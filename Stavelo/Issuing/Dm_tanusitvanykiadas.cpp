@@ -183,8 +183,7 @@ bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
 }
 
 std::string TdmTanusitvanyKiadas::MeasurementTypeId(int row) const {
-  return row >= 1 && row <= static_cast<int>(MeresTipusok.size()) ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
-                                                                   : std::string();
+  return technical_grid::RowType(MeresTipusok, row);
 }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmpty(*frame_->sgTechnikaiAdatok); }

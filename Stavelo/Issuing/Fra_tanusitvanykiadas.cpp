@@ -124,18 +124,8 @@ void TfraTanusitvanyKiadas::sgTechnikaiAdatokSetEditText(int col, int row, const
   dm_->UpdateSaveActions(true);
 }
 
-bool TfraTanusitvanyKiadas::ObdRow() const {
-  const int row = sgTechnikaiAdatok->Row();
-  return cbOBD->isChecked() && (row == 5 || row == 6);
-}
-
 void TfraTanusitvanyKiadas::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (ObdRow() || grid->RowCount() < 3) return;
-  const int row = grid->Row(), col = grid->Col();
-  if (row < 1 || row > static_cast<int>(dm_->MeresTipusok.size())) return;
-  const std::string id = dm_->MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID;
-  grid->SetCells(col, row, NormalizeGridCell(*dm_->Context, *grid, id));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->Context, dm_->MeresTipusok, cbOBD->isChecked());
 }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }

@@ -70,8 +70,6 @@ protected:
 
 private:
   void BuildControls();
-  // The grid's current row while the OBD box holds rows 5 and 6.
-  bool ObdRow() const;
   void NormalizeCurrentCell();
 
   TdmShared* shared_;

@@ -75,6 +75,16 @@ std::string RowType(const std::vector<Meres_tipus>& types, int row) {
                                                            : std::string();
 }
 
+void NormalizeCurrentCell(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
+                          bool obd) {
+  const int row = grid.Row();
+  if (obd && (row == 5 || row == 6)) return;
+  if (grid.RowCount() < 3) return;
+  const std::string id = RowType(types, row);
+  if (id.empty()) return;
+  grid.SetCells(grid.Col(), row, NormalizeGridCell(context, grid, id));
+}
+
 std::string EditMask(TTanusitvanyBase& context, const std::string& typeId, int col, int row, bool obd) {
   if (row < 1 || col < 1) return {};
   const std::string fuel = Text(context.Gepjarmu_.HA_ID);

@@ -29,6 +29,11 @@ using Minosites = dbs::noxknaplo::MINOSITES;
 
 // The measurement type of grid row `row` (from 1); empty without one.
 std::string RowType(const std::vector<Meres_tipus>& types, int row);
+// The grid's current cell brought into the form of its row type's mask; the OBD rows (5 and 6
+// while `obd` is checked), a grid of fewer than three rows and a row without its type keep what
+// was typed.
+void NormalizeCurrentCell(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
+                          bool obd);
 
 // The edit mask of a cell: "---" where no value belongs, the OBD rows' forms while the box is
 // checked, else the row item's mask (one number in the measured columns).

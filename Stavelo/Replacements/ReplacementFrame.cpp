@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "PageControls.h"
+#include "TechnicalGrid.h"
 #include "ReplacementPage.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
@@ -160,12 +161,7 @@ void TfraPotlasBase::ScrollToTop() {
 }
 
 void TfraPotlasBase::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  const int r = grid->Row();
-  if (cbOBD->isChecked() && (r == 5 || r == 6)) return;
-  if (grid->RowCount() < 3 || r < 1 || r > static_cast<int>(dm_->MeresTipusok.size())) return;
-  const std::string id(dm_->MeresTipusok[static_cast<size_t>(r - 1)].MTIP_ID);
-  grid->SetCells(grid->Col(), r, NormalizeGridCell(*dm_->Context, *grid, id.c_str()));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->Context, dm_->MeresTipusok, cbOBD->isChecked());
 }
 
 void TfraPotlasBase::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }

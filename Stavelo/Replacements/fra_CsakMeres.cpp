@@ -167,14 +167,8 @@ void TfraCsakMeres::sgTechnikaiAdatokSetEditText(int col, int row, const std::st
 }
 
 void TfraCsakMeres::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  const int row = grid->Row();
   // The OBD rows keep what was typed.
-  if (cbOBD->isChecked() && (row == 5 || row == 6)) return;
-  if (grid->RowCount() < 3) return;
-  const std::string id = technical_grid::RowType(dm_->measurementTypes, row);
-  if (id.empty()) return;
-  grid->SetCells(grid->Col(), row, NormalizeGridCell(*dm_->context, *grid, id));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->context, dm_->measurementTypes, cbOBD->isChecked());
 }
 
 void TfraCsakMeres::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
