@@ -127,15 +127,12 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
     DbHandler* db = shared_->GetDbHandler();
     if (db == nullptr) return kDisconnected;
     Connection = db->GetConnection();
-    int rc = certificate_page::FillCodeList(db, Minositesek, f->cbFelulvizsgalatMinositese, &Minosites::MIN_NEV);
-    if (rc != kOk) return rc;
-    rc = certificate_page::FillCodeList(db, PlakettSzinek, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV);
-    if (rc != kOk) return rc;
+    if (const int rc = certificate_page::LoadQualificationsAndColours(db, Minositesek, f->cbFelulvizsgalatMinositese,
+                                                                      PlakettSzinek, f->cbPlakettSzin))
+      return rc;
   } else {
-    certificate_page::ResetLists(f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo, f->cbIgazololapSzam);
-    ClearVehicleContext();
-    Context->LoadStationPartners();
-    f->meMunkalapszam->setFocus();
+    certificate_page::NextCertificate(*Context, f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo,
+                                      f->cbIgazololapSzam, f->meMunkalapszam, [this] { ClearVehicleContext(); });
   }
   UpdateSaveState(true);
   ShowVehicleData();
@@ -315,12 +312,8 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   }
 
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
-  std::vector<AutoDataSt> lines;
   bool au = false;
-  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
-    catalogue->GetDataList(model, lines, false);
-    au = catalogue->IsAUModell(model);
-  }
+  const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
   const bool petrol = logKind == Code(1);
   if (!lines.empty()) {
     // The reading sets only what the lines give; the rest of the block stays as it was.

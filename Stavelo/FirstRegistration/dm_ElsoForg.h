@@ -33,14 +33,6 @@ class TActionList;
 class TdmElsoForg : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
-  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
 
   // Command rights of the page: each action needs both of its pair.
   enum Right {

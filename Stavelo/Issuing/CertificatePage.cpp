@@ -127,6 +127,15 @@ void ResetLists(vcl::TComboBox* qualification, vcl::TComboBox* colour, vcl::TCom
   sheets->ClearItems();
 }
 
+void NextCertificate(TTanusitvanyBase& context, vcl::TComboBox* qualification, vcl::TComboBox* colour,
+                     vcl::TComboBox* logs, vcl::TComboBox* sheets, QWidget* workSheet,
+                     const std::function<void()>& clearVehicle) {
+  ResetLists(qualification, colour, logs, sheets);
+  clearVehicle();
+  context.LoadStationPartners();
+  workSheet->setFocus();
+}
+
 void ClearVehicle(TTanusitvanyBase& c) {
   c.Gepjarmu_ = TTanusitvanyBase::Gepjarmu{};
   c.Ugyfel_ = TTanusitvanyBase::Ugyfel{};
@@ -154,6 +163,13 @@ void ShowVehicleAndColour(const TTanusitvanyBase& context, const VehicleLabels& 
 
 void SetToolbarImages(vcl::TActionList* list, TdmShared* shared) {
   if (shared != nullptr && shared->ilSharedToolbar != nullptr) list->SetImages(shared->ilSharedToolbar);
+}
+
+int LoadQualificationsAndColours(DbHandler* db, std::vector<dbs::noxknaplo::MINOSITES>& qualifications,
+                                 vcl::TComboBox* qualificationCombo, std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                                 vcl::TComboBox* colourCombo) {
+  if (const int rc = FillCodeList(db, qualifications, qualificationCombo, &dbs::noxknaplo::MINOSITES::MIN_NEV)) return rc;
+  return FillCodeList(db, colours, colourCombo, &dbs::noxknaplo::PLAKETT_SZIN::PLASZ_NEV);
 }
 
 void ChooseFirst(std::initializer_list<vcl::TComboBox*> combos) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "DbSchema/NOXKNAPLO.h"
+#include "DbSchema/NOXKRAKT.h"
 #include "FieldText.h"
 #include "IssuingServices.h"
 #include "QelDbApi/ResultCodes.h"
@@ -37,6 +39,16 @@ namespace certificate_page {
 // certificate print and billing it saves with.
 class PageModule {
 public:
+  // The rows the pages list and write.
+  using Minosites = dbs::noxknaplo::MINOSITES;
+  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
+  using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
+  using Naplo = dbs::noxknaplo::NAPLO;
+  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
+  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
+  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
+  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
+  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
   using RightCheck = std::function<bool(long right)>;
   // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
   // real dialog.
@@ -103,6 +115,11 @@ void ClearPage(TdmShared& shared, const PageFields& fields);
 // The lists of a page refreshed for the next certificate: the first qualification and colour, no
 // log or sheet.
 void ResetLists(vcl::TComboBox* qualification, vcl::TComboBox* colour, vcl::TComboBox* logs, vcl::TComboBox* sheets);
+// A proof-sheet page made ready for the next certificate: its lists reset (ResetLists), the
+// vehicle given up (`clearVehicle`), the station's partners loaded and the work sheet focused.
+void NextCertificate(TTanusitvanyBase& context, vcl::TComboBox* qualification, vcl::TComboBox* colour,
+                     vcl::TComboBox* logs, vcl::TComboBox* sheets, QWidget* workSheet,
+                     const std::function<void()>& clearVehicle);
 // Which vehicle text follows the type in "Típus és kivitel".
 enum class TypeText { Variant, Model };
 void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);
@@ -164,6 +181,10 @@ int FillCodeList(DbHandler* db, std::vector<Row>& rows, vcl::TComboBox* combo, N
   for (size_t i = 0; i < rows.size(); ++i) combo->AddItem(fieldtext::Text(rows[i].*name), static_cast<int32_t>(i));
   return 0;
 }
+// The qualifications and the plaque colours into their lists; 0 or the failing read's code.
+int LoadQualificationsAndColours(DbHandler* db, std::vector<dbs::noxknaplo::MINOSITES>& qualifications,
+                                 vcl::TComboBox* qualificationCombo, std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                                 vcl::TComboBox* colourCombo);
 // The first item of each list chosen, none in an empty one.
 void ChooseFirst(std::initializer_list<vcl::TComboBox*> combos);
 // The grid of a page without a vehicle: one column, its header row and one empty row.

@@ -20,6 +20,18 @@ using fieldtext::SetText;
 using fieldtext::Text;
 using measurement_record::Code;
 
+std::vector<Lockstruct> WriteLocks(std::initializer_list<std::array<int32_t, 2>> items) {
+  std::vector<Lockstruct> locks;
+  for (const auto& item : items) locks.push_back({item[0], item[1], 'w'});
+  return locks;
+}
+
+std::vector<Lockstruct> ResultSaveLocks() {
+  return WriteLocks({{22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
+                     {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
+                     {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031}});
+}
+
 bool PersonsMayAct(TdmShared& shared, TTanusitvanyBase& context) {
   if (context.CheckClerk(Text(context.Ugyintezo.DOL_ID))) {
     shared.ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");

@@ -3,7 +3,10 @@
 // the give-out of sheet and plaque with their links to the certificate, and the receipt.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,11 @@ class TdmShared;
 struct StoreItem;
 
 namespace certificate_page {
+
+// The write locks of a save in the order the server takes them: each record kind of a database.
+std::vector<Lockstruct> WriteLocks(std::initializer_list<std::array<int32_t, 2>> items);
+// Those of a save that completes a certificate with its measured results and factory data.
+std::vector<Lockstruct> ResultSaveLocks();
 
 // False, after the window that names who lacks it, when the clerk or the issuer may not act.
 bool PersonsMayAct(TdmShared& shared, TTanusitvanyBase& context);

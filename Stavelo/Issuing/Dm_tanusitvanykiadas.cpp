@@ -104,15 +104,12 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   Context->CheckPersons();
   if (initial) {
     DbHandler* db = shared_->GetDbHandler();
-    int rc = certificate_page::FillCodeList(db, Minositesek, f->cbFelulvizsgalatMinositese, &Minosites::MIN_NEV);
-    if (rc != kOk) return rc;
-    rc = certificate_page::FillCodeList(db, PlakettSzinek, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV);
-    if (rc != kOk) return rc;
+    if (const int rc = certificate_page::LoadQualificationsAndColours(db, Minositesek, f->cbFelulvizsgalatMinositese,
+                                                                      PlakettSzinek, f->cbPlakettSzin))
+      return rc;
   } else {
-    certificate_page::ResetLists(f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo, f->cbIgazololapSzam);
-    ClearVehicleContext();
-    Context->LoadStationPartners();
-    f->meMunkalapszam->setFocus();
+    certificate_page::NextCertificate(*Context, f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo,
+                                      f->cbIgazololapSzam, f->meMunkalapszam, [this] { ClearVehicleContext(); });
   }
   UpdateSaveActions(true);
   ShowVehicleData();

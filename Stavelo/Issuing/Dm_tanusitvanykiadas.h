@@ -38,15 +38,6 @@ std::string CommaDecimal(double value);
 class TdmTanusitvanyKiadas : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
-  using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
-  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
-  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
   using Gyari_adat = dbs::noxknaplo::GYARI_ADAT;
   using Szubjektiv = dbs::noxknaplo::SZUBJEKTIV;
 

@@ -15,6 +15,7 @@
 #include "LimitCheckReport.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
+#include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/EditMask.h"
@@ -69,6 +70,16 @@ bool IsValidDate(int32_t yyyymmdd) {
 void Refuse(const std::string& text) { ShowInfoMessage(kCaption, "Hiba", text, true, false, false, kWidth, kHeight); }
 
 }  // namespace
+
+std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& model, bool& au) {
+  std::vector<AutoDataSt> lines;
+  au = false;
+  if (catalogue != nullptr && catalogue->IsOpen()) {
+    catalogue->GetDataList(model, lines, false);
+    au = catalogue->IsAUModell(model);
+  }
+  return lines;
+}
 
 std::string RowType(const std::vector<Meres_tipus>& types, int row) {
   return row >= 1 && row <= static_cast<int>(types.size()) ? Text(types[static_cast<size_t>(row - 1)].MTIP_ID)

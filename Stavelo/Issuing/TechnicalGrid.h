@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "DbSchema/NOXKNAPLO.h"
+#include "AutoDataSt.h"
 #include "FactoryData.h"
 
+class TdmKdb;
 class TdmShared;
 class TTanusitvanyBase;
 class DbHandler;
@@ -26,6 +28,10 @@ namespace technical_grid {
 using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
 using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
 using Minosites = dbs::noxknaplo::MINOSITES;
+
+// The catalogue's lines of the vehicle model with whether the model is of the AU source; none
+// without an open catalogue.
+std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& model, bool& au);
 
 // The measurement type of grid row `row` (from 1); empty without one.
 std::string RowType(const std::vector<Meres_tipus>& types, int row);

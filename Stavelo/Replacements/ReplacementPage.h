@@ -60,12 +60,7 @@ struct PotlasProfile {
 class TdmPotlasBase : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
   using Pla_potlas_ok = dbs::noxknaplo::PLA_POTLAS_OK;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
 
   static void SetEmployeePicker(EmployeePicker picker);
   // The workplace clock (seconds since 1970); empty: the system's.

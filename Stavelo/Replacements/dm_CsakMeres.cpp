@@ -94,10 +94,9 @@ int TdmCsakMeres::Init(bool startup) {
   f->cbPlakettSzin->ClearItems();
 
   DbHandler* db = shared_->GetDbHandler();
-  int rc = certificate_page::FillCodeList(db, qualifications, f->cbFelulvizsgalatMinositese, &Minosites::MIN_NEV);
+  int rc = certificate_page::LoadQualificationsAndColours(db, qualifications, f->cbFelulvizsgalatMinositese,
+                                                          plaqueColours, f->cbPlakettSzin);
   if (rc != kOk) return rc;
-  if ((rc = certificate_page::FillCodeList(db, plaqueColours, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV)) != kOk)
-    return rc;
   certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
   f->cbFormatum->ClearItems();
   if ((rc = certificate_page::FillCodeList(db, sheetTypes, f->cbFormatum, &Igazololap_tipus::IGT_NEV)) != kOk) return rc;

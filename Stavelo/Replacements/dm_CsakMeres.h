@@ -31,11 +31,7 @@ class TActionList;
 class TdmCsakMeres : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
   using Igazololap_tipus = dbs::noxknaplo::IGAZOLOLAP_TIPUS;
-  using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
 
   // Command rights: the registration-number search, and the chassis-number search with both saves.
   enum Right { rPlateSearch = 32, rSave = 33 };

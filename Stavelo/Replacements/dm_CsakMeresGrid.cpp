@@ -108,12 +108,8 @@ int TdmCsakMeres::BuildTechnicalGrid(const std::string& sheetKind) {
     return rc;
 
   const std::string model = Text(context->Gepjarmu_.KDB_ID);
-  std::vector<AutoDataSt> lines;
   bool au = false;
-  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
-    catalogue->GetDataList(model, lines, false);
-    au = catalogue->IsAUModell(model);
-  }
+  const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
   const bool petrolLayout = sheetKind == GrCode(1);
   *factoryData = ReadFactoryData(lines, au, petrolLayout);
   // Each value beside its own measurement type: petrol types 01-10, diesel types 11-18.

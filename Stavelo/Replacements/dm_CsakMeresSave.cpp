@@ -48,14 +48,7 @@ void TdmCsakMeres::SetServices(const IssuingServices& services) {
 
 std::vector<Lockstruct> TdmCsakMeres::SaveLocks() {
   // Advisory: the stock and billing tables stay in the list although this save writes none.
-  static const int32_t kItems[][2] = {
-      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
-      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
-      {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
-  };
-  std::vector<Lockstruct> locks;
-  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
-  return locks;
+  return certificate_page::ResultSaveLocks();
 }
 
 bool TdmCsakMeres::CheckSubjectiveRule() {
