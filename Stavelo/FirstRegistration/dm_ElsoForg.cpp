@@ -233,7 +233,7 @@ void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
 
 bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
   return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, sheetNumber, holder,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 void TdmElsoForg::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
@@ -242,7 +242,7 @@ void TdmElsoForg::LeaveFrame(QObject*) { ReleaseSheet(); }
 
 void TdmElsoForg::CheckPlaqueStock() {
   certificate_page::WarnPlaquesUsedUp(frame_->cbPlakettSzin, PlakettSzinek, Stock(),
-                                      [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                      certificate_page::ErrorWindow(shared_));
 }
 
 void TdmElsoForg::cbNaploChange() {
@@ -254,10 +254,7 @@ void TdmElsoForg::cbNaploChange() {
 void TdmElsoForg::cbIgazololapSzamChange() {
   // Refused: the sheet held before stays chosen (none when none was held).
   certificate_page::ChangeSheet(frame_->cbIgazololapSzam, frame_->cbIgazololapSzam->Text(), FoglaltIglap,
-                                [this](const std::string& number) {
-                                  std::string holder;
-                                  return ReserveSheet(number, holder);
-                                });
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateSaveState(true);
   CheckPlaqueStock();
 }

@@ -103,7 +103,7 @@ void TdmElsoForg::aNyomtatExecute() {
 
 int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
   return certificate_page::PrintReceipt(services_, certificateId,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 int TdmElsoForg::ValidUntil(int32_t& date) {

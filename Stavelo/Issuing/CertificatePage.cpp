@@ -331,10 +331,15 @@ void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheet
 }
 
 void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
-                 const std::function<bool(const std::string& number)>& reserve) {
+                 const std::function<bool(const std::string& number, std::string& holder)>& reserve) {
   // The sheet held already: nothing to take or give up.
   if (Blank(number) || Trim(number) == Trim(held)) return;
-  if (!reserve(number)) ChooseHeldSheet(combo, held);
+  std::string holder;
+  if (!reserve(number, holder)) ChooseHeldSheet(combo, held);
+}
+
+std::function<void(const std::string& text)> ErrorWindow(TdmShared* shared) {
+  return [shared](const std::string& text) { shared->ShowInfo(issuingcodes::kCaption, "Hiba", text); };
 }
 
 bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,

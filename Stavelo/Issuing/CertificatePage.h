@@ -248,7 +248,9 @@ void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheet
 // The sheet `number` chosen in the combo reserved unless it is the one held; refused, the held one
 // is chosen again (none when none is held).
 void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
-                 const std::function<bool(const std::string& number)>& reserve);
+                 const std::function<bool(const std::string& number, std::string& holder)>& reserve);
+// The station's error window of the issuing caption, for a page's failures.
+std::function<void(const std::string& text)> ErrorWindow(TdmShared* shared);
 
 // The sheet's certificate locked for this workplace before the one held so far is let go. Held by
 // another workplace: asks Retry or Cancel naming the holder; another failure shows `showError`'s

@@ -224,7 +224,7 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
 
 bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& holder) {
   return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, number, holder,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 void TdmTanusitvanyKiadas::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
@@ -233,7 +233,7 @@ void TdmTanusitvanyKiadas::OnPageLeave(QObject*) { ReleaseSheet(); }
 
 void TdmTanusitvanyKiadas::CheckPlaqueStock() {
   certificate_page::WarnPlaquesUsedUp(frame_->cbPlakettSzin, PlakettSzinek, Stock(),
-                                      [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                      certificate_page::ErrorWindow(shared_));
 }
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
@@ -259,10 +259,7 @@ void TdmTanusitvanyKiadas::cbNaploChange() {
 void TdmTanusitvanyKiadas::cbIgazololapSzamChange() {
   // Refused: the sheet held before stays chosen (or none when none was held).
   certificate_page::ChangeSheet(frame_->cbIgazololapSzam, frame_->cbIgazololapSzam->Text(), FoglaltIglap,
-                                [this](const std::string& number) {
-                                  std::string holder;
-                                  return ReserveSheet(number, holder);
-                                });
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateSaveActions(true);
   CheckPlaqueStock();
 }

@@ -74,7 +74,7 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
 
 int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
   return certificate_page::PrintReceipt(services_, certificateId,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {

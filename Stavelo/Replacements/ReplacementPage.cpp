@@ -421,9 +421,6 @@ void TdmPotlasBase::cbIgazololapSzamChange() {
   const Keszlet_Leiro* sheet = certificate_page::ChosenRow(combo, Iglapok);
   // Refused: the sheet held before stays chosen.
   certificate_page::ChangeSheet(combo, sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string(), FoglaltIglap,
-                                [this](const std::string& number) {
-                                  std::string holder;
-                                  return ReserveSheet(number, holder);
-                                });
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateActions(true);
 }
