@@ -69,28 +69,50 @@ bool ObdOffered(const TTanusitvanyBase::Gepjarmu& v) {
 }
 
 void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typeText) {
-  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
   l.lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
   l.lFHCime->setText(vcl::ToQt(AddressText(c.TelephelyCim)));
   l.lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
   l.lTULCime->setText(vcl::ToQt(AddressText(c.UgyfelCim)));
-  l.lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
-  l.lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
-  const std::string second = typeText == TypeText::Model ? Text(v.GJ_MODELL) : Text(v.GJ_KIVITEL);
-  l.lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + second));
-  l.lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
-  l.lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
-  l.lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
-  l.lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
-  l.lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
-  l.lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
-  l.lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
-  l.meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
-  l.lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
-  l.lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
-  l.lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
+  VehicleIdentity identity;
+  identity.lRendszam = l.lRendszam;
+  identity.lGyartmany = l.lGyartmany;
+  identity.lTipusKivitel = l.lTipusKivitel;
+  identity.lAlvazszam = l.lAlvazszam;
+  identity.lHajtoanyag = l.lHajtoanyag;
+  identity.lGyartmanyKodszam = l.lGyartmanyKodszam;
+  identity.lTipusKodszam = l.lTipusKodszam;
+  identity.lMotorTipusJel = l.lMotorTipusJel;
+  identity.lMotorKivitelKeverek = l.lMotorKivitelKeverek;
+  identity.lGyartasiEv = l.lGyartasiEv;
+  identity.meForgHelyEv = l.meForgHelyEv;
+  identity.lJarmufajta = l.lJarmufajta;
+  identity.lKornyOsztaly = l.lKornyOsztaly;
+  identity.lHasznalatModja = l.lHasznalatModja;
+  ShowIdentity(c, identity, typeText);
   l.ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
+}
+
+void ShowIdentity(const TTanusitvanyBase& c, const VehicleIdentity& l, TypeText typeText) {
+  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
+  auto show = [](QLabel* label, const std::string& text) {
+    if (label != nullptr) label->setText(vcl::ToQt(text));
+  };
+  show(l.lRendszam, Text(v.GJ_RENDSZAM));
+  show(l.lGyartmany, Text(v.GJ_GYARTMANY));
+  const std::string second = typeText == TypeText::Model ? Text(v.GJ_MODELL) : Text(v.GJ_KIVITEL);
+  show(l.lTipusKivitel, Text(v.GJ_TIPUS) + " " + second);
+  show(l.lAlvazszam, Text(v.GJ_ALVAZSZAM));
+  show(l.lHajtoanyag, Text(c.Hajtoanyag_.HA_NEV));
+  show(l.lGyartmanyKodszam, Text(v.GJ_GYARTMANYKOD));
+  show(l.lTipusKodszam, Text(v.GJ_TIPUSKOD));
+  show(l.lMotorTipusJel, Text(v.GJ_MOTORKOD));
+  show(l.lMotorKivitelKeverek, Text(c.MotorkivKeverek.MKK_NEV));
+  show(l.lGyartasiEv, std::to_string(v.GJ_GYARTASIEV));
+  if (l.meForgHelyEv != nullptr) l.meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
+  show(l.lJarmufajta, Text(c.GepjFajta.GJF_NEV));
+  show(l.lKornyOsztaly, Text(c.Osztaly_.KVO_NEV));
+  show(l.lHasznalatModja, Text(c.SzolgHasz.SZH_NEV));
 }
 
 VehicleLabels PanelLabels(const VehiclePanel& p, vcl::TEdit* clerk, vcl::TEdit* issuer) {

@@ -123,6 +123,8 @@ void NextCertificate(TTanusitvanyBase& context, vcl::TComboBox* qualification, v
 // Which vehicle text follows the type in "Típus és kivitel".
 enum class TypeText { Variant, Model };
 void ShowVehicle(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText);
+// The vehicle's identification and data alone; a null control is passed over.
+void ShowIdentity(const TTanusitvanyBase& context, const VehicleIdentity& identity, TypeText typeText);
 // Empties the panel's labels and the first-registration year (clerk and issuer stay).
 void ClearVehicleLabels(const VehicleLabels& labels);
 // Empties the context's vehicle, owner and their code rows.

@@ -6,11 +6,8 @@
 class QLabel;
 class QelCustomMaskEdit;
 
-struct VehiclePanel {
-  QLabel* lFHNeve = nullptr;
-  QLabel* lFHCime = nullptr;
-  QLabel* lTULNeve = nullptr;
-  QLabel* lTULCime = nullptr;
+// The vehicle's identification and data, as the certificate pages and the print centre show them.
+struct VehicleIdentity {
   QLabel* lRendszam = nullptr;
   QLabel* lGyartmany = nullptr;
   QLabel* lTipusKivitel = nullptr;
@@ -21,10 +18,17 @@ struct VehiclePanel {
   QLabel* lMotorTipusJel = nullptr;
   QLabel* lMotorKivitelKeverek = nullptr;
   QLabel* lGyartasiEv = nullptr;
-  QelCustomMaskEdit* meKMOraallas = nullptr;
   QelCustomMaskEdit* meForgHelyEv = nullptr;
   QLabel* lJarmufajta = nullptr;
   QLabel* lKornyOsztaly = nullptr;
   QLabel* lHasznalatModja = nullptr;
+};
+
+struct VehiclePanel : VehicleIdentity {
+  QLabel* lFHNeve = nullptr;
+  QLabel* lFHCime = nullptr;
+  QLabel* lTULNeve = nullptr;
+  QLabel* lTULCime = nullptr;
+  QelCustomMaskEdit* meKMOraallas = nullptr;
   QLabel* laKelt = nullptr;
 };
