@@ -123,17 +123,14 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
                                          f->sgTechnikaiAdatok});
   Context->CheckPersons();
+  DbHandler* db = shared_->GetDbHandler();
   if (loadCodeLists) {
-    DbHandler* db = shared_->GetDbHandler();
     if (db == nullptr) return kDisconnected;
     Connection = db->GetConnection();
-    if (const int rc = certificate_page::LoadQualificationsAndColours(db, Minositesek, f->cbFelulvizsgalatMinositese,
-                                                                      PlakettSzinek, f->cbPlakettSzin))
-      return rc;
-  } else {
-    certificate_page::NextCertificate(*Context, f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo,
-                                      f->cbIgazololapSzam, f->meMunkalapszam, [this] { ClearVehicleContext(); });
   }
+  if (const int rc = certificate_page::RefreshLists(*Context, db, loadCodeLists, Minositesek, PlakettSzinek, f,
+                                                    [this] { ClearVehicleContext(); }))
+    return rc;
   UpdateSaveState(true);
   ShowVehicleData();
   return kOk;

@@ -297,4 +297,19 @@ private:
   bool ended_ = false;
 };
 
+// The lists of a proof-sheet page refreshed: with `loadCodeLists` the qualifications and colours
+// read into them, else the page made ready for the next certificate (NextCertificate). 0 or the
+// failing read's code.
+template <typename Frame>
+int RefreshLists(TTanusitvanyBase& context, DbHandler* db, bool loadCodeLists,
+                 std::vector<dbs::noxknaplo::MINOSITES>& qualifications,
+                 std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours, Frame* f,
+                 const std::function<void()>& clearVehicle) {
+  if (loadCodeLists)
+    return LoadQualificationsAndColours(db, qualifications, f->cbFelulvizsgalatMinositese, colours, f->cbPlakettSzin);
+  NextCertificate(context, f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo, f->cbIgazololapSzam,
+                  f->meMunkalapszam, clearVehicle);
+  return 0;
+}
+
 }  // namespace certificate_page

@@ -102,15 +102,9 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   f->cbOBD->setChecked(false);
   f->pOBD->hide();
   Context->CheckPersons();
-  if (initial) {
-    DbHandler* db = shared_->GetDbHandler();
-    if (const int rc = certificate_page::LoadQualificationsAndColours(db, Minositesek, f->cbFelulvizsgalatMinositese,
-                                                                      PlakettSzinek, f->cbPlakettSzin))
-      return rc;
-  } else {
-    certificate_page::NextCertificate(*Context, f->cbFelulvizsgalatMinositese, f->cbPlakettSzin, f->cbNaplo,
-                                      f->cbIgazololapSzam, f->meMunkalapszam, [this] { ClearVehicleContext(); });
-  }
+  if (const int rc = certificate_page::RefreshLists(*Context, shared_->GetDbHandler(), initial, Minositesek,
+                                                    PlakettSzinek, f, [this] { ClearVehicleContext(); }))
+    return rc;
   UpdateSaveActions(true);
   ShowVehicleData();
   return kOk;
