@@ -86,13 +86,8 @@ void TfraElsoForg::BuildControls() {
       SiteOwnerGroup(this, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime, "A felülvizsgáló hely neve:"));
 
   auto* middle = new QHBoxLayout();
-  WorkControls wc;
-  QGroupBox* GroupBox6 = WorkGroup(this, "GroupBox6", "BitBtn1", dm->aUgyintKeres, wc);
-  meMunkalapszam = wc.meMunkalapszam;
-  cbNaplo = wc.cbNaplo;
-  cbIgazololapSzam = wc.cbIgazololapSzam;
-  ebUgyintezo = wc.ebUgyintezo;
-  BitBtn1 = wc.clerkButton;
+  QGroupBox* GroupBox6 = WorkGroup(this, "GroupBox6", "BitBtn1", dm->aUgyintKeres, meMunkalapszam, cbNaplo,
+                                   cbIgazololapSzam, ebUgyintezo, BitBtn1);
   for (QWidget* control : std::initializer_list<QWidget*>{meMunkalapszam, cbNaplo, cbIgazololapSzam, ebUgyintezo})
     EfGreen(control);
 

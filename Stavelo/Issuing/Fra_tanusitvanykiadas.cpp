@@ -78,13 +78,8 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbPlakettSzin = tc.cbPlakettSzin;
   bibMent = tc.bibMent;
 
-  WorkControls wc;
-  QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, wc);
-  meMunkalapszam = wc.meMunkalapszam;
-  cbNaplo = wc.cbNaplo;
-  cbIgazololapSzam = wc.cbIgazololapSzam;
-  ebUgyintezo = wc.ebUgyintezo;
-  bUgyintKeres = wc.clerkButton;
+  QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, meMunkalapszam, cbNaplo,
+                                    cbIgazololapSzam, ebUgyintezo, bUgyintKeres);
   bottom->addWidget(gbMunkalap, 1);
   main->addLayout(bottom, 1);
 

@@ -211,26 +211,27 @@ QGroupBox* SubjectiveGroup(QWidget* parent, const char* name, TdmShared* shared,
 }
 
 QGroupBox* WorkGroup(QWidget* parent, const char* name, const char* clerkButtonName, vcl::TAction* clerkSearch,
-                     WorkControls& c) {
+                     QelCustomMaskEdit*& meMunkalapszam, vcl::TComboBox*& cbNaplo, vcl::TComboBox*& cbIgazololapSzam,
+                     vcl::TEdit*& ebUgyintezo, QPushButton*& clerkButton) {
   auto* group = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), parent);
   group->setObjectName(name);
   auto* work = new QGridLayout(group);
-  c.meMunkalapszam = MaskedEdit(group, "meMunkalapszam", "99999999;1;_", 8);
-  c.cbNaplo = ListCombo(group, "cbNaplo", true);
-  c.cbIgazololapSzam = ListCombo(group, "cbIgazololapSzam", true);
-  c.ebUgyintezo = ReadOnlyEdit(group, "ebUgyintezo");
-  c.clerkButton = new QPushButton(group);
-  c.clerkButton->setObjectName(clerkButtonName);
-  vcl::LinkButton(c.clerkButton, clerkSearch);
+  meMunkalapszam = MaskedEdit(group, "meMunkalapszam", "99999999;1;_", 8);
+  cbNaplo = ListCombo(group, "cbNaplo", true);
+  cbIgazololapSzam = ListCombo(group, "cbIgazololapSzam", true);
+  ebUgyintezo = ReadOnlyEdit(group, "ebUgyintezo");
+  clerkButton = new QPushButton(group);
+  clerkButton->setObjectName(clerkButtonName);
+  vcl::LinkButton(clerkButton, clerkSearch);
   work->addWidget(Caption(group, "Munkalapszám:"), 0, 0);
-  work->addWidget(c.meMunkalapszam, 0, 1);
+  work->addWidget(meMunkalapszam, 0, 1);
   work->addWidget(Caption(group, "Vizsgálati napló:"), 1, 0);
-  work->addWidget(c.cbNaplo, 1, 1);
+  work->addWidget(cbNaplo, 1, 1);
   work->addWidget(Caption(group, "Igazolólap száma:"), 2, 0);
-  work->addWidget(c.cbIgazololapSzam, 2, 1);
+  work->addWidget(cbIgazololapSzam, 2, 1);
   work->addWidget(Caption(group, "Ügyintéző:"), 3, 0);
-  work->addWidget(c.ebUgyintezo, 3, 1);
-  work->addWidget(c.clerkButton, 3, 2);
+  work->addWidget(ebUgyintezo, 3, 1);
+  work->addWidget(clerkButton, 3, 2);
   work->setRowStretch(4, 1);
   return group;
 }

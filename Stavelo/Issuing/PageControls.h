@@ -94,17 +94,11 @@ struct TechnologyControls {
   vcl::TComboBox* cbPlakettSzin = nullptr;
   QPushButton* bibMent = nullptr;
 };
-struct WorkControls {
-  QelCustomMaskEdit* meMunkalapszam = nullptr;
-  vcl::TComboBox* cbNaplo = nullptr;
-  vcl::TComboBox* cbIgazololapSzam = nullptr;
-  vcl::TEdit* ebUgyintezo = nullptr;
-  QPushButton* clerkButton = nullptr;
-};
 // "Munkalap és igazolólapszám": the work sheet, the log, the proof sheet and the clerk with the
 // button of its search.
 QGroupBox* WorkGroup(QWidget* parent, const char* name, const char* clerkButtonName, vcl::TAction* clerkSearch,
-                     WorkControls& out);
+                     QelCustomMaskEdit*& meMunkalapszam, vcl::TComboBox*& cbNaplo, vcl::TComboBox*& cbIgazololapSzam,
+                     vcl::TEdit*& ebUgyintezo, QPushButton*& clerkButton);
 
 // The hidden panel "pOBD" with its box "cbOBD".
 QWidget* ObdPanel(QWidget* parent, QCheckBox*& box);
