@@ -1,58 +1,29 @@
 // The A2 kind by its tables.
 #include "A22Map.h"
 
+#include "SectionRows.h"
+
 using namespace section;
 
 namespace a22map {
 
 constexpr const char* kNames[] = {"A2"};
 
-constexpr SubjRow kS[] = {
-    {"egyeb_hiba", "SZUB_EGYEB"},
-    {"egyeb_erzekelok", "SZUB_EGYEB_ERZEKELOK"},
-    {"hutovizszivargas", "SZUB_HUTOVIZ"},
-    {"kartergaz_visszavezetes", "SZUB_KARTERGAZ_VISSZAVEZETES"},
-    {"katalizator_sertetlen", "SZUB_KATALIZATOR_SERTETLEN"},
-    {"kipufogo_tomitettseg", "SZUB_KIPUFOGO_TOMITETTSEG"},
-    {"kipufogo_visszavezeto", "SZUB_KIPUFOGO_VISSZAVEZETO"},
-    {"legkondicionalo_tomor", "SZUB_LEGKONDICIONALO"},
-    {"legszuro_megfelelo", "SZUB_LEGSZURO"},
-    {"olajszivargas", "SZUB_OLAJSZIVARGAS"},
-    {"szekunder_levego_rendszer", "SZUB_SZEKUNDER_LEVEGO_RENDSZER"},
-    {"toltonyilas_szukito_beepitve", "SZUB_TUZ_SZUK_BEEPITVE"},
-};
+// Read after the rows every petrol kind reads.
+constexpr SubjRow kMore[] = {subj::toltonyilas_szukito_beepitve};
 
-constexpr RefRow kR[] = {
-    {"kondicionalasi_ido_ref", RefReader::Value, "KONDICIONALASI_IDO_MIN", nullptr, false},
-    {"kondicionalasi_fordulatszam_ref", RefReader::Value, "KONDICIONALASI_FORDULATSZAM_MIN", nullptr, false},
-    {"olajhomerseklet_ref", RefReader::OilTemperature, nullptr, nullptr, false},
-    {"alapelogyujtas_ref", RefReader::MinMax, "ALAPELOGYUJTAS_MIN", "ALAPELOGYUJTAS_MAX", true},
-    {"zarasszog_ref", RefReader::MinMax, "ZARASSZOG_MIN", "ZARASSZOG_MAX", false},
-    {"alapjarati_fordulatszam_ref", RefReader::MinMax, "ALAPJARATI_FORDULATSZAM_MIN", "ALAPJARATI_FORDULATSZAM_MAX", false},
-    {"alapjarati_co_ref", RefReader::MinMax, "ALAPJARATI_CO_MIN", "ALAPJARATI_CO_MAX", false},
-    {"alapjarati_ch_max_ref", RefReader::Value, "ALAPJARATI_CH_MAX", nullptr, false},
-    {"emelt_uresjarati_fordulatszam_ref", RefReader::MinMax, "EMELT_URESJARATI_FORDULATSZAM_MIN",
-     "EMELT_URESJARATI_FORDULATSZAM_MAX", false},
-    {"emelt_uresjarati_co_ref", RefReader::MinMax, "EMELT_URESJARATI_CO_MIN", "EMELT_URESJARATI_CO_MAX", false},
-    {"lambda_legviszony_ref", RefReader::MinMax, "LAMBDA_LEGVISZONY_MIN", "LAMBDA_LEGVISZONY_MAX", false},
-};
+constexpr RefRow kR[] = {ref::kondicionalasi_ido, ref::kondicionalasi_fordulatszam, ref::olajhomerseklet,
+                         ref::alapelogyujtas, ref::zarasszog, ref::alapjarati_fordulatszam,
+                         ref::alapjarati_co, ref::alapjarati_ch_max, ref::emelt_uresjarati_fordulatszam,
+                         ref::emelt_uresjarati_co, ref::lambda_legviszony};
 
-constexpr RunRow kM[] = {
-    {"kondicionalasi_ido", "KONDICIONALASI_IDO", "KONDICIONALASI_IDO_EID", false},
-    {"kondicionalasi_fordulatszam", "KONDICIONALASI_FORDULATSZAM", "KONDICIONALASI_FORDULATSZAM_EID", false},
-    {"olajhomerseklet", "MOTORHOMERSEKLET", "MOTORHOMERSEKLET_EID", false},
-    {"alapjarati_fordulatszam", "ALAPJARATI_FORDULATSZAM", "ALAPJARATI_FORDULATSZAM_EID", false},
-    {"alapelogyujtas", "ALAPELOGYUJTAS", "ALAPELOGYUJTAS_EID", true},
-    {"zarasszog", "ZARASSZOG", "ZARASSZOG_EID", false},
-    {"alapjarati_co", "ALAPJARATI_CO", "ALAPJARATI_CO_EID", false},
-    {"alapjarati_ch", "ALAPJARATI_CH", "ALAPJARATI_CH_EID", false},
-    {"emelt_uresjarati_fordulatszam", "EMELT_URESJARATI_FORDULATSZAM", "EMELT_URESJARATI_FORDULATSZAM_EID", false},
-    {"emelt_uresjarati_co", "EMELT_URESJARATI_CO", "EMELT_URESJARATI_CO_EID", false},
-    {"lambda_legviszony", "LAMBDA_LEGVISZONY", "LAMBDA_LEGVISZONY_EID", false},
-};
+constexpr RunRow kM[] = {run::kondicionalasi_ido, run::kondicionalasi_fordulatszam, run::olajhomerseklet,
+                         run::alapjarati_fordulatszam, run::alapelogyujtas, run::zarasszog,
+                         run::alapjarati_co, run::alapjarati_ch, run::emelt_uresjarati_fordulatszam,
+                         run::emelt_uresjarati_co, run::lambda_legviszony};
 
 constexpr EvaluatedKind kA2 = {"A22Map", kNames, "Az gépjármű tanusítvány nem kaphat A2-es tanúsítványt!",
-                               "a2_szubjektiv", "a2_referencia", "a2_meres", kS, kR, kM};
+                               "a2_szubjektiv", "a2_referencia", "a2_meres", subj::kPetrol, kR, kM, kMore};
 
 }  // namespace a22map
 

@@ -2,6 +2,8 @@
 // memory and OBD test. A run's fuel mode is checked before anything of the run is written.
 #include "A42Map.h"
 
+#include "SectionRows.h"
+
 #include <xercesc/dom/DOM.hpp>
 
 #include "D2MUtil.h"
@@ -18,51 +20,28 @@ namespace a42map {
 
 constexpr const char* kNames[] = {"A4"};
 
-constexpr SubjRow kS[] = {
-    {"egyeb_hiba", "SZUB_EGYEB"},
-    // The A4 certificate keeps the other sensors' result in its factory-fitted field.
-    {"egyeb_erzekelok", "SZUB_EGYEB_GYARI_BER"},
-    {"hutovizszivargas", "SZUB_HUTOVIZ"},
-    {"kartergaz_visszavezetes", "SZUB_KARTERGAZ_VISSZAVEZETES"},
-    {"katalizator_sertetlen", "SZUB_KATALIZATOR_SERTETLEN"},
-    {"kipufogo_tomitettseg", "SZUB_KIPUFOGO_TOMITETTSEG"},
-    {"kipufogo_visszavezeto", "SZUB_KIPUFOGO_VISSZAVEZETO"},
-    {"legkondicionalo_tomor", "SZUB_LEGKONDICIONALO"},
-    {"legszuro_megfelelo", "SZUB_LEGSZURO"},
-    {"olajszivargas", "SZUB_OLAJSZIVARGAS"},
-    {"szekunder_levego_rendszer", "SZUB_SZEKUNDER_LEVEGO_RENDSZER"},
-    {"toltonyilas_szukito_beepitve", "SZUB_TUZ_SZUKITO_TANKSAPKA"},
-    {"mil_lampa_rendben", "SZUB_MIL_LAMPA"},
-    {"egyeb_emisszio_csokkento_berendezes", "SZUB_EGYEB_EMISSZIO"},
-    {"lambda_szonda_rendben", "SZUB_LAMBDA_SZONDAK"},
-    {"obd_csatlakozo_rendben", "SZUB_OBD_CSATLAKOZO"},
-};
+constexpr SubjRow kS[] = {subj::egyeb_hiba,
+                           // The A4 certificate keeps the other sensors' result in its factory-fitted field.
+                           {"egyeb_erzekelok", "SZUB_EGYEB_GYARI_BER"},
+                           subj::hutovizszivargas, subj::kartergaz_visszavezetes, subj::katalizator_sertetlen,
+                           subj::kipufogo_tomitettseg, subj::kipufogo_visszavezeto, subj::legkondicionalo_tomor,
+                           subj::legszuro_megfelelo, subj::olajszivargas, subj::szekunder_levego_rendszer,
+                           {"toltonyilas_szukito_beepitve", "SZUB_TUZ_SZUKITO_TANKSAPKA"},
+                           subj::mil_lampa_rendben,
+                           {"egyeb_emisszio_csokkento_berendezes", "SZUB_EGYEB_EMISSZIO"},
+                           {"lambda_szonda_rendben", "SZUB_LAMBDA_SZONDAK"},
+                           {"obd_csatlakozo_rendben", "SZUB_OBD_CSATLAKOZO"}};
 
-constexpr RefRow kR[] = {
-    {"kondicionalasi_ido_ref", RefReader::Value, "KONDICIONALASI_IDO_MIN", nullptr, false},
-    {"kondicionalasi_fordulatszam_ref", RefReader::Value, "KONDICIONALASI_FORDULATSZAM_MIN", nullptr, false},
-    {"olajhomerseklet_ref", RefReader::OilTemperature, nullptr, nullptr, false},
-    {"emelt_uresjarati_fordulatszam_ref", RefReader::MinMax, "EMELT_URESJARATI_FORDULATSZAM_MIN",
-     "EMELT_URESJARATI_FORDULATSZAM_MAX", false},
-    {"lambda_legviszony_ref", RefReader::MinMax, "LAMBDA_LEGVISZONY_MIN", "LAMBDA_LEGVISZONY_MAX", false},
-    {"emelt_uresjarati_co_ref", RefReader::MinMax, "EMELT_URESJARATI_CO_MIN", "EMELT_URESJARATI_CO_MAX", false},
-    {"alapjarati_fordulatszam_ref", RefReader::MinMax, "ALAPJARATI_FORDULATSZAM_MIN", "ALAPJARATI_FORDULATSZAM_MAX", false},
-};
+constexpr RefRow kR[] = {ref::kondicionalasi_ido, ref::kondicionalasi_fordulatszam, ref::olajhomerseklet,
+                         ref::emelt_uresjarati_fordulatszam, ref::lambda_legviszony, ref::emelt_uresjarati_co,
+                         ref::alapjarati_fordulatszam};
 
 // Rows with an evaluation field are read with their evaluation, the others as values alone.
-constexpr RunRow kM[] = {
-    {"kondicionalasi_ido", "KONDICIONALASI_IDO", "KONDICIONALASI_IDO_EID", false},
-    {"kondicionalasi_fordulatszam", "KONDICIONALASI_FORDULATSZAM", "KONDICIONALASI_FORDULATSZAM_EID", false},
-    {"olajhomerseklet", "MOTORHOMERSEKLET", "MOTORHOMERSEKLET_EID", false},
-    {"emelt_uresjarati_fordulatszam", "EMELT_URESJARATI_FORDULATSZAM", "EMELT_URESJARATI_FORDULATSZAM_EID", false},
-    {"lambda_legviszony", "LAMBDA_LEGVISZONY", "LAMBDA_LEGVISZONY_EID", false},
-    {"emelt_uresjarati_co", "EMELT_URESJARATI_CO", "EMELT_URESJARATI_CO_EID", false},
-    {"alapjarati_fordulatszam", "ALAPJARATI_FORDULATSZAM", "ALAPJARATI_FORDULATSZAM_EID", false},
-    {"alapelogyujtas", "ALAPELOGYUJTAS", nullptr, false},
-    {"zarasszog", "ZARASSZOG", nullptr, false},
-    {"alapjarati_co", "ALAPJARATI_CO", nullptr, false},
-    {"alapjarati_ch", "ALAPJARATI_CH", nullptr, false},
-};
+constexpr RunRow kM[] = {run::kondicionalasi_ido, run::kondicionalasi_fordulatszam, run::olajhomerseklet,
+                         run::emelt_uresjarati_fordulatszam, run::lambda_legviszony, run::emelt_uresjarati_co,
+                         run::alapjarati_fordulatszam, run::alapelogyujtas.ValueOnly(), run::zarasszog.ValueOnly(),
+                         run::alapjarati_co.ValueOnly(), run::alapjarati_ch.ValueOnly()};
+
 
 }  // namespace a42map
 

@@ -1,6 +1,8 @@
 // The B1 kind by its tables: free accelerations, one run only.
 #include "B12Map.h"
 
+#include "SectionRows.h"
+
 #include <xercesc/dom/DOM.hpp>
 
 #include "D2MUtil.h"
@@ -11,19 +13,10 @@ namespace b12map {
 
 constexpr const char* kNames[] = {"B1"};
 
-constexpr SubjRow kS[] = {
-    {"egyeb_hiba", "SZUB_EGYEB"},
-    {"egyeb_erzekelok", "SZUB_EGYEB_ERZEKELOK"},
-    {"hutovizszivargas", "SZUB_HUTOVIZ"},
-    {"kartergaz_visszavezetes", "SZUB_KARTERGAZ_VISSZAVEZETES"},
-    {"kipufogo_tomitettseg", "SZUB_KIPUFOGO_TOMITETTSEG"},
-    {"kipufogo_visszavezeto", "SZUB_KIPUFOGO_VISSZAVEZETO"},
-    {"legkondicionalo_tomor", "SZUB_LEGKONDICIONALO"},
-    {"legszuro_megfelelo", "SZUB_LEGSZURO"},
-    {"olajszivargas", "SZUB_OLAJSZIVARGAS"},
-    {"mil_lampa_rendben", "SZUB_MIL_LAMPA"},
-    {"toltesszabalyzo_rudazat", "SZUB_TOLTESZABALYZO"},
-};
+constexpr SubjRow kS[] = {subj::egyeb_hiba, subj::egyeb_erzekelok, subj::hutovizszivargas,
+                           subj::kartergaz_visszavezetes, subj::kipufogo_tomitettseg, subj::kipufogo_visszavezeto,
+                           subj::legkondicionalo_tomor, subj::legszuro_megfelelo, subj::olajszivargas,
+                           subj::mil_lampa_rendben, {"toltesszabalyzo_rudazat", "SZUB_TOLTESZABALYZO"}};
 
 constexpr RefRow kR[] = {
     {"fordulatszamon_tartasi_ido_ref", RefReader::Value, "FORDULATONTARTAS", nullptr, false},
@@ -31,7 +24,7 @@ constexpr RefRow kR[] = {
     {"szonda_meret_ref", RefReader::Value, "SZONDA_MERET", nullptr, false},
     {"kondicionalas_gyorsitasok_szama_ref", RefReader::Value, "GYORSITASOK_SZAMA_MIN", nullptr, false},
     {"kondicionalasi_fordulatszam_min_ref", RefReader::Value, "KONDICIONALASI_FORDULATSZAM_MIN", nullptr, false},
-    {"olajhomerseklet_ref", RefReader::OilTemperature, nullptr, nullptr, false},
+    ref::olajhomerseklet,
     {"alapjarati_fordulatszam_ref", RefReader::MinMax, "ALAPJARAT_MIN", "ALAPJARAT_MAX", false},
     {"n_max_meresi_ido_ref", RefReader::Value, "N_MAX_MERESI_IDO_MIN", nullptr, false},
     {"fenyelnyeles_ref", RefReader::MinMax, "FENYELNYELES_MIN", "FENYELNYELES_MAX", false},
@@ -39,9 +32,9 @@ constexpr RefRow kR[] = {
 };
 
 constexpr RunRow kM[] = {
-    {"olajhomerseklet", "MOTORHOMERSEKLET", "MOTORHOMERSEKLET_EID", false},
+    run::olajhomerseklet,
     {"kondicionalasi_gyorsitasok_szama", "GYORSITASOK_SZAMA", "GYORSITASOK_SZAMA_EID", false},
-    {"kondicionalasi_fordulatszam", "KONDICIONALASI_FORDULATSZAM", "KONDICIONALASI_FORDULATSZAM_EID", false},
+    run::kondicionalasi_fordulatszam,
     {"n_max_meresi_ido", "N_MAX_MERESI_IDO", "N_MAX_MERESI_IDO_ERT", false},
 };
 

@@ -75,9 +75,11 @@ const DOMElement* KindElement(const DOMNodeList* kinds) {
   return static_cast<const DOMElement*>(node);
 }
 
-void ImportSubjective(const DOMNodeList* kinds, QelMuszMap& map, const char* section, std::span<const SubjRow> rows) {
+void ImportSubjective(const DOMNodeList* kinds, QelMuszMap& map, const char* section, std::span<const SubjRow> rows,
+                      std::span<const SubjRow> more) {
   ReadSzubjMeresId(kinds, map, section);
   for (const SubjRow& row : rows) ReadSzubjAdat(kinds, map, section, row.element, row.field);
+  for (const SubjRow& row : more) ReadSzubjAdat(kinds, map, section, row.element, row.field);
 }
 
 void ReadReferenceRow(const DOMNodeList* kinds, QelMuszMap& map, const char* section, const RefRow& row) {
@@ -94,7 +96,7 @@ void ReadReferenceRow(const DOMNodeList* kinds, QelMuszMap& map, const char* sec
 void ImportEvaluatedKind(const DOMNodeList* kinds, QelMuszMap& map, const EvaluatedKind& kind,
                          const KindQuery& query) {
   CheckKind(map, query, kind.names, kind.refusal, kind.unit);
-  ImportSubjective(kinds, map, kind.subjective, kind.s);
+  ImportSubjective(kinds, map, kind.subjective, kind.s, kind.sMore);
   if (!InspectionPassed(map, kind.unit)) return;
   ReadAlapelogyujtasFhp(kinds, map);
 

@@ -66,13 +66,15 @@ struct EvaluatedKind {
   const char* subjective;
   const char* reference;
   const char* run;
-  std::span<const SubjRow> s;
+  std::span<const SubjRow> s;  // read first
   std::span<const RefRow> r;
   std::span<const RunRow> m;
+  std::span<const SubjRow> sMore = {};  // the kind's own subjective rows, read after `s`
 };
 
+// The subjective result's identifier, then `rows` and `more` in their order.
 void ImportSubjective(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section,
-                      std::span<const SubjRow> rows);
+                      std::span<const SubjRow> rows, std::span<const SubjRow> more = {});
 // One reference row of a kind's section.
 void ReadReferenceRow(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const char* section, const RefRow& row);
 void ImportEvaluatedKind(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const EvaluatedKind& kind,

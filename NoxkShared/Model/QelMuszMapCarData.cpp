@@ -65,24 +65,30 @@ int TakingPartCode(QelMuszMap& map, const CarDataFrame& frame, const std::string
   return code;
 }
 
+// Calls `f(field, line)` for each checked field that takes part and each line of its item code.
+template <class F>
+void ForEachMatch(QelMuszMap& map, const CarDataFrame& frame, F&& f) {
+  std::vector<std::string> names;
+  map.GetCheckedFieldNames(names);
+  for (const std::string& field : names) {
+    const int code = TakingPartCode(map, frame, field);
+    if (code == 0) continue;
+    for (const AutoDataSt& line : frame.lines)
+      if (line.NameCode == code) f(field, line);
+  }
+}
+
 }  // namespace
 
 void QelMuszMap::SaveCarDataLimits() {
   if (CarDataLink == nullptr) return;
   const CarDataFrame frame = ReadFrame(*this);
   std::vector<SDataSt> queue;
-  std::vector<std::string> names;
-  GetCheckedFieldNames(names);
-  for (const std::string& field : names) {
-    const int code = TakingPartCode(*this, frame, field);
-    if (code == 0) continue;
-    for (const AutoDataSt& line : frame.lines) {
-      if (line.NameCode != code) continue;
-      std::string value;
-      if (GetValue(field, &value)) value = HeldValue(*this, field, value);
-      if (value != line.SDataLine) queue.push_back({line.NameCode, value});
-    }
-  }
+  ForEachMatch(*this, frame, [&](const std::string& field, const AutoDataSt& line) {
+    std::string value;
+    if (GetValue(field, &value)) value = HeldValue(*this, field, value);
+    if (value != line.SDataLine) queue.push_back({line.NameCode, value});
+  });
   CarDataLink->SetDataList(VehicleId, queue);
 }
 
@@ -100,18 +106,11 @@ void QelMuszMap::ApplyLambdaCarDataLimits(bool lambdaOnly) {
         if (ApplyLambdaCarDataLine(frame.source, frame.group, field, line)) break;
     return;
   }
-  std::vector<std::string> names;
-  GetCheckedFieldNames(names);
-  for (const std::string& field : names) {
-    const int code = TakingPartCode(*this, frame, field);
-    if (code == 0) continue;
-    for (const AutoDataSt& line : frame.lines) {
-      if (line.NameCode != code) continue;
-      std::string err;
-      SetValue(field.c_str(), LineValue(line), &err);
-      SetHashMark(field, false);
-    }
-  }
+  ForEachMatch(*this, frame, [&](const std::string& field, const AutoDataSt& line) {
+    std::string err;
+    SetValue(field.c_str(), LineValue(line), &err);
+    SetHashMark(field, false);
+  });
 }
 
 bool QelMuszMap::ApplyLambdaCarDataLine(const std::string& source, const std::string& group, const std::string& field,

@@ -36,6 +36,15 @@ bool IsPlainName(const std::string& name) {
   return true;
 }
 
+std::string Quote(const std::string& name) {
+  std::string out = "\"";
+  for (char c : name) {
+    out += c;
+    if (c == '"') out += c;  // an inner quote is doubled, so it cannot end the name
+  }
+  return out + "\"";
+}
+
 int TableDesc::PrimaryField() const {
   for (size_t k = 0; k < fields.size(); ++k)
     if (fields[k].IsUnique()) return index * 1000 + static_cast<int>(k);

@@ -64,5 +64,7 @@ private:
 
 // Names that may be spliced into SQL between double quotes: letters, digits and underscores.
 bool IsPlainName(const std::string& name);
+// A name as SQL takes it between double quotes.
+std::string Quote(const std::string& name);
 
 }  // namespace qeldb

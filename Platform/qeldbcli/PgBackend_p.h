@@ -28,7 +28,7 @@ inline constexpr size_t kMaxIdentifier = 63;
 // server process), which the record locks show as their holder.
 std::string PrivateSchemaSql();
 
-std::string Quote(const std::string& name);
+using qeldb::Quote;
 // "<schema>"."<table>": each station database is a schema of the one server database.
 std::string TableName(const std::string& dbName, const TableDesc& table);
 std::string Private(const char* table);

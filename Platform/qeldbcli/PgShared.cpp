@@ -73,15 +73,6 @@ std::string PrivateSchemaSql() {
          "INSERT INTO " + s + "meta VALUES ('format', '" + kFormat + "');\n";
 }
 
-std::string Quote(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += c;  // an inner quote is doubled, so it cannot end the name
-  }
-  return out + "\"";
-}
-
 std::string TableName(const std::string& dbName, const TableDesc& table) {
   return Quote(dbName) + "." + Quote(table.name);
 }

@@ -64,24 +64,17 @@ std::string CreateServerStation(const std::string& address, const std::vector<Da
                                 const FirstUser* firstUser) {
   using namespace pg;
   std::vector<std::optional<Dictionary>> dicts;
-  for (const DatabaseSource& src : databases) {
-    if (!IsPlainName(src.name) || TooLong(src.name)) return "bad database name '" + src.name + "'";
-    for (const DatabaseSource& other : databases)
-      if (&other != &src && (other.name == src.name || other.number == src.number))
-        return "database " + src.name + " is listed twice";
-    if (src.external) {
-      dicts.emplace_back();
-      continue;
-    }
-    std::string why;
-    dicts.push_back(Dictionary::Parse(src.dictionary.data(), src.dictionary.size(), &why));
-    if (!dicts.back()) return "dictionary of " + src.name + ": " + why;
-    for (const TableDesc& t : dicts.back()->Tables()) {
-      if (TooLong(t.name)) return "table name " + t.name + " is too long for the server";
-      for (const FieldDesc& f : t.fields)
-        if (TooLong(f.name)) return "field name " + f.name + " is too long for the server";
-    }
-  }
+  const std::string refused = ReadSourceDictionaries(
+      databases, dicts, [](const std::string& name) { return !TooLong(name); },
+      [](const Dictionary& dict) -> std::string {
+        for (const TableDesc& t : dict.Tables()) {
+          if (TooLong(t.name)) return "table name " + t.name + " is too long for the server";
+          for (const FieldDesc& f : t.fields)
+            if (TooLong(f.name)) return "field name " + f.name + " is too long for the server";
+        }
+        return {};
+      });
+  if (!refused.empty()) return refused;
 
   try {
     Conn conn = Connect(address, 30000);

@@ -37,15 +37,6 @@ void RegisterCollation(sqlite3* db) {
   if (rc != SQLITE_OK) Throw(db, rc, false);
 }
 
-std::string Quote(const std::string& name) {
-  std::string out = "\"";
-  for (char c : name) {
-    out += c;
-    if (c == '"') out += c;  // an inner quote is doubled, so it cannot end the name
-  }
-  return out + "\"";
-}
-
 std::string TableName(const std::string& dbName, const TableDesc& table) { return dbName + "$" + table.name; }
 
 std::string ColumnType(const FieldDesc& f) {

@@ -35,7 +35,7 @@ inline constexpr const char* kPrivateSchema =
 inline constexpr const char* kTuning = "PRAGMA cache_size=-8192; PRAGMA mmap_size=268435456";
 
 void RegisterCollation(sqlite3* db);
-std::string Quote(const std::string& name);
+using qeldb::Quote;
 // "<DATABASE>$<TABLE>": one file holds every database of a station.
 std::string TableName(const std::string& dbName, const TableDesc& table);
 std::string ColumnType(const FieldDesc& field);

@@ -68,6 +68,28 @@ std::string FileTableSql(const std::string& dbName, const TableDesc& t) {
 }  // namespace
 }  // namespace sqlite
 
+std::string ReadSourceDictionaries(const std::vector<DatabaseSource>& databases,
+                                   std::vector<std::optional<Dictionary>>& dicts,
+                                   const std::function<bool(const std::string&)>& nameFits,
+                                   const std::function<std::string(const Dictionary&)>& dictionaryFits) {
+  for (const DatabaseSource& src : databases) {
+    if (!IsPlainName(src.name) || !nameFits(src.name)) return "bad database name '" + src.name + "'";
+    for (const DatabaseSource& other : databases)
+      if (&other != &src && (other.name == src.name || other.number == src.number))
+        return "database " + src.name + " is listed twice";
+    if (src.external) {
+      dicts.emplace_back();
+      continue;
+    }
+    std::string why;
+    dicts.push_back(Dictionary::Parse(src.dictionary.data(), src.dictionary.size(), &why));
+    if (!dicts.back()) return "dictionary of " + src.name + ": " + why;
+    const std::string unfit = dictionaryFits(*dicts.back());
+    if (!unfit.empty()) return unfit;
+  }
+  return {};
+}
+
 std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& databases, const FirstUser& firstUser) {
   const DatabaseSource* sys = nullptr;
   std::optional<Dictionary> dict;
@@ -102,19 +124,9 @@ std::string CreateStationFile(const std::string& path, const std::vector<Databas
                               const FirstUser* firstUser) {
   using namespace sqlite;
   std::vector<std::optional<Dictionary>> dicts;
-  for (const DatabaseSource& src : databases) {
-    if (!IsPlainName(src.name)) return "bad database name '" + src.name + "'";
-    for (const DatabaseSource& other : databases)
-      if (&other != &src && (other.name == src.name || other.number == src.number))
-        return "database " + src.name + " is listed twice";
-    if (src.external) {
-      dicts.emplace_back();
-      continue;
-    }
-    std::string why;
-    dicts.push_back(Dictionary::Parse(src.dictionary.data(), src.dictionary.size(), &why));
-    if (!dicts.back()) return "dictionary of " + src.name + ": " + why;
-  }
+  const std::string refused = ReadSourceDictionaries(
+      databases, dicts, [](const std::string&) { return true; }, [](const Dictionary&) { return std::string(); });
+  if (!refused.empty()) return refused;
 
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return "cannot create " + path + " (it may exist already)";

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "Dictionary.h"
 
 namespace qeldb {
 
@@ -44,6 +48,15 @@ std::string CreateServerStation(const std::string& address, const std::vector<Da
 int ServerHoldsStation(const std::string& address, std::string* why);
 // Removes the station made by CreateServerStation (its schemas and everything in them).
 std::string DropServerStation(const std::string& address);
+
+// The dictionaries of `databases` in their order (none for an external one) after the checks
+// every new station makes: plain names that `nameFits`, none listed twice, each dictionary
+// readable and passing `dictionaryFits` (an empty text, or why not). Answers an empty text or
+// what failed.
+std::string ReadSourceDictionaries(const std::vector<DatabaseSource>& databases,
+                                   std::vector<std::optional<Dictionary>>& dicts,
+                                   const std::function<bool(const std::string&)>& nameFits,
+                                   const std::function<std::string(const Dictionary&)>& dictionaryFits);
 
 // Writes the first user through an open store, in one transaction of its own.
 std::string WriteFirstUser(Backend& store, const std::vector<DatabaseSource>& databases, const FirstUser& firstUser);

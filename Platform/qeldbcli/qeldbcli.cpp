@@ -135,12 +135,21 @@ int32_t StepCall(int32_t c, int32_t db, int32_t table, int32_t size, void** resu
   });
 }
 
-int32_t RecordCall(int32_t c, int32_t db, int32_t table, int32_t size, void** record,
-                   int32_t (*op)(Connection&, int32_t, int32_t, int32_t, uint8_t*)) {
+// A call on the caller's own record buffer, which `op(conn, record)` reads or fills.
+template <class F>
+int32_t RecordCall(int32_t c, void** record, F&& op) {
   return OnConnection(c, [&](Connection& conn) -> int32_t {
     if (record == nullptr || *record == nullptr) return kBadPointer;
-    return op(conn, db, table, size, static_cast<uint8_t*>(*record));
+    return op(conn, static_cast<uint8_t*>(*record));
   });
+}
+
+int32_t FindCall(int32_t c, int32_t db, int32_t table, int32_t size, void** record, FindKind kind) {
+  return RecordCall(c, record, [&](Connection& conn, uint8_t* r) { return conn.Find(db, table, size, kind, r); });
+}
+
+int32_t WriteCall(int32_t c, int32_t db, int32_t table, int32_t size, void** record, WriteKind kind) {
+  return RecordCall(c, record, [&](Connection& conn, uint8_t* r) { return conn.Write(db, table, size, kind, r); });
 }
 
 // Hands a block over through a size and a result address.
@@ -250,35 +259,23 @@ int32_t ReadCurrentRec(int32_t c, int32_t db, int32_t table, int32_t size, void*
 }
 
 int32_t FindRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Find(d, t, s, FindKind::Equal, r);
-  });
+  return FindCall(c, db, table, size, record, FindKind::Equal);
 }
 int32_t FindRecNext(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Find(d, t, s, FindKind::Next, r);
-  });
+  return FindCall(c, db, table, size, record, FindKind::Next);
 }
 int32_t FindRecPrev(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Find(d, t, s, FindKind::Prev, r);
-  });
+  return FindCall(c, db, table, size, record, FindKind::Prev);
 }
 
 int32_t NewRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Write(d, t, s, WriteKind::New, r);
-  });
+  return WriteCall(c, db, table, size, record, WriteKind::New);
 }
 int32_t ModRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Write(d, t, s, WriteKind::Modify, r);
-  });
+  return WriteCall(c, db, table, size, record, WriteKind::Modify);
 }
 int32_t DelRec(int32_t c, int32_t db, int32_t table, int32_t size, void** record) {
-  return RecordCall(c, db, table, size, record, [](Connection& k, int32_t d, int32_t t, int32_t s, uint8_t* r) {
-    return k.Write(d, t, s, WriteKind::Delete, r);
-  });
+  return WriteCall(c, db, table, size, record, WriteKind::Delete);
 }
 
 int32_t TruncateFile(int32_t connection, int32_t db, int32_t table) {

@@ -1,12 +1,16 @@
 // Small control helpers of the catalogue's dialogs: edits with a length limit and case, masked
-// edits with the common error text, and the mint green of required fields.
+// edits with the common error text, the mint green of required fields and the closing buttons.
 #pragma once
 
 #include <QColor>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPalette>
+#include <QPushButton>
 
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/Text.h"
 
 namespace kdb {
 
@@ -32,6 +36,26 @@ inline void MarkRequired(QWidget* edit) {
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Base, kMoneyGreen);
   edit->setPalette(palette);
+}
+
+// The dialog's closing row, right-aligned: `ok` (the default, off until the form is complete)
+// accepts, `cancel` rejects.
+inline QHBoxLayout* OkCancel(QDialog* dialog, const char* okText, const char* cancelText, QPushButton*& ok,
+                             QPushButton*& cancel) {
+  ok = new QPushButton(vcl::ToQt(okText), dialog);
+  ok->setObjectName("bOk");
+  ok->setDefault(true);
+  ok->setEnabled(false);
+  cancel = new QPushButton(vcl::ToQt(cancelText), dialog);
+  cancel->setObjectName("bCancel");
+  cancel->setAutoDefault(false);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return buttons;
 }
 
 }  // namespace kdb

@@ -59,20 +59,7 @@ TfrmMotorkodkereso::TfrmMotorkodkereso(TdmKdb* owner, QWidget* parent)
   sgModel->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
                       vcl::goColSizing | vcl::goRowSelect);
   outer->addWidget(sgModel, 1);
-  auto* bottom = new QHBoxLayout();
-  bottom->addStretch();
-  bOk = new QPushButton(vcl::ToQt("Rendben"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), this);
-  bCancel->setObjectName("bCancel");
-  bCancel->setAutoDefault(false);
-  bottom->addWidget(bOk);
-  bottom->addWidget(bCancel);
-  outer->addLayout(bottom);
-  connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  outer->addLayout(kdb::OkCancel(this, "Rendben", "Mégse", bOk, bCancel));
   eMotorkod->OnChange = [this] { eMotorkodChange(eMotorkod); };
   sgModel->OnDblClick = [this] { sgModelDblClick(sgModel); };
 }

@@ -28,20 +28,7 @@ TfrmUjGyartmany::TfrmUjGyartmany(QWidget* owner) : QDialog(owner) {
   grid->addWidget(eCat, 0, 1);
   grid->addWidget(new QLabel(vcl::ToQt("Gyártmány neve:"), this), 1, 0);
   grid->addWidget(eName, 1, 1);
-  bOk = new QPushButton(vcl::ToQt("Ok"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégsem"), this);
-  bCancel->setObjectName("bCancel");
-  bCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  grid->addLayout(buttons, 2, 0, 1, 2);
-  connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
-  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  grid->addLayout(kdb::OkCancel(this, "Ok", "Mégsem", bOk, bCancel), 2, 0, 1, 2);
   eName->OnChange = [this] { eNameChange(eName); };
 }
 

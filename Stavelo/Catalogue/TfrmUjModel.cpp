@@ -58,21 +58,8 @@ TfrmUjModel::TfrmUjModel(QWidget* owner) : QDialog(owner) {
   row("Gyártás kezdete:", eGyartKezd, false);
   row("Gyártás vége:", eGyartVeg, false);
   row("Oktánszám:", eOktanszam, false);
-  bOk = new QPushButton(vcl::ToQt("Ment"), this);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), this);
-  bCancel->setObjectName("bCancel");
-  bCancel->setAutoDefault(false);
-  auto* buttons = new QHBoxLayout();
-  buttons->addStretch();
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  outer->addLayout(buttons);
-  connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
   // The form's cancel button: Esc presses it (QDialog's own Esc).
-  connect(bCancel, &QPushButton::clicked, this, &QDialog::reject);
+  outer->addLayout(kdb::OkCancel(this, "Ment", "Mégse", bOk, bCancel));
   for (vcl::TEdit* edit : std::initializer_list<vcl::TEdit*>{eTipus, eModel, eMotorkod, eHengerszam, eUrtartalom,
                                                              eTeljesitmeny})
     edit->OnChange = [this, edit] { eModelChange(edit); };

@@ -114,6 +114,83 @@ QLabel* MainCaption(QWidget* parent, const char* text, const char* name = nullpt
   return label;
 }
 
+// A page of the centre: its widget, its tab and the column its toolbar and panels stand in.
+QVBoxLayout* Page(QTabWidget* pages, QWidget*& page, const char* name, const char* title) {
+  page = new QWidget;
+  page->setObjectName(name);
+  pages->addTab(page, vcl::ToQt(title));
+  return new QVBoxLayout(page);
+}
+
+QGroupBox* Box(QWidget* parent, const char* name, const char* title) {
+  auto* box = new QGroupBox(vcl::ToQt(title), parent);
+  box->setObjectName(name);
+  return box;
+}
+
+// A page's tool bar: its buttons of one width with a separator between each two, the rest empty.
+struct BarButton {
+  QToolButton*& button;
+  const char* name;
+  vcl::TAction* action;
+};
+QWidget* ButtonBar(QWidget* page, QVBoxLayout* column, const char* name, int width,
+                   std::initializer_list<BarButton> buttons) {
+  QWidget* bar = ToolBar(page, name);
+  column->addWidget(bar);
+  bool first = true;
+  for (const BarButton& b : buttons) {
+    if (!first) Separator(bar);
+    first = false;
+    b.button = ToolButton(bar, b.name, b.action, width);
+  }
+  static_cast<QHBoxLayout*>(bar->layout())->addStretch();
+  return bar;
+}
+
+// One half of a search page: a box with the caption, the number typed and the list it finds,
+// one under another.
+struct SearchHalf {
+  QGroupBox*& box;
+  const char* boxName;
+  const char* title;
+  QLabel*& caption;
+  const char* captionText;
+  const char* captionName;
+  QelCustomMaskEdit*& field;
+  const char* fieldName;
+  const char* mask;
+  int length;
+  QTreeWidget*& list;
+  const char* listName;
+  std::vector<MainColumn> columns;
+};
+void BuildHalf(QWidget* panel, const SearchHalf& half) {
+  half.box = Box(panel, half.boxName, half.title);
+  half.caption = MainCaption(half.box, half.captionText, half.captionName);
+  half.field = NumberField(half.box, half.fieldName, half.mask, half.length);
+  half.list = ListView(half.box, half.listName, half.columns);
+  auto* layout = new QVBoxLayout(half.box);
+  layout->addWidget(half.caption);
+  layout->addWidget(half.field);
+  layout->addWidget(half.list);
+}
+
+// A search page's panel: the log half on the left, the half it leads to taking the rest.
+QWidget* SearchPanel(QWidget* page, QVBoxLayout* column, const char* name, const SearchHalf& logs,
+                     const SearchHalf& found) {
+  auto* panel = new QWidget(page);
+  panel->setObjectName(name);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  BuildHalf(panel, logs);
+  BuildHalf(panel, found);
+  row->addWidget(logs.box);
+  row->addWidget(found.box, 1);
+  column->addWidget(panel, 1);
+  return panel;
+}
+
 }  // namespace
 
 TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(owner), dm_(module) {
@@ -129,20 +206,12 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   outer->addWidget(PageControl1);
 
   // Page 0: the vehicle.
-  tsJarmu = new QWidget;
-  tsJarmu->setObjectName("tsJarmu");
-  PageControl1->addTab(tsJarmu, vcl::ToQt("&Gépjármű keresése"));
-  auto* page0 = new QVBoxLayout(tsJarmu);
-  tbCar = ToolBar(tsJarmu, "tbCar");
-  page0->addWidget(tbCar);
-  tbCancelCar = ToolButton(tbCar, "tbCancelCar", dm_->aMegsem, 129);
-  Separator(tbCar);
-  tbSearchRegCar = ToolButton(tbCar, "tbSearchRegCar", dm_->aRendszamKeres, 129);
-  Separator(tbCar);
-  tbSearchFrameCar = ToolButton(tbCar, "tbSearchFrameCar", dm_->aAlvazKeres, 129);
-  Separator(tbCar);
-  tbPrintTanCar = ToolButton(tbCar, "tbPrintTanCar", dm_->aPrint1, 129);
-  static_cast<QHBoxLayout*>(tbCar->layout())->addStretch();
+  auto* page0 = Page(PageControl1, tsJarmu, "tsJarmu", "&Gépjármű keresése");
+  tbCar = ButtonBar(tsJarmu, page0, "tbCar", 129,
+                    {{tbCancelCar, "tbCancelCar", dm_->aMegsem},
+                     {tbSearchRegCar, "tbSearchRegCar", dm_->aRendszamKeres},
+                     {tbSearchFrameCar, "tbSearchFrameCar", dm_->aAlvazKeres},
+                     {tbPrintTanCar, "tbPrintTanCar", dm_->aPrint1}});
 
   auto value = [](QWidget* parent, const char* name, bool wrap = false) {
     auto* label = new QLabel(parent);
@@ -151,8 +220,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
     label->setWordWrap(wrap);
     return label;
   };
-  GroupBox2 = new QGroupBox(vcl::ToQt("Gépkocsi azonosítása"), tsJarmu);
-  GroupBox2->setObjectName("GroupBox2");
+  GroupBox2 = Box(tsJarmu, "GroupBox2", "Gépkocsi azonosítása");
   auto* vehicle = new QFormLayout(GroupBox2);
   lRendszam = value(GroupBox2, "lRendszam");
   lGyartmany = value(GroupBox2, "lGyartmany");
@@ -181,8 +249,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   vehicle->addRow(MainCaption(GroupBox2, "Motor kivitel és keverékképzés:"), lMotorKivitelKeverek);
   vehicle->addRow(MainCaption(GroupBox2, "Gyártási év:"), lGyartasiEv);
   vehicle->addRow(MainCaption(GroupBox2, "Első forgalomba helyezés éve:"), meForgHelyEv);
-  GroupBox3 = new QGroupBox(vcl::ToQt("Műszaki, környezetvédelmi és üzemeltetési adatok"), tsJarmu);
-  GroupBox3->setObjectName("GroupBox3");
+  GroupBox3 = Box(tsJarmu, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok");
   auto* technical = new QFormLayout(GroupBox3);
   lJarmufajta = value(GroupBox3, "lJarmufajta", true);
   lKornyOsztaly = value(GroupBox3, "lKornyOsztaly", true);
@@ -194,8 +261,7 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   boxes->addWidget(GroupBox2, 3);
   boxes->addWidget(GroupBox3, 2);
   page0->addLayout(boxes);
-  GroupBox1 = new QGroupBox(vcl::ToQt("Tanúsítványok"), tsJarmu);
-  GroupBox1->setObjectName("GroupBox1");
+  GroupBox1 = Box(tsJarmu, "GroupBox1", "Tanúsítványok");
   auto* certificates = new QVBoxLayout(GroupBox1);
   lvTanusitvanyok = ListView(GroupBox1, "lvTanusitvanyok",
                              {{"Naplószám", 100, 100},
@@ -208,84 +274,32 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   page0->addWidget(GroupBox1, 1);
 
   // Page 1: a log or a proof sheet.
-  tsNaplo = new QWidget;
-  tsNaplo->setObjectName("tsNaplo");
-  PageControl1->addTab(tsNaplo, vcl::ToQt("&Napló/Igazolólap keresése"));
-  auto* page1 = new QVBoxLayout(tsNaplo);
-  tbNap = ToolBar(tsNaplo, "tbNap");
-  page1->addWidget(tbNap);
-  tbCancelNap = ToolButton(tbNap, "tbCancelNap", dm_->aMegsem, 143);
-  Separator(tbNap);
-  tbPrintNapNap = ToolButton(tbNap, "tbPrintNapNap", dm_->aPrint2, 143);
-  Separator(tbNap);
-  tbPrintNapCar = ToolButton(tbNap, "tbPrintNapCar", dm_->aPrint3, 143);
-  static_cast<QHBoxLayout*>(tbNap->layout())->addStretch();
-  pnlMain = new QWidget(tsNaplo);
-  pnlMain->setObjectName("pnlMain");
-  auto* main = new QHBoxLayout(pnlMain);
-  main->setContentsMargins(0, 0, 0, 0);
-  gbNaplo = new QGroupBox(vcl::ToQt("Naplók"), pnlMain);
-  gbNaplo->setObjectName("gbNaplo");
-  auto* logBox = new QVBoxLayout(gbNaplo);
-  lblIglap = MainCaption(gbNaplo, "Naplószám:", "lblIglap");
-  meNaploszam = NumberField(gbNaplo, "meNaploszam", "l9999999999999;0;_", 14);
-  lvNaplok = ListView(gbNaplo, "lvNaplok", {{"Naplószám", 280, 150}});
-  logBox->addWidget(lblIglap);
-  logBox->addWidget(meNaploszam);
-  logBox->addWidget(lvNaplok);
-  gbIglap = new QGroupBox(vcl::ToQt("Igazolólapok"), pnlMain);
-  gbIglap->setObjectName("gbIglap");
-  auto* sheetBox = new QVBoxLayout(gbIglap);
-  lblIglapszam = MainCaption(gbIglap, "Igazolólap szám:", "lblIglapszam");
-  meIglapszam = NumberField(gbIglap, "meIglapszam", "l999999999;0;_", 10);
-  lvIglapok = ListView(gbIglap, "lvIglapok", {{"Igazolólap szám", 130, 100}, {"Státusz", 150, 130}});
-  sheetBox->addWidget(lblIglapszam);
-  sheetBox->addWidget(meIglapszam);
-  sheetBox->addWidget(lvIglapok);
-  main->addWidget(gbNaplo);
-  main->addWidget(gbIglap, 1);
-  page1->addWidget(pnlMain, 1);
+  auto* page1 = Page(PageControl1, tsNaplo, "tsNaplo", "&Napló/Igazolólap keresése");
+  tbNap = ButtonBar(tsNaplo, page1, "tbNap", 143,
+                    {{tbCancelNap, "tbCancelNap", dm_->aMegsem},
+                     {tbPrintNapNap, "tbPrintNapNap", dm_->aPrint2},
+                     {tbPrintNapCar, "tbPrintNapCar", dm_->aPrint3}});
+  pnlMain = SearchPanel(tsNaplo, page1, "pnlMain",
+                        {gbNaplo, "gbNaplo", "Naplók", lblIglap, "Naplószám:", "lblIglap", meNaploszam,
+                         "meNaploszam", "l9999999999999;0;_", 14, lvNaplok, "lvNaplok", {{"Naplószám", 280, 150}}},
+                        {gbIglap, "gbIglap", "Igazolólapok", lblIglapszam, "Igazolólap szám:", "lblIglapszam",
+                         meIglapszam, "meIglapszam", "l999999999;0;_", 10, lvIglapok, "lvIglapok",
+                         {{"Igazolólap szám", 130, 100}, {"Státusz", 150, 130}}});
 
   // Page 2: a log or a voucher.
-  tsBizNaplo = new QWidget;
-  tsBizNaplo->setObjectName("tsBizNaplo");
-  PageControl1->addTab(tsBizNaplo, vcl::ToQt("Napló / &Bizonylat keresése"));
-  auto* page2 = new QVBoxLayout(tsBizNaplo);
-  tbBiz = ToolBar(tsBizNaplo, "tbBiz");
-  page2->addWidget(tbBiz);
-  tbCancelBiz = ToolButton(tbBiz, "tbCancelBiz", dm_->aMegsem, 126);
-  Separator(tbBiz);
-  tbPrintTanBiz = ToolButton(tbBiz, "tbPrintTanBiz", dm_->aPrintBiz, 126);
-  static_cast<QHBoxLayout*>(tbBiz->layout())->addStretch();
-  pnlBizMain = new QWidget(tsBizNaplo);
-  pnlBizMain->setObjectName("pnlBizMain");
-  auto* bizMain = new QHBoxLayout(pnlBizMain);
-  bizMain->setContentsMargins(0, 0, 0, 0);
-  gbBizNaplo = new QGroupBox(vcl::ToQt("Naplók"), pnlBizMain);
-  gbBizNaplo->setObjectName("gbBizNaplo");
-  auto* bizLogBox = new QVBoxLayout(gbBizNaplo);
-  lblBizNaplo = MainCaption(gbBizNaplo, "Naplószám:", "lblBizNaplo");
-  meBizNaploszam = NumberField(gbBizNaplo, "meBizNaploszam", "l9999999999999;0;_", 14);
-  lvBizNaplo = ListView(gbBizNaplo, "lvBizNaplo", {{"Naplószám", 150, 150}});
-  bizLogBox->addWidget(lblBizNaplo);
-  bizLogBox->addWidget(meBizNaploszam);
-  bizLogBox->addWidget(lvBizNaplo);
-  gbBizBizszam = new QGroupBox(vcl::ToQt("Bizonylatok"), pnlBizMain);
-  gbBizBizszam->setObjectName("gbBizBizszam");
-  auto* voucherBox = new QVBoxLayout(gbBizBizszam);
-  lblBizszam = MainCaption(gbBizBizszam, "Bizonylat szám:", "lblBizszam");
-  meBizszam = NumberField(gbBizBizszam, "meBizszam", nullptr, 0);
-  lvBizSzam = ListView(gbBizBizszam, "lvBizSzam",
-                       {{"Bizonylat szám", 110, 110},
-                        {"Hiv. bizonylatszám", 110, 110},
-                        {"Dátum", 120, 0},
-                        {"Igazolólap szám", 100, 0}});
-  voucherBox->addWidget(lblBizszam);
-  voucherBox->addWidget(meBizszam);
-  voucherBox->addWidget(lvBizSzam);
-  bizMain->addWidget(gbBizNaplo);
-  bizMain->addWidget(gbBizBizszam, 1);
-  page2->addWidget(pnlBizMain, 1);
+  auto* page2 = Page(PageControl1, tsBizNaplo, "tsBizNaplo", "Napló / &Bizonylat keresése");
+  tbBiz = ButtonBar(tsBizNaplo, page2, "tbBiz", 126,
+                    {{tbCancelBiz, "tbCancelBiz", dm_->aMegsem}, {tbPrintTanBiz, "tbPrintTanBiz", dm_->aPrintBiz}});
+  pnlBizMain = SearchPanel(tsBizNaplo, page2, "pnlBizMain",
+                           {gbBizNaplo, "gbBizNaplo", "Naplók", lblBizNaplo, "Naplószám:", "lblBizNaplo",
+                            meBizNaploszam, "meBizNaploszam", "l9999999999999;0;_", 14, lvBizNaplo, "lvBizNaplo",
+                            {{"Naplószám", 150, 150}}},
+                           {gbBizBizszam, "gbBizBizszam", "Bizonylatok", lblBizszam, "Bizonylat szám:",
+                            "lblBizszam", meBizszam, "meBizszam", nullptr, 0, lvBizSzam, "lvBizSzam",
+                            {{"Bizonylat szám", 110, 110},
+                             {"Hiv. bizonylatszám", 110, 110},
+                             {"Dátum", 120, 0},
+                             {"Igazolólap szám", 100, 0}}});
   PageControl1->setCurrentIndex(0);
   PageControl1->setTabVisible(2, dm_ != nullptr && dm_->HasReceiptPrint());
 

@@ -27,55 +27,21 @@ std::string PoText(RdmTable& table, const char* field) { return static_cast<std:
 
 }  // namespace
 
-TdmIdoszakosPO::TdmIdoszakosPO(QObject* owner) : QObject(owner) {
-  setObjectName("dmIdoszakosPO");
+TdmIdoszakosPO::TdmIdoszakosPO(QObject* owner) : PeriodSummaryModule(owner, "dmIdoszakosPO") {
   if (dmIdoszakosPO == nullptr) dmIdoszakosPO = this;
-  const summaries::SummaryActions actions =
-      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "Partner keresése");
-  ActionList1 = actions.list;
-  aCancel = actions.cancel;
-  aStart = actions.start;
-  aSearchPartner = actions.searchPartner;
+  aSearchPartner = MakeActions([this] { aStartExecute(); }, "Partner keresése");
 }
 
 TdmIdoszakosPO::~TdmIdoszakosPO() {
   if (dmIdoszakosPO == this) dmIdoszakosPO = nullptr;
 }
 
-void TdmIdoszakosPO::SetPickers(QDateEdit* first, QDateEdit* last) {
-  first_ = first;
-  last_ = last;
-}
-
-int TdmIdoszakosPO::Init(bool first) {
-  if (!first) return 0;
-  const QDate today = summaries::WorkstationToday();
-  if (first_) first_->setDate(today);
-  if (last_) last_->setDate(today);
-  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
-  return 0;
-}
-
 void TdmIdoszakosPO::aStartExecute() {
-  summaries::SummaryRun run(Busy);
-  if (!run.Entered()) return;
-  run.ShowWait();
-  summaries::SummaryRowMap rows;
-  int64_t total = 0;
-  const QDate first = summaries::PickerDay(first_);
-  const QDate last = summaries::PickerDay(last_);
-  if (CollectInvoiceItems(first, last, rows, total) != 0) return;
-  if (CollectDefectiveStock(first, last, rows) != 0) return;
-  if (rows.empty()) {
-    summaries::ShowNoData(kTitle);
-    return;
-  }
-  Header.Load(Title);
-  Header.SetValue("TITLE", kTitle);
-  Header.SetValue("INCLUDED", Included);
-  Header.SetValue("ERTEK_SUM", summaries::IntText(total));
-  run.HideWait();
-  run.MakeReport<TqrIdoszakosPO>().ShowSummary(Header, rows);
+  RunPeriod<TqrIdoszakosPO>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
+                                           int64_t& total) {
+    if (CollectInvoiceItems(first, last, rows, total) != 0) return 1;
+    return CollectDefectiveStock(first, last, rows);
+  });
 }
 
 int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,

@@ -7,21 +7,15 @@
 #include <string>
 
 #include <QDate>
-#include <QObject>
-#include <QPointer>
 
-#include "Printheader.h"
-#include "QelCliStl/DbDescMap.h"
+#include "SummaryModule.h"
 #include "SummaryRows.h"
-
-class QDateEdit;
 
 namespace vcl {
 class TAction;
-class TActionList;
 }  // namespace vcl
 
-class TdmIdoszakosPO : public QObject {
+class TdmIdoszakosPO : public summaries::PeriodSummaryModule {
   Q_OBJECT
 public:
   static constexpr const char* kTitle = "Összevont összesítő";
@@ -29,11 +23,6 @@ public:
   explicit TdmIdoszakosPO(QObject* owner = nullptr);
   ~TdmIdoszakosPO() override;
 
-  // The frame's two date pickers (first and last day of the period).
-  void SetPickers(QDateEdit* first, QDateEdit* last);
-  // true once at start-up: pickers to the workstation's date, the log and stock databases bound
-  // over the shared connection, aCancel hidden; false does nothing.
-  int Init(bool first);
   void aStartExecute();
   void aStartUpdate() {}
   void aCancelExecute() {}
@@ -51,22 +40,7 @@ public:
   void AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,
                         summaries::SummaryRowMap& rows);
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aCancel;
-  vcl::TAction* aStart;
   vcl::TAction* aSearchPartner;
-
-  TPrintHeader Header;
-  bool Busy = false;
-  std::string Included;
-  std::string Title;
-  DbDescMap DbMap;
-  DbDescription NaploDesc;
-  DbDescription RaktDesc;
-
-private:
-  QPointer<QDateEdit> first_;
-  QPointer<QDateEdit> last_;
 };
 
 extern TdmIdoszakosPO* dmIdoszakosPO;

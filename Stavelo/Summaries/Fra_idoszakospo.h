@@ -2,29 +2,15 @@
 // and last day of the period. Made hidden inside the main window.
 #pragma once
 
-#include <QWidget>
+#include "SummaryPageFrame.h"
 
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QToolButton;
 class TdmIdoszakosPO;
 
-class TfraIdoszakosPO : public QWidget {
+class TfraIdoszakosPO : public summaries::PeriodPageFrame {
   Q_OBJECT
 public:
   TfraIdoszakosPO(QWidget* owner, TdmIdoszakosPO* module);
   ~TfraIdoszakosPO() override;
-
-  QWidget* ToolBar1;
-  QToolButton* ToolButton2;
-  QWidget* tbSep;
-  QToolButton* ToolButton1;
-  QGroupBox* GroupBox1;
-  QLabel* Label1;
-  QDateEdit* DateTimePicker1;
-  QLabel* Label2;
-  QDateEdit* DateTimePicker2;
 };
 
 extern TfraIdoszakosPO* fraIdoszakosPO;

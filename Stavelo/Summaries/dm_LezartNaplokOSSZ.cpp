@@ -38,55 +38,22 @@ std::vector<std::string> ClosedColumn(RdmTable& table, const char* key, const st
 
 }  // namespace
 
-TdmLezartNaplokOSSZ::TdmLezartNaplokOSSZ(QObject* owner) : QObject(owner) {
-  setObjectName("dmLezartNaplokOSSZ");
+TdmLezartNaplokOSSZ::TdmLezartNaplokOSSZ(QObject* owner) : PeriodSummaryModule(owner, "dmLezartNaplokOSSZ") {
   if (dmLezartNaplokOSSZ == nullptr) dmLezartNaplokOSSZ = this;
-  const summaries::SummaryActions actions = summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
   // This page searches no partner.
-  delete actions.searchPartner;
-  ActionList1 = actions.list;
-  aCancel = actions.cancel;
-  aStart = actions.start;
+  delete MakeActions([this] { aStartExecute(); }, "");
 }
 
 TdmLezartNaplokOSSZ::~TdmLezartNaplokOSSZ() {
   if (dmLezartNaplokOSSZ == this) dmLezartNaplokOSSZ = nullptr;
 }
 
-void TdmLezartNaplokOSSZ::SetPickers(QDateEdit* first, QDateEdit* last) {
-  first_ = first;
-  last_ = last;
-}
-
-int TdmLezartNaplokOSSZ::Init(bool first) {
-  if (!first) return 0;
-  const QDate today = summaries::WorkstationToday();
-  if (first_) first_->setDate(today);
-  if (last_) last_->setDate(today);
-  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
-  return 0;
-}
-
 void TdmLezartNaplokOSSZ::aStartExecute() {
-  summaries::SummaryRun run(Busy);
-  if (!run.Entered()) return;
-  run.ShowWait();
-  summaries::SummaryRowMap rows;
-  int64_t total = 0;
-  const QDate first = summaries::PickerDay(first_);
-  const QDate last = summaries::PickerDay(last_);
-  if (CollectUsedItems(first, last, rows, total) != 0) return;
-  if (CollectFaultyStock(first, last, rows) != 0) return;
-  if (rows.empty()) {
-    summaries::ShowNoData(kTitle);
-    return;
-  }
-  Header.Load(Title);
-  Header.SetValue("TITLE", kTitle);
-  Header.SetValue("INCLUDED", Included);
-  Header.SetValue("ERTEK_SUM", summaries::IntText(total));
-  run.HideWait();
-  run.MakeReport<TqrLezartNaplokOSSZ>().ShowSummary(Header, rows);
+  RunPeriod<TqrLezartNaplokOSSZ>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
+                                                int64_t& total) {
+    if (CollectUsedItems(first, last, rows, total) != 0) return 1;
+    return CollectFaultyStock(first, last, rows);
+  });
 }
 
 std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& events, const summaries::Period& period,

@@ -8,26 +8,13 @@
 #include <string>
 
 #include <QDate>
-#include <QObject>
-#include <QPointer>
 
-#include "Printheader.h"
-#include "QelCliStl/DbDescMap.h"
+#include "SummaryModule.h"
 #include "SummaryRows.h"
 
-class QDateEdit;
 class RdmTable;
 
-namespace summaries {
-struct Period;
-}
-
-namespace vcl {
-class TAction;
-class TActionList;
-}  // namespace vcl
-
-class TdmLezartNaplokOSSZ : public QObject {
+class TdmLezartNaplokOSSZ : public summaries::PeriodSummaryModule {
   Q_OBJECT
 public:
   static constexpr const char* kTitle = "Lezárt naplók összesítő";
@@ -35,11 +22,6 @@ public:
   explicit TdmLezartNaplokOSSZ(QObject* owner = nullptr);
   ~TdmLezartNaplokOSSZ() override;
 
-  // The frame's two date pickers (first and last day of the period).
-  void SetPickers(QDateEdit* first, QDateEdit* last);
-  // true once at start-up: pickers to the workstation's date, the log and stock databases bound
-  // over the shared connection, aCancel hidden; false does nothing.
-  int Init(bool first);
   void aStartExecute();
   void aStartUpdate() {}
   void aCancelExecute() {}
@@ -56,24 +38,9 @@ public:
   void AddFaultyStockRow(const std::string& name, const std::string& store, int64_t quantity,
                          summaries::SummaryRowMap& rows);
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aCancel;
-  vcl::TAction* aStart;
-
-  TPrintHeader Header;
-  bool Busy = false;
-  std::string Included;
-  std::string Title;
-  DbDescMap DbMap;
-  DbDescription NaploDesc;
-  DbDescription RaktDesc;
-
 private:
   // NAP_ID -> the local time text of the log's settlement event read last in the period.
   std::map<std::string, std::string> SettledLogs(RdmTable& events, const summaries::Period& period, size_t& pumped);
-
-  QPointer<QDateEdit> first_;
-  QPointer<QDateEdit> last_;
 };
 
 extern TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ;

@@ -46,16 +46,11 @@ bool ReplacementLog(const std::string& n) { return !n.empty() && n[0] == 'P'; }
 
 }  // namespace
 
-TdmNapiOSSZ::TdmNapiOSSZ(QObject* owner) : QObject(owner) {
-  setObjectName("dmNapiOSSZ");
+TdmNapiOSSZ::TdmNapiOSSZ(QObject* owner) : SummaryModule(owner, "dmNapiOSSZ") {
   if (dmNapiOSSZ == nullptr) dmNapiOSSZ = this;
-  const summaries::SummaryActions actions = summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
   // This page searches no partner; its start prints.
-  delete actions.searchPartner;
-  ActionList1 = actions.list;
-  aCancel = actions.cancel;
+  delete MakeActions([this] { aStartExecute(); }, "");
   aSep = new vcl::TAction(ActionList1, "aSep");
-  aStart = actions.start;
   aStart->SetCaption("Nyomtatás");
   aStart->SetHint("");
   aStart->SetImageIndex(10);
@@ -78,7 +73,7 @@ void TdmNapiOSSZ::SetControls(QelCustomMaskEdit* number, vcl::TListView* logs) {
 
 int TdmNapiOSSZ::Init(bool first) {
   if (!first) return 0;
-  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
+  OpenDatabases();
   return 0;
 }
 

@@ -6,24 +6,21 @@
 #include <string>
 #include <vector>
 
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include "DbSchema/NOXKNAPLO.h"
-#include "Printheader.h"
-#include "QelCliStl/DbDescMap.h"
+#include "SummaryModule.h"
 #include "SummaryRows.h"
 
 class QelCustomMaskEdit;
 
 namespace vcl {
 class TAction;
-class TActionList;
 class TListView;
 }  // namespace vcl
 
-class TdmNapiOSSZ : public QObject {
+class TdmNapiOSSZ : public summaries::SummaryModule {
   Q_OBJECT
 public:
   static constexpr const char* kTitle = "Napló összesítő";
@@ -56,18 +53,9 @@ public:
   // The group caption of a log number's first letter.
   static std::string Caption(const std::string& n);
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aCancel;
   vcl::TAction* aSep;
-  vcl::TAction* aStart;
   QTimer Timer1;
 
-  TPrintHeader Header;
-  bool Busy = false;
-  std::string Title;
-  DbDescMap DbMap;
-  DbDescription NaploDesc;
-  DbDescription RaktDesc;
   // The logs the last search listed, in the list's order.
   std::vector<Naplo> Logs;
 

@@ -26,15 +26,9 @@ std::string NapiText(RdmTable& table, const char* field) { return static_cast<st
 
 }  // namespace
 
-TdmNapiPO::TdmNapiPO(QObject* owner) : QObject(owner) {
-  setObjectName("dmNapiPO");
+TdmNapiPO::TdmNapiPO(QObject* owner) : SummaryModule(owner, "dmNapiPO") {
   if (dmNapiPO == nullptr) dmNapiPO = this;
-  const summaries::SummaryActions actions =
-      summaries::MakeSummaryActions(this, [this] { aStartExecute(); }, "");
-  ActionList1 = actions.list;
-  aCancel = actions.cancel;
-  aStart = actions.start;
-  aSearchPartner = actions.searchPartner;
+  aSearchPartner = MakeActions([this] { aStartExecute(); }, "");
 }
 
 TdmNapiPO::~TdmNapiPO() {
@@ -46,7 +40,7 @@ void TdmNapiPO::SetPicker(QDateEdit* day) { day_ = day; }
 int TdmNapiPO::Init(bool first) {
   if (!first) return 0;
   if (day_) day_->setDate(summaries::WorkstationToday());
-  summaries::OpenSummaryDatabases(DbMap, NaploDesc, RaktDesc, aCancel);
+  OpenDatabases();
   return 0;
 }
 

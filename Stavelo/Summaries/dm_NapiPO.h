@@ -6,22 +6,15 @@
 #include <cstdint>
 #include <string>
 
-#include <QObject>
 #include <QPointer>
 
-#include "Printheader.h"
-#include "QelCliStl/DbDescMap.h"
+#include "SummaryModule.h"
 #include "SummaryRows.h"
 
 class QDateEdit;
 class RdmTable;
 
-namespace vcl {
-class TAction;
-class TActionList;
-}  // namespace vcl
-
-class TdmNapiPO : public QObject {
+class TdmNapiPO : public summaries::SummaryModule {
   Q_OBJECT
 public:
   static constexpr const char* kTitle = "Tételes összesítő";
@@ -49,17 +42,7 @@ public:
   // One row per stock link of the head's items; OrderIndex keys the article and the row key.
   int LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summaries::SummaryOrder& orderIndex);
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* aCancel;
-  vcl::TAction* aStart;
   vcl::TAction* aSearchPartner;
-
-  TPrintHeader Header;
-  bool Busy = false;
-  std::string Title;
-  DbDescMap DbMap;
-  DbDescription NaploDesc;
-  DbDescription RaktDesc;
 
 private:
   QPointer<QDateEdit> day_;

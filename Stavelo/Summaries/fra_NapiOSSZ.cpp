@@ -7,7 +7,6 @@
 #include <QLabel>
 
 #include "SummaryFrame.h"
-#include "Vcl/Help.h"
 #include "Vcl/ListView.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"
@@ -15,17 +14,10 @@
 
 TfraNapiOSSZ* fraNapiOSSZ = nullptr;
 
-TfraNapiOSSZ::TfraNapiOSSZ(QWidget* owner, TdmNapiOSSZ* module) : QWidget(owner) {
-  setObjectName("fraNapiOSSZ");
+TfraNapiOSSZ::TfraNapiOSSZ(QWidget* owner, TdmNapiOSSZ* module)
+    : SummaryPageFrame(owner, "fraNapiOSSZ", 3200, module->aCancel, module->aStart, "Naplók") {
   if (fraNapiOSSZ == nullptr) fraNapiOSSZ = this;
-  vcl::SetHelpContext(this, 3200);
-  const summaries::SummaryPageParts parts = summaries::AddSummaryPage(this, module->aCancel, module->aStart, "Naplók");
-  ToolBar1 = parts.ToolBar1;
-  ToolButton2 = parts.ToolButton2;
-  tbSep = parts.tbSep;
   tbSep->hide();
-  ToolButton1 = parts.ToolButton1;
-  GroupBox1 = parts.GroupBox1;
 
   Label1 = new QLabel(vcl::ToQt("Naplószám:"), GroupBox1);
   Label1->setObjectName("Label1");
@@ -35,8 +27,8 @@ TfraNapiOSSZ::TfraNapiOSSZ(QWidget* owner, TdmNapiOSSZ* module) : QWidget(owner)
   meNaploszam->SetMaxLength(14);
   meNaploszam->QelErrorText = "A megadott adat nem megfelelő!";
   meNaploszam->setMinimumWidth(150);
-  parts.parameters->addWidget(Label1, 0, 0);
-  parts.parameters->addWidget(meNaploszam, 0, 1);
+  parts_.parameters->addWidget(Label1, 0, 0);
+  parts_.parameters->addWidget(meNaploszam, 0, 1);
 
   lvNaplok = new vcl::TListView(this, "lvNaplok");
   lvNaplok->AddColumn("Naplószám", 150);

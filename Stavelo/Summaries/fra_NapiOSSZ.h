@@ -2,11 +2,9 @@
 // the list of the logs whose number begins with it. Made hidden inside the main window.
 #pragma once
 
-#include <QWidget>
+#include "SummaryPageFrame.h"
 
-class QGroupBox;
 class QLabel;
-class QToolButton;
 class QelCustomMaskEdit;
 class TdmNapiOSSZ;
 
@@ -14,17 +12,12 @@ namespace vcl {
 class TListView;
 }
 
-class TfraNapiOSSZ : public QWidget {
+class TfraNapiOSSZ : public summaries::SummaryPageFrame {
   Q_OBJECT
 public:
   TfraNapiOSSZ(QWidget* owner, TdmNapiOSSZ* module);
   ~TfraNapiOSSZ() override;
 
-  QWidget* ToolBar1;
-  QToolButton* ToolButton2;
-  QWidget* tbSep;
-  QToolButton* ToolButton1;
-  QGroupBox* GroupBox1;
   QLabel* Label1;
   QelCustomMaskEdit* meNaploszam;
   vcl::TListView* lvNaplok;

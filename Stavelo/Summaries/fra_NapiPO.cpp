@@ -4,23 +4,14 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "SummaryFrame.h"
-#include "Vcl/Help.h"
 #include "dm_NapiPO.h"
 
 TfraNapiPO* fraNapiPO = nullptr;
 
-TfraNapiPO::TfraNapiPO(QWidget* owner, TdmNapiPO* module) : QWidget(owner) {
-  setObjectName("fraNapiPO");
+TfraNapiPO::TfraNapiPO(QWidget* owner, TdmNapiPO* module)
+    : SummaryPageFrame(owner, "fraNapiPO", 3100, module->aCancel, module->aStart) {
   if (fraNapiPO == nullptr) fraNapiPO = this;
-  vcl::SetHelpContext(this, 3100);
-  const summaries::SummaryPageParts parts = summaries::AddSummaryPage(this, module->aCancel, module->aStart);
-  ToolBar1 = parts.ToolBar1;
-  ToolButton2 = parts.ToolButton2;
-  tbSep = parts.tbSep;
-  ToolButton1 = parts.ToolButton1;
-  GroupBox1 = parts.GroupBox1;
-  DateTimePicker1 = summaries::AddDateRow(parts, "Label1", "Tárgynap", "DateTimePicker1");
+  DateTimePicker1 = summaries::AddDateRow(parts_, "Label1", "Tárgynap", "DateTimePicker1");
   Label1 = GroupBox1->findChild<QLabel*>("Label1");
 
   module->SetPicker(DateTimePicker1);

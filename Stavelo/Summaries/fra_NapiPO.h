@@ -2,25 +2,16 @@
 // Made hidden inside the main window.
 #pragma once
 
-#include <QWidget>
+#include "SummaryPageFrame.h"
 
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QToolButton;
 class TdmNapiPO;
 
-class TfraNapiPO : public QWidget {
+class TfraNapiPO : public summaries::SummaryPageFrame {
   Q_OBJECT
 public:
   TfraNapiPO(QWidget* owner, TdmNapiPO* module);
   ~TfraNapiPO() override;
 
-  QWidget* ToolBar1;
-  QToolButton* ToolButton2;
-  QWidget* tbSep;
-  QToolButton* ToolButton1;
-  QGroupBox* GroupBox1;
   QLabel* Label1;
   QDateEdit* DateTimePicker1;
 };

@@ -54,27 +54,8 @@ const LogField kLogFields[] = {
 
 }  // namespace
 
-TqrNapiOSSZ::TqrNapiOSSZ(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNapiOSSZ")) {
-  setObjectName("qrNapiOSSZ");
-  report::Report& rep = *report_;
-  QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Napló összesítő", &cds, Labels, 4.2, true);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  const summaries::SectionBands normal = summaries::AddSection(rep, G1, D, NormalLayout(), &cds, "");
-  const summaries::SectionBands replacement =
-      summaries::AddSection(rep, normal.heading, normal.row, ReplacementLayout(), &cds, "");
-  GCS1 = normal.heading;
-  DCS1 = normal.row;
-  GCS2 = replacement.heading;
-  DCS2 = replacement.row;
-  // A caption band never stays alone at the foot of a page.
-  GCS1->SetLinkBand(DCS1);
-  GCS2->SetLinkBand(DCS2);
+TqrNapiOSSZ::TqrNapiOSSZ(QObject* owner)
+    : TwoLayoutReport(owner, {"qrNapiOSSZ", "Napló összesítő", 4.2, true, NormalLayout(), ReplacementLayout(), ""}) {
   CSOP1 = static_cast<report::Label*>(GCS1->FindElement("CSOP1"));
   CSOP2 = static_cast<report::Label*>(GCS2->FindElement("CSOP2"));
 }
@@ -90,38 +71,23 @@ void TqrNapiOSSZ::Fill(const TPrintHeader& header, const summaries::SummaryRowMa
   cds.ClearFields();
   for (const LogField& f : kLogFields) cds.AddField(f.field, report::FieldType::String, f.size);
   cds.CreateDataSet();
-  const summaries::SummaryRow none;
-  for (const auto& [key, rowKey] : order) {
-    const auto found = rows.find(rowKey);
-    const summaries::SummaryRow& row = found != rows.end() ? found->second : none;
-    cds.Append();
+  summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
     for (const LogField& f : kLogFields) cds.SetValue(f.field, row.Cell(f.column));
-    cds.Post();
-  }
-  cds.First();
-  D->SetHeight(0);
-  G1->SetExpressionField(&cds, "GROUP");
-  // The design heights, before any group has hidden a band.
-  if (m_GCS1Height == 0) {
-    m_GCS1Height = GCS1->Height();
-    m_DCS1Height = DCS1->Height();
-    m_GCS2Height = GCS2->Height();
-    m_DCS2Height = DCS2->Height();
-  }
+  });
+  EndFill(Layouts());
 }
 
 int TqrNapiOSSZ::ShowSummary(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                              const summaries::SummaryOrder& order) {
   Fill(header, rows, order);
-  TfrmQelPreview preview(nullptr);
-  preview.Preview(QuickRep);
+  Preview();
   return 0;
 }
 
 void TqrNapiOSSZ::G1BeforePrint(report::Band&, bool&) {
-  const bool replacement = cds.Value("GROUP") == kReplacementGroup;
-  GCS1->SetHeight(replacement ? 0 : m_GCS1Height);
-  DCS1->SetHeight(replacement ? 0 : m_DCS1Height);
-  GCS2->SetHeight(replacement ? m_GCS2Height : 0);
-  DCS2->SetHeight(replacement ? m_DCS2Height : 0);
+  Layouts().Show(cds.Value("GROUP") == kReplacementGroup);
+}
+
+summaries::GroupLayouts TqrNapiOSSZ::Layouts() {
+  return {{GCS1, DCS1, GCS2, DCS2}, {&m_GCS1Height, &m_DCS1Height, &m_GCS2Height, &m_DCS2Height}};
 }

@@ -4,19 +4,14 @@
 // numbered; the report prints them in the order map's order.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include <QObject>
-
-#include "Report/RecordTable.h"
-#include "Report/Report.h"
-#include "SummaryPage.h"
+#include "SummaryBands.h"
 #include "SummaryRows.h"
 
 class TPrintHeader;
 
-class TqrNapiOSSZ : public QObject {
+class TqrNapiOSSZ : public summaries::TwoLayoutReport {
   Q_OBJECT
 public:
   // The group text of the replacement layout, compared exactly.
@@ -32,20 +27,8 @@ public:
   // bands' design heights.
   void Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows, const summaries::SummaryOrder& order);
 
-  void G1BeforePrint(report::Band& sender, bool& printBand);
+  void G1BeforePrint(report::Band& sender, bool& printBand) override;
 
-  report::RecordTable cds{"cds"};
-  report::Report* QuickRep = nullptr;
-  report::Band* QRBand1 = nullptr;
-  report::GroupBand* G1 = nullptr;
-  report::Band* GCS1 = nullptr;
-  report::Band* GCS2 = nullptr;
-  report::Band* D = nullptr;
-  report::Band* DCS1 = nullptr;
-  report::Band* DCS2 = nullptr;
-  report::Band* F1 = nullptr;
-  report::Band* QRBand2 = nullptr;
-  summaries::PageHeaderLabels Labels;
   report::Label* CSOP1 = nullptr;
   report::Label* CSOP2 = nullptr;
 
@@ -55,5 +38,5 @@ public:
   double m_DCS2Height = 0;
 
 private:
-  std::unique_ptr<report::Report> report_;
+  summaries::GroupLayouts Layouts();
 };

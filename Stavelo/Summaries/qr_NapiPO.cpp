@@ -47,25 +47,9 @@ bool FourColumnGroup(const std::string& group) { return group == "Zöld plakett"
 
 }  // namespace
 
-TqrNapiPO::TqrNapiPO(QObject* owner) : QObject(owner), report_(std::make_unique<report::Report>("qrNapiPO")) {
-  setObjectName("qrNapiPO");
-  report::Report& rep = *report_;
-  QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, "Tételes összesítő", &cds, Labels, 9.0);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
-  const summaries::SectionBands six = summaries::AddSection(rep, G1, D, SixColumns(), &cds, "GROUP");
-  const summaries::SectionBands four = summaries::AddSection(rep, six.heading, six.row, FourColumns(), &cds, "GROUP");
-  GCS1 = six.heading;
-  DCS1 = six.row;
-  GCS2 = four.heading;
-  DCS2 = four.row;
-  GCS1->SetLinkBand(DCS1);
-  GCS2->SetLinkBand(DCS2);
+TqrNapiPO::TqrNapiPO(QObject* owner)
+    : TwoLayoutReport(owner, {"qrNapiPO", "Tételes összesítő", 9.0, false, SixColumns(), FourColumns(), "GROUP"}) {
+  report::Report& rep = Rep();
   DCS1->AfterPrint = [this](report::Band& band, bool printed) { DCS1AfterPrint(band, printed); };
 
   F1->AddLabel(143.9, 2.2, "Összesen:", "QRLabel30");
@@ -102,11 +86,7 @@ void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowM
   cds.CreateDataSet();
   GroupSum = 0;
   ReportSum = 0;
-  for (const auto& [key, rowKey] : order) {
-    const auto found = rows.find(rowKey);
-    const summaries::SummaryRow empty;
-    const summaries::SummaryRow& row = found != rows.end() ? found->second : empty;
-    cds.Append();
+  summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
     cds.SetValue("Sorsz", row.Cell("Sorszám"));
     cds.SetValue("Bizony", row.Cell("Bizonylatszám"));
     cds.SetValue("Sztorno", row.Cell("Sztornózott bizonylat száma"));
@@ -115,34 +95,25 @@ void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowM
     const std::string value = row.Cell("Érték(Ft)");
     cds.SetValue("Ertek", value.empty() ? std::string() : summaries::IntText(summaries::IntValue(value)));
     cds.SetValue("GROUP", row.Cell("GROUP"));
-    cds.Post();
-  }
-  cds.First();
-  D->SetHeight(0);
-  G1->SetExpressionField(&cds, "GROUP");
-  if (gcs1Height_ == 0) {
-    gcs1Height_ = GCS1->Height();
-    dcs1Height_ = DCS1->Height();
-    gcs2Height_ = GCS2->Height();
-    dcs2Height_ = DCS2->Height();
-  }
+  });
+  EndFill(Layouts());
 }
 
 int TqrNapiPO::Fill(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                     const summaries::SummaryOrder& order) {
   Prepare(header, rows, order);
-  TfrmQelPreview preview(nullptr);
-  preview.Preview(QuickRep);
+  Preview();
   return 0;
 }
 
 void TqrNapiPO::G1BeforePrint(report::Band&, bool&) {
   const bool four = FourColumnGroup(cds.Value("GROUP"));
-  GCS1->SetHeight(four ? 0 : gcs1Height_);
-  DCS1->SetHeight(four ? 0 : dcs1Height_);
-  GCS2->SetHeight(four ? gcs2Height_ : 0);
-  DCS2->SetHeight(four ? dcs2Height_ : 0);
+  Layouts().Show(four);
   F1->SetLinkBand(four ? DCS2 : DCS1);
+}
+
+summaries::GroupLayouts TqrNapiPO::Layouts() {
+  return {{GCS1, DCS1, GCS2, DCS2}, {&gcs1Height_, &dcs1Height_, &gcs2Height_, &dcs2Height_}};
 }
 
 void TqrNapiPO::DCS1AfterPrint(report::Band&, bool) { GroupSum += summaries::IntValue(cds.Value("Ertek")); }

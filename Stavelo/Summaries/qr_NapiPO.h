@@ -4,19 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include <QObject>
-
-#include "Report/RecordTable.h"
-#include "Report/Report.h"
-#include "SummaryPage.h"
+#include "SummaryBands.h"
 #include "SummaryRows.h"
 
 class TPrintHeader;
 
-class TqrNapiPO : public QObject {
+class TqrNapiPO : public summaries::TwoLayoutReport {
   Q_OBJECT
 public:
   explicit TqrNapiPO(QObject* owner = nullptr);
@@ -28,25 +23,13 @@ public:
   void Prepare(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                const summaries::SummaryOrder& order);
 
-  void G1BeforePrint(report::Band& sender, bool& printBand);
+  void G1BeforePrint(report::Band& sender, bool& printBand) override;
   void DCS1AfterPrint(report::Band& sender, bool printed);
   void F1BeforePrint(report::Band& sender, bool& printBand);
   void F1AfterPrint(report::Band& sender, bool printed);
   void QRBand3BeforePrint(report::Band& sender, bool& printBand);
 
-  report::RecordTable cds{"cds"};
-  report::Report* QuickRep = nullptr;
-  report::Band* QRBand1 = nullptr;
-  report::GroupBand* G1 = nullptr;
-  report::Band* GCS1 = nullptr;
-  report::Band* GCS2 = nullptr;
-  report::Band* D = nullptr;
-  report::Band* DCS1 = nullptr;
-  report::Band* DCS2 = nullptr;
-  report::Band* F1 = nullptr;
   report::Band* QRBand3 = nullptr;
-  report::Band* QRBand2 = nullptr;
-  summaries::PageHeaderLabels Labels;
   report::Label* qrlGSum = nullptr;
   report::Label* qrlSumSum = nullptr;
 
@@ -54,7 +37,8 @@ public:
   int64_t ReportSum = 0;
 
 private:
-  std::unique_ptr<report::Report> report_;
+  summaries::GroupLayouts Layouts();
+
   double gcs1Height_ = 0;
   double dcs1Height_ = 0;
   double gcs2Height_ = 0;

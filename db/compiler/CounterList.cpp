@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <map>
-#include <sstream>
 
 namespace ddl {
 
@@ -65,23 +64,14 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
   // First line of each name, and of each (database, store, name) row.
   std::map<std::string, size_t> byName;
   std::map<std::string, int> byRow;
-  std::istringstream in(text);
-  std::string raw;
-  int line = 0;
-  while (std::getline(in, raw)) {
-    ++line;
-    const std::vector<std::string> t = LineWords(raw);
-    if (t.empty()) continue;
-    auto fail = [&](const char* rule, const std::string& message) {
-      errors.push_back(Error{fileName, line, rule, message});
-    };
+  ForEachListLine(text, fileName, errors, [&](const std::vector<std::string>& t, int line, const ListFail& fail) {
     Counter c;
     c.line = line;
     const char* end = t.size() == 6 ? t[5].data() + t[5].size() : nullptr;
     if (t.size() != 6 || (t[4] != "next" && t[4] != "last") ||
         std::from_chars(t[5].data(), end, c.start).ptr != end || c.start < 0) {
       fail("syntax", "expected \"NAME DATABASE STORE|- TABLE[,TABLE...] next|last START\"");
-      continue;
+      return;
     }
     c.name = Upper(t[0]);
     c.database = Upper(t[1]);
@@ -102,7 +92,7 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
       c.numbers.push_back(parts.size() == 2 ? NumberedTable{Upper(parts[0]), Upper(parts[1])}
                                             : NumberedTable{c.database, Upper(parts[0])});
     }
-    if (!tablesOk) continue;
+    if (!tablesOk) return;
 
     // One counter row serves every generator that uses the name, so their conventions must agree.
     const auto seen = byName.find(c.name);
@@ -121,7 +111,7 @@ std::vector<Counter> ParseCounterList(const std::string& text, const std::string
       fail("unique-name", "counter " + c.name + " of " + c.database + " is listed twice (first at line " +
                               std::to_string(at->second) + ")");
     counters.push_back(std::move(c));
-  }
+  });
   return counters;
 }
 

@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <set>
-#include <sstream>
 
 namespace ddl {
 
@@ -34,22 +33,13 @@ std::vector<ListedDatabase> ParseDatabaseList(const std::string& text, const std
   std::vector<ListedDatabase> list;
   std::set<std::string> names;
   std::set<int32_t> numbers;
-  std::istringstream in(text);
-  std::string raw;
-  int line = 0;
-  while (std::getline(in, raw)) {
-    ++line;
-    const std::vector<std::string> t = LineWords(raw);
-    if (t.empty()) continue;
-    auto fail = [&](const char* rule, const std::string& message) {
-      errors.push_back(Error{fileName, line, rule, message});
-    };
+  ForEachListLine(text, fileName, errors, [&](const std::vector<std::string>& t, int line, const ListFail& fail) {
     ListedDatabase db;
     db.line = line;
     if (t.size() != 4 || !ListToInt(t[1], db.number) || db.number < 0 || !ParseVersion(t[2], db.version) ||
         (t[3] != "own" && t[3] != "external" && t[3] != "workshop")) {
       fail("syntax", "expected \"NAME NUMBER MAJOR.MINOR.SUB.BUILD own|external|workshop\"");
-      continue;
+      return;
     }
     db.name = t[0];
     db.workshop = t[3] == "workshop";
@@ -62,7 +52,7 @@ std::vector<ListedDatabase> ParseDatabaseList(const std::string& text, const std
     if (!names.insert(db.name).second) fail("unique-name", "database " + db.name + " is listed twice");
     if (!numbers.insert(db.number).second) fail("unique-number", "number " + t[1] + " is listed twice");
     list.push_back(db);
-  }
+  });
   return list;
 }
 

@@ -25,6 +25,21 @@ std::vector<std::string> LineWords(std::string line) {
   return t;
 }
 
+void ForEachListLine(const std::string& text, const std::string& fileName, std::vector<Error>& errors,
+                     const ListRow& row) {
+  std::istringstream in(text);
+  std::string raw;
+  int line = 0;
+  while (std::getline(in, raw)) {
+    ++line;
+    const std::vector<std::string> t = LineWords(raw);
+    if (t.empty()) continue;
+    row(t, line, [&](const char* rule, const std::string& message) {
+      errors.push_back(Error{fileName, line, rule, message});
+    });
+  }
+}
+
 std::string Error::Text() const {
   return file + ":" + std::to_string(line) + ": error [" + rule + "]: " + message;
 }

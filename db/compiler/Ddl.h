@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct Error {
 
   std::string Text() const;
 };
+
+// Reports a fault of the list line being read: `fail(rule, message)`.
+using ListFail = std::function<void(const char* rule, const std::string& message)>;
+using ListRow = std::function<void(const std::vector<std::string>& words, int line, const ListFail& fail)>;
+// Calls `row(words, line, fail)` for each line of a list file that holds words, its faults
+// going to `errors` under `fileName`.
+void ForEachListLine(const std::string& text, const std::string& fileName, std::vector<Error>& errors,
+                     const ListRow& row);
 
 struct Field {
   std::string name;

@@ -1,0 +1,66 @@
+// The summary reports' records in index order and their two group layouts.
+#include "SummaryBands.h"
+
+#include "PrintPreview/Frm_qelpreview.h"
+#include "Report/Band.h"
+#include "Report/RecordTable.h"
+
+namespace summaries {
+
+void AppendInOrder(report::RecordTable& cds, const SummaryRowMap& rows, const SummaryOrder& order,
+                   const std::function<void(const SummaryRow& row)>& fill) {
+  const SummaryRow none;
+  for (const auto& [key, rowKey] : order) {
+    const auto found = rows.find(rowKey);
+    cds.Append();
+    fill(found != rows.end() ? found->second : none);
+    cds.Post();
+  }
+  cds.First();
+}
+
+void GroupLayouts::Keep() const {
+  if (*heights[0] != 0) return;
+  for (int i = 0; i < 4; ++i) *heights[i] = bands[i]->Height();
+}
+
+void GroupLayouts::Show(bool second) const {
+  for (int i = 0; i < 4; ++i) bands[i]->SetHeight((i >= 2) == second ? *heights[i] : 0);
+}
+
+TwoLayoutReport::TwoLayoutReport(QObject* owner, const Form& form)
+    : QObject(owner), report_(std::make_unique<report::Report>(form.name)) {
+  setObjectName(form.name);
+  report::Report& rep = *report_;
+  QuickRep = &rep;
+  const ReportFrame frame = AddReportFrame(rep, form.title, &cds, Labels, form.footerHeight, form.logNumber);
+  QRBand1 = frame.QRBand1;
+  G1 = frame.G1;
+  D = frame.D;
+  F1 = frame.F1;
+  QRBand2 = frame.QRBand2;
+  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
+  const SectionBands first = AddSection(rep, G1, D, form.first, &cds, form.sectionField);
+  const SectionBands second = AddSection(rep, first.heading, first.row, form.second, &cds, form.sectionField);
+  GCS1 = first.heading;
+  DCS1 = first.row;
+  GCS2 = second.heading;
+  DCS2 = second.row;
+  GCS1->SetLinkBand(DCS1);
+  GCS2->SetLinkBand(DCS2);
+}
+
+TwoLayoutReport::~TwoLayoutReport() = default;
+
+void TwoLayoutReport::EndFill(const GroupLayouts& layouts) {
+  D->SetHeight(0);
+  G1->SetExpressionField(&cds, "GROUP");
+  layouts.Keep();
+}
+
+void TwoLayoutReport::Preview() {
+  TfrmQelPreview preview(nullptr);
+  preview.Preview(QuickRep);
+}
+
+}  // namespace summaries

@@ -1,0 +1,84 @@
+// The base of the summaries' data modules over the log and stock databases: the action list of
+// "Mégsem" and the start action, the station's header, the busy flag of a run and the two
+// databases bound over the shared connection; and the period summaries' two date pickers with the
+// run they share. Each summary keeps only its own collectors and report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QDate>
+#include <QObject>
+#include <QPointer>
+
+#include "Printheader.h"
+#include "QelCliStl/DbDescMap.h"
+#include "SummaryKit.h"
+#include "SummaryRows.h"
+
+class QDateEdit;
+
+namespace summaries {
+
+class SummaryModule : public QObject {
+  Q_OBJECT
+public:
+  vcl::TActionList* ActionList1 = nullptr;
+  vcl::TAction* aCancel = nullptr;
+  vcl::TAction* aStart = nullptr;
+
+  TPrintHeader Header;
+  bool Busy = false;
+  std::string Title;
+  DbDescMap DbMap;
+  DbDescription NaploDesc;
+  DbDescription RaktDesc;
+
+protected:
+  SummaryModule(QObject* owner, const char* name);
+  // The action list (MakeSummaryActions) into ActionList1, aCancel and aStart; answers its partner
+  // search action, which the module keeps or drops.
+  vcl::TAction* MakeActions(std::function<void()> start, const std::string& partnerHint);
+  // The start-up's binding of the two databases, aCancel hidden.
+  void OpenDatabases();
+};
+
+// A summary of the whole local days from the first picker's day to the last one's.
+class PeriodSummaryModule : public SummaryModule {
+  Q_OBJECT
+public:
+  // The frame's two date pickers (first and last day of the period).
+  void SetPickers(QDateEdit* first, QDateEdit* last);
+  // true once at start-up: pickers to the workstation's date, the log and stock databases bound
+  // over the shared connection, aCancel hidden; false does nothing.
+  int Init(bool first);
+
+  std::string Included;
+
+protected:
+  using SummaryModule::SummaryModule;
+  // What a run gathers for the pickers' days: rows and their total, `Included` written; 0, or 1
+  // after a shown failure.
+  using Collect = std::function<int(const QDate& first, const QDate& last, SummaryRowMap& rows, int64_t& total)>;
+
+  // The run: one at a time behind the please-wait window, the no-data window when nothing was
+  // gathered, else the header loaded with `title`, the period and the total, and `Report` previewed.
+  template <class Report>
+  void RunPeriod(const char* title, const Collect& collect) {
+    SummaryRun run(Busy);
+    if (!run.Entered()) return;
+    SummaryRowMap rows;
+    if (!Gather(run, title, collect, rows)) return;
+    run.MakeReport<Report>().ShowSummary(Header, rows);
+  }
+
+private:
+  // The run's steps before the preview; false when it ends there.
+  bool Gather(SummaryRun& run, const char* title, const Collect& collect, SummaryRowMap& rows);
+
+  QPointer<QDateEdit> first_;
+  QPointer<QDateEdit> last_;
+};
+
+}  // namespace summaries

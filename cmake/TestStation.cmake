@@ -1,0 +1,36 @@
+# qel_on_test_station(<target>... [INCLUDES dir...] [DEFINES definition...]): test programs that
+# make their stations with the creation tool and open them through the real client library. Each
+# target that exists waits for the library and the tool and is told where both are
+# (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); INCLUDES (the client layer's station makers,
+# say) and DEFINES add what the folder's own tests need.
+function(qel_on_test_station)
+  cmake_parse_arguments(ARG "" "" "INCLUDES;DEFINES" ${ARGN})
+  foreach(t ${ARG_UNPARSED_ARGUMENTS})
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    if(ARG_INCLUDES)
+      target_include_directories(${t} PRIVATE ${ARG_INCLUDES})
+    endif()
+    add_dependencies(${t} qeldbcli qeldb-create)
+    target_compile_definitions(${t} PRIVATE
+      QELCLI_TEST_LIBRARY="$<TARGET_FILE:qeldbcli>"
+      QELCLI_TEST_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
+      ${ARG_DEFINES})
+  endforeach()
+endfunction()
+
+# qel_station_bench(<target> PREFIX <p> SOURCES ... LIBS ... [DEFINES definition...]): a benchmark
+# that makes its station with the creation tool and opens it through the real client library,
+# told where both are as <p>_BENCH_LIBRARY and <p>_BENCH_CREATE_TOOL; it links LIBS with the test
+# support and the benchmark library. Benchmarks are not run by ctest.
+function(qel_station_bench target)
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;DEFINES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport benchmark::benchmark)
+  add_dependencies(${target} qeldbcli qeldb-create)
+  target_compile_definitions(${target} PRIVATE
+    ${ARG_PREFIX}_BENCH_LIBRARY="$<TARGET_FILE:qeldbcli>"
+    ${ARG_PREFIX}_BENCH_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
+    ${ARG_DEFINES})
+endfunction()
