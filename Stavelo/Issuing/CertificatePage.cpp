@@ -34,14 +34,19 @@ std::string AddressText(const TTanusitvanyBase::Cimek& a) {
   return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
 }
 
-std::string DateText(TDateTime date, int years) {
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(date, y, m, d, h, mi, s, ms);
+int32_t YearsLater(TDateTime date, int years) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+  DecodeDateTime(date, y, m, d, h, mi, sec, ms);
   y += years;
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (m == 2 && d == 29 && !leap) d = 28;
+  return y * 10000 + m * 100 + d;
+}
+
+std::string DateText(TDateTime date, int years) {
+  const int32_t day = YearsLater(date, years);
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
+  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", day / 10000, day / 100 % 100, day % 100);
   return buffer;
 }
 
@@ -430,12 +435,7 @@ std::string FailedSaveText(int status) {
 int ValidUntil(TdmShared& shared, int years, int32_t& date) {
   TDateTime now;
   if (const int rc = shared.GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += years;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
+  date = YearsLater(now, years);
   return 0;
 }
 

@@ -80,7 +80,10 @@ std::string Trim(const std::string& text);
 inline bool Blank(const std::string& text) { return Trim(text).empty(); }
 // "postcode town, street number".
 std::string AddressText(const TTanusitvanyBase::Cimek& address);
-// "yyyy.mm.dd" of the date moved by whole years; a 29 February the target year lacks is the 28th.
+// The day of the date moved by whole years, yyyymmdd; a 29 February the target year lacks is the
+// 28th.
+int32_t YearsLater(TDateTime date, int years);
+// "yyyy.mm.dd" of the date moved by whole years (YearsLater).
 std::string DateText(TDateTime date, int years = 0);
 // Whether a log of the type takes sheets of the proof-sheet type.
 bool LogTypeTakes(const std::string& logType, const std::string& sheetType);

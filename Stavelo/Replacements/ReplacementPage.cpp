@@ -343,12 +343,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
     }
   }
   // Three years ahead by the workplace clock; the clerk's date stays as he set it.
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(TdmShared::TimeToDateTime(WorkplaceNow()), y, m, d, h, mi, s, ms);
-  y += 3;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  const int limit = y * 10000 + m * 100 + d;
+  const int limit = certificate_page::YearsLater(TdmShared::TimeToDateTime(WorkplaceNow()), 3);
   if (!f->dtErvenyesseg->IsEmpty() && f->dtErvenyesseg->IsValid() &&
       TdmShared::DateToInt(f->dtErvenyesseg->Date()) > limit) {
     char text[160];
