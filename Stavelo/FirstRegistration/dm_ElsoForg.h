@@ -140,7 +140,6 @@ private:
   TdmKdb* Catalogue() const;
   TdmRaktar* Stock() const;
   int WriteOnSheet();
-  int ValidUntil(int32_t& date);
 
   TfraElsoForg* frame_;
   TdmShared* shared_;

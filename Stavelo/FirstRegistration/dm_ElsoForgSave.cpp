@@ -106,10 +106,6 @@ int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
                                         certificate_page::ErrorWindow(shared_));
 }
 
-int TdmElsoForg::ValidUntil(int32_t& date) {
-  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
-}
-
 bool TdmElsoForg::CheckFactoryIntervals() {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   for (int r = 1; r < grid->RowCount(); ++r) {
@@ -258,7 +254,7 @@ int TdmElsoForg::WriteOnSheet() {
   int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string sheetType = Text(sheet->CIK_ID);
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
                                       qualification != nullptr ? Text(qualification->MIN_ID) : std::string(),

@@ -168,7 +168,6 @@ private:
                    const Keszlet_Leiro* sheet);
   int WriteTechnicalRows(bool onSheet, bool petrol);
   int WriteVisualInspection();
-  int ValidUntil(int32_t& date);
 
   TfraTanusitvanyKiadas* frame_;
   TdmShared* shared_;

@@ -77,10 +77,6 @@ int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
                                         certificate_page::ErrorWindow(shared_));
 }
 
-int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
-  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
-}
-
 int TdmTanusitvanyKiadas::Save() {
   TfraTanusitvanyKiadas* f = frame_;
   DbHandler* db = shared_->GetDbHandler();
@@ -133,7 +129,7 @@ int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, cons
   int rc = Context->EnsureReplacementLog(replacementLog);
   if (rc != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(),
                                       Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
@@ -151,7 +147,7 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
   int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = Text(sheet->CIK_ID);
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
                                       Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
