@@ -24,6 +24,7 @@
 #include "Raktardatamodule.h"
 #include "StoreFactoryData.h"
 #include "TdmKdb.h"
+#include "TechnicalGrid.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -123,31 +124,25 @@ bool TdmElsoForg::CheckFactoryIntervals() {
 
 void TdmElsoForg::StoreFactoryValue(int row, const std::string& text, bool petrol) {
   Benzines = petrol;
-  std::string kept;
-  for (char ch : text)
-    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') kept += ch;
+  const technical_grid::FactoryText t = technical_grid::SplitFactoryText(text);
   const int type = SvTypeNumber(RowTypeId(row));
-  const size_t dash = kept.find('-');
-  // A single value in an interval row is its maximum.
-  const std::string low = dash == std::string::npos ? std::string() : kept.substr(0, dash);
-  const std::string high = dash == std::string::npos ? kept : kept.substr(dash + 1);
   TechnicalFactoryData& d = *factoryData;
   bool ok = true;
   auto ints = [&](int32_t& min, int32_t& max) {
     min = 0;
     max = 0;
-    if (dash != std::string::npos) ok = SvInt(low, min);
-    if (ok && !high.empty()) ok = SvInt(high, max);
+    if (t.interval) ok = SvInt(t.low, min);
+    if (ok && !t.high.empty()) ok = SvInt(t.high, max);
   };
   auto reals = [&](double& min, double& max) {
-    if (dash != std::string::npos) ok = SvReal(low, min);
-    if (ok && !high.empty()) ok = SvReal(high, max);
+    if (t.interval) ok = SvReal(t.low, min);
+    if (ok && !t.high.empty()) ok = SvReal(t.high, max);
   };
   if (petrol) {
     switch (type) {
       case 4: ints(d.idleSpeedMin, d.idleSpeedMax); break;
       case 5: reals(d.idleCoMin, d.idleCoMax); break;
-      case 6: ok = SvReal(kept, d.idleHcMax); break;
+      case 6: ok = SvReal(t.kept, d.idleHcMax); break;
       case 7: ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax); break;
       case 8: reals(d.raisedIdleCoMin, d.raisedIdleCoMax); break;
       case 9: reals(d.lambdaMin, d.lambdaMax); break;
@@ -156,8 +151,8 @@ void TdmElsoForg::StoreFactoryValue(int row, const std::string& text, bool petro
   } else {
     switch (type) {
       case 13: ints(d.cutOffSpeedMin, d.cutOffSpeedMax); break;
-      case 15: ok = SvReal(kept, d.conditioningTime); break;
-      case 16: ok = SvReal(kept, d.opacityMax); break;
+      case 15: ok = SvReal(t.kept, d.conditioningTime); break;
+      case 16: ok = SvReal(t.kept, d.opacityMax); break;
       default: break;
     }
   }

@@ -81,6 +81,17 @@ std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& mod
   return lines;
 }
 
+FactoryText SplitFactoryText(const std::string& text) {
+  FactoryText t;
+  for (char ch : text)
+    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') t.kept += ch;
+  const size_t dash = t.kept.find('-');
+  t.interval = dash != std::string::npos;
+  t.low = t.interval ? t.kept.substr(0, dash) : std::string();
+  t.high = t.interval ? t.kept.substr(dash + 1) : t.kept;
+  return t;
+}
+
 std::string RowType(const std::vector<Meres_tipus>& types, int row) {
   return row >= 1 && row <= static_cast<int>(types.size()) ? Text(types[static_cast<size_t>(row - 1)].MTIP_ID)
                                                            : std::string();

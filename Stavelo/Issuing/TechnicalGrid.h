@@ -33,6 +33,14 @@ using Minosites = dbs::noxknaplo::MINOSITES;
 // without an open catalogue.
 std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& model, bool& au);
 
+// A factory value typed in the grid: its digits, commas and dashes, and for an interval the parts
+// before and after its dash; a single value is the interval's maximum (`high`).
+struct FactoryText {
+  std::string kept, low, high;
+  bool interval = false;
+};
+FactoryText SplitFactoryText(const std::string& text);
+
 // The measurement type of grid row `row` (from 1); empty without one.
 std::string RowType(const std::vector<Meres_tipus>& types, int row);
 // The grid's current cell brought into the form of its row type's mask; the OBD rows (5 and 6
