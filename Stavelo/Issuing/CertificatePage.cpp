@@ -78,22 +78,7 @@ void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typ
   l.lFHCime->setText(vcl::ToQt(AddressText(c.TelephelyCim)));
   l.lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
   l.lTULCime->setText(vcl::ToQt(AddressText(c.UgyfelCim)));
-  VehicleIdentity identity;
-  identity.lRendszam = l.lRendszam;
-  identity.lGyartmany = l.lGyartmany;
-  identity.lTipusKivitel = l.lTipusKivitel;
-  identity.lAlvazszam = l.lAlvazszam;
-  identity.lHajtoanyag = l.lHajtoanyag;
-  identity.lGyartmanyKodszam = l.lGyartmanyKodszam;
-  identity.lTipusKodszam = l.lTipusKodszam;
-  identity.lMotorTipusJel = l.lMotorTipusJel;
-  identity.lMotorKivitelKeverek = l.lMotorKivitelKeverek;
-  identity.lGyartasiEv = l.lGyartasiEv;
-  identity.meForgHelyEv = l.meForgHelyEv;
-  identity.lJarmufajta = l.lJarmufajta;
-  identity.lKornyOsztaly = l.lKornyOsztaly;
-  identity.lHasznalatModja = l.lHasznalatModja;
-  ShowIdentity(c, identity, typeText);
+  ShowIdentity(c, l, typeText);
   l.ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
 }
@@ -121,10 +106,7 @@ void ShowIdentity(const TTanusitvanyBase& c, const VehicleIdentity& l, TypeText 
 }
 
 VehicleLabels PanelLabels(const VehiclePanel& p, vcl::TEdit* clerk, vcl::TEdit* issuer) {
-  return {p.lFHNeve,           p.lFHCime,        p.lTULNeve,             p.lTULCime,    p.lRendszam,
-          p.lGyartmany,        p.lTipusKivitel,  p.lAlvazszam,           p.lHajtoanyag, p.lTipusKodszam,
-          p.lGyartmanyKodszam, p.lMotorTipusJel, p.lMotorKivitelKeverek, p.lGyartasiEv, p.lJarmufajta,
-          p.lKornyOsztaly,     p.lHasznalatModja, p.meForgHelyEv,        clerk,         issuer};
+  return {static_cast<const VehicleIdentity&>(p), p.lFHNeve, p.lFHCime, p.lTULNeve, p.lTULCime, clerk, issuer};
 }
 
 void ClearVehicleLabels(const VehicleLabels& l) {

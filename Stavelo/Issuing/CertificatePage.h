@@ -92,12 +92,9 @@ bool PlaqueColourChosenByHand(const TTanusitvanyBase::Gepjarmu& vehicle);
 // The OBD box is offered for classes 10 and 13.
 bool ObdOffered(const TTanusitvanyBase::Gepjarmu& vehicle);
 
-// The panel's labels of the site, the owner and the vehicle.
-struct VehicleLabels {
-  QLabel *lFHNeve, *lFHCime, *lTULNeve, *lTULCime, *lRendszam, *lGyartmany, *lTipusKivitel, *lAlvazszam,
-      *lHajtoanyag, *lTipusKodszam, *lGyartmanyKodszam, *lMotorTipusJel, *lMotorKivitelKeverek, *lGyartasiEv,
-      *lJarmufajta, *lKornyOsztaly, *lHasznalatModja;
-  QelCustomMaskEdit* meForgHelyEv;
+// The panel's labels of the vehicle, the site and the owner, with the clerk and the issuer.
+struct VehicleLabels : VehicleIdentity {
+  QLabel *lFHNeve, *lFHCime, *lTULNeve, *lTULCime;
   vcl::TEdit* ebUgyintezo;
   vcl::TEdit* ebFelulvizsgalatVegzo;  // null where the page names no issuer
 };
