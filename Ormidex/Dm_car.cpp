@@ -37,7 +37,8 @@ constexpr const char* kCarNotFound = "Az adat nem található az adatbázisban!"
 constexpr const char* kCarInvalidEdit = "A megadott adat nem megfelelő!";
 constexpr int kCarEditRight = TdmCar::rEdit;
 
-DbDescMap& CarSharedMap() { return *dmSharedModule->GetDbDescMap(); }
+// A frame made before the host connected again has no module until the next KVQ_Init.
+DbDescMap& CarSharedMap() { return SharedModuleMap("NOXKNAPLO", kCarUnit, "CarSharedMap", __LINE__); }
 
 
 std::string CarTrim(const std::string& text) {

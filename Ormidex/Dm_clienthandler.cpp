@@ -33,7 +33,8 @@ constexpr int kClientEditRight = TdmClientHandler::rEdit;
   throw QelExceptBaseArg(kClientNotFound, QelErrPos(kClientUnit, function, line), StrVector());
 }
 
-DbDescMap& ClientSharedMap() { return *dmSharedModule->GetDbDescMap(); }
+// A frame made before the host connected again has no module until the next KVQ_Init.
+DbDescMap& ClientSharedMap() { return SharedModuleMap("NOXKNAPLO", kClientUnit, "ClientSharedMap", __LINE__); }
 
 vcl::TAction* NewClientAction(vcl::TActionList* list, const char* name, const char* caption, int image, int help) {
   return kvq::NewRegistryAction(list, name, caption, (std::string(caption) + "|" + caption).c_str(), image, help);

@@ -427,6 +427,9 @@ int PellixReader::Read(const char* documentName, PellixParsed& parsed, char** an
     AttributeMap attributes;
     GetAttributeList(attributes, root);
     const std::string type = attributes["xml_type"];
+    // One answer reads one committed state, and the store's read locking is paid once for it
+    // rather than for every row of the catalogue looked up.
+    const DbDescMap::ReadSnapshot snapshot(&journal);
     if (strcasecmp(type.c_str(), "jarmuvek") == 0)
       return FindVehicles(attributes["query_type"].c_str(), attributes["query_param"].c_str(), answer);
     if (strcasecmp(type.c_str(), "tanusitvanyok") == 0)

@@ -104,6 +104,7 @@ TEST_F(InstallationWalk, AReplyOfAnotherCountyIsRefusedAndItsReportShows) {
   EXPECT_FALSE(StartThrough("btnValasz"));
   EXPECT_NE(std::string::npos, Boxes().find("részletek a jelentésben")) << Boxes();
   ASSERT_EQ(1u, catcher.shown.size()) << "the report the box names does not open";
+  walk::ExpectWhole(catcher.shown, "frmSetupMsg");
   const std::string report = walk::PdfText(catcher.shown[0], ovra.Path("report.pdf"));
   EXPECT_NE(std::string::npos, report.find("Ismeretlen megyekód: 06")) << report;
 }
@@ -126,11 +127,16 @@ TEST_F(SettlementWalk, TheSettlementGoesToTheDiskFolderAndBetoltesSaysWhenThereI
     QTest::mouseClick(logs->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                       logs->visualItemRect(logs->topLevelItem(i)).center());
   ASSERT_GT(logs->SelectedCount(), 0);
+  walk::ExpectWhole(fraElszamolas, "aElszamolas");
   walk::Dialogs dialogs;
   // The question naming the logs, "Igen"; the medium, "Lemezre"; the settled log's printout.
   dialogs.Expect("frmInfoWin", Press("bbYes"));
   dialogs.Expect("frmAskEdi", Press("btnFloppy"));
-  dialogs.Expect("frmQelPreview", [](QWidget* preview) { static_cast<QDialog*>(preview)->reject(); });
+  dialogs.Expect("frmQelPreview", [](QWidget* preview) {
+    if (const report::Document* doc = static_cast<TfrmQelPreview*>(preview)->QRPreview->GetDocument())
+      walk::ExpectWhole({*doc}, "aElszamolas");
+    static_cast<QDialog*>(preview)->reject();
+  });
   ASSERT_TRUE(fraElszamolas->tbElszamolas->isEnabled()) << "the settlement is not offered";
   QTest::mouseClick(fraElszamolas->tbElszamolas, Qt::LeftButton);
   ASSERT_TRUE(dialogs.Done()) << Boxes();

@@ -48,6 +48,7 @@ protected:
     for (QPushButton* pick : {fraElsoForg->BitBtn1, fraElsoForg->BitBtn2}) {
       dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
         walk::Settle(200);
+        walk::ExpectWhole(dialog, "frmDolgozoKereses");
         QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
       });
       QTest::mouseClick(pick, Qt::LeftButton);
@@ -69,6 +70,7 @@ protected:
     }
     QTest::mouseClick(fraElsoForg->meKMOraallas, Qt::LeftButton);
     walk::Settle(50);
+    walk::ExpectWhole(fraElsoForg, "aElsoForg");
   }
 
   // What a clerk types into an empty row, by the row's name.
@@ -108,6 +110,7 @@ TEST_F(FirstRegistrationWalk, GHI789IsSavedWithSheetPlaqueAndBillAndItsPrintoutI
   EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", issued, {"MTIP_ID"}).empty())
       << "no measured rows";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout";
+  walk::ExpectWhole(catcher.shown, "aElsoForg");
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("elsoforg.pdf"));
   for (const char* text : {"GHI789", "ELSŐ FORGALOMBA HELYEZÉSHEZ", "TÜNDÉR"})
     EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
@@ -137,12 +140,14 @@ TEST_F(FirstRegistrationWalk, NyomtatasokPrintsTheSavedFirstRegistrationAgain) {
   for (int i = 0; i < list->topLevelItemCount(); ++i)
     if (vcl::FromQt(list->topLevelItem(i)->text(1)) == sheet) item = list->topLevelItem(i);
   ASSERT_NE(nullptr, item) << sheet << " is not listed";
+  walk::ExpectWhole(fraPrintMain, "aNyomtat");
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
   qeltest::PreviewCatcher catcher;
   QTest::mouseClick(fraPrintMain->tbPrintTanCar, Qt::LeftButton);
   walk::Settle(200);
   EXPECT_EQ("", Boxes());
   ASSERT_EQ(1u, catcher.shown.size());
+  walk::ExpectWhole(catcher.shown, "aNyomtat");
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("reprint.pdf"));
   for (const std::string& text : {std::string("ELSŐ FORGALOMBA HELYEZÉSHEZ"), std::string("GHI789"), sheet})
     EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;

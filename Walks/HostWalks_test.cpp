@@ -37,6 +37,7 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/StringGrid.h"
+#include "StationWalk.h"
 #include "WalkStation.h"
 
 namespace {
@@ -48,6 +49,7 @@ public:
   explicit PreviewCloser(const std::string& folder) : folder_(folder) { qApp->installEventFilter(this); }
   ~PreviewCloser() override { qApp->removeEventFilter(this); }
   std::vector<std::string> texts;
+  std::vector<report::Document> docs;
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -60,6 +62,7 @@ protected:
           qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"}, text) != 0)
         text = "<pdftotext>";
       texts.push_back(text);
+      docs.push_back(doc != nullptr ? *doc : report::Document{});
       QTimer::singleShot(0, preview, [preview] { preview->close(); });
     }
     return false;
@@ -99,7 +102,7 @@ protected:
       return nullptr;
     }
     auto window = std::make_unique<ormidexhost::HostWindow>(options, script_, ormidex::Functions());
-    window->resize(1000, 800);
+    window->resize(1280, 800);
     window->show();
     return window;
   }
@@ -272,6 +275,7 @@ protected:
     Choose(combo(name), notMeasurable >= 0 ? notMeasurable : 2);
   }
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+  walk::ExpectWhole(f, "frmMuszerTan");
 
   // 5. "Mérés indítása": the script answers 0 and dumps the test into the data folder.
   vcl::TAction* begin = action("aBegin");
@@ -386,6 +390,7 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   auto* issue = panel->findChild<QToolButton*>("tbSavePrint");
   ASSERT_NE(nullptr, issue);
   QApplication::processEvents();
+  walk::ExpectWhole(panel, "frame 4");
   ASSERT_TRUE(issue->isEnabled()) << log();
   Boxes().Script({vcl::IDYES, vcl::IDYES});
   QTest::mouseClick(issue, Qt::LeftButton);
@@ -512,6 +517,7 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   }
   grid->FocusCell(1, 1);
   EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
+  walk::ExpectWhole(f, walk.name);
 
   PreviewCloser printouts(station.DataDir());
   auto* save = f->findChild<QToolButton*>("tbSavePrint");
@@ -522,6 +528,7 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   EXPECT_EQ(std::vector<std::string>{"Biztosan menteni kívánja a tanúsítványt?"}, TakeBoxes()) << log();
   EXPECT_EQ(before + 1, Stored(walk.plate));
   ASSERT_FALSE(printouts.texts.empty()) << "the printout is previewed";
+  walk::ExpectWhole(printouts.docs, walk.name);
   for (const std::string& expected : {std::string(walk.plate), std::string(walk.model)})
     EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
   // The validity as offered: the day after the server's.
@@ -590,6 +597,7 @@ TEST_F(HostWalk, TheTwoStrokeTestClosesAsPassed) {
   type(2, 1, "1200");
   type(2, 2, "0,5");
   grid->SetRow(3);
+  walk::ExpectWhole(f, "frmTwoStroke");
   QTest::mouseClick(f->findChild<QToolButton*>("tbBegin"), Qt::LeftButton);
   ASSERT_EQ(std::vector<std::string>{}, TakeBoxes()) << log();
   auto* close = f->findChild<vcl::TAction*>("aClose");

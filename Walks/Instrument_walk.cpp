@@ -100,6 +100,7 @@ protected:
     plaqueShown = Control<vcl::TComboBox>("cbPlakettSzin")->Text();
     auto* button = Control<QToolButton>("tbSavePrint");
     QApplication::processEvents();
+    walk::ExpectWhole(fraETanKiad, "aETan");
     EXPECT_TRUE(button != nullptr && button->isEnabled());
     if (button == nullptr) return {};
     button->click();
@@ -138,6 +139,7 @@ TEST_F(InstrumentIssue, TheSheetsPreparedRowIsBilledAndItsCertificateAndReceiptA
 
   // Its certificate and its receipt reached the preview.
   ASSERT_EQ(2u, catcher.shown.size());
+  walk::ExpectWhole(catcher.shown, "aETan");
   const std::string certificate = catcher.shown[0].pages.empty() ? "" : catcher.shown[0].pages[0].AllText();
   const std::string receipt = catcher.shown[1].pages.empty() ? "" : catcher.shown[1].pages[0].AllText();
   for (const char* text : {"ABC123", "Próba Telephely", "Fekete Zoltán", "1146. Budapest, Próba utca 14."})
@@ -169,6 +171,7 @@ TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain
     // The list follows a second after the last key.
     (void)QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
     for (int i = 0; i < list->ItemCount(); ++i) listed.push_back(list->Caption(i));
+    walk::ExpectWhole(form, "frmXmlBlobSearch");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
     QTest::mouseClick(ok, Qt::LeftButton);
   });
@@ -179,6 +182,7 @@ TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain
   EXPECT_EQ("", Boxes());
   ASSERT_FALSE(listed.empty()) << "no stored measurement of ABC listed";
   ASSERT_FALSE(catcher.shown.empty()) << "no certificate pages previewed";
+  walk::ExpectWhole(catcher.shown, "aBIVOUtanny");
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("bivo.pdf"));
   EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }

@@ -38,6 +38,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   for (QPushButton* pick : {fraCsakMeres->BitBtn1, fraCsakMeres->BitBtn2}) {
     dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
       walk::Settle(200);
+      walk::ExpectWhole(dialog, "frmDolgozoKereses");
       QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
     });
     QTest::mouseClick(pick, Qt::LeftButton);
@@ -56,6 +57,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
     QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->visualItemRect(checks->topLevelItem(i)).center());
   }
   walk::Settle(50);
+  walk::ExpectWhole(fraCsakMeres, "aKiadNelkuliMentes");
 
   qeltest::PreviewCatcher catcher;
   vcl::MessageBoxService::Instance().Reset();
@@ -73,6 +75,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", filed, {"MTIP_ID"}).empty())
       << "no measured rows";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout";
+  walk::ExpectWhole(catcher.shown, "aKiadNelkuliMentes");
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("csakmeres.pdf"));
   EXPECT_NE(std::string::npos, pdf.find("ABC123")) << pdf;
 }

@@ -66,6 +66,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   QTest::keyClick(page->cbPotlasOka, Qt::Key_Down);
   dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
     walk::Settle(200);
+    walk::ExpectWhole(dialog, "frmDolgozoKereses");
     QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
   });
   QTest::mouseClick(page->bUgyintKeres, Qt::LeftButton);
@@ -75,6 +76,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   walk::FillGrid(grid);
   QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
   walk::Settle(50);
+  walk::ExpectWhole(page, c.action);
 
   qeltest::PreviewCatcher catcher;
   vcl::MessageBoxService::Instance().Reset();
@@ -95,6 +97,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   EXPECT_FALSE(walk::Rows(Map(), "NOXKNAPLO", "MERESI_EREDMENY", "TAN_ID", issued, {"MTIP_ID"}).empty())
       << "no measurement record";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout";
+  walk::ExpectWhole(catcher.shown, c.action);
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("potlas.pdf"));
   EXPECT_NE(std::string::npos, pdf.find(c.plate)) << pdf;
 }

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "CutReportTexts.h"
+#include "CutTexts.h"
 #include "EdiLibrary.h"
 #include "LoginTyper.h"
 #include "ModuleTable.h"
@@ -116,6 +118,7 @@ std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::st
     }
     // The lists narrow a second after the last key.
     Settle(1300);
+    ExpectWhole(dialog, dialog->objectName().toStdString());
     auto* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(ok));
     if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
   };
@@ -231,6 +234,31 @@ std::map<std::string, std::string> CertificatePlates(DbDescMap& map) {
   return rows;
 }
 
+namespace {
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) out += line + "\n";
+  return out;
+}
+
+}  // namespace
+
+void ExpectWhole(QWidget* root, const std::string& where) {
+  // As the clerk sees it: after the layout's pending work.
+  QApplication::processEvents();
+  const std::vector<std::string> cuts = qeltest::CutTexts(root, where);
+  EXPECT_TRUE(cuts.empty()) << "cut on " << where << ":\n" << Lines(cuts);
+}
+
+void ExpectWhole(const std::vector<report::Document>& docs, const std::string& where) {
+  std::vector<std::string> cuts;
+  for (size_t i = 0; i < docs.size(); ++i)
+    for (const std::string& cut : qeltest::CutReportTexts(docs[i], where + " " + std::to_string(i + 1)))
+      cuts.push_back(cut);
+  EXPECT_TRUE(cuts.empty()) << "cut on " << where << "'s printouts:\n" << Lines(cuts);
+}
+
 std::string PdfText(const report::Document& doc, const std::string& path) {
   if (!report::SavePdf(doc, path)) return "<no pdf>";
   std::string text;
@@ -281,7 +309,7 @@ void StationWalk::LogIn(const std::string& user, const std::string& password) {
   ASSERT_EQ(1, typer.typed);
   if (main->Terminated()) return;
   main->setWindowState(Qt::WindowNoState);
-  main->resize(1280, 900);
+  main->resize(1280, 800);
   main->show();
   // Keys go where the keyboard focus is, which needs the window active.
   main->activateWindow();

@@ -89,6 +89,11 @@ std::vector<std::map<std::string, std::string>> Rows(DbDescMap& map, const char*
 // Every certificate of the log database, its id -> its plate.
 std::map<std::string, std::string> CertificatePlates(DbDescMap& map);
 
+// What a person reads cut as the walk leaves them: the shown widgets under `root` (failing the
+// test with each one named), and the texts of previewed report pages wider than their place.
+void ExpectWhole(QWidget* root, const std::string& where);
+void ExpectWhole(const std::vector<report::Document>& docs, const std::string& where);
+
 // The text pdftotext reads back from the document written as a PDF to `path`, as laid out, in the
 // program's code page.
 std::string PdfText(const report::Document& doc, const std::string& path);
@@ -101,7 +106,7 @@ protected:
   // Makes the station as the first start does.
   void MakeStation();
   // Starts the program on it (ending a run before), logs in through the dialog and shows the main
-  // window at 1280 x 900.
+  // window at 1280 x 800.
   void LogIn(const std::string& user = "admin", const std::string& password = demotest::kPassword);
   void StartStation() {
     MakeStation();

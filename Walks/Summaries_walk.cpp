@@ -67,6 +67,8 @@ TEST_P(SummaryWalk, ThePrintoutOfTheReadmesDaysShowsTheDemoRows) {
   for (QDateEdit* picker : dmShared->CurrentFrame()->findChildren<QDateEdit*>())
     days += picker->date().toString("yyyy.MM.dd").toStdString() + " ";
   ASSERT_FALSE(catcher.shown.empty()) << "no printout; days " << days;
+  walk::ExpectWhole(dmShared->CurrentFrame(), c.action);
+  walk::ExpectWhole(catcher.shown, c.action);
   const std::string pdf = walk::PdfText(catcher.shown[0], ovra.Path("summary.pdf"));
   for (const std::string& text : c.texts) EXPECT_NE(std::string::npos, pdf.find(text)) << text << "\n" << pdf;
 }

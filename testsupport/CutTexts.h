@@ -1,6 +1,7 @@
 // What a person reads cut: every shown widget under a window whose text does not fit it (labels,
 // buttons and check boxes, tool buttons, tab captions, group titles, read-only fields, cells and
-// headings of lists and grids, rows lower than a line). Each finding names the widget and the
+// headings of lists and grids, the row headings and corner caption of a grid, rows lower than a
+// line). Each finding names the widget and the
 // text. The report pages' side is CutReportTexts.h.
 #pragma once
 
@@ -13,6 +14,8 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIcon>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +29,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
 namespace qeltest {
@@ -52,8 +56,19 @@ inline int TextWidth(const QFontMetrics& fm, QString text) {
   return widest;
 }
 
+// A picture beside a cell's text: a null icon takes no room.
+inline bool HasDecoration(const QModelIndex& index) {
+  const QVariant d = index.data(Qt::DecorationRole);
+  if (!d.isValid()) return false;
+  if (d.userType() == QMetaType::QIcon) return !d.value<QIcon>().isNull();
+  if (d.userType() == QMetaType::QPixmap) return !d.value<QPixmap>().isNull();
+  return true;
+}
+
 inline void Views(QWidget* root, const std::string& where, std::vector<std::string>& cuts) {
-  for (QAbstractItemView* view : root->findChildren<QAbstractItemView*>()) {
+  QList<QAbstractItemView*> views = root->findChildren<QAbstractItemView*>();
+  if (auto* own = qobject_cast<QAbstractItemView*>(root)) views.prepend(own);
+  for (QAbstractItemView* view : views) {
     if (!Shown(view) || qobject_cast<QComboBox*>(view->parentWidget()) != nullptr) continue;
     QAbstractItemModel* model = view->model();
     auto* table = qobject_cast<QTableView*>(view);
@@ -68,13 +83,31 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
         const QString text = index.data().toString();
         if (text.isEmpty() || text.contains(u'\n')) continue;
         int need = fm.horizontalAdvance(text) + margin;
-        if (!index.data(Qt::DecorationRole).isNull()) need += list->iconSize().width() + 4;
+        if (HasDecoration(index)) need += list->iconSize().width() + 4;
         if (need > list->viewport()->width()) cuts.push_back(name + " [" + std::to_string(r) + "]" + Quote(text));
       }
       continue;
     }
     if (model == nullptr || (table == nullptr && tree == nullptr)) continue;
     QHeaderView* header = table ? table->horizontalHeader() : tree->header();
+    // A grid's row headings stand in its vertical header, its first fixed cell in the corner over them.
+    if (table != nullptr && table->verticalHeader()->isVisible()) {
+      QHeaderView* rows = table->verticalHeader();
+      const QFontMetrics hm(rows->font());
+      const int headerMargin = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, rows);
+      for (int r = 0; r < model->rowCount() && r < 100; ++r) {
+        if (rows->isSectionHidden(r)) continue;
+        const QString heading = model->headerData(r, Qt::Vertical).toString();
+        if (!heading.isEmpty() && !heading.contains(u'\n') && hm.horizontalAdvance(heading) + headerMargin > rows->width())
+          cuts.push_back(name + " row heading " + std::to_string(r) + Quote(heading));
+      }
+      auto* grid = qobject_cast<vcl::TStringGrid*>(view);
+      if (grid != nullptr && grid->FixedRows() > 0 && grid->FixedCols() > 0 && header->isVisible()) {
+        const QString corner = vcl::ToQt(grid->Cells(0, 0));
+        if (!corner.isEmpty() && QFontMetrics(header->font()).horizontalAdvance(corner) + headerMargin > rows->width())
+          cuts.push_back(name + " corner" + Quote(corner));
+      }
+    }
     for (int c = 0; c < model->columnCount(); ++c) {
       if (header->isSectionHidden(c)) continue;
       const int width = header->sectionSize(c);
@@ -97,7 +130,7 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
         // A cut text that says itself in full as its tool tip is cut on purpose.
         if (index.data(Qt::ToolTipRole).toString() == text) continue;
         int need = fm.horizontalAdvance(text) + margin;
-        if (!index.data(Qt::DecorationRole).isNull()) need += view->iconSize().width() + 4;
+        if (HasDecoration(index)) need += view->iconSize().width() + 4;
         if (tree != nullptr && c == 0) need += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
         if (need > width)
           cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "]" + Quote(text));

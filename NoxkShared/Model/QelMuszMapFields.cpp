@@ -78,20 +78,19 @@ bool QelMuszMap::IsInCheckedFieldList(std::string field) {
   return Holds(names, field);
 }
 
+// Each list is looked up by its key rather than copied out: the close asks this for every checked
+// field. The lists are created as their readers create them.
 bool QelMuszMap::GetFieldKind(std::string field, int& kind) {
-  std::vector<std::string> names;
-  GetDataFieldNames(names);
-  if (Holds(names, field)) {
+  if (CreateKey("ADATOK", "AZONOSITOK").count(field) != 0) {
     kind = 0;
     return true;
   }
-  GetSubjFieldNames(names);
-  if (Holds(names, field)) {
+  if (const ModelSubkeys* subjective = FindKey("SZUBJEKTIV", "MEZONEVEK");
+      subjective != nullptr && subjective->count(field) != 0) {
     kind = 2;
     return true;
   }
-  GetCheckedFieldNames(names);
-  if (Holds(names, field)) {
+  if (CreateKey("ELLENORIZENDO", "MEZONEVEK").count(field) != 0) {
     kind = 1;
     return true;
   }

@@ -266,9 +266,10 @@ public:
   // the instrument certificate. 0; the instrument check's code; 10002; a database code.
   int SetData(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err);
   // The storing setter telling a value its checks refuse (*refused true: nothing written) from a
-  // store that failed on the database (*refused false).
+  // store that failed on the database (*refused false). `rows`, when given, is the caller's table
+  // of the field rows, reused over a save's fields.
   int StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err,
-                 bool* refused);
+                 bool* refused, RdmTable* rows = nullptr);
   // Rebuilds the model of a stored instrument certificate: its kind, values, marks, instruments.
   int LoadCertificateFields(QelMuszMap& map, std::string mttId, std::string* err);
   // True when the field's mark is "1"; creates nothing.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, 
 }
 
 int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value,
-                             std::string* err, bool* refused) {
+                             std::string* err, bool* refused, RdmTable* rows) {
   std::string spare;
   if (err == nullptr) err = &spare;
   *refused = false;
@@ -86,7 +87,9 @@ int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string nam
     return code;
   };
   try {
-    RdmTable values(dbNaplo, "MUSZERTAN_TAN_MEZO");
+    std::optional<RdmTable> own;
+    if (rows == nullptr) rows = &own.emplace(dbNaplo, "MUSZERTAN_TAN_MEZO");
+    RdmTable& values = *rows;
     if (blob && fieldValueBlob.GetAlias().empty())
       throw DbDescError(2015, QelErrPos(kBlobUnit, "RdmFileBlobFld::Write", 40), StrVector());
     if (!SetData(map, name.c_str(), value, err)) {
@@ -258,12 +261,13 @@ int QelMuszMap::Save(std::string* err) {
         std::vector<std::string> names;
         GetCheckedFieldNames(names);
         const std::string id = openMttId;
+        RdmTable values(dbNaplo, "MUSZERTAN_TAN_MEZO");
         for (const std::string& name : names) {
           std::string value;
           if (!GetData(*this, name, &value)) continue;
           std::string why;
           bool refused = false;
-          const int stored = StoreField(*this, id.c_str(), name, value, &why, &refused);
+          const int stored = StoreField(*this, id.c_str(), name, value, &why, &refused, &values);
           if (stored == 0 || refused) continue;
           *err = "A(z) " + name + " mező nem tárolható (" + std::to_string(stored) + ")" +
                  (why.empty() ? std::string("!") : ": " + why);

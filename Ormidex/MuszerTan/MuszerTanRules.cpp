@@ -2,6 +2,7 @@
 #include "MuszerTanRules.h"
 
 #include "QelUtils/QelUtils.h"
+#include "Vcl/EditMask.h"
 
 namespace muszertan {
 
@@ -116,6 +117,11 @@ std::string NormalizeNumberText(std::string text) {
 
 std::string NormalizeCellText(std::string text, const std::string& mask) {
   if (text == "---") return text;
+  // A number cell reads what was typed the natural way, or keeps it as typed when it cannot;
+  // the other cells are tidied by the mask's commas and the interval's halves.
+  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text);
+  if (read.outcome == vcl::NumberRead::Read) return read.text;
+  if (read.outcome == vcl::NumberRead::Refused) return text;
   text = qelutils::CloseUpDecimals(std::move(text), mask);
   size_t split = text.find('-');
   if (split == std::string::npos) return text;

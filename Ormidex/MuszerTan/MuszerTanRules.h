@@ -72,8 +72,11 @@ struct HeaderTexts {
 // The map fields with their values, in the order they are written.
 std::vector<std::pair<std::string, std::string>> HeaderFields(const HeaderTexts& texts);
 
-// A cell's text rewritten to its edit mask: the fraction digits packed towards each comma of the
-// mask, and an interval's halves completed with the zeros they lack. "---" (no value) stays.
+// A cell's text rewritten to its edit mask. A number or range mask reads the text as typed (a
+// comma or a point, blanks, fewer digits: "0,1-0,3" under "9,99-9,99" is "0,10-0,30") and keeps
+// a text it cannot read unchanged; under other masks the fraction digits are packed towards each
+// comma of the mask and an interval's halves completed with the zeros they lack. "---" (no
+// value) stays.
 std::string NormalizeCellText(std::string text, const std::string& mask);
 // One number of a cell: a missing integer digit before the comma and a missing fraction digit
 // after it become 0.

@@ -32,6 +32,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/EditMask.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/Help.h"
 #include "Vcl/ListView.h"
@@ -414,6 +415,9 @@ void TfrmMuszerTan::BuildControls() {
   measure->addLayout(boxes);
   qelsgAlap = Grid(tsMuszer, "qelsgAlap");
   qelsgLambda = Grid(tsMuszer, "qelsgLambda");
+  // The grids whose left cells are read: numbers are typed freely and read when the cell is left.
+  qelsgAlap->SetTypesNumbersFreely(true);
+  qelsgLambda->SetTypesNumbersFreely(true);
   qelsgLambda->setFixedHeight(164);
   qelsgHiba = Grid(tsMuszer, "qelsgHiba");
   qelsgHiba->setFixedHeight(104);
@@ -1041,19 +1045,28 @@ bool TfrmMuszerTan::IsHeaderComplete() {
 
 void TfrmMuszerTan::tsMuszerShow() { FillAllGrids(); }
 
-void TfrmMuszerTan::RewriteCurrentCell(vcl::TStringGrid* grid, const char* group) {
+bool TfrmMuszerTan::RewriteCurrentCell(vcl::TStringGrid* grid, const char* group) {
   const int col = grid->Col(), row = grid->Row();
   const std::string text = grid->Cells(col, row);
   const std::string mask = FMuszMap.GetCellEditMask(group, col, row);
-  grid->SetCells(col, row, NormalizeCellText(text, mask));
+  // A number the cell cannot read stays as typed and keeps the cell in edit with a hint.
+  const bool editable = FMuszMap.IsCellEditable(group, col, row);
+  grid->RefuseEdit(editable && text != "---" ? vcl::EditMask(mask).ReadNumber(text).hint : std::string());
+  const std::string tidied = NormalizeCellText(text, mask);
+  grid->SetCells(col, row, tidied);
+  // The map keeps what the grid shows, so the printout and the evaluation read the same.
+  if (editable && tidied != text && vcl::EditMask(mask).IsNumberMask()) FMuszMap.SetData(group, col, row, tidied);
+  return grid->RefusedHint().empty();
 }
 
-void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool&) { RewriteCurrentCell(qelsgAlap, muszertan::kGroupBase); }
+void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool& canSelect) {
+  canSelect = RewriteCurrentCell(qelsgAlap, muszertan::kGroupBase);
+}
 
-void TfrmMuszerTan::qelsgLambdaSelectCellEx(int, int, bool&) {
+void TfrmMuszerTan::qelsgLambdaSelectCellEx(int, int, bool& canSelect) {
   if (FLambdaSetTextBusy) return;
   FLambdaCellRewrite = true;
-  RewriteCurrentCell(qelsgLambda, muszertan::kGroupLambda);
+  canSelect = RewriteCurrentCell(qelsgLambda, muszertan::kGroupLambda);
   FLambdaCellRewrite = false;
 }
 

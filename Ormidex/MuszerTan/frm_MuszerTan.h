@@ -335,7 +335,8 @@ private:
   // The A4 test saved as failed and an A3 test opened in its place with the data measured so far.
   void SwitchToA3();
   void ShowA3Kind(const std::string& caption);
-  void RewriteCurrentCell(vcl::TStringGrid* grid, const char* group);
+  // Rewrites the cell being left; false when its number cannot be read and it stays in edit.
+  bool RewriteCurrentCell(vcl::TStringGrid* grid, const char* group);
   std::string Now() const;
   // Runs a handler the frame's way: the limit view hidden and the failure shown in its box.
   void Guarded(const std::function<void()>& handler);

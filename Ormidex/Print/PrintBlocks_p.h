@@ -18,8 +18,13 @@ struct Geometry {
   long double h;
 };
 
-inline report::Label* Pair(TqrTabBase& r, long double x, long double y, const CaptionValue& pair) {
-  return r.CreateCaptionedLabel(x, y, pair.first, pair.second, "", 0, 0);
+// A caption and its value; with a width the pair keeps to its one line inside it (a longer value
+// is set smaller there, not wrapped into the row below).
+inline report::Label* Pair(TqrTabBase& r, long double x, long double y, const CaptionValue& pair,
+                           long double width = 0) {
+  report::Label* value = r.CreateCaptionedLabel(x, y, pair.first, pair.second, "", width, 0);
+  if (width > 0) value->SetWordWrap(false);
+  return value;
 }
 
 inline void HLine(TqrTabBase& r, long double x, long double y, long double length, int pen,
@@ -136,15 +141,17 @@ long double InstrumentRows(TqrTabBase& r, const Geometry& geo, const Data& d, lo
   HLine(r, 0, y, geo.W, 1);
   const long double top = y;
   y += geo.g;
-  Pair(r, 2.0L, y, d.MuszerGyartoVerzio);
-  Pair(r, 62.0L, y, d.MuszerCrc);
-  Pair(r, 122.0L, y, d.MuszerAlkalmas);
+  // Each pair inside its cell between the column rules.
+  const long double cell = 56.0L, last = geo.W - 124.0L;
+  Pair(r, 2.0L, y, d.MuszerGyartoVerzio, cell);
+  Pair(r, 62.0L, y, d.MuszerCrc, cell);
+  Pair(r, 122.0L, y, d.MuszerAlkalmas, last);
   y += geo.h + geo.g;
   HLine(r, 0, y, geo.W, 1);
   y += geo.g;
-  Pair(r, 2.0L, y, d.MuszerJovahagyasiSzam);
-  Pair(r, 62.0L, y, d.MuszerKffEngedelyszam);
-  Pair(r, 122.0L, y, d.MuszerHitelesitesErvenyes);
+  Pair(r, 2.0L, y, d.MuszerJovahagyasiSzam, cell);
+  Pair(r, 62.0L, y, d.MuszerKffEngedelyszam, cell);
+  Pair(r, 122.0L, y, d.MuszerHitelesitesErvenyes, last);
   y += geo.h + geo.g;
   VLine(r, 60.0L, top, y - top, 1);
   VLine(r, 120.0L, top, y - top, 1);

@@ -296,6 +296,9 @@ void SheetFrameForm::BuildControls() {
     use->addWidget(Label5, 1, 4);
     use->addWidget(lValidDate, 1, 5);
   }
+  // The values share the room beside their captions, each column at least as wide as its texts.
+  for (QGridLayout* grid : {car, use})
+    for (int column = 1; column < grid->columnCount(); column += 2) grid->setColumnStretch(column, 1);
   main->addWidget(gbCar);
   main->addWidget(gbUse);
 

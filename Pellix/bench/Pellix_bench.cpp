@@ -1,18 +1,25 @@
 // The cost of a write call: parsing and validating a document the size of fifty certificates
 // from the cached grammars against Xerces parsing the same bytes without validation, and a whole
 // call (lock, front, log row) against the front alone; a workshop's day of vehicles imported against
-// the same rows appended through the client layer; a plate query answering a thousand vehicles with
-// their reference blocks against reading the same rows through the client layer; a day's fifty A1
+// the same rows appended through the client layer; a plate query answering a thousand and a hundred
+// thousand vehicles with their reference blocks against reading the same rows through the client
+// layer and against raw SQLite reading them and writing the same answer text; a day's fifty A1
 // certificates imported on a demo station against the model storing the same fifty filled maps
 // itself, with the parse-and-validate share of that document; the parse of documents at the
 // pre-scan's limits against their size.
 #include <benchmark/benchmark.h>
+#include <iconv.h>
+#include <sqlite3.h>
 #include <xercesc/dom/DOM.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <unordered_map>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -22,6 +29,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "ModelVariant.h"
 #include "Pellix/Jarmu2xml.h"
 #include "Pellix/Pellix.h"
@@ -235,10 +243,10 @@ void BM_RawVehicleRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
-// A thousand vehicles whose plates come after every other, each with an owner, an address, a
+// `vehicles` vehicles whose plates come after every other, each with an owner, an address, a
 // mixture and a catalogue model with petrol data lines, on a station of their own.
 struct QueryStation {
-  QueryStation()
+  explicit QueryStation(int vehicles)
       : station("/tmp/pellixquerybench", FncLoader::kLibraryVariable, PELLIX_BENCH_LIBRARY, PELLIX_BENCH_CREATE_TOOL) {
     const std::string naplo = station.Dir() + "/NOXKNAPLO.bench.seed", alap = station.Dir() + "/NOXKALAP.bench.seed";
     std::ofstream n(naplo), a(alap);
@@ -246,19 +254,19 @@ struct QueryStation {
          "table MOTORKIV_KEVEREK MKK_ID MKK_NEV MKK_KOD\nrow 00000000000000000000001 N 1\n\n";
     a << "database NOXKALAP\n\ntable CIMEK CIM_ID CIM_IRSZAM CIM_TELEPULES CIM_KOZTER CIM_HAZSZAM\n";
     std::string clients = "table UGYFEL UF_ID CIM_ID UF_NEV UBFT_ID\n";
-    std::string vehicles = "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_TIPUS KDB_ID GJ_FORGALOMBA\n";
+    std::string cars = "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_TIPUS KDB_ID GJ_FORGALOMBA\n";
     std::string links = "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
-    for (int i = 0; i < kVehicles; ++i) {
+    for (int i = 0; i < vehicles; ++i) {
       char id[24];
       std::snprintf(id, sizeof id, "%023d", 100000 + i);
       const std::string k = id, plate = "Q" + std::to_string(1000 + i);
       a << "row " << k << " 1111 Budapest \"K\xC5\x91 utca\" " << i << "\n";  // seed files are UTF-8
       clients += "row " + k + " " + k + " \"Gazda " + std::to_string(i) + "\" 00000000000000000000001\n";
-      vehicles += "row " + k + " 00000000000000000000001 00000000000000000000001 " + plate + " CH" + plate +
+      cars += "row " + k + " 00000000000000000000001 00000000000000000000001 " + plate + " CH" + plate +
                   " S1 000000000000000000000201 20210412\n";
       links += "row " + k + " " + k + " " + k + " 1552608000 0\n";
     }
-    n << clients << "\n" << vehicles << "\n" << links;
+    n << clients << "\n" << cars << "\n" << links;
     n.close();
     a.close();
     station.Seed({PELLIX_BENCH_SEED, naplo, alap, PELLIX_BENCH_KDB_SEED});
@@ -279,31 +287,38 @@ struct QueryStation {
   DbDescMap databases;
   PellixReader reader;
 };
-QueryStation& Query() {
-  static QueryStation* q = [] {
+// The query's sizes: a thousand vehicles and a hundred thousand, each on a station of its own made
+// when first asked for; the smoke run's twenty.
+const std::vector<int>& QuerySizes() {
+  static const std::vector<int> sizes = qeltest::SmokeRun() ? std::vector<int>{20} : std::vector<int>{1000, 100000};
+  return sizes;
+}
+QueryStation& Query(int vehicles) {
+  static auto* stations = new std::map<int, QueryStation*>();
+  QueryStation*& q = (*stations)[vehicles];
+  if (q == nullptr) {
     PellixParser::StartPlatform();
-    return new QueryStation();
-  }();
+    q = new QueryStation(vehicles);
+  }
   return *q;
 }
 
 const std::string kPlateQuery = "<?xml version=\"1.0\"?>\n<lekerdezes xml_type=\"jarmuvek\" query_type=\"rendszam\" query_param=\"Q\"/>\n";
 
-void BM_PlateQuery(benchmark::State& state) {
-  PellixReader& reader = Query().reader;
+void BM_PlateQuery(benchmark::State& state, int vehicles) {
+  PellixReader& reader = Query(vehicles).reader;
   for (auto _ : state) {
     char* answer = nullptr;
     if (reader.Read("bench.xml", kPlateQuery.c_str(), &answer) != 0 ||
         std::string(answer).find("benzines_referencia_adatok") == std::string::npos)
       state.SkipWithError("not answered");
   }
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * vehicles);
 }
-BENCHMARK(BM_PlateQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same view rows and catalogue lines read through the client layer, every field as text.
-void BM_RawQueryRows(benchmark::State& state) {
-  QueryStation& q = Query();
+void BM_RawQueryRows(benchmark::State& state, int vehicles) {
+  QueryStation& q = Query(vehicles);
   RdmView view;
   view.Init(q.databases, "nyers");
   view.AddTable("gepjarmu", "NOXKNAPLO", "GEPJARMU")
@@ -345,12 +360,298 @@ void BM_RawQueryRows(benchmark::State& state) {
       while (datas.Fetch()) bytes += static_cast<std::string>(datas["DATALINE"]).size();
       while (own.Fetch()) bytes += static_cast<std::string>(own["DATALINE"]).size();
     }
-    if (rows != kVehicles) state.SkipWithError("rows missing");
+    if (rows != vehicles) state.SkipWithError("rows missing");
   }
   benchmark::DoNotOptimize(bytes);
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * vehicles);
 }
-BENCHMARK(BM_RawQueryRows)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// The competent raw answer: the same vehicles, owners, addresses, mixtures and catalogue lines read
+// straight through SQLite (one join by the plate's key, then the catalogue rows of each vehicle's
+// model by their keys) and the same answer text written straight from them in one pass, UTF-8
+// transcoded once into ISO-8859-2 with character references for what it cannot hold.
+class RawPlateAnswer {
+public:
+  explicit RawPlateAnswer(const std::string& path) : file_(path) {
+    Escapes();
+    sqlite3* db = file_.Db();
+    vehicles_ = Prepare(
+        "SELECT g.GJ_ID, g.GJ_RENDSZAM, g.GJ_ALVAZSZAM, g.GJ_TIPUS, g.GJ_KIVITEL, g.GJ_GYARTMANY, g.GJ_MODELL, "
+        "g.GJ_MOTORSZAM, g.GJ_MOTORKOD, g.GJ_GYARTASIEV, g.GJ_FORGALOMBA, g.GJ_HENGERURT, g.GJ_MOTORTELJ, "
+        "g.GJ_LEGNTOMEG, g.GJF_ID, g.HA_ID, g.SZH_ID, g.KVO_ID, g.BES_ID, g.GJ_TIPUSKOD, g.GJ_GYARTMANYKOD, "
+        "g.GJ_KIVITELKOD, g.GJ_TURBO, g.KDB_ID, u.UF_NEV, u.UBFT_ID, a.CIM_IRSZAM, a.CIM_TELEPULES, a.CIM_KOZTER, "
+        "a.CIM_HAZSZAM, m.MKK_KOD FROM \"NOXKNAPLO$GEPJARMU\" g "
+        "JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.GJ_ID = g.GJ_ID AND l.GJUF_VEGE = 0 "
+        "JOIN \"NOXKNAPLO$UGYFEL\" u ON u.UF_ID = l.UF_ID "
+        "JOIN \"NOXKALAP$CIMEK\" a ON a.CIM_ID = u.CIM_ID "
+        "JOIN \"NOXKNAPLO$MOTORKIV_KEVEREK\" m ON m.MKK_ID = g.MKK_ID "
+        "WHERE g.GJ_RENDSZAM >= ?1 ORDER BY g.GJ_RENDSZAM, g.\"$REC\", l.\"$REC\"");
+    model_ = Prepare("SELECT MO_CO_ID FROM \"KDB$MODEL\" WHERE MO_ID = ?1 ORDER BY \"$REC\" LIMIT 1");
+    ownModel_ = Prepare("SELECT MO_CO_ID FROM \"KDB$S_MODEL\" WHERE MO_ID = ?1 ORDER BY \"$REC\" LIMIT 1");
+    company_ = Prepare("SELECT CO_CAT FROM \"KDB$COMPANY\" WHERE CO_ID = ?1 ORDER BY \"$REC\" LIMIT 1");
+    ownCompany_ = Prepare("SELECT CO_CAT FROM \"KDB$S_COMPANY\" WHERE CO_ID = ?1 ORDER BY \"$REC\" LIMIT 1");
+    names_ = Prepare("SELECT NAMECODE FROM \"KDB$NAMELING\" WHERE CO_CAT = ?1 ORDER BY CO_CAT, \"$REC\"");
+    datas_ = Prepare("SELECT NAMECODE, DATALINE FROM \"KDB$DATAS\" WHERE MO_ID = ?1 ORDER BY MO_ID, \"$REC\"");
+    ownDatas_ = Prepare("SELECT NAMECODE, DATALINE FROM \"KDB$S_DATAS\" WHERE MO_ID = ?1 ORDER BY MO_ID, \"$REC\"");
+    // The fuels' proof-sheet types, read once as the reader reads them at its start.
+    sqlite3_stmt* fuels = Prepare("SELECT HA_ID, IGT_ID FROM \"NOXKNAPLO$HAJT_IGLAP\" ORDER BY \"$REC\"");
+    while (fuels != nullptr && sqlite3_step(fuels) == SQLITE_ROW)
+      fuels_.emplace_back(Text(fuels, 0), Text(fuels, 1));
+    sqlite3_finalize(fuels);
+    (void)db;
+  }
+  RawPlateAnswer(const RawPlateAnswer&) = delete;
+  RawPlateAnswer& operator=(const RawPlateAnswer&) = delete;
+  ~RawPlateAnswer() {
+    for (sqlite3_stmt* s : {vehicles_, model_, ownModel_, company_, ownCompany_, names_, datas_, ownDatas_})
+      sqlite3_finalize(s);
+  }
+  const std::string& Error() const { return error_; }
+
+  // The answer to the plate query from `plate` on; the number of vehicles in *rows.
+  std::string Answer(const std::string& plate, int* rows) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"iso-8859-2\" standalone=\"no\" ?>\n<jarmuvek";
+    Attribute(out, "result_code", "0");
+    Attribute(out, "result_text", "OK");
+    Attribute(out, "xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
+    Attribute(out, "xsi:noNamespaceSchemaLocation", "jarmu.xsd");
+    out += '>';
+    *rows = 0;
+    sqlite3_reset(vehicles_);
+    sqlite3_bind_text(vehicles_, 1, plate.data(), static_cast<int>(plate.size()), SQLITE_STATIC);
+    while (sqlite3_step(vehicles_) == SQLITE_ROW) {
+      ++*rows;
+      sqlite3_stmt* v = vehicles_;
+      out += "\n\n  <gepjarmu>\n    <tulajdonos";
+      const std::string kind = Text(v, 25);
+      Attribute(out, "hazszam", Text(v, 29));
+      Attribute(out, "helyseg", Text(v, 27));
+      Attribute(out, "iranyitoszam", Text(v, 26));
+      Attribute(out, "jogi_magan", kind.empty() || kind == "00000000000000000000001" ? "MAGAN" : "JOGI");
+      Attribute(out, "kozterulet", Text(v, 28));
+      Attribute(out, "nev", Text(v, 24));
+      out += "/>\n    <jarmu";
+      const std::string type = Text(v, 3);
+      Attribute(out, "alvazszam", Text(v, 2));
+      Attribute(out, "elso_forg_helyez", Date(sqlite3_column_int64(v, 10)));
+      Attribute(out, "gyartasiev", Text(v, 9));
+      Attribute(out, "gyartmany", Text(v, 5));
+      Attribute(out, "gyartmany_kod", Code(v, 20));
+      Attribute(out, "hajtoanyag", NoLeadingZeros(Text(v, 15)));
+      Attribute(out, "hasznalat_modja", NoLeadingZeros(Text(v, 16)));
+      Attribute(out, "hengerurtartalom", Text(v, 11));
+      Attribute(out, "jarmufajta", NoLeadingZeros(Text(v, 14)));
+      Attribute(out, "kivitel", Text(v, 6));
+      Attribute(out, "kivitel_kod", Code(v, 21));
+      Attribute(out, "kornyezetvedelmi_osztaly", NoLeadingZeros(Text(v, 17)));
+      Attribute(out, "motorkivitel", Text(v, 30));
+      Attribute(out, "motorkod", Text(v, 8));
+      Attribute(out, "motorszam", Text(v, 7));
+      Attribute(out, "ossztomeg", Text(v, 13));
+      Attribute(out, "rendszam", Text(v, 1));
+      Attribute(out, "teljesitmeny", Text(v, 12));
+      Attribute(out, "tipus", type.empty() ? Text(v, 4) : type);
+      Attribute(out, "tipus_kod", Code(v, 19));
+      Attribute(out, "turbofeltolto", Text(v, 22).empty() ? "0" : "1");
+      Attribute(out, "uzembesorolas", NoLeadingZeros(Text(v, 18)));
+      out += "/>";
+      if (!ReferenceBlock(out, Text(v, 23), Text(v, 15))) return {};
+      out += "\n  </gepjarmu>";
+    }
+    out += *rows > 0 ? "\n\n</jarmuvek>\n" : "";
+    return out;
+  }
+
+private:
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(file_.Db(), sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+      error_ = sqlite3_errmsg(file_.Db());
+    return s;
+  }
+  static std::string Text(sqlite3_stmt* s, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return text != nullptr ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, column))) : std::string();
+  }
+  static std::string Code(sqlite3_stmt* s, int column) {
+    std::string code = Text(s, column);
+    return code.empty() ? "0" : code;
+  }
+  static std::string NoLeadingZeros(const std::string& text) {
+    const size_t first = text.find_first_not_of('0');
+    return first == std::string::npos ? std::string() : text.substr(first);
+  }
+  static std::string Date(sqlite3_int64 value) {
+    const std::string digits = std::to_string(value);
+    if (digits.size() == 8) return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+    if (digits.size() == 6) return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-01";
+    return "1900-01-01";
+  }
+
+  // The first row of `s` bound to `key`, its first column, or nothing.
+  static bool First(sqlite3_stmt* s, const std::string& key, std::string* value) {
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (sqlite3_step(s) != SQLITE_ROW) return false;
+    *value = Text(s, 0);
+    return true;
+  }
+  static std::vector<std::pair<long, std::string>> Lines(sqlite3_stmt* s, const std::string& model) {
+    std::vector<std::pair<long, std::string>> lines;
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, model.data(), static_cast<int>(model.size()), SQLITE_STATIC);
+    while (sqlite3_step(s) == SQLITE_ROW) lines.emplace_back(static_cast<long>(sqlite3_column_int64(s, 0)), Text(s, 1));
+    return lines;
+  }
+  static std::string FirstLine(const std::vector<std::pair<long, std::string>>& lines, long code) {
+    for (const auto& [c, line] : lines)
+      if (c == code) return line;
+    return {};
+  }
+
+  // The model's petrol reference block; false when the vehicle's fuel or model cannot be answered.
+  bool ReferenceBlock(std::string& out, const std::string& model, const std::string& fuel) {
+    std::string maker, category;
+    const bool known = First(model_, model, &maker) || First(ownModel_, model, &maker);
+    const bool made = known && (First(company_, maker, &category) || First(ownCompany_, maker, &category));
+    std::vector<long> codes;
+    if (made) {
+      category = category.substr(0, 1);
+      sqlite3_reset(names_);
+      sqlite3_bind_text(names_, 1, category.data(), static_cast<int>(category.size()), SQLITE_STATIC);
+      while (sqlite3_step(names_) == SQLITE_ROW) codes.push_back(static_cast<long>(sqlite3_column_int64(names_, 0)));
+    }
+    const auto fuelType = std::find_if(fuels_.begin(), fuels_.end(), [&](const auto& f) { return f.first == fuel; });
+    if (fuelType == fuels_.end() || fuelType->second != "00000000000000000000001") {
+      error_ = "the raw answer writes petrol vehicles only";
+      return false;
+    }
+    if (codes.empty()) return true;
+    const auto datas = Lines(datas_, model), own = Lines(ownDatas_, model);
+    std::map<std::string, std::string> block{{"db_id", "AUTODATA"}};
+    for (const long code : codes) {
+      std::string value = FirstLine(own, code);
+      if (value.empty()) value = FirstLine(datas, code);
+      std::replace(value.begin(), value.end(), ',', '.');
+      const char* name = PetrolLimit(code);
+      if (name != nullptr && !value.empty()) block[name] = value;
+    }
+    out += "\n    <benzines_referencia_adatok";
+    for (const auto& [name, value] : block) Attribute(out, name.c_str(), value);
+    out += "/>";
+    return true;
+  }
+  // The petrol limits of the bench's catalogue by their name codes.
+  static const char* PetrolLimit(long code) {
+    switch (code) {
+      case 64: return "motorhomerseklet";
+      case 55: return "alapjarati_fordulatszam_min";
+      case 1055: return "alapjarati_fordulatszam_max";
+      default: return nullptr;
+    }
+  }
+
+  // An attribute, its UTF-8 value written in ISO-8859-2.
+  void Attribute(std::string& out, const char* name, const std::string& value) const {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    for (size_t i = 0; i < value.size();) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (c == '\0') break;
+      if (c < 0x80) {
+        out += escapes_[c];
+        ++i;
+        continue;
+      }
+      const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      uint32_t point = c & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+      for (int k = 1; k < length && i + k < value.size(); ++k) point = point << 6 | (value[i + k] & 0x3F);
+      i += static_cast<size_t>(length);
+      const auto byte = latin2_.find(point);
+      if (byte != latin2_.end()) {
+        out += byte->second;
+      } else {
+        char reference[16];
+        std::snprintf(reference, sizeof reference, "&#x%X;", point);
+        out += reference;
+      }
+    }
+    out += '"';
+  }
+  // The escapes of the ASCII bytes and the ISO-8859-2 byte of each character above them.
+  void Escapes() {
+    for (int c = 0; c < 0x80; ++c) escapes_[c] = std::string(1, static_cast<char>(c));
+    escapes_['&'] = "&amp;";
+    escapes_['<'] = "&lt;";
+    escapes_['"'] = "&quot;";
+    for (const int c : {'\t', '\n', '\r'}) {
+      char reference[8];
+      std::snprintf(reference, sizeof reference, "&#x%X;", c);
+      escapes_[c] = reference;
+    }
+    iconv_t to = ::iconv_open("UTF-32LE", "ISO-8859-2");
+    for (int b = 0xA0; b < 0x100; ++b) {
+      char in = static_cast<char>(b);
+      uint32_t point = 0;
+      char* inp = &in;
+      char* outp = reinterpret_cast<char*>(&point);
+      size_t inLeft = 1, outLeft = sizeof point;
+      if (::iconv(to, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1)) latin2_[point] = std::string(1, in);
+    }
+    ::iconv_close(to);
+  }
+
+  qeltest::SqliteStation file_;
+  std::string escapes_[0x80];
+  std::unordered_map<uint32_t, std::string> latin2_;
+  std::vector<std::pair<std::string, std::string>> fuels_;
+  sqlite3_stmt *vehicles_ = nullptr, *model_ = nullptr, *ownModel_ = nullptr, *company_ = nullptr,
+               *ownCompany_ = nullptr, *names_ = nullptr, *datas_ = nullptr, *ownDatas_ = nullptr;
+  std::string error_;
+};
+
+void BM_RawSqliteAnswer(benchmark::State& state, int vehicles) {
+  QueryStation& q = Query(vehicles);
+  RawPlateAnswer raw(q.station.Path());
+  // The same text as the library's answer, or no measurement.
+  char* answer = nullptr;
+  int rows = 0;
+  if (q.reader.Read("bench.xml", kPlateQuery.c_str(), &answer) != 0 || raw.Answer("Q", &rows) != answer) {
+    const std::string ours = raw.Answer("Q", &rows), theirs = answer != nullptr ? answer : "";
+    size_t at = 0;
+    while (at < ours.size() && at < theirs.size() && ours[at] == theirs[at]) ++at;
+    const size_t from = at > 80 ? at - 80 : 0;
+    state.SkipWithError(("not the library's answer " + raw.Error() + " at " + std::to_string(at) + ": raw [" +
+                         ours.substr(from, 160) + "] library [" + theirs.substr(from, 160) + "]")
+                            .c_str());
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string text = raw.Answer("Q", &rows);
+    if (rows != vehicles) state.SkipWithError("rows missing");
+    bytes += text.size();
+  }
+  benchmark::DoNotOptimize(bytes);
+  state.SetItemsProcessed(state.iterations() * vehicles);
+}
+
+// Each size under a name of its own, so the ratios tell the sizes apart.
+const bool kQueryBenchmarks = [] {
+  for (const int n : QuerySizes()) {
+    const std::string size = std::to_string(n);
+    const int iterations = n > 10000 ? 2 : 5;
+    benchmark::RegisterBenchmark(("BM_PlateQuery_" + size).c_str(), BM_PlateQuery, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+    benchmark::RegisterBenchmark(("BM_RawQueryRows_" + size).c_str(), BM_RawQueryRows, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+    benchmark::RegisterBenchmark(("BM_RawSqliteAnswer_" + size).c_str(), BM_RawSqliteAnswer, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(iterations));
+  }
+  return true;
+}();
 
 // A station receives a day's certificates: fifty A1 certificates of the demo vehicle in one
 // document, on a demo station.
@@ -482,7 +783,11 @@ int main(int argc, char** argv) {
                                 {{"BM_ParseValidated", "BM_XercesPlain", 0},
                                  {"BM_WriteCall", "BM_FrontOnly", 0},
                                  {"BM_VehicleImport", "BM_RawVehicleRows", 0},
-                                 {"BM_PlateQuery", "BM_RawQueryRows", 0},
+                                 {"BM_PlateQuery_1000", "BM_RawQueryRows_1000", 0},
+                                 {"BM_PlateQuery_1000", "BM_RawSqliteAnswer_1000", 3.0},
+                                 {"BM_PlateQuery_100000", "BM_RawQueryRows_100000", 0},
+                                 {"BM_PlateQuery_100000", "BM_RawSqliteAnswer_100000", 3.0},
+                                 {"BM_PlateQuery_20", "BM_RawSqliteAnswer_20", 0},
                                  {"BM_CertificateImport", "BM_ModelStoresCertificates", 0},
                                  {"BM_ParseCertificates", "BM_CertificateImport", 0}});
 }

@@ -20,6 +20,8 @@ namespace {
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kDataRole = Qt::UserRole + 2;
 constexpr int kStateRole = Qt::UserRole + 3;
+// How many rows from the top a set text is measured in: more than a list shows at once.
+constexpr int kMeasuredRows = 64;
 
 }  // namespace
 
@@ -76,6 +78,7 @@ int TListView::AddItem(const std::string& caption, int imageIndex) {
   AlignText(item, 0);
   ApplyImage(item, 0, imageIndex);
   insertTopLevelItem(at, item);
+  FitColumn(at, 0);
   return at;
 }
 
@@ -100,6 +103,7 @@ void TListView::AddSubItem(int index, const std::string& text, int imageIndex) {
   item->setText(column, ToQt(text));
   AlignText(item, column);
   ApplyImage(item, column, imageIndex);
+  FitColumn(index, column);
 }
 
 std::string TListView::SubItem(int index, int subItem) const {
@@ -222,7 +226,9 @@ int TListView::AppendItem(const std::vector<std::string>& texts, int data) {
   item->setData(0, kDataRole, data);
   if (static_cast<int>(texts.size()) > columnCount()) setColumnCount(static_cast<int>(texts.size()));
   addTopLevelItem(item);
-  return topLevelItemCount() - 1;
+  const int index = topLevelItemCount() - 1;
+  for (int c = 0; c < static_cast<int>(texts.size()); ++c) FitColumn(index, c);
+  return index;
 }
 
 void TListView::CustomSort(
@@ -243,6 +249,8 @@ void TListView::CustomSort(
   QList<QTreeWidgetItem*> sorted;
   for (size_t at : order) sorted.append(items[at]);
   addTopLevelItems(sorted);
+  for (int i = 0; i < std::min(count, kMeasuredRows); ++i)
+    for (int c = 0; c < columnCount(); ++c) FitColumn(i, c);
   if (chosen != nullptr) {
     setCurrentItem(chosen);
     chosen->setSelected(true);
@@ -260,7 +268,8 @@ void TListView::SetColumnWidth(int column, int width, int minWidth) {
                                                     [](int a, int b) { return (a > 0 ? a : 1 << 20) < (b > 0 ? b : 1 << 20); }));
   header()->setSectionResizeMode(column, QHeaderView::Interactive);
   header()->setStretchLastSection(false);
-  setColumnWidth(column, std::max(width, minWidth));
+  // On screen at least as wide as its heading.
+  setColumnWidth(column, std::max({width, minWidth, header()->sectionSizeHint(column)}));
   if (!property("qelMinWidthHooked").toBool()) {
     setProperty("qelMinWidthHooked", true);
     connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -298,6 +307,20 @@ void TListView::SetSubItem(int index, int subItem, const std::string& text) {
   QTreeWidgetItem* item = topLevelItem(index);
   if (item == nullptr || subItem < 0 || subItem + 1 >= columnCount()) return;
   item->setText(subItem + 1, ToQt(text));
+  FitColumn(index, subItem + 1);
+}
+
+// A column of a set width is never narrower on screen than the texts of the rows a list shows
+// first; rows further down are not measured, so a long fill stays fast. Columns that share the
+// free width or have a fixed one are left as they are.
+void TListView::FitColumn(int index, int column) {
+  if (index >= kMeasuredRows || column >= columnCount() ||
+      header()->sectionResizeMode(column) != QHeaderView::Interactive)
+    return;
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (item == nullptr || item->text(column).isEmpty()) return;
+  const int need = sizeHintForIndex(indexFromItem(item, column)).width();
+  if (need > columnWidth(column)) setColumnWidth(column, need);
 }
 
 }  // namespace vcl

@@ -92,6 +92,8 @@ protected:
 
 private:
   void ApplyImage(QTreeWidgetItem* item, int column, int imageIndex);
+  // Widens a column of a set width to the item's text in it.
+  void FitColumn(int index, int column);
   void AlignText(QTreeWidgetItem* item, int column) const;
   void SelectionChanged();
 

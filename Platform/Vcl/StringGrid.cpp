@@ -269,9 +269,13 @@ void TStringGrid::SetCells(int col, int row, const std::string& text) {
   // with the column's first row. Only the rows from the top row down to what the grid can show
   // are measured here; rows further down are measured when painted, so a fill of thousands of
   // rows shapes a screenful of texts, not all of them.
-  if (col >= fixedCols_ && (row < fixedRows_ || (row >= topRow_ && row - topRow_ < MeasuredRows()))) {
+  const bool measured = row < fixedRows_ || (row >= topRow_ && row - topRow_ < MeasuredRows());
+  if (col >= fixedCols_ && measured) {
     const QModelIndex index = IndexOf(col, std::max(row, fixedRows_));
     if (index.isValid()) FitColumn(index, fontMetrics());
+  } else if (col < fixedCols_ && measured) {
+    // The corner is drawn as a heading of the columns, the row headings in the rows' header.
+    FitFixedColumn(ToQt(text), row < fixedRows_ ? horizontalHeader() : verticalHeader());
   }
 }
 
@@ -363,7 +367,7 @@ void TStringGrid::ApplySizes() {
   for (int c = fixedCols_; c < colCount_; ++c)
     horizontalHeader()->resizeSection(c - fixedCols_, shown(ColWidths(c), fitWidths_[static_cast<size_t>(c)]));
   for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
-  if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(ColWidths(0));
+  if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(shown(ColWidths(0), fitWidths_[0]));
   if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(shown(RowHeights(0), MinRowHeight()));
   applyingSizes_ = false;
 }
@@ -385,6 +389,17 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   if (need <= horizontalHeader()->sectionSize(section) || need <= fitWidths_[c]) return;
   fitWidths_[c] = need;
   // Not while painting: the widening lays the grid out again.
+  QTimer::singleShot(0, this, [this] { ApplySizes(); });
+}
+
+// The fixed column (the row headings, with the first fixed cell over them in the corner) grows to
+// its texts as the other columns do.
+void TStringGrid::FitFixedColumn(const QString& text, const QHeaderView* header) {
+  if (colWidths_.empty() || ColWidths(0) <= 0 || text.contains(u'\n')) return;
+  const int need = Advance(header->fontMetrics(), text) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+  fitWidths_.resize(colWidths_.size(), 0);
+  if (need <= ColWidths(0) || need <= fitWidths_[0]) return;
+  fitWidths_[0] = need;
   QTimer::singleShot(0, this, [this] { ApplySizes(); });
 }
 

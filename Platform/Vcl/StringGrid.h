@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTableView>
 
+class QHeaderView;
+
 namespace vcl {
 
 class TMaskEdit;
@@ -156,6 +158,8 @@ private:
   void ApplySizes();
   // Widens the cell's column when its text (or the column's heading) would be cut.
   void FitColumn(const QModelIndex& index, const QFontMetrics& metrics);
+  // Widens the fixed column when a row heading or the corner's text would be cut.
+  void FitFixedColumn(const QString& text, const QHeaderView* header);
   // The text's width in the metrics' font, measured once per font and text.
   int Advance(const QFontMetrics& metrics, const QString& text);
   // What a shown row needs for one line of text with accented capitals.

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
@@ -56,14 +57,7 @@ public:
   DbDescMap& Map() { return map_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    map_.SetConnection(connection);
-  }
+  void Login() { map_.SetConnection(qeltest::LoggedInConnection(*this)); }
 
   void Fill() {
     DbDescription& desc = *map_.GetDescriptor("NOXKNAPLO");

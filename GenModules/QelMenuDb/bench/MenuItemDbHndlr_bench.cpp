@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "BenchLogin.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
@@ -38,14 +40,7 @@ public:
   DbDescMap& Map() { return map_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    map_.SetConnection(connection);
-  }
+  void Login() { map_.SetConnection(qeltest::LoggedInConnection(*this)); }
 
   void Fill() {
     DbDescription& desc = *map_.GetDescriptor("APPRIGHT");
@@ -110,51 +105,25 @@ void BM_MenuLoaderConstructAndLoad(benchmark::State& state) {
   }
 }
 
-// The collation the station's text columns name; the reads compare for equality only.
-int ByBytes(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
 // The rows the loader reads: icons, commands, names of the language, each of application 0.
 void BM_RawSqliteSameRows(benchmark::State& state) {
   Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
-  const char* sql[] = {
-      "SELECT * FROM \"APPRIGHT$ICONS\" WHERE \"APP_ID\" = ?",
-      "SELECT * FROM \"APPRIGHT$COMMANDS\" WHERE \"APP_ID\" = ?",
-      "SELECT * FROM \"APPRIGHT$COMMANDNAMES\" WHERE \"APP_ID\" = ? AND \"NYV_ID\" = 'EN'",
-  };
-  std::vector<sqlite3_stmt*> statements;
-  for (const char* text : sql) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, text, -1, &stmt, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(db));
-      break;
+  std::vector<std::unique_ptr<qeltest::RawQuery>> queries;
+  for (const char* sql : {"SELECT * FROM \"APPRIGHT$ICONS\" WHERE \"APP_ID\" = ?",
+                          "SELECT * FROM \"APPRIGHT$COMMANDS\" WHERE \"APP_ID\" = ?",
+                          "SELECT * FROM \"APPRIGHT$COMMANDNAMES\" WHERE \"APP_ID\" = ? AND \"NYV_ID\" = 'EN'"}) {
+    queries.push_back(std::make_unique<qeltest::RawQuery>(station.Path(), sql));
+    if (!queries.back()->Error().empty()) {
+      state.SkipWithError(queries.back()->Error().c_str());
+      return;
     }
-    statements.push_back(stmt);
   }
   for (auto _ : state) {
     size_t rows = 0, bytes = 0;
-    for (sqlite3_stmt* stmt : statements) {
-      sqlite3_reset(stmt);
-      sqlite3_bind_int64(stmt, 1, 0);
-      const int columns = sqlite3_column_count(stmt);
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        ++rows;
-      }
-    }
+    for (const auto& query : queries) rows += query->RunCountingBytes({0}, bytes);
     if (rows != static_cast<size_t>(kIcons + 2 * kCommands)) state.SkipWithError("wrong number of rows");
     benchmark::DoNotOptimize(bytes);
   }
-  for (sqlite3_stmt* stmt : statements) sqlite3_finalize(stmt);
-  sqlite3_close(db);
 }
 
 BENCHMARK(BM_MenuLoaderConstructAndLoad)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));

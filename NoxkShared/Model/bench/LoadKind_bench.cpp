@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "BenchLogin.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelCliStl/RdmTable.h"
@@ -51,14 +53,7 @@ public:
   int32_t Connection() const { return map_.GetConnection(); }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    map_.SetConnection(connection);
-  }
+  void Login() { map_.SetConnection(qeltest::LoggedInConnection(*this)); }
 
   static void Row(RdmTable& t, std::initializer_list<std::pair<const char*, std::string>> fields) {
     t.ClearRecBuffer();
@@ -178,21 +173,10 @@ void BM_LoadKindInOneTransaction(benchmark::State& state) {
   }
 }
 
-int ByBytes(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
 // The rows the loader reads for the kind, by four joins: types with masks and names, cells with
 // their groups and columns, cell fields with their definitions and print rows, data fields.
 void BM_RawJoins(benchmark::State& state) {
   Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
   const char* const queries[] = {
       "SELECT tm.*, t.\"MTIP_NEV\", mm.* FROM \"NOXKMUSZER$TANF_MEREST\" tm "
       "JOIN \"NOXKNAPLO$MERES_TIPUS\" t ON t.\"MTIP_ID\" = tm.\"MTIP_ID\" "
@@ -211,35 +195,20 @@ void BM_RawJoins(benchmark::State& state) {
       "SELECT a.*, n.\"AN_CAPTION\", d.* FROM \"NOXKMUSZER$TANF_ADATOK\" a "
       "JOIN \"NOXKMUSZER$ADAT_NEVEK\" n ON n.\"AN_ID\" = a.\"AN_ID\" "
       "JOIN \"NOXKNAPLO$MUSZERTAN_MEZOK\" d ON d.\"MTM_NAME\" = a.\"MTM_NAME\" WHERE a.\"TAF_ID\" = ?1",
-  };
-  std::vector<sqlite3_stmt*> statements;
+  };  std::vector<std::unique_ptr<qeltest::RawQuery>> statements;
   for (const char* sql : queries) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(db));
-      for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-      sqlite3_close(db);
+    statements.push_back(std::make_unique<qeltest::RawQuery>(station.Path(), sql));
+    if (!statements.back()->Error().empty()) {
+      state.SkipWithError(statements.back()->Error().c_str());
       return;
     }
-    statements.push_back(stmt);
   }
   for (auto _ : state) {
-    long rows = 0;
-    size_t bytes = 0;
-    for (sqlite3_stmt* stmt : statements) {
-      sqlite3_reset(stmt);
-      sqlite3_bind_text(stmt, 1, kKind, -1, SQLITE_STATIC);
-      const int columns = sqlite3_column_count(stmt);
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
-        ++rows;
-      }
-    }
+    size_t rows = 0, bytes = 0;
+    for (const auto& query : statements) rows += query->RunCountingBytes({kKind}, bytes);
     benchmark::DoNotOptimize(bytes);
     state.counters["rows"] = static_cast<double>(rows);
   }
-  for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-  sqlite3_close(db);
 }
 
 // The configuration rows a load turns into map entries, joined so that each row carries what
@@ -274,9 +243,8 @@ const char* const kGroupOrder = "SELECT \"MTCS_ID\" FROM \"NOXKMUSZER$MERES_TIPU
 // The statements of the raw side on the station file, prepared once.
 class RawSide {
 public:
-  explicit RawSide(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) throw std::runtime_error("open");
-    sqlite3_create_collation(db_, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
+  explicit RawSide(const std::string& path) : file_(path), db_(file_.Db()) {
+    if (db_ == nullptr) throw std::runtime_error("open");
     for (const char* sql : {kGroupOrder, kTypeRows, kCellRows, kFieldRows, kDataRows}) {
       sqlite3_stmt* stmt = nullptr;
       if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
@@ -285,7 +253,6 @@ public:
   }
   ~RawSide() {
     for (sqlite3_stmt* s : statements_) sqlite3_finalize(s);
-    sqlite3_close(db_);
   }
   RawSide(const RawSide&) = delete;
   RawSide& operator=(const RawSide&) = delete;
@@ -377,6 +344,7 @@ private:
     const auto* text = sqlite3_column_text(s, c);
     return text && sqlite3_column_bytes(s, c) > 0 ? text[0] : 0;
   }
+  qeltest::SqliteStation file_;
   sqlite3* db_ = nullptr;
   std::vector<sqlite3_stmt*> statements_;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../EvaluationPlan_p.h"
+#include "EvaluatedType.h"
 #include "GridModel.h"
 #include "KindStation.h"
 
@@ -25,8 +26,7 @@ std::string Evaluation(QelMuszMap& map) {
   return out;
 }
 
-// One kind of the evaluation's shape: min and max cells of both limit kinds, the measured values
-// of both modes and a result cell whose item-id fields carry dictionary texts.
+// One kind of six types of the evaluation's shape.
 void BuildKind(QelMuszMap& m) {
   modeltest::ModelBuilder b(m);
   b.Kind(Id(6));
@@ -40,26 +40,7 @@ void BuildKind(QelMuszMap& m) {
   for (const auto& [mtip, s] : types) {
     const int group = 1 + t % 2;
     const std::string key = "0" + std::to_string(t / 2 + 1) + "_" + std::to_string(group);
-    gridtest::Member(m, key, Id(group), mtip, std::to_string(t / 2 + 1), "1",
-                     {{"cmin" + s, "1", {{"F_" + s + "_MIN", Id(1)}, {"GY_" + s + "_MIN", Id(1)}}, Id(1)},
-                      {"cmax" + s, "2", {{"F_" + s + "_MAX", Id(2)}, {"GY_" + s + "_MAX", Id(2)}}, Id(2)},
-                      {"cn" + s, "3", {{"N_" + s, Id(3)}, {"N_" + s + "_M", Id(3)}}, Id(7)},
-                      {"cg" + s, "4", {{"G_" + s, Id(3)}, {"G_" + s + "_M", Id(3)}}, Id(7)},
-                      {"cr" + s, "5", {{"N_" + s + "_ERT", Id(6)}, {"G_" + s + "_ERT", Id(6)}}, Id(6)}});
-    m.CreateValue(key, "ELLENORZES", "ERTEK") = "1";
-    const std::pair<std::string, int> codes[] = {
-        {"F_" + s + "_MIN", 0}, {"GY_" + s + "_MIN", 2}, {"F_" + s + "_MAX", 1}, {"GY_" + s + "_MAX", 3},
-        {"N_" + s, 4},          {"G_" + s, 5},           {"N_" + s + "_M", 8},   {"G_" + s + "_M", 8},
-        {"N_" + s + "_ERT", 6}, {"G_" + s + "_ERT", 6}};
-    for (const auto& [field, code] : codes) {
-      b.Register(field, code);
-      m.CreateValue("ELLENORIZENDO", "MEZONEVEK", field) = code < 6 ? "1" : "0";
-    }
-    for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
-             {"GY_" + s + "_MIN", "1"}, {"GY_" + s + "_MAX", "100"}, {"N_" + s, "50,5"}, {"G_" + s, "49,5"}})
-      m.CreateValue(key, "CELLAMEZOK_ADATAI", field) = value;
-    b.DataField("N_" + s + "_EID").DataField("G_" + s + "_EID");
-    b.Dictionary("N_" + s + "_ERT", "N_" + s + "_EID").Dictionary("G_" + s + "_ERT", "G_" + s + "_EID");
+    evaltest::AddEvaluatedType(m, b, key, Id(group), mtip, std::to_string(t / 2 + 1), s);
     ++t;
   }
   // One checked value without its entry, for a read to make later.

@@ -105,22 +105,26 @@ TEST(MuszerTanRules, TheOdometerTakesBlanksOrAWholeNumberFromZero) {
   }
 }
 
-TEST(MuszerTanRules, ACellIsPackedToItsMaskAndItsIntervalHalvesCompleted) {
+// A number or range mask reads the text as typed into the mask's form (what it cannot read stays
+// as typed); without one the digits are packed to the commas and the interval's halves completed.
+TEST(MuszerTanRules, ANumberCellIsReadIntoItsMaskAndAnyOtherPackedAndCompleted) {
   struct Case {
     const char* text;
     const char* mask;
     const char* expected;
   };
   const Case cases[] = {
-      {"·5,·3-·7,··", "99,99-99,99", "·5,3·-·7,0·"},
-      {"12,··", "99,99", "12,··"},
-      {"··,·5", "99,99", "··,5·"},
-      {"12,·-3,··", "99,9-9,99", "12,·-3,0·"},
+      {"·5,·3-·7,··", "99,99-99,99", "5,30-7,00"},
+      {"12,··", "99,99", "12,00"},
+      {"··,·5", "99,99", "0,50"},
+      {"12,·-3,··", "99,9-9,99", "12,0-3,00"},
       {"---", "99,99-99,99", "---"},
-      {"·,5-··,5", "9,9-99,9", "0,5-·0,5"},
+      {"·,5-··,5", "9,9-99,9", "0,5-0,5"},
+      {"0.1-0.3", "9,99-9,99", "0,10-0,30"},
+      {"1x,5", "99,99", "1x,5"},
       {"-·5,··", "", "-·5,0·"},
       {"·5,·3", "", "·5,·3"},
-      {"12,··", "99999,9", "12,··"},
+      {"12,··", "99999,9", "12,0"},
       {"", "99,99", ""},
   };
   for (const Case& c : cases) {

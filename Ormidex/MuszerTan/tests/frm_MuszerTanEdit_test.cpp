@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FlowFrame.h"
+#include "TypedCells.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "Vcl/ListView.h"
@@ -391,5 +392,58 @@ TEST_F(MuszerTanEdit, AFailingDropIsShownOnceAndLeavesEverythingAsItWas) {
   EXPECT_EQ("7", f->qelsgAlap->Cells(3, 1));
   EXPECT_TRUE(f->FCanSaveAsPassed);
 }
+
+}  // namespace
+namespace {
+
+// What a clerk types into frame 0's base grid as people write numbers, each cell left with Down:
+// the cell shows and the map stores the mask's form, or the cell stays in edit as typed with the
+// Hungarian hint. The demo kind's one editable cell takes each mask in turn.
+struct FrameZeroTyped {
+  const char* name;
+  const char* mask;
+  std::vector<qeltest::TypedCell> cells;
+};
+
+void PrintTo(const FrameZeroTyped& c, std::ostream* os) { *os << c.name; }
+
+class FrameZeroTypedCells : public FlowFrame, public ::testing::WithParamInterface<FrameZeroTyped> {};
+
+TEST_P(FrameZeroTypedCells, ALeftCellShowsAndStoresItsMasksFormOrStaysInEditWithAHint) {
+  const FrameZeroTyped& c = GetParam();
+  kindtest::Change(Db("NOXKMUSZER"), "MERES_MASZK", "MTIP_ID", {{"MTIP_ID", kBase}}, "GYARI_MASZK", c.mask);
+  PrepareA1();
+  PassVisualChecks();
+  f->PageControl1->setCurrentWidget(f->tsMuszer);
+  ASSERT_TRUE(f->FMuszMap.IsCellEditable(kBase, 1, 2));
+  ASSERT_EQ(c.mask, f->FMuszMap.GetCellEditMask(kBase, 1, 2));
+  qeltest::ExpectTypedCells(f->qelsgAlap, c.cells,
+                            [this](int col, int row) { return f->FMuszMap.GetCellData(kBase, col, row); });
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
+const FrameZeroTyped kFrameZeroTyped[] = {
+    {"Range",
+     "9,99-9,99;1;_",
+     {{"short decimals", 1, 2, "0,1-0,3", "0,10-0,30"},
+      {"points and blanks", 1, 2, "0.97 - 1.03", "0,97-1,03"},
+      {"one number", 1, 2, "1,5", "1,50"},
+      {"a letter", 1, 2, "0,1x-0,3", nullptr},
+      {"too many whole digits", 1, 2, "12,5-13", nullptr}}},
+    {"WholeRange",
+     "9999-9999;1;_",
+     {{"a range", 1, 2, "800-900", "800-900"},
+      {"one number", 1, 2, "850", "850"},
+      {"blanks", 1, 2, " 800 - 900 ", "800-900"},
+      {"decimals where the mask has none", 1, 2, "850,5", nullptr}}},
+    {"DemoNumber",
+     "!99,9;1;_",
+     {{"a point", 1, 2, "5.5", "5,5"},
+      {"no decimals", 1, 2, "45", "45,0"},
+      {"a range where one number belongs", 1, 2, "40-45", nullptr}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Masks, FrameZeroTypedCells, ::testing::ValuesIn(kFrameZeroTyped),
+                         [](const ::testing::TestParamInfo<FrameZeroTyped>& info) { return info.param.name; });
 
 }  // namespace

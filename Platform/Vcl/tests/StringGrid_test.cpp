@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "CutTexts.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
@@ -263,6 +264,23 @@ TEST_F(StringGridTest, TextsShowWholeInRowsALineHigh) {
   EXPECT_EQ(QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter), padded.data(Qt::TextAlignmentRole));
   EXPECT_EQ(8, grid->RowHeights(1));
   EXPECT_LE(fm.height(), grid->rowHeight(0));
+}
+
+// The fixed column of row headings, with the first fixed cell over it in the corner, grows on screen
+// to its longest text as the other columns do; the set width stays what the program reads.
+TEST_F(StringGridTest, TheFixedColumnGrowsToItsRowHeadingsAndItsCorner) {
+  grid->SetColWidths(0, 60);
+  const std::string corner = "Technológiai adatok, környezetvédelmi jellemzők";
+  const std::string heading = "Emelt alapjárati fordulatszám, környezetvédelmi osztály szerint";
+  grid->SetCells(0, 0, corner);
+  QApplication::processEvents();
+  const QFontMetrics fm(grid->verticalHeader()->font());
+  EXPECT_LT(fm.horizontalAdvance(vcl::ToQt(corner)), grid->verticalHeader()->width());
+  grid->SetCells(0, 2, heading);
+  QApplication::processEvents();
+  EXPECT_LT(fm.horizontalAdvance(vcl::ToQt(heading)), grid->verticalHeader()->width());
+  EXPECT_EQ(60, grid->ColWidths(0));
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutTexts(&form, "form"));
 }
 
 // A width once measured is the font's: the same text in a larger font widens the column again.

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "CutTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
 #include "Vcl/UpDown.h"
@@ -129,6 +130,38 @@ TEST(ListView, ColumnsKeepTheirLeastWidthAndShowAHeadingImage) {
   EXPECT_EQ(0, list.ColumnImage(1));
   list.SetColumnImage(1, -1);
   EXPECT_EQ(-1, list.ColumnImage(1));
+}
+
+// A column of a set width widens on screen to the texts of the rows shown first, however they come
+// in (a row appended whole, a caption, a sub-item added or rewritten, a sort); the rows far down
+// are not measured.
+TEST(ListView, ColumnsOfASetWidthShowTheTextsOfTheFirstRowsWhole) {
+  vcl::TListView list(nullptr, "lvResult");
+  list.SetSorted(false);
+  for (const char* caption : {"Rendszám", "Alvázszám", "Eredmény"}) list.AddColumn(caption, 40);
+  for (int c = 0; c < 3; ++c) list.SetColumnWidth(c, 50, 40);
+  list.resize(600, 300);
+  list.show();
+  const QFontMetrics fm(list.font());
+  const auto shownWhole = [&](int column, const char* text) {
+    return fm.horizontalAdvance(QString::fromUtf8(text)) < list.columnWidth(column);
+  };
+  list.AppendItem({"ABC123", "DEMO0000000000001", "Megfelelt"}, 1);
+  EXPECT_TRUE(shownWhole(1, "DEMO0000000000001"));
+  const int added = list.AddItem("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_TRUE(shownWhole(0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+  list.AddSubItem(added, "WWWWWWWWWWWWWWWWWWWWW");
+  EXPECT_TRUE(shownWhole(1, "WWWWWWWWWWWWWWWWWWWWW"));
+  list.SetSubItem(0, 0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+  EXPECT_TRUE(shownWhole(1, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutTexts(&list, "list"));
+  // Far down the text is not measured until a sort brings it up.
+  for (int i = 0; i < 100; ++i) list.AppendItem({"X", "Y", "Z"}, 0);
+  const int far = list.AppendItem({"ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ", "Y", "Z"}, 2);
+  EXPECT_FALSE(shownWhole(0, "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"));
+  list.CustomSort([](const std::vector<std::string>& a, const std::vector<std::string>& b) { return b[0].compare(a[0]); });
+  EXPECT_EQ(2, list.ItemData(0)) << far;
+  EXPECT_TRUE(shownWhole(0, "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"));
 }
 
 }  // namespace updown_listview_test

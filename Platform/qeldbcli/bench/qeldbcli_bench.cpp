@@ -14,21 +14,15 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "CallBench.h"
 #include "SqliteBackend_p.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
 using namespace qeldbtest;
+using callbench::Key;
 
 namespace {
-
-const int kRows = qeltest::Sized(100000, 1000);
-
-std::string Key(const char* prefix, int i) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%08d", prefix, i);
-  return buf;
-}
 
 // The station with its filled table, a library connection and a raw SQLite connection.
 struct World {
@@ -39,16 +33,7 @@ struct World {
 
   World() {
     if (Connect(station.Path(), &conn) != 0) throw std::runtime_error("connect");
-    BeginTransaction(conn, "", 0, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-      // Scattered keys, so key order differs from insertion order.
-      const int k = static_cast<int>((static_cast<int64_t>(i) * 7919) % kRows);
-      Rec r(kCimtab);
-      r.Text("C_ID", Key("K", k)).Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest")
-          .Text("C_KOZTER", "Irinyi József utca").Int("C_SZAM", i);
-      if (NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) throw std::runtime_error("fill");
-    }
-    EndTransaction(conn, 1);
+    callbench::Fill(conn);
     sqlite3_open_v2(station.Path().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     qeldb::sqlite::RegisterCollation(raw);
     sqlite3_busy_timeout(raw, 30000);
@@ -61,13 +46,7 @@ struct World {
   }
 };
 
-// Each benchmark gets a station of its own, so none runs on what another left behind.
-World& W(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<World>> worlds;
-  std::unique_ptr<World>& w = worlds[name];
-  if (!w) w = std::make_unique<World>();
-  return *w;
-}
+World& W(const std::string& name) { return callbench::WorldOf<World>(name); }
 
 sqlite3_stmt* Prepare(World& w, const char* sql) {
   sqlite3_stmt* s = nullptr;
@@ -78,16 +57,9 @@ sqlite3_stmt* Prepare(World& w, const char* sql) {
 
 // What a raw caller does with a row: its columns into a record of the same layout.
 void CopyRow(sqlite3_stmt* s, uint8_t* rec) {
-  std::memset(rec, 0, 191);
-  const int widths[] = {24, 31, 31, 81};
-  int off = 0;
-  for (int c = 0; c < 4; ++c) {
-    const int n = sqlite3_column_bytes(s, c + 1);
-    std::memcpy(rec + off, sqlite3_column_text(s, c + 1), static_cast<size_t>(n < widths[c] ? n : widths[c] - 1));
-    off += widths[c];
-  }
-  const auto v = static_cast<int32_t>(sqlite3_column_int64(s, 5));
-  std::memcpy(rec + off, &v, 4);
+  callbench::CopyRow(
+      rec, [s](int c) { return sqlite3_column_text(s, c); }, [s](int c) { return sqlite3_column_bytes(s, c); },
+      sqlite3_column_int64(s, 5));
 }
 
 const char* kColumns = "SELECT \"$REC\",\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\" FROM \"QDBTEST$CIMTAB\"";
@@ -116,14 +88,8 @@ private:
 };
 
 void FindLibrary(benchmark::State& state, World& w, bool snapshot) {
-  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
-  Rec r(kCimtab);
-  int64_t i = 0;  // the spread key of a long run passes 32 bits
   Snapshot held(w, snapshot, true);
-  for (auto _ : state) {
-    r.Text("C_ID", Key("K", static_cast<int>((i++ * 104729) % kRows)));
-    if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
-  }
+  callbench::FindLoop(state, w.conn);
 }
 
 void FindRecLibrary(benchmark::State& state) { FindLibrary(state, W(__func__), false); }
@@ -131,11 +97,11 @@ void FindRecLibrarySnapshot(benchmark::State& state) { FindLibrary(state, W(__fu
 
 void FindRaw(benchmark::State& state, World& w, bool snapshot) {
   sqlite3_stmt* s = Prepare(w, (std::string(kColumns) + " WHERE \"C_ID\"=?1 ORDER BY \"$REC\" LIMIT 1").c_str());
-  uint8_t rec[191];
+  uint8_t rec[callbench::kRecordSize];
   int64_t i = 0;
   Snapshot held(w, snapshot, false);
   for (auto _ : state) {
-    const std::string key = Key("K", static_cast<int>((i++ * 104729) % kRows));
+    const std::string key = callbench::FindKey(i++);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (sqlite3_step(s) != SQLITE_ROW) state.SkipWithError("not found");
     CopyRow(s, rec);
@@ -149,18 +115,8 @@ void FindRecRaw(benchmark::State& state) { FindRaw(state, W(__func__), false); }
 void FindRecRawSnapshot(benchmark::State& state) { FindRaw(state, W(__func__), true); }
 
 void NextLibrary(benchmark::State& state, World& w, bool snapshot) {
-  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
-  const int32_t size = Rec(kCimtab).Size();
-  void* buf = nullptr;
-  FirstRec(w.conn, kDb, kCimtab, size, &buf);
-  FreePtr(buf);
   Snapshot held(w, snapshot, true);
-  for (auto _ : state) {
-    if (NextRec(w.conn, kDb, kCimtab, size, &buf) != 0) {
-      FirstRec(w.conn, kDb, kCimtab, size, &buf);
-    }
-    FreePtr(buf);
-  }
+  callbench::NextLoop(state, w.conn);
 }
 
 void NextRecLibrary(benchmark::State& state) { NextLibrary(state, W(__func__), false); }
@@ -170,7 +126,7 @@ void NextRaw(benchmark::State& state, World& w, bool snapshot) {
   sqlite3_stmt* next =
       Prepare(w, (std::string(kColumns) + " WHERE \"C_ID\">?1 ORDER BY \"C_ID\",\"$REC\" LIMIT 1").c_str());
   sqlite3_stmt* first = Prepare(w, (std::string(kColumns) + " ORDER BY \"C_ID\",\"$REC\" LIMIT 1").c_str());
-  uint8_t rec[191];
+  uint8_t rec[callbench::kRecordSize];
   std::string last;
   auto take = [&](sqlite3_stmt* s) {
     const bool row = sqlite3_step(s) == SQLITE_ROW;
@@ -199,15 +155,7 @@ void NextRecRawSnapshot(benchmark::State& state) { NextRaw(state, W(__func__), t
 
 void NewRecLibrary(benchmark::State& state) {
   World& w = W(__func__);
-  Rec r(kCimtab);
-  r.Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest").Text("C_KOZTER", "Irinyi József utca");
-  BeginTransaction(w.conn, "", 0, nullptr);
-  for (auto _ : state) {
-    r.Text("C_ID", Key("L", w.newLib)).Int("C_SZAM", w.newLib);
-    ++w.newLib;
-    if (NewRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("insert");
-  }
-  EndTransaction(w.conn, 1);
+  callbench::NewLoop(state, w.conn, w.newLib);
 }
 
 void NewRecRaw(benchmark::State& state) {
@@ -215,7 +163,7 @@ void NewRecRaw(benchmark::State& state) {
   sqlite3_stmt* s = Prepare(w,
       "INSERT INTO \"QDBTEST$CIMTAB\" (\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\") "
       "VALUES (?1,?2,?3,?4,?5)");
-  const std::string street = "Irinyi J\xC3\xB3zsef utca";
+  const std::string& street = callbench::Street();
   sqlite3_exec(w.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     const std::string key = Key("R", w.newRaw);

@@ -17,22 +17,16 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "CallBench.h"
 #include "Dictionary.h"
 #include "PgBackend_p.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
 using namespace qeldbtest;
+using callbench::Key;
 
 namespace {
-
-const int kRows = qeltest::Sized(100000, 1000);
-
-std::string Key(const char* prefix, int i) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%08d", prefix, i);
-  return buf;
-}
 
 // The station with its filled table, a library connection and a raw libpq connection.
 struct World {
@@ -44,16 +38,7 @@ struct World {
 
   World() {
     if (Connect(station.Path(), &conn) != 0) throw std::runtime_error("connect");
-    BeginTransaction(conn, "", 0, nullptr);
-    for (int i = 0; i < kRows; ++i) {
-      // Scattered keys, so key order differs from insertion order.
-      const int k = static_cast<int>((static_cast<int64_t>(i) * 7919) % kRows);
-      Rec r(kCimtab);
-      r.Text("C_ID", Key("K", k)).Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest")
-          .Text("C_KOZTER", "Irinyi József utca").Int("C_SZAM", i);
-      if (NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) throw std::runtime_error("fill");
-    }
-    EndTransaction(conn, 1);
+    callbench::Fill(conn);
     raw = PQconnectdb(station.Path().c_str());
     if (PQstatus(raw) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(raw));
     PQclear(PQexec(raw, "VACUUM ANALYZE \"QDBTEST\".\"CIMTAB\""));
@@ -74,12 +59,7 @@ struct World {
   }
 };
 
-World& W(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<World>> worlds;
-  std::unique_ptr<World>& w = worlds[name];
-  if (!w) w = std::make_unique<World>();
-  return *w;
-}
+World& W(const std::string& name) { return callbench::WorldOf<World>(name); }
 
 const qeldb::FieldDesc& IdField() {
   static const qeldb::FieldDesc* f = [] {
@@ -94,16 +74,9 @@ const std::string kColumns =
 
 // What a raw caller does with a row: its columns into a record of the same layout.
 void CopyRow(const PGresult* r, uint8_t* rec, int row = 0) {
-  std::memset(rec, 0, 191);
-  const int widths[] = {24, 31, 31, 81};
-  int off = 0;
-  for (int c = 0; c < 4; ++c) {
-    const int n = PQgetlength(r, row, c + 1);
-    std::memcpy(rec + off, PQgetvalue(r, row, c + 1), static_cast<size_t>(n < widths[c] ? n : widths[c] - 1));
-    off += widths[c];
-  }
-  const auto v = static_cast<int32_t>(qeldb::pg::GetInt(r, row, 5));
-  std::memcpy(rec + off, &v, 4);
+  callbench::CopyRow(
+      rec, [r, row](int c) { return PQgetvalue(r, row, c); }, [r, row](int c) { return PQgetlength(r, row, c); },
+      qeldb::pg::GetInt(r, row, 5));
 }
 
 PGresult* Exec(PGconn* c, const char* name, const std::vector<std::string>& text, const int64_t* number = nullptr) {
@@ -124,25 +97,16 @@ PGresult* Exec(PGconn* c, const char* name, const std::vector<std::string>& text
   return PQexecPrepared(c, name, static_cast<int>(values.size()), values.data(), lengths.data(), formats.data(), 1);
 }
 
-void FindRecLibrary(benchmark::State& state) {
-  World& w = W(__func__);
-  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
-  Rec r(kCimtab);
-  int64_t i = 0;  // the spread key of a long run passes 32 bits
-  for (auto _ : state) {
-    r.Text("C_ID", Key("K", static_cast<int>((i++ * 104729) % kRows)));
-    if (FindRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("not found");
-  }
-}
+void FindRecLibrary(benchmark::State& state) { callbench::FindLoop(state, W(__func__).conn); }
 
 void FindRecRaw(benchmark::State& state) {
   World& w = W(__func__);
   w.Prepare("find", kColumns + " WHERE " + qeldb::pg::KeyExpr(IdField(), "\"C_ID\"") + "=$1 ORDER BY \"$REC\" LIMIT 1",
             1);
-  uint8_t rec[191];
+  uint8_t rec[callbench::kRecordSize];
   int64_t i = 0;
   for (auto _ : state) {
-    PGresult* r = Exec(w.raw, "find", {Key("K", static_cast<int>((i++ * 104729) % kRows))});
+    PGresult* r = Exec(w.raw, "find", {callbench::FindKey(i++)});
     if (PQntuples(r) != 1) state.SkipWithError("not found");
     else CopyRow(r, rec);
     benchmark::DoNotOptimize(rec);
@@ -150,25 +114,14 @@ void FindRecRaw(benchmark::State& state) {
   }
 }
 
-void NextRecLibrary(benchmark::State& state) {
-  World& w = W(__func__);
-  DefineKey(w.conn, kDb, kCimtab, FieldNo(kCimtab, "C_ID"));
-  const int32_t size = Rec(kCimtab).Size();
-  void* buf = nullptr;
-  FirstRec(w.conn, kDb, kCimtab, size, &buf);
-  FreePtr(buf);
-  for (auto _ : state) {
-    if (NextRec(w.conn, kDb, kCimtab, size, &buf) != 0) FirstRec(w.conn, kDb, kCimtab, size, &buf);
-    FreePtr(buf);
-  }
-}
+void NextRecLibrary(benchmark::State& state) { callbench::NextLoop(state, W(__func__).conn); }
 
 void NextRecRaw(benchmark::State& state) {
   World& w = W(__func__);
   const std::string key = qeldb::pg::KeyExpr(IdField(), "\"C_ID\"");
   w.Prepare("next", kColumns + " WHERE " + key + ">$1 ORDER BY " + key + " LIMIT 1", 1);
   w.Prepare("first", kColumns + " ORDER BY " + key + " LIMIT 1", 0);
-  uint8_t rec[191];
+  uint8_t rec[callbench::kRecordSize];
   std::string last;
   auto take = [&](PGresult* r) {
     const bool row = PQntuples(r) == 1;
@@ -188,15 +141,7 @@ void NextRecRaw(benchmark::State& state) {
 
 void NewRecLibrary(benchmark::State& state) {
   World& w = W(__func__);
-  Rec r(kCimtab);
-  r.Text("C_IRSZAM", "1117").Text("C_TELEPULES", "Budapest").Text("C_KOZTER", "Irinyi József utca");
-  BeginTransaction(w.conn, "", 0, nullptr);
-  for (auto _ : state) {
-    r.Text("C_ID", Key("L", w.newLib)).Int("C_SZAM", w.newLib);
-    ++w.newLib;
-    if (NewRec(w.conn, kDb, kCimtab, r.Size(), r.Ref()) != 0) state.SkipWithError("insert");
-  }
-  EndTransaction(w.conn, 1);
+  callbench::NewLoop(state, w.conn, w.newLib);
 }
 
 void NewRecRaw(benchmark::State& state) {
@@ -205,7 +150,7 @@ void NewRecRaw(benchmark::State& state) {
             "INSERT INTO \"QDBTEST\".\"CIMTAB\" (\"C_ID\",\"C_IRSZAM\",\"C_TELEPULES\",\"C_KOZTER\",\"C_SZAM\") "
             "VALUES ($1,$2,$3,$4,$5) ON CONFLICT DO NOTHING RETURNING \"$REC\"",
             5);
-  const std::string street = "Irinyi J\xC3\xB3zsef utca";
+  const std::string& street = callbench::Street();
   PQclear(PQexec(w.raw, "BEGIN"));
   for (auto _ : state) {
     const int64_t n = w.newRaw++;
@@ -241,12 +186,12 @@ void ListRaw(benchmark::State& state) {
   World& w = W(__func__);
   const std::string key = qeldb::pg::KeyExpr(IdField(), "\"C_ID\"");
   w.Prepare("list", kColumns + " WHERE " + key + ">=$1 AND " + key + "<=$2 ORDER BY " + key + ", \"$REC\"", 2);
-  std::vector<uint8_t> records(static_cast<size_t>(kListed) * 191);
+  std::vector<uint8_t> records(static_cast<size_t>(kListed) * callbench::kRecordSize);
   for (auto _ : state) {
     PGresult* r = Exec(w.raw, "list", {Key("K", 0), Key("K", kListed - 1)});
     const int rows = PQntuples(r);
     if (rows != kListed) state.SkipWithError("list");
-    for (int i = 0; i < rows && i < kListed; ++i) CopyRow(r, records.data() + static_cast<size_t>(i) * 191, i);
+    for (int i = 0; i < rows && i < kListed; ++i) CopyRow(r, records.data() + static_cast<size_t>(i) * callbench::kRecordSize, i);
     benchmark::DoNotOptimize(records.data());
     PQclear(r);
   }

@@ -21,6 +21,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
@@ -114,12 +115,6 @@ Station& TheStation() {
   return *StationSlot();
 }
 
-// Windows-1250 texts are stored as UTF-8; a byte order suffices for the comparison here.
-int ByBytes(void*, int na, const void* a, int nb, const void* b) {
-  const int c = std::memcmp(a, b, static_cast<size_t>(std::min(na, nb)));
-  return c != 0 ? c : na - nb;
-}
-
 void BM_FillLogAndSheetLists(benchmark::State& state) {
   TdmTanusitvanyKiadas& dm = TheStation().Module();
   for (auto _ : state) {
@@ -131,38 +126,23 @@ void BM_FillLogAndSheetLists(benchmark::State& state) {
 }
 
 void BM_RawSqliteQuery(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  sqlite3_create_collation(db, "CP1250", SQLITE_UTF8, nullptr, ByBytes);
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
+  qeltest::RawQuery query(
+      TheStation().Path(),
       "SELECT n.\"NAP_SZAM\" FROM \"NOXKNAPLO$NAPLO\" n WHERE n.\"NAT_ID\" = ? AND n.\"NAA_ID\" = ? AND EXISTS ("
       "SELECT 1 FROM \"NOXKNAPLO$TANUSITVANY\" t JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.\"TAN_ID\" = t.\"TAN_ID\" "
       "JOIN \"NOXKRAKT$KESZLET_LEIRO\" d ON d.\"KEL_ID\" = k.\"KEL_ID\" WHERE t.\"NAP_ID\" = n.\"NAP_ID\" "
-      "AND trim(t.\"TAN_ALVAZSZAM\") = '' AND d.\"KEL_MENNYI\" > 0 AND d.\"RAK_ID\" = ?) ORDER BY n.\"$REC\"";
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
+      "AND trim(t.\"TAN_ALVAZSZAM\") = '' AND d.\"KEL_MENNYI\" > 0 AND d.\"RAK_ID\" = ?) ORDER BY n.\"$REC\"");
+  if (!query.Error().empty()) {
+    state.SkipWithError(query.Error().c_str());
     return;
   }
   const std::string petrol = Id(1), open = Id(1), store = Id(4);
   size_t listed = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, petrol.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, open.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 3, store.c_str(), -1, SQLITE_STATIC);
-    size_t rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) ++rows;
-    listed = rows;
-    benchmark::DoNotOptimize(rows);
+    listed = query.Run({petrol.c_str(), open.c_str(), store.c_str()});
+    benchmark::DoNotOptimize(listed);
   }
   state.counters["logs"] = static_cast<double>(listed);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
 }
 
 BENCHMARK(BM_FillLogAndSheetLists)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));

@@ -1,7 +1,8 @@
 // What the certificate pages' save benchmarks share: the bench station's user logged in with the
 // station's databases open, billing that writes a bill head and its certificate link in a level of
 // its own as billing does, the timed save (the page prepared outside the timing, what the first
-// save added counted straight from the file), the same writes replayed on raw SQLite, and a main
+// save added and wrote over counted straight from the file), the same writes replayed on raw SQLite
+// (the blobs compressed again as the store compresses them), and a main
 // that runs offscreen with every information window closed at once.
 #pragma once
 
@@ -147,6 +148,8 @@ inline void TimeSave(benchmark::State& state, const std::string& path, const std
     const bool count = footprint.Empty();
     const std::map<std::string, long> before = count ? raw.RowCounts() : std::map<std::string, long>{};
     const long bytes = count ? raw.BlobBytes() : 0;
+    const long lastBlob = count ? qeltest::LastBlobAddress(raw) : 0;
+    const qeltest::SaveFootprint::RowHashes hashes = count ? raw.RowHashes() : qeltest::SaveFootprint::RowHashes{};
     state.ResumeTiming();
     const int rc = save();
     state.PauseTiming();
@@ -154,10 +157,11 @@ inline void TimeSave(benchmark::State& state, const std::string& path, const std
       state.SkipWithError(("the save failed: " + std::to_string(rc)).c_str());
       break;
     }
-    if (count) footprint = qeltest::SaveFootprint::Between(before, bytes, raw);
+    if (count) footprint = qeltest::SaveFootprint::Between(before, bytes, raw, lastBlob, &hashes);
     state.ResumeTiming();
   }
-  state.counters["rows_added"] = static_cast<double>(footprint.Rows());
+  state.counters["rows_added"] = static_cast<double>(footprint.Rows() - static_cast<long>(footprint.changed.size()));
+  state.counters["rows_changed"] = static_cast<double>(footprint.changed.size());
   state.counters["blob_bytes"] = static_cast<double>(footprint.blobBytes);
 }
 

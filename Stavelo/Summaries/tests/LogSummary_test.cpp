@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "CutReportTexts.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
@@ -450,6 +451,9 @@ TEST_F(LogSummary, TheDemoStationsLogsPrintTheirSummaries) {
   text = summarytest::AllText(catcher->shown[1]);
   EXPECT_NE(std::string::npos, text.find("PÓTOLT IGAZOLÓLAPOK")) << text;
   EXPECT_NE(std::string::npos, text.find("Régi igazolólapszám")) << text;
+  // Each value inside its column.
+  for (const report::Document& doc : catcher->shown)
+    EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(doc, "NAPLÓ ÖSSZESÍTŐ"));
   EXPECT_TRUE(catcher->infos.empty());
 }
 
