@@ -37,9 +37,7 @@ void Say(const std::string& text) {
 }
 
 DbDescMap& SharedMap(const char* database, const char* function, int line) {
-  if (dmSharedModule == nullptr)
-    throw DbDescError(dbcode::kNoTablespace, QelErrPos(kUnit, function, line), StrVector(database));
-  return *dmSharedModule->GetDbDescMap();
+  return SharedModuleMap(database, kUnit, function, line);
 }
 
 }  // namespace

@@ -24,6 +24,12 @@
 
 TdmSharedModule* dmSharedModule = nullptr;
 
+DbDescMap& SharedModuleMap(const char* database, const char* unit, const char* function, int line) {
+  if (dmSharedModule == nullptr)
+    throw DbDescError(dbcode::kNoTablespace, QelErrPos(unit, function, line), StrVector(database));
+  return *dmSharedModule->GetDbDescMap();
+}
+
 namespace {
 
 constexpr const char* kUnit = "dm_SharedModule";

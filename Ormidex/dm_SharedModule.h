@@ -100,3 +100,9 @@ private:
   AppRightClass rights_;
   bool rightsLoaded_ = false;
 };
+
+// The shared data module's databases. Without the module (the host connected again and no
+// KVQ_Init has made it since) raises the client layer's "no tablespace" naming `database`, at the
+// caller's place.
+DbDescMap& SharedModuleMap(const char* database, const char* unit, const char* function, int line);
+

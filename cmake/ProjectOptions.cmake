@@ -69,9 +69,6 @@ function(qel_add_tests target)
   # Nearly every test makes a station and logs in: the least password-hash cost keeps that cheap.
   # (A second variable goes in a property of its own: a list would not survive test discovery.)
   set(props ENVIRONMENT "TZ=Europe/Budapest" ENVIRONMENT_MODIFICATION "QELDB_PASSWORD_HASH_COST=set:min")
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
   list(APPEND props ${ARG_PROPERTIES})
   set(prefix "")
   if(ARG_PREFIX)
@@ -85,6 +82,16 @@ function(qel_add_tests target)
     set(wholeArgs "--gtest_filter=${ARG_FILTER}")
   endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST ${prefix} ${filter} PROPERTIES ${props})
+  # The labels go on in a script of their own that ctest reads after the discovered tests: among
+  # PROPERTIES a second label would be taken for the name of a property and lost.
+  if(ARG_LABELS)
+    set(labelScript "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
+    file(WRITE "${labelScript}"
+         "foreach(discovered IN LISTS ${target}_TESTS)\n"
+         "  set_tests_properties(\"\${discovered}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+         "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labelScript}")
+  endif()
   # QEL_TESTS_ALSO_WHOLE: the program also runs once with all its tests in one process, so that a
   # test leaning on what an earlier one left (or state its module keeps) shows.
   if(QEL_TESTS_ALSO_WHOLE)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "CloseStation.h"
 #include "ExchangeService.h"
 #include "ExportsTest.h"
+#include "HandedStation.h"
 #include "Frame4Station.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
@@ -342,6 +344,72 @@ TEST_F(XmlIssue, TheSendAllWindowClosedUnusedAnswersZero) {
   EXPECT_TRUE(shown.isNull()) << "the window is freed";
   EXPECT_EQ(before, Posts());
   EXPECT_EQ(0.0, Headers()[0].sent);
+}
+
+// The issue with its post, killed at the nth write (argument: n): the station and the service's data
+// handed over first; 0 once the issue is stored and its posts are with the service.
+class KilledXmlIssue : public XmlIssue {
+public:
+  void TestBody() override {}
+  int Run(qeltest::ChildProcess& self, int nth) {
+    SetUp();
+    if (HasFatalFailure()) return 2;
+    Ready();
+    Closed();
+    if (HasFatalFailure()) return 3;
+    if (!qeltest::HandOverStation(self, host.station.File(), {host.Data().Dir()})) return 4;
+    if (!qeltest::KillAtWrite(host.connection, nth)) return 5;
+    Issue();
+    const std::vector<Header> headers = Headers();
+    if (HasFatalFailure() || headers.size() != 1) return 6;
+    size_t posts = 0;
+    for (const long id : headers[0].ids) posts += id != 0 ? 1 : 0;
+    return QTest::qWaitFor([&] { return Posts().size() >= posts; }, 10000) ? 0 : 7;
+  }
+};
+
+int IssueWithPostKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  // Never freed: the station outlives the workplace for the test to read.
+  auto* issue = new KilledXmlIssue();
+  return issue->Run(self, std::stoi(args.at(0)));
+}
+const bool kIssueWithPostKilledAt = qeltest::RegisterChildRole("issue-with-post-killed-at", IssueWithPostKilledAt);
+
+// The messages the service kept in the data folder handed over.
+std::vector<std::string> KeptIn(const std::string& data) {
+  std::string out;
+  EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, {"list", data + "/service"}, out)) << out;
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : out)
+    if (c != '\n') line += c;
+    else lines.push_back(std::exchange(line, ""));
+  return lines;
+}
+
+// Killed at each write of the issue, the workplace leaves the issue and its posts, or neither; a
+// workplace killed after the commit leaves the stored measurement to the send-all window.
+TEST(XmlIssueKills, AWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfItOrNone) {
+#ifndef FRAME4_KILL_LOOP
+  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
+#endif
+  constexpr const char* kHeaders = "NOXKMUSZER$XML_BLOB_HEADER";
+  qeltest::HandedKillChecks checks;
+  checks.stored = [&](const qeltest::SaveFootprint& added) {
+    EXPECT_EQ(1, added.rows.count(kHeaders) ? added.rows.at(kHeaders) : 0);
+  };
+  checks.after = [&](bool completed, const std::vector<std::string>& handed) {
+    ASSERT_EQ(2u, handed.size());
+    const std::vector<std::string> kept = KeptIn(handed[1]);
+    const bool stored = qeltest::SqliteStation(handed[0]).RowCounts()[kHeaders] > 0;
+    if (completed) EXPECT_TRUE(stored) << "the completed issue is stored";
+    if (!stored) EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
+    for (const std::string& line : kept) EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
+  };
+  const int writes =
+      qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {}, QELCLI_TEST_CREATE_TOOL, checks);
+  EXPECT_LT(0, writes);
+  RecordProperty("writes", writes);
 }
 
 }  // namespace

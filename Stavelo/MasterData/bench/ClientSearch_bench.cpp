@@ -13,6 +13,7 @@
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ClientSearchBench.h"
+#include "HistoryStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
@@ -22,29 +23,31 @@ namespace {
 const int kClients = qeltest::Sized(100000, 1000);
 constexpr const char* kTyped = qeltest::kClientSearchTyped;
 
+// Logged in on a station, both databases open.
+std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
+  const FncLoader& lib = FncLoader::Instance();
+  int32_t connection = 0;
+  if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
+  const std::vector<uint8_t> block = station.LoginBlock();
+  if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+  auto handler = std::make_unique<DbHandler>(connection);
+  if (handler->OpenDb(masterdata::kAlap) != 0 || handler->OpenDb(masterdata::kNaplo) != 0)
+    throw std::runtime_error("open");
+  return handler;
+}
+
 // A station made by the creation tool with 100 000 clients, each with its address, loaded as
 // seed files; logged in, both databases open.
 class Station : public qeltest::BenchStation {
 public:
   Station() : BenchStation("/tmp/clientbench", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL) {
     Seed(qeltest::WriteClientSeeds(Dir(), kClients));
-    Login();
+    handler_ = LogIn(*this);
   }
 
   DbHandler& Db() { return *handler_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    handler_ = std::make_unique<DbHandler>(connection);
-    if (handler_->OpenDb(masterdata::kAlap) != 0 || handler_->OpenDb(masterdata::kNaplo) != 0)
-      throw std::runtime_error("open");
-  }
-
   std::unique_ptr<DbHandler> handler_;
 };
 
@@ -53,15 +56,32 @@ Station& TheStation() {
   return station;
 }
 
+// The station of ten years of history (HistoryStation.h): 100 000 clients with their addresses.
+class History : public qeltest::HistoryStation {
+public:
+  History()
+      : HistoryStation(10, "/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY,
+                       CLIENT_BENCH_CREATE_TOOL),
+        handler_(LogIn(*this)) {}
+  DbHandler& Db() { return *handler_; }
+
+private:
+  std::unique_ptr<DbHandler> handler_;
+};
+
+History& TheHistory() {
+  static History history;
+  return history;
+}
+
 // The search dialog's database work for one change of the name field.
-void BM_SearchKeystroke(benchmark::State& state) {
-  DbHandler& db = TheStation().Db();
+void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
   size_t listed = 0;
   for (auto _ : state) {
     // As the dialog does: the keystroke reads one state of the store.
     const DbHandler::ReadSnapshot snapshot(db);
     masterdata::Ugyfel key{};
-    masterdata::SetText(key.UF_NEV, kTyped);
+    masterdata::SetText(key.UF_NEV, typed);
     std::vector<masterdata::Ugyfel> clients;
     if (db.FindGreater(masterdata::kNaplo, key, clients, masterdata::Ugyfel::kRecNo, masterdata::Ugyfel::Fld::UF_NEV) != 0) {
       state.SkipWithError("find greater");
@@ -81,11 +101,37 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(listed);
 }
 
+void BM_SearchKeystroke(benchmark::State& state) { SearchKeystroke(state, TheStation().Db(), kTyped); }
 void BM_RawSqliteJoin(benchmark::State& state) { qeltest::RawClientJoinBenchmark(state, TheStation().Path()); }
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
 BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
+// Keystrokes on ten years: names from "Varga 9" on (1 250 clients) and from "Toth" on (25 000).
+struct Typed {
+  const char* name;
+  const char* text;
+};
+const Typed kHistoryTexts[] = {{"Late", "Varga 9"}, {"Quarter", "Toth"}};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<qeltest::Ratio> ratios = {{"BM_SearchKeystroke", "BM_RawSqliteJoin", 0}};
+  if (qeltest::HistoryRuns()) {
+    ::setenv("TZ", "Europe/Budapest", 0);
+    tzset();
+    for (const Typed& t : kHistoryTexts) {
+      const std::string name = std::string("BM_HistoryKeystroke") + t.name, raw = std::string("BM_HistoryRaw") + t.name;
+      const char* text = t.text;
+      benchmark::RegisterBenchmark(name.c_str(), [text](benchmark::State& state) {
+        SearchKeystroke(state, TheHistory().Db(), text);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      benchmark::RegisterBenchmark(raw.c_str(), [text](benchmark::State& state) {
+        qeltest::RawClientJoinBenchmark(state, TheHistory().Path(), text);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      ratios.push_back({name, raw, 1.5});
+    }
+  }
+  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+}

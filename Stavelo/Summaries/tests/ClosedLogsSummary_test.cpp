@@ -193,6 +193,42 @@ TEST_F(ClosedLogs, ConsumedPiecesGatherByItemTextAndUnitValueOverTheSettledLogs)
   EXPECT_EQ(faulty, sections[kFaulty]);
 }
 
+// The replacement marks are read for the band of the period's certificate ids: a mark on the
+// band's lowest or highest certificate counts, as do marks on ids beyond ASCII; a mark on a
+// certificate of a log settled in another period does not.
+TEST_F(ClosedLogs, ReplacementMarksCountAtBothEndsOfThePeriodsCertificatesWhateverTheirIds) {
+  struct Case {
+    const char* name;
+    int month;                       // of 2004, the period and its one settled log
+    std::vector<std::string> tags;   // the log's certificates
+    std::vector<std::string> marked; // replacement marks by tag
+    std::map<std::string, std::string> used;
+  };
+  const std::vector<Case> cases = {
+      {"lowest and highest", 8, {"8a", "8m", "8z"}, {"8a", "8z", "9a"},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
+      {"a mark of the next period only", 9, {"9a", "9b"}, {},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "1 1000"}}},
+      {"one certificate", 10, {"10q"}, {"10q"}, {{"Zöld plakett pótlás_1000", "1 1000"}}},
+      {"ids beyond ASCII", 11, {"á", "b", "ő"}, {"á", "ő"},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
+  };
+  Seed seed;
+  int mark = 0;
+  for (const Case& c : cases) {
+    const std::string log = "M" + std::to_string(c.month);
+    Settled(seed, log, Local(2004, c.month, 2, 10));
+    for (const std::string& tag : c.tags) Piece(seed, log, tag, kGreen, "1000");
+    for (const std::string& tag : c.marked) seed.Replacement("P-" + std::to_string(++mark), "T-" + tag);
+  }
+  Start(seed);
+  billtest::SetClock(Utc(2025, 1, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.used, Sections(Collect(QDate(2004, c.month, 1), QDate(2004, c.month, 28)))[kUsed]);
+  }
+}
+
 TEST_F(ClosedLogs, AUsedItemRowKeepsItsFirstValueTextThenTheProductInSixtyFourBits) {
   Start();
   struct Case {

@@ -1,0 +1,110 @@
+// Both replacement pages' save and the measurement-only save killed with SIGKILL at each of their
+// writes in a workplace of its own: the station file stays sound and holds either exactly what it
+// held before the save or all of it.
+#include "CsakMeresStation.h"
+#include "HandedStation.h"
+#include "ReplacementSaveStation.h"
+
+// The replacement pages' fixture takes its profile as a test parameter; a workplace outside a
+// running test sets it itself.
+namespace replacement_kill_test {
+class KilledReplacement;
+}
+template <>
+class testing::internal::ParameterizedTestFactory<replacement_kill_test::KilledReplacement> {
+public:
+  static void Use(const bool* plaque);
+};
+
+namespace replacement_kill_test {
+
+// The form filled as the save tests fill it, then saved and printed with the nth write killing the
+// workplace (arguments: "plaque" or "proof-sheet", n).
+class KilledReplacement : public replacement_save_test::Save {
+public:
+  void TestBody() override {}
+  int Run(qeltest::ChildProcess& self, int nth) {
+    SetUp();
+    if (HasFatalFailure()) return 2;
+    Fill();
+    if (HasFatalFailure()) return 3;
+    if (!qeltest::HandOverStation(self, station.File())) return 4;
+    if (!qeltest::KillAtWrite(connection, nth)) return 5;
+    dm->UpdateActions(true);
+    dm->aNyomtatExecute();
+    return printed.size() == 1 ? 0 : 6;
+  }
+};
+
+int SaveReplacementKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  static const bool plaque = args.at(0) == "plaque";
+  testing::internal::ParameterizedTestFactory<KilledReplacement>::Use(&plaque);
+  // Never freed: the station outlives the workplace for the test to read.
+  auto* page = new KilledReplacement();
+  return page->Run(self, std::stoi(args.at(1)));
+}
+const bool kSaveReplacementKilledAt = qeltest::RegisterChildRole("save-replacement-killed-at", SaveReplacementKilledAt);
+
+TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
+  for (const char* profile : {"proof-sheet", "plaque"}) {
+    SCOPED_TRACE(profile);
+    const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+        "save-replacement-killed-at", {profile}, QELCLI_TEST_CREATE_TOOL, {[](const qeltest::SaveFootprint& added) {
+          EXPECT_EQ(1, added.rows.count("NOXKNAPLO$POTLAS_TANUS") ? added.rows.at("NOXKNAPLO$POTLAS_TANUS") : 0);
+          EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
+        }});
+    EXPECT_LT(10, writes);
+    RecordProperty(std::string(profile) + "Writes", writes);
+  }
+}
+
+// The measurement-only page filled as its fault test fills it (no open replacement log, so the save
+// makes one), then saved and printed with the nth write killing the workplace (argument: n).
+class KilledMeasurementOnly : public csakmeres_test::CsakMeresPage {
+public:
+  void TestBody() override {}
+  int Run(qeltest::ChildProcess& self, int nth) {
+    SetUp();
+    if (HasFatalFailure()) return 2;
+    Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { fieldtext::SetText(n.NAA_ID, csakmeres_test::Id(2)); },
+                                  dbs::noxknaplo::NAPLO::Fld::NAP_ID);
+    Find("V10");
+    FillHeader();
+    Evaluate(2);
+    for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
+    frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
+    dm->UpdateActions(true);
+    if (HasFatalFailure() || !dm->aNyomtat->Enabled()) return 3;
+    if (!qeltest::HandOverStation(self, station.File())) return 4;
+    if (!qeltest::KillAtWrite(connection, nth)) return 5;
+    dm->aNyomtatExecute();
+    return printed.size() == 1 ? 0 : 6;
+  }
+};
+
+int SaveMeasurementOnlyKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  // Never freed: the station outlives the workplace for the test to read.
+  auto* page = new KilledMeasurementOnly();
+  return page->Run(self, std::stoi(args.at(0)));
+}
+const bool kSaveMeasurementOnlyKilledAt =
+    qeltest::RegisterChildRole("save-measurement-only-killed-at", SaveMeasurementOnlyKilledAt);
+
+TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
+  const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+      "save-measurement-only-killed-at", {}, QELCLI_TEST_CREATE_TOOL, {[](const qeltest::SaveFootprint& added) {
+        EXPECT_EQ(1, added.rows.count("NOXKNAPLO$TANUSITVANY") ? added.rows.at("NOXKNAPLO$TANUSITVANY") : 0);
+        EXPECT_EQ(20, added.rows.count("NOXKNAPLO$MERESI_EREDMENY") ? added.rows.at("NOXKNAPLO$MERESI_EREDMENY") : 0);
+      },
+       nullptr,
+       // The factory data written back into the station's catalogue once the certificate is saved.
+       {"KDB$"}});
+  EXPECT_LT(40, writes);
+  RecordProperty("writes", writes);
+}
+
+}  // namespace replacement_kill_test
+
+void testing::internal::ParameterizedTestFactory<replacement_kill_test::KilledReplacement>::Use(const bool* plaque) {
+  replacement_kill_test::KilledReplacement::SetParam(plaque);
+}

@@ -1,0 +1,147 @@
+// A page's save killed at each of its writes in a workplace of its own: the child program makes
+// its station as the page's tests make it, fills the page, hands the path of its station file over
+// and waits; the test takes what the file holds, lets the child save with the store's failure
+// switch set to kill it at write n, and sees what the file holds afterwards: sound, and either
+// exactly what it held or all of the save. A killed program removes nothing, so the child's
+// folder outlives it; the test removes it. Users link SQLite themselves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "FailureLoop.h"
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+#include "RunTool.h"
+#include "SqliteStation.h"
+
+namespace qeltest {
+
+// The child's side: says where its station file lies (and any other folder of its own the test is
+// to read and remove, say a service's data), and waits for the word to save.
+inline bool HandOverStation(ChildProcess& self, const std::string& file, const std::vector<std::string>& more = {}) {
+  std::vector<std::string> paths = {file};
+  paths.insert(paths.end(), more.begin(), more.end());
+  for (const std::string& path : paths) {
+    for (const char c : path) self.Send(c);
+    self.Send('\n');
+  }
+  self.Send('\n');
+  return self.Receive() == 'G';
+}
+
+// The test's side: the paths the child handed over, the station file first; empty when it ended
+// before.
+inline std::vector<std::string> ReceiveHanded(ChildProcess& child) {
+  std::vector<std::string> handed;
+  for (std::string path;;) {
+    const char c = child.Receive();
+    if (c == 0) return {};
+    if (c != '\n') {
+      path += c;
+      continue;
+    }
+    if (path.empty()) return handed;
+    handed.push_back(path);
+    path.clear();
+  }
+}
+
+// The test's side: removes what the child handed over (the station file's folder and the rest).
+inline void RemoveHanded(const std::vector<std::string>& handed) {
+  std::error_code ec;
+  for (size_t i = 0; i < handed.size(); ++i)
+    std::filesystem::remove_all(i == 0 ? std::filesystem::path(handed[i]).parent_path() : std::filesystem::path(handed[i]), ec);
+}
+
+// The child's side: the connection's nth write from now kills the program.
+inline bool KillAtWrite(int32_t connection, int nth) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  return fail != nullptr && fail(connection, nth, QELDB_KILL_AT_WRITE) == 0;
+}
+
+// Rows added per table, one "TABLE +n" a table.
+inline std::string Listed(const std::map<std::string, long>& rows) {
+  std::string out;
+  for (const auto& [table, n] : rows) out += table + " +" + std::to_string(n) + "\n";
+  return out;
+}
+
+// The hooks of a kill loop on handed stations. `stored` sees what a run that completed added;
+// `after`, when given, sees every run's handed paths (the station file first). `laterSteps` name
+// (by the start of their tables' names) the writes a save makes after its commit as a step of their
+// own, which a workplace killed in between may leave out whole.
+struct HandedKillChecks {
+  std::function<void(const SaveFootprint& added)> stored;
+  std::function<void(bool completed, const std::vector<std::string>& handed)> after;
+  std::vector<std::string> laterSteps;
+};
+
+// The test's side. `role` gets `args` and then n; 0 from it means the save went through. A run
+// killed before the commit must leave the station as it was; one killed after it (by a write that
+// follows the commit) exactly the rows the completed run leaves. Answers the writes of the
+// completed run.
+inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::vector<std::string>& args,
+                                           const std::string& checkTool, const HandedKillChecks& checks,
+                                           int maxWrites = 200) {
+  std::string file;
+  std::vector<std::string> handed;
+  uint64_t before = 0;
+  std::map<std::string, long> countsBefore;
+  long bytesBefore = 0;
+  // The killed runs that changed the station: where, and the rows they added.
+  std::vector<std::pair<int, std::map<std::string, long>>> afterCommit;
+  KillLoop loop;
+  loop.maxWrites = maxWrites;
+  loop.runKilledAt = [&](int nth) {
+    std::vector<std::string> all = args;
+    all.push_back(std::to_string(nth));
+    ChildProcess child(role, all);
+    handed = ReceiveHanded(child);
+    if (handed.empty()) return child.Wait();
+    file = handed.front();
+    {
+      const SqliteStation held(file);
+      before = held.Digest();
+      countsBefore = held.RowCounts();
+      bytesBefore = held.BlobBytes();
+    }
+    child.Send('G');
+    return child.Wait();
+  };
+  loop.check = [&](bool completed, int killedAt) {
+    ASSERT_FALSE(handed.empty()) << "the workplace handed no station over";
+    EXPECT_TRUE(RunQuietly(checkTool, {"--check", file})) << "killed at write " << killedAt;
+    {
+      const SqliteStation now(file);
+      if (completed) checks.stored(SaveFootprint::Between(countsBefore, bytesBefore, now));
+      else if (before != now.Digest()) afterCommit.emplace_back(killedAt, SaveFootprint::Between(countsBefore, bytesBefore, now).rows);
+      // Killed after the commit, the station holds what the completed run leaves, to the row,
+      // but for a later step of its own that it holds whole or not at all.
+      if (completed) {
+        const std::map<std::string, long> whole = SaveFootprint::Between(countsBefore, bytesBefore, now).rows;
+        for (const auto& [at, rows] : afterCommit) {
+          std::map<std::string, long> expected = whole;
+          for (const std::string& step : checks.laterSteps) {
+            const auto inStep = [&step](const std::pair<const std::string, long>& row) { return row.first.rfind(step, 0) == 0; };
+            if (std::none_of(rows.begin(), rows.end(), inStep)) std::erase_if(expected, inStep);
+          }
+          EXPECT_EQ(Listed(expected), Listed(rows)) << "killed at write " << at << ", the station holds part of the save";
+        }
+      }
+    }
+    if (checks.after) checks.after(completed, handed);
+    RemoveHanded(handed);
+  };
+  return loop.Run();
+}
+
+}  // namespace qeltest
