@@ -377,7 +377,8 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   const auto c = static_cast<size_t>(section + fixedCols_);
   if (c >= colWidths_.size() || ColWidths(static_cast<int>(c)) <= 0) return;
   const QString text = index.data().toString();
-  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  // The text's margins inside the cell, and the grid line the cell is drawn narrower by.
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + (showGrid() ? 1 : 0);
   int need = text.contains(u'\n') ? 0 : Advance(metrics, text) + margin;
   // Not hidden rather than visible: a grid on a page not shown yet measures its headings too.
   if (!horizontalHeader()->isHidden()) {
