@@ -1,12 +1,13 @@
 // "Nyomtatások" searched as a clerk searches it on the demo station: a log and a proof sheet typed
 // on the log page, a log and a voucher number typed on the voucher page; each page as it stands
-// filled shows every text whole.
+// filled shows every text whole; so do the proof-sheet pick list and the stock page.
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "StationWalk.h"
 #include "TdmShared.h"
+#include "Fra_iglap.h"
 #include "TfraPrintMain.h"
 #include "Vcl/Text.h"
 
@@ -63,6 +64,22 @@ TEST_F(PrintCentreWalk, TheVoucherSearchShowsTheDemoVouchersWhole) {
   EXPECT_FALSE(list->findItems("B D0001T000100900/26", Qt::MatchExactly).isEmpty()) << Listed(list);
   EXPECT_FALSE(list->findItems("B D0001T000100002/26", Qt::MatchExactly, 1).isEmpty()) << Listed(list);
   walk::ExpectWhole(fraPrintMain, "aNyomtat tsBizNaplo");
+}
+
+// "Igazolólap/Plakett": the proof-sheet pick list of "..." with the demo's petrol sheets listed,
+// and the stock page with the demo's stock.
+TEST_F(PrintCentreWalk, TheSheetPickListAndTheStockPageShowTheirArticlesWhole) {
+  StartStation();
+  ASSERT_FALSE(HasFatalFailure());
+  Open("aIglap");
+  ASSERT_NE(nullptr, fraIglap);
+  walk::Dialogs dialogs;
+  dialogs.Expect("frmIglapSearch", walk::TypeAndTake("eFilter", "B", "bbtnOk"));
+  QTest::mouseClick(fraIglap->btnIglapSearch, Qt::LeftButton);
+  ASSERT_TRUE(dialogs.Done()) << Boxes();
+  Open("aKeszlet");
+  walk::Settle(300);
+  walk::ExpectWhole(dmShared->CurrentFrame(), "aKeszlet");
 }
 
 }  // namespace

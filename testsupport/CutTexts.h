@@ -131,9 +131,12 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
         if (text.isEmpty() || text.contains(u'\n')) continue;
         // A cut text that says itself in full as its tool tip is cut on purpose.
         if (index.data(Qt::ToolTipRole).toString() == text) continue;
-        // A table draws its cell a grid line narrower than the column.
-        int need = fm.horizontalAdvance(text) + margin + (table != nullptr && table->showGrid() ? 1 : 0);
+        // A table draws its cell a grid line narrower than the column, with the style's own
+        // margins around the text.
+        const int line = table != nullptr && table->showGrid() ? 1 : 0;
+        int need = fm.horizontalAdvance(text) + margin + line;
         if (HasDecoration(index)) need += view->iconSize().width() + 4;
+        if (table != nullptr) need = std::max(need, view->sizeHintForIndex(index).width() + line);
         if (tree != nullptr && c == 0) need += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
         if (need > width)
           cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "]" + Quote(text));
