@@ -13,7 +13,8 @@
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ClientSearchBench.h"
-#include "HistoryStation.h"
+#include "BenchLogin.h"
+#include "HistoryBench.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
@@ -25,11 +26,7 @@ constexpr const char* kTyped = qeltest::kClientSearchTyped;
 
 // Logged in on a station, both databases open.
 std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
-  const FncLoader& lib = FncLoader::Instance();
-  int32_t connection = 0;
-  if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-  const std::vector<uint8_t> block = station.LoginBlock();
-  if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+  const int32_t connection = qeltest::LoggedInConnection(station);
   auto handler = std::make_unique<DbHandler>(connection);
   if (handler->OpenDb(masterdata::kAlap) != 0 || handler->OpenDb(masterdata::kNaplo) != 0)
     throw std::runtime_error("open");
@@ -57,20 +54,10 @@ Station& TheStation() {
 }
 
 // The station of ten years of history (HistoryStation.h): 100 000 clients with their addresses.
-class History : public qeltest::HistoryStation {
-public:
-  History()
-      : HistoryStation(10, "/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY,
-                       CLIENT_BENCH_CREATE_TOOL),
-        handler_(LogIn(*this)) {}
-  DbHandler& Db() { return *handler_; }
-
-private:
-  std::unique_ptr<DbHandler> handler_;
-};
+using History = qeltest::LoggedInHistory<DbHandler>;
 
 History& TheHistory() {
-  static History history;
+  static History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 
@@ -107,13 +94,6 @@ void BM_RawSqliteJoin(benchmark::State& state) { qeltest::RawClientJoinBenchmark
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
 BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(20));
 
-// Keystrokes on ten years: names from "Varga 9" on (1 250 clients) and from "Toth" on (25 000).
-struct Typed {
-  const char* name;
-  const char* text;
-};
-const Typed kHistoryTexts[] = {{"Late", "Varga 9"}, {"Quarter", "Toth"}};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,17 +101,13 @@ int main(int argc, char** argv) {
   if (qeltest::HistoryRuns()) {
     ::setenv("TZ", "Europe/Budapest", 0);
     tzset();
-    for (const Typed& t : kHistoryTexts) {
-      const std::string name = std::string("BM_HistoryKeystroke") + t.name, raw = std::string("BM_HistoryRaw") + t.name;
-      const char* text = t.text;
-      benchmark::RegisterBenchmark(name.c_str(), [text](benchmark::State& state) {
-        SearchKeystroke(state, TheHistory().Db(), text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      benchmark::RegisterBenchmark(raw.c_str(), [text](benchmark::State& state) {
-        qeltest::RawClientJoinBenchmark(state, TheHistory().Path(), text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      ratios.push_back({name, raw, 1.5});
-    }
   }
+  // Keystrokes on ten years: names from "Varga 9" on (1 250 clients) and from "Toth" on (25 000).
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryKeystroke", "BM_HistoryRaw", {{"Late", "Varga 9"}, {"Quarter", "Toth"}},
+      [](benchmark::State& state, const char* text) { SearchKeystroke(state, TheHistory().Db(), text); },
+      [](benchmark::State& state, const char* text) {
+        qeltest::RawClientJoinBenchmark(state, TheHistory().Path(), text);
+      });
   return qeltest::RunWithRatios(argc, argv, std::move(ratios));
 }

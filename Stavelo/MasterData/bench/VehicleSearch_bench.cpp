@@ -18,7 +18,8 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
-#include "HistoryStation.h"
+#include "BenchLogin.h"
+#include "HistoryBench.h"
 #include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
@@ -43,11 +44,7 @@ std::string PlateOf(int i) {
 
 // Logged in on a station, the journal open.
 std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
-  const FncLoader& lib = FncLoader::Instance();
-  int32_t connection = 0;
-  if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-  const std::vector<uint8_t> block = station.LoginBlock();
-  if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+  const int32_t connection = qeltest::LoggedInConnection(station);
   auto handler = std::make_unique<DbHandler>(connection);
   if (handler->OpenDb(masterdata::kNaplo) != 0) throw std::runtime_error("open");
   return handler;
@@ -90,20 +87,10 @@ Station& TheStation() {
 
 // The station of ten years of history (HistoryStation.h): each of its 100 000 vehicles tested
 // once a year, so ten closed tests each.
-class History : public qeltest::HistoryStation {
-public:
-  History()
-      : HistoryStation(10, "/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY,
-                       VEHICLE_BENCH_CREATE_TOOL),
-        handler_(LogIn(*this)) {}
-  DbHandler& Db() { return *handler_; }
-
-private:
-  std::unique_ptr<DbHandler> handler_;
-};
+using History = qeltest::LoggedInHistory<DbHandler>;
 
 History& TheHistory() {
-  static History history;
+  static History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 
@@ -178,31 +165,16 @@ void BM_RawSqliteJoin(benchmark::State& state) { RawSqliteJoin(state, TheStation
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 
-// Keystrokes on ten years: plates from "DV" on (1 000 vehicles, 10 000 tests listed) and from
-// "DN" on (9 000 vehicles, 90 000 tests).
-struct Typed {
-  const char* name;
-  const char* text;
-};
-const Typed kHistoryTexts[] = {{"Thousand", "DV"}, {"NineThousand", "DN"}};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<qeltest::Ratio> ratios = {{"BM_SearchKeystroke", "BM_RawSqliteJoin", 0}};
-  if (qeltest::HistoryRuns()) {
-    for (const Typed& t : kHistoryTexts) {
-      const std::string name = std::string("BM_HistoryKeystroke") + t.name, raw = std::string("BM_HistoryRaw") + t.name;
-      const char* text = t.text;
-      benchmark::RegisterBenchmark(name.c_str(), [text](benchmark::State& state) {
-        SearchKeystroke(state, TheHistory().Db(), text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      benchmark::RegisterBenchmark(raw.c_str(), [text](benchmark::State& state) {
-        RawSqliteJoin(state, TheHistory().Path(), text);
-      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-      ratios.push_back({name, raw, 1.5});
-    }
-  }
+  // Keystrokes on ten years: plates from "DV" on (1 000 vehicles, 10 000 tests listed) and from
+  // "DN" on (9 000 vehicles, 90 000 tests).
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryKeystroke", "BM_HistoryRaw", {{"Thousand", "DV"}, {"NineThousand", "DN"}},
+      [](benchmark::State& state, const char* text) { SearchKeystroke(state, TheHistory().Db(), text); },
+      [](benchmark::State& state, const char* text) { RawSqliteJoin(state, TheHistory().Path(), text); });
   ::setenv("TZ", "Europe/Budapest", 0);
   tzset();
   return qeltest::RunWithRatios(argc, argv, std::move(ratios));

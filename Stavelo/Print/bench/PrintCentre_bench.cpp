@@ -19,7 +19,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
-#include "HistoryStation.h"
+#include "HistoryBench.h"
 #include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -242,37 +242,16 @@ void RawLogPrefix(benchmark::State& state, const std::string& path, const std::s
 // The keystrokes on ten years: a voucher number typed to its year (the year's 100 000 vouchers
 // and on), to its last tenth of the year (10 000), to its last thousand; a log number listing
 // a hundred logs, and one early in the history listing a hundred.
-struct Typed {
-  const char* name;
-  const char* text;
-};
-const Typed kVoucherTexts[] = {{"Year", "B2025"}, {"Tenth", "B2025009"}, {"Thousand", "B20250099"}};
-const Typed kLogTexts[] = {{"Late", "B101990"}, {"Early", "B100010"}};
-
 void RegisterHistory(std::vector<qeltest::Ratio>& ratios) {
-  if (!qeltest::HistoryRuns()) return;
-  for (const Typed& t : kVoucherTexts) {
-    const std::string name = std::string("BM_HistoryVoucher") + t.name, raw = std::string("BM_HistoryRawVoucher") + t.name;
-    const char* text = t.text;
-    benchmark::RegisterBenchmark(name.c_str(), [text](benchmark::State& state) {
-      VoucherSearch(state, TheHistory().Shared(), text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    benchmark::RegisterBenchmark(raw.c_str(), [text](benchmark::State& state) {
-      RawVoucherSearch(state, TheHistory().Path(), text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    ratios.push_back({name, raw, 1.5});
-  }
-  for (const Typed& t : kLogTexts) {
-    const std::string name = std::string("BM_HistoryLog") + t.name, raw = std::string("BM_HistoryRawLog") + t.name;
-    const char* text = t.text;
-    benchmark::RegisterBenchmark(name.c_str(), [text](benchmark::State& state) {
-      LogSearch(state, TheHistory().Shared(), text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    benchmark::RegisterBenchmark(raw.c_str(), [text](benchmark::State& state) {
-      RawLogPrefix(state, TheHistory().Path(), text);
-    })->Unit(benchmark::kMillisecond)->MinTime(0.5);
-    ratios.push_back({name, raw, 1.5});
-  }
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryVoucher", "BM_HistoryRawVoucher",
+      {{"Year", "B2025"}, {"Tenth", "B2025009"}, {"Thousand", "B20250099"}},
+      [](benchmark::State& state, const char* text) { VoucherSearch(state, TheHistory().Shared(), text); },
+      [](benchmark::State& state, const char* text) { RawVoucherSearch(state, TheHistory().Path(), text); });
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryLog", "BM_HistoryRawLog", {{"Late", "B101990"}, {"Early", "B100010"}},
+      [](benchmark::State& state, const char* text) { LogSearch(state, TheHistory().Shared(), text); },
+      [](benchmark::State& state, const char* text) { RawLogPrefix(state, TheHistory().Path(), text); });
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 namespace closed_test {
 
 using summarytest::Id;
+using summarytest::Local;
 using summarytest::LocalStamp;
 using summarytest::Seed;
 using summarytest::Utc;
@@ -31,19 +32,6 @@ constexpr const char* kFaulty = "Hibás készlet a naplón";
 constexpr int kGreen = 4;   // "Zöld plakett"
 constexpr int kYellow = 5;  // "Sárga plakett"
 constexpr int kSheet = 2;   // "Igazolólap dízel"
-
-// Seconds since 1970 of a Budapest local time.
-uint32_t Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return static_cast<uint32_t>(std::mktime(&t));
-}
 
 // A log "N<log>" with one settlement event.
 void Settled(Seed& seed, const std::string& log, uint32_t at, const std::string& type = Id(2)) {
@@ -354,15 +342,7 @@ TEST_F(ClosedLogs, NothingSettledShowsTheNoDataWindowAndNoReport) {
   Start();
   billtest::SetClock(Utc(2025, 1, 1));
   Run(QDate(2004, 8, 4), QDate(2004, 8, 1));
-  EXPECT_TRUE(catcher->shown.empty());
-  ASSERT_EQ(1u, catcher->infos.size());
-  const auto& info = catcher->infos[0];
-  EXPECT_EQ("Lezárt naplók összesítő", info.caption);
-  EXPECT_EQ("Hiba", info.heading);
-  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", info.text);
-  EXPECT_EQ(600, info.width);
-  EXPECT_EQ(300, info.height);
-  EXPECT_TRUE(info.okOnly);
+  ASSERT_NO_FATAL_FAILURE(ExpectNoDataWindow("Lezárt naplók összesítő"));
   EXPECT_FALSE(closed->Busy);
   EXPECT_FALSE(WaitWindowShown());
 }
@@ -375,27 +355,12 @@ TEST_F(ClosedLogs, EveryFailingReadEndsTheRunCleanlyAndTheNextRunWorks) {
   seed.Move("M1", Id(2), 20040802).MoveItem("Z1", "M1", Id(kGreen), Id(7), 1).MoveLink("ML1", "Z1", "K-a1");
   Start(seed);
   billtest::SetClock(Utc(2025, 1, 1));
-  int failed = 0;
-  for (int nth = 1;; ++nth) {
-    SCOPED_TRACE("read " + std::to_string(nth));
-    ASSERT_LT(nth, 300);
-    catcher->shown.clear();
-    vcl::MessageBoxService::Instance().Reset();
-    FailNthRead(nth, 10054);
-    try {
-      Run(QDate(2004, 8, 1), QDate(2004, 8, 4));
-    } catch (const QelExceptBase&) {
-      // A failure outside the caught reads reaches the action's caller.
-    }
-    FailNthRead(0, 0);
-    EXPECT_FALSE(closed->Busy);
-    EXPECT_FALSE(WaitWindowShown());
-    const auto& boxes = vcl::MessageBoxService::Instance().Records();
-    if (boxes.empty() && catcher->shown.size() == 1) break;
-    for (const auto& box : boxes) EXPECT_EQ("Hiba történt!", box.caption);
-    if (!boxes.empty() && catcher->shown.empty()) ++failed;
-    EXPECT_LE(catcher->shown.size(), 1u);
-  }
+  const int failed = FailEachReadUntilAReport(
+      300, [this] { Run(QDate(2004, 8, 1), QDate(2004, 8, 4)); },
+      [this] {
+        EXPECT_FALSE(closed->Busy);
+        EXPECT_FALSE(WaitWindowShown());
+      });
   EXPECT_GT(failed, 3);
   EXPECT_TRUE(catcher->infos.empty());
 }
