@@ -1,5 +1,6 @@
 // What a person reads cut: every shown widget under a window whose text does not fit it (labels,
-// buttons and check boxes, tool buttons, tab captions, group titles, read-only fields, cells and
+// buttons and check boxes, tool buttons, tab captions, group titles, the value of a field or of a
+// closed combo box (clipped there, with no ellipsis to show it), cells and
 // headings of lists and grids, the row headings and corner caption of a grid, rows lower than a
 // line). Each finding names the widget and the
 // text. The report pages' side is CutReportTexts.h.
@@ -24,6 +25,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -129,8 +131,12 @@ inline void Views(QWidget* root, const std::string& where, std::vector<std::stri
         if (text.isEmpty() || text.contains(u'\n')) continue;
         // A cut text that says itself in full as its tool tip is cut on purpose.
         if (index.data(Qt::ToolTipRole).toString() == text) continue;
-        int need = fm.horizontalAdvance(text) + margin;
+        // A table draws its cell a grid line narrower than the column, with the style's own
+        // margins around the text.
+        const int line = table != nullptr && table->showGrid() ? 1 : 0;
+        int need = fm.horizontalAdvance(text) + margin + line;
         if (HasDecoration(index)) need += view->iconSize().width() + 4;
+        if (table != nullptr) need = std::max(need, view->sizeHintForIndex(index).width() + line);
         if (tree != nullptr && c == 0) need += tree->indentation() * (tree->rootIsDecorated() ? 1 : 0);
         if (need > width)
           cuts.push_back(name + " [" + std::to_string(r) + "," + std::to_string(c) + "]" + Quote(text));
@@ -181,13 +187,26 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
       if (!group->title().isEmpty() && TextWidth(fm, group->title()) + 16 > group->width())
         cuts.push_back(name + Quote(group->title()));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      // The chosen item as the closed box shows it, beside its arrow; a box's own field is clipped,
+      // not elided, so its text is measured against the field.
+      const QString text = combo->currentText();
+      if (text.isEmpty()) continue;
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.editable = combo->isEditable();
+      option.currentText = text;
+      const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      int need = fm.horizontalAdvance(text) + 2;
+      if (!combo->itemIcon(combo->currentIndex()).isNull()) need += combo->iconSize().width() + 4;
+      if (need > field.width()) cuts.push_back(name + Quote(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-      // A value shown read-only is read, not scrolled through.
-      if (!edit->isReadOnly() || edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
+      // A value the field holds is read whole, typed or filled in; a password is not read.
+      if (edit->text().isEmpty() || edit->echoMode() != QLineEdit::Normal) continue;
       if (qobject_cast<QComboBox*>(edit->parentWidget()) != nullptr) continue;
       const QMargins m = edit->textMargins();
       const int room = edit->width() - m.left() - m.right() - 2 * edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) - 4;
-      if (fm.horizontalAdvance(edit->text()) > room) cuts.push_back(name + Quote(edit->text()));
+      if (fm.horizontalAdvance(edit->displayText()) > room) cuts.push_back(name + Quote(edit->displayText()));
     }
   }
 }

@@ -377,8 +377,15 @@ void TStringGrid::FitColumn(const QModelIndex& index, const QFontMetrics& metric
   const auto c = static_cast<size_t>(section + fixedCols_);
   if (c >= colWidths_.size() || ColWidths(static_cast<int>(c)) <= 0) return;
   const QString text = index.data().toString();
-  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  // The text's margins inside the cell, and the grid line the cell is drawn narrower by.
+  const int line = showGrid() ? 1 : 0;
+  const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + line;
   int need = text.contains(u'\n') ? 0 : Advance(metrics, text) + margin;
+  // Near the column's width the cell is measured as the style draws it (its own margins around the
+  // text); well inside it the quick measure is enough.
+  constexpr int kStyleSlack = 8;
+  if (need > 0 && need + kStyleSlack > horizontalHeader()->sectionSize(section))
+    need = std::max(need, sizeHintForIndex(index).width() + line);
   // Not hidden rather than visible: a grid on a page not shown yet measures its headings too.
   if (!horizontalHeader()->isHidden()) {
     const QString heading = model_->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();

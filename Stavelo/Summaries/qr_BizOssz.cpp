@@ -163,7 +163,9 @@ TqrBizOssz::TqrBizOssz(QObject* owner) : QObject(owner), report_(std::make_uniqu
   cdsDatas.AddField("Sorszam", report::FieldType::Integer);
   cdsDatas.AddField("BizNum", report::FieldType::String, 20);
   cdsDatas.AddField("BizNumRef", report::FieldType::String, 20);
-  cdsDatas.AddField("IglapAzon", report::FieldType::String, 16);
+  // A sheet number, or the kind's name where no sheet was sold ("Első forgalomba helyezés" the
+  // longest): the name is kept whole, the cell sets it smaller.
+  cdsDatas.AddField("IglapAzon", report::FieldType::String, 24);
   cdsDatas.AddField("Date", report::FieldType::String, 20);
   cdsDatas.AddField("Sum", report::FieldType::String, 10);
   cdsDatas.CreateDataSet();

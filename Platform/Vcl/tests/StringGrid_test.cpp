@@ -264,6 +264,26 @@ TEST_F(StringGridTest, TextsShowWholeInRowsALineHigh) {
   EXPECT_EQ(QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter), padded.data(Qt::TextAlignmentRole));
   EXPECT_EQ(8, grid->RowHeights(1));
   EXPECT_LE(fm.height(), grid->rowHeight(0));
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutTexts(&form, "form"));
+}
+
+// As the stock page shows its articles: a bold fixed-pitch font, the column grown to the longest
+// name, which then reads whole beside the grid line ("Igazolólap benzines", not "Igazolólap …").
+TEST_F(StringGridTest, AColumnGrownInABoldFixedPitchFontShowsItsLongestTextWhole) {
+  QFont font("Courier New");
+  font.setPixelSize(15);
+  font.setBold(true);
+  grid->setFont(font);
+  grid->SetColWidths(1, 116);
+  grid->SetCells(1, 1, "Igazolólap benzines");
+  grid->SetCells(1, 2, "Igazolólap dízel");
+  grid->viewport()->repaint();
+  QApplication::processEvents();
+  // The cells (the fixture's row headings were measured in the font before).
+  std::vector<std::string> cells;
+  for (const std::string& cut : qeltest::CutTexts(&form, "form"))
+    if (cut.find(" [") != std::string::npos) cells.push_back(cut);
+  EXPECT_EQ(std::vector<std::string>{}, cells);
 }
 
 // The fixed column of row headings, with the first fixed cell over it in the corner, grows on screen

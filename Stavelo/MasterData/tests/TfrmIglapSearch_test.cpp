@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "CutTexts.h"
 #include "MasterStation.h"
 #include "Typing.h"
 #include "StockSheetLookup.h"
@@ -66,6 +68,15 @@ TEST_F(SheetSearch, ListsTheSameSheetsWhateverTheLetterCaseAndOnlyThoseOnHand) {
   EXPECT_EQ("Kiadott", grid->Cells(2, 2));
   EXPECT_EQ("", grid->Cells(1, 3)) << "a type the code list does not hold";
   EXPECT_EQ(1, lookup->Loads()) << "the stock is read once per showing";
+}
+
+// As the marking page opens it: the listed sheets' types and states read whole, not "Igazolólap ...".
+TEST_F(SheetSearch, TheListedSheetsShowTheirTypeAndStateWhole) {
+  ShowDialog();
+  Type("ab");
+  ASSERT_EQ(3u, Sheets().size());
+  QApplication::processEvents();
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutTexts(dialog.get(), "frmIglapSearch"));
 }
 
 TEST_F(SheetSearch, ClearingTheFilterEmptiesTheListAndDisablesRendben) {

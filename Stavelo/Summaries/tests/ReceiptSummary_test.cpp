@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CutReportTexts.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/IniHandler.h"
@@ -69,6 +70,8 @@ TEST_F(ReceiptSummary, KindOfEachReceipt) {
       {"plaque replacement", Id(2), false, "\"\"", {}, ttPlakettPotlas, "Plakett pótlás"},
       {"other replacement passes to the items", Id(9), false, "\"\"", {"IG2"}, ttKiadas, "IG2"},
       {"first registration", "", true, "\"\"", {"IG3"}, ttElsoForg, "IG3"},
+      {"first registration, only skipped identifiers", "", true, "\"\"", {"0"}, ttElsoForg, "Első forgalomba helyezés"},
+      {"proof sheet replacement, no sheet sold", Id(1), false, "\"\"", {}, ttIglapPotlas, "Igazolólap pótlás"},
       {"issue", "", false, "\"\"", {"IG4"}, ttKiadas, "IG4"},
       {"failed test", "", false, Id(3), {"-"}, ttSikertelen, "Sikertelen vizsgálat"},
       {"measurement only", "", false, Id(4), {}, ttCsakMeres, "Csak mérés"},
@@ -104,6 +107,12 @@ TEST_F(ReceiptSummary, KindOfEachReceipt) {
     EXPECT_EQ(cases[i].tip, head.Items[i].Tip);
     EXPECT_EQ(cases[i].egyAzon, head.Items[i].EgyAzon);
   }
+  // The printout names each kind whole in its row, inside the cell.
+  TqrBizOssz report;
+  report.SetData(head);
+  const report::Document doc = report.QuickRep->Prepare();
+  for (const Case& c : cases) EXPECT_LE(1, summarytest::Count(doc, c.egyAzon)) << c.name;
+  EXPECT_EQ(std::vector<std::string>{}, qeltest::CutReportTexts(doc, "IDŐSZAKOS PÉNZTÁRÖSSZESÍTŐ"));
 }
 
 // A cancelling receipt: its original under the same link or only in the receipt table; an
@@ -541,7 +550,7 @@ TEST_F(ReceiptSummary, Report) {
   EXPECT_EQ(2, summarytest::Count(doc, "-1500"));  // its row and its kind's line
   EXPECT_EQ(59, summarytest::Count(doc, "1234567890"));  // cut at ten characters
   EXPECT_EQ(1, summarytest::Count(doc, "SZ00000000000000-HOS"));
-  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba "));
+  EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba helyezés"));
   EXPECT_EQ(1, summarytest::Count(doc, "61"));
   EXPECT_EQ(1, summarytest::Count(doc, TqrBizOssz::Amount(1234.5 + 59 * 12345678901.25 - 1500)));
   EXPECT_EQ(1, summarytest::Count(doc, "Első forgalomba helyezés összesen:"));
@@ -562,7 +571,7 @@ TEST(ReceiptSummaryReport, AmountsAndEmptyPartner) {
   const std::string text = summarytest::AllText(report.QuickRep->Prepare());
   EXPECT_EQ(std::string::npos, text.find("Név:"));
   EXPECT_EQ(std::string::npos, text.find("cím"));
-  EXPECT_NE(std::string::npos, text.find("Tanúsítvány kiad"));
+  EXPECT_NE(std::string::npos, text.find("Tanúsítvány kiadás"));
   EXPECT_NE(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRST"));
   EXPECT_EQ(std::string::npos, text.find("ABCDEFGHIJKLMNOPQRSTU"));
 }
