@@ -129,6 +129,7 @@ protected:
       }
       filter->setFocus();
       QTest::keyClicks(filter, plate);
+      walk::ExpectWhole(dialog, dialog->objectName().toStdString());
       QTest::keyClick(filter, Qt::Key_Return);
       typed = true;
     });
