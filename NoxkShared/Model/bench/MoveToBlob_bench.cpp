@@ -6,14 +6,18 @@
 // With the measurement sender: the clerk's wait for the same save when its three messages are
 // loaded, filled and handed to the post thread, against the save alone; and posting the three
 // messages to the receiving service on loopback against three raw libcurl POSTs of the same
-// documents.
+// documents, and against a raw sender doing the sender's whole work: the same stored measurements
+// read from the station file by SQLite and inflated by zlib, the same documents filled, validated
+// by Xerces-C++ against the same schema (one grammar, loaded once) and posted by libcurl.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <iconv.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +25,18 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/sax/HandlerBase.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -34,6 +47,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelMuszMap2Xml.h"
+#include "SqliteStation.h"
 #include "Win/DataFolder.h"
 
 namespace {
@@ -404,11 +418,435 @@ void BM_RawCurlPosts(benchmark::State& state) {
   ::curl_easy_cleanup(curl);
 }
 
+// A raw sender of the bench's stored measurement: its header row and its blob read straight from
+// the station file, the blob inflated as the store keeps it, the documents filled from the dump's
+// fields by the common section's and the first kind's rules, held to the schema by Xerces and
+// posted by libcurl under one session; each accepted document written as its local copy.
+class RawSender {
+public:
+  RawSender(const std::string& station, const std::string& url, const std::string& folder)
+      : file_(station), url_(url), folder_(folder) {
+    if (file_.Db() == nullptr) throw std::runtime_error("raw: station file");
+    static constexpr const char* kColumns[3] = {"XBH_MERES_AZONOSITO_S", "XBH_MERES_AZONOSITO_N",
+                                                "XBH_MERES_AZONOSITO_G"};
+    for (int v = 0; v < 3; ++v) {
+      const std::string sql = std::string("SELECT XBH_BLOB_ADDR FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE ") + kColumns[v] +
+                              " = ?1";
+      if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &header_[v], nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("raw: ") + sqlite3_errmsg(file_.Db()));
+    }
+    const std::string sql = std::string("SELECT data FROM ") + qeltest::SqliteStation::kBlobs + " WHERE address = ?1";
+    if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &blob_, nullptr) != SQLITE_OK)
+      throw std::runtime_error(std::string("raw: ") + sqlite3_errmsg(file_.Db()));
+    namespace x = xercesc;
+    x::XMLPlatformUtils::Initialize();
+    pool_ = new x::XMLGrammarPoolImpl(x::XMLPlatformUtils::fgMemoryManager);
+    reader_ = x::XMLReaderFactory::createXMLReader(x::XMLPlatformUtils::fgMemoryManager, pool_);
+    reader_->setFeature(x::XMLUni::fgSAX2CoreNameSpaces, true);
+    reader_->setFeature(x::XMLUni::fgSAX2CoreValidation, true);
+    reader_->setFeature(x::XMLUni::fgXercesDynamic, false);
+    reader_->setFeature(x::XMLUni::fgXercesSchema, true);
+    reader_->setFeature(x::XMLUni::fgXercesLoadSchema, false);
+    reader_->setFeature(x::XMLUni::fgXercesLoadExternalDTD, false);
+    reader_->setFeature(x::XMLUni::fgXercesUseCachedGrammarInParse, true);
+    reader_->setErrorHandler(&faults_);
+    if (reader_->loadGrammar(MODEL_BENCH_XML_SCHEMA, x::Grammar::SchemaGrammarType, true) == nullptr || faults_.count)
+      throw std::runtime_error("raw: schema");
+    pool_->lockPool();
+    toUtf8_ = ::iconv_open("UTF-8", "WINDOWS-1250");
+    if (toUtf8_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("raw: iconv");
+    curl_ = ::curl_easy_init();
+    ::curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* data, size_t size, size_t count, void* out) {
+      static_cast<std::string*>(out)->append(data, size * count);
+      return size * count;
+    });
+    ::curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &answer_);
+    curl_slist* plain = ::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8");
+    if (!Post("session",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"/>",
+              plain))
+      throw std::runtime_error("raw: session");
+    ::curl_slist_free_all(plain);
+    const size_t at = answer_.find("session=\"");
+    if (at == std::string::npos) throw std::runtime_error("raw: no session: " + answer_);
+    headers_ = ::curl_slist_append(::curl_slist_append(nullptr, "Content-Type: application/xml; charset=UTF-8"),
+                                   ("X-Exchange-Session: " + answer_.substr(at + 9, 32)).c_str());
+  }
+  RawSender(const RawSender&) = delete;
+  RawSender& operator=(const RawSender&) = delete;
+  ~RawSender() {
+    ::curl_slist_free_all(headers_);
+    ::curl_easy_cleanup(curl_);
+    ::iconv_close(toUtf8_);
+    delete reader_;
+    delete pool_;
+    for (sqlite3_stmt* s : header_) sqlite3_finalize(s);
+    sqlite3_finalize(blob_);
+    xercesc::XMLPlatformUtils::Terminate();
+  }
+
+  // Every variant stored under the measurement id, in the sender's order; false with the reason.
+  bool Send(long id, std::string* err) {
+    bool found = false;
+    for (int v = 0; v < 3; ++v) {
+      sqlite3_reset(header_[v]);
+      sqlite3_bind_int64(header_[v], 1, id);
+      if (sqlite3_step(header_[v]) != SQLITE_ROW) continue;
+      found = true;
+      if (!ReadDump(sqlite3_column_int64(header_[v], 0))) return Fail(err, "blob");
+      Fill(v);
+      Render(id);
+      if (!Valid()) return Fail(err, "schema");
+      if (!Post("message", document_, headers_) || answer_.find("0x00000000") == std::string::npos)
+        return Fail(err, "refused: " + answer_);
+      if (!WriteCopy(id)) return Fail(err, "copy");
+    }
+    return found || Fail(err, "not found");
+  }
+  // The local copy of the last document sent of the id.
+  std::string CopyOf(long id) const {
+    std::ifstream in(CopyPath(id), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+private:
+  struct Faults : xercesc::ErrorHandler {
+    int count = 0;
+    void warning(const xercesc::SAXParseException&) override {}
+    void error(const xercesc::SAXParseException&) override { ++count; }
+    void fatalError(const xercesc::SAXParseException&) override { ++count; }
+    void resetErrors() override { count = 0; }
+  };
+  static bool Fail(std::string* err, const std::string& why) {
+    *err = "raw sender: " + why;
+    return false;
+  }
+  static long IdNumber(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+  // The blob at the address, inflated where the store compressed it, then its dump's fields.
+  bool ReadDump(sqlite3_int64 address) {
+    sqlite3_reset(blob_);
+    sqlite3_bind_int64(blob_, 1, address);
+    if (sqlite3_step(blob_) != SQLITE_ROW) return false;
+    const auto* data = static_cast<const unsigned char*>(sqlite3_column_blob(blob_, 0));
+    const size_t size = static_cast<size_t>(sqlite3_column_bytes(blob_, 0));
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t length = size;
+    if (size > 6 && data[0] == '7' && data[1] == 'J') {
+      uLongf plain = uLongf(data[2]) | uLongf(data[3]) << 8 | uLongf(data[4]) << 16 | uLongf(data[5]) << 24;
+      inflated_.resize(plain);
+      if (::uncompress(reinterpret_cast<Bytef*>(inflated_.data()), &plain, data + 6, static_cast<uLong>(size - 6)) !=
+          Z_OK)
+        return false;
+      text = inflated_.data();
+      length = plain;
+    }
+    length = ::strnlen(text, length);
+    fields_.clear();
+    subjectiveFields_.clear();
+    subjectiveValues_.clear();
+    kind_.clear();
+    // ">category", ".>key", "..>name = value", one a line; blanks before a name or value dropped.
+    std::string_view category, key;
+    size_t start = 0;
+    while (start < length) {
+      size_t end = start;
+      while (end < length && text[end] != '\r' && text[end] != '\n') ++end;
+      std::string_view line(text + start, end - start);
+      start = end + 1;
+      const auto trimmed = [](std::string_view s) {
+        const size_t first = s.find_first_not_of(' ');
+        return first == std::string_view::npos ? std::string_view() : s.substr(first);
+      };
+      if (line.substr(0, 3) == "..>") {
+        line.remove_prefix(3);
+        const size_t eq = line.find(" = ");
+        if (eq == std::string_view::npos) continue;
+        const std::string_view name = trimmed(line.substr(0, eq)), value = trimmed(line.substr(eq + 3));
+        if (category == "ADATOK" && key == "ERTEKEK") fields_.emplace(name, value);
+        else if (category == "SZUBJEKTIV" && key == "MEZONEVEK") subjectiveFields_.emplace(name, value);
+        else if (category == "SZUBJEKTIV" && key == "ERTEKEK") subjectiveValues_.emplace(name, value);
+        else if (category == "TANUSITVANY_TIPUSA" && key == "AZONOSITO" && name == "ERTEK") kind_ = value;
+      } else if (line.substr(0, 2) == ".>") {
+        key = trimmed(line.substr(2));
+      } else if (!line.empty()) {
+        category = trimmed(line.substr(line[0] == '>' ? 1 : 0));
+      }
+    }
+    return true;
+  }
+
+  const std::string* Field(const char* name) const {
+    const auto it = fields_.find(name);
+    return it == fields_.end() ? nullptr : &it->second;
+  }
+  void Put(int slot, std::string text) {
+    if (!text.empty()) slots_.emplace_back(slot, std::move(text));
+  }
+  void Plain(int slot, const char* name) {
+    if (const std::string* v = Field(name)) Put(slot, *v);
+  }
+  // yymmdd of a "yyyy.mm.dd." date; the month form with the first day.
+  void Date(int slot, const char* name, bool day) {
+    const std::string* v = Field(name);
+    if (v == nullptr || v->size() < (day ? 10u : 7u)) return;
+    Put(slot, v->substr(2, 2) + v->substr(5, 2) + (day ? v->substr(8, 2) : std::string("01")));
+  }
+  // hhmmss of a "yyyy.mm.dd. hh:mm:ss" time.
+  void Time(int slot, const char* name) {
+    const std::string* v = Field(name);
+    if (v == nullptr || v->size() < 20) return;
+    Put(slot, v->substr(12, 2) + v->substr(15, 2) + v->substr(18, 2));
+  }
+  void Substring(int slot, const char* name, size_t from, size_t count, size_t least) {
+    const std::string* v = Field(name);
+    if (v != nullptr && v->size() >= least) Put(slot, v->substr(from, count));
+  }
+  static double Number(const std::string* v) { return v == nullptr ? 0 : std::strtod(v->c_str(), nullptr); }
+  void Mean(int slot, const char* low, const char* high, bool whole) {
+    double mean = (Number(Field(low)) + Number(Field(high))) * 0.5;
+    if (whole) mean = std::trunc(mean);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", mean);
+    Put(slot, text);
+  }
+  void Subjective(int slot, const char* name, int group) {
+    const auto f = subjectiveFields_.find(name);
+    if (f == subjectiveFields_.end()) return;
+    const auto v = subjectiveValues_.find(f->second);
+    if (v == subjectiveValues_.end() || v->second.empty()) return;
+    const long code = IdNumber(v->second);
+    if (code == 3) flags_[group] = false;
+    Put(slot, code == 3 ? "0" : code == 1 ? "1" : "");
+  }
+
+  // The common section and the first kind's section, in slot order (the bench's certificate is of
+  // the first kind).
+  void Fill(int variant) {
+    slots_.clear();
+    Plain(0, "RENDSZAM");
+    Substring(1, "GYARTASI_EV", 2, 2, 1);
+    Plain(2, "ALVAZSZAM");
+    if (const std::string* code = Field("MOTORKOD"); code != nullptr && !code->empty()) Put(3, *code);
+    else Plain(3, "MOTORSZAM");
+    Plain(4, "JARMUFAJTA");
+    Substring(5, "HAJTOANYAG_ID", 22, 1, 1);
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {6, "MOTOR_TELJESITMENY"}, {7, "GYARTMANY"}, {8, "TIPUS"}, {9, "KIVITEL"}, {10, "HENGERURTARTALOM"},
+             {11, "LEGNAGYOBB_OSSZES_TOMEG"}})
+      Plain(slot, name);
+    Date(12, "ELSO_FORG_HELYEZES", false);
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {13, "KORNYEZETVEDELMI_OSZTALY_KOD"}, {14, "GYARTO_KOD"}, {15, "TIPUS_KOD"},
+             {16, "KIVITEL_KEVEREKKEPZES_KOD"}, {17, "KM_ALLAS"}})
+      Plain(slot, name);
+    if (const std::string* v = Field("HASZNALAT_MODJA_ID")) Put(18, IdNumber(*v) == 1 ? "1" : "0");
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {19, "TULAJ_JOGI_SZEMELY"}, {20, "TULAJ_IRSZAM"}, {21, "TULAJ_VAROS"}, {22, "TARN_NEV"},
+             {23, "TARN_CIM_IRSZAM"}, {24, "TARN_CIM_TELEPULES"}, {25, "TARN_CIM_KOZTER"}, {26, "TARN_CIM_HAZSZAM"},
+             {27, "TARN_KOD"}})
+      Plain(slot, name);
+    if (const std::string* v = Field("TANUSITVANYADO_NEV"); v != nullptr && !v->empty()) {
+      const size_t blank = v->find(' ');
+      Put(28, v->substr(0, blank));
+      if (blank != std::string::npos) Put(29, v->substr(blank + 1, v->find(' ', blank + 1) - blank - 1));
+    }
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {30, "TANUSITVANYADO_AZON"}, {32, "MUSZER_GYARTO"}, {33, "MUSZER_GYARISZAM"}, {34, "MUSZER_VERZIO"}})
+      Plain(slot, name);
+    Substring(35, "MUSZER_JOVAHAGYASI_SZAM", 0, 3, 4);
+    Plain(36, "MUSZER_CRC");
+    Date(37, "MUSZER_HITELESITES_ERVENYES", true);
+    Plain(38, "MUSZER_ALKALMAS");
+    Substring(39, "SORSZAM", 5, std::string::npos, 6);
+    Plain(40, "VIZSGALATI_NAPLOSZAM");
+    Date(41, "DATUM", true);
+    Time(42, "FELULVIZSG_KEZDET");
+    Time(43, "MERES_KEZDET");
+    Time(44, "FELULVIZSG_VEGE");
+    const long kind = IdNumber(kind_);
+    Put(45, kind >= 1 && kind <= 4 ? std::to_string(kind) : kind == 5 ? "6" : "8");
+    Plain(46, "LEJART_IGLAP_SORSZAM");
+    Plain(47, "IGAZOLOLAP_SZAM");
+    if (const std::string* v = Field("PLAKETT_SZIN_ID")) {
+      const long colour = IdNumber(*v);
+      Put(48, colour == 1 ? "Z" : colour == 2 ? "S" : "");
+    }
+    Date(49, "ERVENYESSEG_IDO", true);
+    Put(50, (kind >= 6 && kind <= 11) || (kind >= 13 && kind <= 16) ? "1" : "0");
+    Plain(51, "VIZSGALATI_NAPLOSZAM");
+    static constexpr const char* kFuel[8][3] = {{"B", "B", "B"}, {"D", "D", "D"}, {"B", "B", "B"}, {"P", "P", "P"},
+                                                {"F", "F", "F"}, {"D", "D", "F"}, {"B", "B", "P"}, {"B", "B", "B"}};
+    if (const std::string* v = Field("HAJTOANYAG_ID"); v != nullptr && IdNumber(*v) >= 1 && IdNumber(*v) <= 8)
+      Put(52, kFuel[IdNumber(*v) - 1][variant]);
+    // The first kind: limits, the means of their pairs, the subjective checks and their summary.
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {56, "MOTORHOMERSEKLET"}, {57, "ALAPELOGYUJTAS_MIN"}, {58, "ALAPELOGYUJTAS_MAX"}})
+      Plain(slot, name);
+    if (const std::string* v = Field("ALAPELOGYUJTAS_MERESI_MOD_KOD"); v != nullptr && !v->empty())
+      Put(59, *v == "1" ? "1" : "0");
+    Plain(60, "ZARASSZOG_MIN");
+    Plain(61, "ZARASSZOG_MAX");
+    Mean(62, "ZARASSZOG_MIN", "ZARASSZOG_MAX", true);
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {63, "ALAPJARATI_FORDULATSZAM_MIN"}, {64, "ALAPJARATI_FORDULATSZAM_MAX"}, {65, "ALAPJARATI_CO_MIN"},
+             {66, "ALAPJARATI_CO_MAX"}})
+      Plain(slot, name);
+    Mean(67, "ALAPJARATI_CO_MIN", "ALAPJARATI_CO_MAX", false);
+    Plain(69, "ALAPJARATI_CH_MAX");
+    Mean(70, "GY_ALAPJARATI_CH_MIN", "ALAPJARATI_CH_MAX", true);
+    for (const auto& [slot, name] : std::initializer_list<std::pair<int, const char*>>{
+             {71, "EMELT_URESJARATI_FORDULATSZAM_MIN"}, {72, "EMELT_URESJARATI_FORDULATSZAM_MAX"},
+             {73, "EMELT_URESJARATI_CO_MIN"}, {74, "EMELT_URESJARATI_CO_MAX"}})
+      Plain(slot, name);
+    Mean(75, "EMELT_URESJARATI_CO_MIN", "EMELT_URESJARATI_CO_MAX", false);
+    Plain(76, "ADATBAZIS");
+    flags_[0] = flags_[1] = flags_[2] = true;
+    for (const auto& [slot, name, group] : std::initializer_list<std::tuple<int, const char*, int>>{
+             {78, "SZUB_KIPUFOGO_TOMITETTSEG", 2}, {79, "SZUB_KIPUFOGO_VISSZAVEZETO", 1}, {80, "SZUB_LEGSZURO", 0},
+             {81, "SZUB_SZEKUNDER_LEVEGO_RENDSZER", 1}, {82, "SZUB_KARTERGAZ_VISSZAVEZETES", 1},
+             {83, "SZUB_EGYEB_ERZEKELOK", 1}, {84, "SZUB_OLAJSZIVARGAS", 2}, {85, "SZUB_HUTOVIZ", 2},
+             {86, "SZUB_LEGKONDICIONALO", 2}, {87, "SZUB_EGYEB", 2}})
+      Subjective(slot, name, group);
+    Put(90, flags_[1] ? "1" : "0");
+    Put(91, flags_[2] ? "1" : "0");
+    static constexpr const char* kRemarks[3] = {"MEGJEGYZES", "N_MEGJEGYZES_MUSZERES", "G_MEGJEGYZES_MUSZERES"};
+    const std::string* common = Field(kRemarks[0]);
+    const std::string* own = Field(kRemarks[variant]);
+    if (common != nullptr && own != nullptr) Put(101, variant == 0 ? *common : *common + "\r\n" + *own);
+  }
+
+  // The message document in the station's code page, then converted to UTF-8 in one pass.
+  void Render(long id) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>"
+                       "<measurementMessage xmlns=\"urn:stavelo:xmlexchange\" measurementId=\"" +
+                       std::to_string(id) + "\" sendMode=\"1\" version=\"1\">";
+    for (const auto& [slot, value] : slots_) {
+      text += "<slot number=\"" + std::to_string(slot) + "\">";
+      for (const char c : value) {
+        switch (c) {
+          case '&': text += "&amp;"; break;
+          case '<': text += "&lt;"; break;
+          case '>': text += "&gt;"; break;
+          case '\r': text += "&#xD;"; break;
+          default: text += c;
+        }
+      }
+      text += "</slot>";
+    }
+    text += "</measurementMessage>";
+    document_.resize(text.size() * 3);
+    char* in = text.data();
+    size_t inLeft = text.size();
+    char* out = document_.data();
+    size_t outLeft = document_.size();
+    ::iconv(toUtf8_, nullptr, nullptr, nullptr, nullptr);
+    ::iconv(toUtf8_, &in, &inLeft, &out, &outLeft);
+    document_.resize(document_.size() - outLeft);
+  }
+
+  bool Valid() {
+    faults_.count = 0;
+    xercesc::MemBufInputSource input(reinterpret_cast<const XMLByte*>(document_.data()), document_.size(), "document",
+                                     false);
+    try {
+      reader_->parse(input);
+    } catch (...) {
+      return false;
+    }
+    return faults_.count == 0;
+  }
+
+  bool Post(const char* endpoint, const std::string& body, curl_slist* headers) {
+    answer_.clear();
+    ::curl_easy_setopt(curl_, CURLOPT_URL, (url_ + endpoint).c_str());
+    ::curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, headers);
+    ::curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.c_str());
+    ::curl_easy_setopt(curl_, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    return ::curl_easy_perform(curl_) == CURLE_OK;
+  }
+
+  // "MMDDhhmm_IIIIIIIIII.xml" after the test's start, written aside and renamed over the copy.
+  std::string CopyPath(long id) const {
+    char name[40];
+    std::snprintf(name, sizeof name, "/%s%s%s%s_%010ld.xml", start_.substr(5, 2).c_str(), start_.substr(8, 2).c_str(),
+                  start_.substr(12, 2).c_str(), start_.substr(15, 2).c_str(), id);
+    return folder_ + name;
+  }
+  bool WriteCopy(long id) {
+    const std::string* start = Field("FELULVIZSG_KEZDET");
+    if (start == nullptr || start->size() < 17) return false;
+    start_ = *start;
+    const std::string path = CopyPath(id), aside = path + ".tmp";
+    {
+      std::ofstream out(aside, std::ios::binary | std::ios::trunc);
+      out.write(document_.data(), static_cast<std::streamsize>(document_.size()));
+      if (!out) return false;
+    }
+    return std::rename(aside.c_str(), path.c_str()) == 0;
+  }
+
+  qeltest::SqliteStation file_;
+  std::string url_, folder_;
+  sqlite3_stmt* header_[3] = {};
+  sqlite3_stmt* blob_ = nullptr;
+  xercesc::XMLGrammarPool* pool_ = nullptr;
+  xercesc::SAX2XMLReader* reader_ = nullptr;
+  Faults faults_;
+  iconv_t toUtf8_{};
+  CURL* curl_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  std::string answer_, inflated_, document_, start_;
+  std::string kind_;
+  std::unordered_map<std::string, std::string> fields_, subjectiveFields_, subjectiveValues_;
+  std::vector<std::pair<int, std::string>> slots_;
+  bool flags_[3] = {true, true, true};
+};
+
+// The raw sender's three sends, once checked byte for byte against the sender's local copies.
+void BM_RawSender(benchmark::State& state) {
+  Sending& sending = TheSending();
+  const std::string folder = sending.Dir() + "/raw";
+  std::filesystem::create_directories(folder);
+  std::unique_ptr<RawSender> raw;
+  try {
+    raw = std::make_unique<RawSender>(TheStation().Path(), sending.Url(), folder);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  for (long id : {13L, 11L, 12L}) {
+    std::string err;
+    if (!raw->Send(id, &err)) {
+      state.SkipWithError(err.c_str());
+      return;
+    }
+    std::ifstream in(sending.Dir() + "/EMISSZIO/2008/06111335_" + std::string(10 - std::to_string(id).size(), '0') +
+                         std::to_string(id) + ".xml",
+                     std::ios::binary);
+    const std::string posted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (posted.empty() || raw->CopyOf(id) != posted) {
+      state.SkipWithError(("raw document differs from the sender's: " + std::to_string(id)).c_str());
+      return;
+    }
+  }
+  for (auto _ : state) {
+    for (long id : {13L, 11L, 12L}) {
+      std::string err;
+      if (!raw->Send(id, &err)) {
+        state.SkipWithError(err.c_str());
+        return;
+      }
+    }
+  }
+}
+
 BENCHMARK(BM_MoveToBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
 BENCHMARK(BM_RawRowsAndBlob)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
 BENCHMARK(BM_MoveToBlobWithPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(300));
 BENCHMARK(BM_SendRecord)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(100));
 BENCHMARK(BM_RawCurlPosts)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(100));
+BENCHMARK(BM_RawSender)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(100));
 
 }  // namespace
 
@@ -417,5 +855,6 @@ int main(int argc, char** argv) {
   return qeltest::RunWithRatios(argc, argv,
                                 {{"BM_MoveToBlob", "BM_RawRowsAndBlob", 3.0},
                                  {"BM_MoveToBlobWithPosts", "BM_MoveToBlob", 0},
-                                 {"BM_SendRecord", "BM_RawCurlPosts", 0}});
+                                 {"BM_SendRecord", "BM_RawCurlPosts", 0},
+                                 {"BM_SendRecord", "BM_RawSender", 0}});
 }
