@@ -23,6 +23,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "RunTool.h"
+#include "ServerLogin.h"
 #include "StationCache.h"
 #include "TdmShared.h"
 #include "UserStation.h"
@@ -77,6 +78,7 @@ protected:
     std::sort(seeds.begin(), seeds.end());
     ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
     connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (!server.empty()) connection = qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();
     shared->SetConnection(connection);
@@ -169,6 +171,9 @@ protected:
   }
 
   clitest::UserStation station;
+  // Set before SetUp: the address of a seeded server station to work on instead of the file (the
+  // file is made all the same, and lends the installation's settings).
+  std::string server;
   int32_t connection = 0;
   std::unique_ptr<TdmShared> shared;
   std::unique_ptr<TTanusitvanyBase> context;
