@@ -125,28 +125,14 @@ TdmCar::TdmCar() : QObject(nullptr) {
   // Hidden until the catalogue's picker is handed over.
   aJarmukeres->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { DataSetFirst1Execute(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { DataSetPrior1Execute(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { DataSetNext1Execute(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { DataSetLast1Execute(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
+  kvq::WireDatasetActions(this);
   FindGepjarmu1->OnExecute = [this](vcl::TAction*) { FindGepjarmu1Execute(); };
   aUgyfelkeres->OnExecute = [this](vcl::TAction*) { aUgyfelkeresExecute(); };
   aJarmukeres->OnExecute = [this](vcl::TAction*) { aJarmukeresExecute(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFirst)); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rPrior)); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rNext)); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rLast)); };
   DataSetInsert1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rInsert)); };
   DataSetDelete1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rDelete)); };
   DataSetEdit1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rEdit)); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
   FindGepjarmu1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFind)); };
   aUgyfelkeres->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPickOwner()); };
   aJarmukeres->OnUpdate = [this](vcl::TAction* a) {
@@ -321,18 +307,8 @@ void TdmCar::FillComboBoxes(bool fixedLists) {
 }
 
 int TdmCar::LoadPayerTypes() {
-  payerTypes.clear();
   try {
-    RdmTable table(alapDb, "UGYFBEFIZTIP");
-    table.Select("", 5);
-    int row = 1;
-    while (table.Fetch()) {
-      // The station stores the flag as the character "1"; the value 1 counts as well.
-      const char active = table["UBFT_AKTIV"];
-      if (active == 1 || active == '1')
-        payerTypes[row] = {{"UBFT_ID", std::string(table["UBFT_ID"])}, {"UBFT_NEV", std::string(table["UBFT_NEV"])}};
-      ++row;
-    }
+    kvq::ReadPayerTypes(alapDb, payerTypes);
   } catch (const QelExceptBase& e) {
     ShowError(e);
     return e.GetCode();
@@ -735,18 +711,10 @@ bool TdmCar::HideFrame() {
 
 // --- Actions ---
 
-void TdmCar::DataSetFirst1Execute() {
-  if (!Refused(CanBrowse(rFirst), "DataSetFirst1")) GoFirst();
-}
-void TdmCar::DataSetPrior1Execute() {
-  if (!Refused(CanBrowse(rPrior), "DataSetPrior1")) GoPrior();
-}
-void TdmCar::DataSetNext1Execute() {
-  if (!Refused(CanBrowse(rNext), "DataSetNext1")) GoNext();
-}
-void TdmCar::DataSetLast1Execute() {
-  if (!Refused(CanBrowse(rLast), "DataSetLast1")) GoLast();
-}
+void TdmCar::DataSetFirst1Execute() { kvq::RunRegistryMove(this, "TdmCar", rFirst, "DataSetFirst1", &TdmCar::GoFirst); }
+void TdmCar::DataSetPrior1Execute() { kvq::RunRegistryMove(this, "TdmCar", rPrior, "DataSetPrior1", &TdmCar::GoPrior); }
+void TdmCar::DataSetNext1Execute() { kvq::RunRegistryMove(this, "TdmCar", rNext, "DataSetNext1", &TdmCar::GoNext); }
+void TdmCar::DataSetLast1Execute() { kvq::RunRegistryMove(this, "TdmCar", rLast, "DataSetLast1", &TdmCar::GoLast); }
 
 void TdmCar::DataSetInsert1Execute() {
   if (Refused(CanBrowse(rInsert), "DataSetInsert1")) return;

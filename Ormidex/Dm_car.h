@@ -13,6 +13,7 @@
 
 #include <QObject>
 
+#include "Registry/RegistryActions.h"
 #include "Dm_clienthandler.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
@@ -66,7 +67,7 @@ struct Gepj_ugyfel {
   uint32_t GJUF_VEGE = 0;
 };
 
-class TdmCar : public QObject {
+class TdmCar : public QObject, public registry::VehicleActions {
   Q_OBJECT
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
@@ -193,19 +194,6 @@ public:
   RdmTable cimekTable;
   std::map<int, std::map<std::string, std::string>> payerTypes;
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* DataSetFirst1;
-  vcl::TAction* DataSetPrior1;
-  vcl::TAction* DataSetNext1;
-  vcl::TAction* DataSetLast1;
-  vcl::TAction* DataSetInsert1;
-  vcl::TAction* DataSetDelete1;
-  vcl::TAction* DataSetEdit1;
-  vcl::TAction* DataSetPost1;
-  vcl::TAction* DataSetCancel1;
-  vcl::TAction* FindGepjarmu1;
-  vcl::TAction* aUgyfelkeres;
-  vcl::TAction* aJarmukeres;
 
 signals:
   // The frame sets every control from Input() (ClearControls first).

@@ -77,21 +77,9 @@ TdmClientHandler::TdmClientHandler() : QObject(nullptr) {
   FindUgyfel1 = NewClientAction(ActionList1, "FindUgyfel1", "Keresés", 15, 0);
   DataSetDelete1->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { DataSetFirst1Execute(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { DataSetPrior1Execute(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { DataSetNext1Execute(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { DataSetLast1Execute(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
+  kvq::WireDatasetActions(this);
   FindUgyfel1->OnExecute = [this](vcl::TAction*) { FindUgyfel1Execute(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rFirst)); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rPrior)); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rNext)); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanBrowse(rLast)); };
   DataSetInsert1->OnUpdate = [this](vcl::TAction* a) {
     a->SetEnabled(CanInsert());
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
@@ -104,8 +92,6 @@ TdmClientHandler::TdmClientHandler() : QObject(nullptr) {
     a->SetEnabled(CanEdit());
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
   };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
   FindUgyfel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFind()); };
 }
 
@@ -227,19 +213,9 @@ int TdmClientHandler::LoadAddressAndContacts() {
 }
 
 int TdmClientHandler::LoadPayerTypes() {
-  payerTypes.clear();
   int result = 0;
   try {
-    RdmTable table(cimekDb, "UGYFBEFIZTIP");
-    table.Select("", 5);
-    int row = 1;
-    while (table.Fetch()) {
-      // The station stores the flag as the character "1"; the value 1 counts as well.
-      const char active = table["UBFT_AKTIV"];
-      if (active == 1 || active == '1')
-        payerTypes[row] = {{"UBFT_ID", std::string(table["UBFT_ID"])}, {"UBFT_NEV", std::string(table["UBFT_NEV"])}};
-      ++row;
-    }
+    kvq::ReadPayerTypes(cimekDb, payerTypes);
   } catch (const QelExceptBase& e) {
     ShowError(e);
     result = e.GetCode();
@@ -354,16 +330,16 @@ bool TdmClientHandler::HideFrame() {
 }
 
 void TdmClientHandler::DataSetFirst1Execute() {
-  if (!Refused(CanBrowse(rFirst), "DataSetFirst1")) GoFirst();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rFirst, "DataSetFirst1", &TdmClientHandler::GoFirst);
 }
 void TdmClientHandler::DataSetPrior1Execute() {
-  if (!Refused(CanBrowse(rPrior), "DataSetPrior1")) GoPrior();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rPrior, "DataSetPrior1", &TdmClientHandler::GoPrior);
 }
 void TdmClientHandler::DataSetNext1Execute() {
-  if (!Refused(CanBrowse(rNext), "DataSetNext1")) GoNext();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rNext, "DataSetNext1", &TdmClientHandler::GoNext);
 }
 void TdmClientHandler::DataSetLast1Execute() {
-  if (!Refused(CanBrowse(rLast), "DataSetLast1")) GoLast();
+  kvq::RunRegistryMove(this, "TdmClientHandler", rLast, "DataSetLast1", &TdmClientHandler::GoLast);
 }
 
 void TdmClientHandler::DataSetInsert1Execute() {

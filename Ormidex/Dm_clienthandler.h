@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "Registry/RegistryActions.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmView.h"
@@ -36,7 +37,7 @@ struct Ugyf_eler {
   std::string ELE_ID, UF_ID;
 };
 
-class TdmClientHandler : public QObject {
+class TdmClientHandler : public QObject, public registry::ClientActions {
   Q_OBJECT
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
@@ -121,17 +122,6 @@ public:
   std::map<int, std::map<std::string, std::string>> payerTypes;
   int32_t lockNo = -1;
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* DataSetFirst1;
-  vcl::TAction* DataSetPrior1;
-  vcl::TAction* DataSetNext1;
-  vcl::TAction* DataSetLast1;
-  vcl::TAction* DataSetInsert1;
-  vcl::TAction* DataSetDelete1;
-  vcl::TAction* DataSetEdit1;
-  vcl::TAction* DataSetCancel1;
-  vcl::TAction* DataSetPost1;
-  vcl::TAction* FindUgyfel1;
 
 signals:
   // The frame draws ugyfel, cim and elerhetosegek.

@@ -17,6 +17,7 @@
 #include "Frm_carimpl.h"
 #include "Frm_clientsearch.h"
 #include "KvqFrames.h"
+#include "RegistryFrameRow.h"
 #include "Registry/VehicleRules.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -25,6 +26,7 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 namespace {
 
@@ -67,26 +69,7 @@ vcl::TComboBox* CarCombo(QWidget* parent, const char* name, int dropDown) {
 TdmCar* CarModuleOf(QWidget* frame) { return static_cast<TfrmCar*>(frame)->Module(); }
 
 // Fills the library's row of frame type 2; a variant of the library that filled it first keeps its own.
-const bool g_carRowFilled = [] {
-  kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_CAR];
-  if (row.construct) return false;
-  row.construct = []() -> QWidget* { return new TfrmCar(); };
-  row.prepareOnCreate = [](QWidget* frame) {
-    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(true);
-  };
-  row.refresh = [](QWidget* frame) {
-    if (TdmCar* dm = CarModuleOf(frame)) dm->FillComboBoxes(false);
-  };
-  row.closeRequest = [](QWidget* frame) {
-    TdmCar* dm = CarModuleOf(frame);
-    if (dm == nullptr) {
-      frame->hide();
-      return true;
-    }
-    return dm->HideFrame();
-  };
-  return true;
-}();
+const bool g_carRowFilled = kvq::FillRegistryFrameRow<TfrmCar>(KVQ_FRAME_CAR, &CarModuleOf, &TdmCar::FillComboBoxes);
 
 }  // namespace
 
@@ -161,41 +144,19 @@ void TfrmCar::BuildControls() {
   TdmCar* dm = dm_.data();
 
   // Two rows: the navigation buttons, then the rest (the bar wraps after its first separator).
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* rows = new QVBoxLayout(ToolBar1);
-  rows->setContentsMargins(0, 0, 0, 0);
-  auto* first = new QHBoxLayout();
-  auto* second = new QHBoxLayout();
-  rows->addLayout(first);
-  rows->addLayout(second);
-  const auto button = [this](QHBoxLayout* bar, vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(112);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-    return b;
-  };
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(first, a);
-  first->addStretch();
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(second, a);
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 2);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* second = bar.rows[1];
+  wincontrols::AddDatasetButtons(bar, dm, 1, 0, 112);
+  bar.rows[0]->addStretch();
   second->addSpacing(8);
-  ToolButton12 = button(second, dm->FindGepjarmu1);
-  ToolButton12->setObjectName("ToolButton12");
-  mnTool = new QMenu(this);
-  mnTool->setObjectName("mnTool");
-  Rendszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Rendszám szerinti keresés"));
-  Rendszmszerintikeress1->setObjectName("Rendszmszerintikeress1");
-  Alvzszmszerintikeress1 = mnTool->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
-  Alvzszmszerintikeress1->setObjectName("Alvzszmszerintikeress1");
+  ToolButton12 = wincontrols::AddRegistryButton(bar, 1, dm->FindGepjarmu1, 112, "ToolButton12");
+  mnTool = wincontrols::BuildVehicleSearchMenu(this, Rendszmszerintikeress1, Alvzszmszerintikeress1,
+                                                [this](bool byChassis) {
+                                                  dm_->SearchVehicle(byChassis ? "GJ_ALVAZSZAM" : "GJ_RENDSZAM");
+                                                });
   ToolButton12->setMenu(mnTool);
   ToolButton12->setPopupMode(QToolButton::MenuButtonPopup);
-  connect(Rendszmszerintikeress1, &QAction::triggered, this, [this] { dm_->SearchVehicle("GJ_RENDSZAM"); });
-  connect(Alvzszmszerintikeress1, &QAction::triggered, this, [this] { dm_->SearchVehicle("GJ_ALVAZSZAM"); });
   second->addStretch();
   main->addWidget(ToolBar1);
 
@@ -222,7 +183,6 @@ void TfrmCar::BuildControls() {
 
   gbBesorolas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
   gbBesorolas->setObjectName("gbBesorolas");
-  auto* ident = new QGridLayout(gbBesorolas);
   meRendszam = CarMasked(gbBesorolas, "meRendszam", "aaaaaaa;1;_", 7);
   meRendszam->SetCharCase(vcl::ecUpperCase);
   eAlvazszam = CarEdit(gbBesorolas, "eAlvazszam", 30, true, false);
@@ -243,44 +203,30 @@ void TfrmCar::BuildControls() {
   meVol = CarMasked(gbBesorolas, "meVol", "99999;1;_", 5);
   mePower = CarMasked(gbBesorolas, "mePower", "9999;1;_", 4);
   cbKVO = CarCombo(gbBesorolas, "cbKVO", 0);
-  const struct {
-    const char* label;
-    QWidget* control;
-  } left[] = {{"Rendszám:", meRendszam},    {"Alvázszám:", eAlvazszam},     {"Motorszám:", eMotorszam},
-              {"Járműfajta:", cbJarmufajta}, {"Gyártmány:", eGyartmany},     {"Típus:", eTipus},
-              {"Modell:", eModell},          {"Gyártmánykód:", eGyartmanykod}, {"Típuskód:", eTipuskod}},
-    right[] = {{"Gyártási év:", eGyartEv},
-               {"Megeng. ö. tömeg (kg):", meLbbTomeg},
-               {"Hajtóanyag:", cbHajtoanyag},
-               {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
-               {"Hengerűrtartalom (cm3):", meVol},
-               {"Motor teljesítmény (kW):", mePower},
-               {"Környezetvédelmi\r\nosztály:", cbKVO}};
-  int row = 0;
-  for (const auto& item : left) {
-    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbBesorolas), row, 0);
-    ident->addWidget(item.control, row++, 1);
-  }
-  ident->addWidget(bKivitelKeres, row, 1);
-  row = 0;
-  for (const auto& item : right) {
-    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbBesorolas), row, 2);
-    ident->addWidget(item.control, row++, 3);
-  }
+  wincontrols::LayOutVehicleIdentification(
+      gbBesorolas,
+      {{"Rendszám:", meRendszam},
+       {"Alvázszám:", eAlvazszam},
+       {"Motorszám:", eMotorszam},
+       {"Járműfajta:", cbJarmufajta},
+       {"Gyártmány:", eGyartmany},
+       {"Típus:", eTipus},
+       {"Modell:", eModell},
+       {"Gyártmánykód:", eGyartmanykod},
+       {"Típuskód:", eTipuskod}},
+      bKivitelKeres,
+      {{"Gyártási év:", eGyartEv},
+       {"Megeng. ö. tömeg (kg):", meLbbTomeg},
+       {"Hajtóanyag:", cbHajtoanyag},
+       {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
+       {"Hengerűrtartalom (cm3):", meVol},
+       {"Motor teljesítmény (kW):", mePower},
+       {"Környezetvédelmi\r\nosztály:", cbKVO}});
   main->addWidget(gbBesorolas);
 
-  gbVizsga = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), this);
-  gbVizsga->setObjectName("gbVizsga");
-  auto* tech = new QFormLayout(gbVizsga);
-  cbHasznalat = CarCombo(gbVizsga, "cbHasznalat", 5);
-  cbKivitel = CarCombo(gbVizsga, "cbKivitel", 0);
-  eMotorkod = CarEdit(gbVizsga, "eMotorkod", 30, true, false);
-  cbUzem = CarCombo(gbVizsga, "cbUzem", 10);
-  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), gbVizsga), cbHasznalat);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), gbVizsga), cbKivitel);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), gbVizsga), eMotorkod);
-  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), gbVizsga), cbUzem);
-  main->addWidget(gbVizsga);
+  gbVizsga = wincontrols::BuildVehicleTechnical(this, main, "gbVizsga", *this, CarCombo, [](QWidget* box) {
+    return CarEdit(box, "eMotorkod", 30, true, false);
+  });
   main->addStretch();
 }
 
@@ -305,14 +251,7 @@ void TfrmCar::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty) {
 
 void TfrmCar::ClearControls() {
   showing_ = true;
-  for (vcl::TComboBox* combo : {cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem})
-    combo->SetItemIndex(-1);
-  for (vcl::TEdit* edit : {eTulaj, ebBefizTip, eIranyitoszam, eHelyseg, eKozter, eHazszam,
-                           static_cast<vcl::TEdit*>(meRendszam), static_cast<vcl::TEdit*>(eGyartEv), eAlvazszam,
-                           eMotorszam, eGyartmany, eGyartmanykod, eTipus, eTipuskod, eModell,
-                           static_cast<vcl::TEdit*>(eForgalombahelyez), eMotorkod, static_cast<vcl::TEdit*>(meLbbTomeg),
-                           static_cast<vcl::TEdit*>(meVol), static_cast<vcl::TEdit*>(mePower)})
-    edit->SetText("");
+  wincontrols::ClearVehicleFields(*this, eModell, {ebBefizTip});
   showing_ = false;
   PushInput();
 }
@@ -334,26 +273,7 @@ void TfrmCar::ShowInput() {
   if (dm_ == nullptr) return;
   const TdmCar::FrameInput& in = dm_->Input();
   showing_ = true;
-  cbHajtoanyag->SetItemIndex(in.fuel);
-  cbKVO->SetItemIndex(in.cls);
-  cbKivitel->SetItemIndex(in.mixture);
-  cbJarmufajta->SetItemIndex(in.kind);
-  cbHasznalat->SetItemIndex(in.usage);
-  cbUzem->SetItemIndex(in.classification);
-  meRendszam->SetText(in.plate);
-  eGyartEv->SetText(in.year);
-  eAlvazszam->SetText(in.chassis);
-  eMotorszam->SetText(in.engineNumber);
-  eGyartmany->SetText(in.make);
-  eGyartmanykod->SetText(in.makeCode);
-  eTipus->SetText(in.type);
-  eTipuskod->SetText(in.typeCode);
-  eModell->SetText(in.model);
-  eForgalombahelyez->SetText(in.firstRegistration);
-  eMotorkod->SetText(in.engineCode);
-  meLbbTomeg->SetText(in.mass);
-  meVol->SetText(in.volume);
-  mePower->SetText(in.power);
+  wincontrols::ShowVehicleInput(*this, eModell, in, in.mixture, in.usage);
   showing_ = false;
   PushInput();
 }
@@ -362,26 +282,9 @@ void TfrmCar::PushInput() {
   if (dm_ == nullptr || showing_) return;
   TdmCar::FrameInput in;
   in.owner = eTulaj->Text();
-  in.plate = meRendszam->Text();
-  in.year = eGyartEv->Text();
-  in.chassis = eAlvazszam->Text();
-  in.engineNumber = eMotorszam->Text();
-  in.make = eGyartmany->Text();
-  in.makeCode = eGyartmanykod->Text();
-  in.type = eTipus->Text();
-  in.typeCode = eTipuskod->Text();
-  in.model = eModell->Text();
-  in.firstRegistration = eForgalombahelyez->Text();
-  in.engineCode = eMotorkod->Text();
-  in.mass = meLbbTomeg->Text();
-  in.volume = meVol->Text();
-  in.power = mePower->Text();
-  in.fuel = cbHajtoanyag->ItemIndex();
-  in.kind = cbJarmufajta->ItemIndex();
+  wincontrols::ReadVehicleInput(*this, eModell, in);
   in.usage = cbHasznalat->ItemIndex();
-  in.cls = cbKVO->ItemIndex();
   in.mixture = cbKivitel->ItemIndex();
-  in.classification = cbUzem->ItemIndex();
   dm_->SetInput(in);
 }
 

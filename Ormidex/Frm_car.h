@@ -7,19 +7,13 @@
 #include <QWidget>
 
 #include "Dm_car.h"
+#include "WinControls/VehicleControls.h"
 
-class QelCustomMaskEdit;
 class QGroupBox;
 class QMenu;
-class QPushButton;
 class QToolButton;
 
-namespace vcl {
-class TComboBox;
-class TEdit;
-}  // namespace vcl
-
-class TfrmCar : public QWidget {
+class TfrmCar : public QWidget, public wincontrols::VehicleFields {
   Q_OBJECT
 public:
   // Makes the vehicle data module (global dmCar) and destroys it first with itself.
@@ -41,36 +35,10 @@ public:
   QAction* Rendszmszerintikeress1;
   QAction* Alvzszmszerintikeress1;
   QGroupBox* gbUgyfel;
-  vcl::TEdit* eTulaj;
   vcl::TEdit* ebBefizTip;
-  vcl::TEdit* eIranyitoszam;
-  vcl::TEdit* eHelyseg;
-  vcl::TEdit* eKozter;
-  vcl::TEdit* eHazszam;
-  QPushButton* bTulajkeres;
   QGroupBox* gbBesorolas;
-  QelCustomMaskEdit* meRendszam;
-  vcl::TEdit* eAlvazszam;
-  vcl::TEdit* eMotorszam;
-  vcl::TComboBox* cbJarmufajta;
-  vcl::TEdit* eGyartmany;
-  vcl::TEdit* eTipus;
   vcl::TEdit* eModell;
-  QelCustomMaskEdit* eGyartEv;
-  QelCustomMaskEdit* meLbbTomeg;
-  vcl::TComboBox* cbHajtoanyag;
-  vcl::TEdit* eGyartmanykod;
-  vcl::TEdit* eTipuskod;
-  QPushButton* bKivitelKeres;
-  QelCustomMaskEdit* eForgalombahelyez;
-  QelCustomMaskEdit* meVol;
-  QelCustomMaskEdit* mePower;
-  vcl::TComboBox* cbKVO;
   QGroupBox* gbVizsga;
-  vcl::TComboBox* cbHasznalat;
-  vcl::TComboBox* cbKivitel;
-  vcl::TEdit* eMotorkod;
-  vcl::TComboBox* cbUzem;
 
 private:
   void BuildControls();

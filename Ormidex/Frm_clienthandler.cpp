@@ -14,6 +14,7 @@
 #include "Frm_clientsearch.h"
 #include "Frm_contact.h"
 #include "KvqFrames.h"
+#include "RegistryFrameRow.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
@@ -21,6 +22,7 @@
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
+#include "WinControls/RegistryToolBar.h"
 
 namespace {
 
@@ -31,28 +33,9 @@ TdmClientHandler* ClientModuleOf(QWidget* frame) {
 
 // The frame's row: made only when the workshop link database is absent (the exports check),
 // the full set-up at creation, a fresh showing of the first client at each show, the close
-// request at hide.
-const bool kClientRowFilled = [] {
-  kvq::FrameRow& row = kvq::FrameRows()[KVQ_FRAME_CLIENT];
-  // A variant of the library that filled the row first keeps its own.
-  if (row.construct) return false;
-  row.construct = []() -> QWidget* { return new TfrmClientHandler(); };
-  row.prepareOnCreate = [](QWidget* frame) {
-    if (TdmClientHandler* dm = ClientModuleOf(frame)) dm->Init(true);
-  };
-  row.refresh = [](QWidget* frame) {
-    if (TdmClientHandler* dm = ClientModuleOf(frame)) dm->Init(false);
-  };
-  row.closeRequest = [](QWidget* frame) {
-    TdmClientHandler* dm = ClientModuleOf(frame);
-    if (dm == nullptr) {
-      frame->hide();
-      return true;
-    }
-    return dm->HideFrame();
-  };
-  return true;
-}();
+// request at hide; a variant of the library that filled the row first keeps its own.
+const bool kClientRowFilled =
+    kvq::FillRegistryFrameRow<TfrmClientHandler>(KVQ_FRAME_CLIENT, &ClientModuleOf, &TdmClientHandler::Init);
 
 }  // namespace
 
@@ -102,27 +85,13 @@ void TfrmClientHandler::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Ugyfelek.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, bar](vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(QString::fromStdString("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(78);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-  };
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
   TdmClientHandler* dm = dm_.data();
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(a);
-  bar->addSpacing(8);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(a);
-  bar->addSpacing(8);
-  button(dm->FindUgyfel1);
-  bar->addStretch();
+  wincontrols::AddDatasetButtons(bar, dm, 0, 8, 78);
+  bar.rows[0]->addSpacing(8);
+  wincontrols::AddRegistryButton(bar, 0, dm->FindUgyfel1, 78);
+  bar.rows[0]->addStretch();
   main->addWidget(ToolBar1);
 
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "KvqFrames.h"
+#include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -22,6 +23,20 @@ vcl::TAction* NewRegistryAction(vcl::TActionList* list, const char* name, const 
   action->SetImageIndex(image);
   action->SetHelpContext(help);
   return action;
+}
+
+void ReadPayerTypes(DbDescription& db, PayerTypes& types) {
+  types.clear();
+  RdmTable table(db, "UGYFBEFIZTIP");
+  table.Select("", 5);
+  int row = 1;
+  while (table.Fetch()) {
+    // The station stores the flag as the character "1"; the value 1 counts as well.
+    const char active = table["UBFT_AKTIV"];
+    if (active == 1 || active == '1')
+      types[row] = {{"UBFT_ID", std::string(table["UBFT_ID"])}, {"UBFT_NEV", std::string(table["UBFT_NEV"])}};
+    ++row;
+  }
 }
 
 bool RegistryAllowed(int right, int editRight) {

@@ -1,9 +1,10 @@
 // What the client and vehicle registries of the library share: the named write transaction
-// "TRUGYFEL" on the shared map, their actions' make and rights, and the error box of a caught
-// failure.
+// "TRUGYFEL" on the shared map, their actions' make, wiring and rights, the payer-type list, and
+// the error box of a caught failure.
 #pragma once
 
 #include <exception>
+#include <map>
 #include <string>
 
 #include "QelCliStl/DbDescMap.h"
@@ -39,10 +40,43 @@ void InRegistryTransaction(DbDescMap& map, Work&& work) {
 // null and `hinted`), picture and help context.
 vcl::TAction* NewRegistryAction(vcl::TActionList* list, const char* name, const char* caption, const char* hint,
                                 int image, int help, bool dataset = true);
+// The handlers of the nine dataset actions and the rules of the four moves, save and cancel,
+// which both registries' modules give alike.
+template <class Module>
+void WireDatasetActions(Module* m) {
+  m->DataSetFirst1->OnExecute = [m](vcl::TAction*) { m->DataSetFirst1Execute(); };
+  m->DataSetPrior1->OnExecute = [m](vcl::TAction*) { m->DataSetPrior1Execute(); };
+  m->DataSetNext1->OnExecute = [m](vcl::TAction*) { m->DataSetNext1Execute(); };
+  m->DataSetLast1->OnExecute = [m](vcl::TAction*) { m->DataSetLast1Execute(); };
+  m->DataSetInsert1->OnExecute = [m](vcl::TAction*) { m->DataSetInsert1Execute(); };
+  m->DataSetDelete1->OnExecute = [m](vcl::TAction*) { m->DataSetDelete1Execute(); };
+  m->DataSetEdit1->OnExecute = [m](vcl::TAction*) { m->DataSetEdit1Execute(); };
+  m->DataSetPost1->OnExecute = [m](vcl::TAction*) { m->DataSetPost1Execute(); };
+  m->DataSetCancel1->OnExecute = [m](vcl::TAction*) { m->DataSetCancel1Execute(); };
+  m->DataSetFirst1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanBrowse(Module::rFirst)); };
+  m->DataSetPrior1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanBrowse(Module::rPrior)); };
+  m->DataSetNext1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanBrowse(Module::rNext)); };
+  m->DataSetLast1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanBrowse(Module::rLast)); };
+  m->DataSetPost1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanPost()); };
+  m->DataSetCancel1->OnUpdate = [m](vcl::TAction* a) { a->SetEnabled(m->CanCancel()); };
+}
+
+// The payer types (UGYFBEFIZTIP) by their row number among every type, the active ones only, each
+// as texts named after its columns; raises what the read raises.
+using PayerTypes = std::map<int, std::map<std::string, std::string>>;
+void ReadPayerTypes(DbDescription& db, PayerTypes& types);
+
 // The shared module's answer for the right; a delete (-1) asks `editRight`. Nothing without it.
 bool RegistryAllowed(int right, int editRight);
 // The refusal of an execute whose rule does not hold (a shortcut or a stale button), logged.
 bool RegistryRefused(bool allowed, const char* module, const char* action, int state);
+// One of the four moves, run when the state and the user's right allow it; otherwise refused with
+// a log line naming the module and the action.
+template <class Module>
+void RunRegistryMove(Module* m, const char* module, int right, const char* action, bool (Module::*move)()) {
+  if (!RegistryRefused(m->CanBrowse(right), module, action, m->state)) (m->*move)();
+}
+
 // A window-layer exception goes to the application's display; a library or standard exception
 // to an error box, a library exception's text followed by where it was raised.
 void ShowRegistryError(const std::exception& e);

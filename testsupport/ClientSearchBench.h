@@ -86,7 +86,8 @@ private:
 };
 
 // The baseline benchmark: one keystroke's rows read straight from the station file.
-inline void RawClientJoinBenchmark(benchmark::State& state, const std::string& station) {
+inline void RawClientJoinBenchmark(benchmark::State& state, const std::string& station,
+                                   const char* typed = kClientSearchTyped) {
   RawClientJoin raw(station);
   if (!raw.Error().empty()) {
     state.SkipWithError(raw.Error().c_str());
@@ -95,7 +96,7 @@ inline void RawClientJoinBenchmark(benchmark::State& state, const std::string& s
   size_t listed = 0;
   for (auto _ : state) {
     size_t bytes = 0;
-    listed = raw.Run(kClientSearchTyped, bytes);
+    listed = raw.Run(typed, bytes);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);

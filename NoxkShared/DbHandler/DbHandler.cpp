@@ -346,6 +346,22 @@ int DbHandler::StepCall(StepKind which, int kind, int recNo, int key, void* rec,
   return 0;
 }
 
+int DbHandler::BetweenCall(int kind, const void* lower, const void* upper, size_t size, int recNo, int key,
+                           const RowSink& sink) {
+  if (disabled_) return kDisconnected;
+  const FncLoader& lib = Lib();
+  if (lib.pfFindBetween == nullptr) Missing("pfFindBetween", "DbHandler::FindBetween<T>", __LINE__);
+  void* result = nullptr;
+  auto bytes = static_cast<int32_t>(size);
+  const int rc = CheckResult(lib.pfFindBetween(connection_, kind, recNo, lower, upper, &result, key, &bytes));
+  if (rc != 0) return rc;
+  if (result != nullptr) {
+    sink(static_cast<const char*>(result), bytes > 0 ? static_cast<size_t>(bytes) / size : 0);
+    FreePtr(result);
+  }
+  return 0;
+}
+
 int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
                         const RowSink& sink) {
   static const char* const kOperations[] = {"DbHandler::FindList<T>", "DbHandler::FindGreater<T>",

@@ -159,6 +159,17 @@ public:
   int FindGreater(int kind, T& keyRec, std::vector<T>& rows, int recNo, int key) {
     return List(kFindGreater, kind, &keyRec, rows, recNo, key);
   }
+  // The rows whose key lies from that of `lower` to that of `upper`, both included, in the key's
+  // order; none: 10002.
+  template <typename T>
+  int FindBetween(int kind, const T& lower, const T& upper, std::vector<T>& rows, int recNo, int key) {
+    Check<T>();
+    rows.clear();
+    return BetweenCall(kind, &lower, &upper, sizeof(T), recNo, key, [&rows](const char* data, size_t count) {
+      const T* first = reinterpret_cast<const T*>(data);
+      rows.assign(first, first + count);
+    });
+  }
   template <typename T>
   int GetAllRec(int kind, std::vector<T>& rows, int recNo) {
     return List(kGetAll, kind, static_cast<T*>(nullptr), rows, recNo, 0);
@@ -220,6 +231,7 @@ private:
   }
 
   int RecordCall(RecordOpKind which, int kind, int recNo, int key, void* rec, size_t size);
+  int BetweenCall(int kind, const void* lower, const void* upper, size_t size, int recNo, int key, const RowSink& sink);
   int StepCall(StepKind which, int kind, int recNo, int key, void* rec, size_t size);
   // `keyCount` key records of `size` bytes each lie at `keyRec` (more than one only for FindListOr).
   int ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,

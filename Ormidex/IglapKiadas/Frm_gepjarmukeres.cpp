@@ -75,43 +75,7 @@ void TfrmGepjarmuKereses::BuildControls() {
   setFixedWidth(580);
   setMinimumHeight(300);
   resize(580, 497);
-  auto* main = new QVBoxLayout(this);
-
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setFixedHeight(41);
-  auto* head = new QHBoxLayout(Panel1);
-  lbFilterName = new QLabel(Panel1);
-  lbFilterName->setObjectName("lbFilterName");
-  eFilter = new QLineEdit(Panel1);
-  eFilter->setObjectName("eFilter");
-  head->addWidget(lbFilterName);
-  head->addWidget(eFilter, 1);
-  main->addWidget(Panel1);
-
-  gGepjarmu = new vcl::TStringGrid(this, "gGepjarmu");
-  gGepjarmu->SetColCount(3);
-  gGepjarmu->SetRowCount(2);
-  gGepjarmu->SetFixedRows(1);
-  gGepjarmu->SetFixedCols(0);
-  gGepjarmu->SetDefaultRowHeight(17);
-  gGepjarmu->SetOptions(gGepjarmu->Options() | vcl::goColSizing | vcl::goRowSelect);
-  main->addWidget(gGepjarmu, 1);
-
-  Panel2 = new QWidget(this);
-  Panel2->setObjectName("Panel2");
-  Panel2->setFixedHeight(41);
-  auto* buttons = new QHBoxLayout(Panel2);
-  buttons->addStretch();
-  bOk = new QPushButton(vcl::ToQt("Rendben"), Panel2);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), Panel2);
-  bCancel->setObjectName("bCancel");
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  main->addWidget(Panel2);
+  gGepjarmu = wincontrols::BuildFilterSearch(this, *this, "gGepjarmu", 3, 41);
 }
 
 int TfrmGepjarmuKereses::Init(int32_t connection) { return search_.Init(connection); }
@@ -158,9 +122,7 @@ void TfrmGepjarmuKereses::showEvent(QShowEvent* event) {
 }
 
 void TfrmGepjarmuKereses::ClearGrid() {
-  for (int row = 1; row < gGepjarmu->RowCount(); ++row)
-    for (int col = 0; col < gGepjarmu->ColCount(); ++col) gGepjarmu->SetCells(col, row, "");
-  gGepjarmu->SetRowCount(2);
+  wincontrols::EmptySearchGrid(gGepjarmu);
   rowIds_.clear();
   selectedId_.clear();
 }

@@ -11,19 +11,11 @@
 #include <QDialog>
 
 #include "GepjarmuKeresesSearch.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
-namespace vcl {
-class TStringGrid;
-}  // namespace vcl
+#include "WinControls/FilterSearchControls.h"
 
 namespace ormidex {
 
-class TfrmGepjarmuKereses : public QDialog {
+class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   explicit TfrmGepjarmuKereses(QWidget* owner = nullptr);
@@ -51,13 +43,7 @@ public:
   const std::vector<std::string>& RowIds() const { return rowIds_; }
   GepjarmuKeresesSearch& Search() { return search_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGepjarmu;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -52,71 +52,18 @@ using muszertan::RecordList;
 constexpr const char* kIssuerGroup = "00000000000000000000001";
 constexpr const char* kTimeFormat = "%Y.%m.%d. %H:%M:%S";
 
-const QColor kMoneyGreen(192, 220, 192);
-
 std::function<std::time_t()>& Clock() {
   static std::function<std::time_t()> clock;
   return clock;
 }
 
-void Paint(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, colour);
-  palette.setColor(QPalette::Button, colour);
-  widget->setPalette(palette);
-}
-
-vcl::TComboBox* Combo(QWidget* parent, const char* name, bool sorted) {
-  auto* combo = new vcl::TComboBox(parent, name);
-  combo->SetStyle(vcl::csDropDownList);
-  combo->SetSorted(sorted);
-  Paint(combo, kMoneyGreen);
-  return combo;
-}
-
-vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
-  auto* edit = new vcl::TEdit(parent, name);
-  edit->SetReadOnly(true);
-  return edit;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const char* caption) {
-  auto* label = new QLabel(vcl::ToQt(caption), parent);
-  label->setObjectName(name);
-  return label;
-}
-
-QGroupBox* Group(QWidget* parent, const char* name, const char* caption) {
-  auto* box = new QGroupBox(vcl::ToQt(caption), parent);
-  box->setObjectName(name);
-  return box;
-}
-
 vcl::TStringGrid* Grid(QWidget* parent, const char* name) {
-  auto* grid = new vcl::TStringGrid(parent, name);
-  grid->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
-                   vcl::goColSizing | vcl::goEditing);
+  auto* grid = measureframe::MeasureGrid(parent, name);
   grid->SetFixedRows(0);
   grid->SetFixedCols(0);
   grid->SetColCount(1);
   grid->SetRowCount(2);
-  grid->SetSelectedCellColors(Qt::blue, Qt::yellow);
-  grid->SetNormalCellForeColor(Qt::black);
-  grid->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
-  Paint(grid, kMoneyGreen);
-  grid->hide();
   return grid;
-}
-
-// A memo's text as the VCL gives it: lines joined by CR LF.
-std::string MemoText(const QPlainTextEdit* memo) {
-  const std::string plain = vcl::FromQt(memo->toPlainText());
-  std::string text;
-  for (char c : plain) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
 }
 
 std::string TextOf(const vcl::TEdit* edit) { return edit->Text(); }
@@ -145,274 +92,26 @@ TfrmMuszerTan::~TfrmMuszerTan() = default;
 void TfrmMuszerTan::BuildActions() {
   ActionList1 = new TQelActionList("ActionList1", this);
   if (dmSharedModule != nullptr) ActionList1->SetImages(dmSharedModule->ilSharedToolbar);
-  ActionList1->OnExecute = [this](vcl::TAction* action, bool& handled) { ActionList1Execute(action, handled); };
-  struct ActionRow {
-    vcl::TAction** member;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    const char* category;
-  };
-  const ActionRow rows[] = {
-      {&aRendszam, "aRendszam", "Gépjármű keresés", "Gépjármű keresés", 0, ""},
-      {&aBegin, "aBegin", "Mérés indítása", "Műszeres mérés indítása", 1, ""},
-      {&aClose, "aClose", "Tanusítvány mentése", "Tanusítvány mentése", 2, ""},
-      {&aRepairClose, "aRepairClose", "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, ""},
-      {&aBadClose, "aBadClose", "Sikertelen vizsga", "Sikertelen vizsga", 3, ""},
-      {&aBreak, "aBreak", "Megszakítás", "Megszakítás", 4, ""},
-      {&aLimitShow, "aLimitShow", "Határérték táblázat",
-       "Rendeleti határértékek táblázata a jármű paramétereinek függvényében", 6, ""},
-      {&aRegNum, "aRegNum", "Rendszám szerint", "Rendszám szerint", -1, "Search"},
-      {&aVin, "aVin", "Alvázszám szerint", "Alvázszám szerint", -1, "Search"},
-  };
-  for (const ActionRow& s : rows) {
-    auto* action = new vcl::TAction(ActionList1, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    action->SetCategory(s.category);
-    *s.member = action;
-  }
+  AddActions({"Gépjármű keresés", "Mérés indítása", "Műszeres mérés indítása",
+              "Rendeleti határértékek táblázata a jármű paramétereinek függvényében"});
+  WireActions(this);
   aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszamUpdate(); };
-  aRendszam->OnExecute = [this](vcl::TAction*) { aRendszamExecute(); };
-  aRegNum->OnExecute = [this](vcl::TAction*) { aRegNumExecute(); };
-  aVin->OnExecute = [this](vcl::TAction*) { aVinExecute(); };
-  aLimitShow->OnExecute = [this](vcl::TAction*) { aLimitShowExecute(); };
-  aClose->OnExecute = [this](vcl::TAction*) { aCloseExecute(); };
-  aClose->OnUpdate = [this](vcl::TAction*) { aCloseUpdate(); };
-  aBadClose->OnExecute = [this](vcl::TAction*) { aBadCloseExecute(); };
-  aBadClose->OnUpdate = [this](vcl::TAction*) { aBadCloseUpdate(); };
-  aBreak->OnExecute = [this](vcl::TAction*) { aBreakExecute(); };
-  aBreak->OnUpdate = [this](vcl::TAction*) { aBreakUpdate(); };
-  aRepairClose->OnUpdate = [this](vcl::TAction*) { aRepairCloseUpdate(); };
-  aBegin->OnExecute = [this](vcl::TAction*) { aBeginExecute(); };
-  aBegin->OnUpdate = [this](vcl::TAction*) { aBeginUpdate(); };
-  // Nothing is under way before a kind is chosen.
-  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak}) action->SetEnabled(false);
-  aRepairClose->SetVisible(false);
 }
 
 void TfrmMuszerTan::BuildControls() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-
-  auto* bar = new QFrame(this);
-  bar->setObjectName("ToolBar1");
-  ToolBar1 = bar;
-  auto* tools = new QHBoxLayout(bar);
-  tools->setContentsMargins(2, 2, 2, 2);
-  tools->setSpacing(0);
-  auto button = [&](const char* name, vcl::TAction* action, const char* caption) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    vcl::LinkButton(b, action);
-    if (caption != nullptr) {
-      // The button keeps its own caption beside the action's.
-      const QString text = vcl::ToQt(caption);
-      b->setText(text);
-      connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
-    }
-    // The set width, or the caption's where that is wider.
-    vcl::WidenToCaption(b, 148);
-    tools->addWidget(b);
-    return b;
-  };
-  auto separator = [&] {
-    auto* line = new QFrame(bar);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    tools->addWidget(line);
-  };
-  tbSearch = button("tbSearch", aRendszam, nullptr);
-  pmSearch = new QMenu(this);
-  pmSearch->setObjectName("pmSearch");
-  pmiRegNum = pmSearch->addAction(vcl::ToQt(aRegNum->Caption()));
-  pmiRegNum->setObjectName("pmiRegNum");
-  pmiVin = pmSearch->addAction(vcl::ToQt(aVin->Caption()));
-  pmiVin->setObjectName("pmiVin");
-  connect(pmiRegNum, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aRegNum->Execute(); }); });
-  connect(pmiVin, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aVin->Execute(); }); });
-  tbSearch->setMenu(pmSearch);
-  tbSearch->setPopupMode(QToolButton::MenuButtonPopup);
-  separator();
-  button("tbBegin", aBegin, nullptr);
-  separator();
-  button("tbClose", aClose, "Megfelelt mérés mentése");
-  button("tbRepairClose", aRepairClose, nullptr);
-  button("tbBadClose", aBadClose, "Sikertelen mérés mentése");
-  button("tbBreak", aBreak, nullptr);
-  separator();
-  button("tbLimitShow", aLimitShow, nullptr);
-  tools->addStretch(1);
-  outer->addWidget(bar);
-
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  outer->addWidget(PageControl1, 1);
-
-  // Page "Törzsadatok".
-  tsAlap = new QWidget;
-  tsAlap->setObjectName("tsAlap");
-  auto* alap = new QVBoxLayout(tsAlap);
-  gbAlapadatok = Group(tsAlap, "gbAlapadatok", "Alapadatok");
-  auto* base = new QGridLayout(gbAlapadatok);
-  lTanAdo = Label(gbAlapadatok, "lTanAdo", "Tanúsítványadó");
-  cbTanAdo = Combo(gbAlapadatok, "cbTanAdo", true);
-  lTanFajta = Label(gbAlapadatok, "lTanFajta", "Tanúsítványfajta");
-  cbTanFajta = Combo(gbAlapadatok, "cbTanFajta", true);
-  lA4LambdaSzonda = Label(gbAlapadatok, "lA4LambdaSzonda", "Lambda szonda");
-  cbA4LambdaSzonda = Combo(gbAlapadatok, "cbA4LambdaSzonda", true);
-  lB1FustolesBes = Label(gbAlapadatok, "lB1FustolesBes", "Füstölés sz. besor.");
-  cbB1FustolesBes = Combo(gbAlapadatok, "cbB1FustolesBes", true);
-  lB1SpecFord = Label(gbAlapadatok, "lB1SpecFord", "Speciális fordulatszámkezelés");
-  cbB1SpecFord = Combo(gbAlapadatok, "cbB1SpecFord", true);
-  int row = 0;
-  const std::initializer_list<std::pair<QLabel*, vcl::TComboBox*>> pairs = {
-      {lTanAdo, cbTanAdo},
-      {lTanFajta, cbTanFajta},
-      {lA4LambdaSzonda, cbA4LambdaSzonda},
-      {lB1FustolesBes, cbB1FustolesBes},
-      {lB1SpecFord, cbB1SpecFord}};
-  for (const auto& [label, combo] : pairs) {
-    base->addWidget(label, row, 0);
-    base->addWidget(combo, row++, 1);
-  }
-  base->setColumnStretch(1, 1);
-  alap->addWidget(gbAlapadatok);
-
-  gbUgyfeladatok = Group(tsAlap, "gbUgyfeladatok", "Ügyféladatok");
-  auto* client = new QGridLayout(gbUgyfeladatok);
-  struct EditSpec {
-    vcl::TEdit** member;
-    const char* name;
-    const char* caption;
-  };
-  const EditSpec clientEdits[] = {
-      {&eUfNev, "eUfNev", "Név"},
-      {&eUfIrszam, "eUfIrszam", "Irányítószám"},
-      {&eUfTelepules, "eUfTelepules", "Település"},
-      {&eUfKozter, "eUfKozter", "Közterület"},
-      {&eUfHazszam, "eUfHazszam", "Házszám"},
-  };
-  row = 0;
-  for (const EditSpec& e : clientEdits) {
-    client->addWidget(Label(gbUgyfeladatok, "", e.caption), row, 0);
-    *e.member = ReadOnlyEdit(gbUgyfeladatok, e.name);
-    client->addWidget(*e.member, row++, 1);
-  }
-  cbUfJogiSzemely = new QCheckBox(vcl::ToQt("Jogi személy"), gbUgyfeladatok);
-  cbUfJogiSzemely->setObjectName("cbUfJogiSzemely");
-  client->addWidget(cbUfJogiSzemely, row, 1);
-  gbUgyfeladatok->hide();
-  alap->addWidget(gbUgyfeladatok);
-
-  gbGepjarmuadatok = Group(tsAlap, "gbGepjarmuadatok", "Gépjárműadatok");
-  auto* vehicle = new QGridLayout(gbGepjarmuadatok);
-  const EditSpec vehicleEdits[] = {
-      {&eGjRendszam, "eGjRendszam", "Rendszám"},
-      {&eGjAlvazszam, "eGjAlvazszam", "Alvázszám"},
-      {&eGjGyartmany, "eGjGyartmany", "Gyártmány"},
-      {&eGjTipus, "eGjTipus", "Típus"},
-      {&eGjKivitel, "eGjKivitel", "Kivitel"},
-      {&eGjJarmuFajta, "eGjJarmuFajta", "Járműfajta"},
-      {&eGjHajtoanyag, "eGjHajtoanyag", "Hajtóanyag"},
-      {&eGjGyartmanyKodszam, "eGjGyartmanyKodszam", "Gyártmány kódszám"},
-      {&eGjTipusKodszam, "eGjTipusKodszam", "Típus kódszáma"},
-      {&eGjMotorkod, "eGjMotorkod", "Motorkód"},
-      {&eGjKVO, "eGjKVO", "Környezetvédelmi osztály"},
-      {&eGjMKK, "eGjMKK", "Motor kivitel és keverékképzés"},
-      {&eGjBES, "eGjBES", "Üzembesorolás"},
-      {&eGjHasznalat, "eGjHasznalat", "Használat módja"},
-      {&eGjGyartasiEv, "eGjGyartasiEv", "Gyártási év"},
-      {&eGjForgHelyezes, "eGjForgHelyezes", "Forgalomba helyezés dátuma"},
-      {&eGjTeljesitmeny, "eGjTeljesitmeny", "Motor teljesítménye (kW)"},
-      {&eGjHengerurtartalom, "eGjHengerurtartalom", "Hengerűrtartalom (cm3)"},
-      {&eGjMegengOsszesTomeg, "eGjMegengOsszesTomeg", "Megeng. ö. tömeg (kg)"},
-  };
-  int n = 0;
-  for (const EditSpec& e : vehicleEdits) {
-    const int r = n % 7, c = (n / 7) * 2;
-    vehicle->addWidget(Label(gbGepjarmuadatok, "", e.caption), r, c);
-    *e.member = ReadOnlyEdit(gbGepjarmuadatok, e.name);
-    vehicle->addWidget(*e.member, r, c + 1);
-    ++n;
-  }
-  meGjKmSzamlalo = new QelCustomMaskEdit(gbGepjarmuadatok, "meGjKmSzamlalo");
-  meGjKmSzamlalo->SetEditMask("9999999;0;_");
-  meGjKmSzamlalo->SetMaxLength(7);
-  meGjKmSzamlalo->QelErrorText = "A megadott adat nem megfelelő!";
+  BuildToolBar(this, outer, {nullptr, false, true, true, &pmiVin, "pmiVin"});
+  QVBoxLayout* measure =
+      BuildPages(this, outer,
+                 {&gbAlapadatok, "gbAlapadatok", &lTanAdo, &lTanFajta, &gbUgyfeladatok, "gbUgyfeladatok",
+                  &gbGepjarmuadatok, "gbGepjarmuadatok", &gbAdatforras, "gbAdatforras", nullptr, &gbOsszesen,
+                  "gbOsszesen", &gbSzubjektiv, "gbSzubjektiv", false, "9999999;0;_", 7});
   meGjKmSzamlalo->QelOnValidate = [this](const std::string& text, int& pos) {
     return meGjKmSzamlaloQelOnValidate(text, pos);
   };
   meGjKmSzamlalo->OnChange = [this] { meGjKmSzamlaloChange(); };
-  vehicle->addWidget(Label(gbGepjarmuadatok, "lGjKmSzamlalo", "Km-számláló (km)"), n % 7, (n / 7) * 2);
-  vehicle->addWidget(meGjKmSzamlalo, n % 7, (n / 7) * 2 + 1);
-  for (int c : {1, 3, 5}) vehicle->setColumnStretch(c, 1);
-  alap->addWidget(gbGepjarmuadatok);
-  alap->addStretch(1);
-
-  gbAdatforras = Group(tsAlap, "gbAdatforras", "Adatforrás");
-  auto* source = new QGridLayout(gbAdatforras);
-  cbDbAzon = Combo(gbAdatforras, "cbDbAzon", false);
-  cbDbAzon->SetDropDownCount(50);
-  eGk = new vcl::TEdit(gbAdatforras, "eGk");
-  source->addWidget(Label(gbAdatforras, "lDbAzon", "Megnevezés"), 0, 0);
-  source->addWidget(cbDbAzon, 0, 1);
-  source->addWidget(Label(gbAdatforras, "lGk", "GK azonosító száma"), 0, 2);
-  source->addWidget(eGk, 0, 3);
-  source->setColumnStretch(1, 2);
-  source->setColumnStretch(3, 1);
-  alap->addWidget(gbAdatforras);
-  PageControl1->addTab(tsAlap, vcl::ToQt("Törzsadatok"));
-
-  // Page "Szubjektív vizsgálat".
-  tsSzubjektiv = new QWidget;
-  tsSzubjektiv->setObjectName("tsSzubjektiv");
-  auto* subjective = new QVBoxLayout(tsSzubjektiv);
-  gbOsszesen = Group(tsSzubjektiv, "gbOsszesen", "Összesen");
-  auto* total = new QHBoxLayout(gbOsszesen);
-  cbSzubjEredmeny = Combo(gbOsszesen, "cbSzubjEredmeny", false);
-  cbSzubjEredmeny->setEnabled(false);
-  total->addWidget(Label(gbOsszesen, "lSzubjEredmeny", "Szemrevételezés eredménye"));
-  total->addWidget(cbSzubjEredmeny, 1);
-  subjective->addWidget(gbOsszesen);
-  gbSzubjektiv = Group(tsSzubjektiv, "gbSzubjektiv", "Szubjektív vizsgálatok");
-  auto* checks = new QVBoxLayout(gbSzubjektiv);
-  lvSzubjektiv = new vcl::TListView(gbSzubjektiv, "lvSzubjektiv");
-  lvSzubjektiv->AddColumn("Szubjektív vizsgálatok", 200);
-  lvSzubjektiv->AddColumn("Eredmény", 100);
-  lvSzubjektiv->SetFixedColumnWidth(1, 100);
-  lvSzubjektiv->SetSorted(false);
-  checks->addWidget(lvSzubjektiv);
-  subjective->addWidget(gbSzubjektiv, 1);
-  PageControl1->addTab(tsSzubjektiv, vcl::ToQt("Szubjektív vizsgálat"));
-
-  // Page "Műszeres mérés".
-  tsMuszer = new QWidget;
-  tsMuszer->setObjectName("tsMuszer");
-  auto* measure = new QVBoxLayout(tsMuszer);
-  auto* boxes = new QHBoxLayout;
-  gbMotorolaj = Group(tsMuszer, "gbMotorolaj", "Alternatív szöveges mezők");
-  auto* oil = new QHBoxLayout(gbMotorolaj);
-  eMotorho = new vcl::TEdit(gbMotorolaj, "eMotorho");
-  eMotorho->SetMaxLength(20);
-  oil->addWidget(Label(gbMotorolaj, "lMotorho", "Motorolaj hőmérséklet"));
-  oil->addWidget(eMotorho, 1);
-  gbVakuum = Group(tsMuszer, "gbVakuum", "Mérési mód");
-  auto* mode = new QGridLayout(gbVakuum);
-  cbVakuum = Combo(gbVakuum, "cbVakuum", false);
-  cbFHP = Combo(gbVakuum, "cbFHP", false);
-  mode->addWidget(Label(gbVakuum, "lVakuum", "Alapelőgyújtás mérési mód"), 0, 0);
-  mode->addWidget(cbVakuum, 0, 1);
-  mode->addWidget(Label(gbVakuum, "lFHP", "Alapelőgyújtás helye"), 1, 0);
-  mode->addWidget(cbFHP, 1, 1);
-  boxes->addWidget(gbMotorolaj, 1);
-  boxes->addWidget(gbVakuum, 1);
-  measure->addLayout(boxes);
   qelsgAlap = Grid(tsMuszer, "qelsgAlap");
   qelsgLambda = Grid(tsMuszer, "qelsgLambda");
   // The grids whose left cells are read: numbers are typed freely and read when the cell is left.
@@ -430,13 +129,7 @@ void TfrmMuszerTan::BuildControls() {
   PageControl1->addTab(tsMuszer, vcl::ToQt("Műszeres mérés"));
 
   // The remarks below the pages.
-  pMegjegyzesek = new QWidget(this);
-  pMegjegyzesek->setObjectName("pMegjegyzesek");
-  pMegjegyzesek->setFixedHeight(100);
-  auto* remarks = new QVBoxLayout(pMegjegyzesek);
-  remarks->setContentsMargins(0, 0, 0, 0);
-  gbMegjegyzesek = Group(pMegjegyzesek, "gbMegjegyzesek", "Megjegyzések");
-  auto* memoBox = new QHBoxLayout(gbMegjegyzesek);
+  QHBoxLayout* memoBox = BuildRemarkPanel(this, outer, &pMegjegyzesek, "pMegjegyzesek", "Megjegyzések");
   Splitter1 = new QSplitter(Qt::Horizontal, gbMegjegyzesek);
   Splitter1->setObjectName("Splitter1");
   Splitter1->setChildrenCollapsible(false);
@@ -448,8 +141,6 @@ void TfrmMuszerTan::BuildControls() {
   mMuszeresMegjegyzes->setReadOnly(true);
   mMuszeresMegjegyzes->setMinimumWidth(200);
   memoBox->addWidget(Splitter1);
-  remarks->addWidget(gbMegjegyzesek);
-  outer->addWidget(pMegjegyzesek);
 
   // Events.
   cbTanAdo->OnChange = [this] { cbTanAdoChange(); };
@@ -726,7 +417,7 @@ void TfrmMuszerTan::UpdateMuszMap(bool reload) {
   t.useId = FSzhId;
   t.year = TextOf(eGjGyartasiEv);
   t.firstRegistration = TextOf(eGjForgHelyezes);
-  t.remark = MemoText(mMegjegyzes);
+  t.remark = measureframe::MemoText(mMegjegyzes);
   t.visualResult = FSzuvNev;
   t.visualResultId = FSzuvId;
   for (const auto& [field, value] : muszertan::HeaderFields(t)) FMuszMap.SetValue(field.c_str(), value, &err);
@@ -904,7 +595,7 @@ void TfrmMuszerTan::eMotorhoChange() {
 
 void TfrmMuszerTan::mMegjegyzesChange() {
   std::string err;
-  FMuszMap.SetValue("MEGJEGYZES", MemoText(mMegjegyzes), &err);
+  FMuszMap.SetValue("MEGJEGYZES", measureframe::MemoText(mMegjegyzes), &err);
 }
 
 void TfrmMuszerTan::aLimitShowExecute() {
@@ -1093,7 +784,7 @@ void TfrmMuszerTan::ActionList1Execute(vcl::TAction*, bool&) {
   }
 }
 
-std::string TfrmMuszerTan::MemoLines(const QPlainTextEdit* memo) { return MemoText(memo); }
+std::string TfrmMuszerTan::MemoLines(const QPlainTextEdit* memo) { return measureframe::MemoText(memo); }
 
 bool TfrmMuszerTan::TabShown(QWidget* page) const { return PageControl1->isTabVisible(PageControl1->indexOf(page)); }
 

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include "MeasureFrameControls.h"
 #include "MuszerTanLists.h"
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescMap.h"
@@ -21,26 +22,9 @@
 #include "QelTanusBase.h"
 
 class Abs2kdb;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
 class QSplitter;
-class QTabWidget;
-class QToolButton;
-class QelCustomMaskEdit;
-class TQelActionList;
 
-namespace vcl {
-class TAction;
-class TComboBox;
-class TEdit;
-class TListView;
-class TStringGrid;
-}  // namespace vcl
-
-class TfrmMuszerTan : public QWidget {
+class TfrmMuszerTan : public QWidget, public MeasureFrameControls {
   Q_OBJECT
 public:
   explicit TfrmMuszerTan(QWidget* owner = nullptr);
@@ -156,86 +140,22 @@ public:
   void qelsgHibaSetEditText(int col, int row, const std::string& value);
   void qelsgOBDSetEditText(int col, int row, const std::string& value);
 
-  // Controls, under their names.
-  QWidget* ToolBar1;
-  QToolButton* tbSearch;
-  QMenu* pmSearch;
-  QAction* pmiRegNum;
+  // Controls, under their names, beside those frame 8 shows too.
   QAction* pmiVin;
-  QTabWidget* PageControl1;
-  QWidget* tsAlap;
-  QWidget* tsSzubjektiv;
-  QWidget* tsMuszer;
   QGroupBox* gbAlapadatok;
   QLabel* lTanAdo;
-  vcl::TComboBox* cbTanAdo;
   QLabel* lTanFajta;
-  vcl::TComboBox* cbTanFajta;
-  QLabel* lA4LambdaSzonda;
-  vcl::TComboBox* cbA4LambdaSzonda;
-  QLabel* lB1FustolesBes;
-  vcl::TComboBox* cbB1FustolesBes;
-  QLabel* lB1SpecFord;
-  vcl::TComboBox* cbB1SpecFord;
   QGroupBox* gbUgyfeladatok;
-  vcl::TEdit* eUfNev;
-  vcl::TEdit* eUfIrszam;
-  vcl::TEdit* eUfTelepules;
-  vcl::TEdit* eUfKozter;
-  vcl::TEdit* eUfHazszam;
-  QCheckBox* cbUfJogiSzemely;
   QGroupBox* gbGepjarmuadatok;
-  vcl::TEdit* eGjRendszam;
-  vcl::TEdit* eGjAlvazszam;
-  vcl::TEdit* eGjGyartmany;
-  vcl::TEdit* eGjTipus;
-  vcl::TEdit* eGjKivitel;
-  vcl::TEdit* eGjJarmuFajta;
-  vcl::TEdit* eGjHajtoanyag;
-  vcl::TEdit* eGjGyartmanyKodszam;
-  vcl::TEdit* eGjTipusKodszam;
-  vcl::TEdit* eGjMotorkod;
-  vcl::TEdit* eGjKVO;
-  vcl::TEdit* eGjMKK;
-  vcl::TEdit* eGjBES;
-  vcl::TEdit* eGjHasznalat;
-  vcl::TEdit* eGjGyartasiEv;
-  vcl::TEdit* eGjForgHelyezes;
-  vcl::TEdit* eGjTeljesitmeny;
-  vcl::TEdit* eGjHengerurtartalom;
-  vcl::TEdit* eGjMegengOsszesTomeg;
-  QelCustomMaskEdit* meGjKmSzamlalo;
   QGroupBox* gbAdatforras;
-  vcl::TComboBox* cbDbAzon;
-  vcl::TEdit* eGk;
   QGroupBox* gbOsszesen;
-  vcl::TComboBox* cbSzubjEredmeny;
   QGroupBox* gbSzubjektiv;
-  vcl::TListView* lvSzubjektiv;
-  QGroupBox* gbMotorolaj;
-  vcl::TEdit* eMotorho;
-  QGroupBox* gbVakuum;
-  vcl::TComboBox* cbVakuum;
-  vcl::TComboBox* cbFHP;
-  vcl::TStringGrid* qelsgAlap;
   vcl::TStringGrid* qelsgLambda;
   vcl::TStringGrid* qelsgHiba;
   vcl::TStringGrid* qelsgOBD;
   QWidget* pMegjegyzesek;
-  QGroupBox* gbMegjegyzesek;
-  QPlainTextEdit* mMegjegyzes;
   QSplitter* Splitter1;
   QPlainTextEdit* mMuszeresMegjegyzes;
-  TQelActionList* ActionList1;
-  vcl::TAction* aRendszam;
-  vcl::TAction* aBegin;
-  vcl::TAction* aClose;
-  vcl::TAction* aRepairClose;
-  vcl::TAction* aBadClose;
-  vcl::TAction* aBreak;
-  vcl::TAction* aLimitShow;
-  vcl::TAction* aRegNum;
-  vcl::TAction* aVin;
 
   // Members that are not controls.
   QelMuszMap FMuszMap;

@@ -4,6 +4,7 @@
 // vehicle and gives the vehicle's record back.
 #include <QPlainTextEdit>
 
+#include "CertificateNumber.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqFrames.h"
 #include "QelCliStl/RdmTable.h"
@@ -129,21 +130,7 @@ bool TfrmMuszerTan::DropAndCloseInterrupted(bool newStart, std::string& err) {
 }
 
 bool TfrmMuszerTan::TakeCertificateNumber(const char* position, std::string& reason) {
-  std::string number;
-  int32_t counter = 0;
-  const int rc = FMuszMap.TakeNextCertificateNumber(&number, &counter);
-  if (rc == 10002) {
-    reason = "A tanúsítvány sorszáma nem adható ki, mert hiányzik a telephely partner adata!";
-    return false;
-  }
-  if (rc != 0) {
-    reason = QelExceptBase(rc).what();
-    return false;
-  }
-  std::string err;
-  if (!FMuszMap.SetValue("SORSZAM", number, &err))
-    throw QelExceptBaseArg(err.c_str(), QelErrPos(__FILE__, position, __LINE__), StrVector());
-  return true;
+  return measureframe::TakeCertificateNumber(FMuszMap, __FILE__, position, reason);
 }
 
 // The instrument that measured stays when the model still accepts it; otherwise the first

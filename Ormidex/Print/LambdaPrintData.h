@@ -25,35 +25,7 @@ struct LambdaSysDataType {
   CaptionValue GkAzonositoSzam;
 };
 
-struct LambdaMainDataType {
-  std::string TanTipusCaption;
-  CaptionValue TarnNev;
-  CaptionValue TarnCim;
-  CaptionValue Sorszam;
-  CaptionValue VizsgalatiNaploszam;
-  CaptionValue Rendszam;
-  CaptionValue KmAllas;
-  CaptionValue Gyartmany;
-  CaptionValue Tipus;
-  CaptionValue Kivitel;
-  CaptionValue GyartoKod;
-  CaptionValue TipusKod;
-  CaptionValue GyartasiEv;
-  CaptionValue Hajtoanyag;
-  CaptionValue KornyezetvedelmiOsztalyKod;
-  CaptionValue KivitelKeverekkepzesKod;
-  CaptionValue HasznalatModja;
-  CaptionValue Alvazszam;
-  CaptionValue Uzembesorolas;
-  CaptionValue Jarmufajta;
-  CaptionValue Motorkod;
-  CaptionValue ObdRendszer;
-  CaptionValue MuszerGyartoVerzio;
-  CaptionValue MuszerCrc;
-  CaptionValue MuszerJovahagyasiSzam;
-  CaptionValue MuszerKffEngedelyszam;
-  CaptionValue MuszerHitelesitesErvenyes;
-  CaptionValue MuszerAlkalmas;
+struct LambdaMainDataType : PrintVehicleHead, PrintInstrumentData {
   CaptionValue FelulvizsgVege;
   LambdaCompanyType HitelesitesCompany;
   LambdaCompanyType PontossagCompany;

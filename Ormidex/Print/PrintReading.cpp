@@ -1,5 +1,7 @@
 #include "PrintReading.h"
 
+#include <utility>
+
 #include "QelMuszMap.h"
 
 namespace printreading {
@@ -22,6 +24,44 @@ bool TableCell(QelMuszMap& map, const std::string& table, const std::string& gro
   const bool found = map.GetPrintCellValue(table, group, column, row, flag, text);
   if (found && map.IsPrintCellHashMarked(table, group, column, row)) text += " #";
   return found;
+}
+
+void GatherVehicleHead(QelMuszMap& map, PrintVehicleHead& head) {
+  static const std::pair<CaptionValue PrintVehicleHead::*, const char*> fields[] = {
+      {&PrintVehicleHead::TarnNev, "TARN_NEV"},
+      {&PrintVehicleHead::TarnCim, "TARN_CIM"},
+      {&PrintVehicleHead::Sorszam, "SORSZAM"},
+      {&PrintVehicleHead::VizsgalatiNaploszam, "VIZSGALATI_NAPLOSZAM"},
+      {&PrintVehicleHead::Rendszam, "RENDSZAM"},
+      {&PrintVehicleHead::KmAllas, "KM_ALLAS"},
+      {&PrintVehicleHead::Gyartmany, "GYARTMANY"},
+      {&PrintVehicleHead::Tipus, "TIPUS"},
+      {&PrintVehicleHead::Kivitel, "KIVITEL"},
+      {&PrintVehicleHead::GyartoKod, "GYARTO_KOD"},
+      {&PrintVehicleHead::TipusKod, "TIPUS_KOD"},
+      {&PrintVehicleHead::GyartasiEv, "GYARTASI_EV"},
+      {&PrintVehicleHead::Hajtoanyag, "HAJTOANYAG"},
+      {&PrintVehicleHead::KornyezetvedelmiOsztalyKod, "KORNYEZETVEDELMI_OSZTALY_KOD"},
+      {&PrintVehicleHead::KivitelKeverekkepzesKod, "KIVITEL_KEVEREKKEPZES_KOD"},
+      {&PrintVehicleHead::HasznalatModja, "HASZNALAT_MODJA"},
+      {&PrintVehicleHead::Alvazszam, "ALVAZSZAM"},
+      {&PrintVehicleHead::Uzembesorolas, "UZEMBESOROLAS"},
+      {&PrintVehicleHead::Jarmufajta, "JARMUFAJTA"},
+      {&PrintVehicleHead::Motorkod, "MOTORKOD"},
+  };
+  for (const auto& [member, field] : fields) head.*member = FieldPair(map, field);
+}
+
+void GatherInstrument(QelMuszMap& map, PrintInstrumentData& instrument) {
+  static const std::pair<CaptionValue PrintInstrumentData::*, const char*> fields[] = {
+      {&PrintInstrumentData::MuszerGyartoVerzio, "MUSZER_GYARTO_VERZIO"},
+      {&PrintInstrumentData::MuszerCrc, "MUSZER_CRC"},
+      {&PrintInstrumentData::MuszerJovahagyasiSzam, "MUSZER_JOVAHAGYASI_SZAM"},
+      {&PrintInstrumentData::MuszerKffEngedelyszam, "MUSZER_KFF_ENGEDELYSZAM"},
+      {&PrintInstrumentData::MuszerHitelesitesErvenyes, "MUSZER_HITELESITES_ERVENYES"},
+      {&PrintInstrumentData::MuszerAlkalmas, "MUSZER_ALKALMAS"},
+  };
+  for (const auto& [member, field] : fields) instrument.*member = FieldPair(map, field);
 }
 
 std::string FirstGroup(int pageKind) {

@@ -16,6 +16,10 @@ CaptionValue FieldPair(QelMuszMap& map, const std::string& fieldName);
 // The cell's text, " #" appended when it was found and its grid field is marked; whether found.
 bool TableCell(QelMuszMap& map, const std::string& table, const std::string& group, int column, int row, bool flag,
                std::string& text);
+// The vehicle head's fields but the kind caption, and the instrument's fields, as FieldPair reads
+// them.
+void GatherVehicleHead(QelMuszMap& map, PrintVehicleHead& head);
+void GatherInstrument(QelMuszMap& map, PrintInstrumentData& instrument);
 // The group codes of a page kind: 4 is the gas page, any other value the normal page.
 std::string FirstGroup(int pageKind);
 std::string SecondGroup(int pageKind);

@@ -172,27 +172,9 @@ TanMainDataType RdmTanPreview::Gather(QelMuszMap* map, const int& pageKind) {
 
   d.TanSysData.Tan = KindIndex(m.GetTanusitvanyTipus());
   d.TanTipusCaption = m.GetTanusitvanyTipusCaption();
-  d.TarnNev = pair("TARN_NEV");
-  d.TarnCim = pair("TARN_CIM");
-  d.Sorszam = pair("SORSZAM");
-  d.VizsgalatiNaploszam = pair("VIZSGALATI_NAPLOSZAM");
-  d.KornyezetvedelmiOsztalyKod = pair("KORNYEZETVEDELMI_OSZTALY_KOD");
-  d.GyartasiEv = pair("GYARTASI_EV");
+  printreading::GatherVehicleHead(m, d);
+  printreading::GatherInstrument(m, d);
   d.ObdRendszer = pair("OBD_RENDSZER");
-  d.HasznalatModja = pair("HASZNALAT_MODJA");
-  d.Rendszam = pair("RENDSZAM");
-  d.KmAllas = pair("KM_ALLAS");
-  d.Hajtoanyag = pair("HAJTOANYAG");
-  d.Gyartmany = pair("GYARTMANY");
-  d.GyartoKod = pair("GYARTO_KOD");
-  d.Tipus = pair("TIPUS");
-  d.Kivitel = pair("KIVITEL");
-  d.TipusKod = pair("TIPUS_KOD");
-  d.KivitelKeverekkepzesKod = pair("KIVITEL_KEVEREKKEPZES_KOD");
-  d.Alvazszam = pair("ALVAZSZAM");
-  d.Motorkod = pair("MOTORKOD");
-  d.Uzembesorolas = pair("UZEMBESOROLAS");
-  d.Jarmufajta = pair("JARMUFAJTA");
   d.TanSysData.Adatbazis = pair("ADATBAZIS");
   d.TanSysData.Verzioszam = pair("VERZIOSZAM");
   d.TanSysData.GkAzonositoSzam = pair("GK_AZONOSITO_SZAM");
@@ -202,12 +184,6 @@ TanMainDataType RdmTanPreview::Gather(QelMuszMap* map, const int& pageKind) {
   d.PlakettSzin = pair("PLAKETT_SZIN");
   d.TanusitvanyadoNev = pair("TANUSITVANYADO_NEV");
   d.TanusitvanyadoAzon = pair("TANUSITVANYADO_AZON");
-  d.MuszerGyartoVerzio = pair("MUSZER_GYARTO_VERZIO");
-  d.MuszerCrc = pair("MUSZER_CRC");
-  d.MuszerAlkalmas = pair("MUSZER_ALKALMAS");
-  d.MuszerJovahagyasiSzam = pair("MUSZER_JOVAHAGYASI_SZAM");
-  d.MuszerKffEngedelyszam = pair("MUSZER_KFF_ENGEDELYSZAM");
-  d.MuszerHitelesitesErvenyes = pair("MUSZER_HITELESITES_ERVENYES");
 
   // The instrument remark always follows the remark on a line of its own.
   const CaptionValue instrumentRemark = pair(std::string(prefix) + "MEGJEGYZES_MUSZERES");

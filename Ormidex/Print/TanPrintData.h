@@ -43,7 +43,8 @@ struct TanOBDDataType {
   std::vector<std::string> ErrDatas;
 };
 
-struct TanMainDataType {
+// What both printouts show of the vehicle, the test and the station.
+struct PrintVehicleHead {
   std::string TanTipusCaption;
   CaptionValue TarnNev;
   CaptionValue TarnCim;
@@ -66,6 +67,19 @@ struct TanMainDataType {
   CaptionValue Jarmufajta;
   CaptionValue Motorkod;
   CaptionValue ObdRendszer;
+};
+
+// The instrument that measured.
+struct PrintInstrumentData {
+  CaptionValue MuszerGyartoVerzio;
+  CaptionValue MuszerCrc;
+  CaptionValue MuszerJovahagyasiSzam;
+  CaptionValue MuszerKffEngedelyszam;
+  CaptionValue MuszerHitelesitesErvenyes;
+  CaptionValue MuszerAlkalmas;
+};
+
+struct TanMainDataType : PrintVehicleHead, PrintInstrumentData {
   CaptionValue IgazololapSzam;
   CaptionValue PlakettSzin;
   CaptionValue ErvenyessegIdo;
@@ -73,12 +87,6 @@ struct TanMainDataType {
   CaptionValue Megjegyzes;
   CaptionValue TanusitvanyadoNev;
   CaptionValue TanusitvanyadoAzon;
-  CaptionValue MuszerGyartoVerzio;
-  CaptionValue MuszerCrc;
-  CaptionValue MuszerJovahagyasiSzam;
-  CaptionValue MuszerKffEngedelyszam;
-  CaptionValue MuszerHitelesitesErvenyes;
-  CaptionValue MuszerAlkalmas;
   CaptionValue PotlasOk;
   TechDataType TechData;
   std::vector<TechDataType> TechDatas;

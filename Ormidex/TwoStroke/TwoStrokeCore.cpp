@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DbHandler/DbHandler.h"
+#include "Ormidex/MuszerTan/CertificateNumber.h"
 #include "Ormidex/MuszerTan/MuszerTanRules.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
@@ -867,20 +868,7 @@ bool TwoStrokeCore::EditInterrupt() {
 }
 
 bool TwoStrokeCore::TakeSerial(const char* operation, std::string& reason) {
-  std::string serial, error;
-  int32_t counter = 0;
-  const int rc = MuszMap.TakeNextCertificateNumber(&serial, &counter);
-  if (rc == 10002) {
-    reason = "A tanúsítvány sorszáma nem adható ki, mert hiányzik a telephely partner adata!";
-    return false;
-  }
-  if (rc != 0) {
-    reason = QelExceptBase(rc).what();
-    return false;
-  }
-  if (!MuszMap.SetValue("SORSZAM", serial, &error))
-    throw QelExceptBaseArg(error.c_str(), QelErrPos(kUnit, operation, __LINE__), {});
-  return true;
+  return measureframe::TakeCertificateNumber(MuszMap, kUnit, operation, reason);
 }
 
 void TwoStrokeCore::ReleaseFrame() {

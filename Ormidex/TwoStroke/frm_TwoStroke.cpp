@@ -45,28 +45,9 @@
 
 namespace {
 
-const QColor kTwoStrokeMoneyGreen(192, 220, 192);
-
 std::function<std::time_t()>& TwoStrokeClock() {
   static std::function<std::time_t()> clock;
   return clock;
-}
-
-void TwoStrokePaint(QWidget* widget, const QColor& colour) {
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Base, colour);
-  palette.setColor(QPalette::Button, colour);
-  widget->setPalette(palette);
-}
-
-// The memo's text as the VCL gives it (lines joined by CR LF), and back.
-std::string TwoStrokeMemoText(const QPlainTextEdit* memo) {
-  std::string text;
-  for (char c : vcl::FromQt(memo->toPlainText())) {
-    if (c == '\n') text += '\r';
-    text += c;
-  }
-  return text;
 }
 
 QString TwoStrokeMemoQt(const std::string& text) {
@@ -142,328 +123,44 @@ void TfrmTwoStroke::BuildActions() {
     ImageList1->Add(QApplication::style()->standardIcon(icon));
   ActionList1 = new TQelActionList("ActionList1", this);
   ActionList1->SetImages(ImageList1);
-  ActionList1->OnExecute = [this](vcl::TAction* action, bool& handled) { ActionList1Execute(action, handled); };
-  struct ActionRow {
-    vcl::TAction** member;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    const char* category;
-  };
-  const ActionRow rows[] = {
-      {&aRendszam, "aRendszam", "Gépjármű keresése", "Gépjármű keresése", 0, ""},
-      {&aBegin, "aBegin", "Ellenőrzés", "Ellenőrzés indítása", 1, ""},
-      {&aClose, "aClose", "Tanusítvány mentése", "Tanusítvány mentése", 2, ""},
-      {&aRepairClose, "aRepairClose", "Javitással megfelelt", "Tanúsítvány mentése javitással mevfeleltként", 5, ""},
-      {&aBadClose, "aBadClose", "Sikertelen vizsga", "Sikertelen vizsga", 3, ""},
-      {&aBreak, "aBreak", "Megszakítás", "Megszakítás", 4, ""},
-      {&aLimitShow, "aLimitShow", "Határérték táblázat", "Határérték táblázat", 6, ""},
-      {&aRegNum, "aRegNum", "Rendszám szerint", "Rendszám szerint", -1, "Search"},
-      {&aVin, "aVin", "Alvázszám szerint", "Alvázszám szerint", -1, "Search"},
-  };
-  for (const ActionRow& r : rows) {
-    auto* action = new vcl::TAction(ActionList1, r.name);
-    action->SetCaption(r.caption);
-    action->SetHint(r.hint);
-    action->SetImageIndex(r.image);
-    action->SetCategory(r.category);
-    *r.member = action;
-  }
-  // Nothing is under way until a kind is loaded; a close after repair is never offered here.
-  for (vcl::TAction* action : {aBegin, aClose, aRepairClose, aBadClose, aBreak, aLimitShow}) action->SetEnabled(false);
-  aRepairClose->SetVisible(false);
-  aBegin->OnUpdate = [this](vcl::TAction*) { aBeginUpdate(); };
-  aBegin->OnExecute = [this](vcl::TAction*) { aBeginExecute(); };
-  aClose->OnUpdate = [this](vcl::TAction*) { aCloseUpdate(); };
-  aClose->OnExecute = [this](vcl::TAction*) { aCloseExecute(); };
-  aRepairClose->OnUpdate = [this](vcl::TAction*) { aRepairCloseUpdate(); };
+  AddActions({"Gépjármű keresése", "Ellenőrzés", "Ellenőrzés indítása", "Határérték táblázat"});
+  // The limit table waits for a loaded kind too; a close after repair is never offered here.
+  aLimitShow->SetEnabled(false);
+  WireActions(this);
   aRepairClose->OnExecute = [this](vcl::TAction*) { aRepairCloseExecute(); };
-  aBadClose->OnUpdate = [this](vcl::TAction*) { aBadCloseUpdate(); };
-  aBadClose->OnExecute = [this](vcl::TAction*) { aBadCloseExecute(); };
-  aBreak->OnUpdate = [this](vcl::TAction*) { aBreakUpdate(); };
-  aBreak->OnExecute = [this](vcl::TAction*) { aBreakExecute(); };
-  aLimitShow->OnExecute = [this](vcl::TAction*) { aLimitShowExecute(); };
   // The search is open while no kind is chosen: a kind fixes the vehicle until the frame is reset.
   aRendszam->OnUpdate = [this](vcl::TAction*) { aRendszam->SetEnabled(cbTanFajta->ItemIndex() == -1); };
-  aRendszam->OnExecute = [this](vcl::TAction*) { aRendszamExecute(); };
-  aRegNum->OnExecute = [this](vcl::TAction*) { aRegNumExecute(); };
-  aVin->OnExecute = [this](vcl::TAction*) { aVinExecute(); };
 }
 
 void TfrmTwoStroke::BuildControls() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
-  auto group = [](QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QGroupBox(vcl::ToQt(caption), parent);
-    box->setObjectName(name);
-    return box;
-  };
-  auto label = [](QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(vcl::ToQt(caption), parent);
-    l->setObjectName(name);
-    return l;
-  };
-  auto combo = [](QWidget* parent, const char* name, bool sorted) {
-    auto* c = new vcl::TComboBox(parent, name);
-    c->SetStyle(vcl::csDropDownList);
-    c->SetSorted(sorted);
-    TwoStrokePaint(c, kTwoStrokeMoneyGreen);
-    return c;
-  };
-  auto readOnly = [](QWidget* parent, const char* name) {
-    auto* e = new vcl::TEdit(parent, name);
-    e->SetReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    TwoStrokePaint(e, QApplication::palette().color(QPalette::Button));
-    return e;
-  };
-
-  // The tool bar.
-  auto* bar = new QFrame(this);
-  bar->setObjectName("ToolBar1");
-  ToolBar1 = bar;
-  auto* tools = new QHBoxLayout(bar);
-  tools->setContentsMargins(2, 2, 2, 2);
-  tools->setSpacing(0);
-  auto button = [&](const char* name, vcl::TAction* action, const char* caption) {
-    auto* b = new QToolButton(bar);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    vcl::LinkButton(b, action);
-    if (caption != nullptr) {
-      const QString text = vcl::ToQt(caption);
-      b->setText(text);
-      b->setToolTip(text);
-      connect(action, &QAction::changed, b, [b, text] { b->setText(text); });
-    }
-    // The set width, or the caption's where that is wider.
-    vcl::WidenToCaption(b, 148);
-    tools->addWidget(b);
-    return b;
-  };
-  auto separator = [&] {
-    auto* line = new QFrame(bar);
-    line->setFrameShape(QFrame::VLine);
-    tools->addWidget(line);
-  };
-  tbSearch = button("tbSearch", aRendszam, "Gépjármű keresés");
-  pmSearch = new QMenu(this);
-  pmSearch->setObjectName("pmSearch");
-  pmiRegNum = pmSearch->addAction(vcl::ToQt(aRegNum->Caption()));
-  pmiRegNum->setObjectName("pmiRegNum");
-  pmVin = pmSearch->addAction(vcl::ToQt(aVin->Caption()));
-  pmVin->setObjectName("pmVin");
-  connect(pmiRegNum, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aRegNum->Execute(); }); });
-  connect(pmVin, &QAction::triggered, this, [this] { vcl::GuardedRun([this] { aVin->Execute(); }); });
-  separator();
-  button("tbBegin", aBegin, nullptr);
-  separator();
-  button("tbClose", aClose, "Megfelelt mérés mentése");
-  button("tbRepairClose", aRepairClose, nullptr);
-  button("tbBadClose", aBadClose, "Sikertelen mérés mentése");
-  button("tbBreak", aBreak, nullptr);
-  separator();
-  button("tbLimitShow", aLimitShow, nullptr);
-  tools->addStretch(1);
-  outer->addWidget(bar);
-
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName("PageControl1");
-  outer->addWidget(PageControl1, 1);
-
-  // "Törzsadatok".
-  tsAlap = new QWidget;
-  tsAlap->setObjectName("tsAlap");
-  auto* alap = new QVBoxLayout(tsAlap);
-  GroupBox3 = group(tsAlap, "GroupBox3", "Alapadatok");
-  auto* base = new QGridLayout(GroupBox3);
-  cbTanAdo = combo(GroupBox3, "cbTanAdo", true);
-  cbTanFajta = combo(GroupBox3, "cbTanFajta", true);
-  lA4LambdaSzonda = label(GroupBox3, "lA4LambdaSzonda", "Lambda szonda");
-  cbA4LambdaSzonda = combo(GroupBox3, "cbA4LambdaSzonda", true);
-  lB1FustolesBes = label(GroupBox3, "lB1FustolesBes", "Füstölés sz. besor.");
-  cbB1FustolesBes = combo(GroupBox3, "cbB1FustolesBes", true);
-  lB1SpecFord = label(GroupBox3, "lB1SpecFord", "Speciális fordulatszámkezelés");
-  cbB1SpecFord = combo(GroupBox3, "cbB1SpecFord", true);
-  const std::pair<QLabel*, vcl::TComboBox*> pairs[] = {
-      {label(GroupBox3, "lTanAdo", "Tanúsítványadó"), cbTanAdo},
-      {label(GroupBox3, "lTanFajta", "Tanúsítványfajta"), cbTanFajta},
-      {lA4LambdaSzonda, cbA4LambdaSzonda},
-      {lB1FustolesBes, cbB1FustolesBes},
-      {lB1SpecFord, cbB1SpecFord}};
-  int row = 0;
-  for (const auto& [l, c] : pairs) {
-    base->addWidget(l, row, 0);
-    base->addWidget(c, row++, 1);
-  }
-  base->setColumnStretch(1, 1);
-  alap->addWidget(GroupBox3);
-
-  struct EditSpec {
-    vcl::TEdit** member;
-    const char* name;
-    const char* caption;
-  };
-  GroupBox1 = group(tsAlap, "GroupBox1", "Ügyféladatok");
-  auto* client = new QGridLayout(GroupBox1);
-  const EditSpec clientEdits[] = {{&eUfNev, "eUfNev", "Név"},
-                                  {&eUfIrszam, "eUfIrszam", "Irányítószám"},
-                                  {&eUfTelepules, "eUfTelepules", "Település"},
-                                  {&eUfKozter, "eUfKozter", "Közterület"},
-                                  {&eUfHazszam, "eUfHazszam", "Házszám"}};
-  row = 0;
-  for (const EditSpec& e : clientEdits) {
-    client->addWidget(label(GroupBox1, "", e.caption), row, 0);
-    *e.member = readOnly(GroupBox1, e.name);
-    client->addWidget(*e.member, row++, 1);
-  }
-  cbUfJogiSzemely = new QCheckBox(vcl::ToQt("Jogi személy"), GroupBox1);
-  cbUfJogiSzemely->setObjectName("cbUfJogiSzemely");
-  cbUfJogiSzemely->setFocusPolicy(Qt::NoFocus);
-  client->addWidget(cbUfJogiSzemely, row, 1);
-  GroupBox1->hide();
-  alap->addWidget(GroupBox1);
-
-  GroupBox2 = group(tsAlap, "GroupBox2", "Gépjárműadatok");
-  auto* vehicle = new QGridLayout(GroupBox2);
-  const EditSpec vehicleEdits[] = {
-      {&eGjRendszam, "eGjRendszam", "Rendszám"},
-      {&eGjAlvazszam, "eGjAlvazszam", "Alvázszám"},
-      {&eGjGyartmany, "eGjGyartmany", "Gyártmány"},
-      {&eGjTipus, "eGjTipus", "Típus"},
-      {&eGjKivitel, "eGjKivitel", "Kivitel"},
-      {&eGjJarmuFajta, "eGjJarmuFajta", "Járműfajta"},
-      {&eGjHajtoanyag, "eGjHajtoanyag", "Hajtóanyag"},
-      {&eGjGyartmanyKodszam, "eGjGyartmanyKodszam", "Gyártmány kódszám"},
-      {&eGjTipusKodszam, "eGjTipusKodszam", "Típus kódszáma"},
-      {&eGjMotorkod, "eGjMotorkod", "Motorkód"},
-      {&eGjKVO, "eGjKVO", "Környezetvédelmi osztály"},
-      {&eGjMKK, "eGjMKK", "Motor kivitel és keverékképzés"},
-      {&eGjBES, "eGjBES", "Üzembesorolás"},
-      {&eGjHasznalat, "eGjHasznalat", "Használat módja"},
-      {&eGjGyartasiEv, "eGjGyartasiEv", "Gyártási év"},
-      {&eGjForgHelyezes, "eGjForgHelyezes", "Forgalomba helyezés dátuma"},
-      {&eGjTeljesitmeny, "eGjTeljesitmeny", "Motor teljesítménye (kW)"},
-      {&eGjHengerurtartalom, "eGjHengerurtartalom", "Hengerűrtartalom (cm3)"},
-      {&eGjMegengOsszesTomeg, "eGjMegengOsszesTomeg", "Megeng. ö. tömeg (kg)"},
-  };
-  int n = 0;
-  for (const EditSpec& e : vehicleEdits) {
-    vehicle->addWidget(label(GroupBox2, "", e.caption), n % 7, (n / 7) * 2);
-    *e.member = readOnly(GroupBox2, e.name);
-    vehicle->addWidget(*e.member, n % 7, (n / 7) * 2 + 1);
-    ++n;
-  }
-  meGjKmSzamlalo = new QelCustomMaskEdit(GroupBox2, "meGjKmSzamlalo");
-  meGjKmSzamlalo->SetEditMask("99999999;0;_");
-  meGjKmSzamlalo->SetMaxLength(8);
-  meGjKmSzamlalo->QelErrorText = "A megadott adat nem megfelelő!";
-  TwoStrokePaint(meGjKmSzamlalo, kTwoStrokeMoneyGreen);
+  BuildToolBar(this, outer, {"Gépjármű keresés", true, false, false, &pmVin, "pmVin"});
+  QVBoxLayout* measure =
+      BuildPages(this, outer,
+                 {&GroupBox3, "GroupBox3", nullptr, nullptr, &GroupBox1, "GroupBox1", &GroupBox2, "GroupBox2",
+                  &GroupBox5, "GroupBox5", &Panel1, &GroupBox6, "GroupBox6", &GroupBox4, "GroupBox4", true,
+                  "99999999;0;_", 8});
+  measureframe::Paint(meGjKmSzamlalo, measureframe::kMoneyGreen);
   // Typing starts at the first position of the empty mask.
   meGjKmSzamlalo->SetText("");
-  vehicle->addWidget(label(GroupBox2, "lGjKmSzamlalo", "Km-számláló (km)"), n % 7, (n / 7) * 2);
-  vehicle->addWidget(meGjKmSzamlalo, n % 7, (n / 7) * 2 + 1);
-  for (int c : {1, 3, 5}) vehicle->setColumnStretch(c, 1);
-  alap->addWidget(GroupBox2);
-  alap->addStretch(1);
-
-  GroupBox5 = group(tsAlap, "GroupBox5", "Adatforrás");
-  auto* source = new QGridLayout(GroupBox5);
-  cbDbAzon = combo(GroupBox5, "cbDbAzon", false);
-  cbDbAzon->SetDropDownCount(50);
-  eGk = new vcl::TEdit(GroupBox5, "eGk");
-  source->addWidget(label(GroupBox5, "lDbAzon", "Megnevezés"), 0, 0);
-  source->addWidget(cbDbAzon, 0, 1);
-  source->addWidget(label(GroupBox5, "lGk", "GK azonosító száma"), 0, 2);
-  source->addWidget(eGk, 0, 3);
-  source->setColumnStretch(1, 2);
-  source->setColumnStretch(3, 1);
-  alap->addWidget(GroupBox5);
-  PageControl1->addTab(tsAlap, vcl::ToQt("Törzsadatok"));
-
-  // "Szubjektív vizsgálat".
-  tsSzubjektiv = new QWidget;
-  tsSzubjektiv->setObjectName("tsSzubjektiv");
-  auto* subjective = new QVBoxLayout(tsSzubjektiv);
-  Panel1 = new QWidget(tsSzubjektiv);
-  Panel1->setObjectName("Panel1");
-  auto* panel = new QVBoxLayout(Panel1);
-  panel->setContentsMargins(0, 0, 0, 0);
-  GroupBox6 = group(Panel1, "GroupBox6", "Összesen");
-  auto* total = new QHBoxLayout(GroupBox6);
-  cbSzubjEredmeny = combo(GroupBox6, "cbSzubjEredmeny", false);
-  cbSzubjEredmeny->setEnabled(false);
-  total->addWidget(label(GroupBox6, "lSzubjEredmeny", "Szemrevételezés eredménye"));
-  total->addWidget(cbSzubjEredmeny, 1);
-  panel->addWidget(GroupBox6);
-  subjective->addWidget(Panel1);
-  GroupBox4 = group(tsSzubjektiv, "GroupBox4", "Szubjektív vizsgálatok");
-  auto* checks = new QVBoxLayout(GroupBox4);
-  lvSzubjektiv = new vcl::TListView(GroupBox4, "lvSzubjektiv");
-  lvSzubjektiv->AddColumn("Szubjektív vizsgálatok", 200);
-  lvSzubjektiv->AddColumn("Eredmény", 100);
-  lvSzubjektiv->SetFixedColumnWidth(1, 100);
-  lvSzubjektiv->SetSorted(false);
   lvSzubjektiv->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvSzubjektiv->setSelectionBehavior(QAbstractItemView::SelectRows);
-  TwoStrokePaint(lvSzubjektiv, kTwoStrokeMoneyGreen);
-  checks->addWidget(lvSzubjektiv);
-  subjective->addWidget(GroupBox4, 1);
-  PageControl1->addTab(tsSzubjektiv, vcl::ToQt("Szubjektív vizsgálat"));
-
-  // "Mérési adatok".
-  tsMuszer = new QWidget;
-  tsMuszer->setObjectName("tsMuszer");
-  auto* measure = new QVBoxLayout(tsMuszer);
-  auto* boxes = new QHBoxLayout;
-  gbMotorolaj = group(tsMuszer, "gbMotorolaj", "Alternatív szöveges mezők");
-  auto* oil = new QHBoxLayout(gbMotorolaj);
-  eMotorho = new vcl::TEdit(gbMotorolaj, "eMotorho");
-  eMotorho->SetMaxLength(20);
-  oil->addWidget(label(gbMotorolaj, "lMotorho", "Motorolaj hőmérséklet"));
-  oil->addWidget(eMotorho, 1);
-  gbVakuum = group(tsMuszer, "gbVakuum", "Mérési mód");
-  auto* mode = new QGridLayout(gbVakuum);
-  cbVakuum = combo(gbVakuum, "cbVakuum", false);
-  cbFHP = combo(gbVakuum, "cbFHP", false);
-  mode->addWidget(label(gbVakuum, "lVakuum", "Alapelőgyújtás mérési mód"), 0, 0);
-  mode->addWidget(cbVakuum, 0, 1);
-  mode->addWidget(label(gbVakuum, "lFHP", "Alapelőgyújtás helye"), 1, 0);
-  mode->addWidget(cbFHP, 1, 1);
-  boxes->addWidget(gbMotorolaj, 1);
-  boxes->addWidget(gbVakuum, 1);
-  measure->addLayout(boxes);
-  qelsgAlap = new vcl::TStringGrid(tsMuszer, "qelsgAlap");
-  qelsgAlap->SetOptions(vcl::goFixedVertLine | vcl::goFixedHorzLine | vcl::goVertLine | vcl::goHorzLine |
-                        vcl::goColSizing | vcl::goEditing);
-  qelsgAlap->SetSelectedCellColors(Qt::blue, Qt::yellow);
+  measureframe::Paint(lvSzubjektiv, measureframe::kMoneyGreen);
+  qelsgAlap = measureframe::MeasureGrid(tsMuszer, "qelsgAlap");
   qelsgAlap->SetTypesNumbersFreely(true);
-  qelsgAlap->SetNormalCellForeColor(Qt::black);
-  qelsgAlap->SetDisabledCellBackColor(QApplication::palette().color(QPalette::Button));
-  TwoStrokePaint(qelsgAlap, kTwoStrokeMoneyGreen);
-  qelsgAlap->hide();
   measure->addWidget(qelsgAlap, 1);
   PageControl1->addTab(tsMuszer, vcl::ToQt("Mérési adatok"));
   PageControl1->setCurrentWidget(tsMuszer);
 
   // The remark below the pages.
-  pMegjegyzes = new QWidget(this);
-  pMegjegyzes->setObjectName("pMegjegyzes");
-  pMegjegyzes->setFixedHeight(100);
-  auto* remarks = new QVBoxLayout(pMegjegyzes);
-  remarks->setContentsMargins(0, 0, 0, 0);
-  gbMegjegyzesek = group(pMegjegyzes, "gbMegjegyzesek", "Megjegyzés");
-  auto* memo = new QHBoxLayout(gbMegjegyzesek);
+  QHBoxLayout* memo = BuildRemarkPanel(this, outer, &pMegjegyzes, "pMegjegyzes", "Megjegyzés");
   mMegjegyzes = new QPlainTextEdit(gbMegjegyzesek);
   mMegjegyzes->setObjectName("mMegjegyzes");
   mMegjegyzes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   mMegjegyzes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   memo->addWidget(mMegjegyzes);
-  remarks->addWidget(gbMegjegyzesek);
-  outer->addWidget(pMegjegyzes);
 
   // Events.
   cbTanAdo->OnChange = [this] { cbTanAdoChange(); };
@@ -530,7 +227,7 @@ void TfrmTwoStroke::Pull() {
   Form.meGjKmSzamlalo = meGjKmSzamlalo->Text();
   Form.eGk = eGk->Text();
   Form.eMotorho = eMotorho->Text();
-  Form.mMegjegyzes = TwoStrokeMemoText(mMegjegyzes);
+  Form.mMegjegyzes = measureframe::MemoText(mMegjegyzes);
   Form.lvSzubjektivIndex = lvSzubjektiv->ItemIndex();
   Form.aBreakEnabled = aBreak->Enabled();
   Form.tsMuszerTabVisible = PageControl1->isTabVisible(PageControl1->indexOf(tsMuszer));
@@ -596,7 +293,7 @@ void TfrmTwoStroke::Push() {
   }
   {
     const QSignalBlocker block(mMegjegyzes);
-    if (TwoStrokeMemoText(mMegjegyzes) != Form.mMegjegyzes) mMegjegyzes->setPlainText(TwoStrokeMemoQt(Form.mMegjegyzes));
+    if (measureframe::MemoText(mMegjegyzes) != Form.mMegjegyzes) mMegjegyzes->setPlainText(TwoStrokeMemoQt(Form.mMegjegyzes));
   }
   cbUfJogiSzemely->setChecked(Form.cbUfJogiSzemely);
   for (QWidget* w : std::initializer_list<QWidget*>{cbA4LambdaSzonda, lA4LambdaSzonda, cbB1FustolesBes, lB1FustolesBes,
@@ -886,7 +583,7 @@ std::string TfrmTwoStroke::NormaliseCellText(std::string text, std::string mask)
 std::string TfrmTwoStroke::FillZeros(std::string part) { return twostroke::FillZeros(std::move(part)); }
 
 void TfrmTwoStroke::mMegjegyzesChange() {
-  Form.mMegjegyzes = TwoStrokeMemoText(mMegjegyzes);
+  Form.mMegjegyzes = measureframe::MemoText(mMegjegyzes);
   Core.mMegjegyzesChange();
 }
 

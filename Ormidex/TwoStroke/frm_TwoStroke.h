@@ -10,29 +10,16 @@
 
 #include <QWidget>
 
+#include "Ormidex/MuszerTan/MeasureFrameControls.h"
 #include "TwoStrokeCore.h"
 
 class Abs2kdb;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QPlainTextEdit;
-class QTabWidget;
-class QToolButton;
-class QelCustomMaskEdit;
-class TQelActionList;
 
 namespace vcl {
-class TAction;
-class TComboBox;
-class TEdit;
 class TImageList;
-class TListView;
-class TStringGrid;
 }  // namespace vcl
 
-class TfrmTwoStroke : public QWidget {
+class TfrmTwoStroke : public QWidget, public MeasureFrameControls {
   Q_OBJECT
 public:
   explicit TfrmTwoStroke(QWidget* owner = nullptr);
@@ -117,81 +104,17 @@ public:
   twostroke::FormState Form;
   twostroke::TwoStrokeCore Core;
 
-  // Controls, under their names.
-  QWidget* ToolBar1;
+  // Controls, under their names, beside those frame 0 shows too.
   vcl::TImageList* ImageList1;
-  QToolButton* tbSearch;
-  QMenu* pmSearch;
-  QAction* pmiRegNum;
   QAction* pmVin;
-  QTabWidget* PageControl1;
-  QWidget* tsAlap;
-  QWidget* tsSzubjektiv;
-  QWidget* tsMuszer;
   QGroupBox* GroupBox3;
-  vcl::TComboBox* cbTanAdo;
-  vcl::TComboBox* cbTanFajta;
-  QLabel* lA4LambdaSzonda;
-  vcl::TComboBox* cbA4LambdaSzonda;
-  QLabel* lB1FustolesBes;
-  vcl::TComboBox* cbB1FustolesBes;
-  QLabel* lB1SpecFord;
-  vcl::TComboBox* cbB1SpecFord;
   QGroupBox* GroupBox1;
-  vcl::TEdit* eUfNev;
-  vcl::TEdit* eUfIrszam;
-  vcl::TEdit* eUfTelepules;
-  vcl::TEdit* eUfKozter;
-  vcl::TEdit* eUfHazszam;
-  QCheckBox* cbUfJogiSzemely;
   QGroupBox* GroupBox2;
-  vcl::TEdit* eGjRendszam;
-  vcl::TEdit* eGjAlvazszam;
-  vcl::TEdit* eGjGyartmany;
-  vcl::TEdit* eGjTipus;
-  vcl::TEdit* eGjKivitel;
-  vcl::TEdit* eGjJarmuFajta;
-  vcl::TEdit* eGjHajtoanyag;
-  vcl::TEdit* eGjGyartmanyKodszam;
-  vcl::TEdit* eGjTipusKodszam;
-  vcl::TEdit* eGjMotorkod;
-  vcl::TEdit* eGjKVO;
-  vcl::TEdit* eGjMKK;
-  vcl::TEdit* eGjBES;
-  vcl::TEdit* eGjHasznalat;
-  vcl::TEdit* eGjGyartasiEv;
-  vcl::TEdit* eGjForgHelyezes;
-  vcl::TEdit* eGjTeljesitmeny;
-  vcl::TEdit* eGjHengerurtartalom;
-  vcl::TEdit* eGjMegengOsszesTomeg;
-  QelCustomMaskEdit* meGjKmSzamlalo;
   QGroupBox* GroupBox5;
-  vcl::TComboBox* cbDbAzon;
-  vcl::TEdit* eGk;
   QWidget* Panel1;
   QGroupBox* GroupBox6;
-  vcl::TComboBox* cbSzubjEredmeny;
   QGroupBox* GroupBox4;
-  vcl::TListView* lvSzubjektiv;
-  QGroupBox* gbMotorolaj;
-  vcl::TEdit* eMotorho;
-  QGroupBox* gbVakuum;
-  vcl::TComboBox* cbVakuum;
-  vcl::TComboBox* cbFHP;
-  vcl::TStringGrid* qelsgAlap;
   QWidget* pMegjegyzes;
-  QGroupBox* gbMegjegyzesek;
-  QPlainTextEdit* mMegjegyzes;
-  TQelActionList* ActionList1;
-  vcl::TAction* aRendszam;
-  vcl::TAction* aBegin;
-  vcl::TAction* aClose;
-  vcl::TAction* aRepairClose;
-  vcl::TAction* aBadClose;
-  vcl::TAction* aBreak;
-  vcl::TAction* aLimitShow;
-  vcl::TAction* aRegNum;
-  vcl::TAction* aVin;
 
 protected:
   // Enter in the kind list.

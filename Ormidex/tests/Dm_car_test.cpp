@@ -15,6 +15,7 @@
 
 #include "CarFixture.h"
 #include "ChildProcess.h"
+#include "RegistryLocks.h"
 #include "FailureLoop.h"
 #include "TdmKdb.h"
 #include "VehicleNarrowingCases.h"
@@ -33,25 +34,6 @@ std::string Trimmed(const vcl::TEdit* edit) {
   const size_t first = t.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
-
-// Another workplace: takes the vehicle lock of that number and holds it until told to go, or
-// until it is killed.
-int HoldCarLock(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  DbDescMap map;
-  map.SetConnection(connection);
-  if (!map.OpenAllTablespaces()) return 3;
-  RdmTable vehicles(*map.GetDescriptor("NOXKNAPLO"), "GEPJARMU");
-  std::string holder;
-  if (!vehicles.LockRecord(std::stoi(args[1]), holder)) return 4;
-  self.Send('L');
-  self.Receive();
-  vehicles.UnlockRecord(std::stoi(args[1]));
-  return 0;
-}
-const bool kHoldCarLock = qeltest::RegisterChildRole("hold-car-lock", HoldCarLock);
 
 // A workplace that saves the editable vehicle again and again, its owner switching between two
 // clients, until it is killed; it says 'S' after its first save.
@@ -412,26 +394,10 @@ TEST_F(CarTest, AnUpdateOfAVanishedVehicleWritesNothingAndKeepsEditing) {
 
 TEST_F(CarTest, EditIsRefusedWhileAnotherWorkplaceHoldsTheVehicle) {
   GoTo("EDIT101");
-  {
-    qeltest::ChildProcess other("hold-car-lock", {host.station.File(), "101"});
-    ASSERT_EQ('L', other.Receive()) << other.Wait();
-    dm->DataSetEdit1->Execute();
-    ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ("Az gépjármű adatai nem módosíthatóak, mert " + std::string(clitest::kAdminName) +
-                  " már szerkeszti azokat!",
-              Boxes()[0].text);
-    EXPECT_EQ(TdmCar::stBrowse, dm->state);
-    EXPECT_EQ(-1, dm->lockNo);
-    EXPECT_FALSE(frame->meRendszam->isEnabled());
-    other.Kill();
-    other.Wait();
-  }
-  dm->DataSetEdit1->Execute();
-  EXPECT_EQ(TdmCar::stEdit, dm->state);
-  EXPECT_EQ(101, dm->lockNo);
-  EXPECT_TRUE(frame->meRendszam->isEnabled());
-  qeltest::ChildProcess other("hold-car-lock", {host.station.File(), "101"});
-  EXPECT_EQ(4, other.Wait());
+  registrytest::ExpectEditWaitsForTheHolder(
+      *dm, {host.station.File(), "GEPJARMU", 101},
+      "Az gépjármű adatai nem módosíthatóak, mert " + std::string(clitest::kAdminName) + " már szerkeszti azokat!",
+      [this] { return frame->meRendszam->isEnabled(); });
 }
 
 TEST_F(CarTest, CancelRestoresTheStoredVehicleOrTheFirstAndReleasesTheLock) {
@@ -443,10 +409,7 @@ TEST_F(CarTest, CancelRestoresTheStoredVehicleOrTheFirstAndReleasesTheLock) {
   EXPECT_EQ(-1, dm->lockNo);
   EXPECT_EQ("EDIT101", Trimmed(frame->meRendszam));
   EXPECT_FALSE(frame->meRendszam->isEnabled());
-  qeltest::ChildProcess other("hold-car-lock", {host.station.File(), "101"});
-  EXPECT_EQ('L', other.Receive());
-  other.Send('Q');
-  EXPECT_EQ(0, other.Wait());
+  registrytest::ExpectLockFree({host.station.File(), "GEPJARMU", 101});
 
   // A new vehicle's cancel shows the first vehicle and writes nothing, an owner picked included.
   const size_t before = Vehicles().size();
@@ -769,7 +732,7 @@ TEST_F(CarTest, TheLibraryShowsFrameTwoAndAClerkEditsAVehicleUnderItsLock) {
   click("tbDataSetEdit1");
   EXPECT_TRUE(plate->isEnabled());
   {
-    qeltest::ChildProcess other("hold-car-lock", {host.station.File(), "101"});
+    qeltest::ChildProcess other("hold-registry-lock", {host.station.File(), "GEPJARMU", "101"});
     EXPECT_EQ(4, other.Wait());
   }
   power->SetText("80");

@@ -7,6 +7,7 @@
 
 #include "ClientHandlerFixture.h"
 #include "FailureLoop.h"
+#include "RegistryLocks.h"
 #include "Ormidex/Frm_contact.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ModalLoops.h"
@@ -15,25 +16,6 @@ namespace ormidextest {
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// Another workplace: takes the client lock of that number and holds it until told to go, or
-// until it is killed.
-int HoldClientLock(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  DbDescMap map;
-  map.SetConnection(connection);
-  if (!map.OpenAllTablespaces()) return 3;
-  RdmTable clients(*map.GetDescriptor("NOXKNAPLO"), "UGYFEL");
-  std::string holder;
-  if (!clients.LockRecord(std::stoi(args[1]), holder)) return 4;
-  self.Send('L');
-  self.Receive();
-  clients.UnlockRecord(std::stoi(args[1]));
-  return 0;
-}
-const bool kHoldClientLock = qeltest::RegisterChildRole("hold-client-lock", HoldClientLock);
 
 std::vector<std::string> VisitNames(TdmClientHandler& dm, int moves, bool forward) {
   std::vector<std::string> names = {dm.ugyfel.UF_NEV};
@@ -237,28 +219,10 @@ TEST_F(ClientHandlerTest, TheContactDialogPreselectsTheContactsOwnTypeAndTakesAt
 
 TEST_F(ClientHandlerTest, EditTakesTheLockAndAnotherWorkplaceIsRefusedWithTheHoldersName) {
   GoTo("Zoltán Bt.");
-  {
-    qeltest::ChildProcess other("hold-client-lock", {host.station.File(), "5"});
-    ASSERT_EQ('L', other.Receive()) << other.Wait();
-    dm->DataSetEdit1->Execute();
-    ASSERT_EQ(1u, Boxes().size());
-    EXPECT_EQ("Az ügyfél adatai nem módosíthatóak, mert " + std::string(clitest::kAdminName) +
-                  " már szerkeszti azokat!",
-              Boxes()[0].text);
-    EXPECT_EQ(TdmClientHandler::stBrowse, dm->state);
-    EXPECT_EQ(-1, dm->lockNo);
-    EXPECT_TRUE(frame->eName->isReadOnly());
-    // The holder dies: its lock goes with it.
-    other.Kill();
-    other.Wait();
-  }
-  dm->DataSetEdit1->Execute();
-  EXPECT_EQ(TdmClientHandler::stEdit, dm->state);
-  EXPECT_EQ(5, dm->lockNo);
-  EXPECT_FALSE(frame->eName->isReadOnly());
-  // While we hold it, the other workplace cannot take it.
-  qeltest::ChildProcess other("hold-client-lock", {host.station.File(), "5"});
-  EXPECT_EQ(4, other.Wait());
+  registrytest::ExpectEditWaitsForTheHolder(
+      *dm, {host.station.File(), "UGYFEL", 5},
+      "Az ügyfél adatai nem módosíthatóak, mert " + std::string(clitest::kAdminName) + " már szerkeszti azokat!",
+      [this] { return !frame->eName->isReadOnly(); });
 }
 
 TEST_F(ClientHandlerTest, CancelShowsTheClientBeforeAndReleasesTheLock) {
@@ -272,10 +236,7 @@ TEST_F(ClientHandlerTest, CancelShowsTheClientBeforeAndReleasesTheLock) {
   EXPECT_EQ("Delta Zrt.", dm->ugyfel.UF_NEV);
   EXPECT_TRUE(frame->eName->isReadOnly());
   EXPECT_EQ("Zoltán Bt.", Clients()[4][2]);
-  qeltest::ChildProcess other("hold-client-lock", {host.station.File(), "5"});
-  EXPECT_EQ('L', other.Receive());
-  other.Send('Q');
-  EXPECT_EQ(0, other.Wait());
+  registrytest::ExpectLockFree({host.station.File(), "UGYFEL", 5});
 }
 
 TEST_F(ClientHandlerTest, HideAsksOnlyWithTypedDataAndNoKeepsTheLock) {

@@ -15,6 +15,7 @@
 
 #include "ClientDialogCases.h"
 #include "ClientHandlerFixture.h"
+#include "RegistryLocks.h"
 #include "Ormidex/Frm_clientrec.h"
 #include "Ormidex/Frm_contact.h"
 #include "Vcl/Actions.h"
@@ -215,7 +216,7 @@ TEST_F(ClientSearchTest, TheLibraryShowsFrameOneAndAClerkEditsAClientUnderItsLoc
   EXPECT_FALSE(name->isReadOnly());
   // The other workplace is refused while the frame holds the lock.
   {
-    qeltest::ChildProcess other("hold-client-lock", {host.station.File(), "5"});
+    qeltest::ChildProcess other("hold-registry-lock", {host.station.File(), "UGYFEL", "5"});
     EXPECT_EQ(4, other.Wait());
   }
   name->setText(vcl::ToQt("Zoltán és Fia Bt."));

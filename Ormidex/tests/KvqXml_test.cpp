@@ -22,6 +22,7 @@
 #include "PrintServices.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
+#include "StoredMeasurement.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
@@ -107,17 +108,8 @@ protected:
         .Kind(lambda ? Id(2) : Id(1))
         .DataField("RENDSZAM", 1, plate)
         .DataField("BELSO_MERESAZON", 1, lambda ? "11" : "");
-    std::string text = QelTanusBase::DumpMap(m);
-    text.push_back('\0');
-    int size = static_cast<int>(text.size());
-    int address = base.fieldValueBlob.Write(text.data(), size);
-    int status = 1, xbhId = 0;
-    std::string err;
-    EXPECT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, sheet, &type, &status, 0, 0, 0, &xbhId, &err))
-        << err;
-    // A header written without a certificate carries no proof-sheet number of its own.
-    kindtest::Change(base.dbMuszer, "XML_BLOB_HEADER", "XBH_ID", {{"XBH_ID", std::to_string(xbhId)}}, "XBH_IGLAPSZAM",
-                     sheet);
+    int xbhId = 0;
+    modeltest::StoreMeasurement(base, m, gjId, sheet, type, &xbhId);
     return xbhId;
   }
 

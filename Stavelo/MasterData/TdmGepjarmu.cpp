@@ -80,11 +80,7 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
-  ActionList1 = new vcl::TActionList("ActionList1", this);
-  DataSetFirst1 = masterdata::NewDatasetAction(ActionList1, "DataSetFirst1", "Első", 0);
-  DataSetPrior1 = masterdata::NewDatasetAction(ActionList1, "DataSetPrior1", "Előző", 0);
-  DataSetNext1 = masterdata::NewDatasetAction(ActionList1, "DataSetNext1", "Következő", 0);
-  DataSetLast1 = masterdata::NewDatasetAction(ActionList1, "DataSetLast1", "Utolsó", 0);
+  masterdata::NewMoveActions(*this, this);
   DataSetInsert1 = masterdata::NewDatasetAction(ActionList1, "DataSetInsert1", "Ú&j adat", 12);
   DataSetDelete1 = masterdata::NewDatasetAction(ActionList1, "DataSetDelete1", "Törlés", 0);
   DataSetEdit1 = masterdata::NewDatasetAction(ActionList1, "DataSetEdit1", "Módosítás", 14);

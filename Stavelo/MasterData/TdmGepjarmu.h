@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include "Registry/RegistryActions.h"
 #include "MasterData.h"
 #include "Registry/VehicleRules.h"
 
@@ -25,7 +26,7 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmGepjarmu : public QObject {
+class TdmGepjarmu : public QObject, public registry::VehicleActions {
   Q_OBJECT
 public:
   using Gepjarmu = masterdata::Gepjarmu;
@@ -147,19 +148,6 @@ public:
   const Ugyfel& Owner() const { return owner_; }
   const Cimek& Address() const { return address_; }
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* DataSetFirst1;
-  vcl::TAction* DataSetPrior1;
-  vcl::TAction* DataSetNext1;
-  vcl::TAction* DataSetLast1;
-  vcl::TAction* DataSetInsert1;
-  vcl::TAction* DataSetDelete1;
-  vcl::TAction* DataSetEdit1;
-  vcl::TAction* DataSetPost1;
-  vcl::TAction* DataSetCancel1;
-  vcl::TAction* FindGepjarmu1;
-  vcl::TAction* aUgyfelkeres;
-  vcl::TAction* aJarmukeres;
 
 signals:
   // The frame sets every field and selection from Input().

@@ -33,11 +33,7 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
-  ActionList1 = new vcl::TActionList("ActionList1", this);
-  DataSetFirst1 = masterdata::NewDatasetAction(ActionList1, "DataSetFirst1", "Első", 0);
-  DataSetPrior1 = masterdata::NewDatasetAction(ActionList1, "DataSetPrior1", "Előző", 0);
-  DataSetNext1 = masterdata::NewDatasetAction(ActionList1, "DataSetNext1", "Következő", 0);
-  DataSetLast1 = masterdata::NewDatasetAction(ActionList1, "DataSetLast1", "Utolsó", 0);
+  masterdata::NewMoveActions(*this, this);
   DataSetInsert1 = masterdata::NewDatasetAction(ActionList1, "DataSetInsert1", "Új ügyfél", 8);
   DataSetDelete1 = masterdata::NewDatasetAction(ActionList1, "DataSetDelete1", "Törlés", 9);
   DataSetEdit1 = masterdata::NewDatasetAction(ActionList1, "DataSetEdit1", "Módosítás", 10);

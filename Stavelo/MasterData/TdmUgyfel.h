@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include "Registry/RegistryActions.h"
 #include "MasterData.h"
 
 class DbHandler;
@@ -21,7 +22,7 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmUgyfel : public QObject {
+class TdmUgyfel : public QObject, public registry::ClientActions {
   Q_OBJECT
 public:
   using Ugyfel = masterdata::Ugyfel;
@@ -133,17 +134,6 @@ public:
   const std::map<std::string, Eler_tipus>& ContactTypes() const { return contactTypes_; }
   const std::vector<PayerType>& PayerTypes() const { return payerTypes_; }
 
-  vcl::TActionList* ActionList1;
-  vcl::TAction* DataSetFirst1;
-  vcl::TAction* DataSetPrior1;
-  vcl::TAction* DataSetNext1;
-  vcl::TAction* DataSetLast1;
-  vcl::TAction* DataSetInsert1;
-  vcl::TAction* DataSetDelete1;
-  vcl::TAction* DataSetEdit1;
-  vcl::TAction* DataSetCancel1;
-  vcl::TAction* DataSetPost1;
-  vcl::TAction* FindUgyfel1;
 
 signals:
   // The frame shows Client, Address and Contacts.

@@ -1,6 +1,11 @@
 // The employee page: every control built in one place, read-only, filled from the module.
 #include "TfrDolgozo.h"
 
+#include <initializer_list>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 #include <QFont>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +25,7 @@
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 using masterdata::Text;
 
@@ -59,6 +65,30 @@ vcl::TComboBox* ShowCombo(QWidget* parent, const char* name) {
 
 QLabel* Caption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
 
+// A display-only field of a group: its caption, its name and the member it is kept in.
+struct FieldRow {
+  const char* caption;
+  const char* name;
+  std::variant<QLineEdit**, vcl::TDateEdit**, vcl::TComboBox**> member;
+};
+
+// The group's fields made in the given order, then each added under its caption's label.
+void AddFields(QFormLayout* form, QWidget* parent, std::initializer_list<FieldRow> rows) {
+  std::vector<QWidget*> fields;
+  for (const FieldRow& row : rows)
+    fields.push_back(std::visit(
+        [&](auto** member) -> QWidget* {
+          using Field = std::remove_pointer_t<std::remove_pointer_t<decltype(member)>>;
+          if constexpr (std::is_same_v<Field, QLineEdit>) *member = ShowEdit(parent, row.name);
+          else if constexpr (std::is_same_v<Field, vcl::TDateEdit>) *member = ShowDate(parent, row.name);
+          else *member = ShowCombo(parent, row.name);
+          return *member;
+        },
+        row.member));
+  size_t i = 0;
+  for (const FieldRow& row : rows) form->addRow(Caption(row.caption, parent), fields[i++]);
+}
+
 }  // namespace
 
 TfrDolgozo::TfrDolgozo(QWidget* owner, TdmDolgozo* dm) : QWidget(owner), dm_(dm) {
@@ -86,80 +116,54 @@ void TfrDolgozo::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Dolgozok.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = Named(new QWidget(this), "ToolBar1");
-  auto* bar = new QVBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  auto* row1 = new QHBoxLayout;
-  auto* row2 = new QHBoxLayout;
-  bar->addLayout(row1);
-  bar->addLayout(row2);
-  const auto button = [this](QHBoxLayout* row, const char* name, vcl::TAction* action) {
-    auto* b = Named(new QToolButton(ToolBar1), name);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(84);
-    row->addWidget(b);
-    if (action != nullptr) vcl::LinkButton(b, action);
-    return b;
-  };
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 2);
+  ToolBar1 = bar.bar;
   TdmDolgozo* dm = dm_.data();
-  tob_First = button(row1, "tob_First", dm ? dm->DataSetFirst : nullptr);
-  tob_Prior = button(row1, "tob_Prior", dm ? dm->DataSetPrior : nullptr);
-  tob_Next = button(row1, "tob_Next", dm ? dm->DataSetNext : nullptr);
-  tob_Last = button(row1, "tob_Last", dm ? dm->DataSetLast : nullptr);
-  tob_Insert = button(row2, "tob_Insert", dm ? dm->DataSetInsert : nullptr);
-  tob_Delete = button(row2, "tob_Delete", dm ? dm->DataSetDelete : nullptr);
-  tob_Edit = button(row2, "tob_Edit", dm ? dm->DataSetEdit : nullptr);
-  tob_Post = button(row2, "tob_Post", dm ? dm->DataSetPost : nullptr);
-  tob_Cancel = button(row2, "tob_Cancel", dm ? dm->DataSetCancel : nullptr);
-  row1->addStretch();
-  row2->addStretch();
+  const auto button = [&bar](int row, const char* name, vcl::TAction* action) {
+    return wincontrols::AddRegistryButton(bar, row, action, 84, name);
+  };
+  tob_First = button(0, "tob_First", dm ? dm->DataSetFirst : nullptr);
+  tob_Prior = button(0, "tob_Prior", dm ? dm->DataSetPrior : nullptr);
+  tob_Next = button(0, "tob_Next", dm ? dm->DataSetNext : nullptr);
+  tob_Last = button(0, "tob_Last", dm ? dm->DataSetLast : nullptr);
+  tob_Insert = button(1, "tob_Insert", dm ? dm->DataSetInsert : nullptr);
+  tob_Delete = button(1, "tob_Delete", dm ? dm->DataSetDelete : nullptr);
+  tob_Edit = button(1, "tob_Edit", dm ? dm->DataSetEdit : nullptr);
+  tob_Post = button(1, "tob_Post", dm ? dm->DataSetPost : nullptr);
+  tob_Cancel = button(1, "tob_Cancel", dm ? dm->DataSetCancel : nullptr);
+  bar.rows[0]->addStretch();
+  bar.rows[1]->addStretch();
   main->addWidget(ToolBar1);
 
   auto* body = new QGridLayout;
   main->addLayout(body, 1);
 
   auto* personal = new QFormLayout;
-  ed_Nev = ShowEdit(this, "ed_Nev");
-  ed_AnyN = ShowEdit(this, "ed_AnyN");
-  ed_LekN = ShowEdit(this, "ed_LekN");
-  ed_SzulHely = ShowEdit(this, "ed_SzulHely");
-  ded_SzulDat = ShowDate(this, "ded_SzulDat");
-  personal->addRow(Caption("Név", this), ed_Nev);
-  personal->addRow(Caption("Anyja neve", this), ed_AnyN);
-  personal->addRow(Caption("Születéskori név", this), ed_LekN);
-  personal->addRow(Caption("Születési hely", this), ed_SzulHely);
-  personal->addRow(Caption("Születési idő", this), ded_SzulDat);
+  AddFields(personal, this,
+            {{"Név", "ed_Nev", &ed_Nev},
+             {"Anyja neve", "ed_AnyN", &ed_AnyN},
+             {"Születéskori név", "ed_LekN", &ed_LekN},
+             {"Születési hely", "ed_SzulHely", &ed_SzulHely},
+             {"Születési idő", "ded_SzulDat", &ded_SzulDat}});
   body->addLayout(personal, 0, 0);
 
   gb_Cim = Named(new QGroupBox(vcl::ToQt("Cím"), this), "gb_Cim");
-  auto* address = new QFormLayout(gb_Cim);
-  ed_Irszam = ShowEdit(gb_Cim, "ed_Irszam");
-  ed_Telep = ShowEdit(gb_Cim, "ed_Telep");
-  ed_Kozter = ShowEdit(gb_Cim, "ed_Kozter");
-  ed_Hsz = ShowEdit(gb_Cim, "ed_Hsz");
-  address->addRow(Caption("Irányítószám", gb_Cim), ed_Irszam);
-  address->addRow(Caption("Település", gb_Cim), ed_Telep);
-  address->addRow(Caption("Közterület", gb_Cim), ed_Kozter);
-  address->addRow(Caption("Házszám", gb_Cim), ed_Hsz);
+  AddFields(new QFormLayout(gb_Cim), gb_Cim,
+            {{"Irányítószám", "ed_Irszam", &ed_Irszam},
+             {"Település", "ed_Telep", &ed_Telep},
+             {"Közterület", "ed_Kozter", &ed_Kozter},
+             {"Házszám", "ed_Hsz", &ed_Hsz}});
   body->addWidget(gb_Cim, 1, 0);
 
   gbMunkahely = Named(new QGroupBox(vcl::ToQt("Munkahelyi adatok"), this), "gbMunkahely");
-  auto* job = new QFormLayout(gbMunkahely);
-  ed_Azon = ShowEdit(gbMunkahely, "ed_Azon");
-  cbx_Login = ShowCombo(gbMunkahely, "cbx_Login");
-  cbx_Type = ShowCombo(gbMunkahely, "cbx_Type");
-  ded_BelDat = ShowDate(gbMunkahely, "ded_BelDat");
-  ded_KilDat = ShowDate(gbMunkahely, "ded_KilDat");
-  ed_PenzForgSzam = ShowEdit(gbMunkahely, "ed_PenzForgSzam");
-  ed_Adoszam = ShowEdit(gbMunkahely, "ed_Adoszam");
-  job->addRow(Caption("Azonosító", gbMunkahely), ed_Azon);
-  job->addRow(Caption("Bejelentkezési név", gbMunkahely), cbx_Login);
-  job->addRow(Caption("Beosztás", gbMunkahely), cbx_Type);
-  job->addRow(Caption("Belépés dátuma", gbMunkahely), ded_BelDat);
-  job->addRow(Caption("Kilépés dátuma", gbMunkahely), ded_KilDat);
-  job->addRow(Caption("Pénzforgalmi szám", gbMunkahely), ed_PenzForgSzam);
-  job->addRow(Caption("Adószám", gbMunkahely), ed_Adoszam);
+  AddFields(new QFormLayout(gbMunkahely), gbMunkahely,
+            {{"Azonosító", "ed_Azon", &ed_Azon},
+             {"Bejelentkezési név", "cbx_Login", &cbx_Login},
+             {"Beosztás", "cbx_Type", &cbx_Type},
+             {"Belépés dátuma", "ded_BelDat", &ded_BelDat},
+             {"Kilépés dátuma", "ded_KilDat", &ded_KilDat},
+             {"Pénzforgalmi szám", "ed_PenzForgSzam", &ed_PenzForgSzam},
+             {"Adószám", "ed_Adoszam", &ed_Adoszam}});
   body->addWidget(gbMunkahely, 0, 1);
 
   gbxEler = Named(new QGroupBox(vcl::ToQt("Elérhetőség"), this), "gbxEler");

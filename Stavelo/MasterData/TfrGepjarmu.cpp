@@ -26,6 +26,7 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 using masterdata::Text;
 
@@ -123,35 +124,18 @@ void TfrGepjarmu::BuildControls() {
   auto* main = new QVBoxLayout(this);
   TdmGepjarmu* dm = dm_.data();
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  const auto button = [this, bar](vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + action->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(78);
-    bar->addWidget(b);
-    vcl::LinkButton(b, action);
-    return b;
-  };
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(a);
-  bar->addSpacing(8);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(a);
-  bar->addSpacing(8);
-  bFind = button(dm->FindGepjarmu1);
-  mnTool = new QMenu(this);
-  mnTool->setObjectName("mnTool");
-  QAction* byPlate = mnTool->addAction(vcl::ToQt("Rendszám szerinti keresés"));
-  byPlate->setObjectName("Rendszmszerintikeress1");
-  QAction* byChassis = mnTool->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
-  byChassis->setObjectName("Alvzszmszerintikeress1");
-  connect(byPlate, &QAction::triggered, this, [this] { dm_->SearchVehicle(TdmGepjarmu::kVehicleByPlate); });
-  connect(byChassis, &QAction::triggered, this, [this] { dm_->SearchVehicle(TdmGepjarmu::kVehicleByChassis); });
-  bar->addStretch();
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* row = bar.rows[0];
+  wincontrols::AddDatasetButtons(bar, dm, 0, 8, 78);
+  row->addSpacing(8);
+  bFind = wincontrols::AddRegistryButton(bar, 0, dm->FindGepjarmu1, 78);
+  QAction* byPlate = nullptr;
+  QAction* byChassis = nullptr;
+  mnTool = wincontrols::BuildVehicleSearchMenu(this, byPlate, byChassis, [this](bool chassis) {
+    dm_->SearchVehicle(chassis ? TdmGepjarmu::kVehicleByChassis : TdmGepjarmu::kVehicleByPlate);
+  });
+  row->addStretch();
   main->addWidget(ToolBar1);
 
   gbTulaj = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
@@ -175,7 +159,6 @@ void TfrGepjarmu::BuildControls() {
 
   gbAzonositas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
   gbAzonositas->setObjectName("gbAzonositas");
-  auto* ident = new QGridLayout(gbAzonositas);
   meRendszam = Masked(gbAzonositas, "meRendszam", "aaaaaaa;1;_");
   meRendszam->SetMaxLength(7);
   meRendszam->SetCharCase(vcl::ecUpperCase);
@@ -197,45 +180,33 @@ void TfrGepjarmu::BuildControls() {
   cbKVO = Combo(gbAzonositas, "cbKVO", 0);
   meVol = Masked(gbAzonositas, "meVol", "99999;1;_");
   mePower = Masked(gbAzonositas, "mePower", "9999;1;_");
-  const struct {
-    const char* label;
-    QWidget* control;
-  } left[] = {{"Rendszám:", meRendszam},   {"Alvázszám:", eAlvazszam}, {"Motorszám:", eMotorszam},
-              {"Járműfajta:", cbJarmufajta}, {"Gyártmány:", eGyartmany}, {"Gyártmánykód:", eGyartmanykod},
-              {"Tipus:", eTipus},           {"Tipuskód:", eTipuskod},   {"Modell:", eModel}},
-    right[] = {{"Gyártási év:", eGyartEv},
-               {"Megeng. ö. tömeg (kg):", meLbbTomeg},
-               {"Hajtóanyag:", cbHajtoanyag},
-               {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
-               {"Környezetvédelmi\r\nosztály:", cbKVO},
-               {"Hengerűrtartalom (cm3):", meVol},
-               {"Motor teljesítmény (kW):", mePower}};
-  int row = 0;
-  for (const auto& item : left) {
-    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbAzonositas), row, 0);
-    ident->addWidget(item.control, row++, 1);
-  }
-  ident->addWidget(bKivitelKeres, row, 1);
-  row = 0;
-  for (const auto& item : right) {
-    ident->addWidget(new QLabel(vcl::ToQt(item.label), gbAzonositas), row, 2);
-    ident->addWidget(item.control, row++, 3);
-  }
+  wincontrols::LayOutVehicleIdentification(gbAzonositas,
+                                           {{"Rendszám:", meRendszam},
+                                            {"Alvázszám:", eAlvazszam},
+                                            {"Motorszám:", eMotorszam},
+                                            {"Járműfajta:", cbJarmufajta},
+                                            {"Gyártmány:", eGyartmany},
+                                            {"Gyártmánykód:", eGyartmanykod},
+                                            {"Tipus:", eTipus},
+                                            {"Tipuskód:", eTipuskod},
+                                            {"Modell:", eModel}},
+                                           bKivitelKeres,
+                                           {{"Gyártási év:", eGyartEv},
+                                            {"Megeng. ö. tömeg (kg):", meLbbTomeg},
+                                            {"Hajtóanyag:", cbHajtoanyag},
+                                            {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
+                                            {"Környezetvédelmi\r\nosztály:", cbKVO},
+                                            {"Hengerűrtartalom (cm3):", meVol},
+                                            {"Motor teljesítmény (kW):", mePower}});
   main->addWidget(gbAzonositas);
 
-  gbMuszaki = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), this);
-  gbMuszaki->setObjectName("gbMuszaki");
-  auto* tech = new QFormLayout(gbMuszaki);
-  cbHasznalat = Combo(gbMuszaki, "cbHasznalat", 5);
-  cbKivitel = Combo(gbMuszaki, "cbKivitel", 0);
-  eMotorkod = Edit(gbMuszaki, "eMotorkod", 30, true);
-  eMotorkod->setFocusPolicy(Qt::ClickFocus);
-  cbUzem = Combo(gbMuszaki, "cbUzem", 10);
-  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), gbMuszaki), cbHasznalat);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), gbMuszaki), cbKivitel);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), gbMuszaki), eMotorkod);
-  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), gbMuszaki), cbUzem);
-  main->addWidget(gbMuszaki);
+  gbMuszaki = wincontrols::BuildVehicleTechnical(
+      this, main, "gbMuszaki", *this, [](QWidget* box, const char* name, int dropDown) { return Combo(box, name, dropDown); },
+      [](QWidget* box) {
+        vcl::TEdit* edit = Edit(box, "eMotorkod", 30, true);
+        edit->setFocusPolicy(Qt::ClickFocus);
+        return edit;
+      });
   main->addStretch();
 }
 
@@ -264,13 +235,7 @@ void TfrGepjarmu::FillCombo(vcl::TComboBox* combo, int recordNumber, bool empty)
 
 void TfrGepjarmu::ClearForm() {
   showing_ = true;
-  for (vcl::TComboBox* combo : {cbKivitel, cbHajtoanyag, cbJarmufajta, cbHasznalat, cbKVO, cbUzem}) combo->SetItemIndex(-1);
-  for (vcl::TEdit* edit : {eTulaj, eIranyitoszam, eHelyseg, eKozter, eHazszam, static_cast<vcl::TEdit*>(meRendszam),
-                           static_cast<vcl::TEdit*>(eGyartEv), eAlvazszam, eMotorszam, eGyartmany, eGyartmanykod, eTipus,
-                           eTipuskod, eModel, static_cast<vcl::TEdit*>(eForgalombahelyez), eMotorkod,
-                           static_cast<vcl::TEdit*>(meLbbTomeg), static_cast<vcl::TEdit*>(meVol),
-                           static_cast<vcl::TEdit*>(mePower)})
-    edit->SetText("");
+  wincontrols::ClearVehicleFields(*this, eModel, {});
   showing_ = false;
   PushInput();
 }
@@ -288,52 +253,16 @@ void TfrGepjarmu::ShowInput() {
   if (dm_ == nullptr) return;
   const TdmGepjarmu::FrameInput& in = dm_->Input();
   showing_ = true;
-  cbHajtoanyag->SetItemIndex(in.fuel);
-  cbKVO->SetItemIndex(in.cls);
-  cbKivitel->SetItemIndex(in.engine);
-  cbJarmufajta->SetItemIndex(in.kind);
-  cbHasznalat->SetItemIndex(in.use);
-  cbUzem->SetItemIndex(in.classification);
-  meRendszam->SetText(in.plate);
-  eGyartEv->SetText(in.year);
-  eAlvazszam->SetText(in.chassis);
-  eMotorszam->SetText(in.engineNumber);
-  eGyartmany->SetText(in.make);
-  eGyartmanykod->SetText(in.makeCode);
-  eTipus->SetText(in.type);
-  eTipuskod->SetText(in.typeCode);
-  eModel->SetText(in.model);
-  eForgalombahelyez->SetText(in.firstRegistration);
-  eMotorkod->SetText(in.engineCode);
-  meLbbTomeg->SetText(in.mass);
-  meVol->SetText(in.volume);
-  mePower->SetText(in.power);
+  wincontrols::ShowVehicleInput(*this, eModel, in, in.engine, in.use);
   showing_ = false;
 }
 
 void TfrGepjarmu::PushInput() {
   if (dm_ == nullptr || showing_) return;
   TdmGepjarmu::FrameInput in;
-  in.plate = meRendszam->Text();
-  in.year = eGyartEv->Text();
-  in.chassis = eAlvazszam->Text();
-  in.engineNumber = eMotorszam->Text();
-  in.make = eGyartmany->Text();
-  in.makeCode = eGyartmanykod->Text();
-  in.type = eTipus->Text();
-  in.typeCode = eTipuskod->Text();
-  in.model = eModel->Text();
-  in.firstRegistration = eForgalombahelyez->Text();
-  in.engineCode = eMotorkod->Text();
-  in.mass = meLbbTomeg->Text();
-  in.volume = meVol->Text();
-  in.power = mePower->Text();
-  in.fuel = cbHajtoanyag->ItemIndex();
-  in.kind = cbJarmufajta->ItemIndex();
+  wincontrols::ReadVehicleInput(*this, eModel, in);
   in.use = cbHasznalat->ItemIndex();
-  in.cls = cbKVO->ItemIndex();
   in.engine = cbKivitel->ItemIndex();
-  in.classification = cbUzem->ItemIndex();
   dm_->SetInput(in);
 }
 

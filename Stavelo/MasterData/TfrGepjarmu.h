@@ -7,20 +7,14 @@
 #include <QWidget>
 
 #include "TdmGepjarmu.h"
+#include "WinControls/VehicleControls.h"
 
-class QelCustomMaskEdit;
 class QGroupBox;
 class QMenu;
-class QPushButton;
 class QToolButton;
 class TdmShared;
 
-namespace vcl {
-class TComboBox;
-class TEdit;
-}  // namespace vcl
-
-class TfrGepjarmu : public QWidget {
+class TfrGepjarmu : public QWidget, public wincontrols::VehicleFields {
   Q_OBJECT
 public:
   // Makes the vehicle data module (global dmGepjarmu) and destroys it with itself.
@@ -39,35 +33,9 @@ public:
   QToolButton* bFind;
   QMenu* mnTool;
   QGroupBox* gbTulaj;
-  vcl::TEdit* eTulaj;
-  vcl::TEdit* eIranyitoszam;
-  vcl::TEdit* eHelyseg;
-  vcl::TEdit* eKozter;
-  vcl::TEdit* eHazszam;
-  QPushButton* bTulajkeres;
   QGroupBox* gbAzonositas;
-  QelCustomMaskEdit* meRendszam;
-  vcl::TEdit* eAlvazszam;
-  vcl::TEdit* eMotorszam;
-  vcl::TComboBox* cbJarmufajta;
-  vcl::TEdit* eGyartmany;
-  vcl::TEdit* eGyartmanykod;
-  vcl::TEdit* eTipus;
-  vcl::TEdit* eTipuskod;
   vcl::TEdit* eModel;
-  QPushButton* bKivitelKeres;
-  QelCustomMaskEdit* eGyartEv;
-  QelCustomMaskEdit* meLbbTomeg;
-  vcl::TComboBox* cbHajtoanyag;
-  QelCustomMaskEdit* eForgalombahelyez;
-  vcl::TComboBox* cbKVO;
-  QelCustomMaskEdit* meVol;
-  QelCustomMaskEdit* mePower;
   QGroupBox* gbMuszaki;
-  vcl::TComboBox* cbHasznalat;
-  vcl::TComboBox* cbKivitel;
-  vcl::TEdit* eMotorkod;
-  vcl::TComboBox* cbUzem;
 
 private:
   void BuildControls();

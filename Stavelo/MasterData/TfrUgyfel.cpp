@@ -16,6 +16,7 @@
 #include "TfrmElerhetoseg.h"
 #include "TfrmUgyfelkeres.h"
 #include "WinControls/ClientControls.h"
+#include "WinControls/RegistryToolBar.h"
 #include "Vcl/Actions.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/ComboBox.h"
@@ -97,29 +98,14 @@ void TfrUgyfel::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Ugyfelek.htm");
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = UgyfelNamed(new QWidget(this), "ToolBar1");
-  auto* bar = new QVBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  auto* row1 = new QHBoxLayout;
-  auto* row2 = new QHBoxLayout;
-  bar->addLayout(row1);
-  bar->addLayout(row2);
-  const auto button = [this](QHBoxLayout* row, vcl::TAction* action) {
-    auto* b = UgyfelNamed(new QToolButton(ToolBar1), ("tb" + action->Name()).c_str());
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(78);
-    row->addWidget(b);
-    vcl::LinkButton(b, action);
-  };
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 2);
+  ToolBar1 = bar.bar;
   TdmUgyfel* dm = dm_.data();
-  for (vcl::TAction* a : {dm->DataSetFirst1, dm->DataSetPrior1, dm->DataSetNext1, dm->DataSetLast1}) button(row1, a);
-  for (vcl::TAction* a : {dm->DataSetInsert1, dm->DataSetDelete1, dm->DataSetEdit1, dm->DataSetPost1, dm->DataSetCancel1})
-    button(row2, a);
-  row2->addSpacing(12);
-  button(row2, dm->FindUgyfel1);
-  row1->addStretch();
-  row2->addStretch();
+  wincontrols::AddDatasetButtons(bar, dm, 1, 0, 78);
+  bar.rows[1]->addSpacing(12);
+  wincontrols::AddRegistryButton(bar, 1, dm->FindUgyfel1, 78);
+  bar.rows[0]->addStretch();
+  bar.rows[1]->addStretch();
   main->addWidget(ToolBar1);
 
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);

@@ -33,40 +33,7 @@ TfrmDolgozoKereses::~TfrmDolgozoKereses() {
 }
 
 void TfrmDolgozoKereses::BuildControls() {
-  auto* main = new QVBoxLayout(this);
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  auto* head = new QHBoxLayout(Panel1);
-  lbFilterName = new QLabel(Panel1);
-  lbFilterName->setObjectName("lbFilterName");
-  eFilter = new QLineEdit(Panel1);
-  eFilter->setObjectName("eFilter");
-  head->addWidget(lbFilterName);
-  head->addWidget(eFilter, 1);
-  main->addWidget(Panel1);
-
-  gGrid = new vcl::TStringGrid(this, "gGrid");
-  gGrid->SetColCount(2);
-  gGrid->SetRowCount(2);
-  gGrid->SetFixedRows(1);
-  gGrid->SetFixedCols(0);
-  gGrid->SetDefaultRowHeight(17);
-  gGrid->SetOptions(gGrid->Options() | vcl::goRowSelect | vcl::goColSizing);
-  main->addWidget(gGrid, 1);
-
-  Panel2 = new QWidget(this);
-  Panel2->setObjectName("Panel2");
-  auto* buttons = new QHBoxLayout(Panel2);
-  buttons->addStretch();
-  bOk = new QPushButton(vcl::ToQt("Rendben"), Panel2);
-  bOk->setObjectName("bOk");
-  bOk->setDefault(true);
-  bOk->setEnabled(false);
-  bCancel = new QPushButton(vcl::ToQt("Mégse"), Panel2);
-  bCancel->setObjectName("bCancel");
-  buttons->addWidget(bOk);
-  buttons->addWidget(bCancel);
-  main->addWidget(Panel2);
+  gGrid = wincontrols::BuildFilterSearch(this, *this, "gGrid", 2, 0);
 }
 
 bool TfrmDolgozoKereses::Prepare(int key, const std::string& employeeType) {

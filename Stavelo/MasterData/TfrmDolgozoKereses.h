@@ -9,18 +9,12 @@
 #include <QDialog>
 
 #include "MasterData.h"
+#include "WinControls/FilterSearchControls.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QShowEvent;
 class TdmShared;
 
-namespace vcl {
-class TStringGrid;
-}
-
-class TfrmDolgozoKereses : public QDialog {
+class TfrmDolgozoKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   // The keys the search runs on: employee type, deleted flag, and the name or the identifier.
@@ -42,13 +36,7 @@ public:
   const std::string& SelectedId() const { return selected_; }
   const std::string& EmployeeType() const { return type_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGrid;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;

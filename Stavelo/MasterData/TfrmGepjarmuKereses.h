@@ -9,18 +9,11 @@
 #include <QDialog>
 
 #include "MasterData.h"
+#include "WinControls/FilterSearchControls.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 class TdmShared;
 
-namespace vcl {
-class TStringGrid;
-}  // namespace vcl
-
-class TfrmGepjarmuKereses : public QDialog {
+class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
   Q_OBJECT
 public:
   TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared);
@@ -44,13 +37,7 @@ public:
   const std::vector<std::string>& Ids() const { return ids_; }
   const std::string& SelectedId() const { return selectedId_; }
 
-  QWidget* Panel1;
-  QLabel* lbFilterName;
-  QLineEdit* eFilter;
   vcl::TStringGrid* gGepjarmu;
-  QWidget* Panel2;
-  QPushButton* bOk;
-  QPushButton* bCancel;
 
 protected:
   void showEvent(QShowEvent* event) override;

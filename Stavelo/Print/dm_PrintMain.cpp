@@ -440,7 +440,20 @@ int TdmPrintMain::SearchLogs(const std::string& text) {
   Naplo key{};
   SetFieldText(key.NAP_SZAM, text);
   std::vector<Naplo> read;
-  const int rc = db->FindGreater(nap::kDbNumber, key, read, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
+  // Every number starting with the text lies from it up to the text with its last character one
+  // higher, where that character is ASCII (whose key order is the bytes' order), so only that band
+  // is read; the prefix test below decides as before. Any other text, or an empty band, reads every
+  // number from the text on, as it always did.
+  const auto last = static_cast<unsigned char>(text.back());
+  int rc = dbcode::kNotFound;
+  if (text.size() < sizeof key.NAP_SZAM && last >= 0x20 && last < 0x7e) {
+    Naplo upper{};
+    std::string next = text;
+    next.back() = static_cast<char>(last + 1);
+    SetFieldText(upper.NAP_SZAM, next);
+    rc = db->FindBetween(nap::kDbNumber, key, upper, read, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
+  }
+  if (rc == dbcode::kNotFound) rc = db->FindGreater(nap::kDbNumber, key, read, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
   if (rc != 0) return rc;
   for (const Naplo& log : read) {
     if (!StartsWith(FieldText(log.NAP_SZAM), text)) continue;

@@ -2,7 +2,9 @@
 // seconds; the local period is converted to the same stored form before they are compared.
 #include "dm_LezartNaplokOSSZ.h"
 
+#include <algorithm>
 #include <ctime>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -82,6 +84,41 @@ std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& ev
   return logs;
 }
 
+std::vector<std::string> TdmLezartNaplokOSSZ::ReplacementMarks(
+    RdmTable& marks, const std::map<std::string, std::vector<std::string>>& logCertificates, size_t& pumped) {
+  // The period's certificates lie in a narrow band of ids, so only the marks of that band are read
+  // (a key range; the ids are ASCII, whose key order is their byte order). Other ids, or a
+  // station file without the key, read every mark as before.
+  std::string lowest, highest;
+  bool banded = NaploDesc.GetFldEntry("POTLAS_TANUS", "TAN_ID").keyKind != 'n';
+  for (const auto& [log, certificates] : logCertificates)
+    for (const std::string& certificate : certificates) {
+      banded = banded && std::all_of(certificate.begin(), certificate.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (lowest.empty() || certificate < lowest) lowest = certificate;
+      if (certificate > highest) highest = certificate;
+    }
+  std::vector<std::string> found;
+  if (banded && highest.empty()) return found;
+  bool any = false;
+  if (banded) {
+    marks.SelectOr_Begin();
+    marks["TAN_ID"] = lowest;
+    marks.AppendBuffer();
+    marks["TAN_ID"] = highest;
+    marks.AppendBuffer();
+    any = marks.SelectBetween("TAN_ID");
+  } else {
+    any = marks.Select("");
+  }
+  if (!any) return found;
+  while (marks.Fetch()) {
+    summaries::PumpEvents(pumped);
+    found.push_back(ClosedText(marks, "TAN_ID"));
+  }
+  return found;
+}
+
 int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                           int64_t& total) {
   const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
@@ -99,16 +136,15 @@ int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last,
     const summaries::Period period = summaries::PeriodOf(first, last);
     Included = period.Text();
     size_t pumped = 0;
+    const std::map<std::string, std::string> settledLogs = SettledLogs(events, period, pumped);
+    std::map<std::string, std::vector<std::string>> logCertificates;
+    for (const auto& [log, settled] : settledLogs) logCertificates[log] = ClosedColumn(certificates, "NAP_ID", log, "TAN_ID");
     std::set<std::string> replacements;
-    if (replacementRows.Select("")) {
-      while (replacementRows.Fetch()) {
-        summaries::PumpEvents(pumped);
-        replacements.insert(ClosedText(replacementRows, "TAN_ID"));
-      }
-    }
-    for (const auto& [log, settled] : SettledLogs(events, period, pumped)) {
+    for (const std::string& certificate : ReplacementMarks(replacementRows, logCertificates, pumped))
+      replacements.insert(certificate);
+    for (const auto& [log, settled] : settledLogs) {
       for (const std::string& number : ClosedColumn(logs, "NAP_ID", log, "NAP_SZAM")) {
-        for (const std::string& certificate : ClosedColumn(certificates, "NAP_ID", log, "TAN_ID")) {
+        for (const std::string& certificate : logCertificates[log]) {
           const char* ending = replacements.count(certificate) != 0 ? " pótlás" : " felhasználás";
           for (const std::string& receipt : ClosedColumn(receiptLinks, "TAN_ID", certificate, "SZF_ID")) {
             heads["SZF_ID"] = receipt;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QDate>
 
@@ -41,6 +42,10 @@ public:
 private:
   // NAP_ID -> the local time text of the log's settlement event read last in the period.
   std::map<std::string, std::string> SettledLogs(RdmTable& events, const summaries::Period& period, size_t& pumped);
+  // The certificate ids of the replacement marks that may belong to these logs' certificates.
+  std::vector<std::string> ReplacementMarks(RdmTable& marks,
+                                            const std::map<std::string, std::vector<std::string>>& logCertificates,
+                                            size_t& pumped);
 };
 
 extern TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,18 @@ public:
   using Row = std::vector<long>;
   static std::vector<Row> Rows(DbDescMap& map, const char* table);
   std::vector<Row> Rows(const char* table) { return Rows(map_, table); }
+  // The commands the account holds (RIGHTS), the accounts the member is linked to (USERLINK).
+  std::set<long> Granted(long account) { return Of("RIGHTS", account); }
+  std::set<long> Links(long member) { return Of("USERLINK", member); }
 
 private:
   int32_t Connect();
+  std::set<long> Of(const char* table, long first) {
+    std::set<long> out;
+    for (const Row& r : Rows(table))
+      if (r[0] == first) out.insert(r[1]);
+    return out;
+  }
 
   Layout layout_;
   qeltest::TempDir dir_;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DbSchema/Databases.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
@@ -19,15 +20,6 @@
 using clitest::Catch;
 
 namespace {
-
-constexpr int32_t kInjected = 10006;
-
-// The library's failure switch of one connection.
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
 
 // A read-only look at the station file beside the library's connection.
 class StationFile {
@@ -84,7 +76,7 @@ TEST(Faults, ARecordWriteWithQueuedObjectsLeavesAllOrNothing) {
 
   StationFile file(station.File());
   qeltest::FailureLoop loop;
-  loop.failNth = SwitchOf(station.Connection());
+  loop.failNth = qeltest::WriteFailSwitch(station.Connection(), 10006);
   loop.operation = [&] {
     setRow(std::to_string(old));
     d.WriteLob("MINTA", "M_EGESZ", "uj", 2, true);
@@ -120,7 +112,7 @@ TEST(Faults, OpenAllTablespacesLeavesTheMapAndTheLibraryAgreeing) {
                                   clitest::kToolPassword));
     map = std::make_unique<DbDescMap>();
     map->SetConnection(connection);
-    failNth = SwitchOf(connection);
+    failNth = qeltest::WriteFailSwitch(connection, 10006);
   };
   const auto opened = [&](const dbs::DatabaseInfo& db) {
     void* dict = nullptr;

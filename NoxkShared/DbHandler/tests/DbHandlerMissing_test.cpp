@@ -49,6 +49,7 @@ TEST(MissingEntryPoints, EachOperationNamesItsPointerAndItself) {
       {"pfPrevRec", "DbHandler::PrevRec<T>", [&] { h.PrevRec(21, rec, 10002); }},
       {"pfFindList", "DbHandler::FindList<T>", [&] { h.FindList(21, rec, rows, 10002, 2000); }},
       {"pfFindGreater", "DbHandler::FindGreater<T>", [&] { h.FindGreater(21, rec, rows, 10002, 2000); }},
+      {"pfFindBetween", "DbHandler::FindBetween<T>", [&] { h.FindBetween(21, rec, rec, rows, 10002, 2000); }},
       {"pfGetAllRec", "DbHandler::GetAllRec<T>", [&] { h.GetAllRec(21, rows, 10002); }},
       // A keyed call defines its key first.
       {"pfDefineKey", "DbHandler::DefineKey", [&] { h.FirstRec(21, rec, 10002, 2000); }},

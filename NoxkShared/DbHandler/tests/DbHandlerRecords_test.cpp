@@ -117,6 +117,13 @@ TEST_F(Records, ListsHandBackWholeRowsAndAFailureLeavesThemEmpty) {
   Cimek none = Address("", "0000");
   EXPECT_EQ(10002, handler->FindList(kAlap, none, rows, kCimek, kByPostcode));
   EXPECT_TRUE(rows.empty());
+
+  // Both ends are included; a band holding no key is 10002 and no rows.
+  Cimek upTo = Address("REC-B");
+  ASSERT_EQ(0, handler->FindBetween(kAlap, Address("REC-A"), upTo, rows, kCimek, kById));
+  EXPECT_EQ((std::vector<std::string>{"REC-A", "REC-B"}), Ids(rows));
+  EXPECT_EQ(10002, handler->FindBetween(kAlap, Address("REC-D"), Address("REC-Z"), rows, kCimek, kById));
+  EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(Records, ChangesAndDeletionsGoByTheKey) {

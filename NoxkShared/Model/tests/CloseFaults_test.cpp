@@ -110,15 +110,22 @@ TEST_F(CloseFaults, EveryFailingWriteOfAnInterruptLeavesTheDropAndTheCloseOrNeit
 
 // --- a workplace killed inside ---
 
-int EndAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  QelMuszMap map;
+// Another workplace begins a test of the complete vehicle, says 'S' and waits for a word to go on;
+// 0, or the step that failed.
+int BeginOtherTest(qeltest::ChildProcess& self, QelMuszMap& map) {
   if (const int failed = mtttest::OtherWorkplace(map); failed != 0) return failed;
-  std::string err;
   map.SetValue("MUSZER_GYARISZAM", "200", nullptr);
   map.SetValue("MEGJEGYZES", "félbe", nullptr);
   if (map.CreateMtt(kComplete, kIssuer) != 0) return 5;
   self.Send('S');
   self.Receive();
+  return 0;
+}
+
+int EndAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  QelMuszMap map;
+  if (const int failed = BeginOtherTest(self, map); failed != 0) return failed;
+  std::string err;
   // The call's rows wait in the open transaction when the workplace dies.
   if (map.BeginTransaction("kulso") != 0) return 6;
   const bool drop = !args.empty() && args[0] == "drop";
@@ -163,13 +170,8 @@ TEST_F(CloseFaults, AWorkplaceKilledInsideACloseOrADropLeavesNoRow) {
 // holds the whole call or nothing of it; the run that is not killed closes the test.
 int EndKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   QelMuszMap map;
-  if (const int failed = mtttest::OtherWorkplace(map); failed != 0) return failed;
+  if (const int failed = BeginOtherTest(self, map); failed != 0) return failed;
   std::string err;
-  map.SetValue("MUSZER_GYARISZAM", "200", nullptr);
-  map.SetValue("MEGJEGYZES", "félbe", nullptr);
-  if (map.CreateMtt(kComplete, kIssuer) != 0) return 5;
-  self.Send('S');
-  self.Receive();
   auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
   if (fail == nullptr || fail(map.dbNaplo.GetConnection(), std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 6;
   const bool drop = args.at(0) == "drop";

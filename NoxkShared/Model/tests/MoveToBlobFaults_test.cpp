@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -22,15 +23,6 @@ namespace move_to_blob_faults_test {
 using savetest::Id;
 using savetest::Params;
 
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
-
 class SaveFaults : public savetest::SaveTest {};
 
 TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheCertificateOrNone) {
@@ -39,7 +31,7 @@ TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheCertificateOrNone) {
   StationCertificate("T1");
   const std::string before = Fingerprint();
   qeltest::FailureLoop loop;
-  loop.failNth = SwitchOf(station.connection);
+  loop.failNth = qeltest::WriteFailSwitch(station.connection);
   Params p;
   loop.operation = [&] {
     sender.sent.clear();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ExchangeService.h"
+#include "ServiceList.h"
 #include "KindStation.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/DbDescMap.h"
@@ -135,18 +136,7 @@ protected:
     return out;
   }
   std::vector<std::string> Listed(bool instruments = false) {
-    std::vector<std::string> args{"list", dir.Path("service")};
-    if (instruments) args.push_back("--instruments");
-    std::vector<std::string> lines;
-    std::string out = Tool(args), line;
-    for (char c : out) {
-      if (c != '\n') line += c;
-      else {
-        lines.push_back(line);
-        line.clear();
-      }
-    }
-    return lines;
+    return qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, dir.Path("service"), instruments);
   }
   // Requests of a kind the service answered or read ("session", "message", ...).
   int Requests(const std::string& kind) {

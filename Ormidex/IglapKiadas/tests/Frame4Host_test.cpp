@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "CloseStation.h"
+#include "ClosedTest.h"
 #include "Frame4Station.h"
 #include "HostWindow.h"
 #include "OrmidexTestHost.h"
@@ -25,7 +26,6 @@ namespace {
 
 using frame4test::Id;
 using mtttest::kComplete;
-using mtttest::kIssuer;
 
 class HostWalk : public ::testing::Test {
 protected:
@@ -40,22 +40,7 @@ protected:
 
   // A closed instrument test of the complete vehicle, stored by the model at the server's own
   // time (the library's clock is the server's).
-  void Closed() {
-    QelMuszMap m;
-    ASSERT_EQ(0, m.Init(host.connection));
-    std::string err;
-    ASSERT_EQ(0, m.LoadCertificateKind(Id(1), &err)) << err;
-    for (const auto& [field, value] : {std::pair<const char*, std::string>{"MUSZER_GYARISZAM", "200"},
-                                       {"TANUSITVANYADO_AZON", kIssuer},
-                                       {"HAJTOANYAG_ID", Id(1)},
-                                       {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
-                                       {"HASZNALAT_MODJA_ID", Id(1)},
-                                       {"ELSO_FORG_HELYEZES", "2001.03.01."},
-                                       {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"}})
-      ASSERT_TRUE(m.SetValue(field, value, &err)) << field << ": " << err;
-    ASSERT_EQ(0, m.CreateMtt(kComplete, kIssuer));
-    ASSERT_EQ(0, m.CloseTanusitvany(Id(1), kComplete, 1, false, &err)) << err;
-  }
+  void Closed() { frame4test::CloseCompleteTest(host.connection); }
   int Count(const char* db, const char* table, const char* key, const std::string& value) {
     DbDescMap map;
     map.SetConnection(host.connection);

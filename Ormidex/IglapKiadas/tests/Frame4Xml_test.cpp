@@ -23,7 +23,9 @@
 #include <QWidget>
 
 #include "CloseStation.h"
+#include "ClosedTest.h"
 #include "ExchangeService.h"
+#include "ServiceList.h"
 #include "ExportsTest.h"
 #include "HandedStation.h"
 #include "Frame4Station.h"
@@ -45,7 +47,6 @@ namespace {
 namespace fs = std::filesystem;
 using frame4test::Id;
 using mtttest::kComplete;
-using mtttest::kIssuer;
 
 constexpr const char* kCredentialKey = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 constexpr const char* kProxyPassword = "proxy-jelszo-Qx81";
@@ -101,21 +102,7 @@ protected:
     kindtest::Add(kinds["NOXKMUSZER"], "TANF_ADATOK",
                   {{"TAF_ID", Id(1)}, {"AN_ID", Id(299)}, {"MTM_NAME", "FELULVIZSG_KEZDET"}});
     kindtest::Add(kinds["NOXKNAPLO"], "MUSZERTAN_MEZOK", {{"MTM_NAME", "FELULVIZSG_KEZDET"}});
-    QelMuszMap m;
-    ASSERT_EQ(0, m.Init(host.connection));
-    std::string err;
-    ASSERT_EQ(0, m.LoadCertificateKind(Id(1), &err)) << err;
-    for (const auto& [field, value] : {std::pair<const char*, std::string>{"MUSZER_GYARISZAM", "200"},
-                                       {"TANUSITVANYADO_AZON", kIssuer},
-                                       {"HAJTOANYAG_ID", Id(1)},
-                                       {"KORNYEZETVEDELMI_OSZTALY_ID", Id(1)},
-                                       {"HASZNALAT_MODJA_ID", Id(1)},
-                                       {"ELSO_FORG_HELYEZES", "2001.03.01."},
-                                       {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
-                                       {"FELULVIZSG_KEZDET", "2026.12.18. 09:30:05"}})
-      ASSERT_TRUE(m.SetValue(field, value, &err)) << field << ": " << err;
-    ASSERT_EQ(0, m.CreateMtt(kComplete, kIssuer));
-    ASSERT_EQ(0, m.CloseTanusitvany(Id(1), kComplete, 1, false, &err)) << err;
+    frame4test::CloseCompleteTest(host.connection, {{"FELULVIZSG_KEZDET", "2026.12.18. 09:30:05"}});
   }
 
   template <class W>
@@ -177,20 +164,7 @@ protected:
 
   // The service's lines of kept messages (or instruments).
   std::vector<std::string> Listed(bool instruments = false) {
-    std::vector<std::string> args{"list", host.Data().Path("service")};
-    if (instruments) args.push_back("--instruments");
-    std::string out, line;
-    EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, args, out)) << out;
-    std::vector<std::string> lines;
-    for (char c : out) {
-      if (c != '\n') {
-        line += c;
-      } else {
-        lines.push_back(line);
-        line.clear();
-      }
-    }
-    return lines;
+    return qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, host.Data().Path("service"), instruments);
   }
   // The kept messages as "mode id" pairs, in the order they arrived.
   std::vector<std::string> Posts() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoSeeds.h"
 #include "KindStation.h"
 #include "PreviewCatcher.h"
 #include "PrintFixture.h"
@@ -24,6 +25,18 @@ using kindtest::Id;
 using namespace reporttest;
 
 namespace {
+
+// The map stored as issuing stores it: its blob, and the blob's header for the vehicle `gjId`;
+// `xbhId` gets the header's id.
+void IssueBlob(QelTanusBase& base, QelMuszMap& m, const std::string& gjId, int* xbhId) {
+  int address = 0;
+  int size = 0;
+  std::string err;
+  ASSERT_EQ(0, base.StoreMapBlob(m, &address, &size, &err)) << err;
+  int type = 1;
+  int status = 1;
+  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, "", &type, &status, 0, 0, 0, xbhId, &err)) << err;
+}
 
 class PrintIssued : public ::testing::Test {
 protected:
@@ -62,14 +75,8 @@ protected:
 
   // Stores `m` as the vehicle's measurement blob with its header, as issuing does. Its XBH_ID.
   int Issue(QelMuszMap& m, const std::string& gjId) {
-    int address = 0;
-    int size = 0;
-    std::string err;
-    EXPECT_EQ(0, base.StoreMapBlob(m, &address, &size, &err)) << err;
-    int type = 1;
-    int status = 1;
     int xbhId = 0;
-    EXPECT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, "", &type, &status, 0, 0, 0, &xbhId, &err)) << err;
+    IssueBlob(base, m, gjId, &xbhId);
     return xbhId;
   }
 
@@ -174,21 +181,26 @@ TEST_F(PrintIssued, AFirstRegistrationThatIsNotStoredOpensNoPreview) {
   EXPECT_TRUE(catcher.shown.empty());
 }
 
+// The demo station as the first start makes it, the certificate base and a map on its connection.
+class DemoStation : public ::testing::Test {
+protected:
+  DemoStation() : station(false) {}
+  void SetUp() override {
+    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
+    ASSERT_EQ(0, base.Init(station.connection));
+    ASSERT_EQ(0, map.Init(station.connection));
+  }
+
+  kindtest::KindStation station;
+  QelTanusBase base;
+  QelMuszMap map;
+};
+
 // The demo station's stored A1 measurement of ABC123, issued as a blob and printed through the
 // entry point: the petrol vehicle's normal page only, every block filled from the measurement
 // (the technology rows, the OBD test with its stored fault, the evaluation, the tester), and the
 // page written to PDF and read back with its accents.
-TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
-  kindtest::KindStation station(false);
-  std::vector<std::string> seeds;
-  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-  std::sort(seeds.begin(), seeds.end());
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-  QelTanusBase base;
-  ASSERT_EQ(0, base.Init(station.connection));
-  QelMuszMap map;
-  ASSERT_EQ(0, map.Init(station.connection));
+TEST_F(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
   std::string err;
   ASSERT_EQ(0, map.LoadCertificate(Id(901), &err)) << err;
   // What issuing the certificate writes beside the measurement.
@@ -199,14 +211,8 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
            {"PLAKETT_SZIN", "Kék"},
            {"ERVENYESSEG_IDO", "2030.12.18."}})
     ASSERT_TRUE(map.SetValue(field, value, &err)) << field << ": " << err;
-  int address = 0;
-  int size = 0;
-  ASSERT_EQ(0, base.StoreMapBlob(map, &address, &size, &err)) << err;
-  int type = 1;
-  int status = 1;
   int xbhId = 0;
-  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", Id(501), "", &type, &status, 0, 0, 0, &xbhId, &err))
-      << err;
+  ASSERT_NO_FATAL_FAILURE(IssueBlob(base, map, Id(501), &xbhId));
 
   RegisterPrintouts();
   qeltest::PreviewCatcher catcher;
@@ -259,17 +265,7 @@ TEST(DemoStation, TheStoredA1MeasurementPrintsACompleteCertificate) {
 // A first registration of the demo's plain kind for petrol (10), stored as a save stores it and
 // printed through the entry point: the printout's captions from the kind, not its field names,
 // and each measured row of the kind's print table with the factory data typed into the grid.
-TEST(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
-  kindtest::KindStation station(false);
-  std::vector<std::string> seeds;
-  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-  std::sort(seeds.begin(), seeds.end());
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-  QelTanusBase base;
-  ASSERT_EQ(0, base.Init(station.connection));
-  QelMuszMap map;
-  ASSERT_EQ(0, map.Init(station.connection));
+TEST_F(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
   std::string err;
   ASSERT_EQ(0, map.LoadCertificateKind(Id(10), &err)) << err;
   for (const auto& [field, value] : std::vector<std::pair<const char*, const char*>>{
@@ -300,14 +296,8 @@ TEST(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
               {"CO emelt alapjáraton", "0,1-0,2", "0,1-0,2"},
               {"Lambda", "0,97-1,03", "0,97-1,03"}};
   for (int r = 1; r <= 6; ++r) ASSERT_TRUE(map.SetData(group, 1, r, rows[r - 1].typed)) << rows[r - 1].caption;
-  int address = 0;
-  int size = 0;
-  ASSERT_EQ(0, base.StoreMapBlob(map, &address, &size, &err)) << err;
-  int type = 1;
-  int status = 1;
   int xbhId = 0;
-  ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", Id(501), "", &type, &status, 0, 0, 0, &xbhId, &err))
-      << err;
+  ASSERT_NO_FATAL_FAILURE(IssueBlob(base, map, Id(501), &xbhId));
 
   RegisterPrintouts();
   qeltest::PreviewCatcher catcher;

@@ -21,6 +21,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
+#include "SheetFrameFixture.h"
 #include "SheetFrameHarness.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -43,76 +44,27 @@ using sheettest::Code;
 using sheettest::kDiesel;
 using sheettest::kPetrol;
 
-inline std::vector<std::string> Captions(const vcl::TComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-  return items;
-}
+using sheettest::Captions;
+using sheettest::Golden;
+using sheettest::Rows;
 
-inline int Rows(DbDescription& db, const char* table) {
-  RdmTable t(db, table);
-  t.Select("", 5);
-  int n = 0;
-  while (t.Fetch()) ++n;
-  return n;
-}
 
 inline std::string ProfileName(const ::testing::TestParamInfo<bool>& info) {
   return info.param ? std::string("ElsoForgPar") : std::string("ElsoForg");
 }
 
 // GetParam(): the parameter frame.
-class FirstRegistration : public ::testing::TestWithParam<bool>, protected sheettest::FrameHarness {
+class FirstRegistration : public sheettest::SheetFrameFixture<bool, sheettest::FirstRegistrationStation> {
 protected:
-  FirstRegistration() : FrameHarness("firstreg") {}
-  void SetUp() override {
-    Install(station.connection);
-    Make();
-  }
-  void TearDown() override {
-    frame.reset();
-    Uninstall();
-  }
-  void Make() {
-    frame.reset();
-    if (Par())
-      frame = std::make_unique<TfrmElsoForgPar>();
-    else
-      frame = std::make_unique<TfrmElsoForg>();
-    frame->Init(true);
-    frame->show();
+  FirstRegistration() : SheetFrameFixture("firstreg") {}
+  std::unique_ptr<SheetFrameForm> NewFrame() override {
+    if (Par()) return std::make_unique<TfrmElsoForgPar>();
+    return std::make_unique<TfrmElsoForg>();
   }
   bool Par() const { return GetParam(); }
-  SheetFrameCore& Core() { return frame->Core(); }
   std::string Group() const { return Par() ? Code(11) : Code(7); }
   std::string Text(QLabel* label) { return vcl::FromQt(label->text()); }
 
-  std::vector<vcl::MessageBoxRecord> Records() {
-    std::vector<vcl::MessageBoxRecord> records = vcl::MessageBoxService::Instance().Records();
-    vcl::MessageBoxService::Instance().Reset();
-    return records;
-  }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Records()) texts.push_back(r.text);
-    return texts;
-  }
-  void NoBoxes() {
-    const std::vector<std::string> boxes = Boxes();
-    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
-  }
-  void Choose(const std::string& carId) {
-    pickedId = carId;
-    pickAnswer = true;
-    frame->pmiRegNum->trigger();
-  }
-  void Pick(vcl::TComboBox* box, const std::string& caption) {
-    const int at = box->findText(vcl::ToQt(caption));
-    ASSERT_GE(at, 0) << caption;
-    box->setCurrentIndex(at);
-    emit box->activated(at);
-  }
-  void Type(QelCustomMaskEdit* edit, const std::string& text) { edit->SetText(text); }
   // Everything the header asks for, on the petrol vehicle's first sheet.
   void FillAll() {
     Choose(kPetrol);
@@ -122,10 +74,6 @@ protected:
     Pick(frame->cbAdmin, "Szabó Júlia");
     Type(frame->meKm, "120000");
   }
-  bool Lockable(const char* table, const std::string& id) {
-    return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
-  }
-  bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
   // The server's clock as the frame reads it, fixed at noon of the day.
   void ServerDay(double yyyymmdd) {
     Core().services.serverDateTime = [yyyymmdd] { return yyyymmdd * 1000000 + 120000; };
@@ -136,25 +84,9 @@ protected:
     return std::to_string(std::stoi(now.substr(0, 4)) + years) + "." + now.substr(4, 2) + "." + now.substr(6, 2) + ".";
   }
 
-  sheettest::FirstRegistrationStation station;
-  std::unique_ptr<SheetFrameForm> frame;
 };
 
-// Another workplace: a connection of its own that takes a lock and keeps it.
-struct OtherWorkplace {
-  explicit OtherWorkplace(clitest::UserStation& station) {
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    map.SetConnection(connection);
-    map.OpenAllTablespaces();
-  }
-  bool Lock(const char* table, int32_t number) {
-    RdmTable t(map["NOXKNAPLO"], table);
-    std::string holder;
-    return t.LockRecord(number, holder);
-  }
-  int32_t connection = 0;
-  DbDescMap map;
-};
+using sheettest::OtherWorkplace;
 
 // A first registration with its header and grid filled, saved as the clerk saves it, both
 // printouts recorded: the first-registration form and the certificate's pages.
@@ -197,11 +129,6 @@ protected:
     RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
     t["TAN_ID"] = sheettest::kSheetB10;
     return t.Find("TAN_ID") ? static_cast<std::string>(t[field]) : std::string("?");
-  }
-  std::string Value(const char* field) {
-    std::string v;
-    Core().FMuszMap.GetValue(field, &v);
-    return v;
   }
   // Nothing stored, the form and both locks kept.
   void NothingStored(int headers) {

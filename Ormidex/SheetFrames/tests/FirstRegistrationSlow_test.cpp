@@ -7,21 +7,13 @@ namespace firstreg {
 INSTANTIATE_TEST_SUITE_P(Profiles, FirstRegistrationSave, ::testing::Values(false, true), ProfileName);
 
 TEST_P(FirstRegistrationSave, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  ASSERT_NE(nullptr, fail);
   const int headers = Headers();
-  // A failed serial lets the save go on (the store takes one itself): the loop starts after it.
-  const int serialWrites = 3;
-  qeltest::FailureLoop loop;
-  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(station.connection, nth > 0 ? nth + serialWrites : 0, 10054)); };
-  loop.operation = [&] {
+  const auto save = [&] {
     Press();
     Boxes();
     return Headers() != headers;
   };
-  loop.check = [&](bool completed, int failed) {
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
-    EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+  const auto check = [&](bool completed, int) {
     if (completed) {
       EXPECT_EQ(headers + 1, Headers());
       EXPECT_EQ("\x01", SheetField("TAN_ELSOFORG"));
@@ -33,7 +25,7 @@ TEST_P(FirstRegistrationSave, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
       EXPECT_NE("\x01", SheetField("TAN_ELSOFORG"));
     }
   };
-  EXPECT_GT(loop.Run(), 10);
+  EXPECT_GT(EachFailingWrite(3, save, check), 10);
 }
 
 }  // namespace firstreg

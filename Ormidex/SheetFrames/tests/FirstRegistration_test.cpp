@@ -152,12 +152,7 @@ TEST_P(FirstRegistration, AVehicleOrSheetHeldElsewhereKeepsTheOldChoiceWithItsLo
   EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
   EXPECT_FALSE(Lockable("TANUSITVANY", sheettest::kSheetB10));
   // Another odometer reading keeps the held sheet held throughout.
-  qeltest::ChildProcess grabber("hold-record",
-                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB10))});
-  EXPECT_EQ('N', grabber.Receive());
-  Type(frame->meKm, "120001");
-  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
-  NoBoxes();
+  ExpectTypingKeepsTheSheetHeld();
 }
 
 TEST_P(FirstRegistration, TheValidityIsTheServersDayPlusTheRulesYears) {
@@ -485,8 +480,6 @@ TEST_F(FirstRegistrationDerivation, TheParameterRowsRecordTheTypedValue) {
 }  // namespace firstreg
 namespace firstreg {
 
-using Golden = std::vector<std::pair<std::string, std::string>>;
-
 INSTANTIATE_TEST_SUITE_P(Profiles, FirstRegistrationSave, ::testing::Values(false, true), ProfileName);
 
 TEST_P(FirstRegistrationSave, TheSaveParametersAreTheEighteenKeysInTheirOrder) {
@@ -513,12 +506,7 @@ TEST_P(FirstRegistrationSave, TheSaveParametersAreTheEighteenKeysInTheirOrder) {
       {"TAN_ID", sheettest::kSheetB10},
       {"IGAZOLOLAPSZAM", "B0000010"},
   };
-  ASSERT_EQ(golden.size(), Core().Profile().params.size());
-  for (size_t i = 0; i < golden.size(); ++i) {
-    SCOPED_TRACE(golden[i].first);
-    EXPECT_EQ(golden[i].first, Core().Profile().params[i].name);
-    EXPECT_EQ(golden[i].second, params[golden[i].first]);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectParamsInOrder(golden, params));
   EXPECT_EQ(18u, params.size());
   EXPECT_NE(Text(frame->lDate), Text(frame->lUseDate));
 }
@@ -529,38 +517,12 @@ TEST_P(FirstRegistrationSave, TheMapGetsTheFortyFiveFieldsInTheirOrder) {
   SheetFrameCore::Params params;
   Core().SetParams(params);
   Core().FillMap(params);
-  const Golden golden = {
+  const Golden golden = sheettest::Joined({{
       {"MUNKALAP_SZAM", "1234567"},
       {"VIZSGALATI_NAPLOSZAM", "B0501231000126"},
       {"RENDSZAM", "ABC123"},
       {"KM_ALLAS", "42"},
-      {"GYARTMANY", "SÓLYOM"},
-      {"TIPUS", "Sólyom S1"},
-      {"KIVITEL", "S1 1.6"},
-      {"HASZNALAT_MODJA", "Magáncélú"},
-      {"HASZNALAT_MODJA_ID", Code(1)},
-      {"ALVAZSZAM", "DEMO0000000000001"},
-      {"UZEMBESOROLAS", "Benzines, szabályozott katalizátoros"},
-      {"UZEMBESOROLAS_ID", Code(1)},
-      {"KORNYEZETVEDELMI_OSZTALY", "Szabályozott katalizátoros"},
-      {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},
-      {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
-      {"GYARTASI_EV", "2019"},
-      {"HAJTOANYAG", "Benzin"},
-      {"HAJTOANYAG_ID", Code(1)},
-      {"GYARTO_KOD", "SOL"},
-      {"TIPUS_KOD", "S1"},
-      {"KIVITEL_KEVEREKKEPZES", "Négyütemű, külső keverékképzésű"},
-      {"KIVITEL_KEVEREKKEPZES_ID", Code(1)},
-      {"KIVITEL_KEVEREKKEPZES_KOD", "1"},
-      {"MOTORKOD", "SM16"},
-      {"MOTORSZAM", "M100001"},
-      {"JARMUFAJTA", "Személygépkocsi"},
-      {"JARMUFAJTA_ID", Code(1)},
-      {"ELSO_FORG_HELYEZES", "2019.03.15"},
-      {"MOTOR_TELJESITMENY", "77"},
-      {"HENGERURTARTALOM", "1598"},
-      {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
+  }, sheettest::PetrolVehicleFields(), {
       {"IGAZOLOLAP_SZAM", "B0000010"},
       {"PLAKETT_SZIN", "Zöld"},
       {"PLAKETT_SZIN_ID", Code(1)},
@@ -570,21 +532,9 @@ TEST_P(FirstRegistrationSave, TheMapGetsTheFortyFiveFieldsInTheirOrder) {
       {"DATUM", Text(frame->lDate)},
       {"UGYINTEZO_AZON", "U-001"},
       {"UGYINTEZO_NEV", "Szabó Júlia"},
-      {"TULAJ_NEV", "Fehér Ilona"},
-      {"TULAJ_IRSZAM", "1191"},
-      {"TULAJ_VAROS", "Budapest"},
-      {"TULAJ_KOZTERULET", "Nyár utca"},
-      {"TULAJ_HAZSZAM", "40."},
-  };
-  std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
-  rules.insert(rules.end(), Core().Profile().owner.begin(), Core().Profile().owner.end());
+  }, sheettest::PetrolOwnerFields()});
   ASSERT_EQ(45u, golden.size());
-  ASSERT_EQ(golden.size(), rules.size());
-  for (size_t i = 0; i < golden.size(); ++i) {
-    SCOPED_TRACE(golden[i].first);
-    EXPECT_EQ(golden[i].first, rules[i].name);
-    EXPECT_EQ(golden[i].second, Value(golden[i].first.c_str()));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectMapInOrder(golden));
   EXPECT_EQ(" 42    ", params["KM_ORA_ALLAS"]);
   EXPECT_EQ(" 1234567", params["MUNKALAPSZAM"]);
 }
@@ -593,19 +543,11 @@ TEST_P(FirstRegistrationSave, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) 
   kindtest::Add(station.Db("NOXKALAP"), "DOLGOZO",
                 {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
   FillAll();
-  bool reordered = false;
-  size_t index = 0;
-  for (const auto& [read, clerk] : Core().FAdmins) {
-    SCOPED_TRACE(clerk.at("DOL_NEV"));
-    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
-    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
-    SheetFrameCore::Params params;
-    Core().SetParams(params);
-    Core().FillMap(params);
+  const bool reordered = PickEachClerk([this](SheetFrameCore::Params& params, const auto& clerk) {
     EXPECT_EQ(clerk.at("DOL_ID"), params["TANA_DOL_ID"]);
     EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
     EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
-  }
+  });
   EXPECT_TRUE(reordered);
 }
 

@@ -22,6 +22,7 @@
 #include "DbHandler/DbHandler.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "InstrumentSerialCases.h"
 #include "RunTool.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
@@ -29,6 +30,7 @@
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
+#include "SheetFrameFixture.h"
 #include "SheetFrameHarness.h"
 #include "QelTransBase.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -59,59 +61,17 @@ using sheettest::kPetrol;
 
 constexpr char kOwnerIncomplete[] = "A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!";
 
-std::vector<std::string> Captions(const vcl::TComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-  return items;
-}
+using sheettest::Captions;
+using sheettest::Golden;
 
-class SheetFrames : public ::testing::TestWithParam<int>, protected sheettest::FrameHarness {
+class SheetFrames : public sheettest::SheetFrameFixture<int, sheettest::SheetStation> {
 protected:
-  SheetFrames() : FrameHarness("sheetframes") {}
-  void SetUp() override {
-    Install(station.connection);
-    Make();
-  }
-  void TearDown() override {
-    frame.reset();
-    Uninstall();
-  }
-  void Make() {
-    frame.reset();
-    if (Proof())
-      frame = std::make_unique<TfrmIglapPot>();
-    else
-      frame = std::make_unique<TfrmPlakettPot>();
-    frame->Init(true);
-    frame->show();
+  SheetFrames() : SheetFrameFixture("sheetframes") {}
+  std::unique_ptr<SheetFrameForm> NewFrame() override {
+    if (Proof()) return std::make_unique<TfrmIglapPot>();
+    return std::make_unique<TfrmPlakettPot>();
   }
   bool Proof() const { return GetParam() == 5; }
-  SheetFrameCore& Core() { return frame->Core(); }
-
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-    vcl::MessageBoxService::Instance().Reset();
-    return texts;
-  }
-  void NoBoxes() {
-    const std::vector<std::string> boxes = Boxes();
-    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
-  }
-  // The clerk picks the vehicle from the search menu by registration number.
-  void Choose(const std::string& carId) {
-    pickedId = carId;
-    pickAnswer = true;
-    frame->pmiRegNum->trigger();
-  }
-  // The clerk picks an item of a list by its caption.
-  void Pick(vcl::TComboBox* box, const std::string& caption) {
-    const int at = box->findText(vcl::ToQt(caption));
-    ASSERT_GE(at, 0) << caption;
-    box->setCurrentIndex(at);
-    emit box->activated(at);
-  }
-  void Type(QelCustomMaskEdit* edit, const std::string& text) { edit->SetText(text); }
   // Everything a replacement asks for, on the petrol vehicle's first sheet.
   void FillAll() {
     Choose(kPetrol);
@@ -124,13 +84,6 @@ protected:
     Pick(frame->cbAdmin, "Szabó Júlia");
     Type(frame->meKm, "120000");
   }
-  bool Lockable(const char* table, const std::string& id) {
-    return frame4test::Lockable(station, table, DbHandler::RecordCounter(id));
-  }
-  bool GridLaidOut() { return frame->sgTech->RowCount() > 2; }
-
-  sheettest::SheetStation station;
-  std::unique_ptr<SheetFrameForm> frame;
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SheetFrames, ::testing::Values(5, 6),
@@ -469,12 +422,7 @@ TEST_P(SheetFrames, SheetLocksExcludeOtherWorkplaces) {
   // A "D" sheet whose digits equal the held "B" sheet's is another certificate: free.
   EXPECT_TRUE(Lockable("TANUSITVANY", sheettest::kSheetD10));
   // Typing the odometer keeps the sheet held throughout.
-  qeltest::ChildProcess grabber("hold-record",
-                                {"TANUSITVANY", std::to_string(DbHandler::RecordCounter(sheettest::kSheetB10))});
-  EXPECT_EQ('N', grabber.Receive());
-  Type(frame->meKm, "120001");
-  EXPECT_EQ(DbHandler::RecordCounter(sheettest::kSheetB10), Core().FSheetLock);
-  NoBoxes();
+  ExpectTypingKeepsTheSheetHeld();
   // A sheet held elsewhere: refused naming the holder, the held sheet stays chosen.
   {
     qeltest::ChildProcess other("hold-record",
@@ -695,26 +643,7 @@ TEST_P(SheetFrames, AKindThatFailsToLoadKeepsTheGrid) {
 }
 
 TEST(SheetFrameInstrument, SerialsAreOfferedInByteOrderThePlaceholderLast) {
-  struct Case {
-    const char* name;
-    std::set<std::string> serials;
-    std::set<std::string> accepted;
-    std::vector<std::string> offered;
-  };
-  const std::vector<Case> cases = {
-      {"10 before 9", {"9", "10", "1111111"}, {"9"}, {"10", "9"}},
-      {"only the placeholder", {"1111111"}, {"1111111"}, {"1111111"}},
-      {"none registered", {}, {}, {"1111111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> offered;
-    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& s) {
-      offered.push_back(s);
-      return c.accepted.count(s) != 0;
-    });
-    EXPECT_EQ(c.offered, offered);
-  }
+  qeltest::ExpectInstrumentSerialChoice(QelMuszMap::ChooseInstrumentSerial);
 }
 
 }  // namespace
@@ -875,8 +804,6 @@ TEST_P(SheetGridEditing, AnInputChangeTakesTheSaveBack) {
 }  // namespace
 namespace {
 
-using Golden = std::vector<std::pair<std::string, std::string>>;
-
 // A replacement ready to save: everything chosen, validity 11 June 2008 late in the day.
 class SheetSaveValues : public SheetFrames {
 protected:
@@ -885,11 +812,6 @@ protected:
     FillAll();
     frame->dtpValid->SetDate(TDateTime(39610.75));
     Boxes();
-  }
-  std::string Value(const char* field) {
-    std::string v;
-    Core().FMuszMap.GetValue(field, &v);
-    return v;
   }
   std::string IssueDate() { return vcl::FromQt(frame->lDate->text()); }
   // The station's replacement log as the model finds it.
@@ -932,12 +854,7 @@ TEST_P(SheetSaveValues, TheSaveParametersAreTheNineteenKeysInTheirOrder) {
       {"TAN_ID", Proof() ? sheettest::kSheetB10 : ""},
       {"IGAZOLOLAPSZAM", Proof() ? "B0000010" : "B123456789"},
   };
-  ASSERT_EQ(golden.size(), Core().Profile().params.size());
-  for (size_t i = 0; i < golden.size(); ++i) {
-    SCOPED_TRACE(golden[i].first);
-    EXPECT_EQ(golden[i].first, Core().Profile().params[i].name);
-    EXPECT_EQ(golden[i].second, params[golden[i].first]);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectParamsInOrder(golden, params));
   EXPECT_EQ(19u, params.size());
   EXPECT_NE(IssueDate(), vcl::FromQt(frame->lUseDate->text()));
   EXPECT_FALSE(logValue("NAP_SZAM").empty());
@@ -947,37 +864,11 @@ TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
   SheetFrameCore::Params params;
   Core().SetParams(params);
   Core().FillMap(params);
-  const Golden golden = {
+  const Golden golden = sheettest::Joined({{
       {"VIZSGALATI_NAPLOSZAM", Proof() ? "B0501231000126" : params["NAP_SZAM"]},
       {"RENDSZAM", "ABC123"},
       {"KM_ALLAS", "120000"},
-      {"GYARTMANY", "SÓLYOM"},
-      {"TIPUS", "Sólyom S1"},
-      {"KIVITEL", "S1 1.6"},
-      {"HASZNALAT_MODJA", "Magáncélú"},
-      {"HASZNALAT_MODJA_ID", Code(1)},
-      {"ALVAZSZAM", "DEMO0000000000001"},
-      {"UZEMBESOROLAS", "Benzines, szabályozott katalizátoros"},
-      {"UZEMBESOROLAS_ID", Code(1)},
-      {"KORNYEZETVEDELMI_OSZTALY", "Szabályozott katalizátoros"},
-      {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)},
-      {"KORNYEZETVEDELMI_OSZTALY_KOD", "4"},
-      {"GYARTASI_EV", "2019"},
-      {"HAJTOANYAG", "Benzin"},
-      {"HAJTOANYAG_ID", Code(1)},
-      {"GYARTO_KOD", "SOL"},
-      {"TIPUS_KOD", "S1"},
-      {"KIVITEL_KEVEREKKEPZES", "Négyütemű, külső keverékképzésű"},
-      {"KIVITEL_KEVEREKKEPZES_ID", Code(1)},
-      {"KIVITEL_KEVEREKKEPZES_KOD", "1"},
-      {"MOTORKOD", "SM16"},
-      {"MOTORSZAM", "M100001"},
-      {"JARMUFAJTA", "Személygépkocsi"},
-      {"JARMUFAJTA_ID", Code(1)},
-      {"ELSO_FORG_HELYEZES", "2019.03.15"},
-      {"MOTOR_TELJESITMENY", "77"},
-      {"HENGERURTARTALOM", "1598"},
-      {"LEGNAGYOBB_OSSZES_TOMEG", "1450"},
+  }, sheettest::PetrolVehicleFields(), {
       {"IGAZOLOLAP_SZAM", Proof() ? "B0000010" : "B123456789"},
       {"PLAKETT_SZIN", "Zöld"},
       {"PLAKETT_SZIN_ID", Code(1)},
@@ -991,21 +882,9 @@ TEST_P(SheetSaveValues, TheMapGetsTheFortyEightFieldsInTheirOrder) {
       {"UGYINTEZO_AZON", "U-001"},
       {"UGYINTEZO_NEV", "Szabó Júlia"},
       {"LEJART_IGLAP_SORSZAM", "B123456789"},
-      {"TULAJ_NEV", "Fehér Ilona"},
-      {"TULAJ_IRSZAM", "1191"},
-      {"TULAJ_VAROS", "Budapest"},
-      {"TULAJ_KOZTERULET", "Nyár utca"},
-      {"TULAJ_HAZSZAM", "40."},
-  };
-  std::vector<sheetframe::ValueRule> rules = Core().Profile().fields;
-  rules.insert(rules.end(), Core().Profile().owner.begin(), Core().Profile().owner.end());
+  }, sheettest::PetrolOwnerFields()});
   ASSERT_EQ(48u, golden.size());
-  ASSERT_EQ(golden.size(), rules.size());
-  for (size_t i = 0; i < golden.size(); ++i) {
-    SCOPED_TRACE(golden[i].first);
-    EXPECT_EQ(golden[i].first, rules[i].name);
-    EXPECT_EQ(golden[i].second, Value(golden[i].first.c_str()));
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectMapInOrder(golden));
 }
 
 TEST_P(SheetSaveValues, TrimmedCopiesGoToTheMapTheParametersKeepTheEditsText) {
@@ -1042,21 +921,13 @@ TEST_P(SheetSaveValues, TheChosenClerkIsFoundByItsIdWhateverTheListOrder) {
                 {{"DOL_ID", Code(399)}, {"DGT_ID", Code(2)}, {"DOL_NEV", "Aladár Antal"}, {"DOL_AZONOSITO", "U-099"}});
   FillAll();
   ASSERT_GE(Core().FAdmins.size(), 2u);
-  bool reordered = false;
-  size_t index = 0;
-  for (const auto& [read, clerk] : Core().FAdmins) {
-    SCOPED_TRACE(clerk.at("DOL_NEV"));
-    reordered = reordered || Core().form.admin.items[index++].id != clerk.at("DOL_ID");
-    Pick(frame->cbAdmin, clerk.at("DOL_NEV"));
-    SheetFrameCore::Params params;
-    Core().SetParams(params);
-    Core().FillMap(params);
+  const bool reordered = PickEachClerk([this](SheetFrameCore::Params& params, const auto& clerk) {
     EXPECT_EQ(clerk.at("DOL_ID"), params["UGYI_DOL_ID"]);
     EXPECT_EQ(clerk.at("DOL_AZON"), Value("TANUSITVANYADO_AZON"));
     EXPECT_EQ(clerk.at("DOL_AZON"), Value("UGYINTEZO_AZON"));
     EXPECT_EQ(clerk.at("DOL_NEV"), Value("UGYINTEZO_NEV"));
     EXPECT_EQ(clerk.at("DOL_NEV"), Value("TANUSITVANYADO_NEV"));
-  }
+  });
   // The list sorts by name, so it shows the clerks in another order than they were read.
   EXPECT_TRUE(reordered);
 }
@@ -1083,13 +954,7 @@ TEST_P(SheetSaveValues, ARefusedReplacementLogStopsThePlaqueAfterFiveKeys) {
 }  // namespace
 namespace {
 
-int Rows(DbDescription& db, const char* table) {
-  RdmTable t(db, table);
-  t.Select("", 5);
-  int n = 0;
-  while (t.Fetch()) ++n;
-  return n;
-}
+using sheettest::Rows;
 
 // A replacement with its grid filled and a validity of tomorrow, saved as the clerk saves it,
 // the printouts recorded.
@@ -1173,21 +1038,7 @@ TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
 }  // namespace
 namespace {
 
-// Another workplace: a connection of its own that takes a lock and keeps it.
-struct OtherWorkplace {
-  explicit OtherWorkplace(clitest::UserStation& station) {
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    map.SetConnection(connection);
-    map.OpenAllTablespaces();
-  }
-  bool Lock(const char* table, int32_t number) {
-    RdmTable t(map["NOXKNAPLO"], table);
-    std::string holder;
-    return t.LockRecord(number, holder);
-  }
-  int32_t connection = 0;
-  DbDescMap map;
-};
+using sheettest::OtherWorkplace;
 
 class SheetSaveFailures : public SheetSave {
 protected:
@@ -1364,23 +1215,15 @@ TEST_P(SheetSaveFailures, AFailedStoreBurnsTheSerialAndKeepsFormAndLocks) {
 namespace {
 
 TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  ASSERT_NE(nullptr, fail);
   std::map<std::string, std::string> log;
   ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
   const int headers = Headers(), certificates = Certificates();
-  // A failed serial lets the save go on (the store takes one itself): the loop starts after it.
-  const int serialWrites = Proof() ? 3 : 5;
-  qeltest::FailureLoop loop;
-  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(station.connection, nth > 0 ? nth + serialWrites : 0, 10054)); };
-  loop.operation = [&] {
+  const auto save = [&] {
     Press();
     Boxes();
     return Headers() != headers;
   };
-  loop.check = [&](bool completed, int failed) {
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
-    EXPECT_EQ(0, Core().FMuszMap.trans.Depth());
+  const auto check = [&](bool completed, int) {
     if (completed) {
       EXPECT_EQ(headers + 1, Headers());
       EXPECT_EQ(certificates + (Proof() ? 0 : 1), Certificates());
@@ -1390,7 +1233,7 @@ TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
       NothingStored(headers, certificates);
     }
   };
-  EXPECT_GT(loop.Run(), 10);
+  EXPECT_GT(EachFailingWrite(Proof() ? 3 : 5, save, check), 10);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "InstrumentSerialCases.h"
 #include "TwoStrokeCore.h"
 
 namespace {
@@ -71,28 +72,7 @@ TEST(TwoStrokeRules, ASortedListKeepsEachItemsNumberAndPutsEqualTextsInArrivalOr
 }
 
 TEST(InstrumentChoice, OffersSerialsInByteOrderAndThePlaceholderLast) {
-  struct Case {
-    const char* name;
-    std::set<std::string> serials;
-    std::set<std::string> accepted;
-    std::vector<std::string> offered;
-  };
-  const std::vector<Case> cases = {
-      {"byte order: 10 before 9", {"9", "10", "1111111"}, {"9", "10"}, {"10"}},
-      {"a refused one is passed over", {"9", "10"}, {"9"}, {"10", "9"}},
-      {"none accepted: the placeholder", {"9", "10", "1111111"}, {}, {"10", "9", "1111111"}},
-      {"only the placeholder", {"1111111"}, {"1111111"}, {"1111111"}},
-      {"empty", {}, {}, {"1111111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> offered;
-    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
-      offered.push_back(serial);
-      return c.accepted.count(serial) > 0;
-    });
-    EXPECT_EQ(c.offered, offered);
-  }
+  qeltest::ExpectInstrumentSerialChoice(QelMuszMap::ChooseInstrumentSerial);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // through its controls, its measurement map, the station's rows and the recorded boxes.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -1168,6 +1170,23 @@ public:
     EXPECT_EQ(801, f->Core.LockedRecNo);
     EXPECT_FALSE(frame4test::Lockable(host.station, "GEPJARMU", 801));
   }
+  // Answered Yes, `refused` runs with the second write failing: the question and the refusal
+  // shown, nothing stored, the test kept. Then Yes again: `done` stores the test as `mtt`.
+  void ExpectRefusedThenStored(const std::function<void()>& refused, const std::function<void()>& done,
+                               const std::string& mtt) {
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    FailWrite(2);
+    refused();
+    FailWrite(0);
+    EXPECT_EQ(2u, Boxes().Records().size());
+    EXPECT_EQ("", MttOf(kTwoStroke));
+    ExpectKept();
+    Boxes().Reset();
+    Boxes().Script({vcl::IDYES});
+    done();
+    EXPECT_EQ(mtt, MttOf(kTwoStroke));
+  }
   // The frame is back at its start and the vehicle free.
   void ExpectReleased() {
     EXPECT_TRUE(f->Core.MuszMap.GetTanusitvanyTipus().empty());
@@ -1353,21 +1372,10 @@ TEST_F(FrameEightClose, AFailedTestNeedsARemarkAndClosesAsFailedWithoutAnEvaluat
   EXPECT_EQ(std::vector<std::string>{"Biztos, hogy a jármű nem megfelelt?"}, BoxTexts());
   EXPECT_EQ("", MttOf(kTwoStroke));
   EXPECT_EQ("", Map("MERT_ERTEKEK_EREDMENY")) << "no evaluation ran";
-  // Refused: all stays.
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  FailWrite(2);
-  f->aBadClose->Execute();
-  FailWrite(0);
-  EXPECT_EQ(2u, Boxes().Records().size());
-  EXPECT_EQ("", MttOf(kTwoStroke));
-  ExpectKept();
-  // Done.
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  f->aBadClose->Execute();
+  // Refused: all stays; then done.
+  const auto close = [this] { f->aBadClose->Execute(); };
+  ExpectRefusedThenStored(close, close, "1/" + Id(3) + ";");
   EXPECT_EQ(1u, Boxes().Records().size());
-  EXPECT_EQ("1/" + Id(3) + ";", MttOf(kTwoStroke));
   ExpectReleased();
 }
 
@@ -1378,19 +1386,9 @@ TEST_F(FrameEightClose, AnInterruptStoresTheTestAsInterruptedUnlessRefused) {
   f->aBreak->Execute();
   EXPECT_EQ(std::vector<std::string>{"Biztos, hogy megszakítja a vizsgálatot?"}, BoxTexts());
   EXPECT_EQ("", MttOf(kTwoStroke));
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  FailWrite(2);
-  f->aBreak->Execute();
-  FailWrite(0);
-  EXPECT_EQ(2u, Boxes().Records().size());
-  EXPECT_EQ("", MttOf(kTwoStroke));
-  ExpectKept();
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  f->aBreak->Execute();
+  const auto interrupt = [this] { f->aBreak->Execute(); };
+  ExpectRefusedThenStored(interrupt, interrupt, "2/" + Id(3) + ";");
   EXPECT_EQ(1u, Boxes().Records().size());
-  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
   ExpectReleased();
   // A refused vehicle leaves nothing to interrupt.
   f->Core.GjId = "-1";
@@ -1441,22 +1439,18 @@ TEST_F(FrameEightClose, ClosingTheFrameDuringATestAsksAndInterruptsOrStays) {
   EXPECT_EQ("Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?", Boxes().Records()[0].text);
   EXPECT_TRUE(f->isVisible());
   ExpectKept();
-  // Yes, but the interrupt is refused: the frame stays with its test.
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  FailWrite(2);
-  EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
-  FailWrite(0);
-  EXPECT_EQ(2u, Boxes().Records().size());
-  EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ("", MttOf(kTwoStroke));
-  ExpectKept();
-  // Yes: interrupted and hidden.
-  Boxes().Reset();
-  Boxes().Script({vcl::IDYES});
-  EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
-  EXPECT_FALSE(f->isVisible());
-  EXPECT_EQ("2/" + Id(3) + ";", MttOf(kTwoStroke));
+  // Yes, but the interrupt is refused: the frame stays with its test. Yes again: interrupted and
+  // hidden.
+  ExpectRefusedThenStored(
+      [this] {
+        EXPECT_EQ(40000, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+        EXPECT_TRUE(f->isVisible());
+      },
+      [this] {
+        EXPECT_EQ(KVQ_OK, KVQ_HideFrame(KVQ_FRAME_TWO_STROKE));
+        EXPECT_FALSE(f->isVisible());
+      },
+      "2/" + Id(3) + ";");
   EXPECT_EQ(-1, f->Core.LockedRecNo);
   EXPECT_TRUE(frame4test::Lockable(host.station, "GEPJARMU", 801));
 }

@@ -13,9 +13,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "HistoryStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "SqliteStation.h"
@@ -38,6 +40,28 @@ std::string BenchPlate(int i) {
   return plate;
 }
 
+// The search form on a logged-in station, the plate typed.
+struct Search {
+  Search(const qeltest::BenchStation& station, const char* typed) {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
+    const std::vector<uint8_t> block = station.LoginBlock();
+    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    databases.SetConnection(connection);
+    if (!databases.OpenAllTablespaces()) throw std::runtime_error("databases");
+    for (int i = 0; i < 24; ++i) images.Add(QIcon());
+    form = std::make_unique<ormidex::TfrmXmlBlobSearch>(nullptr, [this] { return &databases; }, &images);
+    form->SetFilter(0, {0, 2}, {});
+    form->show();
+    const QSignalBlocker quiet(form->leCondition);
+    form->leCondition->setText(typed);
+  }
+  int32_t connection = 0;
+  DbDescMap databases;
+  vcl::TImageList images;
+  std::unique_ptr<ormidex::TfrmXmlBlobSearch> form;
+};
+
 class Station : public qeltest::BenchStation {
 public:
   Station()
@@ -52,23 +76,9 @@ public:
           << " " << 1 + i % 2 << " 2026" << (10 + i % 3) << (10 + i % 18) << "101500 0\n";
     }
     Seed({seed});
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    databases.SetConnection(connection);
-    if (!databases.OpenAllTablespaces()) throw std::runtime_error("databases");
-    for (int i = 0; i < 24; ++i) images.Add(QIcon());
-    form = std::make_unique<ormidex::TfrmXmlBlobSearch>(nullptr, [this] { return &databases; }, &images);
-    form->SetFilter(0, {0, 2}, {});
-    form->show();
-    const QSignalBlocker quiet(form->leCondition);
-    form->leCondition->setText(kTypedPlate);
+    search = std::make_unique<Search>(*this, kTypedPlate);
   }
-  int32_t connection = 0;
-  DbDescMap databases;
-  vcl::TImageList images;
-  std::unique_ptr<ormidex::TfrmXmlBlobSearch> form;
+  std::unique_ptr<Search> search;
 };
 
 Station& TheStation() {
@@ -76,17 +86,35 @@ Station& TheStation() {
   return station;
 }
 
-void BM_SearchFillsTheList(benchmark::State& state) {
-  ormidex::TfrmXmlBlobSearch& form = *TheStation().form;
+// The station of ten years of history (HistoryStation.h): a stored and sent measurement for each
+// of its 10^6 certificates, ten for each vehicle.
+class History : public qeltest::HistoryStation {
+public:
+  explicit History(const char* typed)
+      : HistoryStation(10, "/tmp/xmlwinhistory", FncLoader::kLibraryVariable, XMLWIN_BENCH_LIBRARY,
+                       XMLWIN_BENCH_CREATE_TOOL),
+        search(*this, typed) {}
+  Search search;
+};
+
+History& TheHistory() {
+  static History history("");
+  return history;
+}
+
+void SearchFillsTheList(benchmark::State& state, ormidex::TfrmXmlBlobSearch& form, size_t atLeast) {
   for (auto _ : state) {
     form.tSearchTimer();
-    if (form.lvResult->ItemCount() < kHeaders / 2) state.SkipWithError("too few rows listed");
+    if (form.lvResult->ItemCount() < static_cast<int>(atLeast)) state.SkipWithError("too few rows listed");
   }
   state.counters["rows"] = form.lvResult->ItemCount();
 }
+void BM_SearchFillsTheList(benchmark::State& state) {
+  SearchFillsTheList(state, *TheStation().search->form, kHeaders / 2);
+}
 
-void BM_RawSelect(benchmark::State& state) {
-  const qeltest::SqliteStation station(TheStation().Path());
+void RawSelect(benchmark::State& state, const std::string& path, const char* typed) {
+  const qeltest::SqliteStation station(path);
   sqlite3* db = station.Db();
   sqlite3_stmt* stmt = nullptr;
   const char* sql =
@@ -100,7 +128,7 @@ void BM_RawSelect(benchmark::State& state) {
   size_t listed = 0;
   for (auto _ : state) {
     sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, kTypedPlate, -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 1, typed, -1, SQLITE_STATIC);
     size_t rows = 0, bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       for (int c = 0; c < 7; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
@@ -112,6 +140,16 @@ void BM_RawSelect(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(listed);
   sqlite3_finalize(stmt);
 }
+void BM_RawSelect(benchmark::State& state) { RawSelect(state, TheStation().Path(), kTypedPlate); }
+
+// Plates typed on ten years: from "DVK9" on (100 vehicles, 1 000 measurements) and from "DV" on
+// (1 000 vehicles, 10 000).
+struct Typed {
+  const char* name;
+  const char* text;
+  size_t rows;
+};
+const Typed kHistoryTexts[] = {{"Thousand", "DVK9", 1000}, {"TenThousand", "DV", 10000}};
 
 BENCHMARK(BM_SearchFillsTheList)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 BENCHMARK(BM_RawSelect)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
@@ -122,7 +160,29 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   vcl::Application::SetTestMode(true);
-  const int result = qeltest::RunWithRatios(argc, argv, {{"BM_SearchFillsTheList", "BM_RawSelect", 0}});
-  TheStation().form.reset();
+  std::vector<qeltest::Ratio> ratios = {{"BM_SearchFillsTheList", "BM_RawSelect", 0}};
+  if (qeltest::HistoryRuns()) {
+    ::setenv("TZ", "Europe/Budapest", 0);
+    tzset();
+    for (const Typed& t : kHistoryTexts) {
+      const std::string name = std::string("BM_HistorySearch") + t.name, raw = std::string("BM_HistoryRaw") + t.name;
+      const Typed typed = t;
+      benchmark::RegisterBenchmark(name.c_str(), [typed](benchmark::State& state) {
+        ormidex::TfrmXmlBlobSearch& form = *TheHistory().search.form;
+        {
+          const QSignalBlocker quiet(form.leCondition);
+          form.leCondition->setText(typed.text);
+        }
+        SearchFillsTheList(state, form, typed.rows);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      benchmark::RegisterBenchmark(raw.c_str(), [typed](benchmark::State& state) {
+        RawSelect(state, TheHistory().Path(), typed.text);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      ratios.push_back({name, raw, 1.5});
+    }
+  }
+  const int result = qeltest::RunWithRatios(argc, argv, std::move(ratios));
+  TheStation().search.reset();
+  if (qeltest::HistoryRuns()) TheHistory().search.form.reset();
   return result;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ExchangeService.h"
+#include "ServiceList.h"
 #include "KindStation.h"
 #include "ModelBuilder.h"
 #include "QelCliStl/RdmTable.h"
@@ -116,20 +117,7 @@ protected:
   }
 
   std::vector<std::string> ServiceList(bool instruments = false) {
-    std::vector<std::string> args{"list", dir.Path("service")};
-    if (instruments) args.push_back("--instruments");
-    std::string out, line;
-    EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, args, out)) << out;
-    std::vector<std::string> lines;
-    for (char c : out) {
-      if (c != '\n') {
-        line += c;
-      } else {
-        lines.push_back(line);
-        line.clear();
-      }
-    }
-    return lines;
+    return qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, dir.Path("service"), instruments);
   }
   // Requests of a kind the service read ("registration", "message", ...).
   int Requests(const std::string& kind) {

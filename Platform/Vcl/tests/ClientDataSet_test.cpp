@@ -10,11 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
+#include "DataPacket.h"
 #include "QelTest.h"
 #include "Vcl/SelectDirectory.h"
 #include "Vcl/Exceptions.h"
@@ -22,39 +18,11 @@
 
 namespace clientdataset_test {
 
-namespace x = xercesc;
-
-std::string Narrow(const XMLCh* text) { return win1250::FromUtf16(std::u16string(text)); }
-
-struct Packet {
-  std::vector<std::map<std::string, std::string>> fields;
-  std::vector<std::map<std::string, std::string>> rows;
-};
-
-std::map<std::string, std::string> Attributes(const x::DOMElement* e) {
-  std::map<std::string, std::string> a;
-  const x::DOMNamedNodeMap* list = e->getAttributes();
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) a[Narrow(list->item(i)->getNodeName())] = Narrow(list->item(i)->getNodeValue());
-  return a;
-}
+using Packet = qeltest::DataPacket;
 
 Packet Parse(const std::string& text) {
-  x::XMLPlatformUtils::Initialize();
-  Packet packet;
-  {
-    x::XercesDOMParser parser;
-    x::MemBufInputSource source(reinterpret_cast<const XMLByte*>(text.data()), text.size(), "packet");
-    parser.parse(source);
-    EXPECT_EQ(0u, parser.getErrorCount());
-    x::DOMDocument* doc = parser.getDocument();
-    EXPECT_EQ("DATAPACKET", Narrow(doc->getDocumentElement()->getTagName()));
-    x::DOMNodeList* fields = doc->getElementsByTagName(u"FIELD");
-    for (XMLSize_t i = 0; i < fields->getLength(); ++i)
-      packet.fields.push_back(Attributes(static_cast<x::DOMElement*>(fields->item(i))));
-    x::DOMNodeList* rows = doc->getElementsByTagName(u"ROW");
-    for (XMLSize_t i = 0; i < rows->getLength(); ++i) packet.rows.push_back(Attributes(static_cast<x::DOMElement*>(rows->item(i))));
-  }
-  x::XMLPlatformUtils::Terminate();
+  Packet packet = qeltest::ReadDataPacketText(text);
+  EXPECT_EQ("DATAPACKET", packet.root);
   return packet;
 }
 

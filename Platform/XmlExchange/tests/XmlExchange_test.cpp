@@ -136,14 +136,18 @@ private:
         head.append(buffer, static_cast<size_t>(n));
         if (head.find("\r\n\r\n") != std::string::npos) break;
       }
+      {
+        // Noted before the answer: the client's call may return, and the test read this, as soon
+        // as the answer arrives.
+        std::lock_guard<std::mutex> lock(mutex_);
+        received_ += head;
+        ++connections_;
+      }
       const char reply[] = "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
       if (::write(c, reply, sizeof reply - 1) < 0) {
         // The client went away already.
       }
       ::close(c);
-      std::lock_guard<std::mutex> lock(mutex_);
-      received_ += head;
-      ++connections_;
     }
   }
   int fd_ = -1;

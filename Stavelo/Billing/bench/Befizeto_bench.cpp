@@ -2,27 +2,13 @@
 // with the please-wait window and the message loop running after every header, against one
 // grouped count over the same period straight on the station's SQLite file.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <QApplication>
-
-#include "BenchRatios.h"
-#include "BenchStation.h"
-#include "DbSchema/NOXKALAP.h"
-#include "DbSchema/NOXKNAPLO.h"
-#include "QelCliStl/FncLoader.h"
-#include "TdmShared.h"
+#include "SummaryBench.h"
 #include "TfraBefizetoBontas.h"
 #include "Vcl/DateEdit.h"
 #include "Vcl/StringGrid.h"
@@ -31,21 +17,10 @@
 
 namespace {
 
+using summary_bench::Id;
+using summary_bench::Number;
+
 const int kHeaders = qeltest::Sized(100000, 1000);
-
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
-
-// yyyymmddhhmmss of UTC seconds.
-std::string Number(time_t t) {
-  struct tm u {};
-  gmtime_r(&t, &u);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d%H%M%S", &u);
-  return buf;
-}
 
 TDateTime Date(int y, int m, int d) {
   TDateTime t;
@@ -57,7 +32,7 @@ TDateTime Date(int y, int m, int d) {
 // nine in ten of them ordinary; logged in, the shared module bound, the two databases open.
 class Station : public qeltest::BenchStation {
 public:
-  Station() : BenchStation("/tmp/befizbench", FncLoader::kLibraryVariable, BEFIZ_BENCH_LIBRARY, BEFIZ_BENCH_CREATE_TOOL) {
+  Station() : BenchStation("/tmp/befizbench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY, SUMMARY_BENCH_CREATE_TOOL) {
     const std::string alap = Dir() + "/alap.seed", naplo = Dir() + "/naplo.seed";
     {
       std::ofstream a(alap), n(naplo);
@@ -70,41 +45,36 @@ public:
           << Id(1 + i % 5) << "\n";
     }
     Seed({alap, naplo});
-    Login();
   }
-  ~Station() {
-    shared_.reset();
-  }
-
-  TdmShared* Shared() const { return shared_.get(); }
-
-private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-    shared_ = std::make_unique<TdmShared>();
-    shared_->SetConnection(connection_);
-    for (auto [name, db] : {std::pair{"NOXKALAP", dbs::noxkalap::kDbNumber}, {"NOXKNAPLO", dbs::noxknaplo::kDbNumber}}) {
-      if (shared_->GetDbHandler()->OpenDb(db) != 0) throw std::runtime_error("open");
-      if (!shared_->GetDbDescMap().OpenTablespace(name, db)) throw std::runtime_error("table space");
-    }
-  }
-
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
 };
 
-Station& TheStation() {
-  static Station station;
+// A station logged in with the shared module on the connection alone and the two databases open.
+template <class S>
+class Opened {
+public:
+  template <class... Args>
+  explicit Opened(Args&&... args) : station_(std::forward<Args>(args)...), session_(station_, false) {
+    session_.Open({{"NOXKALAP", 21}, {"NOXKNAPLO", 22}});
+  }
+  TdmShared* Shared() { return &session_.Shared(); }
+  std::string Path() const { return station_.Path(); }
+
+private:
+  S station_;
+  summary_bench::Session session_;
+};
+
+Opened<Station>& TheStation() {
+  static Opened<Station> station;
   return station;
+}
+Opened<summary_bench::SummaryHistory>& TheHistory(int years) {
+  return summary_bench::OfYears<Opened<summary_bench::SummaryHistory>>(years);
 }
 
 // The page's selection over a period (local days).
-void Select(benchmark::State& state, TDateTime first, TDateTime last) {
-  Station& station = TheStation();
-  TdmBefizetoBontas module(station.Shared());
+void Select(benchmark::State& state, TdmShared* shared, TDateTime first, TDateTime last) {
+  TdmBefizetoBontas module(shared);
   TfraBefizetoBontas frame(nullptr, &module);
   module.Init(true);
   module.Init(false);
@@ -116,56 +86,49 @@ void Select(benchmark::State& state, TDateTime first, TDateTime last) {
   state.counters["counted"] = counted;
 }
 // The year 2025: about 52 500 of the headers are in it.
-void BM_Select(benchmark::State& state) { Select(state, Date(2025, 1, 1), Date(2025, 12, 31)); }
+void BM_Select(benchmark::State& state) { Select(state, TheStation().Shared(), Date(2025, 1, 1), Date(2025, 12, 31)); }
 BENCHMARK(BM_Select)->Unit(benchmark::kMillisecond);
 // January 2025, the table's first month: the cost follows the period, not the table.
-void BM_SelectMonth(benchmark::State& state) { Select(state, Date(2025, 1, 1), Date(2025, 1, 31)); }
+void BM_SelectMonth(benchmark::State& state) { Select(state, TheStation().Shared(), Date(2025, 1, 1), Date(2025, 1, 31)); }
 BENCHMARK(BM_SelectMonth)->Unit(benchmark::kMillisecond);
 
 // The same counts by one grouped query on the file.
-void BM_RawGroupBy(benchmark::State& state) {
-  Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* sql =
+void RawGroupBy(benchmark::State& state, const std::string& path, TDateTime first, TDateTime last, const std::string& ordinary) {
+  summary_bench::Raw count(path,
       "SELECT UBFT_ID, COUNT(*) FROM \"NOXKNAPLO$SZAMLA_FEJ\" "
-      "WHERE SZF_KELT >= ? AND SZF_KELT < ? AND SZA_ID = ? COLLATE BINARY GROUP BY UBFT_ID COLLATE BINARY";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  const double start = TdmBefizetoBontas::DayStartNumber(Date(2025, 1, 1));
-  const double end = TdmBefizetoBontas::DayStartNumber(Date(2025, 12, 31), 1);
-  const std::string ordinary = Id(2);
+      "WHERE SZF_KELT >= ? AND SZF_KELT < ? AND SZA_ID = ? GROUP BY UBFT_ID");
+  if (!count.Ready(state)) return;
+  const double start = TdmBefizetoBontas::DayStartNumber(first);
+  const double end = TdmBefizetoBontas::DayStartNumber(last, 1);
   int counted = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_double(stmt, 1, start);
-    sqlite3_bind_double(stmt, 2, end);
-    sqlite3_bind_text(stmt, 3, ordinary.c_str(), -1, SQLITE_STATIC);
+    count.Start().Bind(1, start).Bind(2, end).Bind(3, ordinary);
     counted = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) counted += sqlite3_column_int(stmt, 1);
+    while (count.Step()) counted += sqlite3_column_int(count.Row(), 1);
   }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   state.counters["counted"] = counted;
+}
+void BM_RawGroupBy(benchmark::State& state) {
+  RawGroupBy(state, TheStation().Path(), Date(2025, 1, 1), Date(2025, 12, 31), Id(2));
 }
 BENCHMARK(BM_RawGroupBy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // On the stations of history: March of the last year, and the same counts raw; the month of ten
+  // years within 1.2x of the month of one.
+  const TDateTime first = Date(qeltest::History::kLastYear, 3, 1), last = Date(qeltest::History::kLastYear, 3, 31);
+  const auto month = [=](int years) {
+    return [=](benchmark::State& state) { Select(state, TheHistory(years).Shared(), first, last); };
+  };
+  return summary_bench::Main(
+      argc, argv,
+      {{"BM_Select", "BM_RawGroupBy", 0},
+       {"BM_SelectHistoryMonth10y", "BM_RawHistoryMonth10y", 0},
+       {"BM_SelectHistoryMonth10y", "BM_SelectHistoryMonth1y", 1.2}},
+      {{"BM_SelectHistoryMonth1y", month(1)},
+       {"BM_SelectHistoryMonth10y", month(10)},
+       {"BM_RawHistoryMonth10y",
+        [=](benchmark::State& state) { RawGroupBy(state, TheHistory(10).Path(), first, last, Id(2)); }}});
 }

@@ -14,10 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <xercesc/dom/DOM.hpp>
-#include <xercesc/parsers/XercesDOMParser.hpp>
-#include <xercesc/util/PlatformUtils.hpp>
-
+#include "DataPacket.h"
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "Win/CodePage.h"
@@ -26,44 +23,12 @@
 namespace msghnd_test {
 
 namespace fs = std::filesystem;
-namespace x = xercesc;
 
 const char* const kKey = "kulcs a beallitasokhoz abc";
 
-std::string Narrow(const XMLCh* text) { return win1250::FromUtf16(std::u16string(text)); }
+using Envelope = qeltest::DataPacket;
 
-struct Envelope {
-  std::vector<std::map<std::string, std::string>> fields;
-  std::vector<std::map<std::string, std::string>> rows;
-};
-
-std::map<std::string, std::string> Attributes(const x::DOMElement* e) {
-  std::map<std::string, std::string> a;
-  const x::DOMNamedNodeMap* list = e->getAttributes();
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) a[Narrow(list->item(i)->getNodeName())] = Narrow(list->item(i)->getNodeValue());
-  return a;
-}
-
-Envelope Read(const std::string& path) {
-  x::XMLPlatformUtils::Initialize();
-  Envelope envelope;
-  {
-    x::XercesDOMParser parser;
-    parser.parse(path.c_str());
-    EXPECT_EQ(0u, parser.getErrorCount());
-    x::DOMDocument* doc = parser.getDocument();
-    if (doc != nullptr) {
-      x::DOMNodeList* fields = doc->getElementsByTagName(u"FIELD");
-      for (XMLSize_t i = 0; i < fields->getLength(); ++i)
-        envelope.fields.push_back(Attributes(static_cast<x::DOMElement*>(fields->item(i))));
-      x::DOMNodeList* rows = doc->getElementsByTagName(u"ROW");
-      for (XMLSize_t i = 0; i < rows->getLength(); ++i)
-        envelope.rows.push_back(Attributes(static_cast<x::DOMElement*>(rows->item(i))));
-    }
-  }
-  x::XMLPlatformUtils::Terminate();
-  return envelope;
-}
+Envelope Read(const std::string& path) { return qeltest::ReadDataPacketFile(path); }
 
 // 14:25:01.007 local time on 31 January 2024.
 std::chrono::system_clock::time_point At() {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "ElsoForgStation.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -14,21 +15,16 @@
 
 namespace elsoforg_test {
 
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
 TEST_F(ElsoForgPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
   Fill();
   ASSERT_TRUE(dm->aNyomtat->Enabled());
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  ASSERT_NE(nullptr, fail) << "the library has no failure switch";
   const int32_t connection = Db().GetConnection();
   const qeltest::SqliteStation file(station.File());
   const uint64_t untouched = file.Digest();
   const size_t results = All<dbs::noxknaplo::MERESI_EREDMENY>(22).size();
   std::vector<std::string> lastWindows;
   qeltest::FailureLoop loop;
-  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   loop.operation = [&] {
     infos.clear();
     vcl::MessageBoxService::Instance().Reset();

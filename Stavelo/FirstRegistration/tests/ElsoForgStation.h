@@ -20,6 +20,8 @@
 #include <QTimer>
 
 #include "AutoDataSt.h"
+#include "CertificatePageStation.h"
+#include "DemoSeeds.h"
 #include "ChildProcess.h"
 #include "TestStation.h"
 #include "DbHandler/DbHandler.h"
@@ -73,31 +75,15 @@ public:
   bool SendRecord(long, std::string*, std::string*, int, int) override { return true; }
 };
 
-class ElsoForgPage : public ::testing::Test {
+class ElsoForgPage : public qeltest::CertificatePageStation {
 protected:
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
     win::SetSystemClock(EfClock);
-    DbHandler::SetServerClock(EfServerClock);
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    shared = std::make_unique<TdmShared>();
-    shared->SetConnection(connection);
-    for (int kind : {21, 22, 23}) ASSERT_EQ(0, Db().OpenDb(kind));
-    shared->GetDbDescMap().OpenAllTablespaces();
-    catalogue = std::make_unique<TdmKdb>(shared.get());
-    catalogue->Init(true);
-    stock = std::make_unique<TdmRaktar>(shared.get());
+    ASSERT_NO_FATAL_FAILURE(OpenStation(qeltest::DemoSeeds(DEMO_SEED_DIR), EfServerClock));
+    ASSERT_NO_FATAL_FAILURE(OpenCatalogue());
+    OpenStock();
     QelMuszMap2Xml::SetCurrent(&sender);
-    TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
-      id = kVehicle;
-      return 1;
-    });
+    PickAlways(kVehicle);
     TdmElsoForg::SetEmployeePicker([](const std::string& type, std::string& id) {
       id = type == Code(2) ? kClerk : kIssuer;
       return 1;
@@ -120,37 +106,15 @@ protected:
       return 0;
     };
     dm->SetServices(services);
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->InfoCaption->text()) + "|" +
-                      vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
+    CloseInfoWindows(qeltest::InfoCaptionText);
   }
   void TearDown() override {
-    delete infoCloser;
+    StopClosingInfoWindows();
     frame.reset();
-    delete frmInfoWin;
     QelMuszMap2Xml::SetCurrent(nullptr);
-    TTanusitvanyBase::SetVehiclePicker(nullptr);
+    ForgetScripts();
     TdmElsoForg::SetEmployeePicker(nullptr);
-    DbHandler::SetServerClock(nullptr);
     win::SetSystemClock(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
-  }
-  DbHandler& Db() { return *shared->GetDbHandler(); }
-
-  static bool Choose(vcl::TComboBox* combo, const std::string& text) {
-    for (int i = 0; i < combo->ItemCount(); ++i)
-      if (combo->ItemText(i) == text) {
-        combo->SetItemIndex(i);
-        if (combo->OnChange) combo->OnChange();
-        return true;
-      }
-    return false;
   }
 
   // The page filled for a save of the first petrol sheet with six factory rows.
@@ -182,17 +146,12 @@ protected:
     return c;
   }
 
-  clitest::UserStation station;
-  std::unique_ptr<TdmShared> shared;
-  std::unique_ptr<TdmKdb> catalogue;
-  std::unique_ptr<TdmRaktar> stock;
   std::unique_ptr<TfraElsoForg> frame;
   TdmElsoForg* dm = nullptr;
   NoSend sender;
   std::set<long> held = {23, 24, 25, 88, 89, 90};
-  std::vector<std::string> printed, billed, receipts, infos;
+  std::vector<std::string> printed, billed, receipts;
   int invoiceResult = 0;
-  QTimer* infoCloser = nullptr;
 };
 
 }  // namespace elsoforg_test

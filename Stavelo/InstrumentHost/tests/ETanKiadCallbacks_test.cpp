@@ -21,6 +21,7 @@
 #include "TdmNoxBizPrint.h"
 #include "TdmStatNox.h"
 #include "TfrmInfoWin.h"
+#include "InfoWindows.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "dm_ETanKiad.h"
@@ -30,6 +31,25 @@ using namespace billing;
 namespace {
 
 constexpr const char* kReplacement = "00000000000000000000003";
+
+// Which certificates get a receipt: every one but a replacement's without a reason.
+struct ReceiptCase {
+  const char* name;
+  const char* qualification;
+  const char* logType;
+  const char* logNumber;
+  const char* reason;
+  bool receipt;
+};
+const ReceiptCase kReceiptCases[] = {
+    {"an ordinary log", "", "", "N2008-001", "", true},
+    {"the replacement qualification", kReplacement, "", "N2008-001", "PPO-1", false},
+    {"a replacement log without reason", "", kReplacement, "N2008-001", "", false},
+    {"a replacement log with a reason", "", kReplacement, "N2008-001", "PPO-1", true},
+    {"an untyped P log without reason", "", "", "P2008-001", "", false},
+    {"an untyped P log with a reason", "", "", "P2008-001", "PPO-1", true},
+    {"an untyped log not starting with P", "", "", "X2008-P01", "", true},
+};
 
 struct Shown {
   std::string caption;
@@ -56,17 +76,10 @@ protected:
       return receiptCode;
     };
     host->SetServices(services);
-    closer = new QTimer;
-    closer->setInterval(10);
-    QObject::connect(closer, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      shown.push_back({vcl::FromQt(frmInfoWin->windowTitle()), vcl::FromQt(frmInfoWin->Text->toPlainText())});
-      frmInfoWin->bbOk->click();
-    });
-    closer->start();
+    closer.Start([this](TfrmInfoWin& w) { shown.push_back({vcl::FromQt(w.windowTitle()), qeltest::InfoText(w)}); });
   }
   void TearDown() override {
-    delete closer;
+    closer.Stop();
     delete frmInfoWin;
     host.reset();
     bizPrint.reset();
@@ -145,29 +158,12 @@ protected:
   std::string receiptError;
   int receiptCode = 0;
   std::vector<Shown> shown;
-  QTimer* closer = nullptr;
+  qeltest::InfoWindowCloser closer;
 };
 
 TEST_F(ETanKiadCallbacks, AReceiptForEveryCertificateButAReplacementWithoutReason) {
-  struct Case {
-    const char* name;
-    const char* qualification;
-    const char* logType;
-    const char* logNumber;
-    const char* reason;
-    bool receipt;
-  };
-  const Case cases[] = {
-      {"an ordinary log", "", "", "N2008-001", "", true},
-      {"the replacement qualification", kReplacement, "", "N2008-001", "PPO-1", false},
-      {"a replacement log without reason", "", kReplacement, "N2008-001", "", false},
-      {"a replacement log with a reason", "", kReplacement, "N2008-001", "PPO-1", true},
-      {"an untyped P log without reason", "", "", "P2008-001", "", false},
-      {"an untyped P log with a reason", "", "", "P2008-001", "PPO-1", true},
-      {"an untyped log not starting with P", "", "", "X2008-P01", "", true},
-  };
   size_t headers = 0;
-  for (const Case& c : cases) {
+  for (const ReceiptCase& c : kReceiptCases) {
     SCOPED_TRACE(c.name);
     SetLog(c.logType, c.logNumber);
     SetCertificate(c.qualification, c.reason);
@@ -285,24 +281,7 @@ TEST_F(ETanKiadCallbacks, EveryExceptionIsCaughtInTheCallback) {
 // receipt's preview when it has one, and a receipt that cannot be printed told after the print.
 TEST_F(ETanKiadCallbacks, ThePrintCallbackPreviewsTheRealCertificateAndItsReceipt) {
   UseRealPrintouts();
-  struct Case {
-    const char* name;
-    const char* qualification;
-    const char* logType;
-    const char* logNumber;
-    const char* reason;
-    bool receipt;
-  };
-  const Case cases[] = {
-      {"an ordinary log", "", "", "N2008-001", "", true},
-      {"the replacement qualification", kReplacement, "", "N2008-001", "PPO-1", false},
-      {"a replacement log without reason", "", kReplacement, "N2008-001", "", false},
-      {"a replacement log with a reason", "", kReplacement, "N2008-001", "PPO-1", true},
-      {"an untyped P log without reason", "", "", "P2008-001", "", false},
-      {"an untyped P log with a reason", "", "", "P2008-001", "PPO-1", true},
-      {"an untyped log not starting with P", "", "", "X2008-P01", "", true},
-  };
-  for (const Case& c : cases) {
+  for (const ReceiptCase& c : kReceiptCases) {
     SCOPED_TRACE(c.name);
     SetLog(c.logType, c.logNumber);
     SetCertificate(c.qualification, c.reason);

@@ -9,7 +9,10 @@
 #include <stdexcept>
 
 #include "ChildProcess.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
+#include "InfoWindows.h"
+#include "OtherWorkplace.h"
 #include "PageStation.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -20,23 +23,8 @@ namespace issuing_save_faults {
 using issuing_page::Field;
 using issuing_page::PageStation;
 using issuing_save::All;
-using Meresi = TdmTanusitvanyKiadas::Meresi_eredmeny;
-using Gyari = TdmTanusitvanyKiadas::Gyari_adat;
-using Szubj = TdmTanusitvanyKiadas::Szubjektiv;
-using Link = TdmTanusitvanyKiadas::Tanus_Keszlei;
-using Leiro = TdmTanusitvanyKiadas::Keszlet_Leiro;
-using Tanusitvany = TdmTanusitvanyKiadas::Tanusitvany;
-using Head = dbs::noxknaplo::SZAMLA_FEJ;
-
-constexpr const char* kB100 = "ZZZVUD00000000000000011";
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
+using issuing_save::kB100;
+using namespace issuing_save::rows;
 
 class SaveFaults : public PageStation {
 protected:
@@ -79,7 +67,7 @@ TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheSaveOrNone) {
   issuing_save::FillPage(dm, frame.get(), 5);
   const Counts before = Count();
   qeltest::FailureLoop loop;
-  loop.failNth = SwitchOf(connection);
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   loop.operation = [&] {
     infos.clear();
     shared->UnsavedData = true;
@@ -133,14 +121,8 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
 // Another workplace saving B100 with its bill stopped inside the transaction: says 'B' there
 // and waits to be killed.
 int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  DbHandler::SetServerClock(issuing_page::LeapDayClock);
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared, issuing_page::LeapDayClock); failed != 0) return failed;
   shared.GetDbDescMap().OpenAllTablespaces();
   TdmKdb catalogue(&shared);
   catalogue.Init(true);
@@ -149,12 +131,8 @@ int SaveUntilKilled(qeltest::ChildProcess& self, const std::vector<std::string>&
     id = "V1";
     return 1;
   });
-  QTimer closer;
-  closer.setInterval(2);
-  QObject::connect(&closer, &QTimer::timeout, [] {
-    if (frmInfoWin != nullptr && frmInfoWin->isVisible()) frmInfoWin->bbOk->click();
-  });
-  closer.start();
+  qeltest::InfoWindowCloser closer;
+  closer.Start([](TfrmInfoWin&) {});
   TfraTanusitvanyKiadas frame(nullptr, &shared);
   TdmTanusitvanyKiadas* dm = frame.Module();
   dm->SetRightCheck([](long) { return true; });

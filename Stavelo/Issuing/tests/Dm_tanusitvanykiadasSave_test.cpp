@@ -22,16 +22,8 @@ using issuing_page::Id;
 using issuing_page::PageStation;
 using issuing_save::All;
 using issuing_save::Recorder;
-using Meresi = TdmTanusitvanyKiadas::Meresi_eredmeny;
-using Gyari = TdmTanusitvanyKiadas::Gyari_adat;
-using Szubj = TdmTanusitvanyKiadas::Szubjektiv;
-using Link = TdmTanusitvanyKiadas::Tanus_Keszlei;
-using Leiro = TdmTanusitvanyKiadas::Keszlet_Leiro;
-using Tanusitvany = TdmTanusitvanyKiadas::Tanusitvany;
-using Naplo = TdmTanusitvanyKiadas::Naplo;
-using Head = dbs::noxknaplo::SZAMLA_FEJ;
-
-constexpr const char* kB100 = "ZZZVUD00000000000000011";
+using issuing_save::kB100;
+using namespace issuing_save::rows;
 
 class Save : public PageStation {
 public:

@@ -13,6 +13,8 @@
 #include <QTest>
 
 #include "ChildProcess.h"
+#include "InstrumentSerialCases.h"
+#include "OtherWorkplace.h"
 #include "PageStation.h"
 #include "QelMuszMap.h"
 #include "Vcl/ListView.h"
@@ -418,13 +420,8 @@ TEST_F(Page, ChoosingALogSetsValidityPlaqueColourListsAndGrid) {
 // Another workplace: locks the certificate of the sheet named, says 'L', and on 'R' releases it
 // and says 'U'; on 'T' tries to lock B100 and answers 'Y' (then releases) or 'N'; ends on 'Q'.
 int HoldSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
   TTanusitvanyBase context(&shared);
   std::string holder;
   if (args[1] != "-" && context.LockSheetCertificate(args[1], holder) != 0) return 4;
@@ -631,27 +628,7 @@ TEST_F(Page, TheClassListHoldsPetrolVehiclesOfFiveEngineAndClassificationPairs) 
 }
 
 TEST(InstrumentSerial, TheFirstAcceptedSerialIsSetElseThePlaceholder) {
-  struct Case {
-    const char* name;
-    std::set<std::string> serials;
-    std::set<std::string> accepted;
-    std::vector<std::string> offered;
-  };
-  const std::vector<Case> cases = {
-      {"only B200 accepted", {"1111111", "A100", "B200"}, {"B200"}, {"A100", "B200"}},
-      {"none accepted", {"1111111", "A100", "B200"}, {}, {"A100", "B200", "1111111"}},
-      {"the first of two accepted", {"C300", "A100"}, {"A100", "C300"}, {"A100"}},
-      {"an empty set", {}, {}, {"1111111"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<std::string> offered;
-    QelMuszMap::ChooseInstrumentSerial(c.serials, [&](const std::string& serial) {
-      offered.push_back(serial);
-      return c.accepted.count(serial) != 0;
-    });
-    EXPECT_EQ(c.offered, offered);
-  }
+  qeltest::ExpectInstrumentSerialChoice(QelMuszMap::ChooseInstrumentSerial);
   QelMuszMap map;
   map.SetInstrumentMap({{"B200", {}}, {"A100", {}}, {"1111111", {}}});
   EXPECT_EQ((std::set<std::string>{"1111111", "A100", "B200"}), map.GetInstrumentSerials());

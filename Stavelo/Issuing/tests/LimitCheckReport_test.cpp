@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "FieldText.h"
+#include "InfoWindows.h"
 #include "TfrmInfoWin.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Text.h"
@@ -30,17 +31,12 @@ class LimitCheckReport : public ::testing::Test {
 protected:
   void SetUp() override {
     // Notes and closes every information window as soon as it is up.
-    QObject::connect(&closer, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      shown.push_back({vcl::FromQt(frmInfoWin->windowTitle()), vcl::FromQt(frmInfoWin->InfoCaption->text()),
-                       vcl::FromQt(frmInfoWin->Text->toPlainText()), !frmInfoWin->bbOk->isHidden(),
-                       !frmInfoWin->bbYes->isHidden(), !frmInfoWin->bbCancel->isHidden(), frmInfoWin->width(),
-                       frmInfoWin->height()});
-      frmInfoWin->bbOk->click();
+    closer.Start([this](TfrmInfoWin& w) {
+      shown.push_back({vcl::FromQt(w.windowTitle()), vcl::FromQt(w.InfoCaption->text()), vcl::FromQt(w.Text->toPlainText()),
+                       !w.bbOk->isHidden(), !w.bbYes->isHidden(), !w.bbCancel->isHidden(), w.width(), w.height()});
     });
-    closer.start(2);
   }
-  QTimer closer;
+  qeltest::InfoWindowCloser closer;
   std::vector<Shown> shown;
 };
 

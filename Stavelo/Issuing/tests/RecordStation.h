@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "DemoSeeds.h"
 #include "FieldText.h"
 #include "MeasurementRecord.h"
 #include "QelCliStl/RdmFileBlobFld.h"
@@ -72,11 +73,7 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     g_workplace = kWorkplaceNow;
     win::SetSystemClock(WorkplaceClock);
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
     connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
     if (!server.empty()) connection = qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
     ASSERT_NE(0, connection);

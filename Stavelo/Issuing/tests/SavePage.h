@@ -13,6 +13,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "Dm_tanusitvanykiadas.h"
+#include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingServices.h"
 #include "TdmShared.h"
@@ -24,10 +25,24 @@
 
 namespace issuing_save {
 
+// The proof sheet the save tests save on.
+inline constexpr const char* kB100 = "ZZZVUD00000000000000011";
+
+// The records of a save under short names.
+namespace rows {
+using Meresi = TdmTanusitvanyKiadas::Meresi_eredmeny;
+using Gyari = TdmTanusitvanyKiadas::Gyari_adat;
+using Szubj = TdmTanusitvanyKiadas::Szubjektiv;
+using Link = TdmTanusitvanyKiadas::Tanus_Keszlei;
+using Leiro = TdmTanusitvanyKiadas::Keszlet_Leiro;
+using Tanusitvany = TdmTanusitvanyKiadas::Tanusitvany;
+using Naplo = TdmTanusitvanyKiadas::Naplo;
+using Head = dbs::noxknaplo::SZAMLA_FEJ;
+}  // namespace rows
+
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+  fieldtext::SetText(field, text);
 }
 
 template <typename T>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "OtherWorkplace.h"
 #include "TdmShared.h"
 #include "TestStation.h"
 #include "UserStation.h"
@@ -16,13 +17,8 @@
 namespace sheetholder {
 
 inline int HoldSheet(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared other;
-  other.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (other.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], other); failed != 0) return failed;
   TTanusitvanyBase context(&other);
   std::string holder;
   if (context.LockSheetCertificate(args[1], holder) != 0) return 4;

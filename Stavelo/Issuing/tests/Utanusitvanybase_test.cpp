@@ -1,6 +1,8 @@
 // The certificate context against seeded vehicles, owners, code rows, partners and employees:
 // loads with their buffers, the vehicle choice through a scripted search, the person checks,
 // the site partner, the measurement items and the normalisation of a grid cell.
+#include "FieldText.h"
+#include "OtherWorkplace.h"
 #include "Utanusitvanybase.h"
 
 #include <gtest/gtest.h>
@@ -32,11 +34,7 @@
 
 namespace {
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 std::string Code(int n) {
   std::string id(23, '0');
@@ -440,13 +438,8 @@ TEST_F(Context, ASheetsCertificateIsLockedAgainstAnotherWorkplaceUntilUnlocked) 
 
 // Another workplace: locks the certificate of sheet B100, says so and waits to be killed.
 int LockAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
   TTanusitvanyBase context(&shared);
   std::string holder;
   if (context.LockSheetCertificate("B100", holder) != 0) return 4;
@@ -472,14 +465,8 @@ TEST_F(Context, ASheetLockOfAWorkplaceThatDiedIsReclaimed) {
 // Another workplace: makes the replacement log inside a transaction of its own and commits when
 // told; exits 0 when it made one.
 int EnsureLogAndWait(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, 22, "NOXKNAPLO", &connection, clitest::kAdminPassword) != 0)
-    return 2;
-  DbHandler::SetServerClock(Clock2008);
   TdmShared shared;
-  shared.SetConnection(connection);
-  for (int kind : {21, 22, 23})
-    if (shared.GetDbHandler()->OpenDb(kind) != 0) return 3;
+  if (const int failed = qeltest::OpenOtherWorkplace(args[0], shared, Clock2008); failed != 0) return failed;
   TTanusitvanyBase context(&shared);
   if (shared.GetDbHandler()->BeginTransaction("Mentés") != 0) return 4;
   TTanusitvanyBase::Naplo log{};

@@ -13,6 +13,8 @@
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ClientSearchBench.h"
+#include "BenchLogin.h"
+#include "HistoryBench.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
@@ -22,29 +24,27 @@ namespace {
 const int kClients = qeltest::Sized(100000, 1000);
 constexpr const char* kTyped = qeltest::kClientSearchTyped;
 
+// Logged in on a station, both databases open.
+std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
+  const int32_t connection = qeltest::LoggedInConnection(station);
+  auto handler = std::make_unique<DbHandler>(connection);
+  if (handler->OpenDb(masterdata::kAlap) != 0 || handler->OpenDb(masterdata::kNaplo) != 0)
+    throw std::runtime_error("open");
+  return handler;
+}
+
 // A station made by the creation tool with 100 000 clients, each with its address, loaded as
 // seed files; logged in, both databases open.
 class Station : public qeltest::BenchStation {
 public:
   Station() : BenchStation("/tmp/clientbench", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL) {
     Seed(qeltest::WriteClientSeeds(Dir(), kClients));
-    Login();
+    handler_ = LogIn(*this);
   }
 
   DbHandler& Db() { return *handler_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    handler_ = std::make_unique<DbHandler>(connection);
-    if (handler_->OpenDb(masterdata::kAlap) != 0 || handler_->OpenDb(masterdata::kNaplo) != 0)
-      throw std::runtime_error("open");
-  }
-
   std::unique_ptr<DbHandler> handler_;
 };
 
@@ -53,15 +53,22 @@ Station& TheStation() {
   return station;
 }
 
+// The station of ten years of history (HistoryStation.h): 100 000 clients with their addresses.
+using History = qeltest::LoggedInHistory<DbHandler>;
+
+History& TheHistory() {
+  static History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL, LogIn);
+  return history;
+}
+
 // The search dialog's database work for one change of the name field.
-void BM_SearchKeystroke(benchmark::State& state) {
-  DbHandler& db = TheStation().Db();
+void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
   size_t listed = 0;
   for (auto _ : state) {
     // As the dialog does: the keystroke reads one state of the store.
     const DbHandler::ReadSnapshot snapshot(db);
     masterdata::Ugyfel key{};
-    masterdata::SetText(key.UF_NEV, kTyped);
+    masterdata::SetText(key.UF_NEV, typed);
     std::vector<masterdata::Ugyfel> clients;
     if (db.FindGreater(masterdata::kNaplo, key, clients, masterdata::Ugyfel::kRecNo, masterdata::Ugyfel::Fld::UF_NEV) != 0) {
       state.SkipWithError("find greater");
@@ -81,6 +88,7 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(listed);
 }
 
+void BM_SearchKeystroke(benchmark::State& state) { SearchKeystroke(state, TheStation().Db(), kTyped); }
 void BM_RawSqliteJoin(benchmark::State& state) { qeltest::RawClientJoinBenchmark(state, TheStation().Path()); }
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
@@ -88,4 +96,18 @@ BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<qeltest::Ratio> ratios = {{"BM_SearchKeystroke", "BM_RawSqliteJoin", 0}};
+  if (qeltest::HistoryRuns()) {
+    ::setenv("TZ", "Europe/Budapest", 0);
+    tzset();
+  }
+  // Keystrokes on ten years: names from "Varga 9" on (1 250 clients) and from "Toth" on (25 000).
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryKeystroke", "BM_HistoryRaw", {{"Late", "Varga 9"}, {"Quarter", "Toth"}},
+      [](benchmark::State& state, const char* text) { SearchKeystroke(state, TheHistory().Db(), text); },
+      [](benchmark::State& state, const char* text) {
+        qeltest::RawClientJoinBenchmark(state, TheHistory().Path(), text);
+      });
+  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+}

@@ -18,6 +18,8 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "BenchLogin.h"
+#include "HistoryBench.h"
 #include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
@@ -38,6 +40,14 @@ std::string PlateOf(int i) {
   char plate[16];
   std::snprintf(plate, sizeof plate, "%c%c%05d", 'A' + mixed % 26, 'A' + (mixed / 26) % 26, i);
   return plate;
+}
+
+// Logged in on a station, the journal open.
+std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
+  const int32_t connection = qeltest::LoggedInConnection(station);
+  auto handler = std::make_unique<DbHandler>(connection);
+  if (handler->OpenDb(masterdata::kNaplo) != 0) throw std::runtime_error("open");
+  return handler;
 }
 
 // A station made by the creation tool with 100 000 vehicles, each with an open owner link to one
@@ -61,23 +71,12 @@ public:
       }
     }
     Seed({naplo});
-    Login();
+    handler_ = LogIn(*this);
   }
 
   DbHandler& Db() { return *handler_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
-    handler_ = std::make_unique<DbHandler>(connection);
-    if (handler_->OpenDb(masterdata::kNaplo) != 0)
-      throw std::runtime_error("open");
-  }
-
   std::unique_ptr<DbHandler> handler_;
 };
 
@@ -86,15 +85,23 @@ Station& TheStation() {
   return station;
 }
 
+// The station of ten years of history (HistoryStation.h): each of its 100 000 vehicles tested
+// once a year, so ten closed tests each.
+using History = qeltest::LoggedInHistory<DbHandler>;
+
+History& TheHistory() {
+  static History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL, LogIn);
+  return history;
+}
+
 // The search dialog's database work for one change of the filter in the plate certificate mode.
-void BM_SearchKeystroke(benchmark::State& state) {
-  DbHandler& db = TheStation().Db();
+void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
   size_t listed = 0;
   for (auto _ : state) {
     // As the dialog does: the keystroke reads one state of the store.
     const DbHandler::ReadSnapshot snapshot(db);
     Gepjarmu key{};
-    SetText(key.GJ_RENDSZAM, kTyped);
+    SetText(key.GJ_RENDSZAM, typed);
     std::vector<Gepjarmu> vehicles;
     if (db.FindGreater(kNaplo, key, vehicles, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_RENDSZAM) != 0) {
       state.SkipWithError("find greater");
@@ -131,8 +138,8 @@ void BM_SearchKeystroke(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(listed);
 }
 
-void BM_RawSqliteJoin(benchmark::State& state) {
-  qeltest::RawQuery query(TheStation().Path(),
+void RawSqliteJoin(benchmark::State& state, const std::string& path, const char* typed) {
+  qeltest::RawQuery query(path,
                           "SELECT g.*, c.\"UF_NEV\", m.\"MTT_ID\", m.\"MTT_CREATED\" FROM \"NOXKNAPLO$GEPJARMU\" g "
                           "LEFT JOIN \"NOXKNAPLO$GEPJ_UGYFEL\" l ON l.\"GJ_ID\" = g.\"GJ_ID\" AND l.\"GJUF_VEGE\" = 0 "
                           "LEFT JOIN \"NOXKNAPLO$UGYFEL\" c ON c.\"UF_ID\" = l.\"UF_ID\" "
@@ -146,15 +153,29 @@ void BM_RawSqliteJoin(benchmark::State& state) {
   size_t listed = 0;
   for (auto _ : state) {
     size_t bytes = 0;
-    listed = query.RunCountingBytes({kLeftOut, kTyped}, bytes);
+    listed = query.RunCountingBytes({kLeftOut, typed}, bytes);
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);
 }
+
+void BM_SearchKeystroke(benchmark::State& state) { SearchKeystroke(state, TheStation().Db(), kTyped); }
+void BM_RawSqliteJoin(benchmark::State& state) { RawSqliteJoin(state, TheStation().Path(), kTyped); }
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 BENCHMARK(BM_RawSqliteJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<qeltest::Ratio> ratios = {{"BM_SearchKeystroke", "BM_RawSqliteJoin", 0}};
+  // Keystrokes on ten years: plates from "DV" on (1 000 vehicles, 10 000 tests listed) and from
+  // "DN" on (9 000 vehicles, 90 000 tests).
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryKeystroke", "BM_HistoryRaw", {{"Thousand", "DV"}, {"NineThousand", "DN"}},
+      [](benchmark::State& state, const char* text) { SearchKeystroke(state, TheHistory().Db(), text); },
+      [](benchmark::State& state, const char* text) { RawSqliteJoin(state, TheHistory().Path(), text); });
+  ::setenv("TZ", "Europe/Budapest", 0);
+  tzset();
+  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+}

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -117,14 +118,6 @@ TEST_F(VehicleSaveFaults, AWorkplaceKilledInTheMiddleOfASaveLeavesTheLastCommit)
   EXPECT_EQ("U04", OpenOwner("G1"));
 }
 
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
-
 TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
   HoldAllVehicleRights();
   for (const bool edit : {true, false}) {
@@ -141,7 +134,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     std::vector<masterdata::Gepj_ugyfel> linksBefore;
     Db().GetAllRec(masterdata::kNaplo, linksBefore, masterdata::Gepj_ugyfel::kRecNo);
     qeltest::FailureLoop loop;
-    loop.failNth = SwitchOf(connection);
+    loop.failNth = qeltest::WriteFailSwitch(connection);
     loop.operation = [&] {
       vcl::MessageBoxService::Instance().Reset();
       if (edit) {

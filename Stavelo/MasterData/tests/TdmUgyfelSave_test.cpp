@@ -14,6 +14,7 @@
 
 #include "ChildProcess.h"
 #include "ClientStation.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -99,16 +100,6 @@ TEST_F(ClientSaveFaults, AWorkplaceKilledInTheMiddleOfASaveLeavesTheLastCommit) 
   EXPECT_EQ(4u, StoredAddresses().size());
 }
 
-// The library's failure switch of the test's connection: the nth write from now answers that the
-// database is busy, which the save reports and rolls back.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
-
 TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
   HoldAll();
   for (const bool edit : {false, true}) {
@@ -119,7 +110,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     const size_t clientsBefore = StoredClients().size();
     const size_t addressesBefore = StoredAddresses().size();
     qeltest::FailureLoop loop;
-    loop.failNth = SwitchOf(connection);
+    loop.failNth = qeltest::WriteFailSwitch(connection);
     loop.operation = [&] {
       vcl::MessageBoxService::Instance().Reset();
       if (edit) {

@@ -19,6 +19,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "HistoryBench.h"
 #include "SqliteStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
@@ -43,6 +44,25 @@ std::string Number(int i) {
   return std::string(1, static_cast<char>('A' + i % 10)) + std::string(9 - digits.size(), '0') + digits;
 }
 
+// Logs in on a station and binds the shared data module's handler to the connection.
+class Session {
+public:
+  explicit Session(const qeltest::BenchStation& station) {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    const std::vector<uint8_t> block = station.LoginBlock();
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    shared_ = std::make_unique<TdmShared>();
+    shared_->SetConnection(connection_);
+    if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
+  }
+  TdmShared& Shared() { return *shared_; }
+
+private:
+  int32_t connection_ = 0;
+  std::unique_ptr<TdmShared> shared_;
+};
+
 // A station made by the creation tool, filled from seed files written here, logged in, with the
 // shared data module's handler on the connection.
 class Station : public qeltest::BenchStation {
@@ -63,52 +83,58 @@ public:
       for (int i = 0; i < kRows; ++i) r << "row " << Id(i + 1) << " " << Id(1) << " " << Id(5) << " IG" << i << " 1\n";
     }
     Seed({naplo, rakt});
-    Login();
+    session_ = std::make_unique<Session>(*this);
   }
-  ~Station() {
-    shared_.reset();
-  }
+  ~Station() { session_.reset(); }
 
-  TdmShared& Shared() { return *shared_; }
+  TdmShared& Shared() { return session_->Shared(); }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-    shared_ = std::make_unique<TdmShared>();
-    shared_->SetConnection(connection_);
-    if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
-  }
-
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
+  std::unique_ptr<Session> session_;
 };
+
+// The station of ten years of history (HistoryStation.h), logged in.
+class History : public qeltest::HistoryStation {
+public:
+  History()
+      : HistoryStation(10, "/tmp/centrehistory", FncLoader::kLibraryVariable, CENTRE_BENCH_LIBRARY,
+                       CENTRE_BENCH_CREATE_TOOL),
+        session_(*this) {}
+  TdmShared& Shared() { return session_.Shared(); }
+
+private:
+  Session session_;
+};
+
+History& TheHistory() {
+  static History history;
+  return history;
+}
 
 Station& TheStation() {
   static Station station;
   return station;
 }
 
-void BM_LogSearch(benchmark::State& state) {
-  TdmPrintMain module(&TheStation().Shared());
+void LogSearch(benchmark::State& state, TdmShared& shared, const char* text) {
+  TdmPrintMain module(&shared);
   module.SetCurrentLogList(TdmPrintMain::LogList::Naplok);
   for (auto _ : state)
-    if (module.SearchLogs(kTwoChars) != 0) state.SkipWithError("search failed");
+    if (module.SearchLogs(text) != 0) state.SkipWithError("search failed");
   state.counters["listed"] = static_cast<double>(module.LogRows(TdmPrintMain::LogList::Naplok).size());
 }
+void BM_LogSearch(benchmark::State& state) { LogSearch(state, TheStation().Shared(), kTwoChars); }
 BENCHMARK(BM_LogSearch)->Unit(benchmark::kMillisecond);
 
-void VoucherSearch(benchmark::State& state, const char* text) {
-  TdmPrintMain module(&TheStation().Shared());
+void VoucherSearch(benchmark::State& state, TdmShared& shared, const char* text) {
+  TdmPrintMain module(&shared);
   for (auto _ : state)
     if (module.ListVouchersByNumber(text) != 0) state.SkipWithError("search failed");
   state.counters["listed"] = static_cast<double>(module.Vouchers().size());
 }
-void BM_VoucherSearch(benchmark::State& state) { VoucherSearch(state, kTwoChars); }
+void BM_VoucherSearch(benchmark::State& state) { VoucherSearch(state, TheStation().Shared(), kTwoChars); }
 BENCHMARK(BM_VoucherSearch)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
-void BM_VoucherSearchOneChar(benchmark::State& state) { VoucherSearch(state, "A"); }
+void BM_VoucherSearchOneChar(benchmark::State& state) { VoucherSearch(state, TheStation().Shared(), "A"); }
 BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(1));
 
 // The same range straight on the SQLite file: every row from the text on, in key order.
@@ -146,9 +172,10 @@ void BM_RawVoucherRange(benchmark::State& state) { RawRange(state, "NOXKNAPLO$SZ
 BENCHMARK(BM_RawVoucherRange)->Unit(benchmark::kMillisecond);
 
 // The voucher search's own work raw: the vouchers from the text on, each with its first numbered
-// stock piece through its items and stock links, in one statement on the station's indexes.
-void RawVoucherSearch(benchmark::State& state, const char* text) {
-  const qeltest::SqliteStation station(TheStation().Path());
+// stock piece through its items and stock links, in one statement on the station's indexes (the
+// texts' collation registered, so the number's index serves the range and the order).
+void RawVoucherSearch(benchmark::State& state, const std::string& path, const char* text) {
+  const qeltest::SqliteStation station(path);
   sqlite3* db = station.Db();
   if (db == nullptr) {
     state.SkipWithError("open");
@@ -159,8 +186,8 @@ void RawVoucherSearch(benchmark::State& state, const char* text) {
       " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID"
       " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID"
       " WHERE t.SZF_ID = f.SZF_ID AND k.KEL_EGYAZON <> '0' ORDER BY t.rowid, l.rowid LIMIT 1)"
-      " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ? COLLATE BINARY"
-      " ORDER BY f.SZF_SZAMLASZAM COLLATE BINARY";
+      " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ?"
+      " ORDER BY f.SZF_SZAMLASZAM";
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
     state.SkipWithError(sqlite3_errmsg(db));
@@ -181,20 +208,66 @@ void RawVoucherSearch(benchmark::State& state, const char* text) {
   state.counters["rows"] = static_cast<double>(rows);
   sqlite3_finalize(stmt);
 }
-void BM_RawVoucherSearch(benchmark::State& state) { RawVoucherSearch(state, kTwoChars); }
+void BM_RawVoucherSearch(benchmark::State& state) { RawVoucherSearch(state, TheStation().Path(), kTwoChars); }
 BENCHMARK(BM_RawVoucherSearch)->Unit(benchmark::kMillisecond);
-void BM_RawVoucherSearchOneChar(benchmark::State& state) { RawVoucherSearch(state, "A"); }
+void BM_RawVoucherSearchOneChar(benchmark::State& state) { RawVoucherSearch(state, TheStation().Path(), "A"); }
 BENCHMARK(BM_RawVoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(1));
+
+// The log search's own rows raw: the logs whose number starts with the text, in number order.
+void RawLogPrefix(benchmark::State& state, const std::string& path, const std::string& text) {
+  const qeltest::SqliteStation station(path);
+  sqlite3_stmt* stmt = nullptr;
+  if (station.Db() == nullptr ||
+      sqlite3_prepare_v2(station.Db(),
+                         "SELECT * FROM \"NOXKNAPLO$NAPLO\" WHERE NAP_SZAM >= ?1 AND NAP_SZAM < ?1 || char(127) "
+                         "ORDER BY NAP_SZAM",
+                         -1, &stmt, nullptr) != SQLITE_OK) {
+    state.SkipWithError("prepare");
+    return;
+  }
+  int64_t rows = 0;
+  for (auto _ : state) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_STATIC);
+    rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
+      ++rows;
+    }
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(stmt);
+}
+
+// The keystrokes on ten years: a voucher number typed to its year (the year's 100 000 vouchers
+// and on), to its last tenth of the year (10 000), to its last thousand; a log number listing
+// a hundred logs, and one early in the history listing a hundred.
+void RegisterHistory(std::vector<qeltest::Ratio>& ratios) {
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryVoucher", "BM_HistoryRawVoucher",
+      {{"Year", "B2025"}, {"Tenth", "B2025009"}, {"Thousand", "B20250099"}},
+      [](benchmark::State& state, const char* text) { VoucherSearch(state, TheHistory().Shared(), text); },
+      [](benchmark::State& state, const char* text) { RawVoucherSearch(state, TheHistory().Path(), text); });
+  qeltest::RegisterHistoryPairs(
+      ratios, "BM_HistoryLog", "BM_HistoryRawLog", {{"Late", "B101990"}, {"Early", "B100010"}},
+      [](benchmark::State& state, const char* text) { LogSearch(state, TheHistory().Shared(), text); },
+      [](benchmark::State& state, const char* text) { RawLogPrefix(state, TheHistory().Path(), text); });
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("TZ", "Europe/Budapest", 0);
+  tzset();
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   // No goal on the ratios: the listing also fills the frame's list, which the raw statement does not.
-  qeltest::RatioReporter reporter({{"BM_VoucherSearch", "BM_RawVoucherSearch", 0},
-                                   {"BM_VoucherSearchOneChar", "BM_RawVoucherSearchOneChar", 0}});
+  std::vector<qeltest::Ratio> ratios = {{"BM_VoucherSearch", "BM_RawVoucherSearch", 0},
+                                        {"BM_VoucherSearchOneChar", "BM_RawVoucherSearchOneChar", 0}};
+  // On ten years of history each keystroke within 1.5x of its raw query.
+  RegisterHistory(ratios);
+  qeltest::RatioReporter reporter(std::move(ratios));
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.PrintRatios();
   benchmark::Shutdown();

@@ -23,18 +23,6 @@ namespace rakt = dbs::noxkrakt;
 
 std::string Id(int n) { return plaintext::Code(n); }
 
-PreviewCloser::PreviewCloser() { qApp->installEventFilter(this); }
-PreviewCloser::~PreviewCloser() { qApp->removeEventFilter(this); }
-
-bool PreviewCloser::eventFilter(QObject* watched, QEvent* event) {
-  auto* preview = qobject_cast<TfrmQelPreview*>(watched);
-  if (preview != nullptr && event->type() == QEvent::Show) {
-    ++shows;
-    QTimer::singleShot(0, preview, [preview] { preview->reject(); });
-  }
-  return false;
-}
-
 void PrintStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();
   report::Printers::Instance().SetTestPrinters({"Irodai nyomtató"}, 0);

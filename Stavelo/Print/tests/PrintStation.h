@@ -18,6 +18,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
+#include "PreviewCloser.h"
 #include "QelTest.h"
 #include "Report/Report.h"
 #include "TdmStatNox.h"
@@ -55,16 +56,7 @@ inline const std::string kSheetD1 = "00000000000000000000104";
 inline const std::string kPlaque = "00000000000000000000105";
 inline const std::string kPlaqueGone = "00000000000000000000106";
 
-// Closes every print preview form as it is shown; counts the shows.
-class PreviewCloser : public QObject {
-public:
-  PreviewCloser();
-  ~PreviewCloser() override;
-  int shows = 0;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
+using qeltest::PreviewCloser;
 
 class PrintStation : public ::testing::Test {
 protected:

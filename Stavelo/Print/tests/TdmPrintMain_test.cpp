@@ -279,6 +279,40 @@ TEST_F(PrintMainModule, VouchersOfALogAndByNumberWithTheirReferencesDatesAndShee
   EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
 }
 
+// The log search lists the numbers that begin with the text, in number order; with nothing from
+// the text on it answers 10002, with later numbers only an empty list.
+TEST_F(PrintMainModule, LogSearchListsThePrefixMatchesInNumberOrder) {
+  OpenCentre();
+  dm->SetCurrentLogList(TdmPrintMain::LogList::Naplok);
+  struct Case {
+    const char* typed;
+    int rc;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases = {
+      {"B2026", 0, {"B2026/000001", "B202600011", "B202600012", "B202600021"}},
+      {"B2026000", 0, {"B202600011", "B202600012", "B202600021"}},
+      {"B20260001", 0, {"B202600011", "B202600012"}},
+      {"B202600012", 0, {"B202600012"}},
+      {"B202600011", 0, {"B202600011"}},
+      {"D", 0, {"D2026/000001", "D202600011"}},
+      {"P", 0, {"P2026/000001"}},
+      {"p2026/00000", 0, {"p2026/000002"}},
+      {"B3", 0, {}},
+      {"E", 0, {}},
+      {"q", 10002, {}},
+      {"~", 10002, {}},
+      {"", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(c.rc, dm->SearchLogs(c.typed));
+    std::vector<std::string> listed;
+    for (const auto& log : dm->LogRows(TdmPrintMain::LogList::Naplok)) listed.push_back(print::FieldText(log.NAP_SZAM));
+    EXPECT_EQ(c.listed, listed);
+  }
+}
+
 TEST_F(PrintMainModule, FailedVoucherListingEmptiesTheListAndTheMap) {
   FillServiceRows(false, true);
   OpenCentre();

@@ -1,6 +1,7 @@
 // The certificate print module: the fill of the print data, the measurement captions and the
 // engine-oil remarks, the proof-sheet number, every stop of the print, the code tables of Init,
 // the temporary form, and both layouts saved as PDF and PNG.
+#include "FieldText.h"
 #include "TdmStatNox.h"
 
 #include <cstdio>
@@ -24,8 +25,7 @@ constexpr const char* kCaption = "Tanúsítvány nyomtatás";
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+  fieldtext::SetText(field, text);
 }
 
 class StatNoxTest : public PrintStation {

@@ -18,6 +18,8 @@
 #include <QTimer>
 
 #include "DbHandler/DbHandler.h"
+#include "DemoSeeds.h"
+#include "InfoWindows.h"
 #include "FieldText.h"
 #include "PlainText.h"
 #include "QelTest.h"
@@ -55,11 +57,7 @@ int DemoClock(int32_t, uint32_t* seconds) {
 TEST(CsakMeresDemo, AClerkIssuesAMeasurementOnlyCertificateForADemoVehicle) {
   vcl::MessageBoxService::Instance().Reset();
   clitest::UserStation station;
-  std::vector<std::string> seeds;
-  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-  std::sort(seeds.begin(), seeds.end());
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
   DbHandler::SetServerClock(DemoClock);
   const int32_t connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
   ASSERT_NE(0, connection);
@@ -92,14 +90,8 @@ TEST(CsakMeresDemo, AClerkIssuesAMeasurementOnlyCertificateForADemoVehicle) {
     return 1;
   });
   std::vector<std::string> infos;
-  QTimer closer;
-  closer.setInterval(2);
-  QObject::connect(&closer, &QTimer::timeout, [&] {
-    if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-    infos.push_back(vcl::FromQt(frmInfoWin->Text->toPlainText()));
-    frmInfoWin->bbOk->click();
-  });
-  closer.start();
+  qeltest::InfoWindowCloser closer;
+  closer.Start([&](TfrmInfoWin& w) { infos.push_back(qeltest::InfoText(w)); });
 
   TdmCsakMeres module(&shared, nullptr);
   module.SetRightCheck([](long) { return true; });

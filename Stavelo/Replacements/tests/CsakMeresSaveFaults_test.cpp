@@ -5,15 +5,13 @@
 #include <dlfcn.h>
 
 #include "CsakMeresStation.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "SqliteStation.h"
 
 namespace csakmeres_test {
-
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
 
 TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
   // No open replacement log: the save makes one as well.
@@ -26,15 +24,13 @@ TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCo
   frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
   dm->UpdateActions(true);
   ASSERT_TRUE(dm->aNyomtat->Enabled());
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  ASSERT_NE(nullptr, fail) << "the library has no failure switch";
   const int32_t connection = Db().GetConnection();
   const qeltest::SqliteStation file(station.File());
   const uint64_t untouched = file.Digest();
   const size_t results = All<dbs::noxknaplo::MERESI_EREDMENY>().size();
   std::vector<std::string> lastWindows;
   qeltest::FailureLoop loop;
-  loop.failNth = [&](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   loop.operation = [&] {
     infos.clear();
     dm->aNyomtatExecute();

@@ -21,7 +21,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "CertificatePageStation.h"
 #include "DbHandler/DbHandler.h"
+#include "DemoSeeds.h"
 #include "FieldText.h"
 #include "PlainText.h"
 #include "QelCliStl/DbDescMap.h"
@@ -59,43 +61,19 @@ inline int CmServerClock(int32_t, uint32_t* seconds) {
   return 0;
 }
 
-inline std::string& PickedVehicle() {
-  static std::string id;
-  return id;
-}
-inline int& PickResult() {
-  static int result = 1;
-  return result;
-}
+using qeltest::PickedVehicle;
+using qeltest::PickResult;
 
-class CsakMeresPage : public ::testing::Test {
+class CsakMeresPage : public qeltest::CertificatePageStation {
 public:
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
-    std::vector<std::string> seeds;
-    for (const char* name : {"NOXKNAPLO.page.seed", "NOXKALAP.page.seed", "NOXKRAKT.page.seed", "KDB.page.seed"})
-      seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
+    std::vector<std::string> seeds = qeltest::PageSeeds(ISSUING_TEST_SEEDS);
     seeds.push_back(std::string(CSAKMERES_TEST_SEEDS) + "/NOXKNAPLO.csakmeres.seed");
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    DbHandler::SetServerClock(CmServerClock);
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    shared = std::make_unique<TdmShared>();
-    shared->SetConnection(connection);
-    for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
-    shared->GetDbDescMap().OpenAllTablespaces();
+    ASSERT_NO_FATAL_FAILURE(OpenStation(seeds, CmServerClock));
     Modify<dbs::noxkalap::PARTNER>(21, "P2", [](dbs::noxkalap::PARTNER& p) { SetText(p.MEK_ID, "M8"); },
                                    dbs::noxkalap::PARTNER::Fld::PAR_ID);
-    catalogue = std::make_unique<TdmKdb>(shared.get());
-    catalogue->Init(true);
-    ASSERT_TRUE(catalogue->IsOpen());
-    PickedVehicle() = "V1";
-    PickResult() = 1;
-    TTanusitvanyBase::SetVehiclePicker([](int key, std::string& id) {
-      searchKeys().push_back(key);
-      id = PickedVehicle();
-      return PickResult();
-    });
+    ASSERT_NO_FATAL_FAILURE(OpenCatalogue());
+    ScriptVehicleSearch();
     TdmCsakMeres::SetEmployeePicker([this](const std::string& type, std::string& id) {
       pickedTypes.push_back(type);
       id = type == Id(2) ? clerk : issuer;
@@ -112,32 +90,15 @@ public:
     };
     dm->SetServices(services);
     frame = std::make_unique<TfraCsakMeres>(nullptr, dm);
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
-                      "|" + vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
+    CloseInfoWindows(qeltest::InfoTitleCaptionText);
   }
   void TearDown() override {
-    delete infoCloser;
+    StopClosingInfoWindows();
     frame.reset();
     module.reset();
-    delete frmInfoWin;
-    TTanusitvanyBase::SetVehiclePicker(nullptr);
+    ForgetScripts();
     TdmCsakMeres::SetEmployeePicker(nullptr);
-    searchKeys().clear();
-    DbHandler::SetServerClock(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
   }
-  static std::vector<int>& searchKeys() {
-    static std::vector<int> keys;
-    return keys;
-  }
-  DbHandler& Db() { return *shared->GetDbHandler(); }
   vcl::TStringGrid& Grid() { return *frame->sgTechnikaiAdatok; }
 
   // The page opened the way the shell opens it: Init(true) at start-up, Init(false) on the action.
@@ -153,15 +114,6 @@ public:
     Open();
     PickedVehicle() = vehicle;
     dm->aRendszamKeresesExecute();
-  }
-  static bool Choose(vcl::TComboBox* combo, const std::string& text) {
-    for (int i = 0; i < combo->ItemCount(); ++i)
-      if (combo->ItemText(i) == text) {
-        combo->SetItemIndex(i);
-        if (combo->OnChange) combo->OnChange();
-        return true;
-      }
-    return false;
   }
   std::vector<std::string> Column(int col) {
     std::vector<std::string> cells;
@@ -191,25 +143,12 @@ public:
     EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
     return rows;
   }
-  template <typename T>
-  void Modify(int kind, const char* id, void (*change)(T&), int key) {
-    T rec{};
-    std::strncpy(reinterpret_cast<char*>(&rec), id, 23);
-    ASSERT_EQ(0, Db().FindRec(kind, rec, T::kRecNo, key));
-    change(rec);
-    ASSERT_EQ(0, Db().ModRec(kind, rec, T::kRecNo, key));
-  }
 
-  clitest::UserStation station;
-  int32_t connection = 0;
-  std::unique_ptr<TdmShared> shared;
-  std::unique_ptr<TdmKdb> catalogue;
   std::unique_ptr<TdmCsakMeres> module;
   std::unique_ptr<TfraCsakMeres> frame;
   TdmCsakMeres* dm = nullptr;
   std::set<long> held = {7, 32, 33};
-  std::vector<std::string> infos, printed;
-  QTimer* infoCloser = nullptr;
+  std::vector<std::string> printed;
   std::string clerk = "D2", issuer = "D1";
   int employeeResult = 1;
   std::vector<std::string> pickedTypes;

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "CertificatePageStation.h"
 #include "DbHandler/DbHandler.h"
+#include "DemoSeeds.h"
 #include "QelTest.h"
 #include "RunTool.h"
 #include "StationCache.h"
@@ -43,21 +45,11 @@ std::string& Picked() {
   return id;
 }
 
-class Page : public ::testing::TestWithParam<bool> {
+class Page : public qeltest::CertificatePageStation, public ::testing::WithParamInterface<bool> {
 protected:
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
-    std::vector<std::string> seeds;
-    for (const char* name : {"NOXKNAPLO.page.seed", "NOXKALAP.page.seed", "NOXKRAKT.page.seed", "KDB.page.seed"})
-      seeds.push_back(std::string(ISSUING_TEST_SEEDS) + "/" + name);
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-    ASSERT_NE(0, connection);
-    shared = std::make_unique<TdmShared>();
-    shared->SetConnection(connection);
-    for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
-    shared->GetDbDescMap().OpenAllTablespaces();
-    stock = std::make_unique<TdmRaktar>(shared.get());
+    ASSERT_NO_FATAL_FAILURE(OpenStation(qeltest::PageSeeds(ISSUING_TEST_SEEDS)));
+    OpenStock();
     TTanusitvanyBase::SetVehiclePicker([](int, std::string& id) {
       id = Picked();
       return 1;
@@ -68,22 +60,12 @@ protected:
     dm->setParent(frame.get());
     dm->SetRightCheck([](long) { return true; });
     dm->SetStock(stock.get());
-    // Every information window closes as soon as it is up.
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
+    CloseInfoWindows(qeltest::InfoText);
   }
   void TearDown() override {
-    delete infoCloser;
+    StopClosingInfoWindows();
     frame.reset();
-    delete frmInfoWin;
-    TTanusitvanyBase::SetVehiclePicker(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
+    ForgetScripts();
   }
   void Find(const std::string& vehicle, const std::string& sheet) {
     ASSERT_EQ(0, dm->Init(true));
@@ -95,14 +77,8 @@ protected:
   vcl::TStringGrid* G() const { return frame->sgTechnikaiAdatok; }
   bool Plaque() const { return GetParam(); }
 
-  clitest::UserStation station;
-  int32_t connection = 0;
-  std::unique_ptr<TdmShared> shared;
-  std::unique_ptr<TdmRaktar> stock;
   std::unique_ptr<TfraPotlasBase> frame;
   TdmPotlasBase* dm = nullptr;
-  QTimer* infoCloser = nullptr;
-  std::vector<std::string> infos;
 };
 
 TEST_P(Page, PetrolGridHasThreeColumnsAndThePlaqueCutsTheMeasuredMask) {

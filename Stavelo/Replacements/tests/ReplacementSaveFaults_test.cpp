@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -14,15 +15,6 @@
 #include "SqliteStation.h"
 
 namespace replacement_save_test {
-
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> FailureSwitch(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
 
 class SaveFaults : public Save {};
 
@@ -36,7 +28,7 @@ TEST_P(SaveFaults, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommi
   const long rows = static_cast<long>(dm->MeresTipusok.size());
   std::vector<std::string> lastBoxes;
   qeltest::FailureLoop loop;
-  loop.failNth = FailureSwitch(connection);
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   loop.operation = [&] {
     vcl::MessageBoxService::Instance().Reset();
     dm->UpdateActions(true);

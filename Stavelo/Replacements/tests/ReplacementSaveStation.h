@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ChildProcess.h"
+#include "InfoWindows.h"
 #include "RecordStation.h"
 #include "TestStation.h"
 #include "ReplacementPage.h"
@@ -70,17 +71,10 @@ protected:
     };
     dm->SetServices(page);
     // Notes and closes every information window as soon as it is up.
-    infoCloser = new QTimer();
-    infoCloser->setInterval(2);
-    QObject::connect(infoCloser, &QTimer::timeout, [this] {
-      if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-      infos.push_back(vcl::FromQt(frmInfoWin->Text->toPlainText()));
-      frmInfoWin->bbOk->click();
-    });
-    infoCloser->start();
+    infoCloser.Start([this](TfrmInfoWin& w) { infos.push_back(qeltest::InfoText(w)); });
   }
   void TearDown() override {
-    delete infoCloser;
+    infoCloser.Stop();
     frame.reset();
     delete frmInfoWin;
     TTanusitvanyBase::SetVehiclePicker(nullptr);
@@ -145,7 +139,7 @@ protected:
   int invoiceResult = 0;
   int receiptResult = 0;
   std::vector<std::string> printed, invoiced, receipts, infos;
-  QTimer* infoCloser = nullptr;
+  qeltest::InfoWindowCloser infoCloser;
 };
 
 }  // namespace replacement_save_test

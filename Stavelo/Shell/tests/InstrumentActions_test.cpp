@@ -21,9 +21,11 @@
 #include <QToolButton>
 
 #include "DemoFolder.h"
+#include "InstrumentDemo.h"
 #include "LoginTyper.h"
 #include "ModelBuilder.h"
 #include "ModuleTable.h"
+#include "StoredMeasurement.h"
 #include "OrmidexBinding/OrmidexBinding.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/RdmTable.h"
@@ -199,16 +201,8 @@ public:
         .Kind(modeltest::Id(lambda ? 2 : 1))
         .DataField("RENDSZAM", 1, plate)
         .DataField("BELSO_MERESAZON", 1, lambda ? "11" : "");
-    std::string text = QelTanusBase::DumpMap(m);
-    text.push_back('\0');
-    int size = static_cast<int>(text.size());
-    int address = base.fieldValueBlob.Write(text.data(), size);
-    int status = 1, xbhId = 0;
-    std::string err;
-    ASSERT_EQ(0, base.WriteXmlBlobHeader(&address, &size, "", gjId, sheet, &type, &status, 0, 0, 0, &xbhId, &err))
-        << err;
-    // A header written without a certificate carries no proof-sheet number of its own.
-    Change(base.dbMuszer, "XML_BLOB_HEADER", "XBH_ID", std::to_string(xbhId), "XBH_IGLAPSZAM", sheet);
+    int xbhId = 0;
+    modeltest::StoreMeasurement(base, m, gjId, sheet, type, &xbhId);
   }
   void SetExternalModule(const std::string& value) {
     Change(base.dbAlap, "INFORMATION", "INF_ID", "EXTERNAL_MODULE_ID", "INF_DATA", value);
@@ -229,19 +223,13 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
   ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
   ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
   DemoFolder demo;
-  demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
-  demo.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
   qeltest::TempDir home("ovra");
   std::filesystem::create_directories(home.Path("bin"));
   std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
   demo.Env().Set("OVRA_HOME", home.Dir().c_str());
   demo.Env().Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
   demo.Env().Set("FAKE_TRANSFER_EXIT", "0");
-  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-  ormidex::ResetBinding();
-  std::string error;
-  ASSERT_TRUE(ormidex::BindLibrary(error)) << error;
-  gReal = ormidex::Functions();
+  ASSERT_NO_FATAL_FAILURE(demotest::StartWithInstruments(demo, gReal));
   OrmidexFunctions watched = gReal;
   watched.KVQ_ConnectToConnection = WatchedConnect;
   watched.KVQ_Init = WatchedInit;

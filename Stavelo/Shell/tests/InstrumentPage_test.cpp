@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "DemoFolder.h"
+#include "InstrumentDemo.h"
 #include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "OrmidexBinding/OrmidexBinding.h"
@@ -63,13 +64,7 @@ TEST(InstrumentPage, TheLibrarysFrameIsDockedShownLeftAndKeptAndTheLibraryEndsBe
   ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
   ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
   DemoFolder demo;
-  demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
-  demo.Env().Set(ormidex::kLibraryVariable, ORMIDEX_TEST_LIBRARY);
-  ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-  ormidex::ResetBinding();
-  std::string error;
-  ASSERT_TRUE(ormidex::BindLibrary(error)) << error;
-  gReal = ormidex::Functions();
+  ASSERT_NO_FATAL_FAILURE(demotest::StartWithInstruments(demo, gReal));
   OrmidexFunctions watched = gReal;
   watched.KVQ_HideFrame = WatchedHide;
   watched.KVQ_DeInit = WatchedDeInit;

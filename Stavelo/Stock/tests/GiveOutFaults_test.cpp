@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -21,22 +22,13 @@ using stocktest::Text;
 
 namespace {
 
-// The nth write from now answers that the database is busy.
-constexpr int32_t kInjected = 10054;
-
-std::function<void(int)> SwitchOf(int32_t connection) {
-  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
-  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
-  return [fail, connection](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? kInjected : 0)); };
-}
-
 class GiveOutFaults : public stocktest::StockStation {};
 
 TEST_F(GiveOutFaults, EveryFailingWriteLeavesAllOfTheGiveOutOrNone) {
   Open({stocktest::kStockSeed});
   if (HasFatalFailure()) return;
   qeltest::FailureLoop loop;
-  loop.failNth = SwitchOf(connection);
+  loop.failNth = qeltest::WriteFailSwitch(connection);
   std::vector<StoreItem> items;
   loop.operation = [&] {
     items.assign(2, StoreItem{});

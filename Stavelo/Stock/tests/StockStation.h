@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "PlainText.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
@@ -26,11 +27,7 @@ inline constexpr const char* kLogsSeed = "NOXKNAPLO.logs.seed";
 
 using plaintext::Code;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+using fieldtext::Text;
 
 class StockStation : public ::testing::Test {
 protected:

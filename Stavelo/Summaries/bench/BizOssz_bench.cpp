@@ -25,12 +25,8 @@
 #include <QDate>
 #include <QDateTime>
 
-#include "BenchRatios.h"
-#include "BenchStation.h"
-#include "SqliteStation.h"
-#include "QelCliStl/FncLoader.h"
+#include "SummaryBench.h"
 #include "SummaryKit.h"
-#include "TdmShared.h"
 #include "rdm_BizOssz.h"
 
 namespace {
@@ -42,10 +38,7 @@ constexpr int kLastYear = 2025;
 const QDate kFirst(kLastYear, 3, 1);
 const QDate kLast(kLastYear, 3, 31);
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+using summary_bench::Id;
 
 // The stored UTC number yyyymmddhhmmss of a moment.
 std::string Stamp(const QDateTime& at) { return at.toUTC().toString("yyyyMMddHHmmss").toStdString(); }
@@ -95,29 +88,27 @@ public:
       }
     }
     Seed({alap, naplo, rakt});
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-    shared_ = std::make_unique<TdmShared>();
-    shared_->InitDatabase(connection_);
-    DbDescMap& map = shared_->GetDbDescMap();
-    for (const auto& [name, number] : {std::pair{"NOXKALAP", 21}, {"NOXKNAPLO", 22}, {"NOXKRAKT", 23}})
-      if (!map.HasTablespace(name) && !map.OpenTablespace(name, number, 0, true)) throw std::runtime_error(name);
   }
-  ~Station() { shared_.reset(); }
-  DbDescMap& Map() { return shared_->GetDbDescMap(); }
-
-private:
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
 };
 
-Station& TheStation(int years) {
-  static std::map<int, std::unique_ptr<Station>> stations;
-  auto& station = stations[years];
-  if (!station) station = std::make_unique<Station>(years);
-  return *station;
+// A station logged in with the three databases' table spaces open.
+template <class S>
+class Opened {
+public:
+  explicit Opened(int years) : station_(years), session_(station_) {
+    session_.Open({{"NOXKALAP", 21}, {"NOXKNAPLO", 22}, {"NOXKRAKT", 23}});
+  }
+  DbDescMap& Map() { return session_.Shared().GetDbDescMap(); }
+  std::string Path() const { return station_.Path(); }
+
+private:
+  S station_;
+  summary_bench::Session session_;
+};
+
+Opened<Station>& TheStation(int years) { return summary_bench::OfYears<Opened<Station>>(years); }
+Opened<summary_bench::SummaryHistory>& TheHistory(int years) {
+  return summary_bench::OfYears<Opened<summary_bench::SummaryHistory>>(years);
 }
 
 qelDate::QelDate Day(const QDate& d) {
@@ -126,14 +117,13 @@ qelDate::QelDate Day(const QDate& d) {
 
 // The engine's month of closed logs, as the page runs it without the preview: the items, their
 // total and the heap the engine held at its largest (the view's cache with the head).
-void Month(benchmark::State& state, int years) {
-  Station& station = TheStation(years);
+void Month(benchmark::State& state, DbDescMap& map) {
   size_t items = 0;
   double total = 0;
   double heldMb = 0;
   for (auto _ : state) {
     const size_t before = mallinfo2().uordblks;
-    auto engine = std::make_unique<RdmBizOssz>(&station.Map());
+    auto engine = std::make_unique<RdmBizOssz>(&map);
     BizOsszHead head;
     if (!engine->LoadType(Day(kFirst), Day(kLast), 1, head)) state.SkipWithError("nothing gathered");
     const size_t held = mallinfo2().uordblks;
@@ -148,9 +138,9 @@ void Month(benchmark::State& state, int years) {
   state.counters["held_MB"] = heldMb;
   state.counters["maxrss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
-void BM_ReceiptsMonthOf1Year(benchmark::State& state) { Month(state, 1); }
+void BM_ReceiptsMonthOf1Year(benchmark::State& state) { Month(state, TheStation(1).Map()); }
 BENCHMARK(BM_ReceiptsMonthOf1Year)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
-void BM_ReceiptsMonthOf5Years(benchmark::State& state) { Month(state, 5); }
+void BM_ReceiptsMonthOf5Years(benchmark::State& state) { Month(state, TheStation(5).Map()); }
 BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 // The same receipts by one join driven like the engine from the month's receipts through their
@@ -158,11 +148,10 @@ BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(q
 // receipt names, the replacement, the first-registration flag, the qualification and the last
 // piece's number that decide the kind, in the order the engine walks the logs, each receipt once
 // under the first certificate met, walked into the same items, count and total.
-void RawJoinMonth(benchmark::State& state, int years) {
-  Station& station = TheStation(years);
+void RawJoinMonth(benchmark::State& state, const std::string& path) {
   // The texts' collation registered, so the join runs on the station's indexes; the cross joins
   // keep the month's receipts first, as the engine starts.
-  qeltest::SqliteStation file(station.Path());
+  qeltest::SqliteStation file(path);
   sqlite3* db = file.Db();
   if (db == nullptr) {
     state.SkipWithError("open");
@@ -230,21 +219,30 @@ void RawJoinMonth(benchmark::State& state, int years) {
   state.counters["items"] = static_cast<double>(items);
   state.counters["total"] = total;
 }
-void BM_RawJoinMonthOf1Year(benchmark::State& state) { RawJoinMonth(state, 1); }
+void BM_RawJoinMonthOf1Year(benchmark::State& state) { RawJoinMonth(state, TheStation(1).Path()); }
 BENCHMARK(BM_RawJoinMonthOf1Year)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
-void BM_RawJoinMonthOf5Years(benchmark::State& state) { RawJoinMonth(state, 5); }
+void BM_RawJoinMonthOf5Years(benchmark::State& state) { RawJoinMonth(state, TheStation(5).Path()); }
 BENCHMARK(BM_RawJoinMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
   // A month under 1 s whatever the history; the five-year month within 1.2x of the one-year
-  // month. The items and total counters of the engine and the join agree.
-  return qeltest::RunWithRatios(argc, argv, {{"BM_ReceiptsMonthOf1Year", "BM_RawJoinMonthOf1Year", 0},
-                                             {"BM_ReceiptsMonthOf5Years", "BM_RawJoinMonthOf5Years", 0},
-                                             {"BM_ReceiptsMonthOf5Years", "BM_ReceiptsMonthOf1Year", 1.2}});
+  // month, and so the ten-year month on the stations of history. The items and total counters of
+  // the engine and the join agree.
+  const auto month = [](int years) { return [years](benchmark::State& state) { Month(state, TheHistory(years).Map()); }; };
+  const auto raw = [](int years) {
+    return [years](benchmark::State& state) { RawJoinMonth(state, TheHistory(years).Path()); };
+  };
+  return summary_bench::Main(argc, argv,
+                             {{"BM_ReceiptsMonthOf1Year", "BM_RawJoinMonthOf1Year", 0},
+                              {"BM_ReceiptsMonthOf5Years", "BM_RawJoinMonthOf5Years", 0},
+                              {"BM_ReceiptsMonthOf5Years", "BM_ReceiptsMonthOf1Year", 1.2},
+                              {"BM_ReceiptsHistoryMonth1y", "BM_RawHistoryMonth1y", 0},
+                              {"BM_ReceiptsHistoryMonth10y", "BM_RawHistoryMonth10y", 0},
+                              {"BM_ReceiptsHistoryMonth10y", "BM_ReceiptsHistoryMonth1y", 1.2}},
+                             {{"BM_ReceiptsHistoryMonth1y", month(1)},
+                              {"BM_RawHistoryMonth1y", raw(1)},
+                              {"BM_ReceiptsHistoryMonth10y", month(10)},
+                              {"BM_RawHistoryMonth10y", raw(10)}});
 }

@@ -5,37 +5,27 @@
 // station's SQLite file, which also checks the rows and the total. The time spent pumping events
 // is measured on its own.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
-#include <time.h>
 
+#include <array>
 #include <fstream>
+#include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 
-#include "BenchRatios.h"
-#include "BenchStation.h"
-#include "QelCliStl/FncLoader.h"
+#include "SummaryBench.h"
 #include "SummaryKit.h"
-#include "TdmShared.h"
 #include "dm_LezartNaplokOSSZ.h"
 
 namespace {
 
+using summary_bench::Id;
+
 const int kCertificates = qeltest::Sized(30000, 300);  // two years
 constexpr int kPerLog = 50;
 const int kEarlierLogs = qeltest::Sized(3000, 30);
-
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
 
 // Settlement of log `log`: 20:00 UTC of a day within its month (25 logs a month from 2024-01).
 time_t SettledAt(int log) {
@@ -107,34 +97,19 @@ public:
         r << "row " << Id(700000 + i) << " " << Id(600000 + i) << " " << Id(400000 + 2 * i) << " 1\n";
     }
     Seed({naplo, rakt});
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-    shared_ = std::make_unique<TdmShared>();
-    shared_->InitDatabase(connection_);
-    module_ = std::make_unique<TdmLezartNaplokOSSZ>();
-    module_->Init(true);
   }
-  ~Station() {
-    module_.reset();
-    shared_.reset();
-  }
-  TdmLezartNaplokOSSZ& Module() { return *module_; }
-
-private:
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
-  std::unique_ptr<TdmLezartNaplokOSSZ> module_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+using Years = summary_bench::Bound<Station, TdmLezartNaplokOSSZ>;
+using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmLezartNaplokOSSZ>;
 
-void Collect(benchmark::State& state, const QDate& first, const QDate& last) {
-  TdmLezartNaplokOSSZ& module = TheStation().Module();
+Years& TheYears() {
+  static Years years;
+  return years;
+}
+History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
+
+void Collect(benchmark::State& state, TdmLezartNaplokOSSZ& module, const QDate& first, const QDate& last) {
   int64_t total = 0;
   size_t rows = 0;
   for (auto _ : state) {
@@ -148,10 +123,10 @@ void Collect(benchmark::State& state, const QDate& first, const QDate& last) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_ClosedMonth(benchmark::State& state) { Collect(state, QDate(2025, 3, 1), QDate(2025, 3, 31)); }
+void BM_ClosedMonth(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 3, 1), QDate(2025, 3, 31)); }
 BENCHMARK(BM_ClosedMonth)->Unit(benchmark::kMillisecond);
 
-void BM_ClosedYear(benchmark::State& state) { Collect(state, QDate(2025, 1, 1), QDate(2025, 12, 31)); }
+void BM_ClosedYear(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
 BENCHMARK(BM_ClosedYear)->Unit(benchmark::kMillisecond);
 
 // The pumping a year's run does: once per row of the two whole-table reads, read twice.
@@ -164,92 +139,80 @@ void BM_ClosedYearPumping(benchmark::State& state) {
 }
 BENCHMARK(BM_ClosedYearPumping)->Unit(benchmark::kMillisecond);
 
-// The year's settled logs, consumed items with their total, and faulty stock by grouped joins.
-void BM_ClosedRawJoinYear(benchmark::State& state) {
-  Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* settled =
-      "WITH s AS (SELECT DISTINCT NAP_ID COLLATE BINARY AS NAP_ID FROM \"NOXKNAPLO$NAPLO_ESEMENY\" "
-      "WHERE NES_ID = ?1 COLLATE BINARY AND NAE_IDOPONT >= ?2 AND NAE_IDOPONT < ?3) ";
-  const std::string used = std::string(settled) +
-      "SELECT (c.CIK_NEV || CASE WHEN p.TAN_ID IS NULL THEN ' f' ELSE ' p' END) COLLATE BINARY AS item, l.KLST_ERTEK, "
-      "COUNT(*) "
-      "FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID COLLATE BINARY "
-      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID COLLATE BINARY "
-      "LEFT JOIN (SELECT DISTINCT TAN_ID COLLATE BINARY AS TAN_ID FROM \"NOXKNAPLO$POTLAS_TANUS\") p ON p.TAN_ID = t.TAN_ID COLLATE BINARY "
-      "WHERE f.SZA_ID COLLATE BINARY NOT IN (?4, ?5) GROUP BY item, l.KLST_ERTEK";
-  const std::string faulty = std::string(settled) +
-      "SELECT i.CIK_ID, i.RAK_ID, SUM(i.MZT_MENNYI) FROM \"NOXKRAKT$MOZGAS_TETEL\" i WHERE i.MZT_ID COLLATE BINARY IN ("
-      "SELECT m.MZT_ID COLLATE BINARY FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.TAN_ID = t.TAN_ID COLLATE BINARY "
-      "JOIN \"NOXKRAKT$MOZGTET_KESZLEI\" m ON m.KEL_ID = k.KEL_ID COLLATE BINARY) "
-      "AND i.RAK_ID COLLATE BINARY IN (?6, ?7, ?8, ?9) GROUP BY i.CIK_ID COLLATE BINARY, i.RAK_ID COLLATE BINARY";
-  const std::string logs = std::string(settled) + "SELECT COUNT(*) FROM s";
-  sqlite3_stmt* statements[3] = {};
-  const std::string* texts[3] = {&logs, &used, &faulty};
-  for (int q = 0; q < 3; ++q) {
-    if (sqlite3_prepare_v2(db, texts[q]->c_str(), -1, &statements[q], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(db));
-      for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-      sqlite3_close(db);
-      return;
-    }
-  }
-  const int64_t from = QDateTime(QDate(2025, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
-  const int64_t to = QDateTime(QDate(2026, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
-  const std::string event = Id(2), storno = Id(4), cancelled = Id(5);
-  const std::string stores[] = {Id(2), Id(6), Id(7), Id(9)};
+// The period's settled logs, consumed items with their total, and faulty stock by grouped joins.
+void RawJoin(benchmark::State& state, const std::string& path, const QDate& first, const QDate& last) {
+  const std::string settled =
+      "WITH s AS (SELECT DISTINCT NAP_ID FROM \"NOXKNAPLO$NAPLO_ESEMENY\" "
+      "WHERE NES_ID = ?1 AND NAE_IDOPONT >= ?2 AND NAE_IDOPONT < ?3) ";
+  summary_bench::Raw logs(path, settled + "SELECT COUNT(*) FROM s");
+  summary_bench::Raw used(path, settled +
+      "SELECT (c.CIK_NEV || CASE WHEN EXISTS (SELECT 1 FROM \"NOXKNAPLO$POTLAS_TANUS\" p WHERE p.TAN_ID = t.TAN_ID) "
+      "THEN ' p' ELSE ' f' END) AS item, l.KLST_ERTEK, COUNT(*) "
+      "FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
+      "JOIN \"NOXKNAPLO$SZAMLAF_TAN\" a ON a.TAN_ID = t.TAN_ID "
+      "JOIN \"NOXKNAPLO$SZAMLA_FEJ\" f ON f.SZF_ID = a.SZF_ID "
+      "JOIN \"NOXKNAPLO$SZAMLA_TETEL\" e ON e.SZF_ID = f.SZF_ID "
+      "JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
+      "JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID "
+      "JOIN \"NOXKRAKT$CIKK\" c ON c.CIK_ID = k.CIK_ID "
+      "WHERE f.SZA_ID NOT IN (?4, ?5) GROUP BY item, l.KLST_ERTEK");
+  summary_bench::Raw faulty(path, settled +
+      "SELECT i.CIK_ID, i.RAK_ID, SUM(i.MZT_MENNYI) FROM \"NOXKRAKT$MOZGAS_TETEL\" i WHERE i.MZT_ID IN ("
+      "SELECT m.MZT_ID FROM s JOIN \"NOXKNAPLO$TANUSITVANY\" t ON t.NAP_ID = s.NAP_ID "
+      "JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.TAN_ID = t.TAN_ID "
+      "JOIN \"NOXKRAKT$MOZGTET_KESZLEI\" m ON m.KEL_ID = k.KEL_ID) "
+      "AND i.RAK_ID IN (?6, ?7, ?8, ?9) GROUP BY i.CIK_ID, i.RAK_ID");
+  if (!logs.Ready(state) || !used.Ready(state) || !faulty.Ready(state)) return;
+  const long long from = QDateTime(first, QTime(0, 0)).toSecsSinceEpoch();
+  const long long to = QDateTime(last.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
   int64_t total = 0;
   size_t rows = 0;
   for (auto _ : state) {
     total = 0;
     rows = 0;
-    for (int q = 0; q < 3; ++q) {
-      sqlite3_stmt* s = statements[q];
-      sqlite3_reset(s);
-      sqlite3_bind_text(s, 1, event.c_str(), -1, SQLITE_STATIC);
-      sqlite3_bind_int64(s, 2, from);
-      sqlite3_bind_int64(s, 3, to);
-      if (q == 1) {
-        sqlite3_bind_text(s, 4, storno.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(s, 5, cancelled.c_str(), -1, SQLITE_STATIC);
-      }
-      if (q == 2)
-        for (int k = 0; k < 4; ++k) sqlite3_bind_text(s, 6 + k, stores[k].c_str(), -1, SQLITE_STATIC);
-      while (sqlite3_step(s) == SQLITE_ROW) {
-        if (q == 0) {
-          rows += static_cast<size_t>(sqlite3_column_int64(s, 0));
-          continue;
-        }
-        if (q == 1) total += static_cast<int64_t>(sqlite3_column_double(s, 1)) * sqlite3_column_int64(s, 2);
-        ++rows;
-      }
+    for (summary_bench::Raw* q : {&logs, &used, &faulty}) q->Start().Bind(1, Id(2)).Bind(2, from).Bind(3, to);
+    used.Bind(4, Id(4)).Bind(5, Id(5));
+    for (int k = 0; k < 4; ++k) faulty.Bind(6 + k, Id(std::array<int, 4>{2, 6, 7, 9}[k]));
+    while (logs.Step()) rows += static_cast<size_t>(sqlite3_column_int64(logs.Row(), 0));
+    while (used.Step()) {
+      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
+      ++rows;
     }
+    while (faulty.Step()) ++rows;
   }
-  for (sqlite3_stmt* s : statements) sqlite3_finalize(s);
-  sqlite3_close(db);
   state.counters["total"] = static_cast<double>(total);
   state.counters["rows"] = static_cast<double>(rows);
 }
+
+void BM_ClosedRawJoinYear(benchmark::State& state) {
+  RawJoin(state, TheYears().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+}
 BENCHMARK(BM_ClosedRawJoinYear)->Unit(benchmark::kMillisecond);
+
+// March of the last year on the stations of one and of ten years of history.
+const QDate kMonthFirst(qeltest::History::kLastYear, 3, 1), kMonthLast(qeltest::History::kLastYear, 3, 31);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
   // Goals are absolute (a month under 1 s, a year under 5 s); the ratio is reported. The rows and
-  // the total counters of the collectors' and the join's year agree.
-  return qeltest::RunWithRatios(argc, argv, {{"BM_ClosedYear", "BM_ClosedRawJoinYear", 0}});
+  // the total counters of the collectors' and the join's year agree. On the stations of history
+  // the month of ten years stays within 1.2x of the month of one.
+  const auto month = [](int years) {
+    return [years](benchmark::State& state) { Collect(state, TheHistory(years).TheModule(), kMonthFirst, kMonthLast); };
+  };
+  const auto raw = [](int years) {
+    return [years](benchmark::State& state) {
+      RawJoin(state, TheHistory(years).TheStation().Path(), kMonthFirst, kMonthLast);
+    };
+  };
+  return summary_bench::Main(argc, argv,
+                             {{"BM_ClosedYear", "BM_ClosedRawJoinYear", 0},
+                              {"BM_ClosedMonth1y", "BM_ClosedRawMonth1y", 0},
+                              {"BM_ClosedMonth10y", "BM_ClosedRawMonth10y", 0},
+                              {"BM_ClosedMonth10y", "BM_ClosedMonth1y", 1.2}},
+                             {{"BM_ClosedMonth1y", month(1)},
+                              {"BM_ClosedRawMonth1y", raw(1)},
+                              {"BM_ClosedMonth10y", month(10)},
+                              {"BM_ClosedRawMonth10y", raw(10)}});
 }

@@ -21,6 +21,7 @@
 namespace closed_test {
 
 using summarytest::Id;
+using summarytest::Local;
 using summarytest::LocalStamp;
 using summarytest::Seed;
 using summarytest::Utc;
@@ -31,19 +32,6 @@ constexpr const char* kFaulty = "Hibás készlet a naplón";
 constexpr int kGreen = 4;   // "Zöld plakett"
 constexpr int kYellow = 5;  // "Sárga plakett"
 constexpr int kSheet = 2;   // "Igazolólap dízel"
-
-// Seconds since 1970 of a Budapest local time.
-uint32_t Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
-  t.tm_isdst = -1;
-  return static_cast<uint32_t>(std::mktime(&t));
-}
 
 // A log "N<log>" with one settlement event.
 void Settled(Seed& seed, const std::string& log, uint32_t at, const std::string& type = Id(2)) {
@@ -193,6 +181,42 @@ TEST_F(ClosedLogs, ConsumedPiecesGatherByItemTextAndUnitValueOverTheSettledLogs)
   EXPECT_EQ(faulty, sections[kFaulty]);
 }
 
+// The replacement marks are read for the band of the period's certificate ids: a mark on the
+// band's lowest or highest certificate counts, as do marks on ids beyond ASCII; a mark on a
+// certificate of a log settled in another period does not.
+TEST_F(ClosedLogs, ReplacementMarksCountAtBothEndsOfThePeriodsCertificatesWhateverTheirIds) {
+  struct Case {
+    const char* name;
+    int month;                       // of 2004, the period and its one settled log
+    std::vector<std::string> tags;   // the log's certificates
+    std::vector<std::string> marked; // replacement marks by tag
+    std::map<std::string, std::string> used;
+  };
+  const std::vector<Case> cases = {
+      {"lowest and highest", 8, {"8a", "8m", "8z"}, {"8a", "8z", "9a"},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
+      {"a mark of the next period only", 9, {"9a", "9b"}, {},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "1 1000"}}},
+      {"one certificate", 10, {"10q"}, {"10q"}, {{"Zöld plakett pótlás_1000", "1 1000"}}},
+      {"ids beyond ASCII", 11, {"á", "b", "ő"}, {"á", "ő"},
+       {{"Zöld plakett felhasználás_1000", "1 1000"}, {"Zöld plakett pótlás_1000", "2 2000"}}},
+  };
+  Seed seed;
+  int mark = 0;
+  for (const Case& c : cases) {
+    const std::string log = "M" + std::to_string(c.month);
+    Settled(seed, log, Local(2004, c.month, 2, 10));
+    for (const std::string& tag : c.tags) Piece(seed, log, tag, kGreen, "1000");
+    for (const std::string& tag : c.marked) seed.Replacement("P-" + std::to_string(++mark), "T-" + tag);
+  }
+  Start(seed);
+  billtest::SetClock(Utc(2025, 1, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.used, Sections(Collect(QDate(2004, c.month, 1), QDate(2004, c.month, 28)))[kUsed]);
+  }
+}
+
 TEST_F(ClosedLogs, AUsedItemRowKeepsItsFirstValueTextThenTheProductInSixtyFourBits) {
   Start();
   struct Case {
@@ -318,15 +342,7 @@ TEST_F(ClosedLogs, NothingSettledShowsTheNoDataWindowAndNoReport) {
   Start();
   billtest::SetClock(Utc(2025, 1, 1));
   Run(QDate(2004, 8, 4), QDate(2004, 8, 1));
-  EXPECT_TRUE(catcher->shown.empty());
-  ASSERT_EQ(1u, catcher->infos.size());
-  const auto& info = catcher->infos[0];
-  EXPECT_EQ("Lezárt naplók összesítő", info.caption);
-  EXPECT_EQ("Hiba", info.heading);
-  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", info.text);
-  EXPECT_EQ(600, info.width);
-  EXPECT_EQ(300, info.height);
-  EXPECT_TRUE(info.okOnly);
+  ASSERT_NO_FATAL_FAILURE(ExpectNoDataWindow("Lezárt naplók összesítő"));
   EXPECT_FALSE(closed->Busy);
   EXPECT_FALSE(WaitWindowShown());
 }
@@ -339,27 +355,12 @@ TEST_F(ClosedLogs, EveryFailingReadEndsTheRunCleanlyAndTheNextRunWorks) {
   seed.Move("M1", Id(2), 20040802).MoveItem("Z1", "M1", Id(kGreen), Id(7), 1).MoveLink("ML1", "Z1", "K-a1");
   Start(seed);
   billtest::SetClock(Utc(2025, 1, 1));
-  int failed = 0;
-  for (int nth = 1;; ++nth) {
-    SCOPED_TRACE("read " + std::to_string(nth));
-    ASSERT_LT(nth, 300);
-    catcher->shown.clear();
-    vcl::MessageBoxService::Instance().Reset();
-    FailNthRead(nth, 10054);
-    try {
-      Run(QDate(2004, 8, 1), QDate(2004, 8, 4));
-    } catch (const QelExceptBase&) {
-      // A failure outside the caught reads reaches the action's caller.
-    }
-    FailNthRead(0, 0);
-    EXPECT_FALSE(closed->Busy);
-    EXPECT_FALSE(WaitWindowShown());
-    const auto& boxes = vcl::MessageBoxService::Instance().Records();
-    if (boxes.empty() && catcher->shown.size() == 1) break;
-    for (const auto& box : boxes) EXPECT_EQ("Hiba történt!", box.caption);
-    if (!boxes.empty() && catcher->shown.empty()) ++failed;
-    EXPECT_LE(catcher->shown.size(), 1u);
-  }
+  const int failed = FailEachReadUntilAReport(
+      300, [this] { Run(QDate(2004, 8, 1), QDate(2004, 8, 4)); },
+      [this] {
+        EXPECT_FALSE(closed->Busy);
+        EXPECT_FALSE(WaitWindowShown());
+      });
   EXPECT_GT(failed, 3);
   EXPECT_TRUE(catcher->infos.empty());
 }

@@ -33,7 +33,7 @@ using summarytest::Utc;
 constexpr int kSheetArticle = 1;
 constexpr int kIssuedStore = 5;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+using summarytest::Quoted;
 
 // A certificate of a log with the fields the summary reads.
 void Certificate(Seed& seed, const std::string& id, const std::string& log, const std::string& plate = "",
@@ -414,14 +414,7 @@ TEST_F(LogSummary, NoRowsShowTheInformationWindowAndADoubleClickWantsALog) {
   module->aStart->Update();
   EXPECT_TRUE(module->aStart->Enabled());
   frame->lvNaplok->OnDblClick();
-  EXPECT_TRUE(catcher->shown.empty());
-  ASSERT_EQ(1u, catcher->infos.size());
-  EXPECT_EQ("Napló összesítő", catcher->infos[0].caption);
-  EXPECT_EQ("Hiba", catcher->infos[0].heading);
-  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", catcher->infos[0].text);
-  EXPECT_EQ(600, catcher->infos[0].width);
-  EXPECT_EQ(300, catcher->infos[0].height);
-  EXPECT_TRUE(catcher->infos[0].okOnly);
+  ASSERT_NO_FATAL_FAILURE(ExpectNoDataWindow("Napló összesítő"));
   EXPECT_FALSE(module->Busy);
   EXPECT_FALSE(WaitWindowShown());
 

@@ -219,15 +219,7 @@ TEST_F(PeriodSummary, NoRowsShowTheNoDataWindowAndNoReport) {
   Start();
   billtest::SetClock(Utc(2025, 1, 1));
   Run(QDate(2024, 3, 31), QDate(2024, 3, 10));
-  EXPECT_TRUE(catcher->shown.empty());
-  ASSERT_EQ(1u, catcher->infos.size());
-  const auto& info = catcher->infos[0];
-  EXPECT_EQ("Összevont összesítő", info.caption);
-  EXPECT_EQ("Hiba", info.heading);
-  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", info.text);
-  EXPECT_EQ(600, info.width);
-  EXPECT_EQ(300, info.height);
-  EXPECT_TRUE(info.okOnly);
+  ASSERT_NO_FATAL_FAILURE(ExpectNoDataWindow("Összevont összesítő"));
   EXPECT_FALSE(period->Busy);
   EXPECT_FALSE(WaitWindowShown());
 }
@@ -238,28 +230,14 @@ TEST_F(PeriodSummary, EveryFailingReadEndsTheRunCleanly) {
   seed.Move("M01", Id(1), 20240315).MoveItem("Z01", "M01", Id(1), Id(7), 2);
   Start(seed);
   billtest::SetClock(Utc(2025, 1, 1));
-  // Reads fail one by one until a run gets through: the collectors' and the header's reads.
-  for (int nth = 1;; ++nth) {
-    SCOPED_TRACE("read " + std::to_string(nth));
-    ASSERT_LT(nth, 200);
-    catcher->shown.clear();
-    vcl::MessageBoxService::Instance().Reset();
-    FailNthRead(nth, 10054);
-    try {
-      Run(QDate(2024, 3, 1), QDate(2024, 3, 31));
-    } catch (const QelExceptBase&) {
-      // A failure outside the caught reads reaches the action's caller.
-    }
-    FailNthRead(0, 0);
-    EXPECT_FALSE(period->Busy);
-    EXPECT_FALSE(WaitWindowShown());
-    const auto& boxes = vcl::MessageBoxService::Instance().Records();
-    if (boxes.empty() && catcher->shown.size() == 1) break;
-    for (const auto& box : boxes) EXPECT_EQ("Hiba történt!", box.caption);
-    if (!boxes.empty() && catcher->shown.empty()) continue;
-    // The header's read failed: its box, then the report with empty station texts.
-    EXPECT_LE(catcher->shown.size(), 1u);
-  }
+  // Reads fail one by one until a run gets through: the collectors' and the header's reads (a
+  // failed header read shows its box, then the report with empty station texts).
+  FailEachReadUntilAReport(
+      200, [this] { Run(QDate(2024, 3, 1), QDate(2024, 3, 31)); },
+      [this] {
+        EXPECT_FALSE(period->Busy);
+        EXPECT_FALSE(WaitWindowShown());
+      });
 }
 
 TEST_F(PeriodSummary, TheDemoStationsDecemberShowsBothSections) {

@@ -1,6 +1,7 @@
 // The report header block against fresh stations: keys in any case, upper-cased values, the
 // partner scan (deleted rows, the last matching row, a missing address or county) and loading
 // that drops what was set before.
+#include "FieldText.h"
 #include "Printheader.h"
 
 #include <dlfcn.h>
@@ -27,8 +28,7 @@ using Megyekod = dbs::noxknaplo::MEGYEKOD;
 
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  fieldtext::SetText(field, text);
 }
 
 std::string Code(int n) { return std::string(22, '0') + static_cast<char>('0' + n); }

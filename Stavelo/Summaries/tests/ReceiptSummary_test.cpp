@@ -335,6 +335,13 @@ void ExpectSameHeads(const BizOsszHead& walked, BizOsszHead& bounded) {
   }
 }
 
+// A period of the receipts' summary and the logs it reads (0 open, 1 closed, 2 every log).
+struct PeriodCase {
+  const char* name;
+  qelDate::QelDate from, to;
+  unsigned char state;
+};
+
 // The period's bound on the receipts as they load gives the heads of the walk that loads them
 // all: whole days at both ends, the days around, a month ending on the clock change, a storno
 // whose original lies outside the period, a receipt of two certificates, a period turned round.
@@ -353,12 +360,7 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
   rows.Receipt("SX", "SZ0000000000X-09", LocalStamp(2024, 3, 20), "100", "S0").Bill("SX", "TC2");
   rows.Bill("S2", "TC2");
   Start(rows);
-  struct Case {
-    const char* name;
-    qelDate::QelDate from, to;
-    unsigned char state;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PeriodCase> cases = {
       {"March, every log", Day(2024, 3, 1), Day(2024, 3, 31), 2},
       {"March, closed logs", Day(2024, 3, 1), Day(2024, 3, 31), 1},
       {"March, open logs", Day(2024, 3, 1), Day(2024, 3, 31), 0},
@@ -368,7 +370,7 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
       {"the storno alone", Day(2024, 3, 20), Day(2024, 3, 20), 2},
       {"turned round", Day(2024, 3, 31), Day(2024, 3, 1), 2},
   };
-  for (const Case& c : cases) {
+  for (const PeriodCase& c : cases) {
     SCOPED_TRACE(c.name);
     BizOsszHead bounded, walked;
     auto engine = Engine();
@@ -424,12 +426,7 @@ TEST_F(ReceiptSummary, ThePeriodKeepsTheWalkOverEveryLog) {
   }
   rows.Sold("E1", "R1", "K1", "IG1");
   Start(rows);
-  struct Case {
-    const char* name;
-    qelDate::QelDate from, to;
-    unsigned char state;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<PeriodCase> cases = {
       {"March, closed logs", Day(2024, 3, 1), Day(2024, 3, 31), 1},
       {"March, open logs", Day(2024, 3, 1), Day(2024, 3, 31), 0},
       {"March, every log", Day(2024, 3, 1), Day(2024, 3, 31), 2},
@@ -439,7 +436,7 @@ TEST_F(ReceiptSummary, ThePeriodKeepsTheWalkOverEveryLog) {
       {"May, nothing", Day(2024, 5, 1), Day(2024, 5, 31), 2},
   };
   auto reused = Engine();
-  for (const Case& c : cases) {
+  for (const PeriodCase& c : cases) {
     SCOPED_TRACE(c.name);
     BizOsszHead bounded, again, walked;
     const bool any = Engine()->LoadType(c.from, c.to, c.state, bounded);

@@ -31,19 +31,8 @@ constexpr int kSpoiled = 7;
 constexpr int kClerk = 2;
 constexpr int kIssuer = 1;
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-// Seconds since 1970 of a Budapest local time.
-uint32_t Local(int year, int month, int day, int hour = 0, int minute = 0) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_isdst = -1;
-  return static_cast<uint32_t>(std::mktime(&t));
-}
+using summarytest::Local;
+using summarytest::Quoted;
 
 // Employees, certificates and spoiled forms, one table line each.
 struct Clerks {
@@ -286,15 +275,8 @@ TEST_F(SpoiledForms, NoClerkShowsTheInformationWindowInsteadOfAPreview) {
   StartClerks(seed);
   billtest::SetClock(Local(2004, 8, 31, 12));
   Run();
-  EXPECT_TRUE(catcher->shown.empty());
   EXPECT_TRUE(module->m_Rows.empty());
-  ASSERT_EQ(1u, catcher->infos.size());
-  EXPECT_EQ("Ügyintézői rontások", catcher->infos[0].caption);
-  EXPECT_EQ("Hiba", catcher->infos[0].heading);
-  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", catcher->infos[0].text);
-  EXPECT_EQ(600, catcher->infos[0].width);
-  EXPECT_EQ(300, catcher->infos[0].height);
-  EXPECT_TRUE(catcher->infos[0].okOnly);
+  ASSERT_NO_FATAL_FAILURE(ExpectNoDataWindow("Ügyintézői rontások"));
   EXPECT_FALSE(module->m_Running);
   EXPECT_FALSE(WaitWindowShown());
 }

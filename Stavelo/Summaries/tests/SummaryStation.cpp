@@ -11,6 +11,7 @@
 
 #include <QDateEdit>
 
+#include "DemoSeeds.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "Report/Render.h"
@@ -22,8 +23,6 @@
 namespace summarytest {
 
 namespace {
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The code rows both summaries read: the stores, the two movement types (the take-out's intake
 // flag empty) and the articles the billing seed lacks.
@@ -46,7 +45,9 @@ const char* const kCodes =
 
 }  // namespace
 
-uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {
+namespace {
+
+std::tm Fields(int year, int month, int day, int hour, int minute, int second) {
   std::tm t{};
   t.tm_year = year - 1900;
   t.tm_mon = month - 1;
@@ -54,19 +55,24 @@ uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {
   t.tm_hour = hour;
   t.tm_min = minute;
   t.tm_sec = second;
+  return t;
+}
+
+}  // namespace
+
+uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t = Fields(year, month, day, hour, minute, second);
   return static_cast<uint32_t>(timegm(&t));
 }
 
-std::string LocalStamp(int year, int month, int day, int hour, int minute, int second) {
-  std::tm t{};
-  t.tm_year = year - 1900;
-  t.tm_mon = month - 1;
-  t.tm_mday = day;
-  t.tm_hour = hour;
-  t.tm_min = minute;
-  t.tm_sec = second;
+uint32_t Local(int year, int month, int day, int hour, int minute, int second) {
+  std::tm t = Fields(year, month, day, hour, minute, second);
   t.tm_isdst = -1;
-  const std::time_t seconds = std::mktime(&t);
+  return static_cast<uint32_t>(std::mktime(&t));
+}
+
+std::string LocalStamp(int year, int month, int day, int hour, int minute, int second) {
+  const std::time_t seconds = Local(year, month, day, hour, minute, second);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
   char buffer[16];
@@ -176,11 +182,7 @@ void SummaryStation::Start(const Seed& seed) {
 }
 
 void SummaryStation::StartDemo() {
-  std::vector<std::string> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(SUMMARY_DEMO_SEEDS))
-    if (entry.path().string().ends_with(".demo.seed")) paths.push_back(entry.path().string());
-  std::sort(paths.begin(), paths.end());
-  OpenFiles(paths);
+  OpenFiles(qeltest::DemoSeeds(SUMMARY_DEMO_SEEDS));
   MakeModules();
 }
 
@@ -209,6 +211,49 @@ void SummaryStation::FailNthRead(int nth, int code) {
 
 bool SummaryStation::WaitWindowShown() const { return frmFoglalt != nullptr && frmFoglalt->isVisible(); }
 
+void SummaryStation::ExpectNoDataWindow(const std::string& caption) {
+  EXPECT_TRUE(catcher->shown.empty());
+  ASSERT_EQ(1u, catcher->infos.size());
+  const auto& info = catcher->infos[0];
+  EXPECT_EQ(caption, info.caption);
+  EXPECT_EQ("Hiba", info.heading);
+  EXPECT_EQ("A megadott paraméterek alapján nem található adat!", info.text);
+  EXPECT_EQ(600, info.width);
+  EXPECT_EQ(300, info.height);
+  EXPECT_TRUE(info.okOnly);
+}
+
+int SummaryStation::FailEachReadUntilAReport(int limit, const std::function<void()>& run,
+                                             const std::function<void()>& after) {
+  int failed = 0;
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE("read " + std::to_string(nth));
+    if (nth >= limit) {
+      ADD_FAILURE() << "no run got through in " << limit;
+      break;
+    }
+    catcher->shown.clear();
+    vcl::MessageBoxService::Instance().Reset();
+    FailNthRead(nth, 10054);
+    try {
+      run();
+    } catch (const QelExceptBase&) {
+      // A failure outside the caught reads reaches the action's caller.
+    }
+    FailNthRead(0, 0);
+    after();
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    if (boxes.empty() && catcher->shown.size() == 1) break;
+    for (const auto& box : boxes) EXPECT_EQ("Hiba történt!", box.caption);
+    if (!boxes.empty() && catcher->shown.empty()) {
+      ++failed;
+      continue;
+    }
+    EXPECT_LE(catcher->shown.size(), 1u);
+  }
+  return failed;
+}
+
 std::string AllText(const report::Document& doc) {
   std::string text;
   for (const report::Page& page : doc.pages) text += page.AllText() + "\n";
@@ -218,13 +263,7 @@ std::string AllText(const report::Document& doc) {
 std::string PdfText(const report::Document& doc, const std::string& name) {
   const std::string pdf = (std::filesystem::path(SUMMARY_TEST_OUTPUT) / name).string();
   if (!report::SavePdf(doc, pdf)) return {};
-  std::string text;
-  if (FILE* in = popen(("pdftotext -layout '" + pdf + "' -").c_str(), "r")) {
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-    pclose(in);
-  }
-  return text;
+  return PdfText(pdf);
 }
 
 std::string Utf8(const std::string& text) { return vcl::ToQt(text).toUtf8().toStdString(); }

@@ -28,8 +28,13 @@ inline std::string Id(int n) { return plaintext::Code(n); }
 
 // Seconds since 1970 of a UTC time.
 uint32_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+// Seconds since 1970 of a Budapest local time.
+uint32_t Local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 // The stored UTC number yyyymmddhhmmss of a Budapest local time.
 std::string LocalStamp(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+// A seed row's text in quotes.
+inline std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Rows of the log and stock databases, one table line each.
 struct Seed {
@@ -68,6 +73,12 @@ protected:
   void FailNthRead(int nth, int code);
   bool WaitWindowShown() const;
   void MakeModules();
+  // The summary `caption` found nothing: no report, the one "no data" window, OK only.
+  void ExpectNoDataWindow(const std::string& caption);
+  // Runs `run` with the nth read failing, n = 1, 2, ... until a run shows its report and no box,
+  // at most `limit` runs; every box a run shows is the action's error box and `after` checks each
+  // run's end. Answers how many runs showed a box and no report.
+  int FailEachReadUntilAReport(int limit, const std::function<void()>& run, const std::function<void()>& after);
 
   std::unique_ptr<TdmIdoszakosPO> period;
   std::unique_ptr<TfraIdoszakosPO> periodFrame;

@@ -120,18 +120,6 @@ protected:
     action->Update();
     return action->Visible() && action->Enabled();
   }
-  std::set<long> Granted(long account) {
-    std::set<long> out;
-    for (const RightsStation::Row& r : station.Rows("RIGHTS"))
-      if (r[0] == account) out.insert(r[1]);
-    return out;
-  }
-  std::set<long> Links(long member) {
-    std::set<long> out;
-    for (const RightsStation::Row& r : station.Rows("USERLINK"))
-      if (r[0] == member) out.insert(r[1]);
-    return out;
-  }
   std::string Name() const { return frame->cbNev->Text(); }
 
   RightsStation station{Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
@@ -316,13 +304,13 @@ TEST_F(RightsFrame, SpaceAndAPressOnTheStatePictureGrantAndRevoke) {
   Select({6, 5});
   frame->tvItems->setFocus();
   QTest::keyClick(frame->tvItems, Qt::Key_Space);
-  EXPECT_EQ((std::set<long>{1, 6}), Granted(101)) << "Public left out, the ancestor comes along";
+  EXPECT_EQ((std::set<long>{1, 6}), station.Granted(101)) << "Public left out, the ancestor comes along";
   EXPECT_EQ(State::Direct, StateOf(6));
   EXPECT_EQ(State::Direct, StateOf(1));
 
   Select({6});
   PressState(6);
-  EXPECT_EQ((std::set<long>{1}), Granted(101));
+  EXPECT_EQ((std::set<long>{1}), station.Granted(101));
   EXPECT_EQ(State::NotHeld, StateOf(6));
   EXPECT_TRUE(frame->NodeOf(6)->isSelected()) << "the selection stays";
 
@@ -330,7 +318,7 @@ TEST_F(RightsFrame, SpaceAndAPressOnTheStatePictureGrantAndRevoke) {
   // and grants it.
   Select({2});
   PressState(6);
-  EXPECT_EQ((std::set<long>{1, 6}), Granted(101));
+  EXPECT_EQ((std::set<long>{1, 6}), station.Granted(101));
   EXPECT_EQ(State::Direct, StateOf(6));
   EXPECT_EQ(1, frame->tvItems->selectedItems().size());
   EXPECT_TRUE(frame->NodeOf(6)->isSelected());
@@ -339,12 +327,12 @@ TEST_F(RightsFrame, SpaceAndAPressOnTheStatePictureGrantAndRevoke) {
   Choose(100);
   Select({6, 3, 5});
   frame->aGrant->Execute();
-  EXPECT_EQ((std::set<long>{1, 2, 6}), Granted(100));
+  EXPECT_EQ((std::set<long>{1, 2, 6}), station.Granted(100));
   Select({1});
   frame->aGrant->Update();
   EXPECT_TRUE(frame->aGrant->Checked());
   frame->aGrant->Execute();
-  EXPECT_TRUE(Granted(100).empty());
+  EXPECT_TRUE(station.Granted(100).empty());
   EXPECT_EQ(State::ThroughRole, StateOf(3)) << "role rights stay";
 }
 
@@ -358,11 +346,11 @@ TEST_F(RightsFrame, AFailedGrantIsReportedByTheActionListAndLeavesNothingWritten
     frame->aGrant->Execute();
   }
   EXPECT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
-  EXPECT_TRUE(Granted(101).empty()) << "the parent's row rolled back too";
+  EXPECT_TRUE(station.Granted(101).empty()) << "the parent's row rolled back too";
   EXPECT_EQ(State::NotHeld, StateOf(6));
   EXPECT_EQ(State::NotHeld, StateOf(1));
   frame->aGrant->Execute();
-  EXPECT_EQ((std::set<long>{1, 6}), Granted(101)) << "the next grant goes through";
+  EXPECT_EQ((std::set<long>{1, 6}), station.Granted(101)) << "the next grant goes through";
 }
 
 TEST_F(RightsFrame, TabLeavesTheNameBoxAndEnterIsDropped) {
@@ -388,7 +376,7 @@ TEST_F(RightsFrame, ADoubleClickThatOpensANodeGrantsOnlyOnce) {
   QTest::mouseClick(frame->tvItems->viewport(), Qt::LeftButton, {}, picture);
   QTest::mouseDClick(frame->tvItems->viewport(), Qt::LeftButton, {}, picture);
   EXPECT_TRUE(frame->NodeOf(1)->isExpanded());
-  EXPECT_EQ((std::set<long>{1}), Granted(101)) << "the press granted, the double click only opened it";
+  EXPECT_EQ((std::set<long>{1}), station.Granted(101)) << "the press granted, the double click only opened it";
 }
 
 TEST_F(RightsFrame, ArrowsAndPlainClicksKeepOneNodeCtrlArrowsOpenAndCloseBranches) {
@@ -425,7 +413,7 @@ TEST_F(RightsFrame, CheckingOneRoleLinksEverySelectedItem) {
   r3->setSelected(true);
   k1->setSelected(true);
   QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {}, frame->lbRoles->CheckRect(r3).center());
-  EXPECT_EQ((std::set<long>{203, 205}), Links(101));
+  EXPECT_EQ((std::set<long>{203, 205}), station.Links(101));
   EXPECT_EQ(Qt::Checked, r3->checkState());
   EXPECT_EQ(Qt::Checked, k1->checkState());
   EXPECT_EQ(State::ThroughRole, StateOf(2)) << "the role's command";
@@ -435,10 +423,10 @@ TEST_F(RightsFrame, CheckingOneRoleLinksEverySelectedItem) {
   frame->aGrantRole->Update();
   EXPECT_TRUE(frame->aGrantRole->Checked());
   frame->aGrantRole->Execute();
-  EXPECT_EQ((std::set<long>{203}), Links(101));
+  EXPECT_EQ((std::set<long>{203}), station.Links(101));
   EXPECT_EQ(Qt::Unchecked, k1->checkState());
   frame->aGrantRole->Execute();
-  EXPECT_EQ((std::set<long>{203, 205}), Links(101));
+  EXPECT_EQ((std::set<long>{203, 205}), station.Links(101));
   EXPECT_EQ(Qt::Checked, k1->checkState());
 
   // A role's list holds the users, checked where they are members.
@@ -469,8 +457,8 @@ TEST_F(RightsFrame, ALimitedAdministratorSeesOnlyWhatHeHoldsAndHisOwnSetsFollow)
   frame->aSave->OnExecute(frame->aSave);
   frame->aGrant->OnExecute(frame->aGrant);
   frame->aGrantRole->OnExecute(frame->aGrantRole);
-  EXPECT_EQ((std::set<long>{1, 2}), Granted(100));
-  EXPECT_EQ((std::set<long>{201}), Links(100));
+  EXPECT_EQ((std::set<long>{1, 2}), station.Granted(100));
+  EXPECT_EQ((std::set<long>{201}), station.Links(100));
   frame->aCancel->Execute();
 
   // His own account: linking himself to 204 (NINCS) and giving up ALAP leaves NINCS through the
@@ -480,17 +468,17 @@ TEST_F(RightsFrame, ALimitedAdministratorSeesOnlyWhatHeHoldsAndHisOwnSetsFollow)
   frame->RoleItemOf(204)->setSelected(true);
   QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {},
                     frame->lbRoles->CheckRect(frame->RoleItemOf(204)).center());
-  ASSERT_EQ((std::set<long>{204}), Links(102));
+  ASSERT_EQ((std::set<long>{204}), station.Links(102));
   Select({1});
   frame->aGrant->Execute();
-  ASSERT_EQ((std::set<long>{}), Granted(102));
+  ASSERT_EQ((std::set<long>{}), station.Granted(102));
   Choose(101);
   EXPECT_NE(nullptr, frame->RoleItemOf(204)) << "NINCS is still his through 204";
   EXPECT_EQ(nullptr, frame->RoleItemOf(203)) << "KOZVETLEN is gone";
   Choose(102);
   frame->lbRoles->setCurrentItem(frame->RoleItemOf(204), QItemSelectionModel::ClearAndSelect);
   frame->aGrantRole->Execute();
-  ASSERT_TRUE(Links(102).empty());
+  ASSERT_TRUE(station.Links(102).empty());
   Choose(101);
   EXPECT_EQ(nullptr, frame->RoleItemOf(204));
 }
@@ -504,7 +492,7 @@ TEST_F(RightsFrame, ALimitedAdministratorCannotLowerAMemberThatHoldsMoreThanHeDo
   frame->RoleItemOf(203)->setSelected(true);
   QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {},
                     frame->lbRoles->CheckRect(frame->RoleItemOf(203)).center());
-  ASSERT_EQ((std::set<long>{201, 203}), Links(100));
+  ASSERT_EQ((std::set<long>{201, 203}), station.Links(100));
 
   Open(102, true);
   Choose(203);
@@ -513,7 +501,7 @@ TEST_F(RightsFrame, ALimitedAdministratorCannotLowerAMemberThatHoldsMoreThanHeDo
   frame->aGrant->OnExecute(frame->aGrant);
   PressState(2);
   QTest::keyClick(frame->tvItems, Qt::Key_Space);
-  EXPECT_EQ((std::set<long>{2}), Granted(203));
+  EXPECT_EQ((std::set<long>{2}), station.Granted(203));
   EXPECT_EQ(State::Direct, StateOf(2));
 
   QListWidgetItem* member = frame->RoleItemOf(100);
@@ -524,7 +512,7 @@ TEST_F(RightsFrame, ALimitedAdministratorCannotLowerAMemberThatHoldsMoreThanHeDo
   frame->aGrantRole->OnExecute(frame->aGrantRole);
   QTest::mouseClick(frame->lbRoles->viewport(), Qt::LeftButton, {}, frame->lbRoles->CheckRect(member).center());
   EXPECT_EQ(Qt::Checked, member->checkState()) << "the mark shows what is stored";
-  EXPECT_EQ((std::set<long>{201, 203}), Links(100));
+  EXPECT_EQ((std::set<long>{201, 203}), station.Links(100));
 
   // Raising 203, and linking a user who holds nothing, are still his to do.
   Select({6});
@@ -551,7 +539,7 @@ TEST_F(RightsFrame, GatesOfTheShellsNumbersHideAndRefuse) {
   EXPECT_FALSE(users.IsNameTaken("TAGX")) << "nothing written";
   frame->lbRoles->setCurrentItem(frame->RoleItemOf(203), QItemSelectionModel::ClearAndSelect);
   frame->aGrantRole->OnExecute(frame->aGrantRole);
-  EXPECT_TRUE(Links(101).empty());
+  EXPECT_TRUE(station.Links(101).empty());
 
   // Without any right given, Init loads the logged-in user's own rights: the first user has none.
   frame = std::make_unique<TfraAppRights>(nullptr);

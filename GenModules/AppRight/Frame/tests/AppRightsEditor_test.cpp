@@ -173,18 +173,6 @@ protected:
     ASSERT_TRUE(users.Open(station.Map(), true, false));
     editor.OpenRights(menu, 0, loggedIn, limit);
   }
-  std::set<long> Granted(long account) {
-    std::set<long> out;
-    for (const RightsStation::Row& r : station.Rows("RIGHTS"))
-      if (r[0] == account) out.insert(r[1]);
-    return out;
-  }
-  std::set<long> Links(long member) {
-    std::set<long> out;
-    for (const RightsStation::Row& r : station.Rows("USERLINK"))
-      if (r[0] == member) out.insert(r[1]);
-    return out;
-  }
 
   RightsStation station{Layout::WithAppId, Fixtures::AccountsOnly, {std::string(EDITOR_TEST_SEEDS) + "/APPRIGHT.editor.seed"}};
   MenuItemDbHandler menu{station.Map(), 0, -1, ""};
@@ -216,12 +204,12 @@ TEST_F(EditorRights, GrantingWritesOnlyWhatNeedsARightAndRevokingTakesTheSubtree
   editor.SelectAccount(101);
   // 101 holds nothing; NINCS is granted with NYILT (Public) selected beside it.
   ASSERT_TRUE(editor.Grant(6, {6, 5}));
-  EXPECT_EQ((std::set<long>{1, 6}), Granted(101)) << "the ancestor that needs a right comes along";
+  EXPECT_EQ((std::set<long>{1, 6}), station.Granted(101)) << "the ancestor that needs a right comes along";
   editor.SelectAccount(100);
   ASSERT_TRUE(editor.Grant(6, {6, 3, 5}));
-  EXPECT_EQ((std::set<long>{1, 2, 6}), Granted(100)) << "role-held and Public left out";
+  EXPECT_EQ((std::set<long>{1, 2, 6}), station.Granted(100)) << "role-held and Public left out";
   ASSERT_TRUE(editor.Grant(1, {1}));
-  EXPECT_EQ((std::set<long>{}), Granted(100)) << "revoking takes the subtree";
+  EXPECT_EQ((std::set<long>{}), station.Granted(100)) << "revoking takes the subtree";
   EXPECT_FALSE(editor.Grant(5, {5})) << "nothing grantable";
 }
 
@@ -240,17 +228,17 @@ TEST_F(EditorRights, ALimitedAdministratorSeesAndHandsOutOnlyWhatHeHolds) {
   EXPECT_FALSE(editor.CanSave({"URES", "", ""}, 100));
   EXPECT_FALSE(editor.Grant(6, {6}));
   EXPECT_FALSE(editor.ApplyRoleLinks({203}, true));
-  EXPECT_EQ((std::set<long>{1, 2}), Granted(100));
-  EXPECT_EQ((std::set<long>{201}), Links(100));
+  EXPECT_EQ((std::set<long>{1, 2}), station.Granted(100));
+  EXPECT_EQ((std::set<long>{201}), station.Links(100));
 
   // 101 holds nothing: covered.
   editor.SelectAccount(101);
   EXPECT_TRUE(editor.IsCovered());
   ASSERT_TRUE(editor.ApplyRoleLinks({203}, true));
-  EXPECT_EQ((std::set<long>{203}), Links(101));
+  EXPECT_EQ((std::set<long>{203}), station.Links(101));
   EXPECT_EQ(AppRightsEditor::ThroughRole, editor.StateOf(2));
   ASSERT_TRUE(editor.ApplyRoleLinks({203}, false));
-  EXPECT_TRUE(Links(101).empty());
+  EXPECT_TRUE(station.Links(101).empty());
 }
 
 // Role 203 holds only KOZVETLEN, which 102 holds too; 100, who holds more than 102, is put in it.
@@ -273,30 +261,30 @@ TEST_F(EditorRights, ALimitedAdministratorLowersNoAccountThatHoldsMoreThanHeDoes
   ASSERT_TRUE(limited.IsCovered());
   EXPECT_FALSE(limited.MayRevoke());
   EXPECT_FALSE(limited.Grant(2, {2})) << "a revoke from 203 lowers 100";
-  EXPECT_EQ((std::set<long>{2}), Granted(203));
+  EXPECT_EQ((std::set<long>{2}), station.Granted(203));
   EXPECT_FALSE(limited.MayUnlink({100}));
   EXPECT_FALSE(limited.ApplyRoleLinks({100, 101}, false));
-  EXPECT_EQ((std::set<long>{201, 203, 205}), Links(100));
-  EXPECT_EQ((std::set<long>{203}), Links(101)) << "nothing of a refused selection";
+  EXPECT_EQ((std::set<long>{201, 203, 205}), station.Links(100));
+  EXPECT_EQ((std::set<long>{203}), station.Links(101)) << "nothing of a refused selection";
   EXPECT_TRUE(limited.MayUnlink({101}));
   ASSERT_TRUE(limited.ApplyRoleLinks({101}, false)) << "101 holds nothing beyond 102";
-  EXPECT_TRUE(Links(101).empty());
+  EXPECT_TRUE(station.Links(101).empty());
   ASSERT_TRUE(limited.Grant(6, {6})) << "raising 203 lowers nobody";
-  EXPECT_EQ((std::set<long>{1, 2, 6}), Granted(203));
+  EXPECT_EQ((std::set<long>{1, 2, 6}), station.Granted(203));
 
   // Through a role inside a role: a revoke from 204 lowers 205 and so 100.
   limited.SelectAccount(204);
   ASSERT_TRUE(limited.IsCovered());
   EXPECT_FALSE(limited.Grant(6, {6}));
-  EXPECT_EQ((std::set<long>{6}), Granted(204));
+  EXPECT_EQ((std::set<long>{6}), station.Granted(204));
   EXPECT_FALSE(limited.ApplyRoleLinks({205}, false));
-  EXPECT_EQ((std::set<long>{204}), Links(205));
+  EXPECT_EQ((std::set<long>{204}), station.Links(205));
 
   // Without the limit the same changes go through.
   editor.SelectAccount(203);
   EXPECT_TRUE(editor.MayRevoke());
   ASSERT_TRUE(editor.ApplyRoleLinks({100}, false));
-  EXPECT_EQ((std::set<long>{201, 205}), Links(100));
+  EXPECT_EQ((std::set<long>{201, 205}), station.Links(100));
 }
 
 TEST_F(EditorRights, OwnRightsFollowChangesToTheAdministratorsOwnAccount) {
@@ -335,8 +323,8 @@ TEST_F(EditorRights, GatesOfTheShellsNumbersRefuseWhatTheUserLacks) {
   EXPECT_FALSE(users.IsNameTaken("MASIKNEV"));
   EXPECT_FALSE(editor.Grant(6, {6}));
   EXPECT_FALSE(editor.ApplyRoleLinks({203}, true));
-  EXPECT_TRUE(Granted(101).empty());
-  EXPECT_TRUE(Links(101).empty());
+  EXPECT_TRUE(station.Granted(101).empty());
+  EXPECT_TRUE(station.Links(101).empty());
 }
 
 }  // namespace apprightseditor_test

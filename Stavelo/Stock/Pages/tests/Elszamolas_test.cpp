@@ -17,11 +17,7 @@ namespace elszamolas_test {
 using pagestest::Code;
 using pagestest::Put;
 using pagestest::Text;
-using Naplo = TdmRaktar::Naplo;
-using Keszlet = TdmRaktar::Keszlet;
-using Leiro = TdmRaktar::Keszlet_Leiro;
-using Link = TdmRaktar::Tanus_Keszlei;
-using Mozgas = TdmRaktar::Mozgas;
+using namespace pagestest::rows;
 using Esemeny = TdmElszamolas::Naplo_Esemeny;
 
 std::vector<std::string> Captions(const vcl::TListView* list) {

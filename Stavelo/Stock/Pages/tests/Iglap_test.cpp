@@ -14,6 +14,7 @@
 
 #include "Dm_iglap.h"
 #include "Fra_iglap.h"
+#include "InfoWindows.h"
 #include "PagesStation.h"
 #include "TfrmInfoWin.h"
 #include "Utanusitvanybase.h"
@@ -25,10 +26,7 @@ namespace iglap_test {
 using pagestest::Code;
 using pagestest::Put;
 using pagestest::Text;
-using Leiro = TdmRaktar::Keszlet_Leiro;
-using Link = TdmRaktar::Tanus_Keszlei;
-using Tanusitvany = TdmRaktar::Tanusitvany;
-using Mozgas = TdmRaktar::Mozgas;
+using namespace pagestest::rows;
 using Marklog = TdmIglap::Marklog;
 using SzamlaFej = dbs::noxknaplo::SZAMLA_FEJ;
 
@@ -349,15 +347,8 @@ TEST_F(MarkSheet, OtherStatesLeaveTheCertificateUnchangedButRelinkLogAndInvoice)
 TEST_F(MarkSheet, AReceiptThatFailsAfterTheMarkingIsShownAndTheMarkingStays) {
   receiptCode = 10011;
   std::vector<std::string> infos;
-  QTimer infoCloser;
-  infoCloser.setInterval(2);
-  QObject::connect(&infoCloser, &QTimer::timeout, [&infos] {
-    if (frmInfoWin == nullptr || !frmInfoWin->isVisible()) return;
-    infos.push_back(vcl::FromQt(frmInfoWin->windowTitle()) + "|" + vcl::FromQt(frmInfoWin->InfoCaption->text()) +
-                    "|" + vcl::FromQt(frmInfoWin->Text->toPlainText()));
-    frmInfoWin->bbOk->click();
-  });
-  infoCloser.start();
+  qeltest::InfoWindowCloser infoCloser;
+  infoCloser.Start([&infos](TfrmInfoWin& w) { infos.push_back(qeltest::InfoTitleCaptionText(w)); });
   const size_t logs = All<Marklog>(22).size();
   EXPECT_EQ(0, Mark(2, Sheet("A000001")));
   EXPECT_EQ(logs + 1, All<Marklog>(22).size()) << "the marking is committed before the receipt";

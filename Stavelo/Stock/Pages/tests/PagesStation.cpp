@@ -28,18 +28,6 @@ std::string PageSeed(const char* name) { return std::string(PAGES_TEST_SEEDS) + 
 std::string BillSeed(const char* name) { return std::string(BILL_TEST_SEEDS) + "/" + name; }
 std::string StockSeed(const char* name) { return std::string(STOCK_TEST_SEEDS) + "/" + name; }
 
-PreviewCloser::PreviewCloser() { qApp->installEventFilter(this); }
-PreviewCloser::~PreviewCloser() { qApp->removeEventFilter(this); }
-
-bool PreviewCloser::eventFilter(QObject* watched, QEvent* event) {
-  auto* preview = qobject_cast<TfrmQelPreview*>(watched);
-  if (preview != nullptr && event->type() == QEvent::Show) {
-    ++shows;
-    QTimer::singleShot(0, preview, [preview] { preview->reject(); });
-  }
-  return false;
-}
-
 void PagesStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();
   DbHandler::SetServerClock(FixedClock);

@@ -14,7 +14,9 @@
 #include <QObject>
 
 #include "DbHandler/DbHandler.h"
+#include "FieldText.h"
 #include "PlainText.h"
+#include "PreviewCloser.h"
 #include "Raktardatamodule.h"
 #include "StockServices.h"
 #include "TdmBill.h"
@@ -29,32 +31,27 @@ inline constexpr uint32_t kClock = 1718000000;
 
 using plaintext::Code;
 
-template <size_t N>
-std::string Text(const char (&field)[N]) {
-  const void* end = std::memchr(field, 0, N);
-  return std::string(field, end != nullptr ? static_cast<const char*>(end) - field : N);
-}
+// The stock module's records under short names.
+namespace rows {
+using Naplo = TdmRaktar::Naplo;
+using Keszlet = TdmRaktar::Keszlet;
+using Leiro = TdmRaktar::Keszlet_Leiro;
+using Link = TdmRaktar::Tanus_Keszlei;
+using Mozgas = TdmRaktar::Mozgas;
+using Tanusitvany = TdmRaktar::Tanusitvany;
+}  // namespace rows
 
+using fieldtext::Text;
 template <size_t N>
 void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+  fieldtext::SetText(field, text);
 }
 
 std::string PageSeed(const char* name);
 std::string BillSeed(const char* name);
 std::string StockSeed(const char* name);
 
-// Closes every print preview as soon as it shows, counting them.
-class PreviewCloser : public QObject {
-public:
-  PreviewCloser();
-  ~PreviewCloser() override;
-  int shows = 0;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
+using qeltest::PreviewCloser;
 
 class PagesStation : public ::testing::Test {
 protected:

@@ -1,0 +1,63 @@
+// The filter search dialogs' shared layout.
+#include "FilterSearchControls.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Vcl/StringGrid.h"
+#include "Vcl/Text.h"
+
+namespace wincontrols {
+
+vcl::TStringGrid* BuildFilterSearch(QDialog* dialog, FilterSearchControls& c, const char* gridName, int columns,
+                                    int panelHeight) {
+  auto* main = new QVBoxLayout(dialog);
+  c.Panel1 = new QWidget(dialog);
+  c.Panel1->setObjectName("Panel1");
+  if (panelHeight > 0) c.Panel1->setFixedHeight(panelHeight);
+  auto* head = new QHBoxLayout(c.Panel1);
+  c.lbFilterName = new QLabel(c.Panel1);
+  c.lbFilterName->setObjectName("lbFilterName");
+  c.eFilter = new QLineEdit(c.Panel1);
+  c.eFilter->setObjectName("eFilter");
+  head->addWidget(c.lbFilterName);
+  head->addWidget(c.eFilter, 1);
+  main->addWidget(c.Panel1);
+
+  auto* grid = new vcl::TStringGrid(dialog, gridName);
+  grid->SetColCount(columns);
+  grid->SetRowCount(2);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(0);
+  grid->SetDefaultRowHeight(17);
+  grid->SetOptions(grid->Options() | vcl::goColSizing | vcl::goRowSelect);
+  main->addWidget(grid, 1);
+
+  c.Panel2 = new QWidget(dialog);
+  c.Panel2->setObjectName("Panel2");
+  if (panelHeight > 0) c.Panel2->setFixedHeight(panelHeight);
+  auto* buttons = new QHBoxLayout(c.Panel2);
+  buttons->addStretch();
+  c.bOk = new QPushButton(vcl::ToQt("Rendben"), c.Panel2);
+  c.bOk->setObjectName("bOk");
+  c.bOk->setDefault(true);
+  c.bOk->setEnabled(false);
+  c.bCancel = new QPushButton(vcl::ToQt("Mégse"), c.Panel2);
+  c.bCancel->setObjectName("bCancel");
+  buttons->addWidget(c.bOk);
+  buttons->addWidget(c.bCancel);
+  main->addWidget(c.Panel2);
+  return grid;
+}
+
+void EmptySearchGrid(vcl::TStringGrid* grid) {
+  for (int row = 1; row < grid->RowCount(); ++row)
+    for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, row, "");
+  grid->SetRowCount(2);
+}
+
+}  // namespace wincontrols

@@ -1,0 +1,76 @@
+// The vehicle pages' shared window parts: the search menu, the identification grid, the technical
+// group and the emptying of the fields.
+#include "VehicleControls.h"
+
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+#include "Vcl/Text.h"
+
+namespace wincontrols {
+
+QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byChassis,
+                              const std::function<void(bool byChassisNumber)>& search) {
+  auto* menu = new QMenu(owner);
+  menu->setObjectName("mnTool");
+  byPlate = menu->addAction(vcl::ToQt("Rendszám szerinti keresés"));
+  byPlate->setObjectName("Rendszmszerintikeress1");
+  byChassis = menu->addAction(vcl::ToQt("Alvázszám szerinti keresés"));
+  byChassis->setObjectName("Alvzszmszerintikeress1");
+  QObject::connect(byPlate, &QAction::triggered, owner, [search] { search(false); });
+  QObject::connect(byChassis, &QAction::triggered, owner, [search] { search(true); });
+  return menu;
+}
+
+void LayOutVehicleIdentification(QGroupBox* box, std::initializer_list<CaptionedField> left, QWidget* belowLeft,
+                                 std::initializer_list<CaptionedField> right) {
+  auto* grid = new QGridLayout(box);
+  int row = 0;
+  for (const CaptionedField& item : left) {
+    grid->addWidget(new QLabel(vcl::ToQt(item.caption), box), row, 0);
+    grid->addWidget(item.field, row++, 1);
+  }
+  grid->addWidget(belowLeft, row, 1);
+  row = 0;
+  for (const CaptionedField& item : right) {
+    grid->addWidget(new QLabel(vcl::ToQt(item.caption), box), row, 2);
+    grid->addWidget(item.field, row++, 3);
+  }
+}
+
+QGroupBox* BuildVehicleTechnical(QWidget* owner, QVBoxLayout* main, const char* name, VehicleFields& fields,
+                                 const std::function<vcl::TComboBox*(QWidget*, const char*, int)>& combo,
+                                 const std::function<vcl::TEdit*(QWidget*)>& engineCode) {
+  auto* box = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), owner);
+  box->setObjectName(name);
+  auto* tech = new QFormLayout(box);
+  fields.cbHasznalat = combo(box, "cbHasznalat", 5);
+  fields.cbKivitel = combo(box, "cbKivitel", 0);
+  fields.eMotorkod = engineCode(box);
+  fields.cbUzem = combo(box, "cbUzem", 10);
+  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), box), fields.cbHasznalat);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), box), fields.cbKivitel);
+  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), box), fields.eMotorkod);
+  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), box), fields.cbUzem);
+  main->addWidget(box);
+  return box;
+}
+
+void ClearVehicleFields(const VehicleFields& f, vcl::TEdit* model, std::initializer_list<vcl::TEdit*> more) {
+  for (vcl::TComboBox* combo : {f.cbKivitel, f.cbHajtoanyag, f.cbJarmufajta, f.cbHasznalat, f.cbKVO, f.cbUzem})
+    combo->SetItemIndex(-1);
+  for (vcl::TEdit* edit : more) edit->SetText("");
+  for (vcl::TEdit* edit : {f.eTulaj, f.eIranyitoszam, f.eHelyseg, f.eKozter, f.eHazszam,
+                           static_cast<vcl::TEdit*>(f.meRendszam), static_cast<vcl::TEdit*>(f.eGyartEv), f.eAlvazszam,
+                           f.eMotorszam, f.eGyartmany, f.eGyartmanykod, f.eTipus, f.eTipuskod, model,
+                           static_cast<vcl::TEdit*>(f.eForgalombahelyez), f.eMotorkod,
+                           static_cast<vcl::TEdit*>(f.meLbbTomeg), static_cast<vcl::TEdit*>(f.meVol),
+                           static_cast<vcl::TEdit*>(f.mePower)})
+    edit->SetText("");
+}
+
+}  // namespace wincontrols

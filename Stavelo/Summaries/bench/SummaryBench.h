@@ -1,0 +1,173 @@
+// What the benchmarks of the summaries and of the payer breakdown share: the station's ids and
+// stamps, the logged-in session with the shared module on a benchmark's station, a summary module
+// bound to its own station, a raw statement on the station's file, and the main that adds the runs
+// on the stations of years of history when they are asked for (HistoryStation.h).
+#pragma once
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <QApplication>
+
+#include "BenchRatios.h"
+#include "BenchStation.h"
+#include "HistoryStation.h"
+#include "QelCliStl/FncLoader.h"
+#include "SqliteStation.h"
+#include "TdmShared.h"
+
+namespace summary_bench {
+
+using qeltest::History;
+
+inline std::string Id(long long n) { return History::Id(n); }
+// The stored UTC number yyyymmddhhmmss of a moment.
+inline std::string Number(time_t t) { return History::UtcStamp(t); }
+
+// The client layer's connection to `station`, logged in, and the shared module on it: bound as
+// after the login (every table space open) or with the connection alone.
+class Session {
+public:
+  explicit Session(const qeltest::BenchStation& station, bool asAfterLogin = true) {
+    const FncLoader& lib = FncLoader::Instance();
+    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
+    const std::vector<uint8_t> block = station.LoginBlock();
+    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    shared_ = std::make_unique<TdmShared>();
+    if (asAfterLogin) shared_->InitDatabase(connection_);
+    else shared_->SetConnection(connection_);
+  }
+  // The shared module, made the one the pages bind to: a program with several stations has one
+  // session per station, and the pages take the connection of the shared module in use.
+  TdmShared& Shared() {
+    dmShared = shared_.get();
+    return *shared_;
+  }
+  // Opens the station's databases and the named table spaces that are not open yet.
+  void Open(const std::vector<std::pair<const char*, int>>& databases) {
+    if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
+    for (const auto& [name, number] : databases) {
+      DbDescMap& map = shared_->GetDbDescMap();
+      if (!map.HasTablespace(name) && !map.OpenTablespace(name, number, 0, true)) throw std::runtime_error(name);
+    }
+  }
+
+private:
+  int32_t connection_ = 0;
+  std::unique_ptr<TdmShared> shared_;
+};
+
+// Summary modules on a station of their own, initialised as their pages do.
+template <class Station, class... Modules>
+class Bound {
+public:
+  template <class... Args>
+  explicit Bound(Args&&... args) : station_(std::forward<Args>(args)...), session_(station_) {
+    session_.Shared();
+    ((std::get<std::unique_ptr<Modules>>(modules_) = std::make_unique<Modules>()), ...);
+    (std::get<std::unique_ptr<Modules>>(modules_)->Init(true), ...);
+  }
+  ~Bound() { ((std::get<std::unique_ptr<Modules>>(modules_).reset()), ...); }
+  Station& TheStation() { return station_; }
+  // The module, its station's shared module the one in use.
+  template <class Module = std::tuple_element_t<0, std::tuple<Modules...>>>
+  Module& TheModule() {
+    session_.Shared();
+    return *std::get<std::unique_ptr<Module>>(modules_);
+  }
+
+private:
+  Station station_;
+  Session session_;
+  std::tuple<std::unique_ptr<Modules>...> modules_;
+};
+
+// One `T` made from the years asked, kept to the end of the program.
+template <class T>
+T& OfYears(int years) {
+  static std::map<int, std::unique_ptr<T>> made;
+  std::unique_ptr<T>& one = made[years];
+  if (!one) one = std::make_unique<T>(years);
+  return *one;
+}
+
+// The station of `years` of history for a benchmark of the summaries.
+class SummaryHistory : public qeltest::HistoryStation {
+public:
+  explicit SummaryHistory(int years)
+      : HistoryStation(years, "/tmp/historybench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY,
+                       SUMMARY_BENCH_CREATE_TOOL) {}
+};
+
+// One statement straight on a station's file, prepared once and run by each iteration.
+class Raw {
+public:
+  Raw(const std::string& path, const std::string& sql) : file_(path) {
+    if (file_.Db() == nullptr) error_ = "open";
+    else if (sqlite3_prepare_v2(file_.Db(), sql.c_str(), -1, &s_, nullptr) != SQLITE_OK) error_ = sqlite3_errmsg(file_.Db());
+  }
+  Raw(const Raw&) = delete;
+  Raw& operator=(const Raw&) = delete;
+  ~Raw() { sqlite3_finalize(s_); }
+  // False, with the benchmark skipped, when the statement could not be made.
+  bool Ready(benchmark::State& state) const {
+    if (!error_.empty()) state.SkipWithError(error_.c_str());
+    return error_.empty();
+  }
+  Raw& Start() {
+    sqlite3_reset(s_);
+    return *this;
+  }
+  Raw& Bind(int at, const std::string& text) {
+    sqlite3_bind_text(s_, at, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Raw& Bind(int at, long long number) {
+    sqlite3_bind_int64(s_, at, number);
+    return *this;
+  }
+  Raw& Bind(int at, double number) {
+    sqlite3_bind_double(s_, at, number);
+    return *this;
+  }
+  bool Step() { return sqlite3_step(s_) == SQLITE_ROW; }
+  sqlite3_stmt* Row() const { return s_; }
+
+private:
+  qeltest::SqliteStation file_;
+  sqlite3_stmt* s_ = nullptr;
+  std::string error_;
+};
+
+// A run on a station of years of history, added by the main when those runs are asked for.
+struct HistoryRun {
+  std::string name;
+  std::function<void(benchmark::State&)> run;
+};
+
+// The main of these benchmark programs: offscreen, Budapest time, the history runs when asked,
+// then the ratios of the run.
+inline int Main(int argc, char** argv, std::vector<qeltest::Ratio> ratios, const std::vector<HistoryRun>& history = {}) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("TZ", "Europe/Budapest", 0);
+  tzset();
+  QApplication app(argc, argv);
+  if (qeltest::HistoryRuns())
+    for (const HistoryRun& h : history)
+      benchmark::RegisterBenchmark(h.name.c_str(), [run = h.run](benchmark::State& state) { run(state); })
+          ->Unit(benchmark::kMillisecond)->MinTime(0.5);
+  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+}
+
+}  // namespace summary_bench

@@ -1,0 +1,24 @@
+// The database client library's failure switch for one connection, as the failure loop of
+// FailureLoop.h wants it: the nth write from now answers an error code, 0 switches it off.
+#pragma once
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+#include "QelCliStl/FncLoader.h"
+#include "QelDbApi/QelDbFunctions.h"
+
+namespace qeltest {
+
+// `code` 10054: the database is busy.
+inline std::function<void(int)> WriteFailSwitch(int32_t connection, int32_t code = 10054) {
+  auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
+  if (fail == nullptr) throw std::runtime_error("the library has no failure switch");
+  return [fail, connection, code](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? code : 0)); };
+}
+
+}  // namespace qeltest
