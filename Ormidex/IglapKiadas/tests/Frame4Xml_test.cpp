@@ -353,18 +353,6 @@ int IssueWithPostKilledAt(qeltest::ChildProcess& self, const std::vector<std::st
 }
 const bool kIssueWithPostKilledAt = qeltest::RegisterChildRole("issue-with-post-killed-at", IssueWithPostKilledAt);
 
-// The messages the service kept in the data folder handed over.
-std::vector<std::string> KeptIn(const std::string& data) {
-  std::string out;
-  EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, {"list", data + "/service"}, out)) << out;
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : out)
-    if (c != '\n') line += c;
-    else lines.push_back(std::exchange(line, ""));
-  return lines;
-}
-
 // What a run killed at a write of the issue left: on a station read by `Reader`, the issue and its
 // posts, or neither; the completed run's issue stored.
 template <class Reader>
@@ -376,7 +364,7 @@ qeltest::HandedKillChecks IssueKillChecks() {
   };
   checks.after = [](bool completed, const std::vector<std::string>& handed) {
     ASSERT_EQ(2u, handed.size());
-    const std::vector<std::string> kept = KeptIn(handed[1]);
+    const std::vector<std::string> kept = qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, handed[1] + "/service");
     const bool stored = Reader(handed[0]).RowCounts()[kHeaders] > 0;
     if (completed) EXPECT_TRUE(stored) << "the completed issue is stored";
     if (!stored) EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();

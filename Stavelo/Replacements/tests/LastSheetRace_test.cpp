@@ -13,6 +13,7 @@
 
 #include "DemoStation.h"
 #include "ExportsTest.h"
+#include "DemoSeeds.h"
 #include "HandedStation.h"
 #include "ReplacementSaveStation.h"
 #include "ServerStation.h"
@@ -214,11 +215,7 @@ TEST(LastSheetRace, OnAServerStationExactlyOneOfFrame4AndTheStationsPageGivesOut
   }
   {
     clitest::UserStation settings;
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, seeds);
+    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR));
     ASSERT_FALSE(seeded.empty());
   }
   qeltest::ServerStation(seeded).Sql(AllButTheLastSheet("\"NOXKNAPLO\".\"TANUSITVANY\""));

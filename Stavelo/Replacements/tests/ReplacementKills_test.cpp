@@ -2,6 +2,7 @@
 // writes in a workplace of its own: the station file stays sound and holds either exactly what it
 // held before the save or all of it; both replacements also on server stations.
 #include "CsakMeresStation.h"
+#include "DemoSeeds.h"
 #include "HandedStation.h"
 #include "ReplacementSaveStation.h"
 #include "ServerStation.h"
@@ -76,11 +77,7 @@ TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfEitherReplac
   {
     // The installation's settings the first user is made with.
     clitest::UserStation settings;
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, seeds);
+    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR));
   }
   ASSERT_FALSE(seeded.empty());
   KillEitherReplacement(qeltest::ServerStations{seeded}, "ServerWrites");
