@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -85,16 +86,29 @@ struct HandedKillChecks {
   std::vector<std::string> laterSteps;
 };
 
-// The test's side. `role` gets `args` and then n; 0 from it means the save went through. A run
-// killed before the commit must leave the station as it was; one killed after it (by a write that
-// follows the commit) exactly the rows the completed run leaves. Answers the writes of the
-// completed run.
+// The station files the workplaces make for themselves: read through SQLite, checked by the
+// creation tool, removed with their folders.
+struct FileStations {
+  using Reader = SqliteStation;
+  std::string checkTool;
+  // Arguments naming the run's station, put before n: none, the workplace makes its own.
+  std::vector<std::string> NewStation() const { return {}; }
+  void Check(const std::string& file) const { EXPECT_TRUE(RunQuietly(checkTool, {"--check", file})) << file; }
+  void Remove(const std::vector<std::string>& handed) const { RemoveHanded(handed); }
+};
+
+// The test's side. `role` gets `args`, what `stations` names the run's station with, and then n;
+// 0 from it means the save went through. A run killed before the commit must leave the station as
+// it was; one killed after it (by a write that follows the commit) exactly the rows the completed
+// run leaves. Answers the writes of the completed run.
+template <class Stations, class = typename Stations::Reader>
 inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::vector<std::string>& args,
-                                           const std::string& checkTool, const HandedKillChecks& checks,
+                                           const Stations& stations, const HandedKillChecks& checks,
                                            int maxWrites = 200) {
+  using Reader = typename Stations::Reader;
   std::string file;
   std::vector<std::string> handed;
-  uint64_t before = 0;
+  decltype(std::declval<Reader>().Digest()) before{};
   std::map<std::string, long> countsBefore;
   long bytesBefore = 0;
   // The killed runs that changed the station: where, and the rows they added.
@@ -103,13 +117,14 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
   loop.maxWrites = maxWrites;
   loop.runKilledAt = [&](int nth) {
     std::vector<std::string> all = args;
+    for (const std::string& arg : stations.NewStation()) all.push_back(arg);
     all.push_back(std::to_string(nth));
     ChildProcess child(role, all);
     handed = ReceiveHanded(child);
     if (handed.empty()) return child.Wait();
     file = handed.front();
     {
-      const SqliteStation held(file);
+      const Reader held(file);
       before = held.Digest();
       countsBefore = held.RowCounts();
       bytesBefore = held.BlobBytes();
@@ -119,15 +134,16 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
   };
   loop.check = [&](bool completed, int killedAt) {
     ASSERT_FALSE(handed.empty()) << "the workplace handed no station over";
-    EXPECT_TRUE(RunQuietly(checkTool, {"--check", file})) << "killed at write " << killedAt;
+    stations.Check(file);
     {
-      const SqliteStation now(file);
-      if (completed) checks.stored(SaveFootprint::Between(countsBefore, bytesBefore, now));
-      else if (before != now.Digest()) afterCommit.emplace_back(killedAt, SaveFootprint::Between(countsBefore, bytesBefore, now).rows);
+      const Reader now(file);
+      const SaveFootprint added = SaveFootprint::Between(countsBefore, bytesBefore, now.RowCounts(), now.BlobBytes());
+      if (completed) checks.stored(added);
+      else if (before != now.Digest()) afterCommit.emplace_back(killedAt, added.rows);
       // Killed after the commit, the station holds what the completed run leaves, to the row,
       // but for a later step of its own that it holds whole or not at all.
       if (completed) {
-        const std::map<std::string, long> whole = SaveFootprint::Between(countsBefore, bytesBefore, now).rows;
+        const std::map<std::string, long>& whole = added.rows;
         for (const auto& [at, rows] : afterCommit) {
           std::map<std::string, long> expected = whole;
           for (const std::string& step : checks.laterSteps) {
@@ -139,9 +155,16 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
       }
     }
     if (checks.after) checks.after(completed, handed);
-    RemoveHanded(handed);
+    stations.Remove(handed);
   };
   return loop.Run();
+}
+
+// The same on the station files the workplaces make, checked by `checkTool`.
+inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::vector<std::string>& args,
+                                           const std::string& checkTool, const HandedKillChecks& checks,
+                                           int maxWrites = 200) {
+  return KillAtEachWriteOfAHandedStation(role, args, FileStations{checkTool}, checks, maxWrites);
 }
 
 }  // namespace qeltest

@@ -283,14 +283,14 @@ struct SaveFootprint {
           if (was != old->second.end() && was->second != hash) added.changed.emplace_back(table, key);
         }
       }
-    for (const auto& [table, count] : after.RowCounts()) {
-      const auto it = before.find(table);
-      const long n = count - (it != before.end() ? it->second : 0);
-      if (n <= 0) continue;
-      if (table == SqliteStation::kBlobs) added.blobs = n;
-      else added.rows[table] = n;
-    }
-    added.blobBytes = after.BlobBytes() - bytesBefore;
+    added.Count(before, bytesBefore, after.RowCounts(), after.BlobBytes());
+    return added;
+  }
+  // The rows and blob bytes added between two counts of a station (file or server).
+  static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,
+                               const std::map<std::string, long>& after, long bytesAfter) {
+    SaveFootprint added;
+    added.Count(before, bytesBefore, after, bytesAfter);
     return added;
   }
   long Rows() const {
@@ -299,6 +299,19 @@ struct SaveFootprint {
     return n;
   }
   bool Empty() const { return Rows() == 0; }
+
+private:
+  void Count(const std::map<std::string, long>& before, long bytesBefore, const std::map<std::string, long>& after,
+             long bytesAfter) {
+    for (const auto& [table, count] : after) {
+      const auto it = before.find(table);
+      const long n = count - (it != before.end() ? it->second : 0);
+      if (n <= 0) continue;
+      if (table == SqliteStation::kBlobs) blobs = n;
+      else rows[table] = n;
+    }
+    blobBytes = bytesAfter - bytesBefore;
+  }
 };
 
 // The footprint's inserts straight into the station file, all in one transaction: each row with a

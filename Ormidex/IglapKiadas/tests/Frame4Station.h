@@ -13,6 +13,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "RunTool.h"
+#include "ServerLogin.h"
 #include "StationCache.h"
 #include "UserStation.h"
 
@@ -32,12 +33,35 @@ inline std::vector<std::string> FrameSeeds() {
           std::string(FRAME4_SEED_DIR) + "/NOXKMUSZER.frame4.seed"};
 }
 
+// The seed files of a Frame4Station, the model's fixture's first.
+inline std::vector<std::string> Frame4Seeds() {
+  std::vector<std::string> seeds;
+  for (const char* seed : {"NOXKALAP.kind.seed", "NOXKNAPLO.kind.seed", "NOXKMUSZER.kind.seed", "NOXKALAP.mtt.seed",
+                           "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed", "NOXKNAPLO.close.seed"})
+    seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
+  for (const std::string& seed : FrameSeeds()) seeds.push_back(seed);
+  return seeds;
+}
+
+// Set by a workplace before its Frame4Station is made: the address of a server station seeded with
+// Frame4Seeds() and the attachments, which the host logs in to instead of the file (still made, it
+// lends the installation's settings).
+inline std::string& ServerAddress() {
+  static std::string address;
+  return address;
+}
+
 // The model's fixture for closing instrument tests, and this folder's rows.
 class Frame4Station : public kindtest::KindStation {
 public:
   Frame4Station()
       : KindStation(true, {"NOXKALAP.mtt.seed", "NOXKNAPLO.mtt.seed", "NOXKMUSZER.mtt.seed", "NOXKMUSZER.close.seed",
                            "NOXKNAPLO.close.seed"}) {
+    if (!ServerAddress().empty()) {
+      connection = qeltest::ServerLogin(ServerAddress(), clitest::kAdminName, clitest::kAdminPassword);
+      if (connection == 0) throw std::runtime_error("login to the server failed");
+      return;
+    }
     if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, FrameSeeds(), File())) throw std::runtime_error("seeding failed");
     // The preview's templates, as the first start loads them.
     if (!qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--attachments", FRAME4_ATTACHMENT_DIR, File()}))

@@ -34,6 +34,7 @@
 #include "QelMuszMap.h"
 #include "QelMuszMap2Xml.h"
 #include "RunTool.h"
+#include "ServerStation.h"
 #include "Typing.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -320,8 +321,9 @@ TEST_F(XmlIssue, TheSendAllWindowClosedUnusedAnswersZero) {
   EXPECT_EQ(0.0, Headers()[0].sent);
 }
 
-// The issue with its post, killed at the nth write (argument: n): the station and the service's data
-// handed over first; 0 once the issue is stored and its posts are with the service.
+// The issue with its post, killed at the nth write (arguments: a server station's address when on
+// one, n): the station and the service's data handed over first; 0 once the issue is stored and
+// its posts are with the service.
 class KilledXmlIssue : public XmlIssue {
 public:
   void TestBody() override {}
@@ -331,7 +333,8 @@ public:
     Ready();
     Closed();
     if (HasFatalFailure()) return 3;
-    if (!qeltest::HandOverStation(self, host.station.File(), {host.Data().Dir()})) return 4;
+    const std::string& server = frame4test::ServerAddress();
+    if (!qeltest::HandOverStation(self, server.empty() ? host.station.File() : server, {host.Data().Dir()})) return 4;
     if (!qeltest::KillAtWrite(host.connection, nth)) return 5;
     Issue();
     const std::vector<Header> headers = Headers();
@@ -343,22 +346,31 @@ public:
 };
 
 int IssueWithPostKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
+  if (args.size() > 1) frame4test::ServerAddress() = args[0];
   // Never freed: the station outlives the workplace for the test to read.
   auto* issue = new KilledXmlIssue();
-  return issue->Run(self, std::stoi(args.at(0)));
+  return issue->Run(self, std::stoi(args.back()));
 }
 const bool kIssueWithPostKilledAt = qeltest::RegisterChildRole("issue-with-post-killed-at", IssueWithPostKilledAt);
 
-// The messages the service kept in the data folder handed over.
-std::vector<std::string> KeptIn(const std::string& data) {
-  std::string out;
-  EXPECT_EQ(0, qeltest::RunCapturing(XMLEXCHANGE_TEST_SERVICE, {"list", data + "/service"}, out)) << out;
-  std::vector<std::string> lines;
-  std::string line;
-  for (const char c : out)
-    if (c != '\n') line += c;
-    else lines.push_back(std::exchange(line, ""));
-  return lines;
+// What a run killed at a write of the issue left: on a station read by `Reader`, the issue and its
+// posts, or neither; the completed run's issue stored.
+template <class Reader>
+qeltest::HandedKillChecks IssueKillChecks() {
+  static constexpr const char* kHeaders = "NOXKMUSZER$XML_BLOB_HEADER";
+  qeltest::HandedKillChecks checks;
+  checks.stored = [](const qeltest::SaveFootprint& added) {
+    EXPECT_EQ(1, added.rows.count(kHeaders) ? added.rows.at(kHeaders) : 0);
+  };
+  checks.after = [](bool completed, const std::vector<std::string>& handed) {
+    ASSERT_EQ(2u, handed.size());
+    const std::vector<std::string> kept = qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, handed[1] + "/service");
+    const bool stored = Reader(handed[0]).RowCounts()[kHeaders] > 0;
+    if (completed) EXPECT_TRUE(stored) << "the completed issue is stored";
+    if (!stored) EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
+    for (const std::string& line : kept) EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
+  };
+  return checks;
 }
 
 // Killed at each write of the issue, the workplace leaves the issue and its posts, or neither; a
@@ -367,21 +379,34 @@ TEST(XmlIssueKills, AWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfI
 #ifndef FRAME4_KILL_LOOP
   GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
 #endif
-  constexpr const char* kHeaders = "NOXKMUSZER$XML_BLOB_HEADER";
-  qeltest::HandedKillChecks checks;
-  checks.stored = [&](const qeltest::SaveFootprint& added) {
-    EXPECT_EQ(1, added.rows.count(kHeaders) ? added.rows.at(kHeaders) : 0);
-  };
-  checks.after = [&](bool completed, const std::vector<std::string>& handed) {
-    ASSERT_EQ(2u, handed.size());
-    const std::vector<std::string> kept = KeptIn(handed[1]);
-    const bool stored = qeltest::SqliteStation(handed[0]).RowCounts()[kHeaders] > 0;
-    if (completed) EXPECT_TRUE(stored) << "the completed issue is stored";
-    if (!stored) EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
-    for (const std::string& line : kept) EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
-  };
-  const int writes =
-      qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {}, QELCLI_TEST_CREATE_TOOL, checks);
+  const int writes = qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {}, QELCLI_TEST_CREATE_TOOL,
+                                                              IssueKillChecks<qeltest::SqliteStation>());
+  EXPECT_LT(0, writes);
+  RecordProperty("writes", writes);
+}
+
+// The same on a server station: each run's workplace on a copy of one seeded station.
+TEST(XmlIssueKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheIssueWithItsPostLeavesAllOfItOrNone) {
+#ifndef FRAME4_KILL_LOOP
+  GTEST_SKIP() << "OrmidexIglapKiadas_slow_tests runs it";
+#endif
+  try {
+    qeldbtest::PgCluster::Shared();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  std::string seeded;
+  {
+    // The installation's settings the first user is made with.
+    clitest::UserStation settings;
+    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, frame4test::Frame4Seeds(),
+                                            {"--attachments", FRAME4_ATTACHMENT_DIR});
+  }
+  ASSERT_FALSE(seeded.empty());
+  const int writes = qeltest::KillAtEachWriteOfAHandedStation("issue-with-post-killed-at", {},
+                                                              qeltest::ServerStations{seeded},
+                                                              IssueKillChecks<qeltest::ServerStation>());
+  qeltest::ServerStation::Drop(seeded);
   EXPECT_LT(0, writes);
   RecordProperty("writes", writes);
 }

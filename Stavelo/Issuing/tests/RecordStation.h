@@ -24,6 +24,7 @@
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
 #include "RunTool.h"
+#include "ServerLogin.h"
 #include "StationCache.h"
 #include "TdmShared.h"
 #include "UserStation.h"
@@ -72,8 +73,12 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     g_workplace = kWorkplaceNow;
     win::SetSystemClock(WorkplaceClock);
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    if (server.empty()) {
+      ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), station.File()));
+      connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    } else {
+      connection = qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
+    }
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();
     shared->SetConnection(connection);
@@ -166,6 +171,9 @@ protected:
   }
 
   clitest::UserStation station;
+  // Set before SetUp: the address of a seeded server station to work on instead of the file (made
+  // all the same, unseeded: it lends the installation's settings).
+  std::string server;
   int32_t connection = 0;
   std::unique_ptr<TdmShared> shared;
   std::unique_ptr<TTanusitvanyBase> context;

@@ -1,7 +1,8 @@
 // Frame 4 of the instrument library (in one workplace, the library loaded as a host loads it) and
 // the station's proof-sheet replacement page (in another) giving out the last prepared sheet of the
-// demo petrol log at once: never both. Each trial makes the station afresh; the two workplaces wait
-// at a barrier and then go with their own small delays, so the trials interleave.
+// demo petrol log at once: never both, and never neither. Each trial makes the station afresh (a
+// file, or a copy of a seeded server station); the two workplaces wait at a barrier and then go
+// with their own small delays, so the trials interleave.
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
@@ -12,8 +13,10 @@
 
 #include "DemoStation.h"
 #include "ExportsTest.h"
+#include "DemoSeeds.h"
 #include "HandedStation.h"
 #include "ReplacementSaveStation.h"
+#include "ServerStation.h"
 #include "Vcl/ListView.h"
 
 namespace replacement_race_test {
@@ -28,20 +31,29 @@ public:
 namespace replacement_race_test {
 
 constexpr const char* kVehicle = "00000000000000000000501";
+// Every certificate of the demo petrol log but its last prepared one.
+constexpr const char* kAllButTheLastSheet = "DELETE FROM %s WHERE \"NAP_ID\" = '00000000000000000000702' AND "
+                                            "\"TAN_ID\" <> '00000000000000000000811'";
+
+std::string AllButTheLastSheet(const char* table) {
+  char sql[256];
+  std::snprintf(sql, sizeof sql, kAllButTheLastSheet, table);
+  return sql;
+}
 
 // The station's page: makes the station, leaves one prepared certificate on the petrol log, hands
-// the station over and, on the word, fills the page for the demo petrol vehicle and saves (argument:
-// the delay in milliseconds). 0: it issued; 1: it was refused.
+// the station over and, on the word, fills the page for the demo petrol vehicle and saves (arguments:
+// the delay in milliseconds and, for a server station left so, its address). 0: it issued; 1: it
+// was refused.
 class RacingReplacement : public replacement_save_test::Save {
 public:
   void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, int delay) {
+  int Run(qeltest::ChildProcess& self, int delay, const std::string& address) {
+    server = address;
     SetUp();
     if (HasFatalFailure()) return 2;
-    if (!Sql("DELETE FROM \"NOXKNAPLO$TANUSITVANY\" WHERE \"NAP_ID\" = '00000000000000000000702' AND "
-             "\"TAN_ID\" <> '00000000000000000000811'"))
-      return 3;
-    if (!qeltest::HandOverStation(self, station.File())) return 4;
+    if (server.empty() && !Sql(AllButTheLastSheet("\"NOXKNAPLO$TANUSITVANY\""))) return 3;
+    if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     vcl::MessageBoxService::Instance().SetAnswerer([](const vcl::MessageBoxRecord&) { return vcl::IDCANCEL; });
     Fill();
@@ -57,7 +69,7 @@ int ReplacementRaces(qeltest::ChildProcess& self, const std::vector<std::string>
   testing::internal::ParameterizedTestFactory<RacingReplacement>::Use(&plaque);
   // Never freed: the station outlives the workplace for the test to read.
   auto* page = new RacingReplacement();
-  return page->Run(self, std::stoi(args.at(0)));
+  return page->Run(self, std::stoi(args.at(0)), args.size() > 1 ? args[1] : "");
 }
 const bool kReplacementRaces = qeltest::RegisterChildRole("replacement-races", ReplacementRaces);
 
@@ -135,40 +147,86 @@ int Frame4Races(qeltest::ChildProcess& self, const std::vector<std::string>& arg
 }
 const bool kFrame4Races = qeltest::RegisterChildRole("frame4-races", Frame4Races);
 
-TEST(LastSheetRace, Frame4AndTheStationsPageNeverBothGiveOutTheLastPreparedSheet) {
+// How often each workplace gave the sheet out, and neither did.
+struct Outcomes {
+  int frame4 = 0, page = 0, neither = 0;
+  std::string Text() const {
+    return std::to_string(frame4) + " / " + std::to_string(page) + " / " + std::to_string(neither);
+  }
+};
+
+// The trials on the stations `stations` makes.
+template <class Stations>
+Outcomes Race(int trials, const Stations& stations) {
   // The installation's settings both workplaces log in with.
   clitest::UserStation settings;
-  constexpr int kTrials = 30;
   std::mt19937 random(113);
-  int frame4Won = 0, pageWon = 0, neither = 0;
-  for (int trial = 0; trial < kTrials; ++trial) {
+  Outcomes won;
+  for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     const int pageDelay = std::uniform_int_distribution<int>(0, 120)(random);
     const int frameDelay = std::uniform_int_distribution<int>(0, 120)(random);
-    qeltest::ChildProcess page("replacement-races", {std::to_string(pageDelay)});
+    std::vector<std::string> pageArgs = {std::to_string(pageDelay)};
+    for (const std::string& arg : stations.NewStation()) pageArgs.push_back(arg);
+    qeltest::ChildProcess page("replacement-races", pageArgs);
     const std::vector<std::string> handed = qeltest::ReceiveHanded(page);
-    ASSERT_FALSE(handed.empty()) << page.Wait();
+    EXPECT_FALSE(handed.empty()) << page.Wait();
+    if (handed.empty()) break;
     qeltest::ChildProcess frame("frame4-races", {handed.front(), std::to_string(frameDelay)});
     const std::vector<std::string> frameHanded = qeltest::ReceiveHanded(frame);
-    ASSERT_FALSE(frameHanded.empty()) << "frame 4 was not ready: " << frame.Wait();
+    EXPECT_FALSE(frameHanded.empty()) << "frame 4 was not ready: " << frame.Wait();
+    if (frameHanded.empty()) {
+      stations.Remove(handed);
+      break;
+    }
     // The barrier: both go at once.
     page.Send('G');
     frame.Send('G');
     const int pageStatus = page.Wait(), frameStatus = frame.Wait();
-    ASSERT_TRUE(pageStatus == 0 || pageStatus == 1) << "the page's workplace ended with " << pageStatus;
-    ASSERT_TRUE(frameStatus == 0 || frameStatus == 1) << "frame 4's workplace ended with " << frameStatus;
+    EXPECT_TRUE(pageStatus == 0 || pageStatus == 1) << "the page's workplace ended with " << pageStatus;
+    EXPECT_TRUE(frameStatus == 0 || frameStatus == 1) << "frame 4's workplace ended with " << frameStatus;
     EXPECT_FALSE(pageStatus == 0 && frameStatus == 0) << "the last sheet went out twice";
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", handed.front()}));
-    frame4Won += frameStatus == 0;
-    pageWon += pageStatus == 0;
-    neither += pageStatus != 0 && frameStatus != 0;
-    qeltest::RemoveHanded(handed);
+    stations.Check(handed.front());
+    won.frame4 += frameStatus == 0;
+    won.page += pageStatus == 0;
+    won.neither += pageStatus != 0 && frameStatus != 0;
+    stations.Remove(handed);
     qeltest::RemoveHanded(frameHanded);
   }
-  RecordProperty("frame4Won", frame4Won);
-  RecordProperty("pageWon", pageWon);
-  RecordProperty("neither", neither);
-  std::printf("frame 4 issued %d, the page %d, neither %d of %d\n", frame4Won, pageWon, neither, kTrials);
+  return won;
+}
+
+TEST(LastSheetRace, Frame4AndTheStationsPageNeverBothGiveOutTheLastPreparedSheet) {
+  const Outcomes won = Race(30, qeltest::FileStations{QELCLI_TEST_CREATE_TOOL});
+  RecordProperty("frame4Won", won.frame4);
+  RecordProperty("pageWon", won.page);
+  RecordProperty("neither", won.neither);
+  std::printf("frame 4 / the page / neither issued: %s of 30\n", won.Text().c_str());
+}
+
+// The same on a server station, where the two workplaces are two sessions of the server: one of
+// them always gives the sheet out.
+TEST(LastSheetRace, OnAServerStationExactlyOneOfFrame4AndTheStationsPageGivesOutTheLastSheet) {
+  std::string seeded;
+  try {
+    qeldbtest::PgCluster::Shared();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  {
+    clitest::UserStation settings;
+    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR));
+    ASSERT_FALSE(seeded.empty());
+  }
+  qeltest::ServerStation(seeded).Sql(AllButTheLastSheet("\"NOXKNAPLO\".\"TANUSITVANY\""));
+  constexpr int kTrials = 20;
+  const Outcomes won = Race(kTrials, qeltest::ServerStations{seeded});
+  qeltest::ServerStation::Drop(seeded);
+  RecordProperty("frame4Won", won.frame4);
+  RecordProperty("pageWon", won.page);
+  RecordProperty("neither", won.neither);
+  std::printf("frame 4 / the page / neither issued: %s of %d\n", won.Text().c_str(), kTrials);
+  EXPECT_EQ(0, won.neither) << "neither gave the sheet out (frame 4 / the page / neither): " << won.Text();
 }
 
 }  // namespace replacement_race_test

@@ -1,9 +1,11 @@
 // Both replacement pages' save and the measurement-only save killed with SIGKILL at each of their
 // writes in a workplace of its own: the station file stays sound and holds either exactly what it
-// held before the save or all of it.
+// held before the save or all of it; both replacements also on server stations.
 #include "CsakMeresStation.h"
+#include "DemoSeeds.h"
 #include "HandedStation.h"
 #include "ReplacementSaveStation.h"
+#include "ServerStation.h"
 
 // The replacement pages' fixture takes its profile as a test parameter; a workplace outside a
 // running test sets it itself.
@@ -19,16 +21,17 @@ public:
 namespace replacement_kill_test {
 
 // The form filled as the save tests fill it, then saved and printed with the nth write killing the
-// workplace (arguments: "plaque" or "proof-sheet", n).
+// workplace (arguments: "plaque" or "proof-sheet", a server station's address when on one, n).
 class KilledReplacement : public replacement_save_test::Save {
 public:
   void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, int nth) {
+  int Run(qeltest::ChildProcess& self, int nth, const std::string& address) {
+    server = address;
     SetUp();
     if (HasFatalFailure()) return 2;
     Fill();
     if (HasFatalFailure()) return 3;
-    if (!qeltest::HandOverStation(self, station.File())) return 4;
+    if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
     if (!qeltest::KillAtWrite(connection, nth)) return 5;
     dm->UpdateActions(true);
     dm->aNyomtatExecute();
@@ -41,21 +44,44 @@ int SaveReplacementKilledAt(qeltest::ChildProcess& self, const std::vector<std::
   testing::internal::ParameterizedTestFactory<KilledReplacement>::Use(&plaque);
   // Never freed: the station outlives the workplace for the test to read.
   auto* page = new KilledReplacement();
-  return page->Run(self, std::stoi(args.at(1)));
+  return page->Run(self, std::stoi(args.back()), args.size() > 2 ? args[1] : "");
 }
 const bool kSaveReplacementKilledAt = qeltest::RegisterChildRole("save-replacement-killed-at", SaveReplacementKilledAt);
 
-TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
+// Each replacement killed at each of its writes on the stations `stations` makes.
+template <class Stations>
+void KillEitherReplacement(const Stations& stations, const std::string& property) {
   for (const char* profile : {"proof-sheet", "plaque"}) {
     SCOPED_TRACE(profile);
     const int writes = qeltest::KillAtEachWriteOfAHandedStation(
-        "save-replacement-killed-at", {profile}, QELCLI_TEST_CREATE_TOOL, {[](const qeltest::SaveFootprint& added) {
+        "save-replacement-killed-at", {profile}, stations, {[](const qeltest::SaveFootprint& added) {
           EXPECT_EQ(1, added.rows.count("NOXKNAPLO$POTLAS_TANUS") ? added.rows.at("NOXKNAPLO$POTLAS_TANUS") : 0);
           EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
         }});
     EXPECT_LT(10, writes);
-    RecordProperty(std::string(profile) + "Writes", writes);
+    ::testing::Test::RecordProperty(std::string(profile) + property, writes);
   }
+}
+
+TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
+  KillEitherReplacement(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL}, "Writes");
+}
+
+TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
+  try {
+    qeldbtest::PgCluster::Shared();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  std::string seeded;
+  {
+    // The installation's settings the first user is made with.
+    clitest::UserStation settings;
+    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR));
+  }
+  ASSERT_FALSE(seeded.empty());
+  KillEitherReplacement(qeltest::ServerStations{seeded}, "ServerWrites");
+  qeltest::ServerStation::Drop(seeded);
 }
 
 // The measurement-only page filled as its fault test fills it (no open replacement log, so the save
