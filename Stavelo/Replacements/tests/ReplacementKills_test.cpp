@@ -57,7 +57,7 @@ void KillEitherReplacement(const Stations& stations, const std::string& property
         "save-replacement-killed-at", {profile}, stations, {[](const qeltest::SaveFootprint& added) {
           EXPECT_EQ(1, added.rows.count("NOXKNAPLO$POTLAS_TANUS") ? added.rows.at("NOXKNAPLO$POTLAS_TANUS") : 0);
           EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
-        }});
+        }, {}, {}});
     EXPECT_LT(10, writes);
     ::testing::Test::RecordProperty(std::string(profile) + property, writes);
   }
