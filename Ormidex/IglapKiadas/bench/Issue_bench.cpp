@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Dm_iglapkiadas.h"
@@ -90,10 +91,7 @@ public:
     Seed(seeds);
     if (!qeltest::RunQuietly(FRAME4_BENCH_CREATE_TOOL, {"--attachments", FRAME4_BENCH_ATTACHMENT_DIR, Path()}))
       throw std::runtime_error("attachments");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
@@ -32,10 +33,7 @@ public:
       if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
     std::sort(seeds.begin(), seeds.end());
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
   }
