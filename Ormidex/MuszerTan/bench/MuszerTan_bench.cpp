@@ -10,7 +10,6 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -20,6 +19,7 @@
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
 #include "Vcl/Actions.h"
@@ -45,11 +45,7 @@ class Station : public qeltest::BenchStation {
 public:
   Station() : BenchStation("/tmp/muszertanbench", FncLoader::kLibraryVariable, MUSZERTAN_BENCH_LIBRARY,
                            MUSZERTAN_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(MUSZERTAN_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
+    Seed(qeltest::DemoSeeds(MUSZERTAN_BENCH_SEED_DIR));
     ::setenv("STAVELO_DATA", Dir().c_str(), 1);
     ::setenv("STAVELO_SETTINGS_KEY", kSettingsKey, 1);
     win::ResetDataFolder();

@@ -4,8 +4,6 @@
 // with its serial, locks, store, clearing and recorded printout against the store alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "PrintServices.h"
@@ -28,11 +27,7 @@ class SheetBenchStation : public qeltest::BenchStation {
 public:
   SheetBenchStation()
       : BenchStation("/tmp/sheetframebench", FncLoader::kLibraryVariable, SHEET_BENCH_LIBRARY, SHEET_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(SHEET_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
+    Seed(qeltest::DemoSeeds(SHEET_BENCH_SEED_DIR));
     connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
