@@ -79,6 +79,23 @@ Station& TheStation() {
   return station;
 }
 
+// Frame 0 made and shown by the host; null with the host's reason in `why` when it cannot be.
+TfrmMuszerTan* ShownFrame(Station& station, std::string& why) {
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+    why = KVQ_GetErrorText();
+    return nullptr;
+  }
+  return MuszerTanFrame();
+}
+
+// The same for a benchmark, skipped with the reason when the frame cannot be shown.
+TfrmMuszerTan* ShownFrame(benchmark::State& state) {
+  std::string why;
+  TfrmMuszerTan* frame = ShownFrame(TheStation(), why);
+  if (frame == nullptr) state.SkipWithError(why.c_str());
+  return frame;
+}
+
 void BM_InitAndFirstShow(benchmark::State& state) {
   Station& station = TheStation();
   for (auto _ : state) {
@@ -107,12 +124,8 @@ void BM_EmptyWindowSameWidgets(benchmark::State& state) {
 }
 
 void BM_ChooseKindA1(benchmark::State& state) {
-  Station& station = TheStation();
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    state.SkipWithError(KVQ_GetErrorText());
-    return;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(state);
+  if (frame == nullptr) return;
   for (auto _ : state) {
     frame->FTafId = kKindA1;
     frame->UpdateMuszMap(true);
@@ -144,12 +157,8 @@ bool EditableBaseCell(QelMuszMap& map, int& col, int& row) {
 // One keystroke in the base grid of an A1 certificate with no test started: the cascade over the
 // four grids and the cell written into the map.
 void BM_BaseGridKeystroke(benchmark::State& state) {
-  Station& station = TheStation();
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    state.SkipWithError(KVQ_GetErrorText());
-    return;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(state);
+  if (frame == nullptr) return;
   frame->FTafId = kKindA1;
   frame->UpdateMuszMap(true);
   int col = 0, row = 0;
@@ -185,11 +194,8 @@ void Choose(vcl::TComboBox* combo, int index) {
 // Frame 0 with the demo car on an A1 test ready to start: picked, header filled, visual checks
 // passed, ignition mode chosen. Null with the reason when it cannot be prepared.
 TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    why = KVQ_GetErrorText();
-    return nullptr;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(station, why);
+  if (frame == nullptr) return nullptr;
   // KVQ_DeInit takes the dialog down with the frames.
   if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget();
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [](QWidget*, const std::string&, bool, std::string& id) {
@@ -214,6 +220,17 @@ TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
   frame->FMuszMap.SetValue("MUSZER_GYARISZAM", "GA-1001", &err);
   if (frame->FTafId != kKindA1) why = "kind A1 not chosen";
   return why.empty() ? frame : nullptr;
+}
+
+// The same for a benchmark: skipped with the reason, the frames taken down, when it cannot be.
+TfrmMuszerTan* PreparedStart(benchmark::State& state) {
+  std::string why;
+  TfrmMuszerTan* frame = PrepareStart(TheStation(), why);
+  if (frame == nullptr) {
+    state.SkipWithError(why.c_str());
+    KVQ_DeInit();
+  }
+  return frame;
 }
 
 // The fields the measuring program writes: data fields of the kind that take a text, cycled to 60.
@@ -246,14 +263,8 @@ std::vector<std::string> WritableFields(QelMuszMap& map) {
 }
 
 void BM_StartWithSixtyFields(benchmark::State& state) {
-  Station& station = TheStation();
-  std::string why;
-  TfrmMuszerTan* frame = PrepareStart(station, why);
-  if (frame == nullptr) {
-    state.SkipWithError(why.c_str());
-    KVQ_DeInit();
-    return;
-  }
+  TfrmMuszerTan* frame = PreparedStart(state);
+  if (frame == nullptr) return;
   Program program;
   program.fields = WritableFields(frame->FMuszMap);
   if (program.fields.empty()) state.SkipWithError("no field to write");
@@ -273,14 +284,8 @@ void BM_StartWithSixtyFields(benchmark::State& state) {
 
 // The same 60 fields stored by the model into an open test of its own, and the four grids filled.
 void BM_ModelStoresAndGridFills(benchmark::State& state) {
-  Station& station = TheStation();
-  std::string why;
-  TfrmMuszerTan* frame = PrepareStart(station, why);
-  if (frame == nullptr) {
-    state.SkipWithError(why.c_str());
-    KVQ_DeInit();
-    return;
-  }
+  TfrmMuszerTan* frame = PreparedStart(state);
+  if (frame == nullptr) return;
   QelMuszMap& map = frame->FMuszMap;
   if (map.CreateMtt(kCar, frame->FDolId) != 0) state.SkipWithError("no test row");
   const std::string id = map.GetMeresId();
