@@ -543,8 +543,14 @@ void PellixReader::WriteReferenceBlock(Document& document, pellix_answer::Elemen
   if (car["KDB_ID"] == std::string())
     throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
                       StrVector("Nincs megadva KDB adatkapcsolat!"));
-  std::list<AutoDataSt> lines;
-  catalogue.GetModelData(RowText(car, "KDB_ID").c_str(), lines);
+  const std::string modelId = RowText(car, "KDB_ID");
+  auto known = modelLines.find(modelId);
+  if (known == modelLines.end()) {
+    std::list<AutoDataSt> read;
+    catalogue.GetModelData(modelId.c_str(), read);
+    known = modelLines.emplace(modelId, std::move(read)).first;
+  }
+  const std::list<AutoDataSt>& lines = known->second;
   // The fuel's proof-sheet type, from the rows read at initialisation.
   const std::string fuel = RowText(car, "HA_ID");
   fuelSheets.Step(5);
@@ -573,6 +579,7 @@ void PellixReader::WriteReferenceBlock(Document& document, pellix_answer::Elemen
 int PellixReader::WriteVehicles(int code, const char* text, char** answer) {
   try {
     std::unique_ptr<Document> document = Document::Begin("jarmuvek", code, text, schemaPrefix + "jarmu.xsd");
+    modelLines.clear();
     if (code == PELLIX_OK) {
       while (vehicles.Next()) {
         const pellix_answer::Element vehicle = document->Add(document->root, "gepjarmu");

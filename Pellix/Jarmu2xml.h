@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -83,6 +85,9 @@ private:
   std::string schemaPrefix;
   char message[kMessageBytes] = {};
   MyAbs2Kdb catalogue;
+  // The catalogue lines of each model one answer has looked up: the answer reads one committed
+  // state, so a model's lines are read once for it. Emptied as each answer starts.
+  std::map<std::string, std::list<AutoDataSt>> modelLines;
   std::string scratch;
   PellixParser parser;
 };

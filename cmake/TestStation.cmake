@@ -1,10 +1,10 @@
-# qel_on_test_station(<target>... [INCLUDES dir...] [DEFINES definition...]): test programs that
-# make their stations with the creation tool and open them through the real client library. Each
-# target that exists waits for the library and the tool and is told where both are
-# (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); INCLUDES (the client layer's station makers,
-# say) and DEFINES add what the folder's own tests need.
+# qel_on_test_station(<target>... [INCLUDES dir...] [DEPENDS target...] [DEFINES definition...]):
+# test programs that make their stations with the creation tool and open them through the real
+# client library. Each target that exists waits for the library and the tool and is told where
+# both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); INCLUDES (the client layer's station
+# makers, say), DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
 function(qel_on_test_station)
-  cmake_parse_arguments(ARG "" "" "INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
   foreach(t ${ARG_UNPARSED_ARGUMENTS})
     if(NOT TARGET ${t})
       continue()
@@ -12,7 +12,7 @@ function(qel_on_test_station)
     if(ARG_INCLUDES)
       target_include_directories(${t} PRIVATE ${ARG_INCLUDES})
     endif()
-    add_dependencies(${t} qeldbcli qeldb-create)
+    add_dependencies(${t} qeldbcli qeldb-create ${ARG_DEPENDS})
     target_compile_definitions(${t} PRIVATE
       QELCLI_TEST_LIBRARY="$<TARGET_FILE:qeldbcli>"
       QELCLI_TEST_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"

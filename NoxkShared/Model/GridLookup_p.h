@@ -116,6 +116,7 @@ struct ShownTypeIds {
 };
 
 struct PrintTable;
+struct FieldCaptions;
 
 // One key's subkeys hashed by name, pointing at the map's own entries.
 using SubkeyView = std::unordered_map<std::string_view, const std::string*>;
@@ -139,6 +140,8 @@ struct Index {
   std::shared_ptr<const ShownTypeIds> shownTypes;
   // The print tables by group, read once per generation.
   std::unordered_map<std::string, std::shared_ptr<const PrintTable>> printTables;
+  // The printed rows' field captions, found once per generation.
+  std::shared_ptr<const FieldCaptions> fieldCaptions;
 };
 
 // A field's type code as its text holds it: leading digits after an optional sign, 0 when none.

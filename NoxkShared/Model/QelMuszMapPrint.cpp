@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,19 @@ struct PrintTable {
   std::map<std::pair<int, int>, std::vector<size_t>> byCell;  // (column, row)
   std::map<int, std::vector<size_t>> byRow;
   std::map<int, std::vector<size_t>> byColumn;
+};
+
+// Where each field's caption stands, in the order a field's caption is looked for: the first type
+// in map order holding the field's cell value (its CAPTION, null when it has none), else the
+// subjective check naming the field, else the data field. Found by finding access only.
+struct FieldCaptions {
+  struct Place {
+    const ModelKeys* type = nullptr;
+    const std::string* svtId = nullptr;
+    const std::string* data = nullptr;
+  };
+  std::unordered_map<std::string, Place> byField;
+  size_t categories = 0;
 };
 }  // namespace grid
 
@@ -131,6 +145,55 @@ const std::string& Entry(const ModelKeys& keys, const char* key, const char* sub
   if (k == keys.end()) return kNone;
   const auto s = k->second.find(subkey);
   return s == k->second.end() ? kNone : s->second;
+}
+
+grid::FieldCaptions ReadFieldCaptions(const ModelMap& map) {
+  grid::FieldCaptions captions;
+  for (const auto& [key, keys] : map.Categories()) {
+    if (QelTanusBase::IsCategory(key)) continue;
+    if (const auto values = keys.find("CELLAMEZOK_ADATAI"); values != keys.end())
+      for (const auto& [field, value] : values->second) captions.byField.try_emplace(field).first->second.type = &keys;
+  }
+  if (const ModelSubkeys* subjective = map.FindKey("SZUBJEKTIV", "MEZONEVEK"))
+    for (const auto& [field, svtId] : *subjective) {
+      grid::FieldCaptions::Place& place = captions.byField[field];
+      if (place.type == nullptr) place.svtId = &svtId;
+    }
+  if (const ModelSubkeys* data = map.FindKey("ADATOK", "AZONOSITOK"))
+    for (const auto& [field, caption] : *data) {
+      grid::FieldCaptions::Place& place = captions.byField[field];
+      if (place.type == nullptr && place.svtId == nullptr) place.data = &caption;
+    }
+  captions.categories = map.Categories().size();
+  return captions;
+}
+
+// A field's caption as GetFieldCaption answers it, with nothing created on the way: a printed
+// row's caption is a read.
+bool FindFieldCaption(ModelMap& map, const std::string& field, std::string& caption) {
+  caption.clear();
+  std::shared_ptr<const grid::FieldCaptions> captions;
+  if (!grid::IndexEnabled()) {
+    captions = std::make_shared<const grid::FieldCaptions>(ReadFieldCaptions(map));
+  } else {
+    std::shared_ptr<const grid::FieldCaptions>& known = map.Derived<grid::Index>().fieldCaptions;
+    // A category created inside a quiet read is new to the index.
+    if (!known || known->categories != std::as_const(map).Categories().size())
+      known = std::make_shared<const grid::FieldCaptions>(ReadFieldCaptions(map));
+    captions = known;
+  }
+  const auto found = captions->byField.find(field);
+  if (found == captions->byField.end()) return false;
+  const grid::FieldCaptions::Place& place = found->second;
+  if (place.type != nullptr) {
+    caption = Entry(*place.type, "CAPTION", "ERTEK");
+  } else if (place.svtId != nullptr) {
+    const std::string* text = std::as_const(map).FindValue("SZUBJEKTIV", "AZONOSITOK", *place.svtId);
+    if (text != nullptr) caption = *text;
+  } else {
+    caption = *place.data == "-" ? std::string() : *place.data;
+  }
+  return true;
 }
 
 // The group of each measurement type, in key order, whose cells hold the field.
@@ -221,7 +284,7 @@ bool QelMuszMap::GetPrintTableRowCaption(std::string group, int row, std::string
   if (!GetPrintTableRowField(group, row, id)) return false;
   // A cell field of a hidden type names no row either, though its grid row is not resolved.
   if (std::string type; GetFieldMeasureType(id, type) && IsMeasureTypeHidden(type)) return false;
-  return GetFieldCaption(id, caption);
+  return FindFieldCaption(*this, id, caption);
 }
 
 bool QelMuszMap::GetPrintColumnCaption(std::string group, std::string preferred, int32_t column,

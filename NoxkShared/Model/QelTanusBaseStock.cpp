@@ -88,6 +88,15 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
         if (drawn != 0) throw BookingFailed{failCode != 0 ? failCode : drawn};
         return id;
       };
+      // A new row under an identifier drawn from its counter; fill writes the other fields.
+      auto appendNew = [&newId](RdmTable& table, const char* idField, const char* counter, auto fill) {
+        const std::string id = newId(counter, 0);
+        table.ClearRecBuffer();
+        table[idField] = id;
+        fill(id);
+        table.Append();
+        return id;
+      };
       auto document = [&](const std::string& type) {
         mozgTip["MTI_ID"] = type;
         if (!mozgTip.Find("MTI_ID")) throw BookingFailed{10002};
@@ -137,16 +146,13 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
         // Read before the lambda: a structured binding cannot be captured by every compiler.
         const std::string price = entry["AR"];
         auto item = [&](const std::string& movement, const std::string& store) {
-          const std::string id = newId("MOZG_TETEL", 0);
-          tetel.ClearRecBuffer();
-          tetel["MZT_ID"] = id;
-          tetel["MOZ_ID"] = movement;
-          tetel["CIK_ID"] = cikId;
-          tetel["RAK_ID"] = store;
-          tetel["MZT_MENNYI"] = quantityText;
-          tetel["MZT_AR"] = price;
-          tetel.Append();
-          return id;
+          return appendNew(tetel, "MZT_ID", "MOZG_TETEL", [&](const std::string&) {
+            tetel["MOZ_ID"] = movement;
+            tetel["CIK_ID"] = cikId;
+            tetel["RAK_ID"] = store;
+            tetel["MZT_MENNYI"] = quantityText;
+            tetel["MZT_AR"] = price;
+          });
         };
         const std::string outItem = item(outgoing, sourceStore);
         const std::string inItem = item(incoming, rakId);
@@ -154,24 +160,21 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
         source["KESZ_MENNYISEG"] = onHand - q;
         if (!source.Update(false)) throw BookingFailed{10002};
 
-        const std::string kelId = newId("KESZLET_LEIRO", 0);
-        entry["KEL_ID"] = kelId;
-        leiro.ClearRecBuffer();
-        leiro["KEL_ID"] = kelId;
-        leiro["CIK_ID"] = cikId;
-        leiro["RAK_ID"] = rakId;
-        leiro["KEL_EGYAZON"] = number;
-        leiro["KEL_MENNYI"] = quantityText;
-        leiro.Append();
+        auto& entryFields = entry;
+        const std::string kelId = appendNew(leiro, "KEL_ID", "KESZLET_LEIRO", [&](const std::string& id) {
+          entryFields["KEL_ID"] = id;
+          leiro["CIK_ID"] = cikId;
+          leiro["RAK_ID"] = rakId;
+          leiro["KEL_EGYAZON"] = number;
+          leiro["KEL_MENNYI"] = quantityText;
+        });
 
         auto addLink = [&](const std::string& itemId, const std::string& descriptor, const auto& quantity) {
-          const std::string id = newId("MOZGTET_KESZLEI", 0);
-          link.ClearRecBuffer();
-          link["MTKL_ID"] = id;
-          link["MZT_ID"] = itemId;
-          link["KEL_ID"] = descriptor;
-          link["MTKL_MENNYI"] = quantity;
-          link.Append();
+          appendNew(link, "MTKL_ID", "MOZGTET_KESZLEI", [&](const std::string&) {
+            link["MZT_ID"] = itemId;
+            link["KEL_ID"] = descriptor;
+            link["MTKL_MENNYI"] = quantity;
+          });
         };
         addLink(inItem, kelId, quantityText);
 
@@ -181,14 +184,12 @@ int QelTanusBase::OldGiveOut(std::string rakId, GiveOutRequest* request, std::st
           target["KESZ_MENNYISEG"] = static_cast<double>(target["KESZ_MENNYISEG"]) + q;
           if (!target.Update(false)) throw BookingFailed{10002};
         } else {
-          const std::string id = newId("KESZLET", 0);
-          target.ClearRecBuffer();
-          target["CIK_ID"] = cikId;
-          target["RAK_ID"] = rakId;
-          target["KESZ_MENNYISEG"] = quantityText;
-          target["KESZ_ATLAGAR"] = "0";
-          target["KESZ_ID"] = id;
-          target.Append();
+          appendNew(target, "KESZ_ID", "KESZLET", [&](const std::string&) {
+            target["CIK_ID"] = cikId;
+            target["RAK_ID"] = rakId;
+            target["KESZ_MENNYISEG"] = quantityText;
+            target["KESZ_ATLAGAR"] = "0";
+          });
         }
 
         leiro.SetIndex("CIK_RAK_EGYAZON");

@@ -667,6 +667,36 @@ TEST_F(PellixQuery, TheOfficeDocumentDiffersFromTheVehiclesDocumentInSixPoints) 
   }
 }
 
+// Two vehicles of one model in one answer carry the same block; a catalogue line added between two
+// answers shows in the second.
+TEST_F(PellixQuery, AModelsCatalogueLinesAreReadForEachAnswer) {
+  SeedJournal(station,
+              "table GEPJARMU GJ_ID MKK_ID HA_ID GJ_RENDSZAM GJ_ALVAZSZAM KDB_ID\n"
+              "row 00000000000000000000581 00000000000000000000001 00000000000000000000002 M01 ALV-M01 "
+              "000000000000000000000203\n"
+              "row 00000000000000000000582 00000000000000000000001 00000000000000000000002 M02 ALV-M02 "
+              "000000000000000000000203\n\n"
+              "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n"
+              "row 00000000000000000000681 00000000000000000000581 00000000000000000000401 1552608000 0\n"
+              "row 00000000000000000000682 00000000000000000000582 00000000000000000000401 1552608000 0\n");
+  const auto blocks = [&] {
+    std::vector<Element> answer;
+    EXPECT_EQ(0, Ask(Vehicles("rendszam", "M01"), answer));
+    std::string text;
+    for (const Element& e : answer)
+      if (e.name == "jarmu" && e.attributes.at("rendszam").rfind("M0", 0) != 0) break;
+      else if (e.name == "dizel_referencia_adatok") text += Attribute(e.attributes, "fenyelnyeles_max") + " ";
+    return text;
+  };
+  EXPECT_EQ("2.5 2.5 ", blocks());
+  qeltest::TempDir folder("pellixcatalogue");
+  const std::string seed = folder.Path("KDB.seed");
+  std::ofstream(seed) << "database KDB\n\ntable S_DATAS DCODE MO_ID NAMECODE DATALINE\n"
+                         "row 00000000000000000000009 000000000000000000000203 1115 \"3,1\"\n";
+  station.Seed({seed});
+  EXPECT_EQ("3.1 3.1 ", blocks()) << "the station's new value over the factory's";
+}
+
 // What the views give for a vehicle with two open owner links and for one whose only link is
 // closed: both documents list the vehicle once per open link, each row with its own owner.
 TEST_F(PellixQuery, SeveralOpenOwnerLinksOfOneVehicle) {

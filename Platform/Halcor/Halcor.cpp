@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Folders.h"
+#include "Halcor_p.h"
 #include "InstallReply.h"
 #include "MessageFile.h"
 #include "QelDbApi/ResultCodes.h"
@@ -68,16 +69,8 @@ void CopyBounded(char* buffer, int32_t size, const std::string& text) {
   buffer[n] = '\0';
 }
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
-template <size_t N>
-std::string Get(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using halcor::Get;
+using halcor::Put;
 
 std::string UtcText(uint32_t seconds) {
   const time_t t = static_cast<time_t>(seconds);

@@ -276,6 +276,47 @@ bool CopyContent(int from, int to) {
   }
 }
 
+// ReadFile and WriteFile move the whole count in as many calls as the descriptor needs: a signal
+// restarts the call, a read stops at the end of the file, and the count moved is told on failure too.
+template <class Io>
+bool MoveAll(HANDLE handle, uint32_t count, uint32_t* moved, uint32_t access, short lockType, bool stopAtEnd, Io io) {
+  if (moved) *moved = 0;
+  FileObject* file = AsFile(handle);
+  if (file == nullptr || file->fd < 0) return Fail(EBADF);
+  if (!(file->access & access)) return Fail(EACCES);
+  if (RangeLockedByOther(*file, lockType, count)) return Fail(EAGAIN);
+  uint32_t done = 0;
+  while (done < count) {
+    const ssize_t n = io(file->fd, done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (moved) *moved = done;
+      return Fail(errno);
+    }
+    if (n == 0 && stopAtEnd) break;
+    done += uint32_t(n);
+  }
+  if (moved) *moved = done;
+  return Ok();
+}
+
+// LockFileEx and UnlockFile act on the byte range of an open file: a bad handle or range fails,
+// an empty range is done at once.
+template <class Act>
+bool OnRange(HANDLE handle, uint64_t offset, uint64_t count, Act act) {
+  FileObject* file = AsFile(handle);
+  if (file == nullptr || file->fd < 0) return Fail(EBADF);
+  if (count == 0) return Ok();
+  off_t start = 0;
+  off_t length = 0;
+  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
+  struct flock fl {};
+  fl.l_whence = SEEK_SET;
+  fl.l_start = start;
+  fl.l_len = length;
+  return act(*file, fl);
+}
+
 }  // namespace
 
 uint32_t GetLastError() { return lastError; }
@@ -345,44 +386,15 @@ bool CloseHandle(HANDLE handle) {
 }
 
 bool ReadFile(HANDLE handle, void* buffer, uint32_t count, uint32_t* read) {
-  if (read) *read = 0;
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (!(file->access & GENERIC_READ)) return Fail(EACCES);
-  if (RangeLockedByOther(*file, F_RDLCK, count)) return Fail(EAGAIN);
-  uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(file->fd, static_cast<char*>(buffer) + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (read) *read = done;
-      return Fail(errno);
-    }
-    if (n == 0) break;
-    done += uint32_t(n);
-  }
-  if (read) *read = done;
-  return Ok();
+  return MoveAll(handle, count, read, GENERIC_READ, F_RDLCK, true, [buffer](int fd, uint32_t done, uint32_t left) {
+    return ::read(fd, static_cast<char*>(buffer) + done, left);
+  });
 }
 
 bool WriteFile(HANDLE handle, const void* buffer, uint32_t count, uint32_t* written) {
-  if (written) *written = 0;
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (!(file->access & GENERIC_WRITE)) return Fail(EACCES);
-  if (RangeLockedByOther(*file, F_WRLCK, count)) return Fail(EAGAIN);
-  uint32_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::write(file->fd, static_cast<const char*>(buffer) + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (written) *written = done;
-      return Fail(errno);
-    }
-    done += uint32_t(n);
-  }
-  if (written) *written = done;
-  return Ok();
+  return MoveAll(handle, count, written, GENERIC_WRITE, F_WRLCK, false, [buffer](int fd, uint32_t done, uint32_t left) {
+    return ::write(fd, static_cast<const char*>(buffer) + done, left);
+  });
 }
 
 bool SetFilePointerEx(HANDLE handle, int64_t distance, int64_t* newPosition, uint32_t method) {
@@ -419,23 +431,15 @@ bool FlushFileBuffers(HANDLE handle) {
 }
 
 bool LockFileEx(HANDLE handle, uint32_t flags, uint64_t offset, uint64_t count) {
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (count == 0) return Ok();
-  off_t start = 0;
-  off_t length = 0;
-  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
-  struct flock fl {};
-  fl.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) && file->writable ? F_WRLCK : F_RDLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
-  const int cmd = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
-  while (fcntl(file->fd, cmd, &fl) != 0) {
-    if (errno == EINTR && cmd == F_OFD_SETLKW) continue;
-    return Fail(errno == EACCES ? EAGAIN : errno);
-  }
-  return Ok();
+  return OnRange(handle, offset, count, [flags](const FileObject& file, struct flock& fl) {
+    fl.l_type = (flags & LOCKFILE_EXCLUSIVE_LOCK) && file.writable ? F_WRLCK : F_RDLCK;
+    const int cmd = (flags & LOCKFILE_FAIL_IMMEDIATELY) ? F_OFD_SETLK : F_OFD_SETLKW;
+    while (fcntl(file.fd, cmd, &fl) != 0) {
+      if (errno == EINTR && cmd == F_OFD_SETLKW) continue;
+      return Fail(errno == EACCES ? EAGAIN : errno);
+    }
+    return Ok();
+  });
 }
 
 bool LockFile(HANDLE handle, uint64_t offset, uint64_t count) {
@@ -443,18 +447,10 @@ bool LockFile(HANDLE handle, uint64_t offset, uint64_t count) {
 }
 
 bool UnlockFile(HANDLE handle, uint64_t offset, uint64_t count) {
-  FileObject* file = AsFile(handle);
-  if (file == nullptr || file->fd < 0) return Fail(EBADF);
-  if (count == 0) return Ok();
-  off_t start = 0;
-  off_t length = 0;
-  if (!DataRange(offset, count, start, length)) return Fail(EINVAL);
-  struct flock fl {};
-  fl.l_type = F_UNLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = start;
-  fl.l_len = length;
-  return fcntl(file->fd, F_OFD_SETLK, &fl) == 0 ? Ok() : Fail(errno);
+  return OnRange(handle, offset, count, [](const FileObject& file, struct flock& fl) {
+    fl.l_type = F_UNLCK;
+    return fcntl(file.fd, F_OFD_SETLK, &fl) == 0 ? Ok() : Fail(errno);
+  });
 }
 
 bool DeleteFileA(const char* name) {

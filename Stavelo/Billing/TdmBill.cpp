@@ -80,17 +80,6 @@ int LocalDate(uint32_t seconds) {
   return t.GetDateValue(true);
 }
 
-// The company data with its address, the two partners, the site's county and the company's
-// contacts in link order: what both recording and cancellation read.
-struct CompanyReads {
-  Cegadatok ceg{};
-  Cimek cegCim{};
-  Partner station{};
-  Partner site{};
-  Megyekod megye{};
-  std::vector<Elerhetoseg> contacts;
-};
-
 int ReadCompany(SzamlaDb& q, CompanyReads& c) {
   if (const int rc = q.FirstCegadatok(c.ceg)) return rc;
   if (const int rc = q.FindCimek(Text(c.ceg.CIM_ID), c.cegCim)) return rc;
@@ -169,14 +158,7 @@ int TdmBill::Record(const std::string& certificateId, bool ownUse, std::string* 
   Cikkar first{};
   if (const int rc = q.FirstCikkar(first)) return rc;
   const std::string category = Text(first.CAT_ID);
-  CompanyReads c;
-  if (const int rc = ReadCompany(q, c)) return rc;
-  r.ceg = c.ceg;
-  r.cegCim = c.cegCim;
-  r.station = c.station;
-  r.site = c.site;
-  r.megye = c.megye;
-  r.contacts = c.contacts;
+  if (const int rc = ReadCompany(q, r)) return rc;
 
   r.headerId = shared_->NewId(kNaplo, kHeaderCounter);
   if (r.headerId.empty()) return kNotFound;

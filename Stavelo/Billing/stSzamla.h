@@ -105,16 +105,21 @@ struct StockRead {
   Afa afa{};
 };
 
-// Everything recording reads before it assembles the invoice.
-struct RecordingReads {
-  Tanusitvany tan{};
-  bool ownUse = false;
+// The company data with its address, the two partners, the site's county and the company's
+// contacts in link order: what both recording and cancellation read.
+struct CompanyReads {
   Cegadatok ceg{};
   Cimek cegCim{};
   Partner station{};
   Partner site{};
   Megyekod megye{};
   std::vector<Elerhetoseg> contacts;
+};
+
+// Everything recording reads before it assembles the invoice.
+struct RecordingReads : CompanyReads {
+  Tanusitvany tan{};
+  bool ownUse = false;
   // Own use: the site partner read again with its address.
   Partner payerSite{};
   Cimek payerSiteCim{};

@@ -20,6 +20,7 @@
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
 #include "PlainText.h"
+#include "TechnicalGrid.h"
 #include "Raktardatamodule.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -77,42 +78,16 @@ void TdmElsoForg::SetEmployeePicker(EmployeePicker picker) { EfPicker() = std::m
 TdmElsoForg::TdmElsoForg(TfraElsoForg* frame, TdmShared* shared) : QObject(frame), frame_(frame), shared_(shared) {
   setObjectName("dmElsoForg");
   if (dmElsoForg == nullptr) dmElsoForg = this;
-  alElsoForg = new vcl::TActionList("alElsoForg", this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) alElsoForg->SetImages(shared_->ilSharedToolbar);
-  struct Spec {
-    vcl::TAction** action;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    void (TdmElsoForg::*run)();
-    void (TdmElsoForg::*update)();
-  };
-  const Spec specs[] = {
-      {&aFindRsz, "aFindRsz", "Rendszám keresése", "Rendszám keresése", 14, &TdmElsoForg::aFindRszExecute,
-       &TdmElsoForg::aFindRszUpdate},
-      {&aFindAlvsz, "aFindAlvsz", "Alvázszám keresése", "Alvázszám keresése", 12, &TdmElsoForg::aFindAlvszExecute,
-       &TdmElsoForg::aFindAlvszUpdate},
-      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &TdmElsoForg::aNyomtatExecute,
-       &TdmElsoForg::aNyomtatUpdate},
-      {&aMegsem, "aMegsem", "Mégsem", "Mégsem", 0, &TdmElsoForg::aMegsemExecute, nullptr},
-      {&aUgyintKeres, "aUgyintKeres", "...", "", -1, &TdmElsoForg::aUgyintKeresExecute, nullptr},
-      {&aTanadKeres, "aTanadKeres", "...", "", -1, &TdmElsoForg::aTanadKeresExecute, nullptr},
-  };
-  for (const Spec& s : specs) {
-    auto* action = new vcl::TAction(alElsoForg, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    auto run = s.run;
-    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
-    if (s.update != nullptr) {
-      auto update = s.update;
-      action->OnUpdate = [this, update](vcl::TAction*) { (this->*update)(); };
-    }
-    action->DisableIfNoHandler = false;
-    *s.action = action;
-  }
+  using E = TdmElsoForg;
+  alElsoForg = certificate_page::MakeActionList<E>(
+      this, "alElsoForg", shared_,
+      {{&aFindRsz, "aFindRsz", "Rendszám keresése", "Rendszám keresése", 14, &E::aFindRszExecute, &E::aFindRszUpdate},
+       {&aFindAlvsz, "aFindAlvsz", "Alvázszám keresése", "Alvázszám keresése", 12, &E::aFindAlvszExecute,
+        &E::aFindAlvszUpdate},
+       {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &E::aNyomtatExecute, &E::aNyomtatUpdate},
+       {&aMegsem, "aMegsem", "Mégsem", "Mégsem", 0, &E::aMegsemExecute},
+       {&aUgyintKeres, "aUgyintKeres", "...", "", -1, &E::aUgyintKeresExecute},
+       {&aTanadKeres, "aTanadKeres", "...", "", -1, &E::aTanadKeresExecute}});
   aMegsem->SetVisible(false);
   aNyomtat->SetVisible(false);
   Context = new TTanusitvanyBase(shared_, this);
@@ -145,43 +120,17 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   aFindRszUpdate();
   saveReady_ = false;
   aNyomtatUpdate();
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
-  f->meKMOraallas->SetText("");
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  grid->SetColCount(1);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetCells(0, 0, "");
-  grid->SetCells(0, 1, "");
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   Context->CheckPersons();
+  DbHandler* db = shared_->GetDbHandler();
   if (loadCodeLists) {
-    DbHandler* db = shared_->GetDbHandler();
     if (db == nullptr) return kDisconnected;
     Connection = db->GetConnection();
-    int rc = db->GetAllRec(kNaploDb, Minositesek, Minosites::kRecNo);
-    if (rc != kOk && rc != kNotFound) return rc;
-    for (size_t i = 0; i < Minositesek.size(); ++i)
-      f->cbFelulvizsgalatMinositese->AddItem(Text(Minositesek[i].MIN_NEV), static_cast<int32_t>(i));
-    rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
-    if (rc != kOk && rc != kNotFound) return rc;
-    for (size_t i = 0; i < PlakettSzinek.size(); ++i)
-      f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
-  } else {
-    f->cbFelulvizsgalatMinositese->SetItemIndex(f->cbFelulvizsgalatMinositese->ItemCount() > 0 ? 0 : -1);
-    f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
-    f->cbNaplo->ClearItems();
-    f->cbIgazololapSzam->ClearItems();
-    ClearVehicleContext();
-    Context->LoadStationPartners();
-    f->meMunkalapszam->setFocus();
   }
+  if (const int rc = certificate_page::RefreshLists(*Context, db, loadCodeLists, Minositesek, PlakettSzinek, f,
+                                                    [this] { ClearVehicleContext(); }))
+    return rc;
   UpdateSaveState(true);
   ShowVehicleData();
   return kOk;
@@ -205,54 +154,35 @@ void TdmElsoForg::SelectPlaqueColour() {
 }
 
 void TdmElsoForg::ShowVehicleData() {
-  TfraElsoForg* f = frame_;
-  certificate_page::ShowVehicle(*Context, f->VehicleLabels(), certificate_page::TypeText::Variant);
-  const bool choice = certificate_page::PlaqueColourChosenByHand(Context->Gepjarmu_);
-  f->cbPlakettSzin->setEnabled(choice);
-  if (choice) f->cbPlakettSzin->SetItemIndex(-1);
-  SelectPlaqueColour();
+  certificate_page::ShowVehicleAndColour(*Context, frame_->VehicleLabels(), certificate_page::TypeText::Variant,
+                                         frame_->cbPlakettSzin, PlakettSzinek);
 }
 
 void TdmElsoForg::aFindRszExecute() {
   VCL_SOFT_CHECK(Has(rPlateSearch) && Has(rPlateSearch2), return);
-  frame_->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
-  FillLogList();
-  ShowVehicleData();
-  UpdateSaveState(true);
-  shared_->UnsavedData = true;
-  frame_->meMunkalapszam->setFocus();
+  VehicleSearch(28007);
 }
 
 void TdmElsoForg::aFindAlvszExecute() {
   VCL_SOFT_CHECK(Has(rChassisSearch) && Has(rChassisSearch2), return);
-  frame_->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
-  FillLogList();
-  ShowVehicleData();
-  UpdateSaveState(true);
-  shared_->UnsavedData = true;
-  frame_->meMunkalapszam->setFocus();
+  VehicleSearch(28014);
 }
 
-bool TdmElsoForg::FieldsFilled() const {
-  const TfraElsoForg* f = frame_;
-  for (const std::string& text :
-       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
-        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (certificate_page::Blank(text)) return false;
-  // Only the sheet this workplace holds counts as chosen.
-  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
+void TdmElsoForg::VehicleSearch(int key) {
+  certificate_page::SearchForSheet(*shared_, *Context, key, frame_->cbPlakettSzin, frame_->meMunkalapszam,
+                                   [this] { ClearVehicleContext(); },
+                                   [this] {
+                                     FillLogList();
+                                     ShowVehicleData();
+                                     UpdateSaveState(true);
+                                   });
 }
+
+bool TdmElsoForg::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
 
 bool TdmElsoForg::UpdateSaveState(bool apply) {
-  const vcl::TComboBox* qualification = frame_->cbFelulvizsgalatMinositese;
-  const int item = qualification->ItemIndex();
-  const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
-  const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == Code(3);
+  const bool code3 =
+      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, Code(3));
   // Without a validity the certificate has no date to carry, whatever colour was picked.
   const bool validity = frame_->laErv->text() != "__.__.__";
   saveReady_ = FieldsFilled() && validity && (IsGridComplete() || (code3 && IsGridEmpty()));
@@ -276,65 +206,31 @@ void TdmElsoForg::aTanadKeresExecute() { PickEmployee(Code(1), false); }
 // --- Logs and proof sheets ---
 
 int TdmElsoForg::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  Tanusitvany key{};
-  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
-  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  return certificate_page::ReadLogCertificates(*shared_, log, rows);
 }
 
 int TdmElsoForg::FillLogList() {
-  frame_->cbNaplo->ClearItems();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
   // A log whose certificates cannot be listed, or has none, holds no sheet to complete.
-  certificate_page::OfferedLogs(
-      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
-      false, Naplok);
-  for (size_t i = 0; i < Naplok.size(); ++i)
-    frame_->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
+  certificate_page::FillLogList(
+      *shared_, *Context,
+      [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); }, false,
+      Naplok, frame_->cbNaplo);
   return kOk;
 }
 
 void TdmElsoForg::ApplyVehicleData(const std::string& logNumber) {
   TfraElsoForg* f = frame_;
-  Context->FindLogByNumber(logNumber);
-  Iglapok.clear();
-  Context->ListLogStockItems(Iglapok);
-  f->cbIgazololapSzam->ClearItems();
-  for (size_t i = 0; i < Iglapok.size(); ++i)
-    f->cbIgazololapSzam->AddItem(Text(Iglapok[i].KEL_EGYAZON), static_cast<int32_t>(i));
-  const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
-  const std::string registered = std::to_string(v.GJ_FORGALOMBA);
-  const int year = std::atoi(registered.substr(0, 4).c_str());
-  std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = Code(2);
-  std::string logKind;
-  if (!logNumber.empty() && logNumber[0] == 'B') logKind = Code(1);
-  else if (!logNumber.empty() && logNumber[0] == 'D') logKind = Code(2);
-  ValidityResult validity;
-  const bool found =
-      shared_->CheckValidity(year, Text(Context->Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, logKind, Text(v.MKK_ID), validity);
-  Context->ErvenyessegEv = validity.years;
-  Context->PlakettSzin = validity.plaqueColour;
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  if (found) {
-    f->laErv->setText(vcl::ToQt(certificate_page::DateText(now, validity.years)));
-  } else {
+  certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
+  // Without a validity no colour is kept either.
+  if (!certificate_page::ApplyValidity(*shared_, *Context, logNumber, f->laKelt, f->laErv, f->cbPlakettSzin))
     Context->PlakettSzin.clear();
-    shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
-    f->cbPlakettSzin->SetItemIndex(-1);
-    f->laErv->setText("__.__.__");
-  }
   SelectPlaqueColour();
   BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
 }
 
 bool TdmElsoForg::ReserveSheet(const std::string& sheetNumber, std::string& holder) {
   return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, sheetNumber, holder,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 void TdmElsoForg::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
@@ -342,34 +238,20 @@ void TdmElsoForg::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, Fogl
 void TdmElsoForg::LeaveFrame(QObject*) { ReleaseSheet(); }
 
 void TdmElsoForg::CheckPlaqueStock() {
-  vcl::TComboBox* combo = frame_->cbPlakettSzin;
-  const int item = combo->ItemIndex();
-  if (item < 0) return;
-  const int32_t row = combo->ItemObject(item);
-  VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(PlakettSzinek.size()), return);
-  VCL_SOFT_CHECK(Stock() != nullptr, return);
-  // Only an empty stock warns; a negative balance is the stock page's business.
-  if (!certificate_page::PlaquesUsedUp(Stock(), Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID))) return;
-  shared_->ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(combo->Text()));
+  certificate_page::WarnPlaquesUsedUp(frame_->cbPlakettSzin, PlakettSzinek, Stock(),
+                                      certificate_page::ErrorWindow(shared_));
 }
 
 void TdmElsoForg::cbNaploChange() {
   ApplyVehicleData(frame_->cbNaplo->Text());
-  if (frame_->cbIgazololapSzam->ItemCount() > 0) {
-    frame_->cbIgazololapSzam->SetItemIndex(0);
-    cbIgazololapSzamChange();
-  }
+  certificate_page::ChooseFirstSheet(frame_->cbIgazololapSzam, [this] { cbIgazololapSzamChange(); });
   UpdateSaveState(true);
 }
 
 void TdmElsoForg::cbIgazololapSzamChange() {
-  vcl::TComboBox* combo = frame_->cbIgazololapSzam;
-  const std::string number = combo->Text();
-  if (!certificate_page::Blank(number) && certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) {
-    std::string holder;
-    // Refused: the sheet held before stays chosen (none when none was held).
-    if (!ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
-  }
+  // Refused: the sheet held before stays chosen (none when none was held).
+  certificate_page::ChangeSheet(frame_->cbIgazololapSzam, frame_->cbIgazololapSzam->Text(), FoglaltIglap,
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateSaveState(true);
   CheckPlaqueStock();
 }
@@ -381,11 +263,7 @@ void TdmElsoForg::cbPlakettSzinChange() {
 
 // --- The technical-data grid ---
 
-std::string TdmElsoForg::RowTypeId(int row) const {
-  return row >= 1 && row <= static_cast<int>(MeresTipusok.size())
-             ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
-             : std::string();
-}
+std::string TdmElsoForg::RowTypeId(int row) const { return technical_grid::RowType(MeresTipusok, row); }
 
 int TdmElsoForg::RowOfType(int type) const {
   for (size_t i = 0; i < MeresTipusok.size(); ++i)
@@ -428,12 +306,8 @@ int TdmElsoForg::BuildTechnicalGrid(const std::string& logKind) {
   }
 
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
-  std::vector<AutoDataSt> lines;
   bool au = false;
-  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
-    catalogue->GetDataList(model, lines, false);
-    au = catalogue->IsAUModell(model);
-  }
+  const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
   const bool petrol = logKind == Code(1);
   if (!lines.empty()) {
     // The reading sets only what the lines give; the rest of the block stays as it was.

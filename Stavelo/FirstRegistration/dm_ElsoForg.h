@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "FactoryData.h"
@@ -29,17 +30,9 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmElsoForg : public QObject {
+class TdmElsoForg : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
-  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
 
   // Command rights of the page: each action needs both of its pair.
   enum Right {
@@ -51,22 +44,16 @@ public:
     rSavePrint2 = 90
   };
 
-  using RightCheck = std::function<bool(long right)>;
-  // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
-  // real dialog.
-  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
   static void SetEmployeePicker(EmployeePicker picker);
 
   TdmElsoForg(TfraElsoForg* frame, TdmShared* shared);
   ~TdmElsoForg() override;
 
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
   void SetStock(TdmRaktar* stock) { stock_ = stock; }
   // The certificate printout, billing and the receipt print; the save action stays hidden until
   // the first two are bound.
   void SetServices(const IssuingServices& services);
-  const IssuingServices& Services() const { return services_; }
 
   virtual void ClearVehicleContext();
   virtual int Refresh(bool loadCodeLists);
@@ -142,24 +129,22 @@ protected:
   virtual int ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows);
 
 private:
-  bool Has(long right) const { return rights_ && rights_(right); }
   bool FieldsFilled() const;
   std::string RowTypeId(int row) const;
   // The grid row showing a measurement type; 0 when none does.
   int RowOfType(int type) const;
+  // The vehicle search of the key (registration or chassis number).
+  void VehicleSearch(int key);
   void PickEmployee(const std::string& type, bool clerk);
   void SelectPlaqueColour();
   TdmKdb* Catalogue() const;
   TdmRaktar* Stock() const;
   int WriteOnSheet();
-  int ValidUntil(int32_t& date);
 
   TfraElsoForg* frame_;
   TdmShared* shared_;
-  RightCheck rights_;
   TdmKdb* catalogue_ = nullptr;
   TdmRaktar* stock_ = nullptr;
-  IssuingServices services_;
   bool saveReady_ = false;
   // Whether the record's store showed its own failure window.
   bool recordShowedError_ = false;

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "CertificatePage.h"
+#include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "FirstRegistrationRecord.h"
@@ -23,6 +24,7 @@
 #include "Raktardatamodule.h"
 #include "StoreFactoryData.h"
 #include "TdmKdb.h"
+#include "TechnicalGrid.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -77,14 +79,7 @@ void TdmElsoForg::SetServices(const IssuingServices& services) {
 }
 
 std::vector<Lockstruct> TdmElsoForg::SaveLocks() {
-  static const int32_t kItems[][2] = {
-      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
-      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
-      {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
-  };
-  std::vector<Lockstruct> locks;
-  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
-  return locks;
+  return certificate_page::ResultSaveLocks();
 }
 
 void TdmElsoForg::aNyomtatExecute() {
@@ -108,15 +103,8 @@ void TdmElsoForg::aNyomtatExecute() {
 }
 
 int TdmElsoForg::PrintReceipt(const std::string& certificateId) {
-  if (!services_.PrintForCertificate) return kOk;
-  std::string errorText;
-  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
-  if (rc != kOk) shared_->ShowInfo(kCaption, "Hiba", errorText);
-  return rc;
-}
-
-int TdmElsoForg::ValidUntil(int32_t& date) {
-  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
+  return certificate_page::PrintReceipt(services_, certificateId,
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 bool TdmElsoForg::CheckFactoryIntervals() {
@@ -136,31 +124,25 @@ bool TdmElsoForg::CheckFactoryIntervals() {
 
 void TdmElsoForg::StoreFactoryValue(int row, const std::string& text, bool petrol) {
   Benzines = petrol;
-  std::string kept;
-  for (char ch : text)
-    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') kept += ch;
+  const technical_grid::FactoryText t = technical_grid::SplitFactoryText(text);
   const int type = SvTypeNumber(RowTypeId(row));
-  const size_t dash = kept.find('-');
-  // A single value in an interval row is its maximum.
-  const std::string low = dash == std::string::npos ? std::string() : kept.substr(0, dash);
-  const std::string high = dash == std::string::npos ? kept : kept.substr(dash + 1);
   TechnicalFactoryData& d = *factoryData;
   bool ok = true;
   auto ints = [&](int32_t& min, int32_t& max) {
     min = 0;
     max = 0;
-    if (dash != std::string::npos) ok = SvInt(low, min);
-    if (ok && !high.empty()) ok = SvInt(high, max);
+    if (t.interval) ok = SvInt(t.low, min);
+    if (ok && !t.high.empty()) ok = SvInt(t.high, max);
   };
   auto reals = [&](double& min, double& max) {
-    if (dash != std::string::npos) ok = SvReal(low, min);
-    if (ok && !high.empty()) ok = SvReal(high, max);
+    if (t.interval) ok = SvReal(t.low, min);
+    if (ok && !t.high.empty()) ok = SvReal(t.high, max);
   };
   if (petrol) {
     switch (type) {
       case 4: ints(d.idleSpeedMin, d.idleSpeedMax); break;
       case 5: reals(d.idleCoMin, d.idleCoMax); break;
-      case 6: ok = SvReal(kept, d.idleHcMax); break;
+      case 6: ok = SvReal(t.kept, d.idleHcMax); break;
       case 7: ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax); break;
       case 8: reals(d.raisedIdleCoMin, d.raisedIdleCoMax); break;
       case 9: reals(d.lambdaMin, d.lambdaMax); break;
@@ -169,8 +151,8 @@ void TdmElsoForg::StoreFactoryValue(int row, const std::string& text, bool petro
   } else {
     switch (type) {
       case 13: ints(d.cutOffSpeedMin, d.cutOffSpeedMax); break;
-      case 15: ok = SvReal(kept, d.conditioningTime); break;
-      case 16: ok = SvReal(kept, d.opacityMax); break;
+      case 15: ok = SvReal(t.kept, d.conditioningTime); break;
+      case 16: ok = SvReal(t.kept, d.opacityMax); break;
       default: break;
     }
   }
@@ -220,15 +202,7 @@ int TdmElsoForg::Save() {
   if (db == nullptr) return kDisconnected;
 
   // The checks only read: their windows show before any level is open.
-  if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
-  if (Context->CheckIssuer(Text(Context->Tanusitvanyado.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba",
-                      "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
+  if (!certificate_page::PersonsMayAct(*shared_, *Context)) return -1;
   try {
     if (!CheckFactoryIntervals()) return -1;
   } catch (const QelExceptBase& e) {
@@ -240,46 +214,24 @@ int TdmElsoForg::Save() {
     return kNotFound;
   }
 
-  int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
-  if (status != kOk) {
-    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-    return status;
-  }
-  const int outerDepth = db->Depth();
   bool reported = false;
-  try {
-    const std::vector<Lockstruct> locks = SaveLocks();
-    status = db->BeginTransaction("Tanusitvany mentése", &locks);
-    if (status == kOk) {
-      status = WriteOnSheet();
-      if (status == kOk) {
-        // A record failure that showed its own box gets no second window; one that showed none
-        // (a failed open, say) gets the save's.
-        status = StoreFieldMap();
-        reported = status != kOk && recordShowedError_;
-      }
-      if (status == kOk) status = db->EndTransaction(true);
-      else db->EndTransaction(false);
-    }
-    if (status == 1) shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
-    if (status != kOk && !reported) shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-  } catch (const QelExceptBase& e) {
-    while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
-    status = e.GetCode() != kOk ? e.GetCode() : kForeignExceptionEf;
-    shared_->ShowInfo(kCaption, "Figyelem", e.what());
-  } catch (const std::exception& e) {
-    while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
-    status = kForeignExceptionEf;
-    shared_->ShowInfo(kCaption, "Figyelem", e.what());
-  }
-
-  int end = kOk;
-  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kOk);
-  else if (status == kOk) end = kDisconnected;
-  if (status == kOk && end != kOk) {
-    status = end;
-    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-  }
+  const std::vector<Lockstruct> locks = SaveLocks();
+  const int status = certificate_page::TwoLevelSave(
+      *shared_, *db, "Tanusitvany mentése", locks,
+      [&] {
+        int rc = WriteOnSheet();
+        if (rc == kOk) {
+          // A record failure that showed its own box gets no second window; one that showed none
+          // (a failed open, say) gets the save's.
+          rc = StoreFieldMap();
+          reported = rc != kOk && recordShowedError_;
+        }
+        return rc;
+      },
+      [&](int failed) {
+        if (failed == 1) shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+        if (!reported) shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(failed));
+      });
   // A failed save keeps its sheet reserved, so a retry saves a sheet still held here.
   if (status != kOk) return status;
   ReleaseSheet();
@@ -294,15 +246,10 @@ int TdmElsoForg::WriteOnSheet() {
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
   const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, PlakettSzinek);
   if (sheet == nullptr || log == nullptr) return kNotFound;
-  const std::string number = Text(sheet->KEL_EGYAZON);
-  // The sheet must be the one this workplace holds, and still hold it.
-  if (certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) return kLocked;
-  std::string holder;
-  int rc = Context->LockSheetCertificate(certificate_page::Trim(number), holder);
+  int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
-  if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string sheetType = Text(sheet->CIK_ID);
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
                                       qualification != nullptr ? Text(qualification->MIN_ID) : std::string(),
@@ -311,24 +258,11 @@ int TdmElsoForg::WriteOnSheet() {
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   std::vector<StoreItem> items(2);
-  const std::string logType = Text(log->NAT_ID);
-  items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
-  items[0].EGYEDIAZON = number;
+  items[0].CIK_ID = certificate_page::SheetArticle(Text(log->NAT_ID));
+  items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
   items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
-  for (StoreItem& item : items) {
-    item.MENNYISEG = 1;
-    item.TAN_ID = certificateId;
-  }
-  TdmRaktar* stock = Stock();
-  if (stock == nullptr) return kDisconnected;
-  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
   DbHandler& db = *shared_->GetDbHandler();
-  for (const StoreItem& item : items) {
-    Tanus_Keszlei link{};
-    SetText(link.KEL_ID, item.KEL_ID);
-    SetText(link.TAN_ID, certificateId);
-    if ((rc = db.NewRec(kRaktDb, link, Tanus_Keszlei::kRecNo)) != kOk) return rc;
-  }
+  if ((rc = certificate_page::GiveOutAndLink(db, Stock(), items, certificateId)) != kOk) return rc;
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   const bool petrol = sheetType == Code(1);

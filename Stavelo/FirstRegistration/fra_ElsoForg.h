@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "VehiclePanel.h"
 
 class QLabel;
 class QPushButton;
@@ -23,7 +24,7 @@ class TEdit;
 class TStringGrid;
 }  // namespace vcl
 
-class TfraElsoForg : public QWidget {
+class TfraElsoForg : public QWidget, public VehiclePanel {
   Q_OBJECT
 public:
   // Makes the data module (global dmElsoForg) and destroys it with itself.
@@ -51,31 +52,11 @@ public:
   QToolButton* ToolButton2;
   QWidget* ToolButton5;
   QToolButton* ToolButton3;
-  QLabel* lFHNeve;
-  QLabel* lFHCime;
-  QLabel* lTULNeve;
-  QLabel* lTULCime;
   QelCustomMaskEdit* meMunkalapszam;
   vcl::TComboBox* cbNaplo;
   vcl::TComboBox* cbIgazololapSzam;
   vcl::TEdit* ebUgyintezo;
   QPushButton* BitBtn1;
-  QLabel* lRendszam;
-  QLabel* lGyartmany;
-  QLabel* lTipusKivitel;
-  QLabel* lAlvazszam;
-  QLabel* lHajtoanyag;
-  QLabel* lTipusKodszam;
-  QLabel* lGyartmanyKodszam;
-  QLabel* lMotorTipusJel;
-  QLabel* lMotorKivitelKeverek;
-  QLabel* lGyartasiEv;
-  QelCustomMaskEdit* meKMOraallas;
-  QelCustomMaskEdit* meForgHelyEv;
-  QLabel* lJarmufajta;
-  QLabel* lKornyOsztaly;
-  QLabel* lHasznalatModja;
-  QLabel* laKelt;
   QLabel* laErv;
   vcl::TStringGrid* sgTechnikaiAdatok;
   vcl::TComboBox* cbFelulvizsgalatMinositese;

@@ -58,14 +58,28 @@ report::Label* PrLabel(report::Band* band, const char* name, double left, double
   return label;
 }
 
+// A label or data text of fixed bounds with its alignment.
+template <typename Item>
+Item* PrFixed(Item* item, double left, double top, double width, double height, report::Alignment alignment) {
+  item->SetAutoSize(false);
+  item->SetBounds(Px(left), Px(top), Px(width), Px(height));
+  item->SetAlignment(alignment);
+  return item;
+}
+
+// A data text of the detail band centred in its cell.
+void PrDataCell(report::Band* band, report::DataSource* data, const char* field, const char* name, double left,
+                double width) {
+  PrFixed(band->AddDBText(Px(left), Px(2), data, field, name), left, 2, width, 17, report::Alignment::Center)
+      ->SetTransparent(true);
+}
+
 // A table heading cell: the text centred between a top and a bottom line.
 void PrHeadCell(report::Band* band, const char* shape, const char* label, double left, double width,
                 const std::string& text) {
   band->AddRect(Px(left), Px(311), Px(width), Px(26), 1, shape);
-  report::Label* l = PrLabel(band, label, left, 315, text, report::MakeFont("Arial", 10));
-  l->SetAutoSize(false);
-  l->SetBounds(Px(left + 2), Px(315), Px(width - 4), Px(17));
-  l->SetAlignment(report::Alignment::Center);
+  PrFixed(PrLabel(band, label, left, 315, text, report::MakeFont("Arial", 10)), left + 2, 315, width - 4, 17,
+          report::Alignment::Center);
 }
 
 }  // namespace
@@ -105,11 +119,9 @@ void TfrmElsoForgPrint::BuildReport() {
   const report::Font arial10 = report::MakeFont("Arial", 10);
   PrLabel(title, "QRLabel1", 38, 18, "Feljogosított járműgyártó neve:", arial10);
   PrLabel(title, "QRLabel19", 243, 18, std::string(66, '.'), arial10);
-  report::Label* heading = PrLabel(title, "qrlTitle", 36, 45, "Tanúsítvány első forgalomba helyezéshez",
-                                   report::MakeFont("Times New Roman", 14, false, true));
-  heading->SetAutoSize(false);
-  heading->SetBounds(Px(36), Px(45), Px(645), Px(24));
-  heading->SetAlignment(report::Alignment::Center);
+  PrFixed(PrLabel(title, "qrlTitle", 36, 45, "Tanúsítvány első forgalomba helyezéshez",
+                  report::MakeFont("Times New Roman", 14, false, true)),
+          36, 45, 645, 24, report::Alignment::Center);
   qrtRich = title->Add<report::RichText>("qrtRichDisp");
   qrtRich->SetBounds(Px(38), Px(84), Px(643), Px(93));
   qrtRich->SetFont(report::MakeFont("Times New Roman", 10));
@@ -136,16 +148,8 @@ void TfrmElsoForgPrint::BuildReport() {
   detail->AddRect(Px(376), 0, Px(165), Px(24), 1, "QRShape5");
   detail->AddRect(Px(540), 0, Px(141), Px(24), 1, "QRShape6");
   detail->AddDBText(Px(42), Px(2), &cdsList, "ADATSOR", "QRDBText1")->SetTransparent(true);
-  report::DBText* factory = detail->AddDBText(Px(380), Px(2), &cdsList, "TIPBIZADAT", "QRDBText2");
-  factory->SetAutoSize(false);
-  factory->SetBounds(Px(380), Px(2), Px(157), Px(17));
-  factory->SetAlignment(report::Alignment::Center);
-  factory->SetTransparent(true);
-  report::DBText* gas = detail->AddDBText(Px(544), Px(2), &cdsList, "GAZADAT", "QRDBText3");
-  gas->SetAutoSize(false);
-  gas->SetBounds(Px(544), Px(2), Px(133), Px(17));
-  gas->SetAlignment(report::Alignment::Center);
-  gas->SetTransparent(true);
+  PrDataCell(detail, &cdsList, "TIPBIZADAT", "QRDBText2", 380, 157);
+  PrDataCell(detail, &cdsList, "GAZADAT", "QRDBText3", 544, 133);
   report::Label* lambda = PrLabel(detail, "qrlL", 42, 2, "", report::MakeFont("Symbol", 10));
   lambda->SetAutoSize(false);
   lambda->SetBounds(Px(42), Px(2), Px(8), Px(17));
@@ -157,10 +161,7 @@ void TfrmElsoForgPrint::BuildReport() {
   PrLabel(footer, "QRLabel11", 38, 20, "Kelt:", arial10);
   PrLabel(footer, "qrlDatum", 70, 20, "", arial10);
   PrLabel(footer, "QRLabel4", 214, 40, "ph", arial10);
-  report::Label* issuer = PrLabel(footer, "qrlTanadoAzonosito", 304, 42, "", arial10);
-  issuer->SetAutoSize(false);
-  issuer->SetBounds(Px(304), Px(42), Px(115), Px(17));
-  issuer->SetAlignment(report::Alignment::Right);
+  PrFixed(PrLabel(footer, "qrlTanadoAzonosito", 304, 42, "", arial10), 304, 42, 115, 17, report::Alignment::Right);
   PrLabel(footer, "QRLabel12", 422, 42, std::string(64, '.'), arial10);
   PrLabel(footer, "QRLabel8", 387, 60, "(Tanúsítványadó azonosítója és aláírása)", report::MakeFont("Arial", 8));
   PrLabel(footer, "QRLabel20", 38, 82, "Érvényességi idő:", arial10);

@@ -2,6 +2,7 @@
 #include "CertificatePage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/SoftCheck.h"
+#include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 
 namespace certificate_page {
@@ -31,14 +34,19 @@ std::string AddressText(const TTanusitvanyBase::Cimek& a) {
   return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
 }
 
-std::string DateText(TDateTime date, int years) {
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(date, y, m, d, h, mi, s, ms);
+int32_t YearsLater(TDateTime date, int years) {
+  int y = 0, m = 0, d = 0, h = 0, mi = 0, sec = 0, ms = 0;
+  DecodeDateTime(date, y, m, d, h, mi, sec, ms);
   y += years;
   const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
   if (m == 2 && d == 29 && !leap) d = 28;
+  return y * 10000 + m * 100 + d;
+}
+
+std::string DateText(TDateTime date, int years) {
+  const int32_t day = YearsLater(date, years);
   char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", y, m, d);
+  std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", day / 10000, day / 100 % 100, day % 100);
   return buffer;
 }
 
@@ -66,28 +74,39 @@ bool ObdOffered(const TTanusitvanyBase::Gepjarmu& v) {
 }
 
 void ShowVehicle(const TTanusitvanyBase& c, const VehicleLabels& l, TypeText typeText) {
-  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
   l.lFHNeve->setText(vcl::ToQt(Text(c.Telephely.PAR_NEV)));
   l.lFHCime->setText(vcl::ToQt(AddressText(c.TelephelyCim)));
   l.lTULNeve->setText(vcl::ToQt(Text(c.Ugyfel_.UF_NEV)));
   l.lTULCime->setText(vcl::ToQt(AddressText(c.UgyfelCim)));
-  l.lRendszam->setText(vcl::ToQt(Text(v.GJ_RENDSZAM)));
-  l.lGyartmany->setText(vcl::ToQt(Text(v.GJ_GYARTMANY)));
-  const std::string second = typeText == TypeText::Model ? Text(v.GJ_MODELL) : Text(v.GJ_KIVITEL);
-  l.lTipusKivitel->setText(vcl::ToQt(Text(v.GJ_TIPUS) + " " + second));
-  l.lAlvazszam->setText(vcl::ToQt(Text(v.GJ_ALVAZSZAM)));
-  l.lHajtoanyag->setText(vcl::ToQt(Text(c.Hajtoanyag_.HA_NEV)));
-  l.lGyartmanyKodszam->setText(vcl::ToQt(Text(v.GJ_GYARTMANYKOD)));
-  l.lTipusKodszam->setText(vcl::ToQt(Text(v.GJ_TIPUSKOD)));
-  l.lMotorTipusJel->setText(vcl::ToQt(Text(v.GJ_MOTORKOD)));
-  l.lMotorKivitelKeverek->setText(vcl::ToQt(Text(c.MotorkivKeverek.MKK_NEV)));
-  l.lGyartasiEv->setText(QString::number(v.GJ_GYARTASIEV));
-  l.meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
-  l.lJarmufajta->setText(vcl::ToQt(Text(c.GepjFajta.GJF_NEV)));
-  l.lKornyOsztaly->setText(vcl::ToQt(Text(c.Osztaly_.KVO_NEV)));
-  l.lHasznalatModja->setText(vcl::ToQt(Text(c.SzolgHasz.SZH_NEV)));
+  ShowIdentity(c, l, typeText);
   l.ebUgyintezo->SetText(Text(c.Ugyintezo.DOL_NEV));
   if (l.ebFelulvizsgalatVegzo != nullptr) l.ebFelulvizsgalatVegzo->SetText(Text(c.Tanusitvanyado.DOL_NEV));
+}
+
+void ShowIdentity(const TTanusitvanyBase& c, const VehicleIdentity& l, TypeText typeText) {
+  const TTanusitvanyBase::Gepjarmu& v = c.Gepjarmu_;
+  auto show = [](QLabel* label, const std::string& text) {
+    if (label != nullptr) label->setText(vcl::ToQt(text));
+  };
+  show(l.lRendszam, Text(v.GJ_RENDSZAM));
+  show(l.lGyartmany, Text(v.GJ_GYARTMANY));
+  const std::string second = typeText == TypeText::Model ? Text(v.GJ_MODELL) : Text(v.GJ_KIVITEL);
+  show(l.lTipusKivitel, Text(v.GJ_TIPUS) + " " + second);
+  show(l.lAlvazszam, Text(v.GJ_ALVAZSZAM));
+  show(l.lHajtoanyag, Text(c.Hajtoanyag_.HA_NEV));
+  show(l.lGyartmanyKodszam, Text(v.GJ_GYARTMANYKOD));
+  show(l.lTipusKodszam, Text(v.GJ_TIPUSKOD));
+  show(l.lMotorTipusJel, Text(v.GJ_MOTORKOD));
+  show(l.lMotorKivitelKeverek, Text(c.MotorkivKeverek.MKK_NEV));
+  show(l.lGyartasiEv, std::to_string(v.GJ_GYARTASIEV));
+  if (l.meForgHelyEv != nullptr) l.meForgHelyEv->SetText(std::to_string(v.GJ_FORGALOMBA));
+  show(l.lJarmufajta, Text(c.GepjFajta.GJF_NEV));
+  show(l.lKornyOsztaly, Text(c.Osztaly_.KVO_NEV));
+  show(l.lHasznalatModja, Text(c.SzolgHasz.SZH_NEV));
+}
+
+VehicleLabels PanelLabels(const VehiclePanel& p, vcl::TEdit* clerk, vcl::TEdit* issuer) {
+  return {static_cast<const VehicleIdentity&>(p), p.lFHNeve, p.lFHCime, p.lTULNeve, p.lTULCime, clerk, issuer};
 }
 
 void ClearVehicleLabels(const VehicleLabels& l) {
@@ -96,6 +115,34 @@ void ClearVehicleLabels(const VehicleLabels& l) {
                         l.lMotorKivitelKeverek, l.lGyartasiEv, l.lJarmufajta, l.lKornyOsztaly, l.lHasznalatModja})
     label->clear();
   l.meForgHelyEv->SetText("");
+}
+
+void ClearPage(TdmShared& shared, const PageFields& p) {
+  ClearVehicleLabels(p.labels);
+  p.meMunkalapszam->SetText("");
+  p.meKMOraallas->SetText("");
+  TDateTime now;
+  shared.GetServerDateTime(now);
+  p.laKelt->setText(vcl::ToQt(DateText(now)));
+  if (p.laErv != nullptr) p.laErv->setText("__.__.__");
+  ResetGrid(*p.sgTechnikaiAdatok);
+  if (p.labels.ebFelulvizsgalatVegzo != nullptr) p.labels.ebFelulvizsgalatVegzo->SetText("");
+  p.labels.ebUgyintezo->SetText("");
+}
+
+void ResetLists(vcl::TComboBox* qualification, vcl::TComboBox* colour, vcl::TComboBox* logs, vcl::TComboBox* sheets) {
+  ChooseFirst({qualification, colour});
+  logs->ClearItems();
+  sheets->ClearItems();
+}
+
+void NextCertificate(TTanusitvanyBase& context, vcl::TComboBox* qualification, vcl::TComboBox* colour,
+                     vcl::TComboBox* logs, vcl::TComboBox* sheets, QWidget* workSheet,
+                     const std::function<void()>& clearVehicle) {
+  ResetLists(qualification, colour, logs, sheets);
+  clearVehicle();
+  context.LoadStationPartners();
+  workSheet->setFocus();
 }
 
 void ClearVehicle(TTanusitvanyBase& c) {
@@ -112,6 +159,84 @@ void ClearVehicle(TTanusitvanyBase& c) {
 bool SearchVehicle(TTanusitvanyBase& context, int key) {
   if (context.ChooseVehicle(key) != 1) return false;
   return context.FindVehicle(context.KivalasztottGepjarmu);
+}
+
+void ShowVehicleAndColour(const TTanusitvanyBase& context, const VehicleLabels& labels, TypeText typeText,
+                          vcl::TComboBox* colour, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours) {
+  ShowVehicle(context, labels, typeText);
+  const bool byHand = PlaqueColourChosenByHand(context.Gepjarmu_);
+  colour->setEnabled(byHand);
+  if (byHand) colour->SetItemIndex(-1);
+  SelectColour(colour, colours, context.PlakettSzin);
+}
+
+void SetToolbarImages(vcl::TActionList* list, TdmShared* shared) {
+  if (shared != nullptr && shared->ilSharedToolbar != nullptr) list->SetImages(shared->ilSharedToolbar);
+}
+
+int LoadQualificationsAndColours(DbHandler* db, std::vector<dbs::noxknaplo::MINOSITES>& qualifications,
+                                 vcl::TComboBox* qualificationCombo, std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                                 vcl::TComboBox* colourCombo) {
+  if (const int rc = FillCodeList(db, qualifications, qualificationCombo, &dbs::noxknaplo::MINOSITES::MIN_NEV)) return rc;
+  return FillCodeList(db, colours, colourCombo, &dbs::noxknaplo::PLAKETT_SZIN::PLASZ_NEV);
+}
+
+void ChooseFirst(std::initializer_list<vcl::TComboBox*> combos) {
+  for (vcl::TComboBox* combo : combos) combo->SetItemIndex(combo->ItemCount() > 0 ? 0 : -1);
+}
+
+void ResetGrid(vcl::TStringGrid& grid) {
+  grid.SetColCount(1);
+  grid.SetRowCount(2);
+  grid.SetFixedRows(1);
+  grid.SetCells(0, 0, "");
+  grid.SetCells(0, 1, "");
+}
+
+void DropGrid(vcl::TStringGrid& grid) {
+  if (grid.ColCount() > 0 && grid.RowCount() > 0) grid.SetCells(0, 0, "");
+  grid.SetColCount(0);
+  grid.SetRowCount(0);
+}
+
+bool ApplyValidity(TdmShared& shared, TTanusitvanyBase& context, const std::string& logNumber, QLabel* issued,
+                   QLabel* valid, vcl::TComboBox* colour) {
+  const TTanusitvanyBase::Gepjarmu& v = context.Gepjarmu_;
+  const std::string registered = std::to_string(v.GJ_FORGALOMBA);
+  const int modelYear = std::atoi(registered.substr(0, 4).c_str());
+  std::string use = Text(v.SZH_ID);
+  if (std::atol(use.c_str()) > 2) use = Code(2);
+  std::string fuelKind;
+  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = Code(1);
+  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = Code(2);
+  ValidityResult validity;
+  const bool found = shared.CheckValidity(modelYear, Text(context.Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind,
+                                          Text(v.MKK_ID), validity);
+  context.ErvenyessegEv = validity.years;
+  context.PlakettSzin = validity.plaqueColour;
+  TDateTime now;
+  shared.GetServerDateTime(now);
+  issued->setText(vcl::ToQt(DateText(now)));
+  if (found) {
+    valid->setText(vcl::ToQt(DateText(now, validity.years)));
+  } else {
+    shared.ShowInfo(issuingcodes::kCaption, "Figyelem",
+                    "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
+    colour->SetItemIndex(-1);
+    valid->setText("__.__.__");
+  }
+  return found;
+}
+
+bool SearchForSheet(TdmShared& shared, TTanusitvanyBase& context, int key, vcl::TComboBox* colour, QWidget* workSheet,
+                    const std::function<void()>& clear, const std::function<void()>& found) {
+  colour->SetItemIndex(-1);
+  clear();
+  if (!SearchVehicle(context, key)) return false;
+  found();
+  shared.UnsavedData = true;
+  workSheet->setFocus();
+  return true;
 }
 
 void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
@@ -180,6 +305,52 @@ int OfferedLogs(TTanusitvanyBase& context, DbHandler& db, const CertificateReade
   return result;
 }
 
+int FillLogList(TdmShared& shared, TTanusitvanyBase& context, const CertificateReader& read,
+                bool offerLogsWithoutCertificates, std::vector<TTanusitvanyBase::Naplo>& logs, vcl::TComboBox* combo) {
+  combo->ClearItems();
+  DbHandler* db = shared.GetDbHandler();
+  if (db == nullptr) return issuingcodes::kDisconnected;
+  const int rc = OfferedLogs(context, *db, read, offerLogsWithoutCertificates, logs);
+  for (size_t i = 0; i < logs.size(); ++i) combo->AddItem(Text(logs[i].NAP_SZAM), static_cast<int32_t>(i));
+  return rc;
+}
+
+int ReadLogCertificates(TdmShared& shared, const TTanusitvanyBase::Naplo& log,
+                        std::vector<TTanusitvanyBase::Tanusitvany>& rows) {
+  using Tanusitvany = TTanusitvanyBase::Tanusitvany;
+  DbHandler* db = shared.GetDbHandler();
+  if (db == nullptr) return issuingcodes::kDisconnected;
+  Tanusitvany key{};
+  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
+  return db->FindList(issuingcodes::kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+}
+
+void ListLogSheets(TTanusitvanyBase& context, const std::string& logNumber,
+                   std::vector<TTanusitvanyBase::Keszlet_Leiro>& sheets, vcl::TComboBox* combo) {
+  context.FindLogByNumber(logNumber);
+  context.ListLogStockItems(sheets);
+  combo->ClearItems();
+  for (size_t i = 0; i < sheets.size(); ++i) combo->AddItem(Text(sheets[i].KEL_EGYAZON), static_cast<int32_t>(i));
+}
+
+void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheetChanged) {
+  if (sheets->ItemCount() == 0) return;
+  sheets->SetItemIndex(0);
+  sheetChanged();
+}
+
+void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
+                 const std::function<bool(const std::string& number, std::string& holder)>& reserve) {
+  // The sheet held already: nothing to take or give up.
+  if (Blank(number) || Trim(number) == Trim(held)) return;
+  std::string holder;
+  if (!reserve(number, holder)) ChooseHeldSheet(combo, held);
+}
+
+std::function<void(const std::string& text)> ErrorWindow(TdmShared* shared) {
+  return [shared](const std::string& text) { shared->ShowInfo(issuingcodes::kCaption, "Hiba", text); };
+}
+
 bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,
                   std::string& holder, const std::function<void(const std::string& text)>& showError) {
   using namespace issuingcodes;
@@ -225,6 +396,18 @@ std::string PlaquesUsedUpText(const std::string& colour) {
   return text;
 }
 
+void WarnPlaquesUsedUp(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKETT_SZIN>& colours,
+                       TdmRaktar* stock, const std::function<void(const std::string& text)>& show) {
+  const int item = combo->ItemIndex();
+  if (item < 0) return;
+  const int32_t row = combo->ItemObject(item);
+  VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(colours.size()), return);
+  VCL_SOFT_CHECK(stock != nullptr, return);
+  // Only an empty stock warns; a negative balance is the stock page's business.
+  if (!PlaquesUsedUp(stock, Text(colours[static_cast<size_t>(row)].CIKK_ID))) return;
+  show(PlaquesUsedUpText(combo->Text()));
+}
+
 std::string FailedSaveText(int status) {
   char text[64];
   std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
@@ -234,12 +417,7 @@ std::string FailedSaveText(int status) {
 int ValidUntil(TdmShared& shared, int years, int32_t& date) {
   TDateTime now;
   if (const int rc = shared.GetServerDateTime(now)) return rc;
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(now, y, m, d, h, mi, s, ms);
-  y += years;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  date = y * 10000 + m * 100 + d;
+  date = YearsLater(now, years);
   return 0;
 }
 

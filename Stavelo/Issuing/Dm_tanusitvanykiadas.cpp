@@ -56,43 +56,20 @@ TdmTanusitvanyKiadas::TdmTanusitvanyKiadas(TfraTanusitvanyKiadas* frame, TdmShar
     : QObject(frame), frame_(frame), shared_(shared) {
   setObjectName("dmTanusitvanyKiadas");
   if (dmTanusitvanyKiadas == nullptr) dmTanusitvanyKiadas = this;
-  TanusitvanyActionList = new vcl::TActionList("TanusitvanyActionList", this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) TanusitvanyActionList->SetImages(shared_->ilSharedToolbar);
-  struct Spec {
-    vcl::TAction** action;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    void (TdmTanusitvanyKiadas::*run)();
-  };
-  const Spec specs[] = {
-      {&aRendszamKeres, "aRendszamKeres", "Rendszám keresése", "Gépjármű keresése rendszám szerint", 14,
-       &TdmTanusitvanyKiadas::aRendszamKeresExecute},
-      {&aAlvazszamKeres, "aAlvazszamKeres", "Alvázszám keresése", "gépjármű keresése alvázszám szerint", 12,
-       &TdmTanusitvanyKiadas::aAlvazszamKeresExecute},
-      {&aMent, "aMent", "&Mentés", "Tanúsítvány mentése mentése", 4, &TdmTanusitvanyKiadas::aMentExecute},
-      {&aKeresTanusitvany, "aKeresTanusitvany", "Tanúsítvány k&eresése", "Tanúsítvány keresése", 13, nullptr},
-      {&aNyomtat, "aNyomtat", "Mentés-Ny&omtatás", "Nyomtatás", 10, &TdmTanusitvanyKiadas::aNyomtatExecute},
-      {&aIgazololapKeres, "aIgazololapKeres", "...", "Igazolólap keresése", -1,
-       &TdmTanusitvanyKiadas::aIgazololapKeresExecute},
-      {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &TdmTanusitvanyKiadas::aUgyintKeresExecute},
-      {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó keresése", -1, &TdmTanusitvanyKiadas::aTanadKeresExecute},
-      {&aMegsem, "aMegsem", "Mégsem", "Kilépés mentés nélkül", 0, &TdmTanusitvanyKiadas::aMegsemExecute},
-  };
-  for (const Spec& s : specs) {
-    auto* action = new vcl::TAction(TanusitvanyActionList, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    if (s.run != nullptr) {
-      auto run = s.run;
-      action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
-    }
-    // Enabled by the page's own rules, never by the idle update.
-    action->DisableIfNoHandler = false;
-    *s.action = action;
-  }
+  using K = TdmTanusitvanyKiadas;
+  TanusitvanyActionList = certificate_page::MakeActionList<K>(
+      this, "TanusitvanyActionList", shared_,
+      {{&aRendszamKeres, "aRendszamKeres", "Rendszám keresése", "Gépjármű keresése rendszám szerint", 14,
+        &K::aRendszamKeresExecute},
+       {&aAlvazszamKeres, "aAlvazszamKeres", "Alvázszám keresése", "gépjármű keresése alvázszám szerint", 12,
+        &K::aAlvazszamKeresExecute},
+       {&aMent, "aMent", "&Mentés", "Tanúsítvány mentése mentése", 4, &K::aMentExecute},
+       {&aKeresTanusitvany, "aKeresTanusitvany", "Tanúsítvány k&eresése", "Tanúsítvány keresése", 13, nullptr},
+       {&aNyomtat, "aNyomtat", "Mentés-Ny&omtatás", "Nyomtatás", 10, &K::aNyomtatExecute},
+       {&aIgazololapKeres, "aIgazololapKeres", "...", "Igazolólap keresése", -1, &K::aIgazololapKeresExecute},
+       {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &K::aUgyintKeresExecute},
+       {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó keresése", -1, &K::aTanadKeresExecute},
+       {&aMegsem, "aMegsem", "Mégsem", "Kilépés mentés nélkül", 0, &K::aMegsemExecute}});
   aMegsem->SetVisible(false);
   // Hidden until the certificate print and billing are bound.
   aNyomtat->SetVisible(false);
@@ -117,52 +94,17 @@ int TdmTanusitvanyKiadas::Refresh(bool initial) {
   aAlvazszamKeres->SetEnabled(Has(rChassisSearch));
   aRendszamKeres->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSavePrint));
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
   aMent->SetVisible(false);
   aKeresTanusitvany->SetVisible(false);
-  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime}) label->clear();
-  f->meMunkalapszam->SetText("");
-  for (QLabel* label : {f->lRendszam, f->lGyartmany, f->lTipusKivitel, f->lAlvazszam}) label->clear();
-  f->meKMOraallas->SetText("");
-  for (QLabel* label : {f->lHajtoanyag, f->lGyartmanyKodszam, f->lTipusKodszam, f->lMotorTipusJel,
-                        f->lMotorKivitelKeverek, f->lGyartasiEv})
-    label->clear();
-  f->meForgHelyEv->SetText("");
-  for (QLabel* label : {f->lJarmufajta, f->lKornyOsztaly, f->lHasznalatModja}) label->clear();
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  grid->SetColCount(1);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetCells(0, 0, "");
-  grid->SetCells(0, 1, "");
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
   f->cbOBD->setChecked(false);
   f->pOBD->hide();
   Context->CheckPersons();
-  if (initial) {
-    DbHandler* db = shared_->GetDbHandler();
-    int rc = db != nullptr ? db->GetAllRec(kNaploDb, Minositesek, Minosites::kRecNo) : kDisconnected;
-    if (rc != kOk && rc != kNotFound) return rc;
-    for (size_t i = 0; i < Minositesek.size(); ++i)
-      f->cbFelulvizsgalatMinositese->AddItem(Text(Minositesek[i].MIN_NEV), static_cast<int32_t>(i));
-    rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
-    if (rc != kOk && rc != kNotFound) return rc;
-    for (size_t i = 0; i < PlakettSzinek.size(); ++i)
-      f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
-  } else {
-    f->cbFelulvizsgalatMinositese->SetItemIndex(f->cbFelulvizsgalatMinositese->ItemCount() > 0 ? 0 : -1);
-    f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
-    f->cbNaplo->ClearItems();
-    f->cbIgazololapSzam->ClearItems();
-    ClearVehicleContext();
-    Context->LoadStationPartners();
-    f->meMunkalapszam->setFocus();
-  }
+  if (const int rc = certificate_page::RefreshLists(*Context, shared_->GetDbHandler(), initial, Minositesek,
+                                                    PlakettSzinek, f, [this] { ClearVehicleContext(); }))
+    return rc;
   UpdateSaveActions(true);
   ShowVehicleData();
   return kOk;
@@ -175,10 +117,7 @@ void TdmTanusitvanyKiadas::ClearVehicleContext() {
   Iglapok.clear();
   SzubjVizsTipusok.clear();
   frame_->cbIgazololapSzam->ClearItems();
-  vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
-  grid->SetColCount(0);
-  grid->SetRowCount(0);
+  certificate_page::DropGrid(*frame_->sgTechnikaiAdatok);
 }
 
 void TdmTanusitvanyKiadas::SelectPlaqueColour() {
@@ -186,60 +125,39 @@ void TdmTanusitvanyKiadas::SelectPlaqueColour() {
 }
 
 void TdmTanusitvanyKiadas::ShowVehicleData() {
-  TfraTanusitvanyKiadas* f = frame_;
-  certificate_page::ShowVehicle(*Context, f->VehicleLabels(), certificate_page::TypeText::Variant);
-  const bool choice = certificate_page::PlaqueColourChosenByHand(Context->Gepjarmu_);
-  f->cbPlakettSzin->setEnabled(choice);
-  if (choice) f->cbPlakettSzin->SetItemIndex(-1);
-  SelectPlaqueColour();
+  certificate_page::ShowVehicleAndColour(*Context, frame_->VehicleLabels(), certificate_page::TypeText::Variant,
+                                         frame_->cbPlakettSzin, PlakettSzinek);
 }
 
-void TdmTanusitvanyKiadas::aRendszamKeresExecute() {
+void TdmTanusitvanyKiadas::aRendszamKeresExecute() { VehicleSearch(28007); }
+
+void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() { VehicleSearch(28014); }
+
+void TdmTanusitvanyKiadas::VehicleSearch(int key) {
   TfraTanusitvanyKiadas* f = frame_;
-  f->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28007)) return;
-  f->cbOBD->setChecked(false);
-  f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
-  FillLogAndSheetLists();
-  ShowVehicleData();
-  UpdateSaveActions(true);
-  shared_->UnsavedData = true;
-  f->meMunkalapszam->setFocus();
+  certificate_page::SearchForSheet(*shared_, *Context, key, f->cbPlakettSzin, f->meMunkalapszam,
+                                   [this] { ClearVehicleContext(); },
+                                   [this, f, key] {
+                                     // The OBD box follows the registration-number search only.
+                                     if (key == 28007) {
+                                       f->cbOBD->setChecked(false);
+                                       f->pOBD->setVisible(certificate_page::ObdOffered(Context->Gepjarmu_));
+                                     }
+                                     FillLogAndSheetLists();
+                                     ShowVehicleData();
+                                     UpdateSaveActions(true);
+                                   });
 }
 
-void TdmTanusitvanyKiadas::aAlvazszamKeresExecute() {
-  TfraTanusitvanyKiadas* f = frame_;
-  f->cbPlakettSzin->SetItemIndex(-1);
-  ClearVehicleContext();
-  if (!certificate_page::SearchVehicle(*Context, 28014)) return;
-  FillLogAndSheetLists();
-  ShowVehicleData();
-  UpdateSaveActions(true);
-  shared_->UnsavedData = true;
-  f->meMunkalapszam->setFocus();
-}
-
-bool TdmTanusitvanyKiadas::FieldsFilled() const {
-  const TfraTanusitvanyKiadas* f = frame_;
-  for (const std::string& text :
-       {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
-        f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
-    if (certificate_page::Blank(text)) return false;
-  // Only the sheet this workplace holds counts as chosen.
-  return certificate_page::Trim(f->cbIgazololapSzam->Text()) == certificate_page::Trim(FoglaltIglap);
-}
+bool TdmTanusitvanyKiadas::FieldsFilled() const { return certificate_page::SheetFieldsFilled(frame_, FoglaltIglap); }
 
 bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
   const bool empty = IsTechnicalGridEmpty();
   const bool complete = IsTechnicalGridComplete();
   const bool filled = FieldsFilled();
   bool save = false, print = false;
-  const vcl::TComboBox* qualification = frame_->cbFelulvizsgalatMinositese;
-  const int item = qualification->ItemIndex();
-  const int32_t row = item >= 0 ? qualification->ItemObject(item) : -1;
-  const bool code3 = row >= 0 && row < static_cast<int32_t>(Minositesek.size()) &&
-                     Text(Minositesek[static_cast<size_t>(row)].MIN_ID) == DmCode(3);
+  const bool code3 =
+      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, DmCode(3));
   if (filled && code3 && empty) {
     save = print = true;
   } else {
@@ -256,8 +174,7 @@ bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
 }
 
 std::string TdmTanusitvanyKiadas::MeasurementTypeId(int row) const {
-  return row >= 1 && row <= static_cast<int>(MeresTipusok.size()) ? Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID)
-                                                                   : std::string();
+  return technical_grid::RowType(MeresTipusok, row);
 }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmpty(*frame_->sgTechnikaiAdatok); }
@@ -276,58 +193,23 @@ int TdmTanusitvanyKiadas::FillVisualInspectionList(const std::string& kind) {
 // --- Logs and proof sheets ---
 
 int TdmTanusitvanyKiadas::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  Tanusitvany key{};
-  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
-  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  return certificate_page::ReadLogCertificates(*shared_, log, rows);
 }
 
 int TdmTanusitvanyKiadas::FillLogAndSheetLists() {
-  frame_->cbNaplo->ClearItems();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
   // A log without certificate rows stays listed; one whose rows cannot be read is not offered.
-  const int rc = certificate_page::OfferedLogs(
-      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
-      true, Naplok);
-  for (size_t i = 0; i < Naplok.size(); ++i)
-    frame_->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
-  return rc;
+  return certificate_page::FillLogList(
+      *shared_, *Context,
+      [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); }, true,
+      Naplok, frame_->cbNaplo);
 }
 
 int TdmTanusitvanyKiadas::ListLogSheets(std::vector<Keszlet_Leiro>& sheets) { return Context->ListLogStockItems(sheets); }
 
 void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   TfraTanusitvanyKiadas* f = frame_;
-  Context->FindLogByNumber(logNumber);
-  ListLogSheets(Iglapok);
-  f->cbIgazololapSzam->ClearItems();
-  for (size_t i = 0; i < Iglapok.size(); ++i)
-    f->cbIgazololapSzam->AddItem(Text(Iglapok[i].KEL_EGYAZON), static_cast<int32_t>(i));
-  const TTanusitvanyBase::Gepjarmu& v = Context->Gepjarmu_;
-  const std::string registered = std::to_string(v.GJ_FORGALOMBA);
-  const int modelYear = std::atoi(registered.substr(0, 4).c_str());
-  std::string use = Text(v.SZH_ID);
-  if (std::atol(use.c_str()) > 2) use = DmCode(2);
-  std::string fuelKind;
-  if (!logNumber.empty() && logNumber[0] == 'B') fuelKind = DmCode(1);
-  else if (!logNumber.empty() && logNumber[0] == 'D') fuelKind = DmCode(2);
-  ValidityResult validity;
-  const bool found =
-      shared_->CheckValidity(modelYear, Text(Context->Hajtoanyag_.HA_ID), Text(v.KVO_ID), use, fuelKind, Text(v.MKK_ID), validity);
-  Context->ErvenyessegEv = validity.years;
-  Context->PlakettSzin = validity.plaqueColour;
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  if (found) {
-    f->laErv->setText(vcl::ToQt(certificate_page::DateText(now, validity.years)));
-  } else {
-    shared_->ShowInfo(kCaption, "Figyelem", "Az autóadatok alapján a plakettszín és az évjárat nem meghatározható!");
-    f->cbPlakettSzin->SetItemIndex(-1);
-    f->laErv->setText("__.__.__");
-  }
+  certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
+  certificate_page::ApplyValidity(*shared_, *Context, logNumber, f->laKelt, f->laErv, f->cbPlakettSzin);
   SelectPlaqueColour();
   const std::string kind = Text(Context->Naplo_.NAT_ID) == DmCode(1) ? DmCode(1) : DmCode(2);
   FillVisualInspectionList(kind);
@@ -336,7 +218,7 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
 
 bool TdmTanusitvanyKiadas::ReserveSheet(const std::string& number, std::string& holder) {
   return certificate_page::ReserveSheet(*shared_, *Context, FoglaltIglap, number, holder,
-                                        [this](const std::string& text) { shared_->ShowInfo(kCaption, "Hiba", text); });
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 void TdmTanusitvanyKiadas::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
@@ -344,14 +226,8 @@ void TdmTanusitvanyKiadas::ReleaseSheet() { certificate_page::ReleaseSheet(*Cont
 void TdmTanusitvanyKiadas::OnPageLeave(QObject*) { ReleaseSheet(); }
 
 void TdmTanusitvanyKiadas::CheckPlaqueStock() {
-  vcl::TComboBox* combo = frame_->cbPlakettSzin;
-  const int item = combo->ItemIndex();
-  if (item < 0) return;
-  const int32_t row = combo->ItemObject(item);
-  VCL_SOFT_CHECK(row >= 0 && row < static_cast<int32_t>(PlakettSzinek.size()), return);
-  VCL_SOFT_CHECK(Stock() != nullptr, return);
-  if (!certificate_page::PlaquesUsedUp(Stock(), Text(PlakettSzinek[static_cast<size_t>(row)].CIKK_ID))) return;
-  shared_->ShowInfo(kCaption, "Hiba", certificate_page::PlaquesUsedUpText(combo->Text()));
+  certificate_page::WarnPlaquesUsedUp(frame_->cbPlakettSzin, PlakettSzinek, Stock(),
+                                      certificate_page::ErrorWindow(shared_));
 }
 
 void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
@@ -370,22 +246,14 @@ void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(DmCode(1), false)
 
 void TdmTanusitvanyKiadas::cbNaploChange() {
   ApplyVehicleData(frame_->cbNaplo->Text());
-  if (frame_->cbIgazololapSzam->ItemCount() > 0) {
-    frame_->cbIgazololapSzam->SetItemIndex(0);
-    cbIgazololapSzamChange();
-  }
+  certificate_page::ChooseFirstSheet(frame_->cbIgazololapSzam, [this] { cbIgazololapSzamChange(); });
   UpdateSaveActions(true);
 }
 
 void TdmTanusitvanyKiadas::cbIgazololapSzamChange() {
-  vcl::TComboBox* combo = frame_->cbIgazololapSzam;
-  const std::string number = combo->Text();
-  // The sheet held already: nothing to take or give up.
-  if (certificate_page::Blank(number) || certificate_page::Trim(number) != certificate_page::Trim(FoglaltIglap)) {
-    std::string holder;
-    // Refused: the sheet held before stays chosen (or none when none was held).
-    if (!certificate_page::Blank(number) && !ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
-  }
+  // Refused: the sheet held before stays chosen (or none when none was held).
+  certificate_page::ChangeSheet(frame_->cbIgazololapSzam, frame_->cbIgazololapSzam->Text(), FoglaltIglap,
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateSaveActions(true);
   CheckPlaqueStock();
 }

@@ -16,6 +16,7 @@
 #include "FactoryData.h"
 #include "IssuingServices.h"
 #include "QelCliStl/Lockstruct.h"
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "Utanusitvanybase.h"
@@ -34,41 +35,26 @@ class TActionList;
 // the grid shows.
 std::string CommaDecimal(double value);
 
-class TdmTanusitvanyKiadas : public QObject {
+class TdmTanusitvanyKiadas : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
-  using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
-  using Tanus_Keszlei = dbs::noxkrakt::TANUS_KESZLEI;
-  using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
   using Gyari_adat = dbs::noxknaplo::GYARI_ADAT;
   using Szubjektiv = dbs::noxknaplo::SZUBJEKTIV;
 
   // Command rights of the page.
   enum Right { rPlateSearch = 23, rChassisSearch = 24, rSavePrint = 25 };
 
-  using RightCheck = std::function<bool(long right)>;
-  // The employee pick dialog for a type: its modal result and, on OK, the chosen id ("-1" for
-  // none). Empty: the real dialog.
-  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
   static void SetEmployeePicker(EmployeePicker picker);
 
   TdmTanusitvanyKiadas(TfraTanusitvanyKiadas* frame, TdmShared* shared);
   ~TdmTanusitvanyKiadas() override;
 
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   // The catalogue and the stock module; null takes the program's instances.
   void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
   void SetStock(TdmRaktar* stock) { stock_ = stock; }
   // The certificate print, billing and the receipt print; both save actions stay hidden until
   // the first two are bound.
   void SetServices(const IssuingServices& services);
-  const IssuingServices& Services() const { return services_; }
 
   // The page.
   virtual void ClearVehicleContext();
@@ -166,10 +152,11 @@ protected:
   virtual int ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows);
 
 private:
-  bool Has(long right) const { return rights_ && rights_(right); }
   // Whether the seven fields are filled and the chosen sheet is the one held here.
   bool FieldsFilled() const;
   std::string MeasurementTypeId(int row) const;
+  // The vehicle search of the key (registration or chassis number).
+  void VehicleSearch(int key);
   void PickEmployee(const std::string& type, bool clerk);
   void SelectPlaqueColour();
   TdmKdb* Catalogue() const;
@@ -181,14 +168,11 @@ private:
                    const Keszlet_Leiro* sheet);
   int WriteTechnicalRows(bool onSheet, bool petrol);
   int WriteVisualInspection();
-  int ValidUntil(int32_t& date);
 
   TfraTanusitvanyKiadas* frame_;
   TdmShared* shared_;
-  RightCheck rights_;
   TdmKdb* catalogue_ = nullptr;
   TdmRaktar* stock_ = nullptr;
-  IssuingServices services_;
 };
 
 // The one module of the process.

@@ -50,12 +50,8 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
     return rc;
 
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
-  std::vector<AutoDataSt> lines;
   bool au = false;
-  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
-    catalogue->GetDataList(model, lines, false);
-    au = catalogue->IsAUModell(model);
-  }
+  const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
   const bool petrol = kind == GridCode(1);
   d = ReadFactoryData(lines, au, petrol);
 

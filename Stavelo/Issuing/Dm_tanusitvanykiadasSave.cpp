@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 
 #include "CertificatePage.h"
+#include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
@@ -15,8 +15,6 @@
 #include "IssuingCodes.h"
 #include "PlainText.h"
 #include "TechnicalGrid.h"
-#include "QelDbApi/ResultCodes.h"
-#include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -31,22 +29,12 @@
 namespace {
 
 using namespace issuingcodes;
-// The status of an exception that is not the library's.
-constexpr int kForeignException = dbcode::kUnknownCode;
 constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten, a tanúsítvány nem menthető!";
 
 using fieldtext::Text;
-using fieldtext::SetText;
 
-// The station's shared helpers, under the names this file's calls use.
+// The station's shared helper, under the name this file's calls use.
 constexpr auto& SaveCode = plaintext::Code;
-constexpr auto& SaveTrim = plaintext::TrimWhitespace;
-
-// Ends, without commit, every level an exception left open above the save's outer one (the
-// inner level and any nested level of a step); a fatal code has dropped them already.
-void RollBackAbove(DbHandler* db, int outerDepth) {
-  while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
-}
 
 }  // namespace
 
@@ -58,14 +46,10 @@ void TdmTanusitvanyKiadas::SetServices(const IssuingServices& services) {
 }
 
 std::vector<Lockstruct> TdmTanusitvanyKiadas::SaveLocks() {
-  static const int32_t kItems[][2] = {
-      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
-      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {21, 10023},
-      {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
-  };
-  std::vector<Lockstruct> locks;
-  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
-  return locks;
+  return certificate_page::WriteLocks({{22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011},
+                                       {23, 10009}, {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035},
+                                       {22, 10041}, {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066},
+                                       {22, 10010}, {22, 10031}});
 }
 
 void TdmTanusitvanyKiadas::aMentExecute() { RunSave(false); }
@@ -89,15 +73,8 @@ void TdmTanusitvanyKiadas::RunSave(bool print) {
 }
 
 int TdmTanusitvanyKiadas::PrintReceipt(const std::string& certificateId) {
-  if (!services_.PrintForCertificate) return kOk;
-  std::string errorText;
-  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
-  if (rc != kOk) shared_->ShowInfo(kCaption, "Hiba", errorText);
-  return rc;
-}
-
-int TdmTanusitvanyKiadas::ValidUntil(int32_t& date) {
-  return certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, date);
+  return certificate_page::PrintReceipt(services_, certificateId,
+                                        certificate_page::ErrorWindow(shared_));
 }
 
 int TdmTanusitvanyKiadas::Save() {
@@ -106,15 +83,7 @@ int TdmTanusitvanyKiadas::Save() {
   if (db == nullptr) return kDisconnected;
 
   // The checks only read: their windows show before any level is open.
-  if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
-  if (Context->CheckIssuer(Text(Context->Tanusitvanyado.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba",
-                      "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
+  if (!certificate_page::PersonsMayAct(*shared_, *Context)) return -1;
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
   const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == SaveCode(3);
   // Only the qualification of code 3 goes without the technical check.
@@ -125,51 +94,22 @@ int TdmTanusitvanyKiadas::Save() {
   const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
   const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
 
-  int status = shared_->BeginTransaction("TdmTanusitvanyKiadas::Save");
-  if (status != kOk) {
-    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-    return status;
-  }
-  const int outerDepth = db->Depth();
-  // Levels: outer open -> inner open (writes) -> inner ended -> outer ended; every way out ends
-  // each level that is still open, so a failed save leaves the databases as they were.
-  try {
-    const std::vector<Lockstruct> locks = SaveLocks();
-    status = db->BeginTransaction("Tanúsitvany mentése", &locks);
-    if (status == kOk) {
-      status = withoutSheet ? WriteWithoutSheet(chosenQualification, colour, sheet)
+  const std::vector<Lockstruct> locks = SaveLocks();
+  int status = certificate_page::TwoLevelSave(
+      *shared_, *db, "Tanúsitvany mentése", locks,
+      [&] {
+        return withoutSheet ? WriteWithoutSheet(chosenQualification, colour, sheet)
                             : WriteOnSheet(chosenQualification, colour, log, sheet);
-      if (status == kOk) {
-        status = db->EndTransaction(true);
-      } else {
-        db->EndTransaction(false);
-      }
-    }
-    if (status == 1) {
-      shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
-    } else if (status == 2) {
-      shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
-    } else if (status != kOk) {
-      shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-    }
-  } catch (const QelExceptBase& e) {
-    RollBackAbove(db, outerDepth);
-    status = e.GetCode() != kOk ? e.GetCode() : kForeignException;
-    shared_->ShowInfo(kCaption, "Figyelem", e.what());
-  } catch (const std::exception& e) {
-    RollBackAbove(db, outerDepth);
-    status = kForeignException;
-    shared_->ShowInfo(kCaption, "Figyelem", e.what());
-  }
-
-  // The outer level; a fatal code may have dropped every level already.
-  int end = kOk;
-  if (!db->IsDisabled() && db->Depth() >= outerDepth) end = shared_->EndTransaction(status == kOk);
-  else if (status == kOk) end = kDisconnected;
-  if (status == kOk && end != kOk) {
-    status = end;
-    shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(status));
-  }
+      },
+      [this](int failed) {
+        if (failed == 1) {
+          shared_->ShowInfo(kCaption, "Figyelem", Stock() != nullptr ? Stock()->ErrorText : std::string());
+        } else if (failed == 2) {
+          shared_->ShowInfo(kCaption, "Figyelem", "A tanúsítvány létrehozása nem sikerült!");
+        } else {
+          shared_->ShowInfo(kCaption, "Figyelem", certificate_page::FailedSaveText(failed));
+        }
+      });
   if (status == 1 && colour != nullptr && Stock() != nullptr) {
     // The plaque sentence only when the plaque is what ran out.
     double quantity = 0;
@@ -189,7 +129,7 @@ int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, cons
   int rc = Context->EnsureReplacementLog(replacementLog);
   if (rc != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(),
                                       Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
@@ -204,15 +144,10 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
                                         const Keszlet_Leiro* sheet) {
   // Nothing to save without a chosen sheet.
   if (sheet == nullptr || log == nullptr) return kNotFound;
-  const std::string number = Text(sheet->KEL_EGYAZON);
-  // The sheet must be the one this workplace holds, and still hold it.
-  if (SaveTrim(number) != SaveTrim(FoglaltIglap)) return kLocked;
-  std::string holder;
-  int rc = Context->LockSheetCertificate(SaveTrim(number), holder);
+  int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
-  if ((rc = Context->FindCertificateBySheet(*sheet)) != kOk) return rc;
   int32_t validUntil = 0;
-  if ((rc = ValidUntil(validUntil)) != kOk) return rc;
+  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = Text(sheet->CIK_ID);
   rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
                                       Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
@@ -221,24 +156,10 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
   std::vector<StoreItem> items(2);
-  const std::string logType = Text(log->NAT_ID);
-  items[0].CIK_ID = logType == SaveCode(1) ? SaveCode(1) : logType == SaveCode(2) ? SaveCode(2) : std::string();
-  items[0].EGYEDIAZON = number;
+  items[0].CIK_ID = certificate_page::SheetArticle(Text(log->NAT_ID));
+  items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
   items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
-  for (StoreItem& item : items) {
-    item.MENNYISEG = 1;
-    item.TAN_ID = certificateId;
-  }
-  TdmRaktar* stock = Stock();
-  if (stock == nullptr) return kDisconnected;
-  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
-  DbHandler& db = *shared_->GetDbHandler();
-  for (const StoreItem& item : items) {
-    Tanus_Keszlei link{};
-    SetText(link.KEL_ID, item.KEL_ID);
-    SetText(link.TAN_ID, certificateId);
-    if ((rc = db.NewRec(kRaktDb, link, Tanus_Keszlei::kRecNo)) != kOk) return rc;
-  }
+  if ((rc = certificate_page::GiveOutAndLink(*shared_->GetDbHandler(), Stock(), items, certificateId)) != kOk) return rc;
   if ((rc = WriteVisualInspection()) != kOk) return rc;
   if ((rc = WriteTechnicalRows(true, article == SaveCode(1))) != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);

@@ -47,75 +47,19 @@ void TfraTanusitvanyKiadas::BuildControls() {
   TdmTanusitvanyKiadas* dm = dm_;
   auto* main = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setFocusPolicy(Qt::StrongFocus);
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {dm->aRendszamKeres, dm->aAlvazszamKeres, static_cast<vcl::TAction*>(nullptr),
-                          dm->aKeresTanusitvany, dm->aMent, dm->aNyomtat, dm->aMegsem}) {
-    if (a == nullptr) {
-      bar->addSpacing(8);
-      continue;
-    }
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + a->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
+  using namespace page_controls;
+  ToolBar1 = ToolBar(this);
+  ToolButtons(ToolBar1, {dm->aRendszamKeres, dm->aAlvazszamKeres, nullptr, dm->aKeresTanusitvany, dm->aMent,
+                         dm->aNyomtat, dm->aMegsem});
   main->addWidget(ToolBar1);
 
-  using namespace page_controls;
   main->addWidget(SiteOwnerGroup(this, "gbHely", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  lRendszam = ValueLabel(this, "lRendszam");
-  lGyartmany = ValueLabel(this, "lGyartmany");
-  lTipusKivitel = ValueLabel(this, "lTipusKivitel", true);
-  lAlvazszam = ValueLabel(this, "lAlvazszam");
-  lHajtoanyag = ValueLabel(this, "lHajtoanyag");
-  lGyartmanyKodszam = ValueLabel(this, "lGyartmanyKodszam");
-  lTipusKodszam = ValueLabel(this, "lTipusKodszam");
-  lMotorTipusJel = ValueLabel(this, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(this, "lMotorKivitelKeverek", true);
-  lGyartasiEv = ValueLabel(this, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(this, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = MaskedEdit(this, "meForgHelyEv", "9999;1;_", 0);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::ClickFocus);
-  meForgHelyEv->setFrame(false);
-  middle->addWidget(RowsGroup(this, "gbAzonositas", "Gépkocsi azonosítása",
-                              {{"Rendszám:", lRendszam},
-                               {"Gyártmány:", lGyartmany},
-                               {"Típus és kivitel:", lTipusKivitel},
-                               {"Alvázszám:", lAlvazszam},
-                               {"Hajtóanyag:", lHajtoanyag},
-                               {"Gyártmány kódszám:", lGyartmanyKodszam},
-                               {"Típus kódszám:", lTipusKodszam},
-                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                               {"Gyártási év:", lGyartasiEv},
-                               {"KM-számláló állás:", meKMOraallas},
-                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
-                    1);
+  middle->addWidget(IdentityGroup(this, "gbAzonositas", {}, *this), 1);
 
   auto* right = new QVBoxLayout();
-  lJarmufajta = ValueLabel(this, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(this, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(this, "lHasznalatModja");
-  laKelt = ValueLabel(this, "laKelt");
-  laErv = ValueLabel(this, "laErv");
-  laKelt->setText("__.__.__");
-  laErv->setText("__.__.__");
-  right->addWidget(RowsGroup(this, "gbMuszaki", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                             {{"Járműfajta:", lJarmufajta},
-                              {"Környezetvédelmi osztály:", lKornyOsztaly},
-                              {"Használat módja:", lHasznalatModja},
-                              {"Kiállítás:", laKelt},
-                              {"Érvényes:", laErv}}));
+  right->addWidget(DataGroup(this, "gbMuszaki", *this, &laErv));
   right->addWidget(SubjectiveGroup(this, "gbSzubjektiv", shared_, lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
@@ -134,26 +78,8 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbPlakettSzin = tc.cbPlakettSzin;
   bibMent = tc.bibMent;
 
-  auto* gbMunkalap = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), this);
-  gbMunkalap->setObjectName("gbMunkalap");
-  auto* work = new QGridLayout(gbMunkalap);
-  meMunkalapszam = MaskedEdit(gbMunkalap, "meMunkalapszam", "99999999;1;_", 8);
-  cbNaplo = ListCombo(gbMunkalap, "cbNaplo", true);
-  cbIgazololapSzam = ListCombo(gbMunkalap, "cbIgazololapSzam", true);
-  ebUgyintezo = ReadOnlyEdit(gbMunkalap, "ebUgyintezo");
-  bUgyintKeres = new QPushButton(gbMunkalap);
-  bUgyintKeres->setObjectName("bUgyintKeres");
-  vcl::LinkButton(bUgyintKeres, dm->aUgyintKeres);
-  work->addWidget(Caption(gbMunkalap, "Munkalapszám:"), 0, 0);
-  work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(Caption(gbMunkalap, "Vizsgálati napló:"), 1, 0);
-  work->addWidget(cbNaplo, 1, 1);
-  work->addWidget(Caption(gbMunkalap, "Igazolólap száma:"), 2, 0);
-  work->addWidget(cbIgazololapSzam, 2, 1);
-  work->addWidget(Caption(gbMunkalap, "Ügyintéző:"), 3, 0);
-  work->addWidget(ebUgyintezo, 3, 1);
-  work->addWidget(bUgyintKeres, 3, 2);
-  work->setRowStretch(4, 1);
+  QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, meMunkalapszam, cbNaplo,
+                                    cbIgazololapSzam, ebUgyintezo, bUgyintKeres);
   bottom->addWidget(gbMunkalap, 1);
   main->addLayout(bottom, 1);
 
@@ -169,16 +95,9 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbPlakettSzin->OnChange = [this] { dm_->cbPlakettSzinChange(); };
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
 
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
-  grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
-  grid->OnSelectCell = [this](int col, int row, bool& can) {
-    sgTechnikaiAdatokSelectCell(col, row);
-    can = sgTechnikaiAdatok->RefusedHint().empty();
-  };
-  grid->SetTypesNumbersFreely(true);
-  grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
-  grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
+  using F = TfraTanusitvanyKiadas;
+  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
+              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
 }
 
 void TfraTanusitvanyKiadas::FrameEnter() { ToolBar1->setFocus(); }
@@ -200,18 +119,8 @@ void TfraTanusitvanyKiadas::sgTechnikaiAdatokSetEditText(int col, int row, const
   dm_->UpdateSaveActions(true);
 }
 
-bool TfraTanusitvanyKiadas::ObdRow() const {
-  const int row = sgTechnikaiAdatok->Row();
-  return cbOBD->isChecked() && (row == 5 || row == 6);
-}
-
 void TfraTanusitvanyKiadas::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  if (ObdRow() || grid->RowCount() < 3) return;
-  const int row = grid->Row(), col = grid->Col();
-  if (row < 1 || row > static_cast<int>(dm_->MeresTipusok.size())) return;
-  const std::string id = dm_->MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID;
-  grid->SetCells(col, row, NormalizeGridCell(*dm_->Context, *grid, id));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->Context, dm_->MeresTipusok, cbOBD->isChecked());
 }
 
 void TfraTanusitvanyKiadas::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
@@ -238,8 +147,5 @@ void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
 }
 
 certificate_page::VehicleLabels TfraTanusitvanyKiadas::VehicleLabels() const {
-  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
-          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
 }

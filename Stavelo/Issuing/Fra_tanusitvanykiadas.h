@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "VehiclePanel.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,7 @@ class TListView;
 class TStringGrid;
 }  // namespace vcl
 
-class TfraTanusitvanyKiadas : public QWidget {
+class TfraTanusitvanyKiadas : public QWidget, public VehiclePanel {
   Q_OBJECT
 public:
   // Makes the data module (global dmTanusitvanyKiadas) and destroys it with itself.
@@ -47,26 +48,6 @@ public:
   certificate_page::VehicleLabels VehicleLabels() const;
 
   QWidget* ToolBar1;
-  QLabel* lFHNeve;
-  QLabel* lFHCime;
-  QLabel* lTULNeve;
-  QLabel* lTULCime;
-  QLabel* lRendszam;
-  QLabel* lGyartmany;
-  QLabel* lTipusKivitel;
-  QLabel* lAlvazszam;
-  QLabel* lHajtoanyag;
-  QLabel* lGyartmanyKodszam;
-  QLabel* lTipusKodszam;
-  QLabel* lMotorTipusJel;
-  QLabel* lMotorKivitelKeverek;
-  QLabel* lGyartasiEv;
-  QelCustomMaskEdit* meKMOraallas;
-  QelCustomMaskEdit* meForgHelyEv;
-  QLabel* lJarmufajta;
-  QLabel* lKornyOsztaly;
-  QLabel* lHasznalatModja;
-  QLabel* laKelt;
   QLabel* laErv;
   vcl::TListView* lvSzemrevetelezes;
   QWidget* pOBD;
@@ -89,8 +70,6 @@ protected:
 
 private:
   void BuildControls();
-  // The grid's current row while the OBD box holds rows 5 and 6.
-  bool ObdRow() const;
   void NormalizeCurrentCell();
 
   TdmShared* shared_;

@@ -6,8 +6,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFrame>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -19,6 +24,46 @@
 #include "Vcl/Text.h"
 
 namespace page_controls {
+
+QWidget* ToolBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName("ToolBar1");
+  bar->setFocusPolicy(Qt::StrongFocus);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(0, 0, 0, 0);
+  return bar;
+}
+
+QToolButton* ToolButton(QWidget* toolBar, const char* name, vcl::TAction* action, int minimumWidth) {
+  auto* b = new QToolButton(toolBar);
+  b->setObjectName(name);
+  b->setAutoRaise(true);
+  b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  if (minimumWidth > 0) b->setMinimumWidth(minimumWidth);
+  vcl::LinkButton(b, action);
+  toolBar->layout()->addWidget(b);
+  return b;
+}
+
+void ToolButtons(QWidget* toolBar, std::initializer_list<vcl::TAction*> actions, int minimumWidth) {
+  auto* row = static_cast<QHBoxLayout*>(toolBar->layout());
+  for (vcl::TAction* a : actions) {
+    if (a == nullptr) row->addSpacing(8);
+    else ToolButton(toolBar, ("tb" + a->Name()).c_str(), a, minimumWidth);
+  }
+  row->addStretch();
+}
+
+QWidget* ScrollPage(QWidget* parent, QVBoxLayout* outer, QScrollArea*& scroll) {
+  scroll = new QScrollArea(parent);
+  scroll->setObjectName("sbPage");
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget(scroll);
+  scroll->setWidget(page);
+  outer->addWidget(scroll, 1);
+  return page;
+}
 
 QLabel* ValueLabel(QWidget* parent, const char* name, bool wrap) {
   auto* label = new QLabel(parent);
@@ -52,8 +97,10 @@ vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(vcl::ToQt(text), parent); }
 
-QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
-                     std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+namespace {
+
+template <typename Rows>
+QGroupBox* GroupOfRows(QWidget* parent, const char* name, const char* title, const Rows& rows) {
   auto* group = new QGroupBox(vcl::ToQt(title), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
@@ -66,8 +113,68 @@ QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
   return group;
 }
 
+}  // namespace
+
+QGroupBox* RowsGroup(QWidget* parent, const char* name, const char* title,
+                     std::initializer_list<std::pair<const char*, QWidget*>> rows) {
+  return GroupOfRows(parent, name, title, rows);
+}
+
+QGroupBox* IdentityGroup(QWidget* parent, const char* name, const IdentityLayout& layout, VehiclePanel& p) {
+  p.lRendszam = ValueLabel(parent, "lRendszam");
+  p.lGyartmany = ValueLabel(parent, "lGyartmany");
+  p.lTipusKivitel = ValueLabel(parent, "lTipusKivitel", layout.wrap);
+  p.lAlvazszam = ValueLabel(parent, "lAlvazszam");
+  p.lHajtoanyag = ValueLabel(parent, "lHajtoanyag");
+  p.lGyartmanyKodszam = ValueLabel(parent, "lGyartmanyKodszam");
+  p.lTipusKodszam = ValueLabel(parent, "lTipusKodszam");
+  p.lMotorTipusJel = ValueLabel(parent, "lMotorTipusJel");
+  p.lMotorKivitelKeverek = ValueLabel(parent, "lMotorKivitelKeverek", layout.wrap);
+  p.lGyartasiEv = ValueLabel(parent, "lGyartasiEv");
+  p.meKMOraallas = MaskedEdit(parent, "meKMOraallas", "99999999;1;_", 8);
+  p.meForgHelyEv = MaskedEdit(parent, "meForgHelyEv", "9999;1;_", layout.yearMaxLength);
+  p.meForgHelyEv->SetReadOnly(true);
+  p.meForgHelyEv->setFocusPolicy(layout.yearFocus);
+  if (!layout.yearFrame) p.meForgHelyEv->setFrame(false);
+  std::vector<std::pair<const char*, QWidget*>> rows = {{"Rendszám:", p.lRendszam},
+                                                        {"Gyártmány:", p.lGyartmany},
+                                                        {"Típus és kivitel:", p.lTipusKivitel},
+                                                        {"Alvázszám:", p.lAlvazszam}};
+  if (layout.odometerAfterChassis) rows.push_back({"KM-számláló állás:", p.meKMOraallas});
+  rows.push_back({"Hajtóanyag:", p.lHajtoanyag});
+  const std::pair<const char*, QWidget*> make{"Gyártmány kódszám:", p.lGyartmanyKodszam};
+  const std::pair<const char*, QWidget*> type{"Típus kódszám:", p.lTipusKodszam};
+  rows.push_back(layout.typeCodeFirst ? type : make);
+  rows.push_back(layout.typeCodeFirst ? make : type);
+  rows.push_back({layout.engineCaption, p.lMotorTipusJel});
+  rows.push_back({"Motor kivitel és keverékképzés:", p.lMotorKivitelKeverek});
+  rows.push_back({"Gyártási év:", p.lGyartasiEv});
+  if (!layout.odometerAfterChassis) rows.push_back({"KM-számláló állás:", p.meKMOraallas});
+  rows.push_back({"Első forgalomba helyezés éve:", p.meForgHelyEv});
+  return GroupOfRows(parent, name, "Gépkocsi azonosítása", rows);
+}
+
+QGroupBox* DataGroup(QWidget* parent, const char* name, VehiclePanel& p, QLabel** valid, const char* issuedCaption,
+                     const char* validCaption) {
+  p.lJarmufajta = ValueLabel(parent, "lJarmufajta");
+  p.lKornyOsztaly = ValueLabel(parent, "lKornyOsztaly");
+  p.lHasznalatModja = ValueLabel(parent, "lHasznalatModja");
+  p.laKelt = ValueLabel(parent, "laKelt");
+  std::vector<std::pair<const char*, QWidget*>> rows = {{"Járműfajta:", p.lJarmufajta},
+                                                        {"Környezetvédelmi osztály:", p.lKornyOsztaly},
+                                                        {"Használat módja:", p.lHasznalatModja},
+                                                        {issuedCaption, p.laKelt}};
+  if (valid != nullptr) {
+    *valid = ValueLabel(parent, "laErv");
+    p.laKelt->setText("__.__.__");
+    (*valid)->setText("__.__.__");
+    rows.push_back({validCaption, *valid});
+  }
+  return GroupOfRows(parent, name, "Műszaki, környezetvédelmi és üzemeltetési adatok", rows);
+}
+
 QGroupBox* SiteOwnerGroup(QWidget* parent, const char* name, QLabel*& site, QLabel*& siteAddress, QLabel*& owner,
-                          QLabel*& ownerAddress) {
+                          QLabel*& ownerAddress, const char* siteCaption) {
   auto* group = new QGroupBox(vcl::ToQt("A felülvizsgáló hely és a tulajdonos vagy üzembentartó adatai"), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
@@ -75,7 +182,7 @@ QGroupBox* SiteOwnerGroup(QWidget* parent, const char* name, QLabel*& site, QLab
   siteAddress = ValueLabel(group, "lFHCime");
   owner = ValueLabel(group, "lTULNeve");
   ownerAddress = ValueLabel(group, "lTULCime");
-  grid->addWidget(Caption(group, "A kijelöltt felülvizsgáló hely neve:"), 0, 0);
+  grid->addWidget(Caption(group, siteCaption), 0, 0);
   grid->addWidget(site, 0, 1);
   grid->addWidget(Caption(group, "Címe:"), 0, 2);
   grid->addWidget(siteAddress, 0, 3);
@@ -103,25 +210,47 @@ QGroupBox* SubjectiveGroup(QWidget* parent, const char* name, TdmShared* shared,
   return group;
 }
 
-QGroupBox* TechnologyGroup(QWidget* parent, const char* name, const char* issuerButtonName, vcl::TAction* issuerSearch,
-                           vcl::TAction* save, TechnologyControls& c) {
-  auto* group = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), parent);
+QGroupBox* WorkGroup(QWidget* parent, const char* name, const char* clerkButtonName, vcl::TAction* clerkSearch,
+                     QelCustomMaskEdit*& meMunkalapszam, vcl::TComboBox*& cbNaplo, vcl::TComboBox*& cbIgazololapSzam,
+                     vcl::TEdit*& ebUgyintezo, QPushButton*& clerkButton) {
+  auto* group = new QGroupBox(vcl::ToQt("Munkalap és igazolólapszám"), parent);
   group->setObjectName(name);
-  auto* grid = new QGridLayout(group);
-  c.pOBD = new QWidget(group);
-  c.pOBD->setObjectName("pOBD");
-  auto* obd = new QHBoxLayout(c.pOBD);
+  auto* work = new QGridLayout(group);
+  meMunkalapszam = MaskedEdit(group, "meMunkalapszam", "99999999;1;_", 8);
+  cbNaplo = ListCombo(group, "cbNaplo", true);
+  cbIgazololapSzam = ListCombo(group, "cbIgazololapSzam", true);
+  ebUgyintezo = ReadOnlyEdit(group, "ebUgyintezo");
+  clerkButton = new QPushButton(group);
+  clerkButton->setObjectName(clerkButtonName);
+  vcl::LinkButton(clerkButton, clerkSearch);
+  work->addWidget(Caption(group, "Munkalapszám:"), 0, 0);
+  work->addWidget(meMunkalapszam, 0, 1);
+  work->addWidget(Caption(group, "Vizsgálati napló:"), 1, 0);
+  work->addWidget(cbNaplo, 1, 1);
+  work->addWidget(Caption(group, "Igazolólap száma:"), 2, 0);
+  work->addWidget(cbIgazololapSzam, 2, 1);
+  work->addWidget(Caption(group, "Ügyintéző:"), 3, 0);
+  work->addWidget(ebUgyintezo, 3, 1);
+  work->addWidget(clerkButton, 3, 2);
+  work->setRowStretch(4, 1);
+  return group;
+}
+
+QWidget* ObdPanel(QWidget* parent, QCheckBox*& box) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName("pOBD");
+  auto* obd = new QHBoxLayout(panel);
   obd->setContentsMargins(0, 0, 0, 0);
-  c.cbOBD = new QCheckBox(vcl::ToQt("OBD / EOBD"), c.pOBD);
-  c.cbOBD->setObjectName("cbOBD");
-  obd->addWidget(c.cbOBD);
+  box = new QCheckBox(vcl::ToQt("OBD / EOBD"), panel);
+  box->setObjectName("cbOBD");
+  obd->addWidget(box);
   obd->addStretch();
-  c.pOBD->hide();
-  c.sgTechnikaiAdatok = new vcl::TStringGrid(group, "sgTechnikaiAdatok");
-  vcl::TStringGrid* sg = c.sgTechnikaiAdatok;
-  sg->SetOptions(sg->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
-  sg->SetColCount(1);
-  sg->SetRowCount(2);
+  panel->hide();
+  return panel;
+}
+
+void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issuerButtonName,
+                    vcl::TAction* issuerSearch, vcl::TAction* save, TechnologyControls& c) {
   c.cbFelulvizsgalatMinositese = ListCombo(group, "cbFelulvizsgalatMinositese", false);
   c.ebFelulvizsgalatVegzo = ReadOnlyEdit(group, "ebFelulvizsgalatVegzo");
   c.issuerButton = new QPushButton(group);
@@ -131,17 +260,31 @@ QGroupBox* TechnologyGroup(QWidget* parent, const char* name, const char* issuer
   c.bibMent = new QPushButton(group);
   c.bibMent->setObjectName("bibMent");
   vcl::LinkButton(c.bibMent, save);
+  grid->addWidget(Caption(group, "A felülvizsgálat minősítése:"), row, 0);
+  grid->addWidget(c.cbFelulvizsgalatMinositese, row, 1);
+  grid->addWidget(Caption(group, "A felülvizsgálatot végezte:"), row + 1, 0);
+  grid->addWidget(c.ebFelulvizsgalatVegzo, row + 1, 1);
+  grid->addWidget(c.issuerButton, row + 1, 2);
+  grid->addWidget(Caption(group, "A plakett színe:"), row + 2, 0);
+  grid->addWidget(c.cbPlakettSzin, row + 2, 1);
+  grid->addWidget(c.bibMent, row + 2, 3);
+}
+
+QGroupBox* TechnologyGroup(QWidget* parent, const char* name, const char* issuerButtonName, vcl::TAction* issuerSearch,
+                           vcl::TAction* save, TechnologyControls& c) {
+  auto* group = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), parent);
+  group->setObjectName(name);
+  auto* grid = new QGridLayout(group);
+  c.pOBD = ObdPanel(group, c.cbOBD);
+  c.sgTechnikaiAdatok = new vcl::TStringGrid(group, "sgTechnikaiAdatok");
+  vcl::TStringGrid* sg = c.sgTechnikaiAdatok;
+  sg->SetOptions(sg->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
+  sg->SetColCount(1);
+  sg->SetRowCount(2);
   grid->addWidget(c.pOBD, 0, 0, 1, 4);
   grid->addWidget(sg, 1, 0, 1, 4);
   grid->setRowStretch(1, 1);
-  grid->addWidget(Caption(group, "A felülvizsgálat minősítése:"), 2, 0);
-  grid->addWidget(c.cbFelulvizsgalatMinositese, 2, 1);
-  grid->addWidget(Caption(group, "A felülvizsgálatot végezte:"), 3, 0);
-  grid->addWidget(c.ebFelulvizsgalatVegzo, 3, 1);
-  grid->addWidget(c.issuerButton, 3, 2);
-  grid->addWidget(Caption(group, "A plakett színe:"), 4, 0);
-  grid->addWidget(c.cbPlakettSzin, 4, 1);
-  grid->addWidget(c.bibMent, 4, 3);
+  TechnologyRows(group, grid, 2, issuerButtonName, issuerSearch, save, c);
   return group;
 }
 

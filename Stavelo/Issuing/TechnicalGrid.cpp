@@ -15,6 +15,7 @@
 #include "LimitCheckReport.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
+#include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/EditMask.h"
@@ -70,9 +71,40 @@ void Refuse(const std::string& text) { ShowInfoMessage(kCaption, "Hiba", text, t
 
 }  // namespace
 
+std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& model, bool& au) {
+  std::vector<AutoDataSt> lines;
+  au = false;
+  if (catalogue != nullptr && catalogue->IsOpen()) {
+    catalogue->GetDataList(model, lines, false);
+    au = catalogue->IsAUModell(model);
+  }
+  return lines;
+}
+
+FactoryText SplitFactoryText(const std::string& text) {
+  FactoryText t;
+  for (char ch : text)
+    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') t.kept += ch;
+  const size_t dash = t.kept.find('-');
+  t.interval = dash != std::string::npos;
+  t.low = t.interval ? t.kept.substr(0, dash) : std::string();
+  t.high = t.interval ? t.kept.substr(dash + 1) : t.kept;
+  return t;
+}
+
 std::string RowType(const std::vector<Meres_tipus>& types, int row) {
   return row >= 1 && row <= static_cast<int>(types.size()) ? Text(types[static_cast<size_t>(row - 1)].MTIP_ID)
                                                            : std::string();
+}
+
+void NormalizeCurrentCell(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
+                          bool obd) {
+  const int row = grid.Row();
+  if (obd && (row == 5 || row == 6)) return;
+  if (grid.RowCount() < 3) return;
+  const std::string id = RowType(types, row);
+  if (id.empty()) return;
+  grid.SetCells(grid.Col(), row, NormalizeGridCell(context, grid, id));
 }
 
 std::string EditMask(TTanusitvanyBase& context, const std::string& typeId, int col, int row, bool obd) {

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "DbSchema/NOXKNAPLO.h"
+#include "AutoDataSt.h"
 #include "FactoryData.h"
 
+class TdmKdb;
 class TdmShared;
 class TTanusitvanyBase;
 class DbHandler;
@@ -27,8 +29,25 @@ using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
 using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
 using Minosites = dbs::noxknaplo::MINOSITES;
 
+// The catalogue's lines of the vehicle model with whether the model is of the AU source; none
+// without an open catalogue.
+std::vector<AutoDataSt> CatalogueLines(TdmKdb* catalogue, const std::string& model, bool& au);
+
+// A factory value typed in the grid: its digits, commas and dashes, and for an interval the parts
+// before and after its dash; a single value is the interval's maximum (`high`).
+struct FactoryText {
+  std::string kept, low, high;
+  bool interval = false;
+};
+FactoryText SplitFactoryText(const std::string& text);
+
 // The measurement type of grid row `row` (from 1); empty without one.
 std::string RowType(const std::vector<Meres_tipus>& types, int row);
+// The grid's current cell brought into the form of its row type's mask; the OBD rows (5 and 6
+// while `obd` is checked), a grid of fewer than three rows and a row without its type keep what
+// was typed.
+void NormalizeCurrentCell(vcl::TStringGrid& grid, TTanusitvanyBase& context, const std::vector<Meres_tipus>& types,
+                          bool obd);
 
 // The edit mask of a cell: "---" where no value belongs, the OBD rows' forms while the box is
 // checked, else the row item's mask (one number in the measured columns).

@@ -39,22 +39,39 @@ const ColumnDef kNaploColumns[] = {
      "QRHShape5", "QRLShape5"},
 };
 
-// Header and summary value texts with the header field each shows.
+// The title's and the summary's values of header fields, each after its caption, in the order they
+// are built; a count of the summary stands on the right with its unit label after it.
 const struct {
-  const char* name;
+  BandType band;
+  double x, y;
+  const char* caption;
+  const char* captionName;
+  double valueX, width;
   const char* field;
+  const char* name;
+  const char* unitName;
 } kHeaderValues[] = {
-    {"qrdbNaploTipus", "NAPLO_TIPUS"},
-    {"qrdbMegyeiFelugyNeve", "MEGYEI_FELUGY_NEVE"},
-    {"qrdbFelulvizsgalohelyNeve", "FELULVIZSGALOHELY_NEVE"},
-    {"qrdbNaploszam", "NAPLOSZAM"},
-    {"qrdbIktatoszam", "IKTATOSZAM"},
-    {"qrdbKiadasDatum", "KIADAS_DATUMA"},
-    {"qrdbNaplonyitasKelte", "NAPLONYITAS_KELTE"},
-    {"qrdbNaplozarasKelte", "NAPLOZARAS_KELTE"},
-    {"qrdbKiadottPlakettS", "SARGAPLAK_SZAMA"},
-    {"qrdbKiadottPlakettZ", "ZOLDPLAK_SZAMA"},
-    {"qrdbIgazololapSzam", "IGAZOLOLAPOK_SZAMA"},
+    {BandType::Title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa", 58.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus",
+     nullptr},
+    {BandType::Title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy", 58.0, 132.0,
+     "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve", nullptr},
+    {BandType::Title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve", 58.0, 132.0,
+     "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve", nullptr},
+    {BandType::Title, 124.0, 22.0, "Naplószám:", "qrlNaploszam", 148.0, 42.0, "NAPLOSZAM", "qrdbNaploszam", nullptr},
+    {BandType::Title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam", 148.0, 42.0, "IKTATOSZAM", "qrdbIktatoszam",
+     nullptr},
+    {BandType::Summary, 0, 4.0, "Kiadás dátuma:", "qrlKiadasDatuma", 36.0, 30.0, "KIADAS_DATUMA", "qrdbKiadasDatum",
+     nullptr},
+    {BandType::Summary, 0, 10.0, "Naplónyitás kelte:", "qrlNaplonyitasKelte", 36.0, 30.0, "NAPLONYITAS_KELTE",
+     "qrdbNaplonyitasKelte", nullptr},
+    {BandType::Summary, 0, 16.0, "Naplózárás kelte:", "qrlNaplozarasKelte", 36.0, 30.0, "NAPLOZARAS_KELTE",
+     "qrdbNaplozarasKelte", nullptr},
+    {BandType::Summary, 92.0, 4.0, "Kiadott plakett száma (sárga) :", "qrlKiadottPlakettSzamaS", 152.0, 22.0,
+     "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", "qrlDbS"},
+    {BandType::Summary, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ", 152.0, 22.0,
+     "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", "qrlDbZ"},
+    {BandType::Summary, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok", 152.0, 22.0,
+     "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", "qrlDbI"},
 };
 
 Label* NaploCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 10,
@@ -65,12 +82,18 @@ Label* NaploCaption(Band* band, double x, double y, const std::string& text, con
   return l;
 }
 
-Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
+// A caption centred in a box of its own.
+Label* Boxed(Band* band, double x, double y, double w, double h, const std::string& text, const std::string& name,
+             double size, bool bold = false) {
   Label* l = NaploCaption(band, 0, y, text, name, size, bold);
   l->SetAutoSize(false);
-  l->SetBounds(0, y, kNaploWidth, size * 0.5);
+  l->SetBounds(x, y, w, h);
   l->SetAlignment(Alignment::Center);
   return l;
+}
+
+Label* Centred(Band* band, double y, const std::string& text, const std::string& name, double size, bool bold) {
+  return Boxed(band, 0, y, kNaploWidth, size * 0.5, text, name, size, bold);
 }
 
 DBText* NaploValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
@@ -81,6 +104,16 @@ DBText* NaploValue(Band* band, double x, double y, double w, const std::string& 
   t->SetBounds(x, y, w, 5.0);
   t->SetAlignment(align);
   return t;
+}
+
+void AddHeaderValues(Band* band, BandType type) {
+  for (const auto& hv : kHeaderValues) {
+    if (hv.band != type) continue;
+    NaploCaption(band, hv.x, hv.y, hv.caption, hv.captionName);
+    NaploValue(band, hv.valueX, hv.y, hv.width, hv.field, hv.name,
+               hv.unitName != nullptr ? Alignment::Right : Alignment::Left);
+    if (hv.unitName != nullptr) NaploCaption(band, 176.0, hv.y, "db", hv.unitName);
+  }
 }
 
 void Build(report::Report& rep) {
@@ -95,16 +128,7 @@ void Build(report::Report& rep) {
   Centred(title, 2.0, "Vizsgálati napló", "qrlCim", 16, true);
   Centred(title, 11.0, "", "qrlAlcim", 11, false);
   // Long names get whole lines of their own; the numbers stand on the right.
-  NaploCaption(title, 0, 22.0, "Napló típusa :", "qrlNaploTipusa");
-  NaploValue(title, 58.0, 22.0, 62.0, "NAPLO_TIPUS", "qrdbNaploTipus");
-  NaploCaption(title, 0, 38.0, "Megyei Közlekedési Felügyelet:", "qrlMegyeiFelugy");
-  NaploValue(title, 58.0, 38.0, 132.0, "MEGYEI_FELUGY_NEVE", "qrdbMegyeiFelugyNeve");
-  NaploCaption(title, 0, 46.0, "Felülvizsgalóhely neve:", "qrlFelulvizsgalohelyNeve");
-  NaploValue(title, 58.0, 46.0, 132.0, "FELULVIZSGALOHELY_NEVE", "qrdbFelulvizsgalohelyNeve");
-  NaploCaption(title, 124.0, 22.0, "Naplószám:", "qrlNaploszam");
-  NaploValue(title, 148.0, 22.0, 42.0, "NAPLOSZAM", "qrdbNaploszam");
-  NaploCaption(title, 124.0, 30.0, "Iktatószám:", "qrlIktatoszam");
-  NaploValue(title, 148.0, 30.0, 42.0, "IKTATOSZAM", "qrdbIktatoszam");
+  AddHeaderValues(title, BandType::Title);
 
   // The column header repeats on every page; the table is ruled by the band frames and the
   // vertical lines at the columns' right edges.
@@ -131,36 +155,13 @@ void Build(report::Report& rep) {
 
   Band* sum = rep.AddBand(BandType::Summary, "qrbOsszesito");
   sum->SetHeight(47.6);
-  NaploCaption(sum, 0, 4.0, "Kiadás dátuma:", "qrlKiadasDatuma");
-  NaploValue(sum, 36.0, 4.0, 30.0, "KIADAS_DATUMA", "qrdbKiadasDatum");
-  NaploCaption(sum, 0, 10.0, "Naplónyitás kelte:", "qrlNaplonyitasKelte");
-  NaploValue(sum, 36.0, 10.0, 30.0, "NAPLONYITAS_KELTE", "qrdbNaplonyitasKelte");
-  NaploCaption(sum, 0, 16.0, "Naplózárás kelte:", "qrlNaplozarasKelte");
-  NaploValue(sum, 36.0, 16.0, 30.0, "NAPLOZARAS_KELTE", "qrdbNaplozarasKelte");
-  NaploCaption(sum, 92.0, 4.0, "Kiadott plakett száma (sárga) :", "qrlKiadottPlakettSzamaS");
-  NaploValue(sum, 152.0, 4.0, 22.0, "SARGAPLAK_SZAMA", "qrdbKiadottPlakettS", Alignment::Right);
-  NaploCaption(sum, 176.0, 4.0, "db", "qrlDbS");
-  NaploCaption(sum, 92.0, 10.0, "Kiadott plakett száma (zöld) :", "qrlKiadottPlakettSzamaZ");
-  NaploValue(sum, 152.0, 10.0, 22.0, "ZOLDPLAK_SZAMA", "qrdbKiadottPlakettZ", Alignment::Right);
-  NaploCaption(sum, 176.0, 10.0, "db", "qrlDbZ");
-  NaploCaption(sum, 92.0, 16.0, "Kiadott igazlólap száma :", "qrlKiadottIglapok");
-  NaploValue(sum, 152.0, 16.0, 22.0, "IGAZOLOLAPOK_SZAMA", "qrdbIgazololapSzam", Alignment::Right);
-  NaploCaption(sum, 176.0, 16.0, "db", "qrlDbI");
+  AddHeaderValues(sum, BandType::Summary);
   // Signature places.
   sum->AddHLine(0, 37.0, 60.0, 1, "qrsKiadasertFelelos");
-  Label* sign1 = NaploCaption(sum, 0, 38.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
-  sign1->SetAutoSize(false);
-  sign1->SetBounds(0, 38.5, 60.0, 4.5);
-  sign1->SetAlignment(Alignment::Center);
-  Label* stamp = NaploCaption(sum, 0, 34.0, "PH", "qrlPH", 10);
-  stamp->SetAutoSize(false);
-  stamp->SetBounds(85.0, 34.0, 20.0, 5.0);
-  stamp->SetAlignment(Alignment::Center);
+  Boxed(sum, 0, 38.5, 60.0, 4.5, "Kiadásért felelős aláírása", "qrlKiadasertFelelos", 9);
+  Boxed(sum, 85.0, 34.0, 20.0, 5.0, "PH", "qrlPH", 10);
   sum->AddHLine(130.0, 37.0, 60.0, 1, "qrsEllenorzesertFelelos");
-  Label* sign2 = NaploCaption(sum, 0, 38.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
-  sign2->SetAutoSize(false);
-  sign2->SetBounds(130.0, 38.5, 60.0, 4.5);
-  sign2->SetAlignment(Alignment::Center);
+  Boxed(sum, 130.0, 38.5, 60.0, 4.5, "Ellenőrzésért felelős aláírása", "qrlEllenorzesertFelelos", 9);
 
   Band* foot = rep.AddBand(BandType::PageFooter, "QRBand1");
   foot->SetHeight(8.7);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTreeWidget>
 
+#include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "PlainText.h"
 #include "PrintCentreServices.h"
@@ -244,22 +245,7 @@ void TdmPrintMain::ClearAll() {
 }
 
 void TdmPrintMain::ShowVehicle() {
-  const TTanusitvanyBase& v = *context_;
-  const auto& car = v.Gepjarmu_;
-  SetLabel(c_.lRendszam, FieldText(car.GJ_RENDSZAM));
-  SetLabel(c_.lGyartmany, FieldText(car.GJ_GYARTMANY));
-  SetLabel(c_.lTipusKivitel, FieldText(car.GJ_TIPUS) + " " + FieldText(car.GJ_KIVITEL));
-  SetLabel(c_.lAlvazszam, FieldText(car.GJ_ALVAZSZAM));
-  SetLabel(c_.lHajtoanyag, FieldText(v.Hajtoanyag_.HA_NEV));
-  SetLabel(c_.lGyartmanyKodszam, FieldText(car.GJ_GYARTMANYKOD));
-  SetLabel(c_.lTipusKodszam, FieldText(car.GJ_TIPUSKOD));
-  SetLabel(c_.lMotorTipusJel, FieldText(car.GJ_MOTORKOD));
-  SetLabel(c_.lMotorKivitelKeverek, FieldText(v.MotorkivKeverek.MKK_NEV));
-  SetLabel(c_.lGyartasiEv, print::Decimal(car.GJ_GYARTASIEV));
-  if (c_.meForgHelyEv != nullptr) c_.meForgHelyEv->SetText(print::Decimal(car.GJ_FORGALOMBA));
-  SetLabel(c_.lJarmufajta, FieldText(v.GepjFajta.GJF_NEV));
-  SetLabel(c_.lKornyOsztaly, FieldText(v.Osztaly_.KVO_NEV));
-  SetLabel(c_.lHasznalatModja, FieldText(v.SzolgHasz.SZH_NEV));
+  certificate_page::ShowIdentity(*context_, c_, certificate_page::TypeText::Variant);
   if (c_.meNaploszam != nullptr) c_.meNaploszam->SetText("");
 }
 

@@ -15,6 +15,7 @@
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "PrintCentreServices.h"
+#include "VehiclePanel.h"
 
 class DbHandler;
 class QLabel;
@@ -30,7 +31,7 @@ class TActionList;
 }  // namespace vcl
 
 // The frame's controls the module fills and reads; any may be null.
-struct PrintMainControls {
+struct PrintMainControls : VehicleIdentity {
   QTreeWidget* lvTanusitvanyok = nullptr;
   QTreeWidget* lvNaplok = nullptr;
   QTreeWidget* lvIglapok = nullptr;
@@ -40,20 +41,6 @@ struct PrintMainControls {
   QelCustomMaskEdit* meIglapszam = nullptr;
   QelCustomMaskEdit* meBizNaploszam = nullptr;
   QelCustomMaskEdit* meBizszam = nullptr;
-  QelCustomMaskEdit* meForgHelyEv = nullptr;
-  QLabel* lRendszam = nullptr;
-  QLabel* lGyartmany = nullptr;
-  QLabel* lTipusKivitel = nullptr;
-  QLabel* lAlvazszam = nullptr;
-  QLabel* lHajtoanyag = nullptr;
-  QLabel* lGyartmanyKodszam = nullptr;
-  QLabel* lTipusKodszam = nullptr;
-  QLabel* lMotorTipusJel = nullptr;
-  QLabel* lMotorKivitelKeverek = nullptr;
-  QLabel* lGyartasiEv = nullptr;
-  QLabel* lJarmufajta = nullptr;
-  QLabel* lKornyOsztaly = nullptr;
-  QLabel* lHasznalatModja = nullptr;
 };
 
 class TdmPrintMain : public QObject {

@@ -90,36 +90,17 @@ void TdmPotlasBase::SetWorkplaceClock(WorkplaceClock clock) { PotClock() = std::
 TdmPotlasBase::TdmPotlasBase(const PotlasProfile& profile, TdmShared* shared, QObject* owner)
     : QObject(owner), profile_(profile), shared_(shared) {
   setObjectName(profile.moduleName);
-  ActionList = new vcl::TActionList(profile.actionListName, this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) ActionList->SetImages(shared_->ilSharedToolbar);
-  struct Spec {
-    vcl::TAction** action;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    void (TdmPotlasBase::*run)();
-  };
-  const Spec specs[] = {
-      {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14,
-       &TdmPotlasBase::aRendszamKeresesExecute},
-      {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12,
-       &TdmPotlasBase::aAlvazszamKeresesExecute},
-      {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &TdmPotlasBase::aUgyintKeresExecute},
-      {&aMent, "aMent", "Mentés", "Mentés", 4, &TdmPotlasBase::aMentExecute},
-      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &TdmPotlasBase::aNyomtatExecute},
-      {&aMegsem, "aMegsem", "Mégsem", "Kilépés mentés nélkül", 0, &TdmPotlasBase::aMegsemExecute},
-  };
-  for (const Spec& s : specs) {
-    auto* action = new vcl::TAction(ActionList, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    auto run = s.run;
-    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
-    action->DisableIfNoHandler = false;
-    *s.action = action;
-  }
+  using P = TdmPotlasBase;
+  ActionList = certificate_page::MakeActionList<P>(
+      this, profile.actionListName, shared_,
+      {{&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14,
+        &P::aRendszamKeresesExecute},
+       {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12,
+        &P::aAlvazszamKeresesExecute},
+       {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &P::aUgyintKeresExecute},
+       {&aMent, "aMent", "Mentés", "Mentés", 4, &P::aMentExecute},
+       {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &P::aNyomtatExecute},
+       {&aMegsem, "aMegsem", "Mégsem", "Kilépés mentés nélkül", 0, &P::aMegsemExecute}});
   aMent->SetVisible(false);
   aMegsem->SetVisible(false);
   // Hidden until the certificate print and billing are bound.
@@ -154,39 +135,23 @@ int TdmPotlasBase::Init(bool startup) {
   aAlvazszamKereses->SetEnabled(Has(profile_.rightSave));
   aRendszamKereses->SetEnabled(Has(profile_.rightPlate));
   aNyomtat->SetEnabled(Has(profile_.rightSave));
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, nullptr,
+                                         f->sgTechnikaiAdatok});
   TDateTime now;
   shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
   // The day after the server's day: the save refuses the server's day and any earlier one.
   f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
-  for (QLabel* label : {f->lFHNeve, f->lFHCime, f->lTULNeve, f->lTULCime, f->lRendszam, f->lGyartmany, f->lTipusKivitel,
-                        f->lAlvazszam, f->lHajtoanyag, f->lTipusKodszam, f->lGyartmanyKodszam, f->lMotorTipusJel,
-                        f->lMotorKivitelKeverek, f->lGyartasiEv, f->lJarmufajta, f->lKornyOsztaly, f->lHasznalatModja})
-    label->clear();
-  f->meMunkalapszam->SetText("");
   f->meRegIglSzam->SetText("");
-  f->meKMOraallas->SetText("");
-  f->meForgHelyEv->SetText("");
-  f->ebUgyintezo->SetText("");
   if (f->cbNaplo != nullptr) f->cbNaplo->ClearItems();
   if (f->cbIgazololapSzam != nullptr) f->cbIgazololapSzam->ClearItems();
   f->cbPotlasOka->ClearItems();
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  grid->SetColCount(1);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetCells(0, 0, "");
-  grid->SetCells(0, 1, "");
 
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return kDisconnected;
-  PlakettSzinek.clear();
   f->cbPlakettSzin->ClearItems();
-  int rc = db->GetAllRec(kNaploDb, PlakettSzinek, Plakett_szin::kRecNo);
-  if (rc != kOk && rc != kNotFound) return rc;
-  for (size_t i = 0; i < PlakettSzinek.size(); ++i)
-    f->cbPlakettSzin->AddItem(Text(PlakettSzinek[i].PLASZ_NEV), static_cast<int32_t>(i));
-  f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
+  int rc = certificate_page::FillCodeList(db, PlakettSzinek, f->cbPlakettSzin, &Plakett_szin::PLASZ_NEV);
+  if (rc != kOk) return rc;
+  certificate_page::ChooseFirst({f->cbPlakettSzin});
   PotlasOkok.clear();
   rc = db->GetAllRec(kNaploDb, PotlasOkok, Pla_potlas_ok::kRecNo);
   if (rc != kOk && rc != kNotFound) return rc;
@@ -199,7 +164,7 @@ int TdmPotlasBase::Init(bool startup) {
   }
   for (size_t i = 0; i < PotlasOkok.size(); ++i)
     f->cbPotlasOka->AddItem(Text(PotlasOkok[i].PPO_NEV), static_cast<int32_t>(i));
-  f->cbPotlasOka->SetItemIndex(f->cbPotlasOka->ItemCount() > 0 ? 0 : -1);
+  certificate_page::ChooseFirst({f->cbPotlasOka});
   ClearVehicleContext();
   Context->LoadStationPartners();
   f->cbOBD->setChecked(false);
@@ -238,10 +203,7 @@ void TdmPotlasBase::ClearVehicleContext() {
   }
   f->ebUgyintezo->SetText("");
   MeresTipusok.clear();
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
-  grid->SetColCount(0);
-  grid->SetRowCount(0);
+  certificate_page::DropGrid(*f->sgTechnikaiAdatok);
 }
 
 void TdmPotlasBase::SelectKeptColour() {
@@ -303,10 +265,7 @@ void TdmPotlasBase::meRegIglSzamChange() {
     UpdateActions(true);
     return;
   }
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
-  grid->SetColCount(0);
-  grid->SetRowCount(0);
+  certificate_page::DropGrid(*f->sgTechnikaiAdatok);
   MeresTipusok.clear();
   std::string kind;
   if (shown.size() == 12) {
@@ -384,12 +343,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
     }
   }
   // Three years ahead by the workplace clock; the clerk's date stays as he set it.
-  int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
-  DecodeDateTime(TdmShared::TimeToDateTime(WorkplaceNow()), y, m, d, h, mi, s, ms);
-  y += 3;
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  if (m == 2 && d == 29 && !leap) d = 28;
-  const int limit = y * 10000 + m * 100 + d;
+  const int limit = certificate_page::YearsLater(TdmShared::TimeToDateTime(WorkplaceNow()), 3);
   if (!f->dtErvenyesseg->IsEmpty() && f->dtErvenyesseg->IsValid() &&
       TdmShared::DateToInt(f->dtErvenyesseg->Date()) > limit) {
     char text[160];
@@ -422,35 +376,22 @@ void TdmPotlasBase::cbPlakettSzinChange() {
 // --- Logs and sheets ---
 
 int TdmPotlasBase::ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows) {
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  Tanusitvany key{};
-  std::memcpy(key.NAP_ID, log.NAP_ID, sizeof key.NAP_ID);
-  return db->FindList(kNaploDb, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::NAP_ID);
+  return certificate_page::ReadLogCertificates(*shared_, log, rows);
 }
 
 int TdmPotlasBase::FillLogList() {
-  TfraPotlasBase* f = frame_;
   Iglapok.clear();
-  f->cbNaplo->ClearItems();
-  f->cbIgazololapSzam->ClearItems();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
+  frame_->cbIgazololapSzam->ClearItems();
   // A log whose certificates cannot be listed, or has none, offers no sheet.
-  const int rc = certificate_page::OfferedLogs(
-      *Context, *db, [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); },
-      false, Naplok);
-  for (size_t i = 0; i < Naplok.size(); ++i) f->cbNaplo->AddItem(Text(Naplok[i].NAP_SZAM), static_cast<int32_t>(i));
-  return rc;
+  return certificate_page::FillLogList(
+      *shared_, *Context,
+      [this](const Naplo& log, std::vector<Tanusitvany>& rows) { return ReadLogCertificates(log, rows); }, false,
+      Naplok, frame_->cbNaplo);
 }
 
 void TdmPotlasBase::SelectLog(const std::string& logNumber) {
   TfraPotlasBase* f = frame_;
-  Context->FindLogByNumber(logNumber);
-  Context->ListLogStockItems(Iglapok);
-  f->cbIgazololapSzam->ClearItems();
-  for (size_t i = 0; i < Iglapok.size(); ++i)
-    f->cbIgazololapSzam->AddItem(Text(Iglapok[i].KEL_EGYAZON), static_cast<int32_t>(i));
+  certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
   f->cbPlakettSzin->setEnabled(false);
   SelectKeptColour();
   BuildTechnicalGrid(Text(Context->Naplo_.NAT_ID) == Code(1) ? Code(1) : Code(2));
@@ -465,23 +406,16 @@ bool TdmPotlasBase::ReserveSheet(const std::string& number, std::string& holder)
 void TdmPotlasBase::ReleaseSheet() { certificate_page::ReleaseSheet(*Context, FoglaltIglap); }
 
 void TdmPotlasBase::cbNaploChange() {
-  TfraPotlasBase* f = frame_;
-  SelectLog(f->cbNaplo->Text());
-  if (f->cbIgazololapSzam->ItemCount() > 0) {
-    f->cbIgazololapSzam->SetItemIndex(0);
-    cbIgazololapSzamChange();
-  }
+  SelectLog(frame_->cbNaplo->Text());
+  certificate_page::ChooseFirstSheet(frame_->cbIgazololapSzam, [this] { cbIgazololapSzamChange(); });
   UpdateActions(true);
 }
 
 void TdmPotlasBase::cbIgazololapSzamChange() {
   vcl::TComboBox* combo = frame_->cbIgazololapSzam;
   const Keszlet_Leiro* sheet = certificate_page::ChosenRow(combo, Iglapok);
-  const std::string number = sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string();
-  if (!number.empty() && Trim(number) != Trim(FoglaltIglap)) {
-    std::string holder;
-    // Refused: the sheet held before stays chosen.
-    if (!ReserveSheet(number, holder)) certificate_page::ChooseHeldSheet(combo, FoglaltIglap);
-  }
+  // Refused: the sheet held before stays chosen.
+  certificate_page::ChangeSheet(combo, sheet != nullptr ? Text(sheet->KEL_EGYAZON) : std::string(), FoglaltIglap,
+                                [this](const std::string& n, std::string& h) { return ReserveSheet(n, h); });
   UpdateActions(true);
 }

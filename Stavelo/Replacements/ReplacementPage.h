@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "VehiclePanel.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 #include "IssuingServices.h"
@@ -56,19 +57,11 @@ struct PotlasProfile {
   static const PotlasProfile& Plaque();
 };
 
-class TdmPotlasBase : public QObject {
+class TdmPotlasBase : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Naplo = dbs::noxknaplo::NAPLO;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
   using Pla_potlas_ok = dbs::noxknaplo::PLA_POTLAS_OK;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
-  using Tanusitvany = dbs::noxknaplo::TANUSITVANY;
-  using Keszlet_Leiro = dbs::noxkrakt::KESZLET_LEIRO;
 
-  using RightCheck = std::function<bool(long right)>;
-  // The employee pick dialog: its modal result and, on OK, the chosen id. Empty: the real dialog.
-  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
   static void SetEmployeePicker(EmployeePicker picker);
   // The workplace clock (seconds since 1970); empty: the system's.
   using WorkplaceClock = std::function<int64_t()>;
@@ -82,11 +75,9 @@ public:
   void AttachFrame(TfraPotlasBase* frame) { frame_ = frame; }
   TfraPotlasBase* Frame() const { return frame_; }
   TdmShared* Shared() const { return shared_; }
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   void SetStock(TdmRaktar* stock) { stock_ = stock; }
   // Both save actions stay hidden until the certificate print and billing are bound.
   void SetServices(const IssuingServices& services);
-  const IssuingServices& Services() const { return services_; }
   // The record's services; empty: the station's.
   void SetRecordServices(const measurement_record::Services& services) { recordServices_ = services; }
 
@@ -157,7 +148,6 @@ protected:
   virtual int ReadLogCertificates(const Naplo& log, std::vector<Tanusitvany>& rows);
 
 private:
-  bool Has(long right) const { return rights_ && rights_(right); }
   TdmRaktar* Stock() const;
   std::string MeasurementTypeId(int row) const;
   void SelectKeptColour();
@@ -173,15 +163,13 @@ private:
   const PotlasProfile& profile_;
   TdmShared* shared_;
   TfraPotlasBase* frame_ = nullptr;
-  RightCheck rights_;
   TdmRaktar* stock_ = nullptr;
-  IssuingServices services_;
   measurement_record::Services recordServices_;
   // The replacement log of the plaque page, kept from the latest Init.
   Naplo potlasNaplo_{};
 };
 
-class TfraPotlasBase : public QWidget {
+class TfraPotlasBase : public QWidget, public VehiclePanel {
   Q_OBJECT
 public:
   TfraPotlasBase(const PotlasProfile& profile, QWidget* owner, TdmPotlasBase* module);
@@ -201,26 +189,6 @@ public:
   void ScrollToTop();
 
   QWidget* ToolBar1;
-  QLabel* lFHNeve;
-  QLabel* lFHCime;
-  QLabel* lTULNeve;
-  QLabel* lTULCime;
-  QLabel* lRendszam;
-  QLabel* lGyartmany;
-  QLabel* lTipusKivitel;
-  QLabel* lAlvazszam;
-  QLabel* lHajtoanyag;
-  QLabel* lTipusKodszam;
-  QLabel* lGyartmanyKodszam;
-  QLabel* lMotorTipusJel;
-  QLabel* lMotorKivitelKeverek;
-  QLabel* lGyartasiEv;
-  QelCustomMaskEdit* meKMOraallas;
-  QelCustomMaskEdit* meForgHelyEv;
-  QLabel* lJarmufajta;
-  QLabel* lKornyOsztaly;
-  QLabel* lHasznalatModja;
-  QLabel* laKelt;
   QPushButton* bibMent;
   QelCustomMaskEdit* meMunkalapszam;
   QelCustomMaskEdit* meRegIglSzam;

@@ -17,6 +17,7 @@
 #include "QelUtils/QelExcept.h"
 #include "ReplacementPage.h"
 #include "TdmShared.h"
+#include "TechnicalGrid.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
@@ -38,10 +39,7 @@ std::string CutAtDash(const std::string& mask) {
 
 }  // namespace
 
-std::string TdmPotlasBase::MeasurementTypeId(int row) const {
-  if (row < 1 || row > static_cast<int>(MeresTipusok.size())) return {};
-  return Text(MeresTipusok[static_cast<size_t>(row - 1)].MTIP_ID);
-}
+std::string TdmPotlasBase::MeasurementTypeId(int row) const { return technical_grid::RowType(MeresTipusok, row); }
 
 int TdmPotlasBase::BuildTechnicalGrid(const std::string& kind) {
   vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;

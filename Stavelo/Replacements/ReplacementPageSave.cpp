@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "CertificatePage.h"
+#include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -81,11 +82,9 @@ void TdmPotlasBase::RunSave(bool print) {
 }
 
 int TdmPotlasBase::PrintReceipt(const std::string& certificateId) {
-  if (!services_.PrintForCertificate) return kOk;
-  std::string errorText;
-  const int rc = services_.PrintForCertificate(certificateId, errorText, false, true);
-  if (rc != kOk) ShowInfo(kCaption, "Hiba", errorText, true, false, false, 600, 300);
-  return rc;
+  return certificate_page::PrintReceipt(services_, certificateId, [this](const std::string& text) {
+    ShowInfo(kCaption, "Hiba", text, true, false, false, 600, 300);
+  });
 }
 
 int TdmPotlasBase::Save() {
@@ -120,7 +119,7 @@ int TdmPotlasBase::Save() {
       shared_->ShowInfo(kCaption, "Hiba", e.what());
     }
     // Levels a failing step left open end without commit.
-    while (!db->IsDisabled() && db->Depth() > depth) db->EndTransaction(false);
+    certificate_page::RollBackAbove(*db, depth);
     const int end = shared_->EndTransaction(status == kOk);
     if (status == kOk) status = end;
   }
@@ -159,8 +158,7 @@ int TdmPotlasBase::WriteSave() {
     std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
     if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
     logId = Text(log->NAP_ID);
-    const std::string logType = Text(log->NAT_ID);
-    items[0].CIK_ID = logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+    items[0].CIK_ID = certificate_page::SheetArticle(Text(log->NAT_ID));
     items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
   } else {
     if ((rc = Context->CreateCertificate()) != kOk) return rc;
@@ -181,20 +179,10 @@ int TdmPotlasBase::WriteSave() {
     // The plaque of the chosen colour row.
     items[0].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
   }
-  items[0].MENNYISEG = 1;
-  items[0].TAN_ID = certificateId;
-  TdmRaktar* stock = Stock();
-  if (stock == nullptr) return kDisconnected;
-  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) {
-    shared_->ShowMessage("Hiba", stock->ErrorText, vcl::MB_OK);
-    return 1;
-  }
-  for (const StoreItem& item : items) {
-    dbs::noxkrakt::TANUS_KESZLEI link{};
-    SetText(link.KEL_ID, item.KEL_ID);
-    SetText(link.TAN_ID, certificateId);
-    if ((rc = db.NewRec(kRaktDb, link, dbs::noxkrakt::TANUS_KESZLEI::kRecNo)) != kOk) return rc;
-  }
+  rc = certificate_page::GiveOutAndLink(db, Stock(), items, certificateId);
+  // A refusal is told here, under the stock's own words.
+  if (rc == 1) shared_->ShowMessage("Hiba", Stock()->ErrorText, vcl::MB_OK);
+  if (rc != kOk) return rc;
   if ((rc = WriteTechnicalRows()) != kOk) return rc;
   dbs::noxknaplo::POTLAS_TANUS mark{};
   SetText(mark.POT_ID, Code(profile_.replacementKind));

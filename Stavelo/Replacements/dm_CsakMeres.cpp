@@ -39,15 +39,6 @@ TdmCsakMeres::EmployeePicker& CmPicker() {
   return picker;
 }
 
-// All rows of a code table; 10002 is an empty table.
-template <typename T>
-int ReadAll(DbHandler* db, std::vector<T>& rows) {
-  rows.clear();
-  if (db == nullptr) return kDisconnected;
-  const int rc = db->GetAllRec(kNaploDb, rows, T::kRecNo);
-  return rc == kNotFound ? kOk : rc;
-}
-
 }  // namespace
 
 void TdmCsakMeres::SetEmployeePicker(EmployeePicker picker) { CmPicker() = std::move(picker); }
@@ -55,40 +46,18 @@ void TdmCsakMeres::SetEmployeePicker(EmployeePicker picker) { CmPicker() = std::
 TdmCsakMeres::TdmCsakMeres(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
   setObjectName("dmCsakMeres");
   if (dmCsakMeres == nullptr) dmCsakMeres = this;
-  CsakMeresActionList = new vcl::TActionList("CsakMeresActionList", this);
-  if (shared_ != nullptr && shared_->ilSharedToolbar != nullptr) CsakMeresActionList->SetImages(shared_->ilSharedToolbar);
-  struct Spec {
-    vcl::TAction** action;
-    const char* name;
-    const char* caption;
-    const char* hint;
-    int image;
-    bool visible;
-    void (TdmCsakMeres::*run)();
-  };
-  const Spec specs[] = {
-      {&aMegsem, "aMegsem", "Mégsem", "", 0, false, &TdmCsakMeres::aMegsemExecute},
-      {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14, true,
-       &TdmCsakMeres::aRendszamKeresesExecute},
-      {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12, true,
-       &TdmCsakMeres::aAlvazszamKeresesExecute},
-      {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, true, &TdmCsakMeres::aUgyintKeresExecute},
-      {&aMent, "aMent", "Mentés", "Mentés", 4, false, &TdmCsakMeres::aMentExecute},
-      {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, true, &TdmCsakMeres::aNyomtatExecute},
-      {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó", -1, true, &TdmCsakMeres::aTanadKeresExecute},
-  };
-  for (const Spec& s : specs) {
-    auto* action = new vcl::TAction(CsakMeresActionList, s.name);
-    action->SetCaption(s.caption);
-    action->SetHint(s.hint);
-    action->SetImageIndex(s.image);
-    action->SetVisible(s.visible);
-    auto run = s.run;
-    action->OnExecute = [this, run](vcl::TAction*) { (this->*run)(); };
-    // Enabled by the page's own rules, never by the idle update.
-    action->DisableIfNoHandler = false;
-    *s.action = action;
-  }
+  using C = TdmCsakMeres;
+  CsakMeresActionList = certificate_page::MakeActionList<C>(
+      this, "CsakMeresActionList", shared_,
+      {{&aMegsem, "aMegsem", "Mégsem", "", 0, &C::aMegsemExecute, nullptr, false},
+       {&aRendszamKereses, "aRendszamKereses", "Rendszám keresése", "Rendszám keresése", 14,
+        &C::aRendszamKeresesExecute},
+       {&aAlvazszamKereses, "aAlvazszamKereses", "Alvázszám keresése", "Alvázszám keresése", 12,
+        &C::aAlvazszamKeresesExecute},
+       {&aUgyintKeres, "aUgyintKeres", "...", "Ügyintéző keresése", -1, &C::aUgyintKeresExecute},
+       {&aMent, "aMent", "Mentés", "Mentés", 4, &C::aMentExecute, nullptr, false},
+       {&aNyomtat, "aNyomtat", "Mentés-Nyomtatás", "Nyomtatás", 10, &C::aNyomtatExecute},
+       {&aTanadKeres, "aTanadKeres", "...", "Tanúsítványadó", -1, &C::aTanadKeresExecute}});
   // Hidden until the certificate print is bound.
   aNyomtat->SetVisible(false);
   context = new TTanusitvanyBase(shared_, this);
@@ -113,22 +82,9 @@ int TdmCsakMeres::Init(bool startup) {
   aRendszamKereses->SetEnabled(Has(rPlateSearch));
   aNyomtat->SetEnabled(Has(rSave));
 
-  certificate_page::ClearVehicleLabels(f->VehicleLabels());
-  f->meMunkalapszam->SetText("");
-  f->meKMOraallas->SetText("");
-  TDateTime now;
-  shared_->GetServerDateTime(now);
-  f->laKelt->setText(vcl::ToQt(certificate_page::DateText(now)));
-  f->laErv->setText("__.__.__");
-  f->ebFelulvizsgalatVegzo->SetText("");
-  f->ebUgyintezo->SetText("");
+  certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, f->laErv,
+                                         f->sgTechnikaiAdatok});
   f->lvSzemrevetelezes->ClearItems();
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  grid->SetColCount(1);
-  grid->SetRowCount(2);
-  grid->SetFixedRows(1);
-  grid->SetCells(0, 0, "");
-  grid->SetCells(0, 1, "");
   measurementTypes.clear();
   builtRow5.clear();
   builtRow6.clear();
@@ -138,19 +94,12 @@ int TdmCsakMeres::Init(bool startup) {
   f->cbPlakettSzin->ClearItems();
 
   DbHandler* db = shared_->GetDbHandler();
-  int rc = ReadAll(db, qualifications);
+  int rc = certificate_page::LoadQualificationsAndColours(db, qualifications, f->cbFelulvizsgalatMinositese,
+                                                          plaqueColours, f->cbPlakettSzin);
   if (rc != kOk) return rc;
-  for (size_t i = 0; i < qualifications.size(); ++i)
-    f->cbFelulvizsgalatMinositese->AddItem(Text(qualifications[i].MIN_NEV), static_cast<int32_t>(i));
-  if ((rc = ReadAll(db, plaqueColours)) != kOk) return rc;
-  for (size_t i = 0; i < plaqueColours.size(); ++i)
-    f->cbPlakettSzin->AddItem(Text(plaqueColours[i].PLASZ_NEV), static_cast<int32_t>(i));
-  f->cbFelulvizsgalatMinositese->SetItemIndex(f->cbFelulvizsgalatMinositese->ItemCount() > 0 ? 0 : -1);
-  f->cbPlakettSzin->SetItemIndex(f->cbPlakettSzin->ItemCount() > 0 ? 0 : -1);
+  certificate_page::ChooseFirst({f->cbFelulvizsgalatMinositese, f->cbPlakettSzin});
   f->cbFormatum->ClearItems();
-  if ((rc = ReadAll(db, sheetTypes)) != kOk) return rc;
-  for (size_t i = 0; i < sheetTypes.size(); ++i)
-    f->cbFormatum->AddItem(Text(sheetTypes[i].IGT_NEV), static_cast<int32_t>(i));
+  if ((rc = certificate_page::FillCodeList(db, sheetTypes, f->cbFormatum, &Igazololap_tipus::IGT_NEV)) != kOk) return rc;
   // The format follows the vehicle: nothing to choose before one is found.
   f->cbFormatum->SetItemIndex(-1);
   f->cbFormatum->setEnabled(false);
@@ -197,10 +146,7 @@ void TdmCsakMeres::VehicleSearch(int key) {
   const std::string workSheet = f->meMunkalapszam->Text();
   ClearVehicleContext();
   f->meMunkalapszam->SetText(workSheet);
-  vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
-  if (grid->ColCount() > 0 && grid->RowCount() > 0) grid->SetCells(0, 0, "");
-  grid->SetColCount(0);
-  grid->SetRowCount(0);
+  certificate_page::DropGrid(*f->sgTechnikaiAdatok);
   measurementTypes.clear();
   if (!certificate_page::SearchVehicle(*context, key)) return;
   std::vector<std::string> types;
@@ -268,8 +214,8 @@ bool TdmCsakMeres::UpdateActions(bool apply) {
   for (const std::string& text : {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->meMunkalapszam->Text(),
                                    f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (certificate_page::Blank(text)) filled = false;
-  const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, qualifications);
-  const bool code3 = qualification != nullptr && Text(qualification->MIN_ID) == CmCode(3);
+  const bool code3 =
+      certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, CmCode(3));
   // Without a determined validity the save would store today as the validity date; both saves
   // need their right as well.
   const bool save = filled && (empty || complete) && validityKnown_ && Has(rSave);

@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+#include "CertificatePage.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "FactoryData.h"
 #include "IssuingServices.h"
@@ -27,22 +28,14 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmCsakMeres : public QObject {
+class TdmCsakMeres : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:
-  using Minosites = dbs::noxknaplo::MINOSITES;
-  using Plakett_szin = dbs::noxknaplo::PLAKETT_SZIN;
   using Igazololap_tipus = dbs::noxknaplo::IGAZOLOLAP_TIPUS;
-  using Szubj_vizs_tip = dbs::noxknaplo::SZUBJ_VIZS_TIP;
-  using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
 
   // Command rights: the registration-number search, and the chassis-number search with both saves.
   enum Right { rPlateSearch = 32, rSave = 33 };
 
-  using RightCheck = std::function<bool(long right)>;
-  // The employee pick dialog for a type: its modal result and, on OK, the chosen id. Empty: the
-  // real dialog.
-  using EmployeePicker = std::function<int(const std::string& employeeType, std::string& selectedId)>;
   static void SetEmployeePicker(EmployeePicker picker);
 
   TdmCsakMeres(TdmShared* shared, QObject* owner);
@@ -52,12 +45,10 @@ public:
   void AttachFrame(TfraCsakMeres* frame) { frame_ = frame; }
   TfraCsakMeres* Frame() const { return frame_; }
   TdmShared* Shared() const { return shared_; }
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   // The catalogue; null takes the program's instance.
   void SetCatalogue(TdmKdb* catalogue) { catalogue_ = catalogue; }
   // Only the certificate print is used; both save actions stay hidden while it is missing.
   void SetServices(const IssuingServices& services);
-  const IssuingServices& Services() const { return services_; }
 
   // The page.
   int Init(bool startup);
@@ -119,7 +110,6 @@ public:
   std::vector<std::string> builtRow5, builtRow6;
 
 private:
-  bool Has(long right) const { return rights_ && rights_(right); }
   TdmKdb* Catalogue() const;
   void VehicleSearch(int key);
   void PickEmployee(const std::string& type, bool clerk);
@@ -130,9 +120,7 @@ private:
 
   TdmShared* shared_;
   TfraCsakMeres* frame_ = nullptr;
-  RightCheck rights_;
   TdmKdb* catalogue_ = nullptr;
-  IssuingServices services_;
   bool validityKnown_ = false;
 };
 

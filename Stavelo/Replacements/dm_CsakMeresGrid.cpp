@@ -108,12 +108,8 @@ int TdmCsakMeres::BuildTechnicalGrid(const std::string& sheetKind) {
     return rc;
 
   const std::string model = Text(context->Gepjarmu_.KDB_ID);
-  std::vector<AutoDataSt> lines;
   bool au = false;
-  if (TdmKdb* catalogue = Catalogue(); catalogue != nullptr && catalogue->IsOpen()) {
-    catalogue->GetDataList(model, lines, false);
-    au = catalogue->IsAUModell(model);
-  }
+  const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
   const bool petrolLayout = sheetKind == GrCode(1);
   *factoryData = ReadFactoryData(lines, au, petrolLayout);
   // Each value beside its own measurement type: petrol types 01-10, diesel types 11-18.
@@ -137,71 +133,65 @@ bool TdmCsakMeres::CheckTechnicalData() {
 
 void TdmCsakMeres::StoreFactoryValue(int row, const std::string& text, bool petrolLayout) {
   petrol = petrolLayout;
-  std::string kept;
-  for (char ch : text)
-    if ((ch >= '0' && ch <= '9') || ch == ',' || ch == '-') kept += ch;
+  const technical_grid::FactoryText t = technical_grid::SplitFactoryText(text);
   // The row's measurement type says which value it is, wherever the table puts it.
   const int type = TypeNumber(technical_grid::RowType(measurementTypes, row));
   const int slot = petrolLayout ? (type >= 1 && type <= 10 ? type : 0) : (type >= 11 && type <= 18 ? type - 10 : 0);
-  const size_t dash = kept.find('-');
-  // A single value in an interval row is its maximum.
-  const std::string low = dash == std::string::npos ? std::string() : kept.substr(0, dash);
-  const std::string high = dash == std::string::npos ? kept : kept.substr(dash + 1);
   TechnicalFactoryData& d = *factoryData;
   bool ok = true;
   // Without a dash the text is the maximum and must be a number; after a dash the maximum is
   // taken only when something follows it.
   auto ints = [&](int32_t& min, int32_t& max) {
-    if (dash == std::string::npos) {
-      ok = WholeNumber(high, max);
+    if (!t.interval) {
+      ok = WholeNumber(t.high, max);
       if (ok) min = 0;
       return;
     }
-    ok = WholeNumber(low, min);
-    if (ok && !high.empty()) ok = WholeNumber(high, max);
+    ok = WholeNumber(t.low, min);
+    if (ok && !t.high.empty()) ok = WholeNumber(t.high, max);
   };
   auto reals = [&](double& min, double& max) {
-    if (dash == std::string::npos) {
-      ok = CommaNumber(high, max);
+    if (!t.interval) {
+      ok = CommaNumber(t.high, max);
       if (ok) min = 0;
       return;
     }
-    ok = CommaNumber(low, min);
-    if (ok && !high.empty()) ok = CommaNumber(high, max);
+    ok = CommaNumber(t.low, min);
+    if (ok && !t.high.empty()) ok = CommaNumber(t.high, max);
   };
   if (petrolLayout) {
     switch (slot) {
-      case 1: ok = WholeNumber(kept, d.engineTemperature); break;
+      case 1: ok = WholeNumber(t.kept, d.engineTemperature); break;
       case 2: SetText(d.ignitionAdvance, text.substr(0, 30)); break;
       case 3: SetText(d.dwellAngle, text.substr(0, 30)); break;
       case 4: ints(d.idleSpeedMin, d.idleSpeedMax); break;
       case 5: reals(d.idleCoMin, d.idleCoMax); break;
-      case 6: ok = CommaNumber(kept, d.idleHcMax); break;
+      case 6: ok = CommaNumber(t.kept, d.idleHcMax); break;
       case 7: ints(d.raisedIdleSpeedMin, d.raisedIdleSpeedMax); break;
-      case 8: ok = CommaNumber(kept, d.raisedIdleCoMax); break;
+      case 8: ok = CommaNumber(t.kept, d.raisedIdleCoMax); break;
       case 9:
         d.lambdaMin = d.lambdaMax = 0;
-        if (kept != "---") reals(d.lambdaMin, d.lambdaMax);
+        if (t.kept != "---") reals(d.lambdaMin, d.lambdaMax);
         break;
       case 10:
-        if (kept != "---") reals(d.calculatedLambdaMin, d.calculatedLambdaMax);
+        if (t.kept != "---") reals(d.calculatedLambdaMin, d.calculatedLambdaMax);
         break;
       default: break;
     }
   } else {
     switch (slot) {
-      case 1: ok = WholeNumber(kept, d.engineTemperature); break;
+      case 1: ok = WholeNumber(t.kept, d.engineTemperature); break;
       case 2: ints(d.idleSpeedMin, d.idleSpeedMax); break;
       case 3: ints(d.cutOffSpeedMin, d.cutOffSpeedMax); break;
       case 4:
         d.speedHold = 0;
-        ok = CommaNumber(kept, d.speedHold);
+        ok = CommaNumber(t.kept, d.speedHold);
         break;
       case 5:
         d.conditioningTime = 0;
-        ok = CommaNumber(kept, d.conditioningTime);
+        ok = CommaNumber(t.kept, d.conditioningTime);
         break;
-      case 6: ok = CommaNumber(kept, d.opacityMax); break;
+      case 6: ok = CommaNumber(t.kept, d.opacityMax); break;
       case 7: d.measuringMode = text.empty() ? 0 : text[0]; break;
       case 8: d.probeSize = text.empty() ? 0 : text[0]; break;
       default: break;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 
 #include "CertificatePage.h"
+#include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -47,14 +48,7 @@ void TdmCsakMeres::SetServices(const IssuingServices& services) {
 
 std::vector<Lockstruct> TdmCsakMeres::SaveLocks() {
   // Advisory: the stock and billing tables stay in the list although this save writes none.
-  static const int32_t kItems[][2] = {
-      {22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
-      {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
-      {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031},
-  };
-  std::vector<Lockstruct> locks;
-  for (const auto& item : kItems) locks.push_back({item[0], item[1], 'w'});
-  return locks;
+  return certificate_page::ResultSaveLocks();
 }
 
 bool TdmCsakMeres::CheckSubjectiveRule() {
@@ -109,14 +103,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
   if (db == nullptr) return kDisconnected;
 
   // The checks only read: their windows show before the transaction.
-  if (context->CheckClerk(Text(context->Ugyintezo.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
-  if (context->CheckIssuer(Text(context->Tanusitvanyado.DOL_ID))) {
-    shared_->ShowInfo(kCaption, "Hiba", "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
-    return -1;
-  }
+  if (!certificate_page::PersonsMayAct(*shared_, *context)) return -1;
   if (checkTechnical && !CheckTechnicalData()) return -1;
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, qualifications);
   const Igazololap_tipus* format = certificate_page::ChosenRow(f->cbFormatum, sheetTypes);
@@ -137,7 +124,7 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
     try {
       status = WriteSave(*qualification, *format);
     } catch (const QelExceptBase& e) {
-      while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+      certificate_page::RollBackAbove(*db, outerDepth);
       status = e.GetCode() != kOk ? e.GetCode() : -1;
       *factoryData = blockBefore;
       factoryDataUsable = usableBefore;
@@ -147,14 +134,14 @@ int TdmCsakMeres::SaveWith(bool checkTechnical) {
       return status;
     } catch (...) {
       // Not ours: rolled back, then on to the application's handler.
-      while (!db->IsDisabled() && db->Depth() > outerDepth) db->EndTransaction(false);
+      certificate_page::RollBackAbove(*db, outerDepth);
       *factoryData = blockBefore;
       factoryDataUsable = usableBefore;
       petrol = petrolBefore;
       throw;
     }
     // Levels a failing step left open end without commit.
-    while (!db->IsDisabled() && db->Depth() > outerDepth + 1) db->EndTransaction(false);
+    certificate_page::RollBackAbove(*db, outerDepth + 1);
     if (db->IsDisabled() || db->Depth() <= outerDepth) {
       if (status == kOk) status = kDisconnected;
     } else if (status == kOk) {

@@ -55,85 +55,25 @@ void TfraCsakMeres::BuildControls() {
   TdmCsakMeres* dm = dm_;
   auto* outer = new QVBoxLayout(this);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  ToolBar1->setFocusPolicy(Qt::StrongFocus);
-  auto* bar = new QHBoxLayout(ToolBar1);
-  bar->setContentsMargins(0, 0, 0, 0);
-  for (vcl::TAction* a : {dm->aMegsem, dm->aRendszamKereses, dm->aAlvazszamKereses, static_cast<vcl::TAction*>(nullptr),
-                          dm->aMent, dm->aNyomtat}) {
-    if (a == nullptr) {
-      bar->addSpacing(8);
-      continue;
-    }
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(vcl::ToQt("tb" + a->Name()));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setMinimumWidth(123);
-    vcl::LinkButton(b, a);
-    bar->addWidget(b);
-  }
-  bar->addStretch();
+  using namespace page_controls;
+  ToolBar1 = ToolBar(this);
+  ToolButtons(ToolBar1, {dm->aMegsem, dm->aRendszamKereses, dm->aAlvazszamKereses, nullptr, dm->aMent, dm->aNyomtat},
+              123);
   outer->addWidget(ToolBar1);
-
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName("sbPage");
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  auto* page = new QWidget(scroll_);
-  scroll_->setWidget(page);
-  outer->addWidget(scroll_, 1);
+  QWidget* page = ScrollPage(this, outer, scroll_);
   auto* main = new QVBoxLayout(page);
 
-  using namespace page_controls;
   main->addWidget(SiteOwnerGroup(page, "GroupBox1", lFHNeve, lFHCime, lTULNeve, lTULCime));
 
   auto* middle = new QHBoxLayout();
-  lRendszam = ValueLabel(page, "lRendszam");
-  lGyartmany = ValueLabel(page, "lGyartmany");
-  lTipusKivitel = ValueLabel(page, "lTipusKivitel", true);
-  lAlvazszam = ValueLabel(page, "lAlvazszam");
-  lHajtoanyag = ValueLabel(page, "lHajtoanyag");
-  lGyartmanyKodszam = ValueLabel(page, "lGyartmanyKodszam");
-  lTipusKodszam = ValueLabel(page, "lTipusKodszam");
-  lMotorTipusJel = ValueLabel(page, "lMotorTipusJel");
-  lMotorKivitelKeverek = ValueLabel(page, "lMotorKivitelKeverek", true);
-  lGyartasiEv = ValueLabel(page, "lGyartasiEv");
-  meKMOraallas = MaskedEdit(page, "meKMOraallas", "99999999;1;_", 8);
-  meForgHelyEv = MaskedEdit(page, "meForgHelyEv", "9999;1;_", 4);
-  meForgHelyEv->SetReadOnly(true);
-  meForgHelyEv->setFocusPolicy(Qt::NoFocus);
-  meForgHelyEv->setFrame(false);
-  middle->addWidget(RowsGroup(page, "GroupBox2", "Gépkocsi azonosítása",
-                              {{"Rendszám:", lRendszam},
-                               {"Gyártmány:", lGyartmany},
-                               {"Típus és kivitel:", lTipusKivitel},
-                               {"Alvázszám:", lAlvazszam},
-                               {"KM-számláló állás:", meKMOraallas},
-                               {"Hajtóanyag:", lHajtoanyag},
-                               {"Gyártmány kódszám:", lGyartmanyKodszam},
-                               {"Típus kódszám:", lTipusKodszam},
-                               {"Motortípus azonosító jel (szám):", lMotorTipusJel},
-                               {"Motor kivitel és keverékképzés:", lMotorKivitelKeverek},
-                               {"Gyártási év:", lGyartasiEv},
-                               {"Első forgalomba helyezés éve:", meForgHelyEv}}),
-                    1);
+  IdentityLayout identity;
+  identity.odometerAfterChassis = true;
+  identity.yearMaxLength = 4;
+  identity.yearFocus = Qt::NoFocus;
+  middle->addWidget(IdentityGroup(page, "GroupBox2", identity, *this), 1);
 
   auto* right = new QVBoxLayout();
-  lJarmufajta = ValueLabel(page, "lJarmufajta");
-  lKornyOsztaly = ValueLabel(page, "lKornyOsztaly");
-  lHasznalatModja = ValueLabel(page, "lHasznalatModja");
-  laKelt = ValueLabel(page, "laKelt");
-  laErv = ValueLabel(page, "laErv");
-  laKelt->setText("__.__.__");
-  laErv->setText("__.__.__");
-  right->addWidget(RowsGroup(page, "GroupBox3", "Műszaki, környezetvédelmi és üzemeltetési adatok",
-                             {{"Járműfajta:", lJarmufajta},
-                              {"Környezetvédelmi osztály:", lKornyOsztaly},
-                              {"Használat módja:", lHasznalatModja},
-                              {"Kiállítás:", laKelt},
-                              {"Érvényes:", laErv}}));
+  right->addWidget(DataGroup(page, "GroupBox3", *this, &laErv));
   right->addWidget(SubjectiveGroup(page, "GroupBox4", dm->Shared(), lvSzemrevetelezes), 1);
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
   lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
@@ -186,16 +126,9 @@ void TfraCsakMeres::BuildControls() {
   cbFormatum->OnChange = [this] { cbFormatumChange(); };
   connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
 
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  grid->OnGetEditMask = [this](int col, int row, std::string& mask) { mask = sgTechnikaiAdatokGetEditMask(col, row); };
-  grid->OnSetEditText = [this](int col, int row, const std::string& text) { sgTechnikaiAdatokSetEditText(col, row, text); };
-  grid->OnSelectCell = [this](int col, int row, bool& can) {
-    sgTechnikaiAdatokSelectCell(col, row);
-    can = sgTechnikaiAdatok->RefusedHint().empty();
-  };
-  grid->SetTypesNumbersFreely(true);
-  grid->OnExit = [this] { sgTechnikaiAdatokExit(); };
-  grid->OnKeyPress = [this](char& key) { sgTechnikaiAdatokKeyPress(key); };
+  using F = TfraCsakMeres;
+  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
+              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
 }
 
 void TfraCsakMeres::meMunkalapszamChange() { dm_->UpdateActions(true); }
@@ -234,14 +167,8 @@ void TfraCsakMeres::sgTechnikaiAdatokSetEditText(int col, int row, const std::st
 }
 
 void TfraCsakMeres::NormalizeCurrentCell() {
-  vcl::TStringGrid* grid = sgTechnikaiAdatok;
-  const int row = grid->Row();
   // The OBD rows keep what was typed.
-  if (cbOBD->isChecked() && (row == 5 || row == 6)) return;
-  if (grid->RowCount() < 3) return;
-  const std::string id = technical_grid::RowType(dm_->measurementTypes, row);
-  if (id.empty()) return;
-  grid->SetCells(grid->Col(), row, NormalizeGridCell(*dm_->context, *grid, id));
+  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->context, dm_->measurementTypes, cbOBD->isChecked());
 }
 
 void TfraCsakMeres::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
@@ -268,8 +195,5 @@ void TfraCsakMeres::lvSzemrevetelezesKeyPress(char& key) {
 }
 
 certificate_page::VehicleLabels TfraCsakMeres::VehicleLabels() const {
-  return {lFHNeve,           lFHCime,        lTULNeve,             lTULCime,    lRendszam,
-          lGyartmany,        lTipusKivitel,  lAlvazszam,           lHajtoanyag, lTipusKodszam,
-          lGyartmanyKodszam, lMotorTipusJel, lMotorKivitelKeverek, lGyartasiEv, lJarmufajta,
-          lKornyOsztaly,     lHasznalatModja, meForgHelyEv,        ebUgyintezo, ebFelulvizsgalatVegzo};
+  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "VehiclePanel.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,7 +25,7 @@ class TListView;
 class TStringGrid;
 }  // namespace vcl
 
-class TfraCsakMeres : public QWidget {
+class TfraCsakMeres : public QWidget, public VehiclePanel {
   Q_OBJECT
 public:
   TfraCsakMeres(QWidget* owner, TdmCsakMeres* module);
@@ -55,26 +56,6 @@ public:
   void ScrollToTop();
 
   QWidget* ToolBar1;
-  QLabel* lFHNeve;
-  QLabel* lFHCime;
-  QLabel* lTULNeve;
-  QLabel* lTULCime;
-  QLabel* lRendszam;
-  QLabel* lGyartmany;
-  QLabel* lTipusKivitel;
-  QLabel* lAlvazszam;
-  QelCustomMaskEdit* meKMOraallas;
-  QLabel* lHajtoanyag;
-  QLabel* lGyartmanyKodszam;
-  QLabel* lTipusKodszam;
-  QLabel* lMotorTipusJel;
-  QLabel* lMotorKivitelKeverek;
-  QLabel* lGyartasiEv;
-  QelCustomMaskEdit* meForgHelyEv;
-  QLabel* lJarmufajta;
-  QLabel* lKornyOsztaly;
-  QLabel* lHasznalatModja;
-  QLabel* laKelt;
   QLabel* laErv;
   vcl::TListView* lvSzemrevetelezes;
   QWidget* pOBD;

@@ -37,6 +37,17 @@ bool IsCodeOf(const std::string& id, std::initializer_list<int> codes) {
   return false;
 }
 
+// The code lists read every row of one table of the stock database and keep those they want.
+template <class Row, class Visit>
+int ForEachRow(DbHandler* db, Visit visit) {
+  if (db == nullptr) return kDisconnected;
+  std::vector<Row> rows;
+  const int rc = db->GetAllRec(TdmRaktar::kRakt, rows, Row::kRecNo);
+  if (rc != kOk) return rc;
+  for (const Row& row : rows) visit(row);
+  return kOk;
+}
+
 }  // namespace
 
 TdmRaktar::TdmRaktar(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
@@ -339,50 +350,29 @@ DictItem TdmRaktar::ArticleDictItem(const Cikk& row) { return {Text(row.CIK_ID),
 
 int TdmRaktar::LoadSheetTypes(std::map<std::string, DictItem>& types) {
   types.clear();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  std::vector<Cikk> rows;
-  const int rc = db->GetAllRec(kRakt, rows, Cikk::kRecNo);
-  if (rc != kOk) return rc;
-  for (const Cikk& row : rows)
+  return ForEachRow<Cikk>(shared_->GetDbHandler(), [&](const Cikk& row) {
     if (IsSheetArticle(Text(row.CIK_ID))) types[Text(row.CIK_ID)] = ArticleDictItem(row);
-  return kOk;
+  });
 }
 
 int TdmRaktar::LoadPlaqueTypes(std::vector<DictItem>& types) {
   types.clear();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  std::vector<Cikk> rows;
-  const int rc = db->GetAllRec(kRakt, rows, Cikk::kRecNo);
-  if (rc != kOk) return rc;
-  for (const Cikk& row : rows)
+  return ForEachRow<Cikk>(shared_->GetDbHandler(), [&](const Cikk& row) {
     if (IsPlaqueArticle(Text(row.CIK_ID))) types.push_back(ArticleDictItem(row));
-  return kOk;
+  });
 }
 
 int TdmRaktar::LoadStores(std::map<std::string, DictItem>& stores) {
   stores.clear();
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  std::vector<Raktar> rows;
-  const int rc = db->GetAllRec(kRakt, rows, Raktar::kRecNo);
-  if (rc != kOk) return rc;
-  for (const Raktar& row : rows)
+  return ForEachRow<Raktar>(shared_->GetDbHandler(), [&](const Raktar& row) {
     if (IsKnownStore(Text(row.RAK_ID))) stores[Text(row.RAK_ID)] = StoreDictItem(row);
-  return kOk;
+  });
 }
 
 int TdmRaktar::LoadMarkStates(std::vector<DictItem>& states, bool current) {
-  DbHandler* db = shared_->GetDbHandler();
-  if (db == nullptr) return kDisconnected;
-  std::vector<Raktar> rows;
-  const int rc = db->GetAllRec(kRakt, rows, Raktar::kRecNo);
-  if (rc != kOk) return rc;
-  for (const Raktar& row : rows) {
+  return ForEachRow<Raktar>(shared_->GetDbHandler(), [&](const Raktar& row) {
     const std::string id = Text(row.RAK_ID);
     const bool keep = current ? IsMarkableStore(id) && id != kStoreIssued : IsMarkTargetStore(id);
     if (keep) states.push_back(StoreDictItem(row));
-  }
-  return kOk;
+  });
 }

@@ -30,6 +30,19 @@ protected:
     m.CreateValue("ADATOK", "CELLAMEZOK", "N_RES") = "c4";
     m.CreateValue("CELLAK", "MTIP_ID", "ERTEK") = Id(10);
   }
+  // Each case looks up into an out text that holds "elozo", which a miss leaves alone; no look-up
+  // changes the model.
+  template <class Case, class Lookup>
+  void ExpectLookups(const std::vector<Case>& cases, std::string Case::*expected, Lookup lookup) {
+    const ModelMap before = m;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string out = "elozo";
+      EXPECT_EQ(c.found, lookup(c, out));
+      EXPECT_EQ(c.*expected, out);
+    }
+    EXPECT_TRUE(before == m);
+  }
   QelMuszMap m;
 };
 
@@ -48,14 +61,8 @@ TEST_F(TypeLookups, CaptionsComeFromTheFirstTypeInNameOrder) {
       {"an id with a trailing blank", Id(2) + " ", false, "elozo"},
       {"an unknown id keeps the out text", Id(7), false, "elozo"},
   };
-  const ModelMap before = m;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string caption = "elozo";
-    EXPECT_EQ(c.found, m.GetMeasureTypeCaption(c.id, caption));
-    EXPECT_EQ(c.caption, caption);
-  }
-  EXPECT_TRUE(before == m);
+  ExpectLookups(cases, &Case::caption,
+                [this](const Case& c, std::string& caption) { return m.GetMeasureTypeCaption(c.id, caption); });
 }
 
 TEST_F(TypeLookups, ACellFieldBelongsToTheFirstTypeListingIt) {
@@ -72,14 +79,8 @@ TEST_F(TypeLookups, ACellFieldBelongsToTheFirstTypeListingIt) {
       {"a field of a reserved category", "N_RES", false, "elozo"},
       {"another letter case", "n_co", false, "elozo"},
   };
-  const ModelMap before = m;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string id = "elozo";
-    EXPECT_EQ(c.found, m.GetFieldMeasureType(c.field, id));
-    EXPECT_EQ(c.id, id);
-  }
-  EXPECT_TRUE(before == m);
+  ExpectLookups(cases, &Case::id,
+                [this](const Case& c, std::string& id) { return m.GetFieldMeasureType(c.field, id); });
 }
 
 TEST(TypeLookupsEmpty, AnEmptyModelFindsNothing) {

@@ -17,6 +17,12 @@ void Checked(QelMuszMap& m, const std::string& field, const std::string& value, 
   m.CreateValue("ELLENORIZENDO", "MEZONEVEK", field) = "1";
 }
 
+// A kind with the limit type 7 of field stem X, the model most cases start from.
+void KindWithLimits(QelMuszMap& m, const std::string& kind = Id(1)) {
+  ModelBuilder(m).Kind(kind);
+  LimitType(m, "1_1", 7, "X");
+}
+
 struct Case {
   const char* name = "";
   std::string kind = Id(1);
@@ -73,8 +79,7 @@ TEST(CheckMissingData, CheckedFieldsTypesAndPairs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     QelMuszMap m;
-    ModelBuilder(m).Kind(c.kind);
-    LimitType(m, "1_1", 7, "X");
+    KindWithLimits(m, c.kind);
     if (c.typeHidden) m.CreateValue("1_1", "LATHATO", "ERTEK") = "0";
     Cells(m, "1_1", c.cells);
     for (const auto& [field, value] : c.plain) Checked(m, field, value);
@@ -98,8 +103,7 @@ TEST(CheckMissingData, CellFieldsWithoutATypeOrWithoutAnOwner) {
   {
     SCOPED_TRACE("a checked cell field without a type code keeps its closing parenthesis");
     QelMuszMap m;
-    ModelBuilder(m).Kind(Id(1));
-    LimitType(m, "1_1", 7, "X");
+    KindWithLimits(m);
     m.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK").erase("GY_X_MIN");
     std::string text;
     EXPECT_FALSE(m.CheckMissingData(text));
@@ -108,8 +112,7 @@ TEST(CheckMissingData, CellFieldsWithoutATypeOrWithoutAnOwner) {
   {
     SCOPED_TRACE("a cell field no type lists is never reported");
     QelMuszMap m;
-    ModelBuilder(m).Kind(Id(1));
-    LimitType(m, "1_1", 7, "X");
+    KindWithLimits(m);
     Cells(m, "1_1", {{"F_X_MIN", "1"}});
     m.CreateValue("1_1", "CELLAMEZOK_ADATAI", "ARVA") = "";
     Checked(m, "ARVA", "", 0);
@@ -121,8 +124,7 @@ TEST(CheckMissingData, CellFieldsWithoutATypeOrWithoutAnOwner) {
   {
     SCOPED_TRACE("a checked cell field of code 5 is ignored");
     QelMuszMap m;
-    ModelBuilder(m).Kind(Id(1));
-    LimitType(m, "1_1", 7, "X");
+    KindWithLimits(m);
     for (const char* f : {"F_X_MIN", "GY_X_MIN", "F_X_MAX", "GY_X_MAX"})
       m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "5";
     std::string text;
@@ -150,8 +152,7 @@ TEST(CheckMissingData, TypeChecksRunInIdentifierOrder) {
 
 TEST(Validate, StopsAtAnIntervalFault) {
   QelMuszMap m;
-  ModelBuilder(m).Kind(Id(1));
-  LimitType(m, "1_1", 7, "X");
+  KindWithLimits(m);
   Checked(m, "P_A", "");
   m.CreateValue("1_1", "CELLAK", "cminX") = Id(3);
   m.CreateValue("1_1", "CELLAMEZO_TIPUSOK", "GY_X_MIN") = Id(2);

@@ -177,6 +177,47 @@ TEST_F(PrintTables, TheFirstFieldOfARowDecidesWhatItShows) {
   EXPECT_EQ(Id(1), subj);
 }
 
+// A field row's caption is looked up without creating anything, in the walk's order: a cell field
+// (first type in map order holding its value), then a subjective check, then a data field.
+TEST_F(PrintTables, AFieldRowsCaptionIsFoundAndTheMapStaysAsItWas) {
+  ModelBuilder(map).MeasureType("0_3", 30, 3).MeasureType("9_3", 31, 3).DataField("B_DASH").DataField("C_BOTH");
+  map.CreateValue("0_3", "CELLAMEZOK", "N_ZERO") = "c0";  // no values yet
+  map.CreateValue("9_3", "CELLAMEZOK", "N_NINE") = "c9";
+  // What the field-group look-up of a row's first field creates on its own walk.
+  map.CreateKey("CSOPORT_OSZLOP_SORREND", "CELLAMEZOK");
+  map.CreateValue("9_3", "CELLAMEZOK_ADATAI", "N_LOOSE") = "1";
+  map.CreateValue("ADATOK", "AZONOSITOK", "B_DASH") = "-";
+  map.CreateValue("1_2", "CELLAMEZOK_ADATAI", "C_BOTH") = "";
+  Table(map, "8", {{"A_DATA", "1,1"}, {"RENDSZAM", "1,2"}, {"B_DASH", "1,3"}, {"N_LOOSE", "1,4"}, {"C_BOTH", "1,5"}});
+  const ModelMap before = map;
+  struct Case {
+    const char* name;
+    int row;
+    bool found;
+    std::string caption;
+    const char* field;
+  };
+  const std::vector<Case> cases = {
+      {"a data field", 1, true, "Adat", "A_DATA"},
+      {"another data field", 2, true, "Rendszám", "RENDSZAM"},
+      {"a data field captioned by a dash", 3, true, "", "B_DASH"},
+      {"a cell value of a type, in no grid row", 4, true, "Mérés 31", "N_LOOSE"},
+      {"a cell value before a data field of the same name", 5, true, "Mérés 4", "C_BOTH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string caption = "elozo", walked = "elozo";
+    EXPECT_EQ(c.found, map.GetPrintTableRowCaption("8", c.row, caption));
+    EXPECT_EQ(c.caption, caption);
+    // The field look-up's own walk, on a copy it may add to, answers the same.
+    QelMuszMap walk;
+    static_cast<ModelMap&>(walk) = before;
+    EXPECT_TRUE(walk.GetFieldCaption(c.field, walked));
+    EXPECT_EQ(caption, walked);
+  }
+  EXPECT_TRUE(before == map) << "the type without cell values gained none";
+}
+
 TEST_F(PrintTables, ColumnCaptionsPreferTheGridColumnAskedFor) {
   Table(map, "5", {{"A_DATA", "1,1"}, {"N_CO", "1,1"}, {"N_CO_GY", "1,2"}, {"G_FUST", "2,1"}, {"N_NOX", "3"},
                    {"N_HC", "02,1"}});

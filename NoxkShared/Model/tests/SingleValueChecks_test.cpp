@@ -11,6 +11,17 @@ using modeltest::HungarianNumeric;
 namespace {
 
 const std::string kPrior = "elozo\r\n";
+
+// A check that appends its messages to the text and sets the evaluation flag, run from the flag's
+// opposite so that every case shows the flag written.
+template <class Check>
+void ExpectTextCheck(bool ok, bool evaluateAfter, const std::string& added, Check check) {
+  std::string text = kPrior;
+  bool evaluate = !evaluateAfter;
+  EXPECT_EQ(ok, check(text, evaluate));
+  EXPECT_EQ(evaluateAfter, evaluate);
+  EXPECT_EQ(kPrior + added, text);
+}
 const std::string kFuelHead = "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!\r\n";
 const std::string kNoNormal = "A mérés a hajtóanyag szerint nem vár normál mért értékeket.";
 const std::string kNoGas = "A mérés a hajtóanyag szerint nem vár gázos mért értékeket.";
@@ -79,11 +90,8 @@ TEST(CheckEngineTemperatureLimits, FiftyDegreesOrOneWayOfGivingTheTemperature) {
     SetData(m, {{"GY_MOTORHOMERSEKLET", c.factory},
                 {"F_MOTORHOMERSEKLET", c.regulation},
                 {"MOTORHOMERSEKLET_ALTERNATIV", c.alternative}});
-    std::string text = kPrior;
-    bool evaluate = !c.evaluate;
-    EXPECT_EQ(c.ok, m.CheckEngineTemperatureLimits(text, evaluate));
-    EXPECT_EQ(c.evaluate, evaluate);
-    EXPECT_EQ(kPrior + c.added, text);
+    ExpectTextCheck(c.ok, c.evaluate, c.added,
+                    [&m](std::string& text, bool& evaluate) { return m.CheckEngineTemperatureLimits(text, evaluate); });
   }
 }
 
@@ -216,11 +224,8 @@ TEST(CheckDwellAngleLimits, AMeasuredAngleNeedsALimit) {
     SCOPED_TRACE(c.name);
     QelMuszMap m;
     SetData(m, c.values);
-    std::string text = kPrior;
-    bool evaluate = !c.evaluate;
-    EXPECT_EQ(c.ok, m.CheckDwellAngleLimits(text, evaluate));
-    EXPECT_EQ(c.evaluate, evaluate);
-    EXPECT_EQ(kPrior + c.added, text);
+    ExpectTextCheck(c.ok, c.evaluate, c.added,
+                    [&m](std::string& text, bool& evaluate) { return m.CheckDwellAngleLimits(text, evaluate); });
   }
 }
 
@@ -255,11 +260,9 @@ TEST(CheckMeasureTypeLimits, MeasuredValuesAndLimitsComeTogether) {
     QelMuszMap m;
     ModelBuilder(m).MeasureType("1_1", 50, 1);
     SetData(m, c.values);
-    std::string text = kPrior;
-    bool evaluate = !c.evaluate;
-    EXPECT_EQ(c.ok, m.CheckMeasureTypeLimits(Id(c.mtip), "ALAP", c.dataEntryOnly, text, evaluate));
-    EXPECT_EQ(c.evaluate, evaluate);
-    EXPECT_EQ(kPrior + c.added, text);
+    ExpectTextCheck(c.ok, c.evaluate, c.added, [&](std::string& text, bool& evaluate) {
+      return m.CheckMeasureTypeLimits(Id(c.mtip), "ALAP", c.dataEntryOnly, text, evaluate);
+    });
   }
 }
 

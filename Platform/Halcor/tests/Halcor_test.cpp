@@ -17,6 +17,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "HalcorApi/HalcorApi.h"
+#include "Halcor_p.h"
 #include "MessageFile.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
@@ -76,15 +77,8 @@ std::string Buffer(const std::vector<std::string>& lines) {
   return b;
 }
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-template <size_t N>
-std::string Get(const char (&field)[N]) {
-  return std::string(field, strnlen(field, N));
-}
+using halcor::Get;
+using halcor::Put;
 
 class HalcorStation : public ::testing::Test {
 protected:

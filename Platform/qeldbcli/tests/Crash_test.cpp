@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ChildProcess.h"
+#include "NameRows.h"
 #include "SqliteBackend_p.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
@@ -20,12 +21,6 @@ using qeltest::RegisterChildRole;
 namespace {
 
 constexpr int32_t kFileBlobs = 10002;  // SYSDB: FB_ALIAS c31, FB_ID l
-
-int32_t AddName(int32_t c, const std::string& id) {
-  Rec r(kSzoveg);
-  r.Text("SZ_ID", id).Text("SZ_NEV", id);
-  return NewRec(c, kDb, kSzoveg, r.Size(), r.Ref());
-}
 
 int32_t AddKind(int32_t c, const std::string& alias, int32_t number) {
   std::vector<uint8_t> rec(35, 0);
@@ -128,9 +123,7 @@ TEST_P(Crash, AKillInTheMiddleOfATransactionLeavesTheLastCommit) {
   ExpectSound(station);
   int32_t c = 0;
   ASSERT_EQ(0, Open(station.Path(), &c));
-  Rec r(kSzoveg);
-  r.Text("SZ_ID", "ELOTTE");
-  EXPECT_EQ(0, FindRec(c, kDb, kSzoveg, r.Size(), r.Ref()));
+  EXPECT_EQ(0, FindName(c, "ELOTTE"));
   int32_t count = 0;
   EXPECT_EQ(0, GetCount(c, kDb, kSzoveg, &count));
   EXPECT_EQ(1, count);

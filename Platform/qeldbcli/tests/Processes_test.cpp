@@ -5,24 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "NameRows.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
 using namespace qeldbtest;
 
 namespace {
-
-int32_t AddName(int32_t conn, const std::string& id) {
-  Rec r(kSzoveg);
-  r.Text("SZ_ID", id).Text("SZ_NEV", id);
-  return NewRec(conn, kDb, kSzoveg, r.Size(), r.Ref());
-}
-
-int32_t FindId(int32_t conn, const std::string& id) {
-  Rec r(kSzoveg);
-  r.Text("SZ_ID", id);
-  return FindRec(conn, kDb, kSzoveg, r.Size(), r.Ref());
-}
 
 class Processes : public StoreTest {};
 
@@ -42,7 +31,7 @@ TEST_P(Processes, TwoProcessesSeeEachOthersCommittedRecords) {
     int32_t conn = 0;
     if (Connect(station.Path(), &conn) != 0) _exit(10);
     if (read(toChild[0], &token, 1) != 1) _exit(11);
-    if (FindId(conn, "PARENT") != 0) _exit(12);
+    if (FindName(conn, "PARENT") != 0) _exit(12);
     if (AddName(conn, "CHILD") != 0) _exit(13);
     if (AddName(conn, "PARENT") != 10005) _exit(14);
     if (write(toParent[1], "c", 1) != 1) _exit(15);
@@ -51,12 +40,12 @@ TEST_P(Processes, TwoProcessesSeeEachOthersCommittedRecords) {
   }
   int32_t conn = 0;
   ASSERT_EQ(0, Connect(station.Path(), &conn));
-  EXPECT_EQ(10002, FindId(conn, "CHILD"));
+  EXPECT_EQ(10002, FindName(conn, "CHILD"));
   ASSERT_EQ(0, AddName(conn, "PARENT"));
   ASSERT_EQ(1, write(toChild[1], "p", 1));
   char token = 0;
   EXPECT_EQ(1, read(toParent[0], &token, 1));
-  EXPECT_EQ(0, FindId(conn, "CHILD"));
+  EXPECT_EQ(0, FindName(conn, "CHILD"));
   int32_t count = 0;
   EXPECT_EQ(0, GetCount(conn, kDb, kSzoveg, &count));
   EXPECT_EQ(2, count);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "NameRows.h"
 #include "TestStation.h"
 #include "qeldbcli.h"
 
@@ -26,16 +27,6 @@ protected:
   }
   void TearDown() override { FreeDbHandler(conn); }
 
-  int32_t AddName(int32_t c, const std::string& id) {
-    Rec r(kSzoveg);
-    r.Text("SZ_ID", id).Text("SZ_NEV", id);
-    return NewRec(c, kDb, kSzoveg, r.Size(), r.Ref());
-  }
-  int32_t FindName(int32_t c, const std::string& id) {
-    Rec r(kSzoveg);
-    r.Text("SZ_ID", id);
-    return FindRec(c, kDb, kSzoveg, r.Size(), r.Ref());
-  }
   int32_t AddKind(const std::string& alias) {
     std::vector<uint8_t> rec(35, 0);
     std::memcpy(rec.data(), alias.data(), alias.size());

@@ -1,0 +1,128 @@
+// The certificate pages' common save steps.
+#include "CertificateSave.h"
+
+#include <exception>
+
+#include "CertificatePage.h"
+#include "DbHandler/DbHandler.h"
+#include "FieldText.h"
+#include "IssuingCodes.h"
+#include "MeasurementRecord.h"
+#include "QelDbApi/ResultCodes.h"
+#include "QelUtils/QelExcept.h"
+#include "Raktardatamodule.h"
+#include "TdmShared.h"
+
+namespace certificate_page {
+
+using namespace issuingcodes;
+using fieldtext::SetText;
+using fieldtext::Text;
+using measurement_record::Code;
+
+std::vector<Lockstruct> WriteLocks(std::initializer_list<std::array<int32_t, 2>> items) {
+  std::vector<Lockstruct> locks;
+  for (const auto& item : items) locks.push_back({item[0], item[1], 'w'});
+  return locks;
+}
+
+std::vector<Lockstruct> ResultSaveLocks() {
+  return WriteLocks({{22, 10027}, {23, 10001}, {23, 10000}, {23, 10014}, {23, 10012}, {23, 10011}, {23, 10009},
+                     {23, 10013}, {23, 10004}, {22, 10039}, {22, 10000}, {22, 10035}, {22, 10041}, {22, 10041},
+                     {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031}});
+}
+
+bool PersonsMayAct(TdmShared& shared, TTanusitvanyBase& context) {
+  if (context.CheckClerk(Text(context.Ugyintezo.DOL_ID))) {
+    shared.ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
+    return false;
+  }
+  if (context.CheckIssuer(Text(context.Tanusitvanyado.DOL_ID))) {
+    shared.ShowInfo(kCaption, "Hiba", "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
+    return false;
+  }
+  return true;
+}
+
+void RollBackAbove(DbHandler& db, int depth) {
+  while (!db.IsDisabled() && db.Depth() > depth) db.EndTransaction(false);
+}
+
+int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const std::vector<Lockstruct>& locks,
+                 const std::function<int()>& write, const std::function<void(int status)>& report) {
+  // The status of an exception that is not the library's.
+  constexpr int kForeignException = dbcode::kUnknownCode;
+  int status = shared.BeginTransaction("TdmTanusitvanyKiadas::Save");
+  if (status != kOk) {
+    shared.ShowInfo(kCaption, "Figyelem", FailedSaveText(status));
+    return status;
+  }
+  const int outerDepth = db.Depth();
+  // Levels: outer open -> inner open (writes) -> inner ended -> outer ended.
+  try {
+    status = db.BeginTransaction(innerName, &locks);
+    if (status == kOk) {
+      status = write();
+      if (status == kOk) status = db.EndTransaction(true);
+      else db.EndTransaction(false);
+    }
+    if (status != kOk) report(status);
+  } catch (const QelExceptBase& e) {
+    RollBackAbove(db, outerDepth);
+    status = e.GetCode() != kOk ? e.GetCode() : kForeignException;
+    shared.ShowInfo(kCaption, "Figyelem", e.what());
+  } catch (const std::exception& e) {
+    RollBackAbove(db, outerDepth);
+    status = kForeignException;
+    shared.ShowInfo(kCaption, "Figyelem", e.what());
+  }
+  // The outer level; a fatal code may have dropped every level already.
+  int end = kOk;
+  if (!db.IsDisabled() && db.Depth() >= outerDepth) end = shared.EndTransaction(status == kOk);
+  else if (status == kOk) end = kDisconnected;
+  if (status == kOk && end != kOk) {
+    status = end;
+    shared.ShowInfo(kCaption, "Figyelem", FailedSaveText(status));
+  }
+  return status;
+}
+
+int TakeHeldSheet(TTanusitvanyBase& context, const TTanusitvanyBase::Keszlet_Leiro& sheet, const std::string& held) {
+  const std::string number = Trim(Text(sheet.KEL_EGYAZON));
+  // The sheet must be the one this workplace holds, and still hold it.
+  if (number != Trim(held)) return kLocked;
+  std::string holder;
+  if (const int rc = context.LockSheetCertificate(number, holder); rc != kOk) return rc;
+  return context.FindCertificateBySheet(sheet);
+}
+
+std::string SheetArticle(const std::string& logType) {
+  return logType == Code(1) ? Code(1) : logType == Code(2) ? Code(2) : std::string();
+}
+
+int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& items, const std::string& certificateId) {
+  for (StoreItem& item : items) {
+    item.MENNYISEG = 1;
+    item.TAN_ID = certificateId;
+  }
+  if (stock == nullptr) return kDisconnected;
+  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
+  for (const StoreItem& item : items) {
+    TTanusitvanyBase::Tanus_Keszlei link{};
+    SetText(link.KEL_ID, item.KEL_ID);
+    SetText(link.TAN_ID, certificateId);
+    if (const int rc = db.NewRec(kRaktDb, link, TTanusitvanyBase::Tanus_Keszlei::kRecNo); rc != kOk) return rc;
+  }
+  return kOk;
+}
+
+int PrintReceipt(const IssuingServices& services, const std::string& certificateId,
+                 const std::function<void(const std::string& text)>& showError) {
+  if (!services.PrintForCertificate) return kOk;
+  std::string errorText;
+  const int rc = services.PrintForCertificate(certificateId, errorText, false, true);
+  if (rc != kOk) showError(errorText);
+  return rc;
+}
+
+}  // namespace certificate_page
