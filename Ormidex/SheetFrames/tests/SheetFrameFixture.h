@@ -25,6 +25,7 @@
 #include "SheetFrameForm.h"
 #include "SheetFrameHarness.h"
 #include "SheetFrameStation.h"
+#include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
