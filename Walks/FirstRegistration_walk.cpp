@@ -46,11 +46,7 @@ protected:
     ASSERT_TRUE(walk::ChooseItem(fraElsoForg->cbNaplo, "B0501231000126")) << "the log is not offered";
     EXPECT_FALSE(fraElsoForg->cbIgazololapSzam->Text().empty()) << "no sheet chosen with the log";
     for (QPushButton* pick : {fraElsoForg->BitBtn1, fraElsoForg->BitBtn2}) {
-      dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
-        walk::Settle(200);
-        walk::ExpectWhole(dialog, "frmDolgozoKereses");
-        QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
-      });
+      dialogs.Expect("frmDolgozoKereses", walk::TakeAsOpened("frmDolgozoKereses"));
       QTest::mouseClick(pick, Qt::LeftButton);
       ASSERT_TRUE(dialogs.Done());
     }

@@ -36,11 +36,7 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   ASSERT_TRUE(dialogs.Done()) << Boxes();
   ASSERT_EQ("ABC123", vcl::FromQt(fraCsakMeres->lRendszam->text()).substr(0, 6)) << Boxes();
   for (QPushButton* pick : {fraCsakMeres->BitBtn1, fraCsakMeres->BitBtn2}) {
-    dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
-      walk::Settle(200);
-      walk::ExpectWhole(dialog, "frmDolgozoKereses");
-      QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
-    });
+    dialogs.Expect("frmDolgozoKereses", walk::TakeAsOpened("frmDolgozoKereses"));
     QTest::mouseClick(pick, Qt::LeftButton);
     ASSERT_TRUE(dialogs.Done());
   }

@@ -64,11 +64,7 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   ASSERT_GT(page->cbPotlasOka->ItemCount(), 0);
   page->cbPotlasOka->setFocus();
   QTest::keyClick(page->cbPotlasOka, Qt::Key_Down);
-  dialogs.Expect("frmDolgozoKereses", [](QWidget* dialog) {
-    walk::Settle(200);
-    walk::ExpectWhole(dialog, "frmDolgozoKereses");
-    QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
-  });
+  dialogs.Expect("frmDolgozoKereses", walk::TakeAsOpened("frmDolgozoKereses"));
   QTest::mouseClick(page->bUgyintKeres, Qt::LeftButton);
   ASSERT_TRUE(dialogs.Done());
   EXPECT_FALSE(page->ebUgyintezo->Text().empty());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -121,6 +122,14 @@ std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::st
     ExpectWhole(dialog, dialog->objectName().toStdString());
     auto* button = dialog->findChild<QAbstractButton*>(QString::fromStdString(ok));
     if (button != nullptr) QTest::mouseClick(button, Qt::LeftButton);
+  };
+}
+
+std::function<void(QWidget*)> TakeAsOpened(const std::string& name) {
+  return [name](QWidget* dialog) {
+    Settle(200);
+    ExpectWhole(dialog, name);
+    QTest::mouseClick(dialog->findChild<QPushButton*>("bOk"), Qt::LeftButton);
   };
 }
 

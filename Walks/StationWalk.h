@@ -66,6 +66,9 @@ void Settle(int ms = 50);
 // clicks `ok`.
 std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::string& text,
                                           const std::string& ok = "bOk");
+// A chooser's step: lets it settle, checks it whole under `name` and clicks its `bOk`, taking the
+// row it opened on.
+std::function<void(QWidget*)> TakeAsOpened(const std::string& name);
 
 // A clerk's typing into a cell of a grid: a click on it, a pause, the keys, then Enter.
 void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ClientSearchBench.h"
@@ -26,11 +27,7 @@ public:
   Station() : BenchStation("/tmp/ormidexclientbench", FncLoader::kLibraryVariable, ORMIDEX_BENCH_LIBRARY,
                            ORMIDEX_BENCH_CREATE_TOOL) {
     Seed(qeltest::WriteClientSeeds(Dir(), kClients));
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    const int32_t connection = qeltest::LoggedInConnection(*this);
     dmSharedModule = new TdmSharedModule();
     int handle = connection;
     dmSharedModule->SetDbHandler(handle);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/KvqExports.h"
@@ -35,10 +36,7 @@ public:
     win::ResetDataFolder();
     xTextCoder coder(kSettingsKey);
     std::ofstream(Dir() + "/Edi.ini", std::ios::binary) << coder.Encode("[Log]\r\nLevel=1\r\n[MODE]\r\nELSOFORG_PAR=0\r\n");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
   }
   int32_t connection = 0;
 };

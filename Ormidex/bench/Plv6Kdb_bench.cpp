@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/Plv6Kdb.h"
@@ -34,10 +35,7 @@ public:
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((Path() + suffix).c_str());
     if (!qeltest::RunQuietly(ORMIDEX_BENCH_CREATE_TOOL, {"--workshop=6", Path()}))
       throw std::runtime_error("the workshop station");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("databases");
     Fill();

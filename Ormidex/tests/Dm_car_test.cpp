@@ -142,14 +142,7 @@ TEST_F(CarTest, ShowsDatesOfZeroEmptyAndNumbersOfZeroAsZero) {
 }
 
 TEST_F(CarTest, AnEmptyTableShowsAnEmptyFrameOnEveryMove) {
-  {
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    RdmTable t(*map.GetDescriptor("NOXKNAPLO"), "GEPJARMU");
-    t.SetIndex("GJ_ID");
-    while (t.Go(0)) t.Delete(true);
-  }
+  ASSERT_TRUE(registrytest::EmptyTable(host.connection, "NOXKNAPLO", "GEPJARMU", "GJ_ID"));
   for (bool (TdmCar::*move)() : {&TdmCar::GoFirst, &TdmCar::GoNext, &TdmCar::GoPrior, &TdmCar::GoLast}) {
     EXPECT_TRUE((dm->*move)());
     EXPECT_EQ("", dm->gepjarmu.GJ_ID);
@@ -372,16 +365,7 @@ TEST_F(CarTest, AnUpdateOfAVanishedVehicleWritesNothingAndKeepsEditing) {
   GoTo("EDIT101");
   dm->DataSetEdit1->Execute();
   ASSERT_EQ(101, dm->lockNo);
-  {
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    RdmTable t(*map.GetDescriptor("NOXKNAPLO"), "GEPJARMU");
-    t["GJ_ID"] = kEditable;
-    ASSERT_TRUE(t.Find("GJ_ID"));
-    t.SetIndex("GJ_ID");
-    t.Delete(true);
-  }
+  ASSERT_TRUE(registrytest::DeleteRow(host.connection, "NOXKNAPLO", "GEPJARMU", "GJ_ID", {{"GJ_ID", kEditable}}));
   Type(frame->meRendszam, "GONE1");
   const size_t before = Vehicles().size();
   dm->DataSetPost1->Execute();

@@ -49,12 +49,7 @@ TEST_F(ClientHandlerTest, BrowsesInIdentifierOrderAndStopsAtBothEnds) {
 }
 
 TEST_F(ClientHandlerTest, AnEmptyClientTableShowsNothingAndEveryMoveSucceeds) {
-  DbDescMap map;
-  map.SetConnection(host.connection);
-  ASSERT_TRUE(map.OpenAllTablespaces());
-  RdmTable clients(*map.GetDescriptor("NOXKNAPLO"), "UGYFEL");
-  clients.SetIndex("UF_ID");
-  while (clients.Go(0)) clients.Delete(true);
+  ASSERT_TRUE(registrytest::EmptyTable(host.connection, "NOXKNAPLO", "UGYFEL", "UF_ID"));
   dm->Init(true);
   EXPECT_EQ(TdmClientHandler::stBrowse, dm->state);
   for (bool moved : {dm->GoFirst(), dm->GoNext(), dm->GoPrior(), dm->GoLast()}) EXPECT_TRUE(moved);
@@ -132,23 +127,10 @@ TEST_F(ClientHandlerTest, ContactsAreWrittenAtOnceAndDeletedAtEachPosition) {
 
 TEST_F(ClientHandlerTest, AVanishedContactOrLinkChangesNothing) {
   GoTo("Zoltán Bt.");
-  {
-    // Another workplace deleted E12.
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    RdmTable contacts(*map.GetDescriptor("NOXKALAP"), "ELERHETOSEG");
-    contacts["ELE_ID"] = "E12";
-    ASSERT_TRUE(contacts.Find("ELE_ID"));
-    contacts.SetIndex("ELE_ID");
-    contacts.Delete(true);
-    RdmTable links(*map.GetDescriptor("NOXKNAPLO"), "UGYF_ELER");
-    links["ELE_ID"] = "E11";
-    links["UF_ID"] = kZoltan;
-    ASSERT_TRUE(links.Find("ELE_UF"));
-    links.SetIndex("ELE_UF");
-    links.Delete(true);
-  }
+  // Another workplace deleted E12, and E11's link.
+  ASSERT_TRUE(registrytest::DeleteRow(host.connection, "NOXKALAP", "ELERHETOSEG", "ELE_ID", {{"ELE_ID", "E12"}}));
+  ASSERT_TRUE(registrytest::DeleteRow(host.connection, "NOXKNAPLO", "UGYF_ELER", "ELE_UF",
+                                      {{"ELE_ID", "E11"}, {"UF_ID", kZoltan}}));
   const auto contactsGone = Contacts();
   const auto linksGone = Links();
   EXPECT_FALSE(dm->ModElerhetoseg("00000000000000000000001", "valami", 1));
@@ -340,16 +322,7 @@ TEST_F(ClientHandlerTest, AnEditedClientIsSavedAndAVanishedAddressKeepsStateAndL
   GoTo("Aladár Kft.");
   dm->DataSetEdit1->Execute();
   ASSERT_EQ(7, dm->lockNo);
-  {
-    DbDescMap map;
-    map.SetConnection(host.connection);
-    ASSERT_TRUE(map.OpenAllTablespaces());
-    RdmTable addresses(*map.GetDescriptor("NOXKALAP"), "CIMEK");
-    addresses["CIM_ID"] = "C12";
-    ASSERT_TRUE(addresses.Find("CIM_ID"));
-    addresses.SetIndex("CIM_ID");
-    addresses.Delete(true);
-  }
+  ASSERT_TRUE(registrytest::DeleteRow(host.connection, "NOXKALAP", "CIMEK", "CIM_ID", {{"CIM_ID", "C12"}}));
   frame->cdBefTip->SetItemIndex(0);
   frame->cdBefTipChange();
   Type(frame->eName, "Aladár Zrt.");

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "FakeTransferHome.h"
 #include "FrameHostFixture.h"
 #include "QelTest.h"
 #include "Vcl/HandleTable.h"
@@ -24,11 +25,7 @@ class HandOver : public FrameHost {
 protected:
   void SetUp() override {
     FrameHost::SetUp();
-    std::filesystem::create_directories(home.Path("bin"));
-    std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
-    env.Set("OVRA_HOME", home.Dir().c_str());
-    env.Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
-    env.Set("FAKE_TRANSFER_EXIT", "0");
+    ormidextest::InstallFakeTransfer(home, env);
     WriteVehicle(kVehicleId, "AB 123");
     Recorder().pickedId = kVehicleId;
     main.setObjectName("hostMain");

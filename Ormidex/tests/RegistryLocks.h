@@ -1,12 +1,14 @@
 // The library's vehicle and client registries against another workplace: a child process that
-// holds one record's lock of a NOXKNAPLO table, and the checks both registries' edit and cancel
-// share (refused while another holds the record, taken once the holder is gone, given back).
+// holds one record's lock of a NOXKNAPLO table, the checks both registries' edit and cancel
+// share (refused while another holds the record, taken once the holder is gone, given back), and
+// rows deleted behind the registry's back.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ChildProcess.h"
@@ -80,6 +82,33 @@ void ExpectEditWaitsForTheHolder(Dm& dm, const Record& r, const std::string& ref
   // While we hold it, the other workplace cannot take it.
   qeltest::ChildProcess other("hold-registry-lock", r.Args());
   EXPECT_EQ(4, other.Wait());
+}
+
+// Every row of `table` in database `db` deleted on `connection`, read in `index` order.
+inline ::testing::AssertionResult EmptyTable(int32_t connection, const char* db, const char* table,
+                                             const char* index) {
+  DbDescMap map;
+  map.SetConnection(connection);
+  if (!map.OpenAllTablespaces()) return ::testing::AssertionFailure() << "the databases did not open";
+  RdmTable t(*map.GetDescriptor(db), table);
+  t.SetIndex(index);
+  while (t.Go(0)) t.Delete(true);
+  return ::testing::AssertionSuccess();
+}
+
+// The row of `table` in database `db` found by `index` on the `key` fields' values, deleted on
+// `connection`.
+inline ::testing::AssertionResult DeleteRow(int32_t connection, const char* db, const char* table, const char* index,
+                                            const std::vector<std::pair<const char*, std::string>>& key) {
+  DbDescMap map;
+  map.SetConnection(connection);
+  if (!map.OpenAllTablespaces()) return ::testing::AssertionFailure() << "the databases did not open";
+  RdmTable t(*map.GetDescriptor(db), table);
+  for (const auto& [field, value] : key) t[field] = value;
+  if (!t.Find(index)) return ::testing::AssertionFailure() << "no such row of " << table;
+  t.SetIndex(index);
+  t.Delete(true);
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace registrytest

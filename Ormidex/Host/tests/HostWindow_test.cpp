@@ -310,6 +310,14 @@ TEST(HostOptions, HelpAndFaultsEndBeforeTheLibrary) {
 // releasing everything.
 class RealLibrary : public ::testing::Test {
 protected:
+  // Frame `frame` for the test client, the station's first user logged in.
+  static HostOptions Options(int frame) {
+    HostOptions options;
+    options.frame = frame;
+    options.client = ormidextest::kClientName;
+    options.user = clitest::kAdminName;
+    return options;
+  }
   ormidextest::OrmidexTestHost<> host;
   HostScript script_;
 };
@@ -318,10 +326,7 @@ TEST_F(RealLibrary, ShowsTheClientFrameInThePanel) {
   qeltest::EnvGuard env;
   env.Set(kPasswordVariable, clitest::kAdminPassword);
   const OrmidexFunctions& fn = host.Library();
-  HostOptions options;
-  options.frame = KVQ_FRAME_CLIENT;
-  options.client = ormidextest::kClientName;
-  options.user = clitest::kAdminName;
+  const HostOptions options = Options(KVQ_FRAME_CLIENT);
   HostWindow window(options, script_, fn);
   window.show();
   ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
@@ -344,10 +349,7 @@ TEST_F(RealLibrary, ShowsTheClientFrameInThePanel) {
 TEST_F(RealLibrary, ThePanelHoldsTheWholeFrame) {
   qeltest::EnvGuard env;
   env.Set(kPasswordVariable, clitest::kAdminPassword);
-  HostOptions options;
-  options.frame = KVQ_FRAME_TWO_STROKE;
-  options.client = ormidextest::kClientName;
-  options.user = clitest::kAdminName;
+  const HostOptions options = Options(KVQ_FRAME_TWO_STROKE);
   HostWindow window(options, script_, host.Library());
   window.show();
   ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();
@@ -367,10 +369,7 @@ TEST_F(RealLibrary, EveryFrameShowsItsTextsWhole) {
     SCOPED_TRACE(type);
     // The host takes the password out of its environment at each log-in.
     env.Set(kPasswordVariable, clitest::kAdminPassword);
-    HostOptions options;
-    options.frame = type;
-    options.client = ormidextest::kClientName;
-    options.user = clitest::kAdminName;
+    const HostOptions options = Options(type);
     HostWindow window(options, script_, host.Library());
     window.resize(1280, 800);
     window.show();
@@ -401,10 +400,7 @@ TEST_F(RealLibrary, AScriptThatWritesLogsInItselfAndItsRowsGoWithTheTransactionO
                           "[save]\nwrite NOXKALAP INFORMATION INF_ID HOST_1\n",
                           script, error))
       << error.Text();
-  HostOptions options;
-  options.frame = KVQ_FRAME_CLIENT;
-  options.client = ormidextest::kClientName;
-  options.user = clitest::kAdminName;
+  const HostOptions options = Options(KVQ_FRAME_CLIENT);
   HostWindow window(options, script, fn);
   window.show();
   ASSERT_TRUE(window.Start()) << window.Status()->toPlainText().toStdString();

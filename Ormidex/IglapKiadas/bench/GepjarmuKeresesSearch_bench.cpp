@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "GepjarmuKeresesSearch.h"
@@ -72,10 +73,7 @@ public:
     }
     if (!qeltest::RunQuietly(FRAME4_BENCH_CREATE_TOOL, {"--workshop=6", "--seed", naplo, "--seed", link, "--seed", clients, "--seed", workshop, Path()}))
       throw std::runtime_error("the workshop station");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     if (search.Init(connection) != 0 || !search.HasPlv6()) throw std::runtime_error("search");
     search.searchField = "GJ_RENDSZAM";
   }

@@ -7,18 +7,18 @@
 
 #include <QApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "Dm_iglapkiadas.h"
 #include "Frm_iglapkiadas.h"
 #include "KvqGlobals.h"
@@ -83,17 +83,10 @@ public:
   IssueBench()
       : BenchStation("/tmp/frame4issuebench", FncLoader::kLibraryVariable, FRAME4_BENCH_LIBRARY,
                      FRAME4_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(FRAME4_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
+    Seed(qeltest::DemoSeeds(FRAME4_BENCH_SEED_DIR));
     if (!qeltest::RunQuietly(FRAME4_BENCH_CREATE_TOOL, {"--attachments", FRAME4_BENCH_ATTACHMENT_DIR, Path()}))
       throw std::runtime_error("attachments");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
 

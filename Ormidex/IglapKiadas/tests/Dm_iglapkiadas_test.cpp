@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <dlfcn.h>
 
@@ -17,6 +15,7 @@
 
 #include "CloseStation.h"
 #include "DbHandler/DbHandler.h"
+#include "FakeTransferHome.h"
 #include "Frame4Station.h"
 #include "Frm_iglapkiadas.h"
 #include "KvqFrames.h"
@@ -227,22 +226,13 @@ TEST_F(Frame4, AVehicleHeldByAnotherWorkplaceIsRefusedAndThePreviousOneKeptWithI
 
 TEST_F(Frame4, TheExternalProgramGetsTheVehicleOnlyOnceItsLockIsGranted) {
   qeltest::TempDir home("ovra");
-  std::filesystem::create_directories(home.Path("bin"));
-  std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
   qeltest::EnvGuard env;
-  env.Set("OVRA_HOME", home.Dir().c_str());
-  env.Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
-  env.Set("FAKE_TRANSFER_EXIT", "0");
+  ormidextest::InstallFakeTransfer(home, env);
   {
     DbDescription alap = (*dmSharedModule->GetDbDescMap())["NOXKALAP"];
     kindtest::Add(alap, "INFORMATION", {{"INF_ID", "EXTERNAL_MODULE_ID"}, {"INF_DATA", "OVR"}});
   }
-  const auto log = [&] {
-    std::ifstream in(home.Path("log.txt"));
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
+  const auto log = [&] { return home.Content("log.txt"); };
   qeltest::ChildProcess other("hold-record", {"GEPJARMU", "41"});
   ASSERT_EQ('L', other.Receive());
   dm->SetGepj(kAbc);
@@ -960,18 +950,12 @@ TEST_F(Frame4Issue, AnotherWorkplaceHoldingTheSheetAtIssueTimeRefusesTheIssueNam
 
 TEST_F(Frame4Issue, TheExternalProgramGetsTheIssuedVehicleAfterEveryIssueThatReachesTheStep) {
   qeltest::TempDir home("ovra2");
-  std::filesystem::create_directories(home.Path("bin"));
-  std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, home.Path("bin/transfer"));
   qeltest::EnvGuard env;
-  env.Set("OVRA_HOME", home.Dir().c_str());
-  env.Set("FAKE_TRANSFER_LOG", home.Path("log.txt").c_str());
-  env.Set("FAKE_TRANSFER_EXIT", "0");
+  ormidextest::InstallFakeTransfer(home, env);
   const auto log = [&] {
-    std::ifstream in(home.Path("log.txt"));
-    std::stringstream text;
-    text << in.rdbuf();
+    const std::string text = home.Content("log.txt");
     std::filesystem::remove(home.Path("log.txt"));
-    return text.str();
+    return text;
   };
   for (const int32_t answer : {0, 5, 9000}) {
     SCOPED_TRACE(answer);

@@ -366,8 +366,12 @@ qeltest::HandedKillChecks IssueKillChecks() {
     ASSERT_EQ(2u, handed.size());
     const std::vector<std::string> kept = qeltest::ServiceList(XMLEXCHANGE_TEST_SERVICE, handed[1] + "/service");
     const bool stored = Reader(handed[0]).RowCounts()[kHeaders] > 0;
-    if (completed) EXPECT_TRUE(stored) << "the completed issue is stored";
-    if (!stored) EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
+    if (completed) {
+      EXPECT_TRUE(stored) << "the completed issue is stored";
+    }
+    if (!stored) {
+      EXPECT_TRUE(kept.empty()) << "a post of an issue that was not stored: " << kept.front();
+    }
     for (const std::string& line : kept) EXPECT_EQ(0, line.compare(line.find('\t') + 1, 2, "1\t")) << "send mode 1: " << line;
   };
   return checks;

@@ -10,15 +10,16 @@
 #include <QApplication>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
 #include "Vcl/Actions.h"
@@ -44,20 +45,13 @@ class Station : public qeltest::BenchStation {
 public:
   Station() : BenchStation("/tmp/muszertanbench", FncLoader::kLibraryVariable, MUSZERTAN_BENCH_LIBRARY,
                            MUSZERTAN_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(MUSZERTAN_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
+    Seed(qeltest::DemoSeeds(MUSZERTAN_BENCH_SEED_DIR));
     ::setenv("STAVELO_DATA", Dir().c_str(), 1);
     ::setenv("STAVELO_SETTINGS_KEY", kSettingsKey, 1);
     win::ResetDataFolder();
     xTextCoder coder(kSettingsKey);
     std::ofstream(Dir() + "/Edi.ini", std::ios::binary) << coder.Encode("[Log]\r\nLevel=0\r\n");
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     {
       // The demo station hands frame 0 to the outside measuring program; this one runs the frame.
       DbDescMap map;
@@ -83,6 +77,23 @@ public:
 Station& TheStation() {
   static Station station;
   return station;
+}
+
+// Frame 0 made and shown by the host; null with the host's reason in `why` when it cannot be.
+TfrmMuszerTan* ShownFrame(Station& station, std::string& why) {
+  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
+    why = KVQ_GetErrorText();
+    return nullptr;
+  }
+  return MuszerTanFrame();
+}
+
+// The same for a benchmark, skipped with the reason when the frame cannot be shown.
+TfrmMuszerTan* ShownFrame(benchmark::State& state) {
+  std::string why;
+  TfrmMuszerTan* frame = ShownFrame(TheStation(), why);
+  if (frame == nullptr) state.SkipWithError(why.c_str());
+  return frame;
 }
 
 void BM_InitAndFirstShow(benchmark::State& state) {
@@ -113,12 +124,8 @@ void BM_EmptyWindowSameWidgets(benchmark::State& state) {
 }
 
 void BM_ChooseKindA1(benchmark::State& state) {
-  Station& station = TheStation();
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    state.SkipWithError(KVQ_GetErrorText());
-    return;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(state);
+  if (frame == nullptr) return;
   for (auto _ : state) {
     frame->FTafId = kKindA1;
     frame->UpdateMuszMap(true);
@@ -150,12 +157,8 @@ bool EditableBaseCell(QelMuszMap& map, int& col, int& row) {
 // One keystroke in the base grid of an A1 certificate with no test started: the cascade over the
 // four grids and the cell written into the map.
 void BM_BaseGridKeystroke(benchmark::State& state) {
-  Station& station = TheStation();
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    state.SkipWithError(KVQ_GetErrorText());
-    return;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(state);
+  if (frame == nullptr) return;
   frame->FTafId = kKindA1;
   frame->UpdateMuszMap(true);
   int col = 0, row = 0;
@@ -191,11 +194,8 @@ void Choose(vcl::TComboBox* combo, int index) {
 // Frame 0 with the demo car on an A1 test ready to start: picked, header filled, visual checks
 // passed, ignition mode chosen. Null with the reason when it cannot be prepared.
 TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
-  if (KVQ_Init(0, station.handle, KVQ_FRAME_MUSZERTAN) != KVQ_OK || KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN) != KVQ_OK) {
-    why = KVQ_GetErrorText();
-    return nullptr;
-  }
-  TfrmMuszerTan* frame = MuszerTanFrame();
+  TfrmMuszerTan* frame = ShownFrame(station, why);
+  if (frame == nullptr) return nullptr;
   // KVQ_DeInit takes the dialog down with the frames.
   if (frmGepjarmuKereses == nullptr) frmGepjarmuKereses = new QWidget();
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [](QWidget*, const std::string&, bool, std::string& id) {
@@ -220,6 +220,17 @@ TfrmMuszerTan* PrepareStart(Station& station, std::string& why) {
   frame->FMuszMap.SetValue("MUSZER_GYARISZAM", "GA-1001", &err);
   if (frame->FTafId != kKindA1) why = "kind A1 not chosen";
   return why.empty() ? frame : nullptr;
+}
+
+// The same for a benchmark: skipped with the reason, the frames taken down, when it cannot be.
+TfrmMuszerTan* PreparedStart(benchmark::State& state) {
+  std::string why;
+  TfrmMuszerTan* frame = PrepareStart(TheStation(), why);
+  if (frame == nullptr) {
+    state.SkipWithError(why.c_str());
+    KVQ_DeInit();
+  }
+  return frame;
 }
 
 // The fields the measuring program writes: data fields of the kind that take a text, cycled to 60.
@@ -252,14 +263,8 @@ std::vector<std::string> WritableFields(QelMuszMap& map) {
 }
 
 void BM_StartWithSixtyFields(benchmark::State& state) {
-  Station& station = TheStation();
-  std::string why;
-  TfrmMuszerTan* frame = PrepareStart(station, why);
-  if (frame == nullptr) {
-    state.SkipWithError(why.c_str());
-    KVQ_DeInit();
-    return;
-  }
+  TfrmMuszerTan* frame = PreparedStart(state);
+  if (frame == nullptr) return;
   Program program;
   program.fields = WritableFields(frame->FMuszMap);
   if (program.fields.empty()) state.SkipWithError("no field to write");
@@ -279,14 +284,8 @@ void BM_StartWithSixtyFields(benchmark::State& state) {
 
 // The same 60 fields stored by the model into an open test of its own, and the four grids filled.
 void BM_ModelStoresAndGridFills(benchmark::State& state) {
-  Station& station = TheStation();
-  std::string why;
-  TfrmMuszerTan* frame = PrepareStart(station, why);
-  if (frame == nullptr) {
-    state.SkipWithError(why.c_str());
-    KVQ_DeInit();
-    return;
-  }
+  TfrmMuszerTan* frame = PreparedStart(state);
+  if (frame == nullptr) return;
   QelMuszMap& map = frame->FMuszMap;
   if (map.CreateMtt(kCar, frame->FDolId) != 0) state.SkipWithError("no test row");
   const std::string id = map.GetMeresId();

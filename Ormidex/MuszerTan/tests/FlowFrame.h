@@ -38,6 +38,35 @@ inline const std::string kCompanyCar = "00000000000000000000504";
 inline const std::string kKindA1 = "00000000000000000000001";
 inline const std::string kDemoInstrument = "GA-1001";
 
+// Another workplace of the station: it appends an open test row of the demo car and holds it
+// locked until released.
+class OpenRowHolder {
+public:
+  template <class Station>
+  explicit OpenRowHolder(Station& station) {
+    map_.SetConnection(station.Connect(clitest::kAdminName, clitest::kAdminPassword));
+    open = map_.OpenAllTablespaces();
+  }
+  // False when the row could not be locked.
+  bool Hold(const std::string& mttId) {
+    RdmTable rows(map_["NOXKNAPLO"], "MUSZER_TANUSITVANY");
+    rows.ClearRecBuffer();
+    rows["MTT_ID"] = mttId;
+    rows["GJ_ID"] = kCar;
+    rows["MTT_STATUS"] = 0L;
+    rows.Append();
+    std::string holder;
+    return rows.LockRecord(DbHandler::RecordCounter(mttId), holder);
+  }
+  void Release(const std::string& mttId) {
+    RdmTable(map_["NOXKNAPLO"], "MUSZER_TANUSITVANY").UnlockRecord(DbHandler::RecordCounter(mttId));
+  }
+  bool open = false;
+
+private:
+  DbDescMap map_;
+};
+
 class FlowFrame : public ::testing::Test {
 public:
   void SetUp() override {

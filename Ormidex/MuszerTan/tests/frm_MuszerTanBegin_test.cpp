@@ -211,23 +211,14 @@ TEST_F(MeasurementStart, StopsAtEachFailedStepWithItsTextAndCallsNoCallback) {
 TEST_F(MeasurementStart, ARowInUseElsewhereStopsTheStart) {
   // Another workplace holds the vehicle's open row.
   const std::string mttId = "00000000000000000000777";
-  const int32_t other = host.station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  DbDescMap map;
-  map.SetConnection(other);
-  ASSERT_TRUE(map.OpenAllTablespaces());
-  RdmTable rows(map["NOXKNAPLO"], "MUSZER_TANUSITVANY");
-  rows.ClearRecBuffer();
-  rows["MTT_ID"] = mttId;
-  rows["GJ_ID"] = muszertanflow::kCar;
-  rows["MTT_STATUS"] = 0L;
-  rows.Append();
-  std::string holder;
-  ASSERT_TRUE(rows.LockRecord(DbHandler::RecordCounter(mttId), holder));
+  muszertanflow::OpenRowHolder other(host.station);
+  ASSERT_TRUE(other.open);
+  ASSERT_TRUE(other.Hold(mttId));
   Press();
   EXPECT_EQ(std::vector<std::string>{"A mérési tanúsítvány már használatban van."}, TakeBoxes());
   EXPECT_TRUE(program.ids.empty());
   EXPECT_FALSE(f->FCanSaveAsPassed);
-  rows.UnlockRecord(DbHandler::RecordCounter(mttId));
+  other.Release(mttId);
 }
 
 TEST_F(MeasurementStart, TheCallbacksAnswerDecidesTheVerdict) {
@@ -572,23 +563,14 @@ TEST_F(A4Start, ASwitchThatCannotCopyTheDataInterruptsTheA4Test) {
 TEST_F(A4Start, ASwitchWhoseA3RowCannotBeOpenedShowsWhyAndReleasesTheFrame) {
   // While the program measures, another workplace takes an open row of the same vehicle.
   const std::string foreignRow = "00000000000000000000778";
-  const int32_t other = host.station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  DbDescMap map;
-  map.SetConnection(other);
-  ASSERT_TRUE(map.OpenAllTablespaces());
-  RdmTable rows(map["NOXKNAPLO"], "MUSZER_TANUSITVANY");
+  muszertanflow::OpenRowHolder other(host.station);
+  ASSERT_TRUE(other.open);
   AnswerObdQuestion(vcl::IDYES);
   program.measure = [&](const std::string& id) {
     Set(id, "MUSZER_GYARISZAM", muszertanflow::kDemoInstrument.c_str());
     Set(id, "BELSO_MERESAZON", "N-1");
     Set(id, "N_KOMMUNIKACIO_RENDBEN_ID", kFailing);
-    rows.ClearRecBuffer();
-    rows["MTT_ID"] = foreignRow;
-    rows["GJ_ID"] = muszertanflow::kCar;
-    rows["MTT_STATUS"] = 0L;
-    rows.Append();
-    std::string holder;
-    EXPECT_TRUE(rows.LockRecord(DbHandler::RecordCounter(foreignRow), holder));
+    EXPECT_TRUE(other.Hold(foreignRow));
     return 0;
   };
   f->aBeginUpdate();
@@ -601,7 +583,7 @@ TEST_F(A4Start, ASwitchWhoseA3RowCannotBeOpenedShowsWhyAndReleasesTheFrame) {
   EXPECT_TRUE(f->FMuszMap.GetMeresId().empty()) << "no A3 test without its row";
   EXPECT_EQ(-1, f->FVehicleLock);
   EXPECT_FALSE(f->FA3Switched);
-  rows.UnlockRecord(DbHandler::RecordCounter(foreignRow));
+  other.Release(foreignRow);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ModelBuilder.h"
@@ -66,10 +67,7 @@ public:
     for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"})
       seeds.push_back(std::string(PRINT_BENCH_SEED_DIR) + "/" + db + ".kind.seed");
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(*this);
     if (base.Init(connection) != 0) throw std::runtime_error("bind");
     RdmTable vehicle(base.dbNaplo, "GEPJARMU");
     vehicle.ClearRecBuffer();

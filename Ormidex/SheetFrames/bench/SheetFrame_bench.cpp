@@ -4,14 +4,14 @@
 // with its serial, locks, store, clearing and recorded printout against the store alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
 #include "PrintServices.h"
@@ -27,15 +27,8 @@ class SheetBenchStation : public qeltest::BenchStation {
 public:
   SheetBenchStation()
       : BenchStation("/tmp/sheetframebench", FncLoader::kLibraryVariable, SHEET_BENCH_LIBRARY, SHEET_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(SHEET_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    Seed(qeltest::DemoSeeds(SHEET_BENCH_SEED_DIR));
+    connection = qeltest::LoggedInConnection(*this);
     map.SetConnection(connection);
     if (!map.OpenAllTablespaces()) throw std::runtime_error("open");
   }

@@ -123,8 +123,6 @@ protected:
     for (int r = 1; r < frame->sgTech->RowCount(); ++r)
       if (!frame->sgTech->DisabledCell(2, r)) Edit(2, r, "1234");
   }
-  void Press() { frame->aSavePrint->Execute(); }
-  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
   std::string SheetField(const char* field) {
     RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
     t["TAN_ID"] = sheettest::kSheetB10;

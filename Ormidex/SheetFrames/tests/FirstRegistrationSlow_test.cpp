@@ -8,11 +8,6 @@ INSTANTIATE_TEST_SUITE_P(Profiles, FirstRegistrationSave, ::testing::Values(fals
 
 TEST_P(FirstRegistrationSave, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
   const int headers = Headers();
-  const auto save = [&] {
-    Press();
-    Boxes();
-    return Headers() != headers;
-  };
   const auto check = [&](bool completed, int) {
     if (completed) {
       EXPECT_EQ(headers + 1, Headers());
@@ -25,7 +20,7 @@ TEST_P(FirstRegistrationSave, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
       EXPECT_NE("\x01", SheetField("TAN_ELSOFORG"));
     }
   };
-  EXPECT_GT(EachFailingWrite(3, save, check), 10);
+  EXPECT_GT(EachFailingSave(3, check), 10);
 }
 
 }  // namespace firstreg

@@ -225,6 +225,10 @@ protected:
     }
   }
 
+  void Press() { frame->aSavePrint->Execute(); }
+  // The certificates sent so far: one XML header each.
+  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
+
   // Every write of the store after the `serialWrites` of the serial (a failed serial lets the save go
   // on: the store takes one itself) failed in turn: `save` runs the save and says whether it
   // stored; after each run the station file is sound, no transaction is left open and `check`
@@ -245,6 +249,18 @@ protected:
       check(completed, failed);
     };
     return loop.Run();
+  }
+  // EachFailingWrite of the save pressed, its boxes dismissed; it stored where a header was added.
+  int EachFailingSave(int serialWrites, const std::function<void(bool completed, int failed)>& check) {
+    const int headers = Headers();
+    return EachFailingWrite(
+        serialWrites,
+        [&] {
+          Press();
+          Boxes();
+          return Headers() != headers;
+        },
+        check);
   }
 
   Station station;

@@ -3,12 +3,11 @@
 // colours) made by the creation tool, with further rows of a test's own.
 #pragma once
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "DemoSeeds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "RunTool.h"
@@ -27,18 +26,10 @@ inline const std::string kPetrol = Code(501), kDiesel = Code(502), kMotorbike = 
 inline const std::string kPetrolLog = Code(702), kDieselLog = Code(703);
 inline const std::string kSheetB10 = Code(811), kSheetB11 = Code(812), kSheetD10 = Code(821);
 
-inline std::vector<std::string> DemoSeeds() {
-  std::vector<std::string> seeds;
-  for (const auto& entry : std::filesystem::directory_iterator(DEMO_SEED_DIR))
-    if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-  std::sort(seeds.begin(), seeds.end());
-  return seeds;
-}
-
 class SheetStation : public clitest::UserStation {
 public:
   SheetStation() {
-    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, DemoSeeds(), File())) throw std::runtime_error("seeding failed");
+    if (!qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR), File())) throw std::runtime_error("seeding failed");
     connection = Connect(clitest::kAdminName, clitest::kAdminPassword);
     if (connection == 0) throw std::runtime_error("login failed");
     map.SetConnection(connection);

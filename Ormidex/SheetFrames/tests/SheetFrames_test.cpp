@@ -989,8 +989,6 @@ protected:
     const double today = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode)));
     frame->dtpValid->SetDate(TDateTime(today + days + 0.9));
   }
-  void Press() { frame->aSavePrint->Execute(); }
-  int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
   int Certificates() { return Rows(station.Db("NOXKNAPLO"), "TANUSITVANY"); }
   std::string Serial() {
     RdmTable t(station.Db("NOXKNAPLO"), "TANUSITVANY");
@@ -1218,11 +1216,6 @@ TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
   std::map<std::string, std::string> log;
   ASSERT_EQ(0, Core().FMuszMap.GetPotloNaplo(&log));
   const int headers = Headers(), certificates = Certificates();
-  const auto save = [&] {
-    Press();
-    Boxes();
-    return Headers() != headers;
-  };
   const auto check = [&](bool completed, int) {
     if (completed) {
       EXPECT_EQ(headers + 1, Headers());
@@ -1233,7 +1226,7 @@ TEST_P(SheetSaveFailures, EveryFailingWriteOfTheStoreLeavesAllOrNothing) {
       NothingStored(headers, certificates);
     }
   };
-  EXPECT_GT(EachFailingWrite(Proof() ? 3 : 5, save, check), 10);
+  EXPECT_GT(EachFailingSave(Proof() ? 3 : 5, check), 10);
 }
 
 }  // namespace

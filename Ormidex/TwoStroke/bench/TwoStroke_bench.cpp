@@ -3,15 +3,15 @@
 // builds) against the same 42 field writes alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "DemoSeeds.h"
 #include "QelCliStl/FncLoader.h"
 #include "TwoStrokeCore.h"
 
@@ -23,15 +23,8 @@ class Station : public qeltest::BenchStation {
 public:
   Station() : BenchStation("/tmp/twostrokebench", FncLoader::kLibraryVariable, TWOSTROKE_BENCH_LIBRARY,
                            TWOSTROKE_BENCH_CREATE_TOOL) {
-    std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(TWOSTROKE_BENCH_SEED_DIR))
-      if (entry.path().string().ends_with(".demo.seed")) seeds.push_back(entry.path().string());
-    std::sort(seeds.begin(), seeds.end());
-    Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    Seed(qeltest::DemoSeeds(TWOSTROKE_BENCH_SEED_DIR));
+    connection = qeltest::LoggedInConnection(*this);
   }
   int32_t connection = 0;
 };

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "HistoryStation.h"
@@ -43,10 +44,7 @@ std::string BenchPlate(int i) {
 // The search form on a logged-in station, the plate typed.
 struct Search {
   Search(const qeltest::BenchStation& station, const char* typed) {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = station.LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    connection = qeltest::LoggedInConnection(station);
     databases.SetConnection(connection);
     if (!databases.OpenAllTablespaces()) throw std::runtime_error("databases");
     for (int i = 0; i < 24; ++i) images.Add(QIcon());

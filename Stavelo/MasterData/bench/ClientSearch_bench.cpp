@@ -18,6 +18,7 @@
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
+#include "SearchBench.h"
 
 namespace {
 
@@ -35,21 +36,10 @@ std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
 
 // A station made by the creation tool with 100 000 clients, each with its address, loaded as
 // seed files; logged in, both databases open.
-class Station : public qeltest::BenchStation {
-public:
-  Station() : BenchStation("/tmp/clientbench", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL) {
-    Seed(qeltest::WriteClientSeeds(Dir(), kClients));
-    handler_ = LogIn(*this);
-  }
-
-  DbHandler& Db() { return *handler_; }
-
-private:
-  std::unique_ptr<DbHandler> handler_;
-};
-
-Station& TheStation() {
-  static Station station;
+search_bench::Station& TheStation() {
+  static search_bench::Station station(
+      "/tmp/clientbench", CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL,
+      [](const std::string& dir) { return qeltest::WriteClientSeeds(dir, kClients); }, LogIn);
   return station;
 }
 

@@ -24,6 +24,7 @@
 #include "DbHandler/DbHandler.h"
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
+#include "SearchBench.h"
 
 namespace {
 
@@ -50,38 +51,31 @@ std::unique_ptr<DbHandler> LogIn(const qeltest::BenchStation& station) {
   return handler;
 }
 
-// A station made by the creation tool with 100 000 vehicles, each with an open owner link to one
-// of 20 000 clients and one certificate of status 1 (every tenth also one left out by its result).
-class Station : public qeltest::BenchStation {
-public:
-  Station() : BenchStation("/tmp/vehiclebench", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL) {
-    const std::string naplo = Dir() + "/naplo.seed";
-    {
-      std::ofstream n(naplo);
-      n << "database NOXKNAPLO\ntable UGYFEL UF_ID CIM_ID UF_NEV\n";
-      for (int i = 0; i < kClients; ++i) n << "row U" << i << " C" << i << " \"Ugyfel " << i << "\"\n";
-      n << "table GEPJARMU GJ_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_GYARTMANY\n";
-      for (int i = 0; i < kVehicles; ++i) n << "row G" << i << " " << PlateOf(i) << " VIN" << i << " Gyarto\n";
-      n << "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
-      for (int i = 0; i < kVehicles; ++i) n << "row L" << i << " G" << i << " U" << i % kClients << " 1000 0\n";
-      n << "table MUSZER_TANUSITVANY MTT_ID GJ_ID MTT_STATUS MTT_RESULT MTT_CREATED\n";
-      for (int i = 0; i < kVehicles; ++i) {
-        n << "row T" << i << " G" << i << " 1 00000000000000000000001 20240115103000\n";
-        if (i % 10 == 0) n << "row R" << i << " G" << i << " 1 " << kLeftOut << " 20240116103000\n";
-      }
+// The journal's seed file of a station with 100 000 vehicles, each with an open owner link to one
+// of 20 000 clients and one certificate of status 1 (every tenth also one left out by its result),
+// written into `dir`.
+std::vector<std::string> WriteSeeds(const std::string& dir) {
+  const std::string naplo = dir + "/naplo.seed";
+  {
+    std::ofstream n(naplo);
+    n << "database NOXKNAPLO\ntable UGYFEL UF_ID CIM_ID UF_NEV\n";
+    for (int i = 0; i < kClients; ++i) n << "row U" << i << " C" << i << " \"Ugyfel " << i << "\"\n";
+    n << "table GEPJARMU GJ_ID GJ_RENDSZAM GJ_ALVAZSZAM GJ_GYARTMANY\n";
+    for (int i = 0; i < kVehicles; ++i) n << "row G" << i << " " << PlateOf(i) << " VIN" << i << " Gyarto\n";
+    n << "table GEPJ_UGYFEL GJUF_ID GJ_ID UF_ID GJUF_KEZDET GJUF_VEGE\n";
+    for (int i = 0; i < kVehicles; ++i) n << "row L" << i << " G" << i << " U" << i % kClients << " 1000 0\n";
+    n << "table MUSZER_TANUSITVANY MTT_ID GJ_ID MTT_STATUS MTT_RESULT MTT_CREATED\n";
+    for (int i = 0; i < kVehicles; ++i) {
+      n << "row T" << i << " G" << i << " 1 00000000000000000000001 20240115103000\n";
+      if (i % 10 == 0) n << "row R" << i << " G" << i << " 1 " << kLeftOut << " 20240116103000\n";
     }
-    Seed({naplo});
-    handler_ = LogIn(*this);
   }
+  return {naplo};
+}
 
-  DbHandler& Db() { return *handler_; }
-
-private:
-  std::unique_ptr<DbHandler> handler_;
-};
-
-Station& TheStation() {
-  static Station station;
+search_bench::Station& TheStation() {
+  static search_bench::Station station("/tmp/vehiclebench", VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL,
+                                       WriteSeeds, LogIn);
   return station;
 }
 

@@ -5,6 +5,7 @@
 
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TestStation.h"
 #include "Vcl/Text.h"
 
 namespace mdtest {
@@ -35,6 +36,16 @@ void MasterStation::MarkDeleted(std::initializer_list<const char*> ids) {
     rec.DOL_TOROLT = 1;
     ASSERT_EQ(0, Db().ModRec(masterdata::kAlap, rec, rec.kRecNo, masterdata::Dolgozo::Fld::DOL_ID)) << id;
   }
+}
+
+int OpenOtherWorkplace(const std::string& file, TdmShared& shared) {
+  int32_t connection = 0;
+  if (clitest::Connect(file, clitest::kAdminName, masterdata::kAlap, "NOXKALAP", &connection,
+                       clitest::kAdminPassword) != 0)
+    return 2;
+  shared.SetConnection(connection);
+  if (shared.GetDbHandler()->OpenDb(masterdata::kNaplo) != 0) return 3;
+  return 0;
 }
 
 }  // namespace mdtest

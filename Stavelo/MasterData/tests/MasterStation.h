@@ -25,6 +25,11 @@ inline constexpr const char* kEmployees = "NOXKALAP.employees.seed";
 inline constexpr const char* kCompany = "NOXKALAP.company.seed";
 inline constexpr const char* kStock = "NOXKRAKT.stock.seed";
 
+// Another workplace in a child process: logged in to the station file as the first user, the
+// shared module on its connection with the master-data database open. 0, or the child's exit
+// code for what failed: 2 the login, 3 the database.
+int OpenOtherWorkplace(const std::string& file, TdmShared& shared);
+
 class MasterStation : public ::testing::Test {
 protected:
   // Loads the named seed files of this folder into the new station before the login.

@@ -41,13 +41,8 @@ int64_t StopInsideTheSave() {
 // Another workplace: logs in to the station args[0], gives the first vehicle another owner and
 // saves it.
 int SaveVehicleAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, masterdata::kAlap, "NOXKALAP", &connection,
-                       clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared shared;
-  shared.SetConnection(connection);
-  if (shared.GetDbHandler()->OpenDb(masterdata::kNaplo) != 0) return 3;
+  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
   TdmGepjarmu dm(&shared);
   dm.SetRightCheck([](long) { return true; });
   dm.Refresh(true);

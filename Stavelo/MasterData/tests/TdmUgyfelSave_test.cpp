@@ -39,13 +39,8 @@ int StopInsideTheSave(int32_t, uint32_t* seconds) {
 
 // Another workplace: logs in to the station args[0], enters a new client and saves it.
 int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  int32_t connection = 0;
-  if (clitest::Connect(args[0], clitest::kAdminName, masterdata::kAlap, "NOXKALAP", &connection,
-                       clitest::kAdminPassword) != 0)
-    return 2;
   TdmShared shared;
-  shared.SetConnection(connection);
-  if (shared.GetDbHandler()->OpenDb(masterdata::kNaplo) != 0) return 3;
+  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
   if (!shared.GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap)) return 4;
   TdmUgyfel dm(&shared);
   dm.SetRightCheck([](long) { return true; });

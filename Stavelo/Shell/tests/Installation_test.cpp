@@ -128,11 +128,7 @@ TEST_F(Installation, AStationWithoutPartnerRowsGoesRequestReplyAndThenToItsMainW
   dm.reset();
 
   const std::string card = station->DataDir() + "/card.txt";
-  std::ofstream(card) << "ALLOMAS_NEV=Proba Allomas\nALLOMAS_AZON=F0101\nALLOMAS_IRSZAM=1111\n"
-                         "ALLOMAS_TELEPULES=Budapest\nALLOMAS_KOZTER=Fo utca\nALLOMAS_HAZSZAM=1.\n"
-                         "TELEPHELY_NEV=Proba Telephely\nTELEPHELY_AZON=T0101\nTELEPHELY_IRSZAM=1111\n"
-                         "TELEPHELY_TELEPULES=Budapest\nTELEPHELY_KOZTER=Fo utca\nTELEPHELY_HAZSZAM=2.\n"
-                         "MEGYEKOD=01\n";
+  WriteStationCard(card);
   std::string out;
   ASSERT_EQ(0, qeltest::RunCapturing(HALCOR_PEER_TOOL,
                                      {"reply", requests[0], "--card", card, "--out", station->DataDir() + "/edi/be"},

@@ -220,8 +220,7 @@ QWidget* TopLevelNamed(const char* name) {
 
 TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
   vcl::MessageBoxService::Instance().Reset();
-  ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
-  ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
+  demotest::SetTokenSettings();
   DemoFolder demo;
   qeltest::TempDir home("ovra");
   std::filesystem::create_directories(home.Path("bin"));
@@ -242,13 +241,8 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
   Previews previews;
   {
     StaveloEntry entry;
-    entry.Start();
-    TfrmStaveloM* main = entry.MainWindow();
-    ASSERT_NE(nullptr, main);
-    ASSERT_FALSE(main->Terminated());
-    main->resize(1024, 768);
-    main->show();
-    QApplication::processEvents();
+    TfrmStaveloM* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(entry, main));
     EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
     ASSERT_NE(nullptr, dmETanKiad);
     ASSERT_TRUE(dmETanKiad->Connected());

@@ -5,12 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
+
+#include <QApplication>
 
 #include "DemoFolder.h"
 #include "OrmidexBinding/OrmidexBinding.h"
+#include "StaveloEntry.h"
+#include "TfrmStaveloM.h"
 
 namespace demotest {
+
+// The token settings the station's instrument certificates are numbered with.
+inline void SetTokenSettings() {
+  ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
+  ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
+}
+
+// Starts `entry` and shows its main window at 1024x768; `main` gets the window, not terminated.
+inline void ShowMainWindow(StaveloEntry& entry, TfrmStaveloM*& main) {
+  entry.Start();
+  main = entry.MainWindow();
+  ASSERT_NE(nullptr, main);
+  ASSERT_FALSE(main->Terminated());
+  main->resize(1024, 768);
+  main->show();
+  QApplication::processEvents();
+}
 
 // Sets the libraries for `demo` (whose other settings the test has made), starts it, and binds
 // the instrument library; `bound` gets the functions bound.

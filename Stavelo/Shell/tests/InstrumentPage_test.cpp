@@ -61,8 +61,7 @@ QWidget* DockedFrame() {
 
 TEST(InstrumentPage, TheLibrarysFrameIsDockedShownLeftAndKeptAndTheLibraryEndsBeforeTheLogOut) {
   vcl::MessageBoxService::Instance().Reset();
-  ::setenv("STAVELO_TOKEN_KEY", "K3Y9CODE5X", 1);
-  ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
+  demotest::SetTokenSettings();
   DemoFolder demo;
   ASSERT_NO_FATAL_FAILURE(demotest::StartWithInstruments(demo, gReal));
   OrmidexFunctions watched = gReal;
@@ -75,13 +74,8 @@ TEST(InstrumentPage, TheLibrarysFrameIsDockedShownLeftAndKeptAndTheLibraryEndsBe
   shelltest::LoginTyper typer("admin", kPassword);
   {
     StaveloEntry entry;
-    entry.Start();
-    TfrmStaveloM* main = entry.MainWindow();
-    ASSERT_NE(nullptr, main);
-    ASSERT_FALSE(main->Terminated());
-    main->resize(1024, 768);
-    main->show();
-    QApplication::processEvents();
+    TfrmStaveloM* main = nullptr;
+    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(entry, main));
     for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
       ADD_FAILURE() << r.caption << ": " << r.text;
     ASSERT_NE(nullptr, dmETanKiad);

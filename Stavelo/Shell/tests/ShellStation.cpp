@@ -182,4 +182,12 @@ uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {
   return static_cast<uint32_t>(timegm(&t));
 }
 
+void WriteStationCard(const std::string& path) {
+  std::ofstream(path) << "ALLOMAS_NEV=Proba Allomas\nALLOMAS_AZON=F0101\nALLOMAS_IRSZAM=1111\n"
+                         "ALLOMAS_TELEPULES=Budapest\nALLOMAS_KOZTER=Fo utca\nALLOMAS_HAZSZAM=1.\n"
+                         "TELEPHELY_NEV=Proba Telephely\nTELEPHELY_AZON=T0101\nTELEPHELY_IRSZAM=1111\n"
+                         "TELEPHELY_TELEPULES=Budapest\nTELEPHELY_KOZTER=Fo utca\nTELEPHELY_HAZSZAM=2.\n"
+                         "MEGYEKOD=01\n";
+}
+
 }  // namespace shelltest

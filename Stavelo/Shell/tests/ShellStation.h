@@ -37,6 +37,9 @@ std::string PrintCodesSeed();
 std::string StoresSeed();
 // The 20-character code of a three-digit version.
 std::string SchemaCode(const char* digits);
+// Writes to `path` the station card the authority's tool answers an installation request with:
+// the station F0101 and its site T0101 in county 01.
+void WriteStationCard(const std::string& path);
 
 // The station with the settings of one test: the data folder with its settings file, the seed
 // rows loaded, and a scripted login dialog.

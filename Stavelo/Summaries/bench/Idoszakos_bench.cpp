@@ -86,17 +86,7 @@ Year& TheYear() {
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
 void Collect(benchmark::State& state, TdmIdoszakosPO& module, const QDate& first, const QDate& last) {
-  int64_t total = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    summaries::SummaryRowMap map;
-    total = 0;
-    if (module.CollectInvoiceItems(first, last, map, total) != 0 || module.CollectDefectiveStock(first, last, map) != 0)
-      state.SkipWithError("collector");
-    rows = map.size();
-  }
-  state.counters["total"] = static_cast<double>(total);
-  state.counters["rows"] = static_cast<double>(rows);
+  summary_bench::Collect(state, module, first, last, &TdmIdoszakosPO::CollectInvoiceItems, &TdmIdoszakosPO::CollectDefectiveStock);
 }
 
 void BM_CollectMonth(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 1, 31)); }

@@ -110,17 +110,7 @@ Years& TheYears() {
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
 void Collect(benchmark::State& state, TdmLezartNaplokOSSZ& module, const QDate& first, const QDate& last) {
-  int64_t total = 0;
-  size_t rows = 0;
-  for (auto _ : state) {
-    summaries::SummaryRowMap map;
-    total = 0;
-    if (module.CollectUsedItems(first, last, map, total) != 0 || module.CollectFaultyStock(first, last, map) != 0)
-      state.SkipWithError("collector");
-    rows = map.size();
-  }
-  state.counters["total"] = static_cast<double>(total);
-  state.counters["rows"] = static_cast<double>(rows);
+  summary_bench::Collect(state, module, first, last, &TdmLezartNaplokOSSZ::CollectUsedItems, &TdmLezartNaplokOSSZ::CollectFaultyStock);
 }
 
 void BM_ClosedMonth(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 3, 1), QDate(2025, 3, 31)); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDate>
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -92,6 +93,25 @@ private:
   Session session_;
   std::tuple<std::unique_ptr<Modules>...> modules_;
 };
+
+// A period summary's two collectors over `first`..`last`: the items with their total, then the
+// stock rows; the map's rows and the total are the run's counters.
+template <class Module, class Map>
+void Collect(benchmark::State& state, Module& module, const QDate& first, const QDate& last,
+             int (Module::*items)(const QDate&, const QDate&, Map&, int64_t&),
+             int (Module::*stock)(const QDate&, const QDate&, Map&)) {
+  int64_t total = 0;
+  size_t rows = 0;
+  for (auto _ : state) {
+    Map map;
+    total = 0;
+    if ((module.*items)(first, last, map, total) != 0 || (module.*stock)(first, last, map) != 0)
+      state.SkipWithError("collector");
+    rows = map.size();
+  }
+  state.counters["total"] = static_cast<double>(total);
+  state.counters["rows"] = static_cast<double>(rows);
+}
 
 // One `T` made from the years asked, kept to the end of the program.
 template <class T>

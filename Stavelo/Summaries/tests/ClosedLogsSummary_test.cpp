@@ -11,6 +11,7 @@
 
 #include <QDateEdit>
 
+#include "ItemReport.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
@@ -379,25 +380,15 @@ TEST_F(ClosedLogs, TheDemoStationsSettledLogsShowAllThreeSections) {
 }
 
 // The report on its own: the rows as a caller wrote them, the header as set.
-class ClosedLogsReport : public ::testing::Test {
+class ClosedLogsReport : public summarytest::ItemReport<TqrLezartNaplokOSSZ> {
 protected:
+  ClosedLogsReport() : ItemReport("Lezárt naplók összesítő") {}
+  // The item's row with its log and settlement time.
   static summaries::SummaryRow Row(const std::string& group, const std::string& item, const std::string& value = "1") {
-    summaries::SummaryRow row;
-    row["GROUP"] = group;
-    row["Tétel"] = item;
-    row["Ár"] = value;
-    row["Mennyiség"] = "1";
-    row["Érték"] = value;
-    row["Állapot"] = "Rontott";
+    summaries::SummaryRow row = ItemReport::Row(group, item, value);
     row["Naplószám"] = "N-" + item;
     row["Elszámolva"] = "2004.08.02. 10:00:00";
     return row;
-  }
-  const report::Document& Print(const summaries::SummaryRowMap& rows) {
-    header.SetValue("ERTEK_SUM", "4321");
-    header.SetValue("TITLE", "Lezárt naplók összesítő");
-    form.Fill(header, rows);
-    return form.QuickRep->Prepare();
   }
   static std::vector<std::string> Texts(const report::Document& doc, const std::string& element) {
     std::vector<std::string> texts;
@@ -405,8 +396,6 @@ protected:
       for (const report::Item* item : page.ItemsOf(element)) texts.push_back(item->text);
     return texts;
   }
-  TPrintHeader header;
-  TqrLezartNaplokOSSZ form;
 };
 
 TEST_F(ClosedLogsReport, SectionsPrintLogsItemsStockWhateverTheKeysAndRowsInByteOrder) {

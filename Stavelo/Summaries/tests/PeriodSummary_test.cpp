@@ -6,6 +6,7 @@
 
 #include <QDateEdit>
 
+#include "ItemReport.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"
@@ -257,26 +258,9 @@ TEST_F(PeriodSummary, TheDemoStationsDecemberShowsBothSections) {
 }
 
 // The report on its own: the rows as a caller wrote them, the header as set.
-class PeriodReport : public ::testing::Test {
+class PeriodReport : public summarytest::ItemReport<TqrIdoszakosPO> {
 protected:
-  static summaries::SummaryRow Row(const std::string& group, const std::string& item, const std::string& value = "1") {
-    summaries::SummaryRow row;
-    row["GROUP"] = group;
-    row["Tétel"] = item;
-    row["Ár"] = value;
-    row["Mennyiség"] = "1";
-    row["Érték"] = value;
-    row["Állapot"] = "Rontott";
-    return row;
-  }
-  const report::Document& Print(const summaries::SummaryRowMap& rows) {
-    header.SetValue("ERTEK_SUM", "4321");
-    header.SetValue("TITLE", "Összevont összesítő");
-    form.Fill(header, rows);
-    return form.QuickRep->Prepare();
-  }
-  TPrintHeader header;
-  TqrIdoszakosPO form;
+  PeriodReport() : ItemReport("Összevont összesítő") {}
 };
 
 TEST_F(PeriodReport, UsedItemsPrintBeforeFaultyStockWhateverTheirKeys) {

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include <ctime>
+
 #include "Fra_keszlet.h"
 #include "PagesStation.h"
 #include "Vcl/StringGrid.h"
@@ -85,7 +87,10 @@ TEST_F(Statement, TheReportPrintsTheHeaderBothGroupsAndTheDecimalQuantityTheSame
   ASSERT_TRUE(SeedText("database NOXKRAKT\ntable KESZLET KESZ_ID CIK_ID RAK_ID KESZ_MENNYISEG\nrow KX1 " + Code(3) +
                        " " + Code(8) + " 2.5\n"));
   Make();
+  // Both printouts at one moment: the print time shows seconds.
+  const std::time_t moment = std::time(nullptr);
   TqrKeszletPrint report;
+  report.qrKeszletPrint.SetNow(moment);
   const std::string first = report.Prepare(frame->IssuableLines(), frame->UsedLines(), frame->Header()).pages.at(0).AllText();
   const report::Page& page = report.qrKeszletPrint.Pages().pages.at(0);
   for (const char* text : {"KÉSZLETKIMUTATÁS", "Próba Telephely Kft.", "CSF02T01", "6722 Szeged Tisza Lajos körút 5/B",
@@ -99,6 +104,7 @@ TEST_F(Statement, TheReportPrintsTheHeaderBothGroupsAndTheDecimalQuantityTheSame
   EXPECT_EQ("Készlet", frame->IssuableLines().at(1).at("GROUPNAME"));
 
   TqrKeszletPrint again;
+  again.qrKeszletPrint.SetNow(moment);
   EXPECT_EQ(first, again.Prepare(frame->IssuableLines(), frame->UsedLines(), frame->Header()).pages.at(0).AllText());
   EXPECT_EQ(first, report.Prepare(frame->IssuableLines(), frame->UsedLines(), frame->Header()).pages.at(0).AllText());
 }
