@@ -16,6 +16,7 @@
 #include "InfoWindows.h"
 #include "QelCliStl/DbDescMap.h"
 #include "Raktardatamodule.h"
+#include "ServerLogin.h"
 #include "StationCache.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -39,13 +40,16 @@ inline int& PickResult() {
 
 class CertificatePageStation : public ::testing::Test {
 protected:
-  // The seeds loaded, the server's clock set (null: the real one), the first user logged in, the
-  // shared module's databases open.
+  // The seeds loaded (on a server station, already there), the server's clock set (null: the real
+  // one), the first user logged in, the shared module's databases open.
   void OpenStation(const std::vector<std::string>& seeds, DbHandler::ServerClock clock = nullptr) {
     vcl::MessageBoxService::Instance().Reset();
-    ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+    if (server.empty()) {
+      ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
+    }
     if (clock != nullptr) DbHandler::SetServerClock(clock);
-    connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
+    connection = server.empty() ? station.Connect(clitest::kAdminName, clitest::kAdminPassword)
+                                : qeltest::ServerLogin(server, clitest::kAdminName, clitest::kAdminPassword);
     ASSERT_NE(0, connection);
     shared = std::make_unique<TdmShared>();
     shared->SetConnection(connection);
@@ -127,6 +131,9 @@ protected:
   }
 
   clitest::UserStation station;
+  // Set before SetUp: the address of a server station seeded as the page's tests seed it, to work on
+  // instead of the file (made all the same, unseeded: it lends the installation's settings).
+  std::string server;
   int32_t connection = 0;
   std::unique_ptr<TdmShared> shared;
   std::unique_ptr<TdmKdb> catalogue;

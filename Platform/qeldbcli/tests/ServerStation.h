@@ -102,4 +102,24 @@ struct ServerStations {
   }
 };
 
+// Runs `loop` with the server stations of a station seeded with `seeds` (its first user made with
+// the installation's settings a `Settings`, say clitest::UserStation, lends), and drops it; skips
+// the test when no server can be started.
+template <class Settings, class Loop>
+void OnASeededServerStation(const std::string& tool, const std::vector<std::string>& seeds, Loop loop) {
+  try {
+    qeldbtest::PgCluster::Shared();
+  } catch (const std::exception& e) {
+    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+  }
+  std::string seeded;
+  {
+    const Settings settings;
+    seeded = ServerStation::Seeded(tool, seeds);
+  }
+  ASSERT_FALSE(seeded.empty());
+  loop(ServerStations{seeded});
+  ServerStation::Drop(seeded);
+}
+
 }  // namespace qeltest

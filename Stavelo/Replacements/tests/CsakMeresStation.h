@@ -64,12 +64,17 @@ inline int CmServerClock(int32_t, uint32_t* seconds) {
 using qeltest::PickedVehicle;
 using qeltest::PickResult;
 
+// The page's station: the issuing pages' seeds and its own logs.
+inline std::vector<std::string> Seeds() {
+  std::vector<std::string> seeds = qeltest::PageSeeds(ISSUING_TEST_SEEDS);
+  seeds.push_back(std::string(CSAKMERES_TEST_SEEDS) + "/NOXKNAPLO.csakmeres.seed");
+  return seeds;
+}
+
 class CsakMeresPage : public qeltest::CertificatePageStation {
 public:
   void SetUp() override {
-    std::vector<std::string> seeds = qeltest::PageSeeds(ISSUING_TEST_SEEDS);
-    seeds.push_back(std::string(CSAKMERES_TEST_SEEDS) + "/NOXKNAPLO.csakmeres.seed");
-    ASSERT_NO_FATAL_FAILURE(OpenStation(seeds, CmServerClock));
+    ASSERT_NO_FATAL_FAILURE(OpenStation(Seeds(), CmServerClock));
     Modify<dbs::noxkalap::PARTNER>(21, "P2", [](dbs::noxkalap::PARTNER& p) { SetText(p.MEK_ID, "M8"); },
                                    dbs::noxkalap::PARTNER::Fld::PAR_ID);
     ASSERT_NO_FATAL_FAILURE(OpenCatalogue());

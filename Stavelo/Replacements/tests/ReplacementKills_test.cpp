@@ -68,28 +68,19 @@ TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOf
 }
 
 TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfEitherReplacementLeavesAllOfItOrNone) {
-  try {
-    qeldbtest::PgCluster::Shared();
-  } catch (const std::exception& e) {
-    GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
-  }
-  std::string seeded;
-  {
-    // The installation's settings the first user is made with.
-    clitest::UserStation settings;
-    seeded = qeltest::ServerStation::Seeded(QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR));
-  }
-  ASSERT_FALSE(seeded.empty());
-  KillEitherReplacement(qeltest::ServerStations{seeded}, "ServerWrites");
-  qeltest::ServerStation::Drop(seeded);
+  qeltest::OnASeededServerStation<clitest::UserStation>(
+      QELCLI_TEST_CREATE_TOOL, qeltest::DemoSeeds(DEMO_SEED_DIR),
+      [](const qeltest::ServerStations& stations) { KillEitherReplacement(stations, "ServerWrites"); });
 }
 
 // The measurement-only page filled as its fault test fills it (no open replacement log, so the save
-// makes one), then saved and printed with the nth write killing the workplace (argument: n).
+// makes one), then saved and printed with the nth write killing the workplace (arguments: a
+// server station's address when on one, n).
 class KilledMeasurementOnly : public csakmeres_test::CsakMeresPage {
 public:
   void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, int nth) {
+  int Run(qeltest::ChildProcess& self, int nth, const std::string& address) {
+    server = address;
     SetUp();
     if (HasFatalFailure()) return 2;
     Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { fieldtext::SetText(n.NAA_ID, csakmeres_test::Id(2)); },
@@ -101,7 +92,7 @@ public:
     frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
     dm->UpdateActions(true);
     if (HasFatalFailure() || !dm->aNyomtat->Enabled()) return 3;
-    if (!qeltest::HandOverStation(self, station.File())) return 4;
+    if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
     if (!qeltest::KillAtWrite(connection, nth)) return 5;
     dm->aNyomtatExecute();
     return printed.size() == 1 ? 0 : 6;
@@ -111,14 +102,16 @@ public:
 int SaveMeasurementOnlyKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   // Never freed: the station outlives the workplace for the test to read.
   auto* page = new KilledMeasurementOnly();
-  return page->Run(self, std::stoi(args.at(0)));
+  return page->Run(self, std::stoi(args.back()), args.size() > 1 ? args[0] : "");
 }
 const bool kSaveMeasurementOnlyKilledAt =
     qeltest::RegisterChildRole("save-measurement-only-killed-at", SaveMeasurementOnlyKilledAt);
 
-TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
+// The measurement-only save killed at each of its writes on the stations `stations` makes.
+template <class Stations>
+void KillTheMeasurementOnlySave(const Stations& stations, const std::string& property) {
   const int writes = qeltest::KillAtEachWriteOfAHandedStation(
-      "save-measurement-only-killed-at", {}, QELCLI_TEST_CREATE_TOOL, {[](const qeltest::SaveFootprint& added) {
+      "save-measurement-only-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
         EXPECT_EQ(1, added.rows.count("NOXKNAPLO$TANUSITVANY") ? added.rows.at("NOXKNAPLO$TANUSITVANY") : 0);
         EXPECT_EQ(20, added.rows.count("NOXKNAPLO$MERESI_EREDMENY") ? added.rows.at("NOXKNAPLO$MERESI_EREDMENY") : 0);
       },
@@ -126,7 +119,17 @@ TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeaves
        // The factory data written back into the station's catalogue once the certificate is saved.
        {"KDB$"}});
   EXPECT_LT(40, writes);
-  RecordProperty("writes", writes);
+  ::testing::Test::RecordProperty(property, writes);
+}
+
+TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
+  KillTheMeasurementOnlySave(qeltest::FileStations{QELCLI_TEST_CREATE_TOOL}, "writes");
+}
+
+TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
+  qeltest::OnASeededServerStation<clitest::UserStation>(
+      QELCLI_TEST_CREATE_TOOL, csakmeres_test::Seeds(),
+      [](const qeltest::ServerStations& stations) { KillTheMeasurementOnlySave(stations, "serverWrites"); });
 }
 
 }  // namespace replacement_kill_test
