@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <QLabel>
 #include <QTreeWidget>
 
 #include "CertificatePage.h"
@@ -64,10 +63,6 @@ QTreeWidgetItem* AddItem(QTreeWidget* list, const std::vector<std::string>& cell
   auto* item = new QTreeWidgetItem(list);
   for (size_t i = 0; i < cells.size(); ++i) item->setText(static_cast<int>(i), vcl::ToQt(cells[i]));
   return item;
-}
-
-void SetLabel(QLabel* label, const std::string& text) {
-  if (label != nullptr) label->setText(vcl::ToQt(text));
 }
 
 // A yyyymmdd issue date as the list shows it, "yyyy.mm.dd"; empty for none or an invalid one.
