@@ -69,6 +69,14 @@ inline bool KillAtWrite(int32_t connection, int nth) {
   return fail != nullptr && fail(connection, nth, QELDB_KILL_AT_WRITE) == 0;
 }
 
+// A page killed at a write, as a child role's body: made once and never freed (its station outlives
+// the workplace for the test to read) and run with the server station's address when on one, then n.
+template <class Page>
+int RunKilledPage(ChildProcess& self, const std::vector<std::string>& args) {
+  auto* page = new Page();
+  return page->Run(self, std::stoi(args.back()), args.size() > 1 ? args[0] : "");
+}
+
 // Rows added per table, one "TABLE +n" a table.
 inline std::string Listed(const std::map<std::string, long>& rows) {
   std::string out;

@@ -267,6 +267,12 @@ struct SaveFootprint {
   // Rows the save wrote over in place: table and key ("$REC", or the counter's name).
   std::vector<std::pair<std::string, std::string>> changed;
 
+  // The rows added to `table`; 0 for a table that gained none.
+  long Rows(const std::string& table) const {
+    const auto found = rows.find(table);
+    return found == rows.end() ? 0 : found->second;
+  }
+
   using RowHashes = std::map<std::string, std::map<std::string, uint64_t>>;
 
   static SaveFootprint Between(const std::map<std::string, long>& before, long bytesBefore,

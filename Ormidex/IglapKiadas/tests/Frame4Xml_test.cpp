@@ -360,7 +360,7 @@ qeltest::HandedKillChecks IssueKillChecks() {
   static constexpr const char* kHeaders = "NOXKMUSZER$XML_BLOB_HEADER";
   qeltest::HandedKillChecks checks;
   checks.stored = [](const qeltest::SaveFootprint& added) {
-    EXPECT_EQ(1, added.rows.count(kHeaders) ? added.rows.at(kHeaders) : 0);
+    EXPECT_EQ(1, added.Rows(kHeaders));
   };
   checks.after = [](bool completed, const std::vector<std::string>& handed) {
     ASSERT_EQ(2u, handed.size());

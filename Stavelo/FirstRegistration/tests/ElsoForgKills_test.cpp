@@ -25,20 +25,15 @@ public:
   }
 };
 
-int SaveFirstRegistrationKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  // Never freed: the station outlives the workplace for the test to read.
-  auto* page = new KilledFirstRegistration();
-  return page->Run(self, std::stoi(args.back()), args.size() > 1 ? args[0] : "");
-}
 const bool kSaveFirstRegistrationKilledAt =
-    qeltest::RegisterChildRole("save-first-registration-killed-at", SaveFirstRegistrationKilledAt);
+    qeltest::RegisterChildRole("save-first-registration-killed-at", qeltest::RunKilledPage<KilledFirstRegistration>);
 
 // The save killed at each of its writes on the stations `stations` makes.
 template <class Stations>
 void KillTheSave(const Stations& stations, const std::string& property) {
   const int writes = qeltest::KillAtEachWriteOfAHandedStation(
       "save-first-registration-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
-        EXPECT_EQ(12, added.rows.count("NOXKNAPLO$MERESI_EREDMENY") ? added.rows.at("NOXKNAPLO$MERESI_EREDMENY") : 0);
+        EXPECT_EQ(12, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
       },
        nullptr,
        // The factory data written back into the station's catalogue once the certificate is saved.

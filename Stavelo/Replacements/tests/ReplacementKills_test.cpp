@@ -55,7 +55,7 @@ void KillEitherReplacement(const Stations& stations, const std::string& property
     SCOPED_TRACE(profile);
     const int writes = qeltest::KillAtEachWriteOfAHandedStation(
         "save-replacement-killed-at", {profile}, stations, {[](const qeltest::SaveFootprint& added) {
-          EXPECT_EQ(1, added.rows.count("NOXKNAPLO$POTLAS_TANUS") ? added.rows.at("NOXKNAPLO$POTLAS_TANUS") : 0);
+          EXPECT_EQ(1, added.Rows("NOXKNAPLO$POTLAS_TANUS"));
           EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
         }, {}, {}});
     EXPECT_LT(10, writes);
@@ -99,21 +99,16 @@ public:
   }
 };
 
-int SaveMeasurementOnlyKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  // Never freed: the station outlives the workplace for the test to read.
-  auto* page = new KilledMeasurementOnly();
-  return page->Run(self, std::stoi(args.back()), args.size() > 1 ? args[0] : "");
-}
 const bool kSaveMeasurementOnlyKilledAt =
-    qeltest::RegisterChildRole("save-measurement-only-killed-at", SaveMeasurementOnlyKilledAt);
+    qeltest::RegisterChildRole("save-measurement-only-killed-at", qeltest::RunKilledPage<KilledMeasurementOnly>);
 
 // The measurement-only save killed at each of its writes on the stations `stations` makes.
 template <class Stations>
 void KillTheMeasurementOnlySave(const Stations& stations, const std::string& property) {
   const int writes = qeltest::KillAtEachWriteOfAHandedStation(
       "save-measurement-only-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
-        EXPECT_EQ(1, added.rows.count("NOXKNAPLO$TANUSITVANY") ? added.rows.at("NOXKNAPLO$TANUSITVANY") : 0);
-        EXPECT_EQ(20, added.rows.count("NOXKNAPLO$MERESI_EREDMENY") ? added.rows.at("NOXKNAPLO$MERESI_EREDMENY") : 0);
+        EXPECT_EQ(1, added.Rows("NOXKNAPLO$TANUSITVANY"));
+        EXPECT_EQ(20, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
       },
        nullptr,
        // The factory data written back into the station's catalogue once the certificate is saved.
