@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <functional>
@@ -18,9 +17,9 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
 #include <QDate>
 
+#include "BenchKit.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "HistoryStation.h"
@@ -176,18 +175,13 @@ struct HistoryRun {
   std::function<void(benchmark::State&)> run;
 };
 
-// The main of these benchmark programs: offscreen, Budapest time, the history runs when asked,
-// then the ratios of the run.
+// The main of these benchmark programs: the history runs when asked, then the shared main.
 inline int Main(int argc, char** argv, std::vector<qeltest::Ratio> ratios, const std::vector<HistoryRun>& history = {}) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
   if (qeltest::HistoryRuns())
     for (const HistoryRun& h : history)
       benchmark::RegisterBenchmark(h.name.c_str(), [run = h.run](benchmark::State& state) { run(state); })
           ->Unit(benchmark::kMillisecond)->MinTime(0.5);
-  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+  return qeltest::BenchMain(argc, argv, std::move(ratios));
 }
 
 }  // namespace summary_bench
