@@ -79,21 +79,14 @@ using Year = summary_bench::Bound<Station, TdmIdoszakosPO>;
 // On the stations of history the period, day and log summaries share one station.
 using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmIdoszakosPO, TdmNapiPO, TdmNapiOSSZ>;
 
-Year& TheYear() {
-  static Year year;
-  return year;
-}
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
-void Collect(benchmark::State& state, TdmIdoszakosPO& module, const QDate& first, const QDate& last) {
-  summary_bench::Collect(state, module, first, last, &TdmIdoszakosPO::CollectInvoiceItems, &TdmIdoszakosPO::CollectDefectiveStock);
-}
-
-void BM_CollectMonth(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 1, 31)); }
-BENCHMARK(BM_CollectMonth)->Unit(benchmark::kMillisecond);
-
-void BM_CollectYear(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
-BENCHMARK(BM_CollectYear)->Unit(benchmark::kMillisecond);
+// The collectors over a month and over the year of the benchmark's station.
+const summary_bench::Collectors<TdmIdoszakosPO, summaries::SummaryRowMap> Collect{
+    &TdmIdoszakosPO::CollectInvoiceItems, &TdmIdoszakosPO::CollectDefectiveStock};
+[[maybe_unused]] const bool kPeriods =
+    summary_bench::RegisterPeriods<Year>(Collect, {{"BM_CollectMonth", QDate(2025, 1, 1), QDate(2025, 1, 31)},
+                                                   {"BM_CollectYear", QDate(2025, 1, 1), QDate(2025, 12, 31)}});
 
 // The period's used items and their total by one grouped join, and the faulty stock by another.
 void RawJoin(benchmark::State& state, const std::string& path, const QDate& first, const QDate& last) {
@@ -118,10 +111,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
     total = 0;
     rows = 0;
     used.Start().Bind(1, from).Bind(2, to).Bind(3, Id(4)).Bind(4, Id(5));
-    while (used.Step()) {
-      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
-      ++rows;
-    }
+    summary_bench::AddUsedRows(used, total, rows);
     faulty.Start().Bind(1, Id(1)).Bind(2, day(first)).Bind(3, day(last));
     for (int s = 0; s < 4; ++s) faulty.Bind(4 + s, Id(std::array<int, 4>{2, 6, 7, 9}[s]));
     while (faulty.Step()) ++rows;
@@ -131,7 +121,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
 }
 
 void BM_RawJoinYear(benchmark::State& state) {
-  RawJoin(state, TheYear().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+  RawJoin(state, summary_bench::Once<Year>().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
 }
 BENCHMARK(BM_RawJoinYear)->Unit(benchmark::kMillisecond);
 

@@ -103,21 +103,14 @@ public:
 using Years = summary_bench::Bound<Station, TdmLezartNaplokOSSZ>;
 using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmLezartNaplokOSSZ>;
 
-Years& TheYears() {
-  static Years years;
-  return years;
-}
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
-void Collect(benchmark::State& state, TdmLezartNaplokOSSZ& module, const QDate& first, const QDate& last) {
-  summary_bench::Collect(state, module, first, last, &TdmLezartNaplokOSSZ::CollectUsedItems, &TdmLezartNaplokOSSZ::CollectFaultyStock);
-}
-
-void BM_ClosedMonth(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 3, 1), QDate(2025, 3, 31)); }
-BENCHMARK(BM_ClosedMonth)->Unit(benchmark::kMillisecond);
-
-void BM_ClosedYear(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
-BENCHMARK(BM_ClosedYear)->Unit(benchmark::kMillisecond);
+// The collectors over a month and over the year of the benchmark's station.
+const summary_bench::Collectors<TdmLezartNaplokOSSZ, summaries::SummaryRowMap> Collect{
+    &TdmLezartNaplokOSSZ::CollectUsedItems, &TdmLezartNaplokOSSZ::CollectFaultyStock};
+[[maybe_unused]] const bool kPeriods =
+    summary_bench::RegisterPeriods<Years>(Collect, {{"BM_ClosedMonth", QDate(2025, 3, 1), QDate(2025, 3, 31)},
+                                                    {"BM_ClosedYear", QDate(2025, 1, 1), QDate(2025, 12, 31)}});
 
 // The pumping a year's run does: once per row of the two whole-table reads, read twice.
 void BM_ClosedYearPumping(benchmark::State& state) {
@@ -164,10 +157,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
     used.Bind(4, Id(4)).Bind(5, Id(5));
     for (int k = 0; k < 4; ++k) faulty.Bind(6 + k, Id(std::array<int, 4>{2, 6, 7, 9}[k]));
     while (logs.Step()) rows += static_cast<size_t>(sqlite3_column_int64(logs.Row(), 0));
-    while (used.Step()) {
-      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
-      ++rows;
-    }
+    summary_bench::AddUsedRows(used, total, rows);
     while (faulty.Step()) ++rows;
   }
   state.counters["total"] = static_cast<double>(total);
@@ -175,7 +165,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
 }
 
 void BM_ClosedRawJoinYear(benchmark::State& state) {
-  RawJoin(state, TheYears().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+  RawJoin(state, summary_bench::Once<Years>().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
 }
 BENCHMARK(BM_ClosedRawJoinYear)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -112,6 +113,39 @@ void Collect(benchmark::State& state, Module& module, const QDate& first, const 
   state.counters["rows"] = static_cast<double>(rows);
 }
 
+// A period summary's two collectors, run together over a period as one benchmark.
+template <class Module, class Map>
+struct Collectors {
+  int (Module::*items)(const QDate&, const QDate&, Map&, int64_t&);
+  int (Module::*stock)(const QDate&, const QDate&, Map&);
+  void operator()(benchmark::State& state, Module& module, const QDate& first, const QDate& last) const {
+    Collect(state, module, first, last, items, stock);
+  }
+};
+
+// One `T` made on first use, kept to the end of the program.
+template <class T>
+T& Once() {
+  static T one;
+  return one;
+}
+
+// A period of the benchmark's station and the name its run goes under.
+struct NamedPeriod {
+  const char* name;
+  QDate first;
+  QDate last;
+};
+// The collectors of the module of `Bound` (made once) over each period, in milliseconds.
+template <class Bound, class Module, class Map>
+bool RegisterPeriods(Collectors<Module, Map> collect, std::initializer_list<NamedPeriod> periods) {
+  for (const NamedPeriod& p : periods)
+    benchmark::RegisterBenchmark(p.name, [collect, p](benchmark::State& state) {
+      collect(state, Once<Bound>().template TheModule<Module>(), p.first, p.last);
+    })->Unit(benchmark::kMillisecond);
+  return true;
+}
+
 // One `T` made from the years asked, kept to the end of the program.
 template <class T>
 T& OfYears(int years) {
@@ -168,6 +202,15 @@ private:
   sqlite3_stmt* s_ = nullptr;
   std::string error_;
 };
+
+// The used items' rows of a grouped join (name, unit value, count): their value added to `total`,
+// each row counted in `rows`.
+inline void AddUsedRows(Raw& used, int64_t& total, size_t& rows) {
+  while (used.Step()) {
+    total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
+    ++rows;
+  }
+}
 
 // A run on a station of years of history, added by the main when those runs are asked for.
 struct HistoryRun {
