@@ -8,9 +8,11 @@
 #include <sqlite3.h>
 #include <time.h>
 
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -92,6 +94,28 @@ private:
   Station station_;
   Session session_;
   std::tuple<std::unique_ptr<Modules>...> modules_;
+};
+
+// A station of the summaries' benchmarks: the log and stock seed files, which `write(n, r)` fills
+// after the stock's code rows (nine stores, an intake and an outgoing movement type, four
+// articles), loaded at once.
+class SeededStation : public qeltest::BenchStation {
+public:
+  SeededStation(const char* prefix, void (*write)(std::ostream& naplo, std::ostream& rakt))
+      : BenchStation(prefix, FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY, SUMMARY_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
+    {
+      std::ofstream n(naplo), r(rakt);
+      n << "database NOXKNAPLO\n";
+      r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\n";
+      for (int s = 1; s <= 9; ++s) r << "row " << Id(s) << " Raktar" << s << "\n";
+      r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << Id(1) << " 1\nrow " << Id(2) << " \"\"\n";
+      r << "table CIKK CIK_ID CIK_NEV\n";
+      for (int c = 1; c <= 4; ++c) r << "row " << Id(c) << " Cikk" << c << "\n";
+      write(n, r);
+    }
+    Seed({naplo, rakt});
+  }
 };
 
 // A period summary's two collectors over `first`..`last`: the items with their total, then the
