@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/FncLoader.h"
@@ -86,10 +87,7 @@ private:
   int32_t connection_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_Save(benchmark::State& state) {
   Station& station = TheStation();

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchLogin.h"
 #include "BenchStation.h"
@@ -106,10 +107,7 @@ private:
   DbDescMap map_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_InitAndLoadKind(benchmark::State& state) {
   Station& station = TheStation();

@@ -38,6 +38,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ExchangeService.h"
@@ -202,10 +203,7 @@ private:
   int next_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // Rows written by one save, counted once: what the raw side writes as well.
 size_t RowsPerSave() {
@@ -330,10 +328,7 @@ private:
   std::unique_ptr<QelMuszMap2Xml> sender_;
 };
 
-Sending& TheSending() {
-  static Sending sending;
-  return sending;
-}
+Sending& TheSending() { return qeltest::Once<Sending>(); }
 
 // The save with the sender in place: what the clerk waits for, the posts left running.
 void BM_MoveToBlobWithPosts(benchmark::State& state) {

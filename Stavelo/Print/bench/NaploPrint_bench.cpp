@@ -11,6 +11,7 @@
 
 #include "BenchKit.h"
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
@@ -84,10 +85,7 @@ private:
   std::unique_ptr<DbHandler> handler_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // The module's whole print: header, 1 000 lines with their stock look-ups, totals, layout.
 void BM_PrintLog(benchmark::State& state) {

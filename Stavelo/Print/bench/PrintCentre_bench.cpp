@@ -14,6 +14,7 @@
 
 #include "BenchKit.h"
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "HistoryBench.h"
 #include "SqliteStation.h"
@@ -95,15 +96,9 @@ private:
   Session session_;
 };
 
-History& TheHistory() {
-  static History history;
-  return history;
-}
+History& TheHistory() { return qeltest::Once<History>(); }
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void LogSearch(benchmark::State& state, TdmShared& shared, const char* text) {
   TdmPrintMain module(&shared);

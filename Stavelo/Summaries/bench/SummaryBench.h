@@ -23,6 +23,7 @@
 #include <QDate>
 
 #include "BenchKit.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "HistoryStation.h"
@@ -147,12 +148,7 @@ struct Collectors {
   }
 };
 
-// One `T` made on first use, kept to the end of the program.
-template <class T>
-T& Once() {
-  static T one;
-  return one;
-}
+using qeltest::Once;
 
 // A period of the benchmark's station and the name its run goes under.
 struct NamedPeriod {

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "BenchOnce.h"
 #include "DbHandler/DbHandler.h"
 #include "SummaryBench.h"
 #include "SummaryRows.h"
@@ -87,10 +88,7 @@ public:
 // The report's module bound to the station, logged in as after the login.
 using Bound = summary_bench::Bound<Station, TdmUgyiRont>;
 
-Bound& TheBound() {
-  static Bound bound;
-  return bound;
-}
+Bound& TheBound() { return qeltest::Once<Bound>(); }
 
 struct Counts {
   int64_t issues = 0;

@@ -10,6 +10,7 @@
 
 #include "BenchKit.h"
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_elszamolas.h"
@@ -62,10 +63,7 @@ private:
   int32_t connection_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 constexpr int kKept = kLogs - kLogs / 6;
 
