@@ -38,6 +38,7 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "BenchLogin.h"
 #include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -98,10 +99,7 @@ public:
                              "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(*this);
     if (map_.Init(connection_) != 0) throw std::runtime_error("init");
     Stock();
     Build();

@@ -23,6 +23,7 @@
 #include <QDate>
 
 #include "BenchKit.h"
+#include "BenchLogin.h"
 #include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -44,10 +45,7 @@ inline std::string Number(time_t t) { return History::UtcStamp(t); }
 class Session {
 public:
   explicit Session(const qeltest::BenchStation& station, bool asAfterLogin = true) {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = station.LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(station);
     shared_ = std::make_unique<TdmShared>();
     if (asAfterLogin) shared_->InitDatabase(connection_);
     else shared_->SetConnection(connection_);
