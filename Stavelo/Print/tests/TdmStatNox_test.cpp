@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "DbHandler/DbHandler.h"
@@ -340,30 +341,34 @@ TEST_F(StatNoxTest, EveryFailedReadStopsThePrintWithItsText) {
   EXPECT_EQ(10, reads);
 }
 
-TEST_F(StatNoxTest, MissingLogStopsThePrint) {
-  const std::string id = Id(195);
-  Tanusitvany t = Petrol(id);
-  Put(t.NAP_ID, Id(77));
-  Add(t);
-  AddStockLink(id, kSheetB1);
-  PrintAndCapture(id);
-  ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ(DbHandler::GetErrorText(10002), Boxes()[0].text);
-  EXPECT_TRUE(NoLayoutPrinted());
-}
-
-TEST_F(StatNoxTest, LayoutKindMustBeASheetType) {
-  const std::string id = Id(200);
-  Tanusitvany t = Petrol(id);
-  Put(t.IGT_ID, Id(5));
-  Add(t);
-  AddStockLink(id, kSheetB1);
-  PrintAndCapture(id);
-  ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ(kCaption, Boxes()[0].caption);
-  EXPECT_EQ("Tanúsítvány típusa nem meghatározható", Boxes()[0].text);
-  EXPECT_EQ(Id(5), module->LayoutKind());
-  EXPECT_TRUE(NoLayoutPrinted());
+TEST_F(StatNoxTest, ABrokenCertificateStopsThePrint) {
+  const struct {
+    const char* name;
+    int n;
+    std::function<void(Tanusitvany&)> breakIt;
+    std::string caption;  // empty: not checked
+    std::string text;
+    std::string layoutKind;  // empty: not checked
+  } cases[] = {
+      {"missing log", 195, [](Tanusitvany& t) { Put(t.NAP_ID, Id(77)); }, "", DbHandler::GetErrorText(10002), ""},
+      {"layout kind not a sheet type", 200, [](Tanusitvany& t) { Put(t.IGT_ID, Id(5)); }, kCaption,
+       "Tanúsítvány típusa nem meghatározható", Id(5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    const std::string id = Id(c.n);
+    Tanusitvany t = Petrol(id);
+    c.breakIt(t);
+    Add(t);
+    AddStockLink(id, kSheetB1);
+    PrintAndCapture(id);
+    ASSERT_EQ(1u, Boxes().size());
+    if (!c.caption.empty()) EXPECT_EQ(c.caption, Boxes()[0].caption);
+    EXPECT_EQ(c.text, Boxes()[0].text);
+    if (!c.layoutKind.empty()) EXPECT_EQ(c.layoutKind, module->LayoutKind());
+    EXPECT_TRUE(NoLayoutPrinted());
+  }
 }
 
 TEST_F(StatNoxTest, FailingPrintAfterBothLayoutsUsesNeither) {
