@@ -217,27 +217,26 @@ TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
     const char* name_;
     const char* address;
   };
+  auto partnerGone = [this](const char* parId) {
+    return [this, parId] {
+      Delete<dbs::noxkalap::PARTNER>(billing::kAlap, parId, dbs::noxkalap::PARTNER::Fld::PAR_ID);
+    };
+  };
+  const char* siteName = "Próba Telephely Kft.";
+  const char* siteAddress = "6722, Szeged Tisza Lajos körút 5/B";
   const std::vector<Case> cases = {
-      {"no station partner",
-       [this] {
-         Delete<dbs::noxkalap::PARTNER>(billing::kAlap, "PAR-FVH", dbs::noxkalap::PARTNER::Fld::PAR_ID);
-       },
-       "", "Próba Telephely Kft.", "6722, Szeged Tisza Lajos körút 5/B"},
+      {"no station partner", partnerGone("PAR-FVH"), "", siteName, siteAddress},
       {"no county",
        [this] {
          Delete<dbs::noxknaplo::MEGYEKOD>(billing::kNaplo, "MEK-CS", dbs::noxknaplo::MEGYEKOD::Fld::MEK_ID);
        },
-       "", "Próba Telephely Kft.", "6722, Szeged Tisza Lajos körút 5/B"},
+       "", siteName, siteAddress},
       {"no site address",
        [this] {
          Delete<dbs::noxkalap::CIMEK>(billing::kAlap, "CIM-TELEP", dbs::noxkalap::CIMEK::Fld::CIM_ID);
        },
-       "CSF02T01", "Próba Telephely Kft.", ""},
-      {"no site partner",
-       [this] {
-         Delete<dbs::noxkalap::PARTNER>(billing::kAlap, "PAR-TELEP", dbs::noxkalap::PARTNER::Fld::PAR_ID);
-       },
-       "", "", ""},
+       "CSF02T01", siteName, ""},
+      {"no site partner", partnerGone("PAR-TELEP"), "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
