@@ -83,6 +83,10 @@ protected:
   // A station with the given seed texts, the page made and opened.
   void Start(const std::vector<std::string>& seeds) {
     Open(seeds);
+    MakePage();
+  }
+  // The page made and opened on the station as it is.
+  void MakePage() {
     for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo}})
       ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
     module = std::make_unique<TdmBefizetoBontas>(shared.get());
@@ -243,12 +247,8 @@ TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
     frame.reset();
     module.reset();
     Reopen();
-    for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo}})
-      ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
-    module = std::make_unique<TdmBefizetoBontas>(shared.get());
-    frame = std::make_unique<TfraBefizetoBontas>(nullptr, module.get());
-    module->Init(true);
-    module->Init(false);
+    MakePage();
+    if (HasFatalFailure()) return;
     c.breakIt();
     TfrmBefizPrint form;
     module->FillReport(form);
