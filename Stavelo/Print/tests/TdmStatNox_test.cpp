@@ -24,11 +24,6 @@ namespace {
 
 constexpr const char* kCaption = "Tanúsítvány nyomtatás";
 
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  fieldtext::SetText(field, text);
-}
-
 class StatNoxTest : public PrintStation {
 protected:
   void SetUp() override {
@@ -286,9 +281,9 @@ TEST_F(StatNoxTest, ProofSheetNumberByTheKindOfCertificate) {
     SCOPED_TRACE(c.name);
     const std::string id = Id(++n);
     Tanusitvany t = Petrol(id);
-    Put(t.NAP_ID, c.log);
-    if (c.failed) Put(t.MIN_ID, kFailed);
-    if (c.replacement != 0) Put(t.PPO_ID, Id(1));
+    Set(t.NAP_ID, c.log);
+    if (c.failed) Set(t.MIN_ID, kFailed);
+    if (c.replacement != 0) Set(t.PPO_ID, Id(1));
     Add(t);
     if (c.replacement != 0) AddReplacement(id, c.replacement);
     PrintAndCapture(id);
@@ -350,8 +345,8 @@ TEST_F(StatNoxTest, ABrokenCertificateStopsThePrint) {
     std::string text;
     std::string layoutKind;  // empty: not checked
   } cases[] = {
-      {"missing log", 195, [](Tanusitvany& t) { Put(t.NAP_ID, Id(77)); }, "", DbHandler::GetErrorText(10002), ""},
-      {"layout kind not a sheet type", 200, [](Tanusitvany& t) { Put(t.IGT_ID, Id(5)); }, kCaption,
+      {"missing log", 195, [](Tanusitvany& t) { Set(t.NAP_ID, Id(77)); }, "", DbHandler::GetErrorText(10002), ""},
+      {"layout kind not a sheet type", 200, [](Tanusitvany& t) { Set(t.IGT_ID, Id(5)); }, kCaption,
        "Tanúsítvány típusa nem meghatározható", Id(5)},
   };
   for (const auto& c : cases) {
