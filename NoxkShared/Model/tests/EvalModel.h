@@ -1,6 +1,6 @@
 // Maps for the evaluation checks' tests: certificate data set by name, a group-1 grid whose
 // normal (column 3) and gas (column 4) measured-value columns can be shown or hidden, and the
-// deliverable variant switched for one scope.
+// deliverable variant switched for one scope; a check's appended text and flag asserted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -52,6 +52,20 @@ inline std::string Value(QelMuszMap& m, const std::string& field) {
   std::string value = "<nincs>";
   if (!m.GetValue(field, &value)) return "<nincs>";
   return value;
+}
+
+// The text a check's messages are appended to.
+inline const std::string kPrior = "elozo\r\n";
+
+// A check that appends its messages to the text and sets its flag, run from the flag's opposite so
+// that every case shows the flag written.
+template <class Check>
+void ExpectTextCheck(bool ok, bool flagAfter, const std::string& added, Check check) {
+  std::string text = kPrior;
+  bool flag = !flagAfter;
+  EXPECT_EQ(ok, check(text, flag));
+  EXPECT_EQ(flagAfter, flag);
+  EXPECT_EQ(kPrior + added, text);
 }
 
 // The deliverable for one scope; the station program's afterwards.

@@ -49,9 +49,9 @@ TEST(CheckFaultMemory, EachModeIsJudgedOnItsOwn) {
     SCOPED_TRACE(c.name);
     QelMuszMap m;
     SetData(m, c.values);
-    std::string text = "elozo\r\n";
+    std::string text = kPrior;
     EXPECT_EQ(c.ok, m.CheckFaultMemory(text));
-    EXPECT_EQ("elozo\r\n" + c.added, text);
+    EXPECT_EQ(kPrior + c.added, text);
     EXPECT_EQ(c.normalEid, Value(m, "N_HIBATAROLO_HIBAK_EREDMENY_EID"));
     EXPECT_EQ(c.gasEid, Value(m, "G_HIBATAROLO_HIBAK_EREDMENY_EID"));
   }
@@ -92,11 +92,9 @@ TEST(CheckMeasuringModeAndProbeSize, OnlyB1LimitsItsValues) {
     QelMuszMap m;
     if (c.kind != 0) ModelBuilder(m).Kind(Id(c.kind));
     SetData(m, c.values);
-    std::string text = "elozo\r\n";
-    bool applied = !c.applied;
-    EXPECT_EQ(c.ok, c.size ? m.CheckProbeSize(text, applied) : m.CheckMeasuringMode(text, applied));
-    EXPECT_EQ(c.applied, applied);
-    EXPECT_EQ("elozo\r\n" + c.added, text);
+    ExpectTextCheck(c.ok, c.applied, c.added, [&](std::string& text, bool& applied) {
+      return c.size ? m.CheckProbeSize(text, applied) : m.CheckMeasuringMode(text, applied);
+    });
   }
 }
 

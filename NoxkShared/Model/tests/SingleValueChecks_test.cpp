@@ -10,18 +10,6 @@ using modeltest::HungarianNumeric;
 
 namespace {
 
-const std::string kPrior = "elozo\r\n";
-
-// A check that appends its messages to the text and sets the evaluation flag, run from the flag's
-// opposite so that every case shows the flag written.
-template <class Check>
-void ExpectTextCheck(bool ok, bool evaluateAfter, const std::string& added, Check check) {
-  std::string text = kPrior;
-  bool evaluate = !evaluateAfter;
-  EXPECT_EQ(ok, check(text, evaluate));
-  EXPECT_EQ(evaluateAfter, evaluate);
-  EXPECT_EQ(kPrior + added, text);
-}
 const std::string kFuelHead = "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!\r\n";
 const std::string kNoNormal = "A mérés a hajtóanyag szerint nem vár normál mért értékeket.";
 const std::string kNoGas = "A mérés a hajtóanyag szerint nem vár gázos mért értékeket.";
