@@ -27,6 +27,12 @@ inline void SetData(QelMuszMap& m, const Values& values) {
   for (const auto& [field, value] : values) b.DataField(field, 1, value);
 }
 
+// The base values followed by more.
+inline Values With(Values base, const Values& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
 // Group 1 with the normal column at position 3 and the gas column at position 4, a member "1_1"
 // holding the given cell fields, each column shown ("1") or hidden ("0").
 inline void MeasuredColumns(QelMuszMap& m, const std::vector<std::string>& normalFields,

@@ -9,6 +9,7 @@ using namespace limittest;
 using evaltest::Deliverable;
 using evaltest::SetData;
 using evaltest::Value;
+using evaltest::With;
 using modeltest::HungarianNumeric;
 
 // Named, so its helpers stay apart from other test files compiled in one unit.
@@ -47,23 +48,19 @@ TEST(Evaluate, ScenariosOfKindSectionResultIdsAndFuel) {
   const Values ids = {{"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}};
   const Values normalOnly = {{"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", ""}};
   const Values noIds = {{"BELSO_MERESAZON", ""}, {"BELSO_MERESAZON_GAZOS", ""}};
-  auto with = [](Values a, const Values& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
   const Values lowNormal = {{"GY_X_MIN", "1"}, {"N_X", "0,5"}, {"G_X", "5"}};
   std::vector<Scenario> cases = {
       {.name = "kind 1 passes, fuel 1: the normal cell only", .data = normalOnly, .normalCell = Id(1), .gasCell = ""},
       {.name = "kind 3, gas dwell-angle word Rossz: refused, text replaced, no cell",
-       .kind = Id(3), .data = with(ids, {{"G_ZARASSZOG_ERT", "Rossz"}}), .before = "elozo", .ok = false,
+       .kind = Id(3), .data = With(ids, {{"G_ZARASSZOG_ERT", "Rossz"}}), .before = "elozo", .ok = false,
        .text = kRefused},
       {.name = "kind 5, failed section id: refused", .kind = Id(5),
-       .data = with(ids, {{"N_ALAPJARATI_CO_EID", Id(3)}}), .ok = false, .text = kRefused},
-      {.name = "kind 3, section id 2: not refused", .kind = Id(3), .data = with(normalOnly, {{"N_ALAPJARATI_CO_EID", Id(2)}}),
-       .normalCell = Id(1)},
-      {.name = "kind 2, the bare number 3 is no failed id", .kind = Id(2), .data = with(normalOnly, {{"N_KONDICIONALAS_EID", "3"}}),
-       .normalCell = Id(1)},
-      {.name = "kind 6, a failed section goes on", .kind = Id(6), .data = with(noIds, {{"N_ALAPJARAT_EID", Id(3)}}),
+       .data = With(ids, {{"N_ALAPJARATI_CO_EID", Id(3)}}), .ok = false, .text = kRefused},
+      {.name = "kind 3, section id 2: not refused", .kind = Id(3),
+       .data = With(normalOnly, {{"N_ALAPJARATI_CO_EID", Id(2)}}), .normalCell = Id(1)},
+      {.name = "kind 2, the bare number 3 is no failed id", .kind = Id(2),
+       .data = With(normalOnly, {{"N_KONDICIONALAS_EID", "3"}}), .normalCell = Id(1)},
+      {.name = "kind 6, a failed section goes on", .kind = Id(6), .data = With(noIds, {{"N_ALAPJARAT_EID", Id(3)}}),
        .normalCell = Id(1)},
       {.name = "kind 2 without instrument measurement", .kind = Id(2), .data = noIds, .before = "elozo", .ok = false,
        .text = kNoInstrument},
