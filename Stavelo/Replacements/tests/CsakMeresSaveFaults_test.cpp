@@ -14,15 +14,7 @@
 namespace csakmeres_test {
 
 TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
-  // No open replacement log: the save makes one as well.
-  Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { SetText(n.NAA_ID, Id(2)); },
-                                dbs::noxknaplo::NAPLO::Fld::NAP_ID);
-  Find("V10");
-  FillHeader();
-  Evaluate(2);
-  for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
-  frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
-  dm->UpdateActions(true);
+  FillWithoutReplacementLog();
   ASSERT_TRUE(dm->aNyomtat->Enabled());
   const int32_t connection = Db().GetConnection();
   const qeltest::SqliteStation file(station.File());

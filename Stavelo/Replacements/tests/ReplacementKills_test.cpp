@@ -83,14 +83,7 @@ public:
     server = address;
     SetUp();
     if (HasFatalFailure()) return 2;
-    Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { fieldtext::SetText(n.NAA_ID, csakmeres_test::Id(2)); },
-                                  dbs::noxknaplo::NAPLO::Fld::NAP_ID);
-    Find("V10");
-    FillHeader();
-    Evaluate(2);
-    for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
-    frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
-    dm->UpdateActions(true);
+    FillWithoutReplacementLog();
     if (HasFatalFailure() || !dm->aNyomtat->Enabled()) return 3;
     if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
     if (!qeltest::KillAtWrite(connection, nth)) return 5;
