@@ -68,14 +68,7 @@ void TfraTanusitvanyKiadas::BuildControls() {
   auto* bottom = new QHBoxLayout();
   TechnologyControls tc;
   bottom->addWidget(TechnologyGroup(this, "gbTechnologia", "bTanadKeres", dm->aTanadKeres, dm->aNyomtat, tc), 3);
-  pOBD = tc.pOBD;
-  cbOBD = tc.cbOBD;
-  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
-  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
-  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
-  bTanadKeres = tc.issuerButton;
-  cbPlakettSzin = tc.cbPlakettSzin;
-  bibMent = tc.bibMent;
+  bTanadKeres = TakeTechnology(tc);
 
   QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, meMunkalapszam, cbNaplo,
                                     cbIgazololapSzam, ebUgyintezo, bUgyintKeres);

@@ -301,6 +301,17 @@ void PageFrame::focusInEvent(QFocusEvent* event) {
   FrameEnter();
 }
 
+QPushButton* MeasuringFrame::TakeTechnology(const page_controls::TechnologyControls& tc) {
+  pOBD = tc.pOBD;
+  cbOBD = tc.cbOBD;
+  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
+  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
+  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
+  cbPlakettSzin = tc.cbPlakettSzin;
+  bibMent = tc.bibMent;
+  return tc.issuerButton;
+}
+
 void MeasuringFrame::BindMeasuring(bool keyWithoutObd) {
   keyWithoutObd_ = keyWithoutObd;
   lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };

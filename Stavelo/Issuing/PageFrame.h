@@ -27,6 +27,10 @@ class TListView;
 class TStringGrid;
 }  // namespace vcl
 
+namespace page_controls {
+struct TechnologyControls;
+}  // namespace page_controls
+
 namespace certificate_page {
 
 class PageFrame : public QWidget, public VehiclePanel {
@@ -82,6 +86,9 @@ protected:
   virtual Measuring Measured() const = 0;
   // The module's save actions recomputed after a change.
   virtual void ChangeMade() = 0;
+  // The technology group's controls taken as the frame's own; its issuer button, which each page
+  // names itself.
+  QPushButton* TakeTechnology(const page_controls::TechnologyControls& tc);
   // The grid's and the list's handlers bound; `keyWithoutObd`, a key typed while the OBD box is
   // cleared counts as a change too.
   void BindMeasuring(bool keyWithoutObd);

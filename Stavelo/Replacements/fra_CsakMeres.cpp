@@ -82,14 +82,7 @@ void TfraCsakMeres::BuildControls() {
   auto* bottom = new QHBoxLayout();
   TechnologyControls tc;
   bottom->addWidget(TechnologyGroup(page, "GroupBox5", "BitBtn2", dm->aTanadKeres, dm->aNyomtat, tc), 3);
-  pOBD = tc.pOBD;
-  cbOBD = tc.cbOBD;
-  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
-  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
-  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
-  BitBtn2 = tc.issuerButton;
-  cbPlakettSzin = tc.cbPlakettSzin;
-  bibMent = tc.bibMent;
+  BitBtn2 = TakeTechnology(tc);
   sgTechnikaiAdatok->SetDefaultRowHeight(16);
   sgTechnikaiAdatok->setMinimumHeight(200);
   for (vcl::TComboBox* combo : {cbFelulvizsgalatMinositese, cbPlakettSzin}) combo->setStyleSheet(kMoneyGreen);
