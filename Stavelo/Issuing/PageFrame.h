@@ -11,25 +11,11 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "PageControls.h"
 #include "VehiclePanel.h"
 
-class QCheckBox;
 class QFocusEvent;
-class QLabel;
-class QPushButton;
-class QelCustomMaskEdit;
 class TTanusitvanyBase;
-
-namespace vcl {
-class TComboBox;
-class TEdit;
-class TListView;
-class TStringGrid;
-}  // namespace vcl
-
-namespace page_controls {
-struct TechnologyControls;
-}  // namespace page_controls
 
 namespace certificate_page {
 
