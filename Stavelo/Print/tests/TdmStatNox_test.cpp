@@ -359,9 +359,13 @@ TEST_F(StatNoxTest, ABrokenCertificateStopsThePrint) {
     AddStockLink(id, kSheetB1);
     PrintAndCapture(id);
     ASSERT_EQ(1u, Boxes().size());
-    if (!c.caption.empty()) EXPECT_EQ(c.caption, Boxes()[0].caption);
+    if (!c.caption.empty()) {
+      EXPECT_EQ(c.caption, Boxes()[0].caption);
+    }
     EXPECT_EQ(c.text, Boxes()[0].text);
-    if (!c.layoutKind.empty()) EXPECT_EQ(c.layoutKind, module->LayoutKind());
+    if (!c.layoutKind.empty()) {
+      EXPECT_EQ(c.layoutKind, module->LayoutKind());
+    }
     EXPECT_TRUE(NoLayoutPrinted());
   }
 }
