@@ -37,7 +37,7 @@ QIcon CegSquare(const QColor& color) {
 
 }  // namespace
 
-TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmCegadatok") {
   setObjectName("dmCegadatok");
   if (dmCegadatok == nullptr) dmCegadatok = this;
   alCegadatok = new TQelActionList("alCegadatok", this);
@@ -61,14 +61,6 @@ TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), 
 
 TdmCegadatok::~TdmCegadatok() {
   if (dmCegadatok == this) dmCegadatok = nullptr;
-}
-
-DbHandler& TdmCegadatok::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmCegadatok::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmCegadatok::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmCegadatok::ShowText(const std::string& text) {

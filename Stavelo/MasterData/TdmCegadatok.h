@@ -11,8 +11,8 @@
 #include <QObject>
 
 #include "MasterData.h"
+#include "ModuleCore.h"
 
-class DbHandler;
 class TdmShared;
 class TQelActionList;
 
@@ -21,7 +21,7 @@ class TAction;
 class TImageList;
 }  // namespace vcl
 
-class TdmCegadatok : public QObject {
+class TdmCegadatok : public QObject, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   enum Tab { tabStation = 0, tabSite = 1, tabPrint = 2 };
@@ -89,13 +89,9 @@ signals:
   void pageReset();
 
 private:
-  DbHandler& Db() const;
-  // False, logged, while there is no database handler (before the login).
-  bool Ready(const char* where) const;
   void ShowText(const std::string& text);
   int SavePrintInfo();
 
-  TdmShared* shared_;
   masterdata::Partner partner_{};
   masterdata::Cimek address_{};
   std::string partnerType_;

@@ -32,7 +32,7 @@ QIcon Square(const QColor& color) {
 
 }  // namespace
 
-TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmDolgozo") {
   setObjectName("dmDolgozo");
   if (dmDolgozo == nullptr) dmDolgozo = this;
   alToolbar = new TQelActionList("alToolbar", this);
@@ -83,14 +83,6 @@ vcl::TAction* TdmDolgozo::MakeAction(const char* name, const char* caption, cons
   action->SetCategory(category);
   if (image >= 0) action->SetImageIndex(image);
   return action;
-}
-
-DbHandler& TdmDolgozo::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmDolgozo::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmDolgozo::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmDolgozo::Report(const char* caption, int code) {

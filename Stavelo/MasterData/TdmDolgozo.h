@@ -12,8 +12,8 @@
 #include <QObject>
 
 #include "MasterData.h"
+#include "ModuleCore.h"
 
-class DbHandler;
 class TdmShared;
 class TQelActionList;
 
@@ -22,7 +22,7 @@ class TAction;
 class TImageList;
 }  // namespace vcl
 
-class TdmDolgozo : public QObject {
+class TdmDolgozo : public QObject, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   using Dolgozo = masterdata::Dolgozo;
@@ -122,9 +122,6 @@ signals:
   void typesLoaded();
 
 private:
-  DbHandler& Db() const;
-  // False, logged, while there is no database handler (before the login).
-  bool Ready(const char* where) const;
   void Report(const char* caption, int code);
   // Makes a read record the current employee and loads its details; the details' code.
   int Become(const Dolgozo& rec);
@@ -135,7 +132,6 @@ private:
   vcl::TAction* MakeAction(const char* name, const char* caption, const char* hint, const char* category,
                            int image);
 
-  TdmShared* shared_;
   QObject* frame_ = nullptr;
   int mode_ = 0;
   Dolgozo current_{};

@@ -77,7 +77,7 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 
 }  // namespace
 
-TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmGepjarmu") {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   masterdata::NewMoveActions(*this, this);
@@ -136,14 +136,6 @@ TdmGepjarmu::~TdmGepjarmu() {
 void TdmGepjarmu::SetModelPicker(ModelPicker picker) {
   modelPicker_ = std::move(picker);
   aJarmukeres->SetVisible(modelPicker_ != nullptr);
-}
-
-DbHandler& TdmGepjarmu::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmGepjarmu::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmGepjarmu::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmGepjarmu::SetUnsaved(bool on) {

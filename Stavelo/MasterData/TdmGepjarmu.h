@@ -13,11 +13,11 @@
 
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
+#include "ModuleCore.h"
 #include "Registry/VehicleRules.h"
 
 class DbDescMap;
 class DbDescription;
-class DbHandler;
 class RdmTable;
 class TdmShared;
 
@@ -26,7 +26,7 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmGepjarmu : public QObject, public registry::VehicleActions {
+class TdmGepjarmu : public QObject, public registry::VehicleActions, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   using Gepjarmu = masterdata::Gepjarmu;
@@ -175,8 +175,6 @@ private:
     std::string text;
   };
 
-  DbHandler& Db() const;
-  bool Ready(const char* where) const;
   bool Has(long right) const { return rights_ && rights_(right); }
   const std::vector<Code>* List(int recordNumber) const;
   // The narrowing walks' reads over the handler.
@@ -193,7 +191,6 @@ private:
   void ShowCatalogueError(const char* function, const std::string& message, int code);
   void ReportWrite(int code, const char* suffix);
 
-  TdmShared* shared_;
   RightCheck rights_;
   SearchOpener searchOpener_;
   OwnerOpener ownerOpener_;

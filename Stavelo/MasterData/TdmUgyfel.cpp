@@ -29,7 +29,7 @@ constexpr char kTransaction[] = "TRUGYFEL";
 
 }  // namespace
 
-TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmUgyfel") {
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
@@ -77,14 +77,6 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
 
 TdmUgyfel::~TdmUgyfel() {
   if (dmUgyfel == this) dmUgyfel = nullptr;
-}
-
-DbHandler& TdmUgyfel::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmUgyfel::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmUgyfel::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmUgyfel::SetMode(int mode) {

@@ -13,8 +13,8 @@
 
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
+#include "ModuleCore.h"
 
-class DbHandler;
 class TdmShared;
 
 namespace vcl {
@@ -22,7 +22,7 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmUgyfel : public QObject, public registry::ClientActions {
+class TdmUgyfel : public QObject, public registry::ClientActions, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   using Ugyfel = masterdata::Ugyfel;
@@ -150,8 +150,6 @@ signals:
   void unsavedDataChanged(bool unsaved);
 
 private:
-  DbHandler& Db() const;
-  bool Ready(const char* where) const;
   bool Has(long right) const { return rights_ && rights_(right); }
   void SetMode(int mode);
   // The end steps: first or last in name order, the details, the frame.
@@ -165,7 +163,6 @@ private:
   int Finish(int rc);
   void ReportWrite(int code, const char* suffix);
 
-  TdmShared* shared_;
   RightCheck rights_;
   SearchOpener searchOpener_;
   FrameInput input_;

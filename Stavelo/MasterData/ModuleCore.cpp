@@ -1,0 +1,17 @@
+#include "ModuleCore.h"
+
+#include <QtGlobal>
+
+#include "TdmShared.h"
+
+namespace masterdata {
+
+DbHandler& ModuleDb::Db() const { return *shared_->GetDbHandler(); }
+
+bool ModuleDb::Ready(const char* where) const {
+  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
+  qWarning("%s::%s: no database handler before the login; refused", module_, where);
+  return false;
+}
+
+}  // namespace masterdata
