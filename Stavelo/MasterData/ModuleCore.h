@@ -3,6 +3,8 @@
 // the login gave that module a database handler.
 #pragma once
 
+#include <functional>
+
 class DbHandler;
 class TdmShared;
 
@@ -20,6 +22,52 @@ protected:
 
 private:
   const char* module_;
+};
+
+// The browse-and-edit state of the client and vehicle pages' modules and the rules both give
+// their actions: the four moves, new and search while browsing, edit on a record that was read,
+// cancel while changing, each under the user's right. Without a right check every right is refused.
+class RegistryModule : public ModuleDb {
+public:
+  enum Mode { mdNone = 0, mdBrowse = 1, mdEdit = 2, mdNew = 3 };
+  using RightCheck = std::function<bool(long right)>;
+  // The page's right numbers of its moves and edit actions.
+  struct Rights {
+    long first, prior, next, last, insert, edit, cancel, find;
+  };
+
+  // The user's rights; without a check every right is refused.
+  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
+
+  // The enabling rules; the actions' update handlers and the handlers themselves ask them.
+  bool CanFirst() const { return mode_ <= mdBrowse && Has(r_.first); }
+  bool CanPrior() const { return mode_ <= mdBrowse && Has(r_.prior); }
+  bool CanNext() const { return mode_ <= mdBrowse && Has(r_.next); }
+  bool CanLast() const { return mode_ <= mdBrowse && Has(r_.last); }
+  bool CanInsert() const { return mode_ <= mdBrowse && Has(r_.insert); }
+  bool CanEdit() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(r_.edit); }
+  bool CanCancel() const { return mode_ >= mdEdit && Has(r_.cancel); }
+  bool CanFind() const { return mode_ <= mdBrowse && Has(r_.find); }
+
+  int GetMode() const { return mode_; }
+  int LastResult() const { return lastResult_; }
+  bool Editable() const { return editable_; }
+
+protected:
+  RegistryModule(TdmShared* shared, const char* module, const Rights& rights)
+      : ModuleDb(shared, module), r_(rights) {}
+
+  bool Has(long right) const { return rights_ && rights_(right); }
+  // A failed write's box: the database's text of `code` followed by what was being written.
+  void ReportWrite(int code, const char* suffix);
+
+  RightCheck rights_;
+  int mode_ = mdNone;
+  int lastResult_ = 0;
+  bool editable_ = false;
+
+private:
+  Rights r_;
 };
 
 }  // namespace masterdata

@@ -77,7 +77,7 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 
 }  // namespace
 
-TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmGepjarmu") {
+TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   masterdata::NewMoveActions(*this, this);
@@ -654,10 +654,6 @@ void TdmGepjarmu::DataSetCancel1Execute() {
 }
 
 // --- Saving ---
-
-void TdmGepjarmu::ReportWrite(int code, const char* suffix) {
-  shared_->ShowMessage(DbHandler::GetErrorText(code) + suffix, "Hiba történt", vcl::MB_OK);
-}
 
 bool TdmGepjarmu::CheckBeforeWrite() {
   if (Text(owner_.UF_ID).empty() &&

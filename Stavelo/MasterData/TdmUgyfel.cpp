@@ -29,7 +29,7 @@ constexpr char kTransaction[] = "TRUGYFEL";
 
 }  // namespace
 
-TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmUgyfel") {
+TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
@@ -288,10 +288,6 @@ void TdmUgyfel::DataSetCancel1Execute() {
 int TdmUgyfel::Finish(int rc) {
   const int end = shared_->EndTransaction(rc == 0);
   return rc != 0 ? rc : end;
-}
-
-void TdmUgyfel::ReportWrite(int code, const char* suffix) {
-  shared_->ShowMessage(DbHandler::GetErrorText(code) + suffix, "Hiba történt", vcl::MB_OK);
 }
 
 // Edited: the address (appended when its row is missing), then the client, by identifier.
