@@ -77,7 +77,8 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 
 }  // namespace
 
-TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
+TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner)
+    : QObject(owner), RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   masterdata::NewMoveActions(*this, this);
@@ -99,14 +100,7 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), Re
   // The catalogue's picker is not there until a picker is handed over.
   aJarmukeres->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { GoFirst(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { GoPrior(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { GoNext(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { GoLast(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
+  masterdata::WireRegistryActions(this);
   DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
   FindGepjarmu1->OnExecute = [this](vcl::TAction*) {
     VCL_SOFT_CHECK(CanFind(), return);
@@ -115,14 +109,6 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), Re
   aUgyfelkeres->OnExecute = [this](vcl::TAction*) { PickOwner(); };
   aJarmukeres->OnExecute = [this](vcl::TAction*) { CallKivitelFinder(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFirst()); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPrior()); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanNext()); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanLast()); };
-  DataSetInsert1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanInsert()); };
-  DataSetEdit1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanEdit()); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
   DataSetDelete1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanDelete()); };
   FindGepjarmu1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFind()); };
   aUgyfelkeres->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPickOwner()); };
