@@ -6,7 +6,12 @@
 #include <functional>
 
 class DbHandler;
+class QObject;
 class TdmShared;
+
+namespace vcl {
+class TImageList;
+}  // namespace vcl
 
 namespace masterdata {
 
@@ -23,6 +28,10 @@ protected:
 private:
   const char* module_;
 };
+
+// The rights lists' pictures ("imlJogok" of `owner`): none, granted or set (green), not granted or
+// clear (red), as 16-pixel squares. Icons need the GUI; without it the indices alone are kept.
+vcl::TImageList* NewRightImages(QObject* owner);
 
 // The browse-and-edit state of the client and vehicle pages' modules and the rules both give
 // their actions: the four moves, new and search while browsing, edit on a record that was read,

@@ -2,11 +2,6 @@
 // the receipt print option.
 #include "TdmCegadatok.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
-
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
@@ -29,12 +24,6 @@ constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004
 constexpr int kPrintInfoById = PrintInfo::Fld::PRI_ID;         // 40000
 
-QIcon CegSquare(const QColor& color) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(color);
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
 TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmCegadatok") {
@@ -52,10 +41,7 @@ TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), 
   DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
   DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
 
-  imlJogok = new vcl::TImageList(this);
-  imlJogok->setObjectName("imlJogok");
-  if (qGuiApp != nullptr)
-    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(CegSquare(c));
+  imlJogok = masterdata::NewRightImages(this);
   SetEditMode(false);
 }
 

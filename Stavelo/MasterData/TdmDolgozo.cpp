@@ -2,11 +2,6 @@
 // lists loaded once, the withdrawals and the rights list of a certificate issuer.
 #include "TdmDolgozo.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
-
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
@@ -23,12 +18,6 @@ namespace {
 using dbcode::kNotFound;
 // What a module answers before the login gave it a connection.
 constexpr int kNoConnection = dbcode::kBadConnection;
-
-QIcon Square(const QColor& color) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(color);
-  return QIcon(pixmap);
-}
 
 }  // namespace
 
@@ -64,11 +53,7 @@ TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), Modu
   DataSetPrior->OnUpdate = stepUpdate;
   DataSetNext->OnUpdate = stepUpdate;
 
-  imlJogok = new vcl::TImageList(this);
-  imlJogok->setObjectName("imlJogok");
-  // Icons need the GUI; without it the indices alone are kept.
-  if (qGuiApp != nullptr)
-    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(Square(c));
+  imlJogok = masterdata::NewRightImages(this);
 }
 
 TdmDolgozo::~TdmDolgozo() {
