@@ -4,6 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class DbHandler;
 class QObject;
@@ -32,6 +35,27 @@ private:
 // The rights lists' pictures ("imlJogok" of `owner`): none, granted or set (green), not granted or
 // clear (red), as 16-pixel squares. Icons need the GUI; without it the indices alone are kept.
 vcl::TImageList* NewRightImages(QObject* owner);
+
+// One line of a rights list: the category's name and its picture among NewRightImages.
+struct RightItem {
+  std::string caption;
+  int image = 0;
+};
+// The lines of a rights list, one per category in the order read. `flag` answers whether the
+// holder has a row for the category and, where it has, sets whether its flag is set (picture 1)
+// or clear (picture 2); a category without a row shows no picture.
+template <class Category, class Caption, class Flag>
+std::vector<RightItem> RightLines(const std::vector<Category>& categories, Caption caption, Flag flag) {
+  std::vector<RightItem> items;
+  for (const Category& category : categories) {
+    RightItem item;
+    item.caption = caption(category);
+    bool set = false;
+    if (flag(category, set)) item.image = set ? 1 : 2;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
 
 // The browse-and-edit state of the client and vehicle pages' modules and the rules both give
 // their actions: the four moves, new and search while browsing, edit on a record that was read,

@@ -125,18 +125,17 @@ void TdmCegadatok::LoadSite() {
   LoadPartner(kSitePartnerType);
   rights_.clear();
   std::vector<Telephely_Jog_Kat> categories;
-  if (Db().GetAllRec(kAlap, categories, Telephely_Jog_Kat::kRecNo) == 0) {
-    for (const Telephely_Jog_Kat& category : categories) {
-      RightItem item;
-      item.caption = Text(category.TJK_NEV);
-      Telephely_Jog right{};
-      SetText(right.TJK_ID, Text(category.TJK_ID));
-      SetText(right.PAR_ID, Text(partner_.PAR_ID));
-      if (Db().FindRec(kAlap, right, Telephely_Jog::kRecNo, kRightByCategory) == 0)
-        item.image = right.TJ_JEL != 0 ? riGranted : riNotGranted;
-      rights_.push_back(std::move(item));
-    }
-  }
+  if (Db().GetAllRec(kAlap, categories, Telephely_Jog_Kat::kRecNo) == 0)
+    rights_ = RightLines(
+        categories, [](const Telephely_Jog_Kat& category) { return Text(category.TJK_NEV); },
+        [this](const Telephely_Jog_Kat& category, bool& granted) {
+          Telephely_Jog right{};
+          SetText(right.TJK_ID, Text(category.TJK_ID));
+          SetText(right.PAR_ID, Text(partner_.PAR_ID));
+          if (Db().FindRec(kAlap, right, Telephely_Jog::kRecNo, kRightByCategory) != 0) return false;
+          granted = right.TJ_JEL != 0;
+          return true;
+        });
   emit rightsLoaded();
 }
 

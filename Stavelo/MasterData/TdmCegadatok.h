@@ -29,10 +29,7 @@ public:
   enum PrintState { psUnchecked, psChecked, psGrayed };
   // Images of the rights list, as on the employee page.
   enum RightImage { riNone = 0, riGranted = 1, riNotGranted = 2 };
-  struct RightItem {
-    std::string caption;
-    int image = riNone;
-  };
+  using RightItem = masterdata::RightItem;
 
   // The print settings row the page uses and the copies written when it is created.
   static constexpr char kPrintInfoId[] = "00000000000000000000001";

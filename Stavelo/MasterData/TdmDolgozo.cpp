@@ -284,19 +284,17 @@ std::string TdmDolgozo::ReasonCode(const Dolgozo_megvonas& withdrawal) const {
 }
 
 std::vector<TdmDolgozo::RightItem> TdmDolgozo::FillRights(const Dolgozo& employee) {
-  std::vector<RightItem> items;
-  if (!Ready(__func__)) return items;
+  if (!Ready(__func__)) return {};
   std::vector<Oklev_erv_kat> categories;
-  if (Db().GetAllRec(kAlap, categories, Oklev_erv_kat::kRecNo) != 0) return items;
-  for (const Oklev_erv_kat& category : categories) {
-    RightItem item;
-    item.caption = Text(category.OEK_NEV);
-    Dolg_oklev rec{};
-    SetText(rec.OEK_ID, Text(category.OEK_ID));
-    SetText(rec.DOL_ID, Text(employee.DOL_ID));
-    if (Db().FindRec(kAlap, rec, Dolg_oklev::kRecNo, Dolg_oklev::Fld::OEK_DOL) == 0)
-      item.image = rec.DOK_JEL != 0 ? riFlagSet : riFlagClear;
-    items.push_back(std::move(item));
-  }
-  return items;
+  if (Db().GetAllRec(kAlap, categories, Oklev_erv_kat::kRecNo) != 0) return {};
+  return RightLines(
+      categories, [](const Oklev_erv_kat& category) { return Text(category.OEK_NEV); },
+      [this, &employee](const Oklev_erv_kat& category, bool& set) {
+        Dolg_oklev rec{};
+        SetText(rec.OEK_ID, Text(category.OEK_ID));
+        SetText(rec.DOL_ID, Text(employee.DOL_ID));
+        if (Db().FindRec(kAlap, rec, Dolg_oklev::kRecNo, Dolg_oklev::Fld::OEK_DOL) != 0) return false;
+        set = rec.DOK_JEL != 0;
+        return true;
+      });
 }

@@ -41,10 +41,7 @@ public:
 
   // Images of the rights list.
   enum RightImage { riNone = 0, riFlagSet = 1, riFlagClear = 2 };
-  struct RightItem {
-    std::string caption;
-    int image = riNone;
-  };
+  using RightItem = masterdata::RightItem;
 
   // The reason and time lists come in four pairs, chosen by the employee's and the withdrawal's type.
   enum WithdrawalPair { wpOtherOther, wpIssuerOther, wpOtherType1, wpIssuerType1, wpCount };
