@@ -14,6 +14,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
 #include "RegistryActions.h"
+#include "RegistryCore.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -313,10 +314,7 @@ void TdmClientHandler::DelUgyfelLink() {
   }
 }
 
-void TdmClientHandler::ReleaseLock() {
-  if (lockNo != -1) ClientTable()->UnlockRecord(lockNo);
-  lockNo = -1;
-}
+void TdmClientHandler::ReleaseLock() { kvq::ReleaseEditLock(*ClientTable(), lockNo); }
 
 bool TdmClientHandler::HideFrame() {
   const FrameInput& in = input_;
@@ -355,23 +353,9 @@ void TdmClientHandler::DataSetEdit1Execute() {
   RdmTable* table = ClientTable();
   // With no client shown the view names none: no lock, nothing to edit.
   if (ugyfel.UF_ID.empty()) return;
-  const std::string id = std::string((*table)["UF_ID"]);
-  const int32_t number = DbHandler::RecordCounter(id);
-  if (number < 0) {
-    qWarning("TdmClientHandler: client id without a counter, no lock taken");
+  if (!kvq::TakeEditLock(*table, std::string((*table)["UF_ID"]), lockNo, kClientLockedBy,
+                         "TdmClientHandler: client id without a counter, no lock taken"))
     return;
-  }
-  std::string holder;
-  // The new lock first; the old one goes only once the new one is held.
-  if (!table->LockRecord(number, holder)) {
-    if (holder.empty()) table->WhoMadeLock(number, holder);
-    std::string text = kClientLockedBy;
-    text.replace(text.find("%s"), 2, holder);
-    vcl::MessageBox(kvq::BoxOwner(), text, vcl::Application::Instance().Title(), vcl::MB_OK);
-    return;
-  }
-  if (lockNo != -1 && lockNo != number) table->UnlockRecord(lockNo);
-  lockNo = number;
   state = stEdit;
   EnableEditControls(true);
   emit editStarted();
@@ -418,8 +402,7 @@ void TdmClientHandler::PostEdited() {
     // The lock is still this module's (a lock held by this connection is granted again).
     std::string holder;
     if (!ClientTable()->LockRecord(lockNo, holder)) {
-      std::string text = kClientLockedBy;
-      text.replace(text.find("%s"), 2, holder);
+      const std::string text = kvq::LockedByText(kClientLockedBy, holder);
       throw QelExceptBaseArg(text.c_str(), QelErrPos(kClientUnit, "TdmClientHandler::DataSetPost1Execute", __LINE__),
                              StrVector());
     }
