@@ -217,16 +217,11 @@ RdmTable* TdmCar::VehicleTable() { return carView["GEPJARMU"]; }
 
 void TdmCar::DataModuleCreate() {
   try {
-    carView = RdmView(CarSharedMap(), "CarView", DbDescription::DefaultTableOptions());
-    carView.AddTable("", "NOXKNAPLO", "GEPJARMU");
-    VehicleTable()->SetIndex("GJ_ID");
-    carView.Select("", 5);
-    ugyfelDb = CarSharedMap()["NOXKNAPLO"];
-    ugyfelTable = RdmTable(ugyfelDb, "UGYFEL");
-    gepjUgyfelDb = CarSharedMap()["NOXKNAPLO"];
-    gepjUgyfelTable = RdmTable(gepjUgyfelDb, "GEPJ_UGYFEL");
-    alapDb = CarSharedMap()["NOXKALAP"];
-    cimekTable = RdmTable(alapDb, "CIMEK");
+    DbDescMap& map = CarSharedMap();
+    kvq::OpenRegistryView(carView, map, "CarView", "GEPJARMU", "GJ_ID");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", ugyfelDb, ugyfelTable, "UGYFEL");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", gepjUgyfelDb, gepjUgyfelTable, "GEPJ_UGYFEL");
+    kvq::OpenRegistryTable(map, "NOXKALAP", alapDb, cimekTable, "CIMEK");
     ClearRecords();
     LoadCodeTables();
     kdbMap.SetConnection(dmSharedModule->GetConnection());

@@ -125,16 +125,11 @@ void TdmClientHandler::Init(bool full) {
   if (full) {
     elerTipusok.clear();
     ClearRecords();
-    clientView = RdmView(ClientSharedMap(), "ClientView", DbDescription::DefaultTableOptions());
-    clientView.AddTable("", "NOXKNAPLO", "UGYFEL");
-    ClientTable()->SetIndex("UF_ID");
-    clientView.Select("", 5);
-    ugyfElerDb = ClientSharedMap()["NOXKNAPLO"];
-    ugyfElerTable = RdmTable(ugyfElerDb, "UGYF_ELER");
-    cimekDb = ClientSharedMap()["NOXKALAP"];
-    cimekTable = RdmTable(cimekDb, "CIMEK");
-    elerhetosegDb = ClientSharedMap()["NOXKALAP"];
-    elerhetosegTable = RdmTable(elerhetosegDb, "ELERHETOSEG");
+    DbDescMap& map = ClientSharedMap();
+    kvq::OpenRegistryView(clientView, map, "ClientView", "UGYFEL", "UF_ID");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", ugyfElerDb, ugyfElerTable, "UGYF_ELER");
+    kvq::OpenRegistryTable(map, "NOXKALAP", cimekDb, cimekTable, "CIMEK");
+    kvq::OpenRegistryTable(map, "NOXKALAP", elerhetosegDb, elerhetosegTable, "ELERHETOSEG");
     std::vector<Eler_tipus> types;
     dmSharedModule->GetContactTypes(types);
     for (const Eler_tipus& type : types) elerTipusok.emplace(type.code, type);

@@ -1,6 +1,6 @@
-// What the library's client and vehicle modules share beyond their actions: the edit lock (a module
-// holds at most one record of its view locked, from a granted "Módosítás" until the save commits
-// or the edit ends).
+// What the library's client and vehicle modules share beyond their actions: the view they browse
+// in identifier order, their tables of the shared map, and the edit lock (a module holds at most
+// one record of its view locked, from a granted "Módosítás" until the save commits or the edit ends).
 #pragma once
 
 #include <QtGlobal>
@@ -10,11 +10,28 @@
 
 #include "DbHandler/DbHandler.h"
 #include "KvqFrames.h"
+#include "QelCliStl/DbDesc.h"
+#include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "QelCliStl/RdmView.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 
 namespace kvq {
+
+// The module's view of its NOXKNAPLO table `table` of `map`, in the order of `index`, selected.
+inline void OpenRegistryView(RdmView& view, DbDescMap& map, const char* name, const char* table, const char* index) {
+  view = RdmView(map, name, DbDescription::DefaultTableOptions());
+  view.AddTable("", "NOXKNAPLO", table);
+  view[table]->SetIndex(index);
+  view.Select("", 5);
+}
+
+// `table` of the table space `space` of `map`, on the module's own copy `db` of that space.
+inline void OpenRegistryTable(DbDescMap& map, const char* space, DbDescription& db, RdmTable& table, const char* name) {
+  db = map[space];
+  table = RdmTable(db, name);
+}
 
 // `lockedBy` with the holder's name in place of its "%s".
 inline std::string LockedByText(const char* lockedBy, const std::string& holder) {
