@@ -536,11 +536,7 @@ int TdmCar::LoadOwner(const std::string& clientId) {
     ugyfel.UBFT_ID = std::string(ugyfelTable["UBFT_ID"]);
     cimekTable["CIM_ID"] = ugyfel.CIM_ID;
     if (cimekTable.Find("CIM_ID", 5)) {
-      cim.CIM_ID = std::string(cimekTable["CIM_ID"]);
-      cim.CIM_IRSZAM = std::string(cimekTable["CIM_IRSZAM"]);
-      cim.CIM_TELEPULES = std::string(cimekTable["CIM_TELEPULES"]);
-      cim.CIM_KOZTER = std::string(cimekTable["CIM_KOZTER"]);
-      cim.CIM_HAZSZAM = std::string(cimekTable["CIM_HAZSZAM"]);
+      cim = AddressRow(cimekTable);
     } else {
       cim = Cimek();
     }

@@ -184,11 +184,7 @@ int TdmClientHandler::LoadAddressAndContacts() {
   try {
     cimekTable["CIM_ID"] = ugyfel.CIM_ID;
     if (cimekTable.Find("CIM_ID")) {
-      cim.CIM_ID = std::string(cimekTable["CIM_ID"]);
-      cim.CIM_IRSZAM = std::string(cimekTable["CIM_IRSZAM"]);
-      cim.CIM_TELEPULES = std::string(cimekTable["CIM_TELEPULES"]);
-      cim.CIM_KOZTER = std::string(cimekTable["CIM_KOZTER"]);
-      cim.CIM_HAZSZAM = std::string(cimekTable["CIM_HAZSZAM"]);
+      cim = AddressRow(cimekTable);
     } else {
       cim = Cimek();
     }
