@@ -46,6 +46,19 @@ void InClientTransaction(Work&& work) {
   kvq::InRegistryTransaction(ClientSharedMap(), std::forward<Work>(work));
 }
 
+// The columns a save writes besides the row's identifier, alike for a new and an edited row.
+void WriteAddress(RdmTable& table, const Cimek& address) {
+  table["CIM_IRSZAM"] = address.CIM_IRSZAM;
+  table["CIM_TELEPULES"] = address.CIM_TELEPULES;
+  table["CIM_KOZTER"] = address.CIM_KOZTER;
+  table["CIM_HAZSZAM"] = address.CIM_HAZSZAM;
+}
+void WriteClient(RdmTable& table, const Ugyfel& client) {
+  table["CIM_ID"] = client.CIM_ID;
+  table["UF_NEV"] = client.UF_NEV;
+  table["UBFT_ID"] = client.UBFT_ID;
+}
+
 // Deletes one contact row and its link to the client, inside the caller's transaction.
 void DeleteContactRows(RdmTable& contacts, RdmTable& links, const std::string& contactId, const std::string& clientId) {
   contacts["ELE_ID"] = contactId;
@@ -372,16 +385,11 @@ void TdmClientHandler::PostNew() {
   InClientTransaction([&] {
     cimekTable.ClearRecBuffer();
     cimekTable["CIM_ID"] = address.CIM_ID;
-    cimekTable["CIM_IRSZAM"] = address.CIM_IRSZAM;
-    cimekTable["CIM_TELEPULES"] = address.CIM_TELEPULES;
-    cimekTable["CIM_KOZTER"] = address.CIM_KOZTER;
-    cimekTable["CIM_HAZSZAM"] = address.CIM_HAZSZAM;
+    WriteAddress(cimekTable, address);
     cimekTable.Append();
     clients.ClearRecBuffer();
     clients["UF_ID"] = client.UF_ID;
-    clients["CIM_ID"] = client.CIM_ID;
-    clients["UF_NEV"] = client.UF_NEV;
-    clients["UBFT_ID"] = client.UBFT_ID;
+    WriteClient(clients, client);
     clients.Append();
   });
   cim = address;
@@ -400,19 +408,14 @@ void TdmClientHandler::PostEdited() {
     cimekTable["CIM_ID"] = cim.CIM_ID;
     if (!cimekTable.Find("CIM_ID")) ClientNotFound("TdmClientHandler::DataSetPost1Execute", 675);
     cimekTable.SetIndex("CIM_ID");
-    cimekTable["CIM_IRSZAM"] = cim.CIM_IRSZAM;
-    cimekTable["CIM_TELEPULES"] = cim.CIM_TELEPULES;
-    cimekTable["CIM_KOZTER"] = cim.CIM_KOZTER;
-    cimekTable["CIM_HAZSZAM"] = cim.CIM_HAZSZAM;
+    WriteAddress(cimekTable, cim);
     cimekTable.Update(true);
     DbDescription naplo = ClientSharedMap()["NOXKNAPLO"];
     RdmTable clients(naplo, "UGYFEL");
     clients["UF_ID"] = ugyfel.UF_ID;
     if (!clients.Find("UF_ID")) ClientNotFound("TdmClientHandler::DataSetPost1Execute", 689);
     clients.SetIndex("UF_ID");
-    clients["CIM_ID"] = ugyfel.CIM_ID;
-    clients["UF_NEV"] = ugyfel.UF_NEV;
-    clients["UBFT_ID"] = ugyfel.UBFT_ID;
+    WriteClient(clients, ugyfel);
     clients.Update(true);
   });
 }
