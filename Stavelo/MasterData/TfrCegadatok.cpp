@@ -17,6 +17,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Help.h"
 #include "Vcl/Text.h"
+#include "WinControls/Named.h"
 
 using masterdata::Text;
 
@@ -24,14 +25,10 @@ TfrCegadatok* frCegadatok = nullptr;
 
 namespace {
 
-template <class W>
-W* CegNamed(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using wincontrols::Named;
 
 QLineEdit* CegShowEdit(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = CegNamed(new QLineEdit(parent), name);
+  auto* edit = Named(new QLineEdit(parent), name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   edit->setReadOnly(true);
   edit->setEnabled(false);
@@ -85,14 +82,14 @@ void TfrCegadatok::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Cegadat.htm");
   auto* main = new QVBoxLayout(this);
 
-  tcCegadatok = CegNamed(new QTabBar(this), "tcCegadatok");
+  tcCegadatok = Named(new QTabBar(this), "tcCegadatok");
   main->addWidget(tcCegadatok);
 
-  ToolBar1 = CegNamed(new QWidget(this), "ToolBar1");
+  ToolBar1 = Named(new QWidget(this), "ToolBar1");
   auto* bar = new QHBoxLayout(ToolBar1);
   bar->setContentsMargins(0, 0, 0, 0);
   const auto button = [this, bar](const char* name, vcl::TAction* action) {
-    auto* b = CegNamed(new QToolButton(ToolBar1), name);
+    auto* b = Named(new QToolButton(ToolBar1), name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addWidget(b);
@@ -105,9 +102,9 @@ void TfrCegadatok::BuildControls() {
   bar->addStretch();
   main->addWidget(ToolBar1);
 
-  pnlCegadatok = CegNamed(new QWidget(this), "pnlCegadatok");
+  pnlCegadatok = Named(new QWidget(this), "pnlCegadatok");
   auto* partner = new QVBoxLayout(pnlCegadatok);
-  gbAdatok = CegNamed(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
+  gbAdatok = Named(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
   auto* data = new QFormLayout(gbAdatok);
   eNev = CegShowEdit(gbAdatok, "eNev", 80);
   eAzonosito = CegShowEdit(gbAdatok, "eAzonosito", 15);
@@ -118,7 +115,7 @@ void TfrCegadatok::BuildControls() {
   data->addRow(CegCaption("Pénzforgalmi szám", gbAdatok), ePFSZam);
   data->addRow(CegCaption("Adószám", gbAdatok), eAdoszam);
   partner->addWidget(gbAdatok);
-  gbElerhetoseg = CegNamed(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
+  gbElerhetoseg = Named(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
   auto* address = new QFormLayout(gbElerhetoseg);
   eIrszam = CegShowEdit(gbElerhetoseg, "eIrszam", 0);
   eTelepules = CegShowEdit(gbElerhetoseg, "eTelepules", 0);
@@ -129,23 +126,23 @@ void TfrCegadatok::BuildControls() {
   address->addRow(CegCaption("Közterület", gbElerhetoseg), eKozter);
   address->addRow(CegCaption("Házszám", gbElerhetoseg), eHazszam);
   partner->addWidget(gbElerhetoseg);
-  frJogok = CegNamed(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
+  frJogok = Named(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
   auto* rights = new QVBoxLayout(frJogok);
-  sgrJogok = CegNamed(new QListWidget(frJogok), "sgrJogok");
+  sgrJogok = Named(new QListWidget(frJogok), "sgrJogok");
   sgrJogok->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgrJogok->setSelectionBehavior(QAbstractItemView::SelectRows);
   rights->addWidget(sgrJogok);
   partner->addWidget(frJogok);
-  lblFigyelem = CegNamed(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
+  lblFigyelem = Named(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
                          "lblFigyelem");
   partner->addWidget(lblFigyelem);
   main->addWidget(pnlCegadatok, 1);
 
-  pnlPrinter = CegNamed(new QWidget(this), "pnlPrinter");
+  pnlPrinter = Named(new QWidget(this), "pnlPrinter");
   auto* print = new QVBoxLayout(pnlPrinter);
-  gbBizPrint = CegNamed(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
+  gbBizPrint = Named(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
   auto* receipt = new QVBoxLayout(gbBizPrint);
-  cbPrintDiffPage = CegNamed(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
+  cbPrintDiffPage = Named(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
   receipt->addWidget(cbPrintDiffPage);
   print->addWidget(gbBizPrint);
   print->addStretch();
