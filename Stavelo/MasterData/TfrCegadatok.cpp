@@ -1,6 +1,8 @@
 // The company-data page: controls built in one place; tab changes refused while editing.
 #include "TfrCegadatok.h"
 
+#include <initializer_list>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -37,6 +39,22 @@ QLineEdit* CegShowEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 QLabel* CegCaption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
+
+struct CegField {
+  QLineEdit** edit;
+  const char* name;
+  int maxLength;
+  const char* caption;
+};
+
+// A titled group of read-only fields, each made first and then captioned in a row of its own.
+QGroupBox* CegFieldGroup(QWidget* parent, const char* name, const char* title, std::initializer_list<CegField> fields) {
+  auto* group = Named(new QGroupBox(vcl::ToQt(title), parent), name);
+  auto* form = new QFormLayout(group);
+  for (const CegField& field : fields) *field.edit = CegShowEdit(group, field.name, field.maxLength);
+  for (const CegField& field : fields) form->addRow(CegCaption(field.caption, group), *field.edit);
+  return group;
+}
 
 }  // namespace
 
@@ -104,27 +122,17 @@ void TfrCegadatok::BuildControls() {
 
   pnlCegadatok = Named(new QWidget(this), "pnlCegadatok");
   auto* partner = new QVBoxLayout(pnlCegadatok);
-  gbAdatok = Named(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
-  auto* data = new QFormLayout(gbAdatok);
-  eNev = CegShowEdit(gbAdatok, "eNev", 80);
-  eAzonosito = CegShowEdit(gbAdatok, "eAzonosito", 15);
-  ePFSZam = CegShowEdit(gbAdatok, "ePFSZam", 30);
-  eAdoszam = CegShowEdit(gbAdatok, "eAdoszam", 30);
-  data->addRow(CegCaption("Név", gbAdatok), eNev);
-  data->addRow(CegCaption("Azonosító", gbAdatok), eAzonosito);
-  data->addRow(CegCaption("Pénzforgalmi szám", gbAdatok), ePFSZam);
-  data->addRow(CegCaption("Adószám", gbAdatok), eAdoszam);
+  gbAdatok = CegFieldGroup(pnlCegadatok, "gbAdatok", "Adatok",
+                           {{&eNev, "eNev", 80, "Név"},
+                            {&eAzonosito, "eAzonosito", 15, "Azonosító"},
+                            {&ePFSZam, "ePFSZam", 30, "Pénzforgalmi szám"},
+                            {&eAdoszam, "eAdoszam", 30, "Adószám"}});
   partner->addWidget(gbAdatok);
-  gbElerhetoseg = Named(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
-  auto* address = new QFormLayout(gbElerhetoseg);
-  eIrszam = CegShowEdit(gbElerhetoseg, "eIrszam", 0);
-  eTelepules = CegShowEdit(gbElerhetoseg, "eTelepules", 0);
-  eKozter = CegShowEdit(gbElerhetoseg, "eKozter", 0);
-  eHazszam = CegShowEdit(gbElerhetoseg, "eHazszam", 0);
-  address->addRow(CegCaption("Ir.szám", gbElerhetoseg), eIrszam);
-  address->addRow(CegCaption("Település", gbElerhetoseg), eTelepules);
-  address->addRow(CegCaption("Közterület", gbElerhetoseg), eKozter);
-  address->addRow(CegCaption("Házszám", gbElerhetoseg), eHazszam);
+  gbElerhetoseg = CegFieldGroup(pnlCegadatok, "gbElerhetoseg", "Elérhetőség",
+                                {{&eIrszam, "eIrszam", 0, "Ir.szám"},
+                                 {&eTelepules, "eTelepules", 0, "Település"},
+                                 {&eKozter, "eKozter", 0, "Közterület"},
+                                 {&eHazszam, "eHazszam", 0, "Házszám"}});
   partner->addWidget(gbElerhetoseg);
   frJogok = Named(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
   auto* rights = new QVBoxLayout(frJogok);
