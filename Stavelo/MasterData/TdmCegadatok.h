@@ -13,12 +13,10 @@
 #include "MasterData.h"
 #include "ModuleCore.h"
 
-class TdmShared;
 class TQelActionList;
 
 namespace vcl {
 class TAction;
-class TImageList;
 }  // namespace vcl
 
 class TdmCegadatok : public QObject, public masterdata::ModuleDb {

@@ -14,12 +14,10 @@
 #include "MasterData.h"
 #include "ModuleCore.h"
 
-class TdmShared;
 class TQelActionList;
 
 namespace vcl {
 class TAction;
-class TImageList;
 }  // namespace vcl
 
 class TdmDolgozo : public QObject, public masterdata::ModuleDb {

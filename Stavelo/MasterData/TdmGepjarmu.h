@@ -19,7 +19,6 @@
 class DbDescMap;
 class DbDescription;
 class RdmTable;
-class TdmShared;
 
 namespace vcl {
 class TAction;

@@ -15,8 +15,6 @@
 #include "MasterData.h"
 #include "ModuleCore.h"
 
-class TdmShared;
-
 namespace vcl {
 class TAction;
 class TActionList;
