@@ -19,6 +19,7 @@
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "RegistryActions.h"
+#include "RegistryCore.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -216,16 +217,11 @@ RdmTable* TdmCar::VehicleTable() { return carView["GEPJARMU"]; }
 
 void TdmCar::DataModuleCreate() {
   try {
-    carView = RdmView(CarSharedMap(), "CarView", DbDescription::DefaultTableOptions());
-    carView.AddTable("", "NOXKNAPLO", "GEPJARMU");
-    VehicleTable()->SetIndex("GJ_ID");
-    carView.Select("", 5);
-    ugyfelDb = CarSharedMap()["NOXKNAPLO"];
-    ugyfelTable = RdmTable(ugyfelDb, "UGYFEL");
-    gepjUgyfelDb = CarSharedMap()["NOXKNAPLO"];
-    gepjUgyfelTable = RdmTable(gepjUgyfelDb, "GEPJ_UGYFEL");
-    alapDb = CarSharedMap()["NOXKALAP"];
-    cimekTable = RdmTable(alapDb, "CIMEK");
+    DbDescMap& map = CarSharedMap();
+    kvq::OpenRegistryView(carView, map, "CarView", "GEPJARMU", "GJ_ID");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", ugyfelDb, ugyfelTable, "UGYFEL");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", gepjUgyfelDb, gepjUgyfelTable, "GEPJ_UGYFEL");
+    kvq::OpenRegistryTable(map, "NOXKALAP", alapDb, cimekTable, "CIMEK");
     ClearRecords();
     LoadCodeTables();
     kdbMap.SetConnection(dmSharedModule->GetConnection());
@@ -540,11 +536,7 @@ int TdmCar::LoadOwner(const std::string& clientId) {
     ugyfel.UBFT_ID = std::string(ugyfelTable["UBFT_ID"]);
     cimekTable["CIM_ID"] = ugyfel.CIM_ID;
     if (cimekTable.Find("CIM_ID", 5)) {
-      cim.CIM_ID = std::string(cimekTable["CIM_ID"]);
-      cim.CIM_IRSZAM = std::string(cimekTable["CIM_IRSZAM"]);
-      cim.CIM_TELEPULES = std::string(cimekTable["CIM_TELEPULES"]);
-      cim.CIM_KOZTER = std::string(cimekTable["CIM_KOZTER"]);
-      cim.CIM_HAZSZAM = std::string(cimekTable["CIM_HAZSZAM"]);
+      cim = AddressRow(cimekTable);
     } else {
       cim = Cimek();
     }
@@ -693,11 +685,7 @@ bool TdmCar::DataEntered() const {
          !CarTrim(in.volume).empty() || !CarTrim(in.power).empty();
 }
 
-void TdmCar::ReleaseLock() {
-  // A release of no lock is not sent.
-  if (lockNo != -1) VehicleTable()->UnlockRecord(lockNo);
-  lockNo = -1;
-}
+void TdmCar::ReleaseLock() { kvq::ReleaseEditLock(*VehicleTable(), lockNo); }
 
 bool TdmCar::HideFrame() {
   // An entry or edit in progress with data asks, whatever the user's right to cancel.
@@ -729,25 +717,11 @@ void TdmCar::DataSetInsert1Execute() {
 
 void TdmCar::DataSetEdit1Execute() {
   if (Refused(CanBrowse(rEdit), "DataSetEdit1")) return;
-  RdmTable* table = VehicleTable();
   // With no vehicle shown there is nothing to lock or edit.
   if (gepjarmu.GJ_ID.empty()) return;
-  const int32_t number = DbHandler::RecordCounter(gepjarmu.GJ_ID);
-  if (number < 0) {
-    qWarning("TdmCar: vehicle id without a counter, no lock taken");
+  if (!kvq::TakeEditLock(*VehicleTable(), gepjarmu.GJ_ID, lockNo, kCarLockedBy,
+                         "TdmCar: vehicle id without a counter, no lock taken"))
     return;
-  }
-  std::string holder;
-  // The new lock first; the old one goes only once the new one is held.
-  if (!table->LockRecord(number, holder)) {
-    if (holder.empty()) table->WhoMadeLock(number, holder);
-    std::string text = kCarLockedBy;
-    text.replace(text.find("%s"), 2, holder);
-    CarBox(text, vcl::MB_OK);
-    return;
-  }
-  if (lockNo != -1 && lockNo != number) table->UnlockRecord(lockNo);
-  lockNo = number;
   state = stEdit;
   ownerChanged = false;
   EnableEditControls(true);

@@ -14,6 +14,7 @@
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
 #include "RegistryActions.h"
+#include "RegistryCore.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
@@ -43,6 +44,19 @@ vcl::TAction* NewClientAction(vcl::TActionList* list, const char* name, const ch
 template <class Work>
 void InClientTransaction(Work&& work) {
   kvq::InRegistryTransaction(ClientSharedMap(), std::forward<Work>(work));
+}
+
+// The columns a save writes besides the row's identifier, alike for a new and an edited row.
+void WriteAddress(RdmTable& table, const Cimek& address) {
+  table["CIM_IRSZAM"] = address.CIM_IRSZAM;
+  table["CIM_TELEPULES"] = address.CIM_TELEPULES;
+  table["CIM_KOZTER"] = address.CIM_KOZTER;
+  table["CIM_HAZSZAM"] = address.CIM_HAZSZAM;
+}
+void WriteClient(RdmTable& table, const Ugyfel& client) {
+  table["CIM_ID"] = client.CIM_ID;
+  table["UF_NEV"] = client.UF_NEV;
+  table["UBFT_ID"] = client.UBFT_ID;
 }
 
 // Deletes one contact row and its link to the client, inside the caller's transaction.
@@ -124,16 +138,11 @@ void TdmClientHandler::Init(bool full) {
   if (full) {
     elerTipusok.clear();
     ClearRecords();
-    clientView = RdmView(ClientSharedMap(), "ClientView", DbDescription::DefaultTableOptions());
-    clientView.AddTable("", "NOXKNAPLO", "UGYFEL");
-    ClientTable()->SetIndex("UF_ID");
-    clientView.Select("", 5);
-    ugyfElerDb = ClientSharedMap()["NOXKNAPLO"];
-    ugyfElerTable = RdmTable(ugyfElerDb, "UGYF_ELER");
-    cimekDb = ClientSharedMap()["NOXKALAP"];
-    cimekTable = RdmTable(cimekDb, "CIMEK");
-    elerhetosegDb = ClientSharedMap()["NOXKALAP"];
-    elerhetosegTable = RdmTable(elerhetosegDb, "ELERHETOSEG");
+    DbDescMap& map = ClientSharedMap();
+    kvq::OpenRegistryView(clientView, map, "ClientView", "UGYFEL", "UF_ID");
+    kvq::OpenRegistryTable(map, "NOXKNAPLO", ugyfElerDb, ugyfElerTable, "UGYF_ELER");
+    kvq::OpenRegistryTable(map, "NOXKALAP", cimekDb, cimekTable, "CIMEK");
+    kvq::OpenRegistryTable(map, "NOXKALAP", elerhetosegDb, elerhetosegTable, "ELERHETOSEG");
     std::vector<Eler_tipus> types;
     dmSharedModule->GetContactTypes(types);
     for (const Eler_tipus& type : types) elerTipusok.emplace(type.code, type);
@@ -188,11 +197,7 @@ int TdmClientHandler::LoadAddressAndContacts() {
   try {
     cimekTable["CIM_ID"] = ugyfel.CIM_ID;
     if (cimekTable.Find("CIM_ID")) {
-      cim.CIM_ID = std::string(cimekTable["CIM_ID"]);
-      cim.CIM_IRSZAM = std::string(cimekTable["CIM_IRSZAM"]);
-      cim.CIM_TELEPULES = std::string(cimekTable["CIM_TELEPULES"]);
-      cim.CIM_KOZTER = std::string(cimekTable["CIM_KOZTER"]);
-      cim.CIM_HAZSZAM = std::string(cimekTable["CIM_HAZSZAM"]);
+      cim = AddressRow(cimekTable);
     } else {
       cim = Cimek();
     }
@@ -313,10 +318,7 @@ void TdmClientHandler::DelUgyfelLink() {
   }
 }
 
-void TdmClientHandler::ReleaseLock() {
-  if (lockNo != -1) ClientTable()->UnlockRecord(lockNo);
-  lockNo = -1;
-}
+void TdmClientHandler::ReleaseLock() { kvq::ReleaseEditLock(*ClientTable(), lockNo); }
 
 bool TdmClientHandler::HideFrame() {
   const FrameInput& in = input_;
@@ -355,23 +357,9 @@ void TdmClientHandler::DataSetEdit1Execute() {
   RdmTable* table = ClientTable();
   // With no client shown the view names none: no lock, nothing to edit.
   if (ugyfel.UF_ID.empty()) return;
-  const std::string id = std::string((*table)["UF_ID"]);
-  const int32_t number = DbHandler::RecordCounter(id);
-  if (number < 0) {
-    qWarning("TdmClientHandler: client id without a counter, no lock taken");
+  if (!kvq::TakeEditLock(*table, std::string((*table)["UF_ID"]), lockNo, kClientLockedBy,
+                         "TdmClientHandler: client id without a counter, no lock taken"))
     return;
-  }
-  std::string holder;
-  // The new lock first; the old one goes only once the new one is held.
-  if (!table->LockRecord(number, holder)) {
-    if (holder.empty()) table->WhoMadeLock(number, holder);
-    std::string text = kClientLockedBy;
-    text.replace(text.find("%s"), 2, holder);
-    vcl::MessageBox(kvq::BoxOwner(), text, vcl::Application::Instance().Title(), vcl::MB_OK);
-    return;
-  }
-  if (lockNo != -1 && lockNo != number) table->UnlockRecord(lockNo);
-  lockNo = number;
   state = stEdit;
   EnableEditControls(true);
   emit editStarted();
@@ -397,16 +385,11 @@ void TdmClientHandler::PostNew() {
   InClientTransaction([&] {
     cimekTable.ClearRecBuffer();
     cimekTable["CIM_ID"] = address.CIM_ID;
-    cimekTable["CIM_IRSZAM"] = address.CIM_IRSZAM;
-    cimekTable["CIM_TELEPULES"] = address.CIM_TELEPULES;
-    cimekTable["CIM_KOZTER"] = address.CIM_KOZTER;
-    cimekTable["CIM_HAZSZAM"] = address.CIM_HAZSZAM;
+    WriteAddress(cimekTable, address);
     cimekTable.Append();
     clients.ClearRecBuffer();
     clients["UF_ID"] = client.UF_ID;
-    clients["CIM_ID"] = client.CIM_ID;
-    clients["UF_NEV"] = client.UF_NEV;
-    clients["UBFT_ID"] = client.UBFT_ID;
+    WriteClient(clients, client);
     clients.Append();
   });
   cim = address;
@@ -418,27 +401,21 @@ void TdmClientHandler::PostEdited() {
     // The lock is still this module's (a lock held by this connection is granted again).
     std::string holder;
     if (!ClientTable()->LockRecord(lockNo, holder)) {
-      std::string text = kClientLockedBy;
-      text.replace(text.find("%s"), 2, holder);
+      const std::string text = kvq::LockedByText(kClientLockedBy, holder);
       throw QelExceptBaseArg(text.c_str(), QelErrPos(kClientUnit, "TdmClientHandler::DataSetPost1Execute", __LINE__),
                              StrVector());
     }
     cimekTable["CIM_ID"] = cim.CIM_ID;
     if (!cimekTable.Find("CIM_ID")) ClientNotFound("TdmClientHandler::DataSetPost1Execute", 675);
     cimekTable.SetIndex("CIM_ID");
-    cimekTable["CIM_IRSZAM"] = cim.CIM_IRSZAM;
-    cimekTable["CIM_TELEPULES"] = cim.CIM_TELEPULES;
-    cimekTable["CIM_KOZTER"] = cim.CIM_KOZTER;
-    cimekTable["CIM_HAZSZAM"] = cim.CIM_HAZSZAM;
+    WriteAddress(cimekTable, cim);
     cimekTable.Update(true);
     DbDescription naplo = ClientSharedMap()["NOXKNAPLO"];
     RdmTable clients(naplo, "UGYFEL");
     clients["UF_ID"] = ugyfel.UF_ID;
     if (!clients.Find("UF_ID")) ClientNotFound("TdmClientHandler::DataSetPost1Execute", 689);
     clients.SetIndex("UF_ID");
-    clients["CIM_ID"] = ugyfel.CIM_ID;
-    clients["UF_NEV"] = ugyfel.UF_NEV;
-    clients["UBFT_ID"] = ugyfel.UBFT_ID;
+    WriteClient(clients, ugyfel);
     clients.Update(true);
   });
 }

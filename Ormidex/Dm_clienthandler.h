@@ -30,6 +30,11 @@ struct Ugyfel {
 struct Cimek {
   std::string CIM_ID, CIM_IRSZAM, CIM_TELEPULES, CIM_KOZTER, CIM_HAZSZAM;
 };
+// The CIMEK row `table` stands on.
+inline Cimek AddressRow(RdmTable& table) {
+  return Cimek{std::string(table["CIM_ID"]), std::string(table["CIM_IRSZAM"]), std::string(table["CIM_TELEPULES"]),
+               std::string(table["CIM_KOZTER"]), std::string(table["CIM_HAZSZAM"])};
+}
 struct Elerhetoseg {
   std::string ELE_ID, ELT_ID, ELE_ADAT;
 };

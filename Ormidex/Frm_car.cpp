@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr const char* kCarFrameInvalidEdit = "A megadott adat nem megfelelő!";
 // The data controls' colour (clMoneyGreen).
 const QColor kCarMoneyGreen(0xC0, 0xDC, 0xC0);
 
@@ -50,10 +49,7 @@ vcl::TEdit* CarEdit(QWidget* parent, const char* name, int maxLength, bool upper
 }
 
 QelCustomMaskEdit* CarMasked(QWidget* parent, const char* name, const char* mask, int maxLength) {
-  auto* edit = new QelCustomMaskEdit(parent, name);
-  edit->SetEditMask(mask);
-  edit->SetMaxLength(maxLength);
-  edit->QelErrorText = kCarFrameInvalidEdit;
+  auto* edit = wincontrols::VehicleMaskEdit(parent, name, mask, maxLength);
   CarPaint(edit);
   return edit;
 }

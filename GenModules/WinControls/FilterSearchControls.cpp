@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "Vcl/StringGrid.h"
@@ -58,6 +59,26 @@ void EmptySearchGrid(vcl::TStringGrid* grid) {
   for (int row = 1; row < grid->RowCount(); ++row)
     for (int col = 0; col < grid->ColCount(); ++col) grid->SetCells(col, row, "");
   grid->SetRowCount(2);
+}
+
+VehicleSearchDialog::VehicleSearchDialog(QWidget* owner, int height, int panelHeight) : QDialog(owner) {
+  setWindowTitle(vcl::ToQt("Gépjarmű keresés"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedWidth(580);
+  setMinimumHeight(300);
+  resize(580, height);
+  gGepjarmu = BuildFilterSearch(this, *this, "gGepjarmu", 3, panelHeight);
+  for (int col = 0; col < 3; ++col) gGepjarmu->SetColWidths(col, 180);
+}
+
+int VehicleSearchDialog::exec() {
+  if (closeAsked_) return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+void VehicleSearchDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  eFilter->setFocus();
 }
 
 }  // namespace wincontrols

@@ -3,10 +3,12 @@
 // and the button row. Each dialog keeps its own search, columns and answers.
 #pragma once
 
-class QDialog;
+#include <QDialog>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 class QWidget;
 
 namespace vcl {
@@ -31,5 +33,22 @@ vcl::TStringGrid* BuildFilterSearch(QDialog* dialog, FilterSearchControls& contr
 
 // Every data cell of the grid emptied, one empty data row left under the titles.
 void EmptySearchGrid(vcl::TStringGrid* grid);
+
+// The vehicle searches of the station and of the instrument library: the window ("Gépjarmű
+// keresés", a title bar without buttons, 580 wide, at least 300 high, `height` at the start), the
+// filter search around "gGepjarmu" with three 180-wide columns, the filter focused whenever it
+// shows, and a preparation that may ask it to close: exec then answers Rejected without showing.
+class VehicleSearchDialog : public QDialog, public FilterSearchControls {
+public:
+  int exec() override;
+
+  vcl::TStringGrid* gGepjarmu;
+
+protected:
+  VehicleSearchDialog(QWidget* owner, int height, int panelHeight);
+  void showEvent(QShowEvent* event) override;
+
+  bool closeAsked_ = false;
+};
 
 }  // namespace wincontrols

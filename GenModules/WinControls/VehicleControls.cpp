@@ -13,6 +13,14 @@
 
 namespace wincontrols {
 
+QelCustomMaskEdit* VehicleMaskEdit(QWidget* parent, const char* name, const char* mask, int maxLength) {
+  auto* edit = new QelCustomMaskEdit(parent, name);
+  edit->SetEditMask(mask);
+  if (maxLength > 0) edit->SetMaxLength(maxLength);
+  edit->QelErrorText = "A megadott adat nem megfelelő!";
+  return edit;
+}
+
 QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byChassis,
                               const std::function<void(bool byChassisNumber)>& search) {
   auto* menu = new QMenu(owner);

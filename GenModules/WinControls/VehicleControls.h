@@ -49,6 +49,10 @@ struct VehicleFields {
   vcl::TComboBox* cbUzem;
 };
 
+// A masked field of the vehicle frames: its edit mask, at most `maxLength` characters (0: as many
+// as the mask takes) and "A megadott adat nem megfelelő!" for what the mask refuses.
+QelCustomMaskEdit* VehicleMaskEdit(QWidget* parent, const char* name, const char* mask, int maxLength);
+
 // The search menu "mnTool" of `owner`: by plate ("Rendszmszerintikeress1") and by chassis number
 // ("Alvzszmszerintikeress1"); `search` runs with the item's choice (false: the plate).
 QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byChassis,

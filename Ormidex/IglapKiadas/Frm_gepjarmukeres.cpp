@@ -49,11 +49,8 @@ void ShowError(const std::string& text) { vcl::MessageBox(nullptr, text, "Hiba",
 
 }  // namespace
 
-TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner) : QDialog(owner) {
+TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner) : VehicleSearchDialog(owner, 497, 41) {
   setObjectName("frmGepjarmuKereses");
-  BuildControls();
-  // FormCreate, as the station's dialog does it.
-  for (int col = 0; col < 3; ++col) gGepjarmu->SetColWidths(col, 180);
   ClearGrid();
   connect(eFilter, &QLineEdit::textChanged, this, [this] { eFilterChange(); });
   connect(bOk, &QPushButton::clicked, this, [this] { bOkClick(); });
@@ -68,15 +65,6 @@ TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner) : QDialog(owner) {
 }
 
 TfrmGepjarmuKereses::~TfrmGepjarmuKereses() = default;
-
-void TfrmGepjarmuKereses::BuildControls() {
-  setWindowTitle(vcl::ToQt("Gépjarmű keresés"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedWidth(580);
-  setMinimumHeight(300);
-  resize(580, 497);
-  gGepjarmu = wincontrols::BuildFilterSearch(this, *this, "gGepjarmu", 3, 41);
-}
 
 int TfrmGepjarmuKereses::Init(int32_t connection) { return search_.Init(connection); }
 
@@ -110,16 +98,6 @@ void TfrmGepjarmuKereses::SetSearchField(const std::string& name) {
 }
 
 void TfrmGepjarmuKereses::SetWorkOrderFilter(bool on) { search_.workOrderFilter = on; }
-
-int TfrmGepjarmuKereses::exec() {
-  if (closeAsked_) return QDialog::Rejected;
-  return QDialog::exec();
-}
-
-void TfrmGepjarmuKereses::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  eFilter->setFocus();
-}
 
 void TfrmGepjarmuKereses::ClearGrid() {
   wincontrols::EmptySearchGrid(gGepjarmu);

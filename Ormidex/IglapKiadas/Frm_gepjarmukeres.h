@@ -15,7 +15,7 @@
 
 namespace ormidex {
 
-class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
+class TfrmGepjarmuKereses : public wincontrols::VehicleSearchDialog {
   Q_OBJECT
 public:
   explicit TfrmGepjarmuKereses(QWidget* owner = nullptr);
@@ -29,7 +29,6 @@ public:
   void SetWorkOrderFilter(bool on);
   // The chosen row's identifier; "-1" when no row is chosen or nothing is listed.
   std::string GetSelectedId();
-  int exec() override;
 
   void ClearGrid();
   void ResetColumns();
@@ -43,19 +42,12 @@ public:
   const std::vector<std::string>& RowIds() const { return rowIds_; }
   GepjarmuKeresesSearch& Search() { return search_; }
 
-  vcl::TStringGrid* gGepjarmu;
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
-  void BuildControls();
   void RunSearch();
 
   GepjarmuKeresesSearch search_;
   std::vector<std::string> rowIds_;
   std::string selectedId_;
-  bool closeAsked_ = false;
 };
 
 }  // namespace ormidex

@@ -2,11 +2,6 @@
 // the receipt print option.
 #include "TdmCegadatok.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
-
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
@@ -29,15 +24,9 @@ constexpr int kAddressById = Cimek::Fld::CIM_ID;              // 2000
 constexpr int kRightByCategory = Telephely_Jog::Fld::TJK_PAR;  // 33004
 constexpr int kPrintInfoById = PrintInfo::Fld::PRI_ID;         // 40000
 
-QIcon CegSquare(const QColor& color) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(color);
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
-TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmCegadatok") {
   setObjectName("dmCegadatok");
   if (dmCegadatok == nullptr) dmCegadatok = this;
   alCegadatok = new TQelActionList("alCegadatok", this);
@@ -52,23 +41,12 @@ TdmCegadatok::TdmCegadatok(TdmShared* shared, QObject* owner) : QObject(owner), 
   DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
   DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
 
-  imlJogok = new vcl::TImageList(this);
-  imlJogok->setObjectName("imlJogok");
-  if (qGuiApp != nullptr)
-    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(CegSquare(c));
+  imlJogok = masterdata::NewRightImages(this);
   SetEditMode(false);
 }
 
 TdmCegadatok::~TdmCegadatok() {
   if (dmCegadatok == this) dmCegadatok = nullptr;
-}
-
-DbHandler& TdmCegadatok::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmCegadatok::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmCegadatok::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmCegadatok::ShowText(const std::string& text) {
@@ -147,18 +125,17 @@ void TdmCegadatok::LoadSite() {
   LoadPartner(kSitePartnerType);
   rights_.clear();
   std::vector<Telephely_Jog_Kat> categories;
-  if (Db().GetAllRec(kAlap, categories, Telephely_Jog_Kat::kRecNo) == 0) {
-    for (const Telephely_Jog_Kat& category : categories) {
-      RightItem item;
-      item.caption = Text(category.TJK_NEV);
-      Telephely_Jog right{};
-      SetText(right.TJK_ID, Text(category.TJK_ID));
-      SetText(right.PAR_ID, Text(partner_.PAR_ID));
-      if (Db().FindRec(kAlap, right, Telephely_Jog::kRecNo, kRightByCategory) == 0)
-        item.image = right.TJ_JEL != 0 ? riGranted : riNotGranted;
-      rights_.push_back(std::move(item));
-    }
-  }
+  if (Db().GetAllRec(kAlap, categories, Telephely_Jog_Kat::kRecNo) == 0)
+    rights_ = RightLines(
+        categories, [](const Telephely_Jog_Kat& category) { return Text(category.TJK_NEV); },
+        [this](const Telephely_Jog_Kat& category, bool& granted) {
+          Telephely_Jog right{};
+          SetText(right.TJK_ID, Text(category.TJK_ID));
+          SetText(right.PAR_ID, Text(partner_.PAR_ID));
+          if (Db().FindRec(kAlap, right, Telephely_Jog::kRecNo, kRightByCategory) != 0) return false;
+          granted = right.TJ_JEL != 0;
+          return true;
+        });
   emit rightsLoaded();
 }
 

@@ -11,17 +11,15 @@
 #include <QObject>
 
 #include "MasterData.h"
+#include "ModuleCore.h"
 
-class DbHandler;
-class TdmShared;
 class TQelActionList;
 
 namespace vcl {
 class TAction;
-class TImageList;
 }  // namespace vcl
 
-class TdmCegadatok : public QObject {
+class TdmCegadatok : public QObject, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   enum Tab { tabStation = 0, tabSite = 1, tabPrint = 2 };
@@ -29,10 +27,7 @@ public:
   enum PrintState { psUnchecked, psChecked, psGrayed };
   // Images of the rights list, as on the employee page.
   enum RightImage { riNone = 0, riGranted = 1, riNotGranted = 2 };
-  struct RightItem {
-    std::string caption;
-    int image = riNone;
-  };
+  using RightItem = masterdata::RightItem;
 
   // The print settings row the page uses and the copies written when it is created.
   static constexpr char kPrintInfoId[] = "00000000000000000000001";
@@ -89,13 +84,9 @@ signals:
   void pageReset();
 
 private:
-  DbHandler& Db() const;
-  // False, logged, while there is no database handler (before the login).
-  bool Ready(const char* where) const;
   void ShowText(const std::string& text);
   int SavePrintInfo();
 
-  TdmShared* shared_;
   masterdata::Partner partner_{};
   masterdata::Cimek address_{};
   std::string partnerType_;

@@ -2,11 +2,6 @@
 // lists loaded once, the withdrawals and the rights list of a certificate issuer.
 #include "TdmDolgozo.h"
 
-#include <QColor>
-#include <QGuiApplication>
-#include <QIcon>
-#include <QPixmap>
-
 #include "DbHandler/DbHandler.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
@@ -24,15 +19,9 @@ using dbcode::kNotFound;
 // What a module answers before the login gave it a connection.
 constexpr int kNoConnection = dbcode::kBadConnection;
 
-QIcon Square(const QColor& color) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(color);
-  return QIcon(pixmap);
-}
-
 }  // namespace
 
-TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), ModuleDb(shared, "TdmDolgozo") {
   setObjectName("dmDolgozo");
   if (dmDolgozo == nullptr) dmDolgozo = this;
   alToolbar = new TQelActionList("alToolbar", this);
@@ -64,11 +53,7 @@ TdmDolgozo::TdmDolgozo(TdmShared* shared, QObject* owner) : QObject(owner), shar
   DataSetPrior->OnUpdate = stepUpdate;
   DataSetNext->OnUpdate = stepUpdate;
 
-  imlJogok = new vcl::TImageList(this);
-  imlJogok->setObjectName("imlJogok");
-  // Icons need the GUI; without it the indices alone are kept.
-  if (qGuiApp != nullptr)
-    for (const QColor& c : {QColor(Qt::lightGray), QColor(Qt::darkGreen), QColor(Qt::darkRed)}) imlJogok->Add(Square(c));
+  imlJogok = masterdata::NewRightImages(this);
 }
 
 TdmDolgozo::~TdmDolgozo() {
@@ -83,14 +68,6 @@ vcl::TAction* TdmDolgozo::MakeAction(const char* name, const char* caption, cons
   action->SetCategory(category);
   if (image >= 0) action->SetImageIndex(image);
   return action;
-}
-
-DbHandler& TdmDolgozo::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmDolgozo::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmDolgozo::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmDolgozo::Report(const char* caption, int code) {
@@ -307,19 +284,17 @@ std::string TdmDolgozo::ReasonCode(const Dolgozo_megvonas& withdrawal) const {
 }
 
 std::vector<TdmDolgozo::RightItem> TdmDolgozo::FillRights(const Dolgozo& employee) {
-  std::vector<RightItem> items;
-  if (!Ready(__func__)) return items;
+  if (!Ready(__func__)) return {};
   std::vector<Oklev_erv_kat> categories;
-  if (Db().GetAllRec(kAlap, categories, Oklev_erv_kat::kRecNo) != 0) return items;
-  for (const Oklev_erv_kat& category : categories) {
-    RightItem item;
-    item.caption = Text(category.OEK_NEV);
-    Dolg_oklev rec{};
-    SetText(rec.OEK_ID, Text(category.OEK_ID));
-    SetText(rec.DOL_ID, Text(employee.DOL_ID));
-    if (Db().FindRec(kAlap, rec, Dolg_oklev::kRecNo, Dolg_oklev::Fld::OEK_DOL) == 0)
-      item.image = rec.DOK_JEL != 0 ? riFlagSet : riFlagClear;
-    items.push_back(std::move(item));
-  }
-  return items;
+  if (Db().GetAllRec(kAlap, categories, Oklev_erv_kat::kRecNo) != 0) return {};
+  return RightLines(
+      categories, [](const Oklev_erv_kat& category) { return Text(category.OEK_NEV); },
+      [this, &employee](const Oklev_erv_kat& category, bool& set) {
+        Dolg_oklev rec{};
+        SetText(rec.OEK_ID, Text(category.OEK_ID));
+        SetText(rec.DOL_ID, Text(employee.DOL_ID));
+        if (Db().FindRec(kAlap, rec, Dolg_oklev::kRecNo, Dolg_oklev::Fld::OEK_DOL) != 0) return false;
+        set = rec.DOK_JEL != 0;
+        return true;
+      });
 }

@@ -12,17 +12,15 @@
 #include <QObject>
 
 #include "MasterData.h"
+#include "ModuleCore.h"
 
-class DbHandler;
-class TdmShared;
 class TQelActionList;
 
 namespace vcl {
 class TAction;
-class TImageList;
 }  // namespace vcl
 
-class TdmDolgozo : public QObject {
+class TdmDolgozo : public QObject, public masterdata::ModuleDb {
   Q_OBJECT
 public:
   using Dolgozo = masterdata::Dolgozo;
@@ -41,10 +39,7 @@ public:
 
   // Images of the rights list.
   enum RightImage { riNone = 0, riFlagSet = 1, riFlagClear = 2 };
-  struct RightItem {
-    std::string caption;
-    int image = riNone;
-  };
+  using RightItem = masterdata::RightItem;
 
   // The reason and time lists come in four pairs, chosen by the employee's and the withdrawal's type.
   enum WithdrawalPair { wpOtherOther, wpIssuerOther, wpOtherType1, wpIssuerType1, wpCount };
@@ -122,9 +117,6 @@ signals:
   void typesLoaded();
 
 private:
-  DbHandler& Db() const;
-  // False, logged, while there is no database handler (before the login).
-  bool Ready(const char* where) const;
   void Report(const char* caption, int code);
   // Makes a read record the current employee and loads its details; the details' code.
   int Become(const Dolgozo& rec);
@@ -135,7 +127,6 @@ private:
   vcl::TAction* MakeAction(const char* name, const char* caption, const char* hint, const char* category,
                            int image);
 
-  TdmShared* shared_;
   QObject* frame_ = nullptr;
   int mode_ = 0;
   Dolgozo current_{};

@@ -77,7 +77,8 @@ bool MaskAccepts(const char* mask, const std::string& value) {
 
 }  // namespace
 
-TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner)
+    : QObject(owner), RegistryModule(shared, "TdmGepjarmu", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmGepjarmu");
   if (dmGepjarmu == nullptr) dmGepjarmu = this;
   masterdata::NewMoveActions(*this, this);
@@ -99,14 +100,7 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), sh
   // The catalogue's picker is not there until a picker is handed over.
   aJarmukeres->SetVisible(false);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { GoFirst(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { GoPrior(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { GoNext(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { GoLast(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
+  masterdata::WireRegistryActions(this);
   DataSetDelete1->OnExecute = [this](vcl::TAction*) { DataSetDelete1Execute(); };
   FindGepjarmu1->OnExecute = [this](vcl::TAction*) {
     VCL_SOFT_CHECK(CanFind(), return);
@@ -115,14 +109,6 @@ TdmGepjarmu::TdmGepjarmu(TdmShared* shared, QObject* owner) : QObject(owner), sh
   aUgyfelkeres->OnExecute = [this](vcl::TAction*) { PickOwner(); };
   aJarmukeres->OnExecute = [this](vcl::TAction*) { CallKivitelFinder(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFirst()); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPrior()); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanNext()); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanLast()); };
-  DataSetInsert1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanInsert()); };
-  DataSetEdit1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanEdit()); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
   DataSetDelete1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanDelete()); };
   FindGepjarmu1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFind()); };
   aUgyfelkeres->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPickOwner()); };
@@ -136,14 +122,6 @@ TdmGepjarmu::~TdmGepjarmu() {
 void TdmGepjarmu::SetModelPicker(ModelPicker picker) {
   modelPicker_ = std::move(picker);
   aJarmukeres->SetVisible(modelPicker_ != nullptr);
-}
-
-DbHandler& TdmGepjarmu::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmGepjarmu::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmGepjarmu::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmGepjarmu::SetUnsaved(bool on) {
@@ -662,10 +640,6 @@ void TdmGepjarmu::DataSetCancel1Execute() {
 }
 
 // --- Saving ---
-
-void TdmGepjarmu::ReportWrite(int code, const char* suffix) {
-  shared_->ShowMessage(DbHandler::GetErrorText(code) + suffix, "Hiba történt", vcl::MB_OK);
-}
 
 bool TdmGepjarmu::CheckBeforeWrite() {
   if (Text(owner_.UF_ID).empty() &&

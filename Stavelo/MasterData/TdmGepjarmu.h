@@ -13,20 +13,19 @@
 
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
+#include "ModuleCore.h"
 #include "Registry/VehicleRules.h"
 
 class DbDescMap;
 class DbDescription;
-class DbHandler;
 class RdmTable;
-class TdmShared;
 
 namespace vcl {
 class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmGepjarmu : public QObject, public registry::VehicleActions {
+class TdmGepjarmu : public QObject, public registry::VehicleActions, public masterdata::RegistryModule {
   Q_OBJECT
 public:
   using Gepjarmu = masterdata::Gepjarmu;
@@ -58,7 +57,6 @@ public:
     rCatalogue = 58,
     rEverything = -1
   };
-  enum Mode { mdNone = 0, mdBrowse = 1, mdEdit = 2, mdNew = 3 };
 
   // What the frame's fields hold. Combo positions index the module's lists; -1 is no selection.
   struct FrameInput {
@@ -69,7 +67,6 @@ public:
     int fuel = -1, kind = -1, use = -1, cls = -1, engine = -1, classification = -1;
   };
 
-  using RightCheck = std::function<bool(long right)>;
   // The vehicle search for a key (28007 or 28014); true and the chosen id on OK.
   using SearchOpener = std::function<bool(int key, std::string& selectedId)>;
   // The client search; true and the chosen client id on OK.
@@ -80,7 +77,6 @@ public:
   explicit TdmGepjarmu(TdmShared* shared, QObject* owner = nullptr);
   ~TdmGepjarmu() override;
 
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   void SetSearchOpener(SearchOpener opener) { searchOpener_ = std::move(opener); }
   void SetOwnerOpener(OwnerOpener opener) { ownerOpener_ = std::move(opener); }
   // Without a picker the catalogue action stays hidden.
@@ -126,22 +122,11 @@ public:
   void DataSetCancel1Execute();
   void DataSetDelete1Execute();
 
-  bool CanFirst() const { return mode_ <= mdBrowse && Has(rFirst); }
-  bool CanPrior() const { return mode_ <= mdBrowse && Has(rPrior); }
-  bool CanNext() const { return mode_ <= mdBrowse && Has(rNext); }
-  bool CanLast() const { return mode_ <= mdBrowse && Has(rLast); }
-  bool CanInsert() const { return mode_ <= mdBrowse && Has(rInsert); }
-  bool CanEdit() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEdit); }
   bool CanPost() const;
-  bool CanCancel() const { return mode_ >= mdEdit && Has(rCancel); }
-  bool CanFind() const { return mode_ <= mdBrowse && Has(rFind); }
   bool CanPickOwner() const { return mode_ >= mdEdit && Has(rOwner); }
   bool CanPickModel() const { return mode_ >= mdEdit && Has(rCatalogue) && modelPicker_ != nullptr; }
   bool CanDelete() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEverything); }
 
-  int GetMode() const { return mode_; }
-  int LastResult() const { return lastResult_; }
-  bool Editable() const { return editable_; }
   bool OwnerChanged() const { return ownerChanged_; }
   const Gepjarmu& Vehicle() const { return vehicle_; }
   const Gepj_ugyfel& Link() const { return link_; }
@@ -175,9 +160,6 @@ private:
     std::string text;
   };
 
-  DbHandler& Db() const;
-  bool Ready(const char* where) const;
-  bool Has(long right) const { return rights_ && rights_(right); }
   const std::vector<Code>* List(int recordNumber) const;
   // The narrowing walks' reads over the handler.
   registry::NarrowingReads<Code, Code, Code> NarrowingReads() const;
@@ -191,18 +173,12 @@ private:
   bool FindModel(const std::string& modelId, RdmTable*& model);
   bool FindMaker(const std::string& makerId, RdmTable*& maker);
   void ShowCatalogueError(const char* function, const std::string& message, int code);
-  void ReportWrite(int code, const char* suffix);
 
-  TdmShared* shared_;
-  RightCheck rights_;
   SearchOpener searchOpener_;
   OwnerOpener ownerOpener_;
   ModelPicker modelPicker_;
   FrameInput input_;
   bool created_ = false;
-  int mode_ = mdNone;
-  int lastResult_ = 0;
-  bool editable_ = false;
   bool ownerChanged_ = false;
   bool unsaved_ = false;
   Gepjarmu vehicle_{};

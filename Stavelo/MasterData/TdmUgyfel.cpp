@@ -29,7 +29,8 @@ constexpr char kTransaction[] = "TRUGYFEL";
 
 }  // namespace
 
-TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared_(shared) {
+TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner)
+    : QObject(owner), RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.
@@ -47,20 +48,10 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
                           DataSetEdit1, DataSetCancel1, DataSetPost1, FindUgyfel1})
     a->SetImageIndex(images[i++]);
 
-  DataSetFirst1->OnExecute = [this](vcl::TAction*) { GoFirst(); };
-  DataSetPrior1->OnExecute = [this](vcl::TAction*) { GoPrior(); };
-  DataSetNext1->OnExecute = [this](vcl::TAction*) { GoNext(); };
-  DataSetLast1->OnExecute = [this](vcl::TAction*) { GoLast(); };
-  DataSetInsert1->OnExecute = [this](vcl::TAction*) { DataSetInsert1Execute(); };
-  DataSetEdit1->OnExecute = [this](vcl::TAction*) { DataSetEdit1Execute(); };
-  DataSetCancel1->OnExecute = [this](vcl::TAction*) { DataSetCancel1Execute(); };
-  DataSetPost1->OnExecute = [this](vcl::TAction*) { DataSetPost1Execute(); };
+  masterdata::WireRegistryActions(this);
   FindUgyfel1->OnExecute = [this](vcl::TAction*) { FindUgyfel1Execute(); };
 
-  DataSetFirst1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFirst()); };
-  DataSetPrior1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPrior()); };
-  DataSetNext1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanNext()); };
-  DataSetLast1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanLast()); };
+  // New and edit also tell the frame whether its contact buttons may be used.
   DataSetInsert1->OnUpdate = [this](vcl::TAction* a) {
     a->SetEnabled(CanInsert());
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
@@ -70,21 +61,11 @@ TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner) : QObject(owner), shared
     emit contactButtonsChanged(CanNewContact(), CanChangeContact());
   };
   DataSetDelete1->OnUpdate = [this](vcl::TAction*) { emit contactButtonsChanged(CanNewContact(), CanChangeContact()); };
-  DataSetCancel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanCancel()); };
-  DataSetPost1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanPost()); };
   FindUgyfel1->OnUpdate = [this](vcl::TAction* a) { a->SetEnabled(CanFind()); };
 }
 
 TdmUgyfel::~TdmUgyfel() {
   if (dmUgyfel == this) dmUgyfel = nullptr;
-}
-
-DbHandler& TdmUgyfel::Db() const { return *shared_->GetDbHandler(); }
-
-bool TdmUgyfel::Ready(const char* where) const {
-  if (shared_ != nullptr && shared_->GetDbHandler() != nullptr) return true;
-  qWarning("TdmUgyfel::%s: no database handler before the login; refused", where);
-  return false;
 }
 
 void TdmUgyfel::SetMode(int mode) {
@@ -296,10 +277,6 @@ void TdmUgyfel::DataSetCancel1Execute() {
 int TdmUgyfel::Finish(int rc) {
   const int end = shared_->EndTransaction(rc == 0);
   return rc != 0 ? rc : end;
-}
-
-void TdmUgyfel::ReportWrite(int code, const char* suffix) {
-  shared_->ShowMessage(DbHandler::GetErrorText(code) + suffix, "Hiba történt", vcl::MB_OK);
 }
 
 // Edited: the address (appended when its row is missing), then the client, by identifier.

@@ -13,16 +13,14 @@
 
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
-
-class DbHandler;
-class TdmShared;
+#include "ModuleCore.h"
 
 namespace vcl {
 class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmUgyfel : public QObject, public registry::ClientActions {
+class TdmUgyfel : public QObject, public registry::ClientActions, public masterdata::RegistryModule {
   Q_OBJECT
 public:
   using Ugyfel = masterdata::Ugyfel;
@@ -54,7 +52,6 @@ public:
     rCancel = 46,
     rFind = 47
   };
-  enum Mode { mdNone = 0, mdBrowse = 1, mdEdit = 2, mdNew = 3 };
 
   // One active payer type, in the order the table delivers them. The list items stand for the
   // whole identifier, so types whose identifiers end alike stay apart.
@@ -72,15 +69,12 @@ public:
     int payerItem = -1;
   };
 
-  using RightCheck = std::function<bool(long right)>;
   // Opens the client search without its new-client action; true and the chosen identifier on OK.
   using SearchOpener = std::function<bool(std::string& selectedId)>;
 
   explicit TdmUgyfel(TdmShared* shared, QObject* owner = nullptr);
   ~TdmUgyfel() override;
 
-  // The user's rights; without a check every right is refused.
-  void SetRightCheck(RightCheck check) { rights_ = std::move(check); }
   void SetSearchOpener(SearchOpener opener) { searchOpener_ = std::move(opener); }
   void SetInput(const FrameInput& input) { input_ = input; }
   const FrameInput& Input() const { return input_; }
@@ -111,23 +105,11 @@ public:
   void DataSetPost1Execute();
   void FindUgyfel1Execute();
 
-  // The enabling rules; the actions' update handlers and the handlers themselves ask them.
-  bool CanFirst() const { return mode_ <= mdBrowse && Has(rFirst); }
-  bool CanPrior() const { return mode_ <= mdBrowse && Has(rPrior); }
-  bool CanNext() const { return mode_ <= mdBrowse && Has(rNext); }
-  bool CanLast() const { return mode_ <= mdBrowse && Has(rLast); }
-  bool CanInsert() const { return mode_ <= mdBrowse && Has(rInsert); }
-  bool CanEdit() const { return mode_ <= mdBrowse && lastResult_ == 0 && Has(rEdit); }
   bool CanPost() const;
-  bool CanCancel() const { return mode_ >= mdEdit && Has(rCancel); }
-  bool CanFind() const { return mode_ <= mdBrowse && Has(rFind); }
   // Contacts change only while the current client is edited by a user who may edit and save.
   bool CanNewContact() const;
   bool CanChangeContact() const;
 
-  int GetMode() const { return mode_; }
-  int LastResult() const { return lastResult_; }
-  bool Editable() const { return editable_; }
   const Ugyfel& Client() const { return client_; }
   const Cimek& Address() const { return address_; }
   const std::vector<Elerhetoseg>& Contacts() const { return contacts_; }
@@ -150,9 +132,6 @@ signals:
   void unsavedDataChanged(bool unsaved);
 
 private:
-  DbHandler& Db() const;
-  bool Ready(const char* where) const;
-  bool Has(long right) const { return rights_ && rights_(right); }
   void SetMode(int mode);
   // The end steps: first or last in name order, the details, the frame.
   int GoEnd(bool last);
@@ -163,15 +142,9 @@ private:
   int SaveNew();
   // Ends the transaction begun for `rc`'s steps; the first failure's code, the commit's included.
   int Finish(int rc);
-  void ReportWrite(int code, const char* suffix);
 
-  TdmShared* shared_;
-  RightCheck rights_;
   SearchOpener searchOpener_;
   FrameInput input_;
-  int mode_ = mdNone;
-  int lastResult_ = 0;
-  bool editable_ = false;
   Ugyfel client_{};
   Cimek address_{};
   std::vector<Elerhetoseg> contacts_;

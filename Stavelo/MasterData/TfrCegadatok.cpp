@@ -1,6 +1,8 @@
 // The company-data page: controls built in one place; tab changes refused while editing.
 #include "TfrCegadatok.h"
 
+#include <initializer_list>
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Help.h"
 #include "Vcl/Text.h"
+#include "WinControls/Named.h"
 
 using masterdata::Text;
 
@@ -24,14 +27,10 @@ TfrCegadatok* frCegadatok = nullptr;
 
 namespace {
 
-template <class W>
-W* CegNamed(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using wincontrols::Named;
 
 QLineEdit* CegShowEdit(QWidget* parent, const char* name, int maxLength) {
-  auto* edit = CegNamed(new QLineEdit(parent), name);
+  auto* edit = Named(new QLineEdit(parent), name);
   if (maxLength > 0) edit->setMaxLength(maxLength);
   edit->setReadOnly(true);
   edit->setEnabled(false);
@@ -40,6 +39,22 @@ QLineEdit* CegShowEdit(QWidget* parent, const char* name, int maxLength) {
 }
 
 QLabel* CegCaption(const char* text, QWidget* parent) { return new QLabel(vcl::ToQt(text), parent); }
+
+struct CegField {
+  QLineEdit** edit;
+  const char* name;
+  int maxLength;
+  const char* caption;
+};
+
+// A titled group of read-only fields, each made first and then captioned in a row of its own.
+QGroupBox* CegFieldGroup(QWidget* parent, const char* name, const char* title, std::initializer_list<CegField> fields) {
+  auto* group = Named(new QGroupBox(vcl::ToQt(title), parent), name);
+  auto* form = new QFormLayout(group);
+  for (const CegField& field : fields) *field.edit = CegShowEdit(group, field.name, field.maxLength);
+  for (const CegField& field : fields) form->addRow(CegCaption(field.caption, group), *field.edit);
+  return group;
+}
 
 }  // namespace
 
@@ -85,14 +100,14 @@ void TfrCegadatok::BuildControls() {
   vcl::SetHelpKeyword(this, "html\\Cegadat.htm");
   auto* main = new QVBoxLayout(this);
 
-  tcCegadatok = CegNamed(new QTabBar(this), "tcCegadatok");
+  tcCegadatok = Named(new QTabBar(this), "tcCegadatok");
   main->addWidget(tcCegadatok);
 
-  ToolBar1 = CegNamed(new QWidget(this), "ToolBar1");
+  ToolBar1 = Named(new QWidget(this), "ToolBar1");
   auto* bar = new QHBoxLayout(ToolBar1);
   bar->setContentsMargins(0, 0, 0, 0);
   const auto button = [this, bar](const char* name, vcl::TAction* action) {
-    auto* b = CegNamed(new QToolButton(ToolBar1), name);
+    auto* b = Named(new QToolButton(ToolBar1), name);
     b->setAutoRaise(true);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addWidget(b);
@@ -105,47 +120,37 @@ void TfrCegadatok::BuildControls() {
   bar->addStretch();
   main->addWidget(ToolBar1);
 
-  pnlCegadatok = CegNamed(new QWidget(this), "pnlCegadatok");
+  pnlCegadatok = Named(new QWidget(this), "pnlCegadatok");
   auto* partner = new QVBoxLayout(pnlCegadatok);
-  gbAdatok = CegNamed(new QGroupBox(vcl::ToQt("Adatok"), pnlCegadatok), "gbAdatok");
-  auto* data = new QFormLayout(gbAdatok);
-  eNev = CegShowEdit(gbAdatok, "eNev", 80);
-  eAzonosito = CegShowEdit(gbAdatok, "eAzonosito", 15);
-  ePFSZam = CegShowEdit(gbAdatok, "ePFSZam", 30);
-  eAdoszam = CegShowEdit(gbAdatok, "eAdoszam", 30);
-  data->addRow(CegCaption("Név", gbAdatok), eNev);
-  data->addRow(CegCaption("Azonosító", gbAdatok), eAzonosito);
-  data->addRow(CegCaption("Pénzforgalmi szám", gbAdatok), ePFSZam);
-  data->addRow(CegCaption("Adószám", gbAdatok), eAdoszam);
+  gbAdatok = CegFieldGroup(pnlCegadatok, "gbAdatok", "Adatok",
+                           {{&eNev, "eNev", 80, "Név"},
+                            {&eAzonosito, "eAzonosito", 15, "Azonosító"},
+                            {&ePFSZam, "ePFSZam", 30, "Pénzforgalmi szám"},
+                            {&eAdoszam, "eAdoszam", 30, "Adószám"}});
   partner->addWidget(gbAdatok);
-  gbElerhetoseg = CegNamed(new QGroupBox(vcl::ToQt("Elérhetőség"), pnlCegadatok), "gbElerhetoseg");
-  auto* address = new QFormLayout(gbElerhetoseg);
-  eIrszam = CegShowEdit(gbElerhetoseg, "eIrszam", 0);
-  eTelepules = CegShowEdit(gbElerhetoseg, "eTelepules", 0);
-  eKozter = CegShowEdit(gbElerhetoseg, "eKozter", 0);
-  eHazszam = CegShowEdit(gbElerhetoseg, "eHazszam", 0);
-  address->addRow(CegCaption("Ir.szám", gbElerhetoseg), eIrszam);
-  address->addRow(CegCaption("Település", gbElerhetoseg), eTelepules);
-  address->addRow(CegCaption("Közterület", gbElerhetoseg), eKozter);
-  address->addRow(CegCaption("Házszám", gbElerhetoseg), eHazszam);
+  gbElerhetoseg = CegFieldGroup(pnlCegadatok, "gbElerhetoseg", "Elérhetőség",
+                                {{&eIrszam, "eIrszam", 0, "Ir.szám"},
+                                 {&eTelepules, "eTelepules", 0, "Település"},
+                                 {&eKozter, "eKozter", 0, "Közterület"},
+                                 {&eHazszam, "eHazszam", 0, "Házszám"}});
   partner->addWidget(gbElerhetoseg);
-  frJogok = CegNamed(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
+  frJogok = Named(new QGroupBox(vcl::ToQt("Jogok"), pnlCegadatok), "frJogok");
   auto* rights = new QVBoxLayout(frJogok);
-  sgrJogok = CegNamed(new QListWidget(frJogok), "sgrJogok");
+  sgrJogok = Named(new QListWidget(frJogok), "sgrJogok");
   sgrJogok->setEditTriggers(QAbstractItemView::NoEditTriggers);
   sgrJogok->setSelectionBehavior(QAbstractItemView::SelectRows);
   rights->addWidget(sgrJogok);
   partner->addWidget(frJogok);
-  lblFigyelem = CegNamed(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
+  lblFigyelem = Named(CegCaption("A felülvizsgálóhely adatait csak a Közlekedési Felügyelet módosíthatja!", pnlCegadatok),
                          "lblFigyelem");
   partner->addWidget(lblFigyelem);
   main->addWidget(pnlCegadatok, 1);
 
-  pnlPrinter = CegNamed(new QWidget(this), "pnlPrinter");
+  pnlPrinter = Named(new QWidget(this), "pnlPrinter");
   auto* print = new QVBoxLayout(pnlPrinter);
-  gbBizPrint = CegNamed(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
+  gbBizPrint = Named(new QGroupBox(vcl::ToQt("Pénztár bizonylat"), pnlPrinter), "gbBizPrint");
   auto* receipt = new QVBoxLayout(gbBizPrint);
-  cbPrintDiffPage = CegNamed(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
+  cbPrintDiffPage = Named(new QCheckBox(vcl::ToQt("Minden példány külön lapra"), gbBizPrint), "cbPrintDiffPage");
   receipt->addWidget(cbPrintDiffPage);
   print->addWidget(gbBizPrint);
   print->addStretch();

@@ -25,6 +25,7 @@
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/Named.h"
 #include "WinControls/RegistryToolBar.h"
 
 using masterdata::Text;
@@ -33,11 +34,7 @@ TfrDolgozo* frDolgozo = nullptr;
 
 namespace {
 
-template <class W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using wincontrols::Named;
 
 // Display-only edits: disabled, read-only, with the button-face colour.
 QLineEdit* ShowEdit(QWidget* parent, const char* name) {

@@ -34,20 +34,11 @@ TfrGepjarmu* frGepjarmu = nullptr;
 
 namespace {
 
-constexpr char kGepjarmuInvalidEdit[] = "A megadott adat nem megfelelő!";
-
 vcl::TEdit* Edit(QWidget* parent, const char* name, int maxLength, bool upper, bool enabled = true) {
   auto* edit = new vcl::TEdit(parent, name);
   edit->SetMaxLength(maxLength);
   if (upper) edit->SetCharCase(vcl::ecUpperCase);
   edit->setEnabled(enabled);
-  return edit;
-}
-
-QelCustomMaskEdit* Masked(QWidget* parent, const char* name, const char* mask) {
-  auto* edit = new QelCustomMaskEdit(parent, name);
-  edit->SetEditMask(mask);
-  edit->QelErrorText = kGepjarmuInvalidEdit;
   return edit;
 }
 
@@ -159,7 +150,7 @@ void TfrGepjarmu::BuildControls() {
 
   gbAzonositas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
   gbAzonositas->setObjectName("gbAzonositas");
-  meRendszam = Masked(gbAzonositas, "meRendszam", "aaaaaaa;1;_");
+  meRendszam = wincontrols::VehicleMaskEdit(gbAzonositas, "meRendszam", "aaaaaaa;1;_", 0);
   meRendszam->SetMaxLength(7);
   meRendszam->SetCharCase(vcl::ecUpperCase);
   eAlvazszam = Edit(gbAzonositas, "eAlvazszam", 30, true);
@@ -173,13 +164,13 @@ void TfrGepjarmu::BuildControls() {
   bKivitelKeres = new QPushButton(gbAzonositas);
   bKivitelKeres->setObjectName("bKivitelKeres");
   vcl::LinkButton(bKivitelKeres, dm->aJarmukeres);
-  eGyartEv = Masked(gbAzonositas, "eGyartEv", "0000;1;_");
-  meLbbTomeg = Masked(gbAzonositas, "meLbbTomeg", "99999;1;_");
+  eGyartEv = wincontrols::VehicleMaskEdit(gbAzonositas, "eGyartEv", "0000;1;_", 0);
+  meLbbTomeg = wincontrols::VehicleMaskEdit(gbAzonositas, "meLbbTomeg", "99999;1;_", 0);
   cbHajtoanyag = Combo(gbAzonositas, "cbHajtoanyag", 10);
-  eForgalombahelyez = Masked(gbAzonositas, "eForgalombahelyez", "!0000.00.00;0;_");
+  eForgalombahelyez = wincontrols::VehicleMaskEdit(gbAzonositas, "eForgalombahelyez", "!0000.00.00;0;_", 0);
   cbKVO = Combo(gbAzonositas, "cbKVO", 0);
-  meVol = Masked(gbAzonositas, "meVol", "99999;1;_");
-  mePower = Masked(gbAzonositas, "mePower", "9999;1;_");
+  meVol = wincontrols::VehicleMaskEdit(gbAzonositas, "meVol", "99999;1;_", 0);
+  mePower = wincontrols::VehicleMaskEdit(gbAzonositas, "mePower", "9999;1;_", 0);
   wincontrols::LayOutVehicleIdentification(gbAzonositas,
                                            {{"Rendszám:", meRendszam},
                                             {"Alvázszám:", eAlvazszam},

@@ -23,6 +23,7 @@
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/Named.h"
 
 using masterdata::Text;
 
@@ -30,11 +31,7 @@ TfrUgyfel* frUgyfel = nullptr;
 
 namespace {
 
-template <class W>
-W* UgyfelNamed(W* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using wincontrols::Named;
 
 // The leading digits as a number, as atol reads them; none gives 0.
 int32_t LeadingNumber(const std::string& text) {

@@ -39,11 +39,9 @@ std::string CreatedDate(double created) {
 
 }  // namespace
 
-TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared) : QDialog(owner), shared_(shared) {
+TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared)
+    : VehicleSearchDialog(owner, 360, 0), shared_(shared) {
   setObjectName("frmGepjarmuKereses");
-  BuildControls();
-  // FormCreate.
-  for (int col = 0; col < 3; ++col) gGepjarmu->SetColWidths(col, 180);
   ClearGrid();
   connect(eFilter, &QLineEdit::textChanged, this, &TfrmGepjarmuKereses::eFilterChange);
   connect(bOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -59,15 +57,6 @@ TfrmGepjarmuKereses::TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared) : QD
 
 TfrmGepjarmuKereses::~TfrmGepjarmuKereses() = default;
 
-void TfrmGepjarmuKereses::BuildControls() {
-  setWindowTitle(vcl::ToQt("Gépjarmű keresés"));
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedWidth(580);
-  setMinimumHeight(300);
-  resize(580, 360);
-  gGepjarmu = wincontrols::BuildFilterSearch(this, *this, "gGepjarmu", 3, 0);
-}
-
 bool TfrmGepjarmuKereses::Prepare(int mode) {
   struct Layout {
     int mode, key;
@@ -82,7 +71,7 @@ bool TfrmGepjarmuKereses::Prepare(int mode) {
   };
   const auto it = std::find_if(std::begin(layouts), std::end(layouts), [mode](const Layout& l) { return l.mode == mode; });
   if (it == std::end(layouts)) {
-    closed_ = true;
+    closeAsked_ = true;
     reject();
     return false;
   }
@@ -99,16 +88,6 @@ bool TfrmGepjarmuKereses::Prepare(int mode) {
   lbFilterName->setText(vcl::ToQt(plate ? "Rendszám" : "Alvázszám"));
   setWindowTitle(vcl::ToQt(plate ? "Keresés rendszám szerint" : "Keresés alvázszám szerint"));
   return true;
-}
-
-int TfrmGepjarmuKereses::exec() {
-  if (closed_) return QDialog::Rejected;
-  return QDialog::exec();
-}
-
-void TfrmGepjarmuKereses::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  eFilter->setFocus();
 }
 
 void TfrmGepjarmuKereses::ClearGrid() {

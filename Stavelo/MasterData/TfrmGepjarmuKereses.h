@@ -13,7 +13,7 @@
 
 class TdmShared;
 
-class TfrmGepjarmuKereses : public QDialog, public wincontrols::FilterSearchControls {
+class TfrmGepjarmuKereses : public wincontrols::VehicleSearchDialog {
   Q_OBJECT
 public:
   TfrmGepjarmuKereses(QWidget* owner, TdmShared* shared);
@@ -24,7 +24,6 @@ public:
   bool Prepare(int mode);
   // The listed row's identifier; "-1" when nothing is listed.
   std::string GetSelectedId();
-  int exec() override;
 
   void ClearGrid();
   void Search();
@@ -37,20 +36,13 @@ public:
   const std::vector<std::string>& Ids() const { return ids_; }
   const std::string& SelectedId() const { return selectedId_; }
 
-  vcl::TStringGrid* gGepjarmu;
-
-protected:
-  void showEvent(QShowEvent* event) override;
-
 private:
-  void BuildControls();
   // The open owner's name of a vehicle; empty when the link or the client cannot be read.
   std::string OwnerName(const std::string& vehicleId);
 
   TdmShared* shared_;
   int key_ = masterdata::Gepjarmu::Fld::GJ_RENDSZAM;
   bool certificateMode_ = false;
-  bool closed_ = false;
   std::vector<std::string> ids_;
   std::string selectedId_;
 };

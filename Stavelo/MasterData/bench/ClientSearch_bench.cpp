@@ -43,39 +43,28 @@ search_bench::Station& TheStation() {
   return station;
 }
 
-// The station of ten years of history (HistoryStation.h): 100 000 clients with their addresses.
-using History = qeltest::LoggedInHistory<DbHandler>;
-
-History& TheHistory() {
-  static History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL, LogIn);
+// The station of ten years of history: 100 000 clients with their addresses.
+search_bench::History& TheHistory() {
+  static search_bench::History history("/tmp/clienthistory", FncLoader::kLibraryVariable, CLIENT_BENCH_LIBRARY, CLIENT_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 
 // The search dialog's database work for one change of the name field.
 void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
-  size_t listed = 0;
-  for (auto _ : state) {
-    // As the dialog does: the keystroke reads one state of the store.
-    const DbHandler::ReadSnapshot snapshot(db);
-    masterdata::Ugyfel key{};
-    masterdata::SetText(key.UF_NEV, typed);
-    std::vector<masterdata::Ugyfel> clients;
-    if (db.FindGreater(masterdata::kNaplo, key, clients, masterdata::Ugyfel::kRecNo, masterdata::Ugyfel::Fld::UF_NEV) != 0) {
-      state.SkipWithError("find greater");
-      break;
-    }
-    db.DefineKey(masterdata::kAlap, masterdata::Cimek::kRecNo, masterdata::Cimek::Fld::CIM_ID);
-    size_t found = 0;
-    for (const masterdata::Ugyfel& c : clients) {
-      masterdata::Cimek address{};
-      std::memcpy(address.CIM_ID, c.CIM_ID, sizeof address.CIM_ID);
-      if (db.FindRec(masterdata::kAlap, address, masterdata::Cimek::kRecNo) == 0) ++found;
-    }
-    if (found != clients.size()) state.SkipWithError("an address missing");
-    listed = clients.size();
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["rows"] = static_cast<double>(listed);
+  search_bench::TimeKeystroke(
+      state, db, masterdata::kNaplo, &masterdata::Ugyfel::UF_NEV, masterdata::Ugyfel::Fld::UF_NEV, typed,
+      [&](const std::vector<masterdata::Ugyfel>& clients) {
+        db.DefineKey(masterdata::kAlap, masterdata::Cimek::kRecNo, masterdata::Cimek::Fld::CIM_ID);
+        size_t found = 0;
+        for (const masterdata::Ugyfel& c : clients) {
+          masterdata::Cimek address{};
+          std::memcpy(address.CIM_ID, c.CIM_ID, sizeof address.CIM_ID);
+          if (db.FindRec(masterdata::kAlap, address, masterdata::Cimek::kRecNo) == 0) ++found;
+        }
+        if (found != clients.size()) state.SkipWithError("an address missing");
+        benchmark::DoNotOptimize(found);
+        return clients.size();
+      });
 }
 
 void BM_SearchKeystroke(benchmark::State& state) { SearchKeystroke(state, TheStation().Db(), kTyped); }

@@ -79,57 +79,46 @@ search_bench::Station& TheStation() {
   return station;
 }
 
-// The station of ten years of history (HistoryStation.h): each of its 100 000 vehicles tested
-// once a year, so ten closed tests each.
-using History = qeltest::LoggedInHistory<DbHandler>;
-
-History& TheHistory() {
-  static History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL, LogIn);
+// The station of ten years of history: each of its 100 000 vehicles tested once a year, so ten
+// closed tests each.
+search_bench::History& TheHistory() {
+  static search_bench::History history("/tmp/vehiclehistory", FncLoader::kLibraryVariable, VEHICLE_BENCH_LIBRARY, VEHICLE_BENCH_CREATE_TOOL, LogIn);
   return history;
 }
 
 // The search dialog's database work for one change of the filter in the plate certificate mode.
 void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
-  size_t listed = 0;
-  for (auto _ : state) {
-    // As the dialog does: the keystroke reads one state of the store.
-    const DbHandler::ReadSnapshot snapshot(db);
-    Gepjarmu key{};
-    SetText(key.GJ_RENDSZAM, typed);
-    std::vector<Gepjarmu> vehicles;
-    if (db.FindGreater(kNaplo, key, vehicles, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_RENDSZAM) != 0) {
-      state.SkipWithError("find greater");
-      break;
-    }
-    size_t rows = 0, named = 0;
-    for (const Gepjarmu& v : vehicles) {
-      Gepj_ugyfel link{};
-      std::memcpy(link.GJ_ID, v.GJ_ID, sizeof link.GJ_ID);
-      Ugyfel client{};
-      if (db.FindRec(kNaplo, link, Gepj_ugyfel::kRecNo, Gepj_ugyfel::Fld::GJ_AKTIV) == 0) {
-        std::memcpy(client.UF_ID, link.UF_ID, sizeof client.UF_ID);
-        if (db.FindRec(kNaplo, client, Ugyfel::kRecNo, Ugyfel::Fld::UF_ID) == 0) ++named;
-      }
-      Muszer_Tanusitvany certKey{};
-      std::memcpy(certKey.GJ_ID, v.GJ_ID, sizeof certKey.GJ_ID);
-      certKey.MTT_STATUS = 1;
-      std::vector<Muszer_Tanusitvany> certificates;
-      if (db.FindList(kNaplo, certKey, certificates, Muszer_Tanusitvany::kRecNo,
-                      Muszer_Tanusitvany::Fld::GJ_ID_MTT_STATUS) != 0)
-        continue;
-      for (const Muszer_Tanusitvany& c : certificates) {
-        if (SameId(c.MTT_RESULT, kLeftOut)) continue;
-        Gepjarmu again{};
-        std::memcpy(again.GJ_ID, v.GJ_ID, sizeof again.GJ_ID);
-        db.FindRec(kNaplo, again, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_ID);
-        ++rows;
-      }
-    }
-    if (named != vehicles.size()) state.SkipWithError("an owner missing");
-    listed = rows;
-    benchmark::DoNotOptimize(rows);
-  }
-  state.counters["rows"] = static_cast<double>(listed);
+  search_bench::TimeKeystroke(
+      state, db, kNaplo, &Gepjarmu::GJ_RENDSZAM, Gepjarmu::Fld::GJ_RENDSZAM, typed,
+      [&](const std::vector<Gepjarmu>& vehicles) {
+        size_t rows = 0, named = 0;
+        for (const Gepjarmu& v : vehicles) {
+          Gepj_ugyfel link{};
+          std::memcpy(link.GJ_ID, v.GJ_ID, sizeof link.GJ_ID);
+          Ugyfel client{};
+          if (db.FindRec(kNaplo, link, Gepj_ugyfel::kRecNo, Gepj_ugyfel::Fld::GJ_AKTIV) == 0) {
+            std::memcpy(client.UF_ID, link.UF_ID, sizeof client.UF_ID);
+            if (db.FindRec(kNaplo, client, Ugyfel::kRecNo, Ugyfel::Fld::UF_ID) == 0) ++named;
+          }
+          Muszer_Tanusitvany certKey{};
+          std::memcpy(certKey.GJ_ID, v.GJ_ID, sizeof certKey.GJ_ID);
+          certKey.MTT_STATUS = 1;
+          std::vector<Muszer_Tanusitvany> certificates;
+          if (db.FindList(kNaplo, certKey, certificates, Muszer_Tanusitvany::kRecNo,
+                          Muszer_Tanusitvany::Fld::GJ_ID_MTT_STATUS) != 0)
+            continue;
+          for (const Muszer_Tanusitvany& c : certificates) {
+            if (SameId(c.MTT_RESULT, kLeftOut)) continue;
+            Gepjarmu again{};
+            std::memcpy(again.GJ_ID, v.GJ_ID, sizeof again.GJ_ID);
+            db.FindRec(kNaplo, again, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_ID);
+            ++rows;
+          }
+        }
+        if (named != vehicles.size()) state.SkipWithError("an owner missing");
+        benchmark::DoNotOptimize(rows);
+        return rows;
+      });
 }
 
 void RawSqliteJoin(benchmark::State& state, const std::string& path, const char* typed) {

@@ -23,6 +23,11 @@ protected:
   void OpenClients(bool withClients = true);
   // Every right of the page, or the set given.
   void HoldAll() { held = {39, 40, 41, 42, 43, 44, 45, 46, 47}; }
+  // The clients opened for a user who holds every right of the page (the frames' tests).
+  void OpenHoldingAll() {
+    OpenClients();
+    if (!HasFatalFailure()) HoldAll();
+  }
   TdmUgyfel::RightCheck Rights() {
     return [this](long n) { return held.count(n) != 0; };
   }

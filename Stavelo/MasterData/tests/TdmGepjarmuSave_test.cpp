@@ -3,20 +3,16 @@
 // of such a save leaves the station at its last commit.
 #include "TdmGepjarmu.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
 #include "FailSwitch.h"
 #include "FailureLoop.h"
-#include "QelCliStl/FncLoader.h"
-#include "QelDbApi/QelDbFunctions.h"
+#include "SaveFaults.h"
 #include "RunTool.h"
 #include "TestStation.h"
 #include "UserStation.h"
@@ -86,12 +82,7 @@ protected:
 };
 
 TEST_F(VehicleSaveFaults, AWorkplaceKilledInTheMiddleOfASaveLeavesTheLastCommit) {
-  {
-    qeltest::ChildProcess child("save-vehicle-and-hang", {station.File()});
-    ASSERT_EQ('M', child.Receive()) << "the child's exit status: " << child.Wait();
-    child.Kill();
-    EXPECT_EQ(128 + SIGKILL, child.Wait());
-  }
+  ASSERT_NO_FATAL_FAILURE(mdtest::KillInsideTheSave("save-vehicle-and-hang", station.File()));
   EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
   EXPECT_EQ(2u, StoredLinks("G1").size());
   EXPECT_EQ("U01", OpenOwner("G1"));
@@ -149,8 +140,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       return FailureBoxes().empty();
     };
     loop.check = [&](bool completed, int failed) {
-      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
-      EXPECT_EQ(0, Db().Depth());
+      mdtest::ExpectSoundStation(station.File(), Db(), failed);
       // A new vehicle has no catalogue model: that message comes first, the failure after it.
       EXPECT_EQ(completed ? 0u : 1u, FailureBoxes().size());
       EXPECT_EQ((edit ? 0u : 1u) + (completed ? 0u : 1u), Boxes().size());

@@ -3,12 +3,9 @@
 // failing in turn leaves all of it or none, in a sound file.
 #include "TdmUgyfel.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,8 +13,7 @@
 #include "ClientStation.h"
 #include "FailSwitch.h"
 #include "FailureLoop.h"
-#include "QelCliStl/FncLoader.h"
-#include "QelDbApi/QelDbFunctions.h"
+#include "SaveFaults.h"
 #include "RunTool.h"
 #include "TestStation.h"
 #include "UserStation.h"
@@ -68,12 +64,7 @@ protected:
 
 TEST_F(ClientSaveFaults, AWorkplaceKilledInTheMiddleOfASaveLeavesTheLastCommit) {
   const int counterBefore = Counter(masterdata::kNaplo, "UGYFEL");
-  {
-    qeltest::ChildProcess child("save-client-and-hang", {station.File()});
-    ASSERT_EQ('M', child.Receive()) << "the child's exit status: " << child.Wait();
-    child.Kill();
-    EXPECT_EQ(128 + SIGKILL, child.Wait());
-  }
+  ASSERT_NO_FATAL_FAILURE(mdtest::KillInsideTheSave("save-client-and-hang", station.File()));
   EXPECT_EQ(4u, StoredClients().size());
   EXPECT_EQ(3u, StoredAddresses().size());
   EXPECT_EQ(counterBefore, Counter(masterdata::kNaplo, "UGYFEL")) << "the counter write went with the transaction";
@@ -132,8 +123,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       return Boxes().empty();
     };
     loop.check = [&](bool completed, int failed) {
-      EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
-      EXPECT_EQ(0, Db().Depth());
+      mdtest::ExpectSoundStation(station.File(), Db(), failed);
       if (!completed) {
         ASSERT_EQ(1u, Boxes().size());
         EXPECT_NE(std::string::npos, Boxes()[0].caption.find(" Ugyfél mentés..."));

@@ -30,9 +30,7 @@ class ClientFrame : public mdtest::ClientStation {
 protected:
   void SetUp() override {
     ClientStation::SetUp();
-    OpenClients();
-    if (HasFatalFailure()) return;
-    HoldAll();
+    ASSERT_NO_FATAL_FAILURE(OpenHoldingAll());
     frame = std::make_unique<TfrUgyfel>(nullptr, shared.get());
     frame->SetPostalCodes(&postalCodes);
     dm = frame->Module();

@@ -30,9 +30,7 @@ class ClientSearch : public mdtest::ClientStation {
 protected:
   void SetUp() override {
     ClientStation::SetUp();
-    OpenClients();
-    if (HasFatalFailure()) return;
-    HoldAll();
+    ASSERT_NO_FATAL_FAILURE(OpenHoldingAll());
     home = std::make_unique<QWidget>();
     frame = new TfrUgyfel(home.get(), shared.get());
     frame->SetPostalCodes(&postalCodes);
