@@ -427,17 +427,21 @@ TEST_P(MenuLoader, ReplaceRenumbersTheNewSiblingsAroundTheRequestedPosition) {
   }
 }
 
-TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
-  MenuItemDbHandler h(station.Map(), 0, -1, "");
-  const auto rows = Commands(station.Map());
+// Moves NYOMTAT (10) under FAJL as its second command while the store refuses to update its row;
+// `ownSteps`: the renumbering commits on its own, without a transaction around the move.
+void FailMovingPrint(MenuItemDbHandler& h, bool ownSteps) {
   _MenuItem moved = *h.GetItem(10, true);
   moved.ParentId = 1;
   moved.Order = 2;
-  {
-    righttest::FailingCalls failing;
-    failing.FailUpdate(kCommands, 0, 10, 10006);
-    EXPECT_THROW(h.Replace(moved, true, true, false), DbDescError);
-  }
+  righttest::FailingCalls failing;
+  failing.FailUpdate(kCommands, 0, 10, 10006);
+  EXPECT_THROW(h.Replace(moved, true, true, ownSteps), DbDescError);
+}
+
+TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
+  MenuItemDbHandler h(station.Map(), 0, -1, "");
+  const auto rows = Commands(station.Map());
+  FailMovingPrint(h, false);
   EXPECT_EQ(rows, Commands(station.Map())) << "the renumbering went with the rollback";
   EXPECT_EQ(2, h.GetItem(2, true)->Order) << "and so did its marks in the menu";
   EXPECT_EQ(3, h.GetItem(13, true)->Order);
@@ -448,14 +452,7 @@ TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
 
 TEST_P(MenuLoader, WithoutATransactionOfItsOwnAFailedReplaceKeepsWhatWasCommittedBeforeIt) {
   MenuItemDbHandler h(station.Map(), 0, -1, "");
-  _MenuItem moved = *h.GetItem(10, true);
-  moved.ParentId = 1;
-  moved.Order = 2;
-  {
-    righttest::FailingCalls failing;
-    failing.FailUpdate(kCommands, 0, 10, 10006);
-    EXPECT_THROW(h.Replace(moved, true, true, true), DbDescError);
-  }
+  FailMovingPrint(h, true);
   const auto rows = Commands(station.Map());
   for (const auto& [id, order] : std::map<long, long>{{3, 1}, {2, 3}, {13, 4}}) {
     EXPECT_EQ(order, rows.at(id).order) << "the renumbering committed on its own " << id;
