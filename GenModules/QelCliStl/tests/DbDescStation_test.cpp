@@ -21,15 +21,9 @@ namespace {
 constexpr const char* kOtherUser = "MASIK_MUNKAHELY";
 constexpr const char* kOtherPassword = "MASIK-JELSZO";
 constexpr int32_t kSysDb = 19;
-constexpr const char* kSecurityKey = "27182818";
+constexpr const char* kSecurityKey = clitest::kPinnedSecurityKey;
 
-// The installation settings of this program and of the tool and children it starts.
-const bool kSettingsPinned = [] {
-  ::setenv("STAVELO_CLIENTS", "/nonexistent/plvdbclients.ini", 1);
-  ::setenv("STAVELO_SECURITY_CODE", kSecurityKey, 1);
-  ::unsetenv("STAVELO_ACCESS_CODE");
-  return true;
-}();
+const bool kSettingsPinned = clitest::PinInstallationSettings();
 
 int32_t Open(int32_t connection, int32_t number, const char* name, DbDescription& desc) {
   const int32_t rc = FncLoader::Instance().pfOpenDbExA(connection, number, name, 0);
