@@ -11,10 +11,12 @@
 #include "ChildProcess.h"
 #include "QelCliStl/FncLoader.h"
 #include "TestStation.h"
+#include "TwoAtOnce.h"
 #include "Win/ScrambleCode.h"
 
 using clitest::Catch;
 using qeltest::ChildProcess;
+using qeltest::RunTwoAtOnce;
 
 namespace {
 
@@ -230,14 +232,8 @@ TEST_F(DbDescStation, LocksOfAnotherProcessNameTheHolderUntilItLeavesOrDies) {
 TEST_F(DbDescStation, TwoProcessesDrawTwoThousandDistinctIds) {
   (void)kDrawIds;
   AddOtherUser();
-  ChildProcess a("DrawIds", {station.File()});
-  ChildProcess b("DrawIds", {station.File()});
-  ASSERT_EQ('R', a.Receive());
-  ASSERT_EQ('R', b.Receive());
-  a.Send('G');
-  b.Send('G');
-  EXPECT_EQ(0, a.Wait());
-  EXPECT_EQ(0, b.Wait());
+  RunTwoAtOnce("DrawIds", {station.File()});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(2000, alap.GetRecCount("MEGYE"));
   EXPECT_EQ(2001, alap.GetNextId("KOZOS"));
 }
