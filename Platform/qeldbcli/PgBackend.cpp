@@ -265,9 +265,7 @@ std::string PgBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind kind)
   const TableDesc& td = *t.table;
   const std::string table = TableName(*t.dbName, td);
   const std::string rowCol = Quote(kRowColumn);
-  std::string cols = rowCol;
-  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
-  const std::string select = "SELECT " + cols + " FROM " + table;
+  const std::string select = stmt::SelectRows(td, table, kRowColumn);
 
   const std::vector<int> none;
   const std::vector<int>& kc = key.columns ? *key.columns : none;
@@ -514,14 +512,7 @@ int64_t PgBackend::Count(const TableRef& t) {
 
 void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
                      const std::vector<Value>* b, RecordBlock& out) {
-  Kind kind = Kind::ListAll;
-  switch (op) {
-    case ListOp::All: kind = Kind::ListAll; break;
-    case ListOp::Equal: kind = Kind::ListEqual; break;
-    case ListOp::AtLeast: kind = Kind::ListAtLeast; break;
-    case ListOp::AtMost: kind = Kind::ListAtMost; break;
-    case ListOp::Between: kind = Kind::ListBetween; break;
-  }
+  const Kind kind = stmt::ListKind(op);
   const KeyRef none{kNoKey, false, nullptr};
   const std::string& s = Statement(t, op == ListOp::All ? none : key, kind);
   params_.Clear();
