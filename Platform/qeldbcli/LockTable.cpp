@@ -248,9 +248,7 @@ std::optional<std::string> LockTable::Holder(int32_t db, int32_t table, int32_t 
     if (!Step(db_, s)) return std::nullopt;
     holder = sqlite3_column_int64(s, 0);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    const size_t n = text ? static_cast<size_t>(sqlite3_column_bytes(s, 1)) : 0;
-    name.resize(n);
-    name.resize(ToCp1250(text, n, name.data(), n));
+    name = Cp1250Of(text, text ? static_cast<size_t>(sqlite3_column_bytes(s, 1)) : 0);
   }
   if (holder != owner_ && !Alive(holder)) {
     Reclaim(holder);

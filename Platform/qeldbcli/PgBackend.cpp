@@ -642,10 +642,7 @@ std::optional<CompanyData> PgBackend::ReadCompanyData() {
   d.second = static_cast<int32_t>(GetInt(r.get(), 0, 1));
   for (size_t i = 0; i < d.texts.size(); ++i) {
     const int c = static_cast<int>(i) + 2;
-    const char* text = PQgetvalue(r.get(), 0, c);
-    const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, c));
-    d.texts[i].resize(n);
-    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+    d.texts[i] = Cp1250Of(PQgetvalue(r.get(), 0, c), static_cast<size_t>(PQgetlength(r.get(), 0, c)));
   }
   return d;
 }
@@ -752,11 +749,7 @@ std::optional<std::string> PgLocks::Holder(int32_t db, int32_t table, int32_t nu
                     " WHERE datname = pg_catalog.current_database())",
                     false);
   if (PQntuples(r.get()) == 0) return std::nullopt;
-  const char* text = PQgetvalue(r.get(), 0, 0);
-  const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, 0));
-  std::string name(n, '\0');
-  name.resize(ToCp1250(text, n, name.data(), n));
-  return name;
+  return Cp1250Of(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
 }
 
 }  // namespace

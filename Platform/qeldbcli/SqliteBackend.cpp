@@ -741,9 +741,7 @@ std::optional<CompanyData> SqliteBackend::ReadCompanyData() {
   for (size_t i = 0; i < d.texts.size(); ++i) {
     const int c = static_cast<int>(i) + 2;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-    const size_t n = text ? static_cast<size_t>(sqlite3_column_bytes(s, c)) : 0;
-    d.texts[i].resize(n);
-    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+    d.texts[i] = Cp1250Of(text, text ? static_cast<size_t>(sqlite3_column_bytes(s, c)) : 0);
   }
   return d;
 }
