@@ -60,14 +60,7 @@ public:
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
     if (size) std::memcpy(p, data, size);
-    try {
-      std::lock_guard lock(mutex_);
-      buffers_.insert(p);
-    } catch (...) {
-      std::free(p);
-      throw;
-    }
-    return p;
+    return Adopt(p);
   }
   // Records a block already in malloc'ed memory as handed out; freed when that fails.
   void* Adopt(void* p) {
