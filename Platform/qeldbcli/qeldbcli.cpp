@@ -108,14 +108,20 @@ int32_t Guard(F&& f) noexcept {
   }
 }
 
+// Runs `f` on the slot of a living connection, holding the slot's lock.
 template <class F>
-int32_t OnConnection(int32_t handle, F&& f) noexcept {
+int32_t OnSlot(int32_t handle, F&& f) noexcept {
   return Guard([&]() -> int32_t {
     std::shared_ptr<Slot> slot = R().Find(handle);
     if (!slot) return kBadConnection;
     std::lock_guard lock(slot->mutex);
-    return f(slot->connection);
+    return f(*slot);
   });
+}
+
+template <class F>
+int32_t OnConnection(int32_t handle, F&& f) noexcept {
+  return OnSlot(handle, [&](Slot& slot) -> int32_t { return f(slot.connection); });
 }
 
 int32_t StepCall(int32_t c, int32_t db, int32_t table, int32_t size, void** result, StepKind kind) {
@@ -322,13 +328,10 @@ int32_t GetServerTime(int32_t c, uint32_t* seconds) {
 }
 
 int32_t BeginTransaction(int32_t c, const char* name, int32_t lockBytes, const void* lockItems) {
-  return Guard([&]() -> int32_t {
-    std::shared_ptr<Slot> slot = R().Find(c);
-    if (!slot) return kBadConnection;
-    std::lock_guard lock(slot->mutex);
+  return OnSlot(c, [&](Slot& slot) -> int32_t {
     if (name == nullptr) return kBadPointer;
-    const int32_t rc = slot->connection.BeginTransaction(lockBytes, lockItems);
-    if (rc == kOk) slot->writer = std::this_thread::get_id();
+    const int32_t rc = slot.connection.BeginTransaction(lockBytes, lockItems);
+    if (rc == kOk) slot.writer = std::this_thread::get_id();
     return rc;
   });
 }
