@@ -160,6 +160,16 @@ int32_t HandBlock(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, vo
   return kOk;
 }
 
+// A call that hands out one block: the pointers are checked first, then `read` fills the block.
+template <class F>
+int32_t BlockCall(int32_t c, int32_t* size, void** result, F&& read) noexcept {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandBlock(read(conn, out), out, size, result);
+  });
+}
+
 // Hands a list's block over as it stands, or answers 10002 with an empty result.
 int32_t HandList(int32_t rc, RecordBlock& out, int32_t* size, void** result) {
   if (rc == kNotFound) {
@@ -412,11 +422,8 @@ int32_t DelBlob(int32_t c, int32_t lobId) {
 }
 
 int32_t FindBlob(int32_t c, int32_t lobId, int32_t* size, void** result) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.FindBlob(lobId, out), out, size, result);
-  });
+  return BlockCall(c, size, result,
+                   [&](Connection& conn, std::vector<uint8_t>& out) { return conn.FindBlob(lobId, out); });
 }
 
 int32_t WriteData(int32_t c, int32_t size, const void** data, int32_t* address, int32_t kind, int32_t mode) {
@@ -428,10 +435,8 @@ int32_t WriteData(int32_t c, int32_t size, const void** data, int32_t* address, 
 
 int32_t FindData(int32_t c, int32_t* size, void** result, int32_t requested, int32_t address, int32_t kind,
                  int32_t mode) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.FindData(requested, address, kind, mode, out), out, size, result);
+  return BlockCall(c, size, result, [&](Connection& conn, std::vector<uint8_t>& out) {
+    return conn.FindData(requested, address, kind, mode, out);
   });
 }
 
@@ -448,11 +453,8 @@ int32_t BookmarkOperation(int32_t c, int32_t bookmark, char operation) {
 }
 
 int32_t GetCompanyDataFile(int32_t c, int32_t* size, void** result) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.CompanyDataFile(out), out, size, result);
-  });
+  return BlockCall(c, size, result,
+                   [](Connection& conn, std::vector<uint8_t>& out) { return conn.CompanyDataFile(out); });
 }
 
 int32_t CheckLogin(int32_t c) {
