@@ -79,6 +79,26 @@ std::vector<std::string> Wrap(const std::string& text, const Font& font, double 
   return lines;
 }
 
+// An item of `kind` in the box at (x, y), w wide and h high.
+Item Boxed(ItemKind kind, double x, double y, double w, double h) {
+  Item item;
+  item.kind = kind;
+  item.x = x;
+  item.y = y;
+  item.w = w;
+  item.h = h;
+  return item;
+}
+
+// A background: a filled box without an outline.
+Item Fill(double x, double y, double w, double h, Color color) {
+  Item fill = Boxed(ItemKind::Rect, x, y, w, h);
+  fill.filled = true;
+  fill.fillColor = color;
+  fill.framed = false;
+  return fill;
+}
+
 }  // namespace
 
 double PenWidthMm(int penWidth) { return penWidth * 25.4 / 96.0; }
@@ -356,16 +376,8 @@ void Layout::Place(const Band& band, const std::vector<const Piece*>& pieces, do
   const double left = r_.GetPage().leftMargin;
   const double width = r_.ContentWidth();
   if (band.GetColor() != clWhite && band.GetColor() != clNone) {
-    Item fill;
-    fill.kind = ItemKind::Rect;
+    Item fill = Fill(left, y_, width, chunkHeight, band.GetColor());
     fill.band = band.Name();
-    fill.x = left;
-    fill.y = y_;
-    fill.w = width;
-    fill.h = chunkHeight;
-    fill.filled = true;
-    fill.fillColor = band.GetColor();
-    fill.framed = false;
     Emit(fill, nullptr);
   }
   for (const Piece* p : pieces) {
@@ -379,13 +391,8 @@ void Layout::Place(const Band& band, const std::vector<const Piece*>& pieces, do
   }
   const Frame& f = band.GetFrame();
   auto line = [&](double x, double y, double w, double h) {
-    Item it;
-    it.kind = ItemKind::Line;
+    Item it = Boxed(ItemKind::Line, x, y, w, h);
     it.band = band.Name();
-    it.x = x;
-    it.y = y;
-    it.w = w;
-    it.h = h;
     it.penWidth = f.width;
     it.penColor = f.color;
     Emit(it, nullptr);
@@ -464,16 +471,8 @@ void Layout::MeasureText(const CustomText& el, Measured& m) {
     Piece bg;
     bg.top = el.Top();
     bg.height = boxHeight;
-    Item fill;
-    fill.kind = ItemKind::Rect;
+    Item fill = Fill(el.Left(), el.Top(), el.Width(), boxHeight, el.GetColor());
     fill.element = el.Name();
-    fill.x = el.Left();
-    fill.y = el.Top();
-    fill.w = el.Width();
-    fill.h = boxHeight;
-    fill.filled = true;
-    fill.fillColor = el.GetColor();
-    fill.framed = false;
     bg.items.push_back(fill);
     bg.sources.push_back(nullptr);
     m.fixed.push_back(std::move(bg));

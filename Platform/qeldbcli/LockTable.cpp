@@ -53,6 +53,13 @@ struct flock Byte(int16_t type, int64_t owner) {
   return fl;
 }
 
+// Binds a lock's place, the first three parameters of every statement on the lock rows.
+void BindPlace(sqlite3_stmt* s, int32_t db, int32_t table, int32_t number) {
+  sqlite3_bind_int(s, 1, db);
+  sqlite3_bind_int(s, 2, table);
+  sqlite3_bind_int(s, 3, number);
+}
+
 bool Step(sqlite3* db, sqlite3_stmt* s) {
   const int rc = sqlite3_step(s);
   if (rc == SQLITE_ROW) return true;
@@ -200,9 +207,7 @@ int32_t LockTable::Lock(int32_t db, int32_t table, int32_t number) {
   std::optional<int64_t> holder;
   {
     Use use(find);
-    sqlite3_bind_int(find, 1, db);
-    sqlite3_bind_int(find, 2, table);
-    sqlite3_bind_int(find, 3, number);
+    BindPlace(find, db, table, number);
     if (Step(db_, find)) holder = sqlite3_column_int64(find, 0);
   }
   if (holder == owner_) return kOk;
@@ -213,9 +218,7 @@ int32_t LockTable::Lock(int32_t db, int32_t table, int32_t number) {
   sqlite3_stmt* add = Prepare("INSERT INTO qeldb_lock (db, tab, num, owner) VALUES (?1, ?2, ?3, ?4)");
   {
     Use use(add);
-    sqlite3_bind_int(add, 1, db);
-    sqlite3_bind_int(add, 2, table);
-    sqlite3_bind_int(add, 3, number);
+    BindPlace(add, db, table, number);
     sqlite3_bind_int64(add, 4, owner_);
     Step(db_, add);
   }
@@ -226,9 +229,7 @@ int32_t LockTable::Lock(int32_t db, int32_t table, int32_t number) {
 int32_t LockTable::Unlock(int32_t db, int32_t table, int32_t number) {
   sqlite3_stmt* s = Prepare("DELETE FROM qeldb_lock WHERE db=?1 AND tab=?2 AND num=?3 AND owner=?4");
   Use use(s);
-  sqlite3_bind_int(s, 1, db);
-  sqlite3_bind_int(s, 2, table);
-  sqlite3_bind_int(s, 3, number);
+  BindPlace(s, db, table, number);
   sqlite3_bind_int64(s, 4, owner_);
   Step(db_, s);
   return sqlite3_changes(db_) > 0 ? kOk : kNotFound;
@@ -243,15 +244,11 @@ std::optional<std::string> LockTable::Holder(int32_t db, int32_t table, int32_t 
   std::string name;
   {
     Use use(s);
-    sqlite3_bind_int(s, 1, db);
-    sqlite3_bind_int(s, 2, table);
-    sqlite3_bind_int(s, 3, number);
+    BindPlace(s, db, table, number);
     if (!Step(db_, s)) return std::nullopt;
     holder = sqlite3_column_int64(s, 0);
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-    const size_t n = text ? static_cast<size_t>(sqlite3_column_bytes(s, 1)) : 0;
-    name.resize(n);
-    name.resize(ToCp1250(text, n, name.data(), n));
+    name = Cp1250Of(text, text ? static_cast<size_t>(sqlite3_column_bytes(s, 1)) : 0);
   }
   if (holder != owner_ && !Alive(holder)) {
     Reclaim(holder);

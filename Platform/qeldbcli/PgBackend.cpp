@@ -265,9 +265,7 @@ std::string PgBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind kind)
   const TableDesc& td = *t.table;
   const std::string table = TableName(*t.dbName, td);
   const std::string rowCol = Quote(kRowColumn);
-  std::string cols = rowCol;
-  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
-  const std::string select = "SELECT " + cols + " FROM " + table;
+  const std::string select = stmt::SelectRows(td, table, kRowColumn);
 
   const std::vector<int> none;
   const std::vector<int>& kc = key.columns ? *key.columns : none;
@@ -514,14 +512,7 @@ int64_t PgBackend::Count(const TableRef& t) {
 
 void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
                      const std::vector<Value>* b, RecordBlock& out) {
-  Kind kind = Kind::ListAll;
-  switch (op) {
-    case ListOp::All: kind = Kind::ListAll; break;
-    case ListOp::Equal: kind = Kind::ListEqual; break;
-    case ListOp::AtLeast: kind = Kind::ListAtLeast; break;
-    case ListOp::AtMost: kind = Kind::ListAtMost; break;
-    case ListOp::Between: kind = Kind::ListBetween; break;
-  }
+  const Kind kind = stmt::ListKind(op);
   const KeyRef none{kNoKey, false, nullptr};
   const std::string& s = Statement(t, op == ListOp::All ? none : key, kind);
   params_.Clear();
@@ -651,10 +642,7 @@ std::optional<CompanyData> PgBackend::ReadCompanyData() {
   d.second = static_cast<int32_t>(GetInt(r.get(), 0, 1));
   for (size_t i = 0; i < d.texts.size(); ++i) {
     const int c = static_cast<int>(i) + 2;
-    const char* text = PQgetvalue(r.get(), 0, c);
-    const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, c));
-    d.texts[i].resize(n);
-    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+    d.texts[i] = Cp1250Of(PQgetvalue(r.get(), 0, c), static_cast<size_t>(PQgetlength(r.get(), 0, c)));
   }
   return d;
 }
@@ -761,11 +749,7 @@ std::optional<std::string> PgLocks::Holder(int32_t db, int32_t table, int32_t nu
                     " WHERE datname = pg_catalog.current_database())",
                     false);
   if (PQntuples(r.get()) == 0) return std::nullopt;
-  const char* text = PQgetvalue(r.get(), 0, 0);
-  const size_t n = static_cast<size_t>(PQgetlength(r.get(), 0, 0));
-  std::string name(n, '\0');
-  name.resize(ToCp1250(text, n, name.data(), n));
-  return name;
+  return Cp1250Of(PQgetvalue(r.get(), 0, 0), static_cast<size_t>(PQgetlength(r.get(), 0, 0)));
 }
 
 }  // namespace

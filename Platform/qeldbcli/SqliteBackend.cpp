@@ -283,9 +283,7 @@ std::string SqliteBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind k
   const TableDesc& td = *t.table;
   const std::string table = Quote(TableName(*t.dbName, td));
   const std::string rowCol = Quote(kRowColumn);
-  std::string cols = rowCol;
-  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
-  const std::string select = "SELECT " + cols + " FROM " + table;
+  const std::string select = stmt::SelectRows(td, table, kRowColumn);
 
   const std::vector<int> none;
   const std::vector<int>& kc = key.columns ? *key.columns : none;
@@ -503,14 +501,7 @@ int64_t SqliteBackend::Count(const TableRef& t) {
 
 void SqliteBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
                          const std::vector<Value>* b, RecordBlock& out) {
-  Kind kind = Kind::ListAll;
-  switch (op) {
-    case ListOp::All: kind = Kind::ListAll; break;
-    case ListOp::Equal: kind = Kind::ListEqual; break;
-    case ListOp::AtLeast: kind = Kind::ListAtLeast; break;
-    case ListOp::AtMost: kind = Kind::ListAtMost; break;
-    case ListOp::Between: kind = Kind::ListBetween; break;
-  }
+  const Kind kind = stmt::ListKind(op);
   const KeyRef none{kNoKey, false, nullptr};
   sqlite3_stmt* s = Statement(t, op == ListOp::All ? none : key, kind);
   Use use(s);
@@ -750,9 +741,7 @@ std::optional<CompanyData> SqliteBackend::ReadCompanyData() {
   for (size_t i = 0; i < d.texts.size(); ++i) {
     const int c = static_cast<int>(i) + 2;
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-    const size_t n = text ? static_cast<size_t>(sqlite3_column_bytes(s, c)) : 0;
-    d.texts[i].resize(n);
-    d.texts[i].resize(ToCp1250(text, n, d.texts[i].data(), n));
+    d.texts[i] = Cp1250Of(text, text ? static_cast<size_t>(sqlite3_column_bytes(s, c)) : 0);
   }
   return d;
 }

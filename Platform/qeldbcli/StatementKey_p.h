@@ -1,9 +1,13 @@
 // What a backend's prepared statements are cached by: the kind of call on one table and key.
-// Both stores prepare each statement once per key and look it up by this.
+// Both stores prepare each statement once per key and look it up by this, choose the kind the
+// same way for a call, and read a table's rows by the same column list.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "Backend.h"
 
 namespace qeldb::stmt {
 
@@ -31,5 +35,24 @@ struct StmtKeyHash {
     return static_cast<size_t>(h ^ (h >> 29));
   }
 };
+
+// The statement kind of a list call.
+inline Kind ListKind(ListOp op) {
+  switch (op) {
+    case ListOp::All: return Kind::ListAll;
+    case ListOp::Equal: return Kind::ListEqual;
+    case ListOp::AtLeast: return Kind::ListAtLeast;
+    case ListOp::AtMost: return Kind::ListAtMost;
+    case ListOp::Between: return Kind::ListBetween;
+  }
+  return Kind::ListAll;
+}
+
+// "SELECT <row id>,<every data column> FROM <table>": the row id first, as a read decodes it.
+inline std::string SelectRows(const TableDesc& td, const std::string& table, const char* rowColumn) {
+  std::string cols = Quote(rowColumn);
+  for (size_t c = 0; c < td.dataFields.size(); ++c) cols += "," + Quote(td.Column(static_cast<int>(c)).name);
+  return "SELECT " + cols + " FROM " + table;
+}
 
 }  // namespace qeldb::stmt

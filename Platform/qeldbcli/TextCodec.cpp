@@ -122,6 +122,13 @@ size_t ToCp1250(const char* utf8, size_t n, char* out, size_t capacity) {
   return written;
 }
 
+std::string Cp1250Of(const char* utf8, size_t n) {
+  if (utf8 == nullptr) return {};
+  std::string out(n, '\0');
+  out.resize(ToCp1250(utf8, n, out.data(), n));
+  return out;
+}
+
 // The order is that of the texts' characters by rank, read from the start (a broken sequence is
 // a character of its own, its one byte), then of the raw bytes: the pair is a function of the
 // text alone, so the order is total on any bytes, also on UTF-8 written by outside tools.

@@ -60,14 +60,7 @@ public:
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr) throw std::bad_alloc();
     if (size) std::memcpy(p, data, size);
-    try {
-      std::lock_guard lock(mutex_);
-      buffers_.insert(p);
-    } catch (...) {
-      std::free(p);
-      throw;
-    }
-    return p;
+    return Adopt(p);
   }
   // Records a block already in malloc'ed memory as handed out; freed when that fails.
   void* Adopt(void* p) {
@@ -115,14 +108,20 @@ int32_t Guard(F&& f) noexcept {
   }
 }
 
+// Runs `f` on the slot of a living connection, holding the slot's lock.
 template <class F>
-int32_t OnConnection(int32_t handle, F&& f) noexcept {
+int32_t OnSlot(int32_t handle, F&& f) noexcept {
   return Guard([&]() -> int32_t {
     std::shared_ptr<Slot> slot = R().Find(handle);
     if (!slot) return kBadConnection;
     std::lock_guard lock(slot->mutex);
-    return f(slot->connection);
+    return f(*slot);
   });
+}
+
+template <class F>
+int32_t OnConnection(int32_t handle, F&& f) noexcept {
+  return OnSlot(handle, [&](Slot& slot) -> int32_t { return f(slot.connection); });
 }
 
 int32_t StepCall(int32_t c, int32_t db, int32_t table, int32_t size, void** result, StepKind kind) {
@@ -159,6 +158,16 @@ int32_t HandBlock(int32_t rc, const std::vector<uint8_t>& out, int32_t* size, vo
   *result = R().Hand(out.data(), out.size());
   *size = static_cast<int32_t>(out.size());
   return kOk;
+}
+
+// A call that hands out one block: the pointers are checked first, then `read` fills the block.
+template <class F>
+int32_t BlockCall(int32_t c, int32_t* size, void** result, F&& read) noexcept {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (size == nullptr || result == nullptr) return kBadPointer;
+    std::vector<uint8_t> out;
+    return HandBlock(read(conn, out), out, size, result);
+  });
 }
 
 // Hands a list's block over as it stands, or answers 10002 with an empty result.
@@ -329,13 +338,10 @@ int32_t GetServerTime(int32_t c, uint32_t* seconds) {
 }
 
 int32_t BeginTransaction(int32_t c, const char* name, int32_t lockBytes, const void* lockItems) {
-  return Guard([&]() -> int32_t {
-    std::shared_ptr<Slot> slot = R().Find(c);
-    if (!slot) return kBadConnection;
-    std::lock_guard lock(slot->mutex);
+  return OnSlot(c, [&](Slot& slot) -> int32_t {
     if (name == nullptr) return kBadPointer;
-    const int32_t rc = slot->connection.BeginTransaction(lockBytes, lockItems);
-    if (rc == kOk) slot->writer = std::this_thread::get_id();
+    const int32_t rc = slot.connection.BeginTransaction(lockBytes, lockItems);
+    if (rc == kOk) slot.writer = std::this_thread::get_id();
     return rc;
   });
 }
@@ -416,11 +422,8 @@ int32_t DelBlob(int32_t c, int32_t lobId) {
 }
 
 int32_t FindBlob(int32_t c, int32_t lobId, int32_t* size, void** result) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.FindBlob(lobId, out), out, size, result);
-  });
+  return BlockCall(c, size, result,
+                   [&](Connection& conn, std::vector<uint8_t>& out) { return conn.FindBlob(lobId, out); });
 }
 
 int32_t WriteData(int32_t c, int32_t size, const void** data, int32_t* address, int32_t kind, int32_t mode) {
@@ -432,10 +435,8 @@ int32_t WriteData(int32_t c, int32_t size, const void** data, int32_t* address, 
 
 int32_t FindData(int32_t c, int32_t* size, void** result, int32_t requested, int32_t address, int32_t kind,
                  int32_t mode) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.FindData(requested, address, kind, mode, out), out, size, result);
+  return BlockCall(c, size, result, [&](Connection& conn, std::vector<uint8_t>& out) {
+    return conn.FindData(requested, address, kind, mode, out);
   });
 }
 
@@ -452,11 +453,8 @@ int32_t BookmarkOperation(int32_t c, int32_t bookmark, char operation) {
 }
 
 int32_t GetCompanyDataFile(int32_t c, int32_t* size, void** result) {
-  return OnConnection(c, [&](Connection& conn) -> int32_t {
-    if (size == nullptr || result == nullptr) return kBadPointer;
-    std::vector<uint8_t> out;
-    return HandBlock(conn.CompanyDataFile(out), out, size, result);
-  });
+  return BlockCall(c, size, result,
+                   [](Connection& conn, std::vector<uint8_t>& out) { return conn.CompanyDataFile(out); });
 }
 
 int32_t CheckLogin(int32_t c) {

@@ -86,7 +86,7 @@ QIcon StatePicture(int index) {
 
 // --- TAppRightsTree ---
 
-TAppRightsTree::TAppRightsTree(QWidget* parent) : QTreeWidget(parent) {}
+TAppRightsTree::TAppRightsTree(QWidget* parent) : PressTakingView<QTreeWidget>(parent) {}
 
 QRect TAppRightsTree::StateImageRect(QTreeWidgetItem* item) const {
   if (item == nullptr) return {};
@@ -101,33 +101,15 @@ QRect TAppRightsTree::StateImageRect(QTreeWidgetItem* item) const {
   return QRect(decoration.left(), decoration.top(), kPicture, decoration.height());
 }
 
-void TAppRightsTree::Press(QMouseEvent* event, bool doubleClick) {
+bool TAppRightsTree::TakePress(QMouseEvent* event, bool doubleClick) {
   QTreeWidgetItem* item = itemAt(event->position().toPoint());
   // A double click opens or closes a node with children and grants nothing; on a leaf it is
   // one more press.
   if (doubleClick && item != nullptr && item->childCount() > 0) {
     item->setExpanded(!item->isExpanded());
-    swallowRelease_ = true;
-    return;
+    return true;
   }
-  if (OnMouseDown && OnMouseDown(event)) {
-    swallowRelease_ = true;
-    return;
-  }
-  if (doubleClick) QTreeWidget::mouseDoubleClickEvent(event);
-  else QTreeWidget::mousePressEvent(event);
-}
-
-void TAppRightsTree::mousePressEvent(QMouseEvent* event) { Press(event, false); }
-
-void TAppRightsTree::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
-
-void TAppRightsTree::mouseReleaseEvent(QMouseEvent* event) {
-  if (swallowRelease_) {
-    swallowRelease_ = false;
-    return;
-  }
-  QTreeWidget::mouseReleaseEvent(event);
+  return OnMouseDown && OnMouseDown(event);
 }
 
 void TAppRightsTree::keyPressEvent(QKeyEvent* event) {
@@ -137,7 +119,7 @@ void TAppRightsTree::keyPressEvent(QKeyEvent* event) {
 
 // --- TAppRightsCheckList ---
 
-TAppRightsCheckList::TAppRightsCheckList(QWidget* parent) : vcl::TListBox(parent, "lbRoles") {}
+TAppRightsCheckList::TAppRightsCheckList(QWidget* parent) : PressTakingView<vcl::TListBox>(parent, "lbRoles") {}
 
 QRect TAppRightsCheckList::CheckRect(QListWidgetItem* item) const {
   if (item == nullptr) return {};
@@ -150,7 +132,7 @@ QRect TAppRightsCheckList::CheckRect(QListWidgetItem* item) const {
   return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
 }
 
-bool TAppRightsCheckList::ClickCheck(QMouseEvent* event) {
+bool TAppRightsCheckList::TakePress(QMouseEvent* event, bool) {
   if (event->button() != Qt::LeftButton) return false;
   QListWidgetItem* item = itemAt(event->position().toPoint());
   if (item == nullptr || !CheckRect(item).contains(event->position().toPoint())) return false;
@@ -160,30 +142,6 @@ bool TAppRightsCheckList::ClickCheck(QMouseEvent* event) {
   item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
   if (OnClickCheck) OnClickCheck(item);
   return true;
-}
-
-void TAppRightsCheckList::mousePressEvent(QMouseEvent* event) {
-  if (ClickCheck(event)) {
-    swallowRelease_ = true;
-    return;
-  }
-  vcl::TListBox::mousePressEvent(event);
-}
-
-void TAppRightsCheckList::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (ClickCheck(event)) {
-    swallowRelease_ = true;
-    return;
-  }
-  vcl::TListBox::mouseDoubleClickEvent(event);
-}
-
-void TAppRightsCheckList::mouseReleaseEvent(QMouseEvent* event) {
-  if (swallowRelease_) {
-    swallowRelease_ = false;
-    return;
-  }
-  vcl::TListBox::mouseReleaseEvent(event);
 }
 
 void TAppRightsCheckList::keyPressEvent(QKeyEvent* event) {

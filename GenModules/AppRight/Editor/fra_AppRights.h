@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -34,9 +35,45 @@ namespace vcl {
 class TImageList;
 }  // namespace vcl
 
+// A view whose presses and double clicks its owner may take: the release of a taken press goes
+// nowhere, so the view never acts on half a click.
+template <class View>
+class PressTakingView : public View {
+public:
+  using View::View;
+
+protected:
+  // True when the press was taken and the view must leave it alone.
+  virtual bool TakePress(QMouseEvent* event, bool doubleClick) = 0;
+
+  void mousePressEvent(QMouseEvent* event) override {
+    if (Took(event, false)) return;
+    View::mousePressEvent(event);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    if (Took(event, true)) return;
+    View::mouseDoubleClickEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (swallowRelease_) {
+      swallowRelease_ = false;
+      return;
+    }
+    View::mouseReleaseEvent(event);
+  }
+
+private:
+  bool Took(QMouseEvent* event, bool doubleClick) {
+    if (!TakePress(event, doubleClick)) return false;
+    swallowRelease_ = true;
+    return true;
+  }
+  bool swallowRelease_ = false;
+};
+
 // The command tree: a node's decoration shows its state picture, then its command's icon. A
 // press is handed to the frame before the view handles it.
-class TAppRightsTree : public QTreeWidget {
+class TAppRightsTree : public PressTakingView<QTreeWidget> {
   Q_OBJECT
 public:
   // Item data of column 0.
@@ -53,20 +90,14 @@ public:
   std::function<bool(QKeyEvent* event)> OnKeyDown;
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-
-private:
   // Hands a press, or a double click on a leaf, to the frame first; a double click on a node
   // with children only opens or closes it.
-  void Press(QMouseEvent* event, bool doubleClick);
-  bool swallowRelease_ = false;
+  bool TakePress(QMouseEvent* event, bool doubleClick) override;
 };
 
 // A list with check boxes: a click on an item's box toggles it without touching the selection.
-class TAppRightsCheckList : public vcl::TListBox {
+class TAppRightsCheckList : public PressTakingView<vcl::TListBox> {
   Q_OBJECT
 public:
   explicit TAppRightsCheckList(QWidget* parent);
@@ -76,15 +107,9 @@ public:
   std::function<void(QListWidgetItem* item)> OnClickCheck;
 
 protected:
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-
-private:
-  // A left press on an item's box: toggles it and reports it.
-  bool ClickCheck(QMouseEvent* event);
-  bool swallowRelease_ = false;
+  // A left press (or double click) on an item's box: toggles it and reports it.
+  bool TakePress(QMouseEvent* event, bool doubleClick) override;
 };
 
 class TfraAppRights : public QWidget {

@@ -23,6 +23,9 @@ std::string LayoutName(Layout layout);
 // Which fixture files to load besides the accounts and roles.
 enum class Fixtures { Rights, RightsAndPublic, AccountsOnly };
 
+// A login of the account on the station's system database, as the login check makes it.
+bool LogsIn(const std::string& name, const std::string& password);
+
 class RightsStation {
 public:
   // `seeds`: further seed files, loaded after the fixtures.

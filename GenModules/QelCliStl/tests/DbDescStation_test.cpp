@@ -11,25 +11,21 @@
 #include "ChildProcess.h"
 #include "QelCliStl/FncLoader.h"
 #include "TestStation.h"
+#include "TwoAtOnce.h"
 #include "Win/ScrambleCode.h"
 
 using clitest::Catch;
 using qeltest::ChildProcess;
+using qeltest::RunTwoAtOnce;
 
 namespace {
 
 constexpr const char* kOtherUser = "MASIK_MUNKAHELY";
 constexpr const char* kOtherPassword = "MASIK-JELSZO";
 constexpr int32_t kSysDb = 19;
-constexpr const char* kSecurityKey = "27182818";
+constexpr const char* kSecurityKey = clitest::kPinnedSecurityKey;
 
-// The installation settings of this program and of the tool and children it starts.
-const bool kSettingsPinned = [] {
-  ::setenv("STAVELO_CLIENTS", "/nonexistent/plvdbclients.ini", 1);
-  ::setenv("STAVELO_SECURITY_CODE", kSecurityKey, 1);
-  ::unsetenv("STAVELO_ACCESS_CODE");
-  return true;
-}();
+const bool kSettingsPinned = clitest::PinInstallationSettings();
 
 int32_t Open(int32_t connection, int32_t number, const char* name, DbDescription& desc) {
   const int32_t rc = FncLoader::Instance().pfOpenDbExA(connection, number, name, 0);
@@ -236,14 +232,8 @@ TEST_F(DbDescStation, LocksOfAnotherProcessNameTheHolderUntilItLeavesOrDies) {
 TEST_F(DbDescStation, TwoProcessesDrawTwoThousandDistinctIds) {
   (void)kDrawIds;
   AddOtherUser();
-  ChildProcess a("DrawIds", {station.File()});
-  ChildProcess b("DrawIds", {station.File()});
-  ASSERT_EQ('R', a.Receive());
-  ASSERT_EQ('R', b.Receive());
-  a.Send('G');
-  b.Send('G');
-  EXPECT_EQ(0, a.Wait());
-  EXPECT_EQ(0, b.Wait());
+  RunTwoAtOnce("DrawIds", {station.File()});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(2000, alap.GetRecCount("MEGYE"));
   EXPECT_EQ(2001, alap.GetNextId("KOZOS"));
 }

@@ -17,14 +17,9 @@ namespace clitest {
 namespace {
 
 constexpr const char* kPassword = "QTEST-JELSZO";
-constexpr const char* kSecurityKey = "27182818";
+constexpr const char* kSecurityKey = kPinnedSecurityKey;
 
-const bool kSettingsPinned = [] {
-  ::setenv("STAVELO_CLIENTS", "/nonexistent/plvdbclients.ini", 1);
-  ::setenv("STAVELO_SECURITY_CODE", kSecurityKey, 1);
-  ::unsetenv("STAVELO_ACCESS_CODE");
-  return true;
-}();
+const bool kSettingsPinned = PinInstallationSettings();
 
 std::string QuickHash(const std::string& password) {
   if (sodium_init() < 0) throw std::runtime_error("sodium");

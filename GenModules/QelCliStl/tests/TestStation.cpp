@@ -35,6 +35,13 @@ Fn FakeHook(const char* name) {
 
 namespace clitest {
 
+bool PinInstallationSettings() {
+  ::setenv("STAVELO_CLIENTS", "/nonexistent/plvdbclients.ini", 1);
+  ::setenv("STAVELO_SECURITY_CODE", kPinnedSecurityKey, 1);
+  ::unsetenv("STAVELO_ACCESS_CODE");
+  return true;
+}
+
 const std::string& QtestDictionary() {
   static const std::string bytes = [] {
     const dbstest::DatabaseInfo* info = dbstest::FindDatabase("QTEST");

@@ -26,6 +26,12 @@ struct Raised {
 };
 Raised Catch(const std::function<void()>& f);
 
+// Pins the installation settings of this program and of the tool and children it starts: no
+// client list, kPinnedSecurityKey as the security code, no access code. Answers true, so that a
+// static of the test program can hold that it ran before the first test.
+inline constexpr const char* kPinnedSecurityKey = "27182818";
+bool PinInstallationSettings();
+
 // The user and password the creation tool gives a ToolStation.
 inline constexpr const char* kToolUser = "TESZT";
 inline constexpr const char* kToolPassword = "TESZT-JELSZO";

@@ -146,6 +146,20 @@ protected:
     }
   }
 
+  // Stores a command row under `parent` as the menu's editor would, before the handler reads it;
+  // `more` sets the row's other columns.
+  void StoreCommand(long id, long parent, const char* shortName, const std::function<void(RdmTable&)>& more) {
+    DbDescription desc(station.Desc());
+    RdmTable t(desc, "COMMANDS");
+    t.ClearRecBuffer();
+    t["CMD_ID"] = id;
+    t["CMD_CMD_ID"] = parent;
+    if (HasApp()) t["APP_ID"] = 0L;
+    t["CMD_SHORTNAME"] = shortName;
+    more(t);
+    t.Append();
+  }
+
   // Rows of RIGHTS of one account.
   std::set<long> Granted(long account) {
     std::set<long> out;
@@ -235,17 +249,7 @@ TEST_P(MenuLoader, WritesFlagsRawShortNamesAndShortcutsBackAsTheyStood) {
 
 TEST_P(MenuLoader, TwoStoredSiblingsOfOneShortNameFailTheLoadAndWhatWasStoredStays) {
   MenuItemDbHandler h(station.Map(), 0, -1, "");
-  {
-    DbDescription desc(station.Desc());
-    RdmTable t(desc, "COMMANDS");
-    t.ClearRecBuffer();
-    t["CMD_ID"] = 30L;
-    t["CMD_CMD_ID"] = 1L;
-    if (HasApp()) t["APP_ID"] = 0L;
-    t["CMD_ORDER"] = 9L;
-    t["CMD_SHORTNAME"] = "MENTES%MASIK%";
-    t.Append();
-  }
+  StoreCommand(30, 1, "MENTES%MASIK%", [](RdmTable& t) { t["CMD_ORDER"] = 9L; });
   const auto before = Commands(station.Map());
   try {
     h.Open(station.Map(), 0, -1, "");
@@ -260,17 +264,7 @@ TEST_P(MenuLoader, TwoStoredSiblingsOfOneShortNameFailTheLoadAndWhatWasStoredSta
 }
 
 TEST_P(MenuLoader, ACommandOfIdZeroLoadsButStaysOutOfTheTree) {
-  {
-    DbDescription desc(station.Desc());
-    RdmTable t(desc, "COMMANDS");
-    t.ClearRecBuffer();
-    t["CMD_ID"] = 0L;
-    t["CMD_CMD_ID"] = 0L;
-    if (HasApp()) t["APP_ID"] = 0L;
-    t["CMD_SHORTNAME"] = "NULLA";
-    t["CMD_ENABLED"] = static_cast<short>(1);
-    t.Append();
-  }
+  StoreCommand(0, 0, "NULLA", [](RdmTable& t) { t["CMD_ENABLED"] = static_cast<short>(1); });
   MenuItemDbHandler h(station.Map(), 0, -1, "");
   ASSERT_NE(nullptr, h.GetItem(0L, false));
   EXPECT_EQ(HasApp() ? (Ids{1, 4, 8, 11}) : (Ids{50, 1, 4, 8, 11}), Children(h.GetTree()));
@@ -427,17 +421,21 @@ TEST_P(MenuLoader, ReplaceRenumbersTheNewSiblingsAroundTheRequestedPosition) {
   }
 }
 
-TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
-  MenuItemDbHandler h(station.Map(), 0, -1, "");
-  const auto rows = Commands(station.Map());
+// Moves NYOMTAT (10) under FAJL as its second command while the store refuses to update its row;
+// `ownSteps`: the renumbering commits on its own, without a transaction around the move.
+void FailMovingPrint(MenuItemDbHandler& h, bool ownSteps) {
   _MenuItem moved = *h.GetItem(10, true);
   moved.ParentId = 1;
   moved.Order = 2;
-  {
-    righttest::FailingCalls failing;
-    failing.FailUpdate(kCommands, 0, 10, 10006);
-    EXPECT_THROW(h.Replace(moved, true, true, false), DbDescError);
-  }
+  righttest::FailingCalls failing;
+  failing.FailUpdate(kCommands, 0, 10, 10006);
+  EXPECT_THROW(h.Replace(moved, true, true, ownSteps), DbDescError);
+}
+
+TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
+  MenuItemDbHandler h(station.Map(), 0, -1, "");
+  const auto rows = Commands(station.Map());
+  FailMovingPrint(h, false);
   EXPECT_EQ(rows, Commands(station.Map())) << "the renumbering went with the rollback";
   EXPECT_EQ(2, h.GetItem(2, true)->Order) << "and so did its marks in the menu";
   EXPECT_EQ(3, h.GetItem(13, true)->Order);
@@ -448,14 +446,7 @@ TEST_P(MenuLoader, AFailedReplaceLeavesDatabaseAndMenuAsBefore) {
 
 TEST_P(MenuLoader, WithoutATransactionOfItsOwnAFailedReplaceKeepsWhatWasCommittedBeforeIt) {
   MenuItemDbHandler h(station.Map(), 0, -1, "");
-  _MenuItem moved = *h.GetItem(10, true);
-  moved.ParentId = 1;
-  moved.Order = 2;
-  {
-    righttest::FailingCalls failing;
-    failing.FailUpdate(kCommands, 0, 10, 10006);
-    EXPECT_THROW(h.Replace(moved, true, true, true), DbDescError);
-  }
+  FailMovingPrint(h, true);
   const auto rows = Commands(station.Map());
   for (const auto& [id, order] : std::map<long, long>{{3, 1}, {2, 3}, {13, 4}}) {
     EXPECT_EQ(order, rows.at(id).order) << "the renumbering committed on its own " << id;

@@ -17,6 +17,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "HalcorApi/HalcorApi.h"
+#include "DataFolders.h"
 #include "Halcor_p.h"
 #include "MessageFile.h"
 #include "QelCliStl/FncLoader.h"
@@ -83,9 +84,7 @@ using halcor::Put;
 class HalcorStation : public ::testing::Test {
 protected:
   void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    env.Set("STAVELO_SETTINGS_KEY", kKey.c_str());
-    win::ResetDataFolder();
+    qeltest::UseDataFolder(env, data.Dir(), kKey);
     WriteCoded("Stavelo.ini", "[Edi]\r\nEdiPath=" + data.Dir() + "/edi\r\nNoxIn=in\r\nNoxOut=out\r\n");
     WriteCoded("Edi.ini", "[common]\r\nTelepitoKod=" + kInstallation + "\r\n");
     fs::create_directories(Out());
@@ -157,13 +156,7 @@ protected:
     }
     return lines;
   }
-  static std::vector<std::string> Files(const std::string& dir) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  static std::vector<std::string> Files(const std::string& dir) { return qeltest::FileNames(dir); }
   static std::string Content(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

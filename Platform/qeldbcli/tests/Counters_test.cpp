@@ -7,11 +7,13 @@
 
 #include "ChildProcess.h"
 #include "TestStation.h"
+#include "TwoAtOnce.h"
 #include "qeldbcli.h"
 
 using namespace qeldbtest;
 using qeltest::ChildProcess;
 using qeltest::RegisterChildRole;
+using qeltest::RunTwoAtOnce;
 
 namespace {
 
@@ -88,14 +90,8 @@ TEST_P(Counters, TheLastValueIs999999999) {
 
 TEST_P(Counters, TwoProcessesDrawingAtOnceNeverGetTheSameValue) {
   (void)kDrawIds;
-  ChildProcess a("DrawIds", {station.Path(), "1000"});
-  ChildProcess b("DrawIds", {station.Path(), "1000"});
-  ASSERT_EQ('R', a.Receive());
-  ASSERT_EQ('R', b.Receive());
-  a.Send('G');
-  b.Send('G');
-  EXPECT_EQ(0, a.Wait());
-  EXPECT_EQ(0, b.Wait());
+  RunTwoAtOnce("DrawIds", {station.Path(), "1000"});
+  if (HasFatalFailure()) return;
   int32_t count = 0;
   EXPECT_EQ(0, GetCount(conn, kDb, kSzamok, &count));
   EXPECT_EQ(2000, count);

@@ -31,23 +31,13 @@ namespace fra_apprights_test {
 
 using righttest::Fixtures;
 using righttest::Layout;
+using righttest::LogsIn;
 using righttest::RightsStation;
 using State = AppRightsEditor::NodeState;
 
 std::vector<unsigned char> IconFile(const char* name) {
   std::ifstream in(std::string(EDITOR_TEST_ICONS) + "/" + name, std::ios::binary);
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A login of the account on the station's system database, as the login check makes it.
-bool LogsIn(const std::string& name, const std::string& password) {
-  int32_t connection = 0;
-  const int32_t rc = clitest::Connect("station.db", name, DbDescMap::kSystemDatabaseNumber, DbDescMap::kSystemDatabase,
-                                      &connection, password);
-  const FncLoader& lib = FncLoader::Instance();
-  const bool passed = rc == 0 && connection != 0 && lib.pfCheckLogin(connection) == 0;
-  if (connection != 0 && lib.pfFreeDbHandler) lib.pfFreeDbHandler(connection);
-  return passed;
 }
 
 class RightsFrame : public ::testing::Test {

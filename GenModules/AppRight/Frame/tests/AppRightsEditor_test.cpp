@@ -17,6 +17,7 @@
 
 using righttest::Fixtures;
 using righttest::Layout;
+using righttest::LogsIn;
 using righttest::RightsStation;
 
 namespace apprightseditor_test {
@@ -103,17 +104,6 @@ TEST_F(AppRightsEditorTest, EscapeCancelsOnlyWithPendingInputAndIsDroppedAlways)
   editor.SetLoading(true);
   editor.NoteDataChange();
   EXPECT_FALSE(esc().cancel) << "changes while loading do not count";
-}
-
-// A login of the account on the station's system database, as the login check makes it.
-bool LogsIn(const std::string& name, const std::string& password) {
-  int32_t connection = 0;
-  const int32_t rc = clitest::Connect("station.db", name, DbDescMap::kSystemDatabaseNumber, DbDescMap::kSystemDatabase,
-                                      &connection, password);
-  const FncLoader& lib = FncLoader::Instance();
-  const bool passed = rc == 0 && connection != 0 && lib.pfCheckLogin(connection) == 0;
-  if (connection != 0 && lib.pfFreeDbHandler) lib.pfFreeDbHandler(connection);
-  return passed;
 }
 
 // Stores what was typed in `mode`, as the frame does after the key filter.
