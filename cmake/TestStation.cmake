@@ -20,14 +20,30 @@ function(qel_on_test_station)
   endforeach()
 endfunction()
 
-# qel_station_bench(<target> PREFIX <p> SOURCES ... LIBS ... [DEFINES definition...]): a benchmark
-# that makes its station with the creation tool and opens it through the real client library,
-# told where both are as <p>_BENCH_LIBRARY and <p>_BENCH_CREATE_TOOL; it links LIBS with the test
-# support and the benchmark library. Benchmarks are not run by ctest.
+# qel_station_bench(<target> PREFIX <p> SOURCES ... LIBS ... [SQLITE] [INCLUDES dir...]
+# [DEFINES definition...]): a benchmark that makes its station with the creation tool and opens it
+# through the real client library, told where both are as <p>_BENCH_LIBRARY and
+# <p>_BENCH_CREATE_TOOL; it links LIBS with the test support and the benchmark library (SQLITE: and
+# raw SQLite, its measure of comparison). Without the benchmark library, or with SQLITE without
+# SQLite, nothing is made. Benchmarks are not run by ctest.
 function(qel_station_bench target)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "SQLITE" "PREFIX" "SOURCES;LIBS;INCLUDES;DEFINES" ${ARGN})
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  if(ARG_SQLITE)
+    find_package(SQLite3 QUIET)
+    if(NOT SQLite3_FOUND)
+      return()
+    endif()
+    list(APPEND ARG_LIBS SQLite::SQLite3)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport benchmark::benchmark)
+  if(ARG_INCLUDES)
+    target_include_directories(${target} PRIVATE ${ARG_INCLUDES})
+  endif()
   add_dependencies(${target} qeldbcli qeldb-create)
   target_compile_definitions(${target} PRIVATE
     ${ARG_PREFIX}_BENCH_LIBRARY="$<TARGET_FILE:qeldbcli>"
