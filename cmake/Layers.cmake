@@ -20,6 +20,19 @@ function(qel_expose_headers target folder name)
   set_property(TARGET ${target} APPEND PROPERTY QEL_HEADER_ROOTS ${folder})
 endfunction()
 
+# qel_window_library(<target> SOURCES ... [PUBLIC link...] [PRIVATE link...]): a static library of
+# windows and data modules (moc on) whose own folder is the header folder of whatever links it.
+function(qel_window_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC})
+  if(ARG_PRIVATE)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE})
+  endif()
+endfunction()
+
 function(qel_collect_targets dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
