@@ -1,13 +1,19 @@
-# qel_on_test_station(<target>... [INCLUDES dir...] [DEPENDS target...] [DEFINES definition...]):
-# test programs that make their stations with the creation tool and open them through the real
-# client library. Each target that exists waits for the library and the tool and is told where
-# both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); INCLUDES (the client layer's station
-# makers, say), DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
+# qel_on_test_station(<target>... [USER_STATION] [INCLUDES dir...] [DEPENDS target...]
+# [DEFINES definition...]): test programs that make their stations with the creation tool and open
+# them through the real client library. Each target that exists waits for the library and the tool
+# and is told where both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); USER_STATION compiles
+# in the client layer's station makers (UserStation, TestStation) and includes their folder first;
+# INCLUDES, DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
 function(qel_on_test_station)
-  cmake_parse_arguments(ARG "" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "USER_STATION" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
+  set(makers ${PROJECT_SOURCE_DIR}/GenModules/QelCliStl/tests)
   foreach(t ${ARG_UNPARSED_ARGUMENTS})
     if(NOT TARGET ${t})
       continue()
+    endif()
+    if(ARG_USER_STATION)
+      target_sources(${t} PRIVATE ${makers}/UserStation.cpp ${makers}/TestStation.cpp)
+      target_include_directories(${t} PRIVATE ${makers})
     endif()
     if(ARG_INCLUDES)
       target_include_directories(${t} PRIVATE ${ARG_INCLUDES})
