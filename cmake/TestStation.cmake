@@ -1,11 +1,13 @@
-# qel_on_test_station(<target>... [USER_STATION] [INCLUDES dir...] [DEPENDS target...]
-# [DEFINES definition...]): test programs that make their stations with the creation tool and open
-# them through the real client library. Each target that exists waits for the library and the tool
-# and is told where both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL); USER_STATION compiles
-# in the client layer's station makers (UserStation, TestStation) and includes their folder first;
-# INCLUDES, DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
+# qel_on_test_station(<target>... [USER_STATION] [INSTRUMENT_LIBRARY] [INCLUDES dir...]
+# [DEPENDS target...] [DEFINES definition...]): test programs that make their stations with the
+# creation tool and open them through the real client library. Each target that exists waits for
+# the library and the tool and is told where both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL);
+# USER_STATION compiles in the client layer's station makers (UserStation, TestStation) and includes
+# their folder first; INSTRUMENT_LIBRARY waits for the built instrument library as well and tells
+# where it is (ORMIDEX_TEST_LIBRARY); INCLUDES, DEPENDS (the collation module, say) and DEFINES add
+# what the folder's own tests need.
 function(qel_on_test_station)
-  cmake_parse_arguments(ARG "USER_STATION" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "USER_STATION;INSTRUMENT_LIBRARY" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
   set(makers ${PROJECT_SOURCE_DIR}/GenModules/QelCliStl/tests)
   foreach(t ${ARG_UNPARSED_ARGUMENTS})
     if(NOT TARGET ${t})
@@ -23,6 +25,10 @@ function(qel_on_test_station)
       QELCLI_TEST_LIBRARY="$<TARGET_FILE:qeldbcli>"
       QELCLI_TEST_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
       ${ARG_DEFINES})
+    if(ARG_INSTRUMENT_LIBRARY)
+      add_dependencies(${t} ormidex)
+      target_compile_definitions(${t} PRIVATE ORMIDEX_TEST_LIBRARY="$<TARGET_FILE:ormidex>")
+    endif()
   endforeach()
 endfunction()
 
