@@ -1,13 +1,14 @@
-# qel_on_test_station(<target>... [USER_STATION] [INSTRUMENT_LIBRARY] [INCLUDES dir...]
+# qel_on_test_station(<target>... [USER_STATION] [INSTRUMENT_LIBRARY] [EXCHANGE] [INCLUDES dir...]
 # [DEPENDS target...] [DEFINES definition...]): test programs that make their stations with the
 # creation tool and open them through the real client library. Each target that exists waits for
 # the library and the tool and is told where both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL);
 # USER_STATION compiles in the client layer's station makers (UserStation, TestStation) and includes
 # their folder first; INSTRUMENT_LIBRARY waits for the built instrument library as well and tells
-# where it is (ORMIDEX_TEST_LIBRARY); INCLUDES, DEPENDS (the collation module, say) and DEFINES add
-# what the folder's own tests need.
+# where it is (ORMIDEX_TEST_LIBRARY); EXCHANGE the same for the measurement exchange library and
+# its receiving service's double (XMLEXCHANGE_TEST_LIBRARY, XMLEXCHANGE_TEST_SERVICE); INCLUDES,
+# DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
 function(qel_on_test_station)
-  cmake_parse_arguments(ARG "USER_STATION;INSTRUMENT_LIBRARY" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "USER_STATION;INSTRUMENT_LIBRARY;EXCHANGE" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
   set(makers ${PROJECT_SOURCE_DIR}/GenModules/QelCliStl/tests)
   foreach(t ${ARG_UNPARSED_ARGUMENTS})
     if(NOT TARGET ${t})
@@ -28,6 +29,11 @@ function(qel_on_test_station)
     if(ARG_INSTRUMENT_LIBRARY)
       add_dependencies(${t} ormidex)
       target_compile_definitions(${t} PRIVATE ORMIDEX_TEST_LIBRARY="$<TARGET_FILE:ormidex>")
+    endif()
+    if(ARG_EXCHANGE)
+      add_dependencies(${t} xmlexchange xmlexchange-service)
+      target_compile_definitions(${t} PRIVATE XMLEXCHANGE_TEST_LIBRARY="$<TARGET_FILE:xmlexchange>"
+        XMLEXCHANGE_TEST_SERVICE="$<TARGET_FILE:xmlexchange-service>")
     endif()
   endforeach()
 endfunction()
