@@ -20,6 +20,19 @@ function(qel_expose_headers target folder name)
   set_property(TARGET ${target} APPEND PROPERTY QEL_HEADER_ROOTS ${folder})
 endfunction()
 
+# qel_window_library(<target> SOURCES ... [PUBLIC link...] [PRIVATE link...]): a static library of
+# windows and data modules (moc on) whose own folder is the header folder of whatever links it.
+function(qel_window_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC})
+  if(ARG_PRIVATE)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE})
+  endif()
+endfunction()
+
 function(qel_collect_targets dir out)
   get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -50,6 +63,20 @@ function(qel_cxx_sources target out)
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
+# The links of <target> as its properties hold them: its own (an interface library has none) and
+# those it hands on, each unset property as its NOTFOUND value.
+function(qel_target_links target out)
+  set(links "")
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    list(APPEND links ${direct})
+  endif()
+  get_target_property(public ${target} INTERFACE_LINK_LIBRARIES)
+  list(APPEND links ${public})
+  set(${out} "${links}" PARENT_SCOPE)
+endfunction()
+
 # One line per target: name|type|source folder|build folder|links|header folders|source root|
 # targets whose headers it includes without linking them (QEL_HEADERS_OF: a host of a library
 # it loads at run time).
@@ -65,13 +92,7 @@ function(qel_write_layer_map file)
     endif()
     get_target_property(src ${t} SOURCE_DIR)
     get_target_property(bin ${t} BINARY_DIR)
-    set(links "")
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${t} LINK_LIBRARIES)
-      list(APPEND links ${direct})
-    endif()
-    get_target_property(public ${t} INTERFACE_LINK_LIBRARIES)
-    list(APPEND links ${public})
+    qel_target_links(${t} links)
     get_target_property(roots ${t} QEL_HEADER_ROOTS)
     get_target_property(headersOf ${t} QEL_HEADERS_OF)
     string(REPLACE "|" "" links "${links}")

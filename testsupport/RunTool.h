@@ -12,19 +12,28 @@
 
 namespace qeltest {
 
-// True when the tool ran and exited with status 0.
-inline bool RunQuietly(const std::string& tool, std::vector<std::string> args) {
+namespace runtool {
+// Starts `tool` with `args` under the file actions `actions`, which it destroys; the child's
+// process id, or -1 when it did not start.
+inline pid_t Spawn(const std::string& tool, std::vector<std::string>& args, posix_spawn_file_actions_t& actions) {
   std::string program = tool;
   std::vector<char*> argv{program.data()};
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
+  return spawned == 0 ? pid : -1;
+}
+}  // namespace runtool
+
+// True when the tool ran and exited with status 0.
+inline bool RunQuietly(const std::string& tool, std::vector<std::string> args) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  const pid_t pid = runtool::Spawn(tool, args, actions);
+  if (pid < 0) return false;
   int status = 0;
   if (::waitpid(pid, &status, 0) < 0) return false;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -36,20 +45,14 @@ inline int RunCapturing(const std::string& tool, std::vector<std::string> args, 
   output.clear();
   int pipeFds[2];
   if (::pipe2(pipeFds, O_CLOEXEC) != 0) return -1;
-  std::string program = tool;
-  std::vector<char*> argv{program.data()};
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = runtool::Spawn(tool, args, actions);
   ::close(pipeFds[1]);
-  if (spawned != 0) {
+  if (pid < 0) {
     ::close(pipeFds[0]);
     return -1;
   }

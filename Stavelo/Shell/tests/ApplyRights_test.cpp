@@ -16,6 +16,7 @@
 
 #include "ModuleTable.h"
 #include "ShellStation.h"
+#include "ShellWindowTest.h"
 #include "TdmShared.h"
 #include "TfrCegadatok.h"
 #include "TfrDolgozo.h"
@@ -37,23 +38,15 @@ using namespace shelltest;
 
 namespace {
 
-class Rights : public ::testing::Test {
+class Rights : public ShellWindowTest {
 protected:
-  void SetUp() override { ResetModuleTable(); }
-  void TearDown() override {
-    main.reset();
-    dm.reset();
-    ModuleTable::Instance().ClearAll();
-  }
   void Start(const std::set<int>& rights, bool show = true) {
     main.reset();
     dm.reset();
     station.reset();
     station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed(rights), PartnerSeed(), EmployeesSeed()});
     station->ScriptLogin();
-    dm = std::make_unique<TdmShared>();
-    main = std::make_unique<TfrmStaveloM>();
-    main->FormCreate();
+    Create();
     ASSERT_FALSE(main->Terminated());
     if (show) main->show();
     vcl::MessageBoxService::Instance().Reset();
@@ -98,9 +91,6 @@ protected:
   }
 
   FixedClock clock{Utc(2024, 3, 1, 10, 0, 0)};
-  std::unique_ptr<ShellStation> station;
-  std::unique_ptr<TdmShared> dm;
-  std::unique_ptr<TfrmStaveloM> main;
 };
 
 TEST_F(Rights, RightSetsShowTheirHeadersButtonsAndMenuItems) {

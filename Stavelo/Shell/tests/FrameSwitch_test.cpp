@@ -16,6 +16,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
+#include "ShellWindowTest.h"
 #include "TdmShared.h"
 #include "TfrMain.h"
 #include "TfrmStaveloM.h"
@@ -26,24 +27,17 @@ using namespace shelltest;
 
 namespace {
 
-class FrameSwitch : public ::testing::Test {
+class FrameSwitch : public ShellWindowTest {
 protected:
   void SetUp() override {
-    ResetModuleTable();
+    ShellWindowTest::SetUp();
     station = std::make_unique<ShellStation>(std::vector<std::string>{RightsSeed({3, 8, 14, 95}), PartnerSeed()});
     station->ScriptLogin();
-    dm = std::make_unique<TdmShared>();
-    main = std::make_unique<TfrmStaveloM>();
-    main->FormCreate();
+    Create();
     ASSERT_FALSE(main->Terminated());
     main->show();
     ASSERT_EQ(5, dm->HeaderFrameCount());
     vcl::MessageBoxService::Instance().Reset();
-  }
-  void TearDown() override {
-    main.reset();
-    dm.reset();
-    ModuleTable::Instance().ClearAll();
   }
   std::string Title() const { return vcl::FromQt(main->pTitle->text()); }
   QWidget* NewFrame() {
@@ -53,9 +47,6 @@ protected:
   }
 
   FixedClock clock{Utc(2024, 3, 1, 10, 0, 0)};
-  std::unique_ptr<ShellStation> station;
-  std::unique_ptr<TdmShared> dm;
-  std::unique_ptr<TfrmStaveloM> main;
 };
 
 TEST_F(FrameSwitch, FirstShowOpensTheIssueHeaderWhenItsActionIsVisible) {

@@ -18,6 +18,7 @@
 #include "QelUtils/IniHandler.h"
 #include "RunTool.h"
 #include "ShellStation.h"
+#include "ShellWindowTest.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
 #include "frm_AskEdi.h"
@@ -61,10 +62,10 @@ private:
   QTimer timer_;
 };
 
-class Installation : public ::testing::Test {
+class Installation : public ShellWindowTest {
 protected:
   void SetUp() override {
-    ResetModuleTable();
+    ShellWindowTest::SetUp();
     station = std::make_unique<ShellStation>(std::vector<std::string>{
         RightsSeed({3}), "database NOXKNAPLO\n\ntable MEGYEKOD MEK_ID MEK_NEV MEK_KOD\nrow 00000000000000000000001 "
                          "\"Teszt Felugyelet\" 01\n"});
@@ -91,16 +92,12 @@ protected:
   }
   void TearDown() override {
     EdiHandlerEx::SetReportViewer(nullptr);
-    main.reset();
-    dm.reset();
-    ModuleTable::Instance().ClearAll();
+    ShellWindowTest::TearDown();
     edi::SetFunctions({});
   }
   void Create() {
     station->ScriptLogin();
-    dm = std::make_unique<TdmShared>();
-    main = std::make_unique<TfrmStaveloM>();
-    main->FormCreate();
+    ShellWindowTest::Create();
   }
   std::vector<std::string> Files(const std::string& folder) const {
     std::vector<std::string> names;
@@ -109,9 +106,6 @@ protected:
   }
 
   FixedClock clock{Utc(2024, 3, 1, 10, 0, 0)};
-  std::unique_ptr<ShellStation> station;
-  std::unique_ptr<TdmShared> dm;
-  std::unique_ptr<TfrmStaveloM> main;
   std::vector<std::string> reports;
 };
 

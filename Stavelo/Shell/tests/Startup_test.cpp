@@ -26,6 +26,7 @@
 #include "ModuleTable.h"
 #include "Raktardatamodule.h"
 #include "ShellStation.h"
+#include "ShellWindowTest.h"
 #include "StaveloEntry.h"
 #include "TdmBill.h"
 #include "TdmShared.h"
@@ -48,14 +49,8 @@ namespace {
 
 const uint32_t kNow = Utc(2024, 3, 1, 10, 0, 0);
 
-class StartUp : public ::testing::Test {
+class StartUp : public ShellWindowTest {
 protected:
-  void SetUp() override { ResetModuleTable(); }
-  void TearDown() override {
-    main.reset();
-    dm.reset();
-    ModuleTable::Instance().ClearAll();
-  }
 
   // A station with the first user's rights and the partner rows (unless left out).
   void MakeStation(std::vector<std::string> seeds = {}, bool partner = true) {
@@ -67,11 +62,6 @@ protected:
     station = std::make_unique<ShellStation>(seeds);
     station->ScriptLogin();
   }
-  void Create() {
-    dm = std::make_unique<TdmShared>();
-    main = std::make_unique<TfrmStaveloM>();
-    main->FormCreate();
-  }
   // Whether the start-up went on to its end.
   bool Completed() const { return !main->Terminated() && !main->ClosePosted(); }
   std::string SchemaData() {
@@ -82,9 +72,6 @@ protected:
   }
 
   FixedClock clock{kNow};
-  std::unique_ptr<ShellStation> station;
-  std::unique_ptr<TdmShared> dm;
-  std::unique_ptr<TfrmStaveloM> main;
 };
 
 TEST_F(StartUp, ACancelledLoginShowsTheMessageTwiceAndEndsWithoutTheMainWindow) {

@@ -16,6 +16,7 @@
 #include "QelUtils/TextCoder.h"
 #include "RunTool.h"
 #include "ShellStation.h"
+#include "ShellWindowTest.h"
 #include "StationXmlSender.h"
 #include "TdmShared.h"
 #include "TfrmStaveloM.h"
@@ -25,14 +26,11 @@ using Boxed = std::vector<std::pair<std::string, std::string>>;
 
 namespace {
 
-class StationXml : public ::testing::Test {
+class StationXml : public ShellWindowTest {
 protected:
-  void SetUp() override { ResetModuleTable(); }
   void TearDown() override {
     stationxml::Release();
-    main.reset();
-    dm.reset();
-    ModuleTable::Instance().ClearAll();
+    ShellWindowTest::TearDown();
   }
 
   // A station with the rights, a vehicle, and the [XML] section naming the service.
@@ -47,9 +45,7 @@ protected:
       settings += std::string(key) + "=" + (std::string(key) == "URL" ? url : "") + "\r\n";
     std::ofstream(station->DataDir() + "/" + TdmShared::kSettingsFile, std::ios::binary) << coder.Encode(settings);
     station->ScriptLogin();
-    dm = std::make_unique<TdmShared>();
-    main = std::make_unique<TfrmStaveloM>();
-    main->FormCreate();
+    Create();
     main->show();
   }
   void StartService() {
@@ -85,9 +81,6 @@ protected:
 
   qeltest::TempDir data{"stationxml"};
   std::unique_ptr<qeltest::ExchangeService> service;
-  std::unique_ptr<ShellStation> station;
-  std::unique_ptr<TdmShared> dm;
-  std::unique_ptr<TfrmStaveloM> main;
 };
 
 TEST_F(StationXml, Right91BindsTheSenderAndACommittedSavePostsOnce) {

@@ -13,6 +13,18 @@
 
 namespace staveloentry_test {
 
+// The one box a stopped start-up shows: an error box "Inicializációs hiba" naming `named`; null
+// (the test failed) when there is not exactly one box.
+const vcl::MessageBoxRecord* InitialisationBox(const vcl::MessageBoxService& boxes, const std::string& named) {
+  EXPECT_EQ(1u, boxes.Records().size());
+  if (boxes.Records().size() != 1) return nullptr;
+  const vcl::MessageBoxRecord& box = boxes.Records()[0];
+  EXPECT_EQ("Inicializációs hiba", box.caption);
+  EXPECT_NE(std::string::npos, box.text.find(named)) << box.text;
+  EXPECT_EQ(unsigned(vcl::MB_ICONERROR), box.flags & unsigned(vcl::MB_ICONERROR));
+  return &box;
+}
+
 TEST(StaveloEntryEdi, AMissingLibraryOrFunctionStopsTheStartUpInABoxNamingIt) {
   struct Case {
     const char* name;
@@ -37,12 +49,9 @@ TEST(StaveloEntryEdi, AMissingLibraryOrFunctionStopsTheStartUpInABoxNamingIt) {
       EXPECT_TRUE(edi::Functions().Complete());
       continue;
     }
-    ASSERT_EQ(1u, boxes.Records().size());
-    const vcl::MessageBoxRecord& box = boxes.Records()[0];
-    EXPECT_EQ("Inicializációs hiba", box.caption);
-    EXPECT_NE(std::string::npos, box.text.find(c.named)) << box.text;
-    EXPECT_EQ(unsigned(vcl::MB_ICONERROR), box.flags & unsigned(vcl::MB_ICONERROR));
-    EXPECT_FALSE(box.hasOwner);
+    const vcl::MessageBoxRecord* box = InitialisationBox(boxes, c.named);
+    ASSERT_NE(nullptr, box);
+    EXPECT_FALSE(box->hasOwner);
     EXPECT_FALSE(edi::Functions().Complete());
   }
   edi::SetFunctions({});
@@ -86,11 +95,7 @@ TEST(StaveloEntryInstrument, AMissingLibraryOrExportStopsTheStartUpInABoxNamingI
       EXPECT_NE(nullptr, ormidex::Functions().KVQ_ConnectToConnection);
       continue;
     }
-    ASSERT_EQ(1u, boxes.Records().size());
-    const vcl::MessageBoxRecord& box = boxes.Records()[0];
-    EXPECT_EQ("Inicializációs hiba", box.caption);
-    EXPECT_NE(std::string::npos, box.text.find(c.named)) << box.text;
-    EXPECT_EQ(unsigned(vcl::MB_ICONERROR), box.flags & unsigned(vcl::MB_ICONERROR));
+    ASSERT_NE(nullptr, InitialisationBox(boxes, c.named));
   }
   ormidex::ResetBinding();
   boxes.Reset();
