@@ -97,23 +97,15 @@ protected:
     CertificatePrintServices recording;
     recording.CertificatePage = [this](QelMuszMap& printed, int page, int) { Printed(printed, "lap " + std::to_string(page)); };
     recording.FirstRegistration = [this](QelMuszMap& printed) { Printed(printed, "első forgalomba helyezés"); };
-    saved = PrintServices();
-    SetPrintServices(recording);
+    RecordPrints(recording);
     FillAll();
     FillRows();
     ASSERT_TRUE(frame->aSavePrint->Enabled());
     Boxes();
   }
   void TearDown() override {
-    SetPrintServices(saved);
+    StopRecordingPrints();
     FirstRegistration::TearDown();
-  }
-  void Printed(QelMuszMap& printed, const std::string& what) {
-    std::string plate;
-    printed.GetValue("RENDSZAM", &plate);
-    prints.push_back(plate + " " + what);
-    depthAtPrint = Core().FMuszMap.trans.Depth();
-    if (!printError.empty()) throw QelExceptBase(printError.c_str());
   }
   void Edit(int col, int row, const std::string& text) {
     frame->sgTech->SetCells(col, row, text);
@@ -142,11 +134,6 @@ protected:
   std::vector<std::string> ExpectedPrints() {
     return {Par() ? "ABC123 lap 3" : "ABC123 első forgalomba helyezés"};
   }
-
-  CertificatePrintServices saved;
-  std::vector<std::string> prints;
-  int depthAtPrint = -1;
-  std::string printError;
 };
 
 }  // namespace firstreg

@@ -641,29 +641,18 @@ TEST_P(FirstRegistrationSave, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTh
   for (const char* table : {"TANUSITVANY", "GEPJARMU"}) {
     SCOPED_TRACE(table);
     const int32_t number = std::string(table) == "GEPJARMU" ? Core().FCarLock : Core().FSheetLock;
-    RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
-    OtherWorkplace other(station);
-    ASSERT_TRUE(other.Lock(table, number));
-    Press();
-    const std::vector<std::string> boxes = Boxes();
+    const std::vector<std::string> boxes = PressWithTheLockTaken(table, number);
     ASSERT_EQ(2u, boxes.size());
     EXPECT_EQ(std::string("Az adat nem választható ki, mivel '") + clitest::kAdminName + "' már használatba vette!",
               boxes[1]);
     NothingStored(headers);
-    RdmTable(other.map["NOXKNAPLO"], table).UnlockRecord(number);
     std::string holder;
     ASSERT_TRUE(RdmTable(station.Db("NOXKNAPLO"), table).LockRecord(number, holder));
   }
 }
 
 TEST_P(FirstRegistrationSave, AFailedPrintIsShownTheCertificateStaysStoredTheLocksGo) {
-  const int headers = Headers();
-  printError = "A nyomtató nem elérhető.";
-  Press();
-  const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(2u, boxes.size());
-  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
-  EXPECT_EQ(headers + 1, Headers());
+  ExpectAFailedPrintShownAndStored();
   EXPECT_EQ("\x01", SheetField("TAN_ELSOFORG"));
   EXPECT_EQ("", Text(frame->lRegNum));
   EXPECT_EQ(-1, Core().FCarLock);

@@ -964,22 +964,17 @@ protected:
     SheetGridEditing::SetUp();
     CertificatePrintServices recording;
     recording.CertificatePage = [this](QelMuszMap& printed, int page, int) {
-      std::string plate;
-      printed.GetValue("RENDSZAM", &plate);
-      prints.push_back(plate + " " + std::to_string(page));
-      depthAtPrint = Core().FMuszMap.trans.Depth();
       headersAtPrint = Headers();
-      if (!printError.empty()) throw QelExceptBase(printError.c_str());
+      Printed(printed, std::to_string(page));
     };
-    saved = PrintServices();
-    SetPrintServices(recording);
+    RecordPrints(recording);
     SetValidity(1);
     FillRows();
     ASSERT_TRUE(frame->aSavePrint->Enabled());
     Boxes();
   }
   void TearDown() override {
-    SetPrintServices(saved);
+    StopRecordingPrints();
     SheetGridEditing::TearDown();
   }
   // The validity `days` after the server's day, late in the day.
@@ -997,11 +992,7 @@ protected:
   }
   std::string DumpPath() { return win::DataFile("dump.txt"); }
 
-  CertificatePrintServices saved;
-  std::vector<std::string> prints;
-  int depthAtPrint = -1;
   int headersAtPrint = -1;
-  std::string printError;
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6),
@@ -1135,11 +1126,7 @@ TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHol
   // The frame believes it holds its lock; another workplace has it meanwhile.
   const char* table = Proof() ? "TANUSITVANY" : "GEPJARMU";
   const int32_t number = Proof() ? Core().FSheetLock : Core().FCarLock;
-  RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
-  OtherWorkplace other(station);
-  ASSERT_TRUE(other.Lock(table, number));
-  Press();
-  const std::vector<std::string> boxes = Boxes();
+  const std::vector<std::string> boxes = PressWithTheLockTaken(table, number);
   ASSERT_EQ(2u, boxes.size());
   EXPECT_NE(std::string::npos, boxes[1].find("már használatba vette!")) << boxes[1];
   NothingStored(headers, certificates);
@@ -1147,13 +1134,7 @@ TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHol
 }
 
 TEST_P(SheetSaveFailures, AFailedPrintShowsItsOwnTextTheCertificateStaysStored) {
-  const int headers = Headers();
-  printError = "A nyomtató nem elérhető.";
-  Press();
-  const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(2u, boxes.size());
-  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
-  EXPECT_EQ(headers + 1, Headers());
+  ExpectAFailedPrintShownAndStored();
   EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
   // The vehicle stays held until the frame is closed.
   EXPECT_NE(-1, Core().FCarLock);
