@@ -29,6 +29,7 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
 #include "ReportFixture.h"
+#include "ShownTexts.h"
 #include "Typing.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -47,6 +48,7 @@ using frame4test::kAbc;
 using frame4test::kXyz;
 using mtttest::kComplete;
 using mtttest::kIssuer;
+using qeltest::ComboItems;
 
 constexpr char kClerkName[] = "Ügyintéző Éva";
 
@@ -93,23 +95,13 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
   }
 
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-    vcl::MessageBoxService::Instance().Reset();
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
   std::vector<std::string> Listed() {
     std::vector<std::string> rows;
     for (int i = 0; i < frame->lvMeresek->ItemCount(); ++i)
       rows.push_back(frame->lvMeresek->Caption(i) + "|" + frame->lvMeresek->SubItem(i, 0) + "|" +
                      std::to_string(frame->lvMeresek->ItemData(i)));
     return rows;
-  }
-  std::vector<std::string> Items(vcl::TComboBox* box) {
-    std::vector<std::string> items;
-    for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-    return items;
   }
   // A closed instrument test of the complete vehicle, stored by the model, closed at the server
   // time; its MTT_ID.
@@ -346,10 +338,10 @@ TEST_F(Frame4, ALoadedPassingMeasurementOffersItsLogsSheetsAndClerks) {
   Choose(0);
   ASSERT_EQ(closed, frame->SelectedMeresId);
   EXPECT_TRUE(frame->cbNaploSzam->isVisibleTo(frame));
-  EXPECT_EQ(std::vector<std::string>({"A0112340108"}), Items(frame->cbNaploSzam)) << "only the log with sheets";
-  EXPECT_EQ(std::vector<std::string>({kClerkName}), Items(frame->cbUgyintezo));
+  EXPECT_EQ(std::vector<std::string>({"A0112340108"}), ComboItems(frame->cbNaploSzam)) << "only the log with sheets";
+  EXPECT_EQ(std::vector<std::string>({kClerkName}), ComboItems(frame->cbUgyintezo));
   Pick(frame->cbNaploSzam, 0);
-  EXPECT_EQ(std::vector<std::string>({"B000000123", "D000000123", "B000000124"}), Items(frame->cbIglapSzam));
+  EXPECT_EQ(std::vector<std::string>({"B000000123", "D000000123", "B000000124"}), ComboItems(frame->cbIglapSzam));
   EXPECT_EQ("A0112340108", MapValue("VIZSGALATI_NAPLOSZAM"));
   Pick(frame->cbUgyintezo, 0);
   EXPECT_EQ(Id(84), dm->UgyintezoId);
@@ -365,7 +357,7 @@ TEST_F(Frame4, ALoadedPassingMeasurementOffersItsLogsSheetsAndClerks) {
   ASSERT_EQ(failed, frame->SelectedMeresId);
   EXPECT_TRUE(dm->CsakMeres);
   EXPECT_FALSE(frame->cbNaploSzam->isVisibleTo(frame));
-  EXPECT_TRUE(Items(frame->cbNaploSzam).empty());
+  EXPECT_TRUE(ComboItems(frame->cbNaploSzam).empty());
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -379,7 +371,7 @@ TEST_F(Frame4, LogsTheModelCannotListShowItsTextAndOfferNone) {
   Choose(0);
   EXPECT_EQ(std::vector<std::string>({"A TANUS_KESZLEI nem létező KESZLET_LEIRO rekordra mutat(" + Id(699) + ")"}),
             Boxes());
-  EXPECT_TRUE(Items(frame->cbNaploSzam).empty());
+  EXPECT_TRUE(ComboItems(frame->cbNaploSzam).empty());
 }
 
 TEST_F(Frame4, ASheetIsHeldByItsCertificateAndAnotherWorkplacesSheetIsRefused) {

@@ -21,6 +21,7 @@
 #include "OrmidexTestHost.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -104,12 +105,7 @@ public:
 
   static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
   // The texts of the boxes shown so far, and the record emptied.
-  std::vector<std::string> TakeBoxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
-    Boxes().Reset();
-    return texts;
-  }
+  std::vector<std::string> TakeBoxes() { return qeltest::TakeBoxTexts(); }
   std::string Map(const std::string& field) {
     std::string value;
     return f->GetMuszMap()->GetValue(field, &value) ? value : "<nincs>";

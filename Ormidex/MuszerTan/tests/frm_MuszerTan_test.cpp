@@ -26,6 +26,7 @@
 #include "Ormidex/KvqGlobals.h"
 #include "OrmidexTestHost.h"
 #include "QelUtils/QelExcept.h"
+#include "ShownTexts.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
 #include "Vcl/ListView.h"
@@ -62,11 +63,7 @@ public:
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
 
-std::vector<std::string> Items(const vcl::TComboBox* combo) {
-  std::vector<std::string> items;
-  for (int i = 0; i < combo->ItemCount(); ++i) items.push_back(combo->ItemText(i));
-  return items;
-}
+using qeltest::ComboItems;
 
 // A car-data link that records its calls and what the frame's map held for the issuer's name at
 // each of them.
@@ -298,7 +295,7 @@ TEST_F(FrameZero, HidingWithoutATestAsksNothingAndReleasesTheVehicleLock) {
 // --- Code lists ---
 
 TEST_F(FrameZero, IssuersLeaveTheDeletedOutAndEachOfOneNameFindsItsOwnRecord) {
-  EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Kiss Anna", "Kiss Anna"}), Items(f->cbTanAdo));
+  EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Kiss Anna", "Kiss Anna"}), ComboItems(f->cbTanAdo));
   OfferKinds();
   Choose(f->cbTanFajta, "PRG01");
   std::map<std::string, std::string> numbers;
@@ -352,7 +349,7 @@ TEST_F(FrameZero, DataSourcesOfferOnlyActiveNamedVersionsAndNoneMayBeChosen) {
   Add(f->FDbAlap, "DBTYPE", {{"DBT_ID", "2"}, {"DBT_NEV", "NEVTELEN"}});
   f->eGk->SetText("GK-1");
   ASSERT_EQ(0, f->FillDataSources());
-  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05"}), Items(f->cbDbAzon));
+  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05"}), ComboItems(f->cbDbAzon));
   EXPECT_EQ("", f->eGk->Text());
 
   OfferKinds();
@@ -370,13 +367,13 @@ TEST_F(FrameZero, DataSourcesOfferOnlyActiveNamedVersionsAndNoneMayBeChosen) {
 }
 
 TEST_F(FrameZero, TheOtherListsComeFromTheirTablesInIdOrder) {
-  EXPECT_EQ((std::vector<std::string>{"Megfelelt", "Nem felelt meg"}), Items(f->cbSzubjEredmeny));
+  EXPECT_EQ((std::vector<std::string>{"Megfelelt", "Nem felelt meg"}), ComboItems(f->cbSzubjEredmeny));
   EXPECT_EQ("00000000000000000000003", f->FSubjFinalResults.at(1).at("SZUV_ID"));
   ASSERT_EQ(3u, f->FSubjResults.size());
   EXPECT_EQ("Megfelelő", f->FSubjResults.at(0).at("SZUE_NEV"));
-  EXPECT_EQ((std::vector<std::string>{"Vákuummal", "Vákuum nélkül", "Nem mérhető"}), Items(f->cbVakuum));
+  EXPECT_EQ((std::vector<std::string>{"Vákuummal", "Vákuum nélkül", "Nem mérhető"}), ComboItems(f->cbVakuum));
   EXPECT_EQ((std::vector<std::string>{"Nem mérhető", "Szélessávú szonda", "Ugrásos szonda"}),
-            Items(f->cbA4LambdaSzonda));
+            ComboItems(f->cbA4LambdaSzonda));
   for (vcl::TComboBox* combo : {f->cbVakuum, f->cbFHP, f->cbA4LambdaSzonda, f->cbB1FustolesBes, f->cbB1SpecFord})
     EXPECT_EQ(-1, combo->ItemIndex());
 }

@@ -44,7 +44,7 @@ using sheettest::Code;
 using sheettest::kDiesel;
 using sheettest::kPetrol;
 
-using sheettest::Captions;
+using sheettest::ComboItems;
 using sheettest::Golden;
 using sheettest::Rows;
 

@@ -79,12 +79,12 @@ TEST_P(FirstRegistration, EachFrameOffersTheKindsOfItsOwnLetter) {
     NoBoxes();
     EXPECT_EQ(c.plate, Text(frame->lRegNum));
     // One kind: chosen without the change handler, its logs offered at once, no grid yet.
-    EXPECT_EQ(std::vector<std::string>{Par() ? c.parKind : c.plainKind}, Captions(frame->cbType));
+    EXPECT_EQ(std::vector<std::string>{Par() ? c.parKind : c.plainKind}, ComboItems(frame->cbType));
     EXPECT_EQ(0, frame->cbType->ItemIndex());
-    EXPECT_EQ(std::vector<std::string>{c.log}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{c.log}, ComboItems(frame->cbAgenda));
     EXPECT_EQ(-1, frame->cbAgenda->ItemIndex());
     EXPECT_FALSE(GridLaidOut());
-    EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
+    EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), ComboItems(frame->cbAdmin));
     EXPECT_FALSE(frame->cbPlColor->isEnabled());
     EXPECT_EQ("Zöld", frame->cbPlColor->Text());
     EXPECT_EQ("____", Text(frame->lValidDate));

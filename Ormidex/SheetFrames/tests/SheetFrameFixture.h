@@ -27,6 +27,7 @@
 #include "SheetFrameForm.h"
 #include "SheetFrameHarness.h"
 #include "SheetFrameStation.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
@@ -38,11 +39,7 @@ namespace sheettest {
 
 using Golden = std::vector<std::pair<std::string, std::string>>;
 
-inline std::vector<std::string> Captions(const vcl::TComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-  return items;
-}
+using qeltest::ComboItems;
 
 inline int Rows(DbDescription& db, const char* table) {
   RdmTable t(db, table);
@@ -147,11 +144,7 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     return records;
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Records()) texts.push_back(r.text);
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
   void NoBoxes() {
     const std::vector<std::string> boxes = Boxes();
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());

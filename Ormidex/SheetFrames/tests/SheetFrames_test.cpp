@@ -61,7 +61,7 @@ using sheettest::kPetrol;
 
 constexpr char kOwnerIncomplete[] = "A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!";
 
-using sheettest::Captions;
+using sheettest::ComboItems;
 using sheettest::Golden;
 
 class SheetFrames : public sheettest::SheetFrameFixture<int, sheettest::SheetStation> {
@@ -216,13 +216,13 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 6" : "Adminisztratív tanúsítvány 8", frame->cbType->ItemText(0));
   EXPECT_FALSE(GridLaidOut());
   if (Proof()) {
-    EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, ComboItems(frame->cbAgenda));
     EXPECT_EQ(-1, frame->cbAgenda->ItemIndex());
   }
   // Clerks sorted by name, the deleted one left out; causes in table order, the first chosen.
-  EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
+  EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), ComboItems(frame->cbAdmin));
   EXPECT_EQ(-1, frame->cbAdmin->ItemIndex());
-  EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), Captions(frame->cbCause));
+  EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), ComboItems(frame->cbCause));
   EXPECT_EQ(0, frame->cbCause->ItemIndex());
   // The colour of the fuel and class, chosen and fixed.
   EXPECT_EQ("Zöld", frame->cbPlColor->Text());
@@ -234,7 +234,7 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   EXPECT_EQ("DEF456", vcl::FromQt(frame->lRegNum->text()));
   EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 7" : "Adminisztratív tanúsítvány 9", frame->cbType->ItemText(0));
   if (Proof()) {
-    EXPECT_EQ(std::vector<std::string>{"D0501231000126"}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{"D0501231000126"}, ComboItems(frame->cbAgenda));
   }
   EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
   EXPECT_FALSE(Lockable("GEPJARMU", kDiesel));
@@ -302,7 +302,7 @@ TEST_P(SheetFrames, ProofSheetListsFollowKindAndLog) {
   Choose(kPetrol);
   Pick(frame->cbAgenda, "B0501231000126");
   EXPECT_EQ((std::vector<std::string>{"B0000010", "B0000011", "B0000012", "B0000013", "B0000014"}),
-            Captions(frame->cbVerifNum));
+            ComboItems(frame->cbVerifNum));
   EXPECT_EQ(-1, frame->cbVerifNum->ItemIndex());
   // A kind without a log type.
   kindtest::Add(station.Db("NOXKMUSZER"), "TAN_FAJTA_FELTETEL",

@@ -45,6 +45,7 @@
 #include "OrmidexTestHost.h"
 #include "QelCliStl/RdmTable.h"
 #include "RunTool.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
@@ -89,17 +90,8 @@ public:
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
 
-std::vector<std::string> BoxTexts() {
-  std::vector<std::string> texts;
-  for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
-  return texts;
-}
-
-std::vector<std::string> Items(const vcl::TComboBox* combo) {
-  std::vector<std::string> items;
-  for (int i = 0; i < combo->ItemCount(); ++i) items.push_back(combo->ItemText(i));
-  return items;
-}
+using qeltest::BoxTexts;
+using qeltest::ComboItems;
 
 // A car-data link that counts how often the frame's reload asks it.
 class CountingLink : public Abs2kdb {
@@ -330,7 +322,7 @@ TEST_F(FrameEight, ATwoStrokeVehicleIsLoadedOnceWithItsOwnerAndKinds) {
       {f->eGjMegengOsszesTomeg, "160"}, {f->eUfNev, "Kétütem Kft."}, {f->eUfTelepules, "Budapest"}};
   for (const auto& [edit, text] : shown) EXPECT_EQ(text, edit->Text()) << vcl::FromQt(edit->objectName());
   EXPECT_TRUE(f->cbUfJogiSzemely->isChecked()) << "UBFT_ID other than …01";
-  EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), Items(f->cbTanFajta));
+  EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), ComboItems(f->cbTanFajta));
   EXPECT_EQ("Kétütemű A", f->cbTanFajta->Text());
   EXPECT_EQ(kKindA, f->Core.TanFajtaId);
   // One load, one refresh: the car data were asked once, with the vehicle already in the map.
@@ -431,7 +423,7 @@ TEST_F(FrameEight, TheOdometerGoesIntoTheMapOnEveryKeystroke) {
 TEST_F(FrameEight, IssuersOfOneNameEachGiveTheirOwnIdentifier) {
   CompleteBase();
   EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Első Kiadó", "Harmadik Kiadó", "Kiss Anna", "Kiss Anna"}),
-            Items(f->cbTanAdo));
+            ComboItems(f->cbTanAdo));
   std::vector<std::string> ids;
   for (int index : {3, 4}) {
     ChooseIndex(f->cbTanAdo, index);
@@ -450,7 +442,7 @@ TEST_F(FrameEight, AVehicleWithoutAKindOfClassUIsOfferedNone) {
 
 TEST_F(FrameEight, DataSourcesAreTheActiveNamedVersionsJoinedWithoutSeparators) {
   CompleteBase();
-  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05", "AlfaX2"}), Items(f->cbDbAzon));
+  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05", "AlfaX2"}), ComboItems(f->cbDbAzon));
   EXPECT_EQ("AlfaX", Map("ADATBAZIS"));
   EXPECT_EQ("2", Map("VERZIOSZAM"));
   QTest::keyClicks(f->eGk, "GK 7");
