@@ -29,6 +29,7 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
 #include "ReportFixture.h"
+#include "SheetFrameHarness.h"
 #include "ShownTexts.h"
 #include "Typing.h"
 #include "Vcl/Actions.h"
@@ -55,25 +56,15 @@ constexpr char kClerkName[] = "Ügyintéző Éva";
 int64_t g_workplace = closetest::g_workplaceSeconds;
 int64_t Workplace() { return g_workplace; }
 
-class Frame4 : public ::testing::Test {
+class Frame4 : public ::testing::Test, protected sheettest::FrameHarness {
 protected:
+  Frame4() : FrameHarness("frame4") { pickAnswer = true; }
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
     savetest::g_serverSeconds = savetest::kNoon;
     QelTransBase::SetServerClock(savetest::PinnedClock);
     win::SetSystemClock(Workplace);
     QelMuszMap2Xml::SetCurrent(&sender);
-    gConnection = station.connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = station.connection;
-    dmSharedModule->SetDbHandler(handle);
-    frmGepjarmuKereses = &searchDialog;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
-                                                            std::string& id) {
-      picks.push_back(field + (workOrders ? " 1" : " 0"));
-      id = pickedId;
-      return pickAnswer;
-    };
+    Install(station.connection);
     frame = new TfrmIglapKiadas();
     frmIglapKiadas = frame;
     dm = dmIglapKiadas;
@@ -84,15 +75,10 @@ protected:
   void TearDown() override {
     delete frame;
     frmIglapKiadas = nullptr;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
-    frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
+    Uninstall();
     QelMuszMap2Xml::SetCurrent(nullptr);
     win::SetSystemClock(nullptr);
     QelTransBase::SetServerClock(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
   }
 
   std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
@@ -167,12 +153,8 @@ protected:
 
   frame4test::Frame4Station station;
   savetest::RecordingSender sender;
-  QWidget searchDialog;
   TfrmIglapKiadas* frame = nullptr;
   TdmIglapKiadas* dm = nullptr;
-  std::vector<std::string> picks;
-  std::string pickedId;
-  bool pickAnswer = true;
 };
 
 TEST_F(Frame4, ChoosingAVehicleFillsItsCopyLocksItAndReleasesThePreviousOne) {
