@@ -70,18 +70,24 @@ std::string Digits(double number) {
   return buf;
 }
 
+// The fields of the fourteen digits of a yyyymmddhhmmss number.
+std::tm StampFields(const std::string& digits) {
+  std::tm t{};
+  t.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(digits.substr(6, 2));
+  t.tm_hour = std::stoi(digits.substr(8, 2));
+  t.tm_min = std::stoi(digits.substr(10, 2));
+  t.tm_sec = std::stoi(digits.substr(12, 2));
+  return t;
+}
+
 // "%Y.%m.%d. %H:%M:%S" of a yyyymmddhhmmss number, converted from UTC to local time when asked;
 // empty for 0 or a number that is no date.
 std::string DateText(double number, bool fromUtc) {
   const std::string d = Digits(number);
   if (d.size() != 14) return {};
-  std::tm t{};
-  t.tm_year = std::stoi(d.substr(0, 4)) - 1900;
-  t.tm_mon = std::stoi(d.substr(4, 2)) - 1;
-  t.tm_mday = std::stoi(d.substr(6, 2));
-  t.tm_hour = std::stoi(d.substr(8, 2));
-  t.tm_min = std::stoi(d.substr(10, 2));
-  t.tm_sec = std::stoi(d.substr(12, 2));
+  std::tm t = StampFields(d);
   if (fromUtc) {
     const time_t at = timegm(&t);
     if (localtime_r(&at, &t) == nullptr) return {};
@@ -862,13 +868,7 @@ std::string IglapTrim(const std::string& text) {
 // Seconds since 1970 of a yyyymmddhhmmss UTC number's digits; -1 for none.
 int64_t IglapUtcSeconds(const std::string& digits) {
   if (digits.size() != 14) return -1;
-  std::tm t{};
-  t.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
-  t.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
-  t.tm_mday = std::stoi(digits.substr(6, 2));
-  t.tm_hour = std::stoi(digits.substr(8, 2));
-  t.tm_min = std::stoi(digits.substr(10, 2));
-  t.tm_sec = std::stoi(digits.substr(12, 2));
+  std::tm t = StampFields(digits);
   return static_cast<int64_t>(timegm(&t));
 }
 
