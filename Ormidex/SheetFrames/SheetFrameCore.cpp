@@ -85,6 +85,17 @@ bool SheetSameText(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The frame shows itself busy while the scope lasts.
+struct Busy {
+  const SheetServices& s;
+  explicit Busy(const SheetServices& services) : s(services) {
+    if (s.busy) s.busy(true);
+  }
+  ~Busy() {
+    if (s.busy) s.busy(false);
+  }
+};
+
 // The sorted lists order their captions by the bytes of the system's code page, as the database
 // orders its text keys; equal captions keep their order.
 void SortByCaption(std::vector<ListItem>& items) {
@@ -752,15 +763,7 @@ void SheetFrameCore::SelectCar(const std::string& searchField) {
   // The sheet chosen for the old vehicle goes with it.
   form.verifNum.index = -1;
   Release("TANUSITVANY", FSheetLock);
-  struct Busy {
-    const SheetServices& s;
-    explicit Busy(const SheetServices& services) : s(services) {
-      if (s.busy) s.busy(true);
-    }
-    ~Busy() {
-      if (s.busy) s.busy(false);
-    }
-  } busy(services);
+  const Busy busy(services);
   carId_.clear();
   ClearForm();
   FMuszMap.Clear();
@@ -1374,15 +1377,7 @@ void SheetFrameCore::SavePrintExecute() {
     }
   }
   if (!services.ask || services.ask(kSheetSaveQuestion, kSheetSaveCaption) != kSheetIdYes) return;
-  struct Busy {
-    const SheetServices& s;
-    explicit Busy(const SheetServices& services) : s(services) {
-      if (s.busy) s.busy(true);
-    }
-    ~Busy() {
-      if (s.busy) s.busy(false);
-    }
-  } busy(services);
+  const Busy busy(services);
   SavePrint();
   Release("GEPJARMU", FCarLock);
   Release("TANUSITVANY", FSheetLock);
