@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionLooks.h"
 #include "KindStation.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqExports.h"
@@ -151,13 +152,7 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Műszeres mérés"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  struct Action {
-    vcl::TAction* action;
-    const char* caption;
-    const char* hint;
-    int image;
-  };
-  const Action actions[] = {
+  qeltest::ExpectActionLooks({
       {f->aRendszam, "Gépjármű keresés", "Gépjármű keresés", 0},
       {f->aBegin, "Mérés indítása", "Műszeres mérés indítása", 1},
       {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2},
@@ -167,13 +162,7 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
       {f->aLimitShow, "Határérték táblázat", "Rendeleti határértékek táblázata a jármű paramétereinek függvényében", 6},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1},
-  };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.caption);
-    EXPECT_EQ(a.caption, a.action->Caption());
-    EXPECT_EQ(a.hint, a.action->Hint());
-    EXPECT_EQ(a.image, a.action->ImageIndex());
-  }
+  }, false);
   auto* closeButton = f->findChild<QToolButton*>("tbClose");
   ASSERT_NE(nullptr, closeButton);
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(closeButton->text()));

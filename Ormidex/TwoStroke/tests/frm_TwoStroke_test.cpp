@@ -32,6 +32,7 @@
 
 #include <dlfcn.h>
 
+#include "ActionLooks.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
 #include "QelCliStl/DbDescError.h"
@@ -197,14 +198,7 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Mérési adatok"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  struct Action {
-    vcl::TAction* action;
-    const char* caption;
-    const char* hint;
-    int image;
-    bool visible;
-  };
-  const Action actions[] = {
+  qeltest::ExpectActionLooks({
       {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
       {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
       {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
@@ -214,14 +208,7 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
       {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
-  };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.caption);
-    EXPECT_EQ(a.caption, a.action->Caption());
-    EXPECT_EQ(a.hint, a.action->Hint());
-    EXPECT_EQ(a.image, a.action->ImageIndex());
-    EXPECT_EQ(a.visible, a.action->Visible());
-  }
+  }, true);
   EXPECT_EQ("Search", f->aRegNum->Category());
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbClose")->text()));
   EXPECT_EQ("Sikertelen mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbBadClose")->text()));
