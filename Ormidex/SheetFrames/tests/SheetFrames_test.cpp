@@ -75,6 +75,11 @@ protected:
   // Everything a replacement asks for, on the petrol vehicle's first sheet.
   void FillAll() {
     Choose(kPetrol);
+    FillSheetData();
+    Type(frame->meKm, "120000");
+  }
+  // The sheet's data of FillAll: all but the vehicle and its odometer.
+  void FillSheetData() {
     Type(frame->meSheetNum, "12345678");
     Type(frame->meOldNum, "B123456789");
     if (Proof()) {
@@ -82,7 +87,6 @@ protected:
       Pick(frame->cbVerifNum, "B0000010");
     }
     Pick(frame->cbAdmin, "Szabó Júlia");
-    Type(frame->meKm, "120000");
   }
 };
 
@@ -625,13 +629,7 @@ TEST_P(SheetFrames, AGroupWithoutTypesHidesTheGrid) {
 TEST_P(SheetFrames, AKindThatFailsToLoadKeepsTheGrid) {
   Choose(kPetrol);
   kindtest::Remove(station.Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", Code(Proof() ? 6 : 8)}});
-  Type(frame->meSheetNum, "12345678");
-  Type(frame->meOldNum, "B123456789");
-  if (Proof()) {
-    Pick(frame->cbAgenda, "B0501231000126");
-    Pick(frame->cbVerifNum, "B0000010");
-  }
-  Pick(frame->cbAdmin, "Szabó Júlia");
+  FillSheetData();
   Boxes();
   Type(frame->meKm, "1");
   const std::vector<std::string> boxes = Boxes();
