@@ -559,13 +559,7 @@ protected:
   }
   int Count(const char* db, const char* table, const char* key, const std::string& value) {
     DbDescription d = (*dmSharedModule->GetDbDescMap())[db];
-    RdmTable t(d, table);
-    t.ClearRecBuffer();
-    t[key] = value;
-    int n = 0;
-    if (t.Select(key))
-      while (t.Fetch()) ++n;
-    return n;
+    return frame4test::CountRows(d, table, key, value);
   }
   int Headers() { return Count("NOXKMUSZER", "XML_BLOB_HEADER", "GJ_ID", kComplete); }
   bool HostWrote() { return Count("NOXKALAP", "INFORMATION", "INF_ID", host.tag) > 0; }
