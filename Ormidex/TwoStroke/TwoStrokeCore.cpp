@@ -634,15 +634,7 @@ void TwoStrokeCore::cbB1SpecFordChange() {
 }
 
 bool TwoStrokeCore::CheckIgnitionModes(std::string& message) const {
-  if (VakuumId == kNotMeasurable && FhpId != kNotMeasurable) {
-    message = "Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!";
-    return false;
-  }
-  if (FhpId == kNotMeasurable && VakuumId != kNotMeasurable) {
-    message = "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!";
-    return false;
-  }
-  return true;
+  return muszertan::CheckIgnitionModeAndPlace(VakuumId, FhpId, message);
 }
 
 // --- Subjective checks ---
