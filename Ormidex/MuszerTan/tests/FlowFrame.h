@@ -14,6 +14,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DemoStation.h"
 #include "Frame4Station.h"
+#include "FrameZeroOnHost.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -74,10 +75,7 @@ public:
     kvq::ResetState();
     Boxes().Reset();
     ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
-    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    f = MuszerTanFrame();
+    f = ormidextest::OpenFrameZero(host);
     ASSERT_NE(nullptr, f);
     kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
     savedPick = search.pick;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ActionLooks.h"
+#include "FrameZeroOnHost.h"
 #include "KindStation.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqExports.h"
@@ -90,10 +91,7 @@ public:
     kvq::ResetState();
     Boxes().Reset();
     TfrmMuszerTan::SetWorkstationClock([] { return kStamp; });
-    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    f = MuszerTanFrame();
+    f = ormidextest::OpenFrameZero(host);
     ASSERT_NE(nullptr, f);
     host.parent->resize(900, 760);
     host.parent->show();
