@@ -27,6 +27,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqHost.h"
+#include "LockRefusal.h"
 #include "QelCliStl/DbDescError.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "QelUtils/QelDateTime.h"
@@ -259,12 +260,7 @@ void TdmIglapKiadas::SetGepj(const std::string& gjId) {
       const bool held = number != -1 && number == GepjLockNo;
       bool granted = held || (number != -1 && locks.LockRecord(number, holder));
       if (!granted && number != -1) {
-        std::string name;
-        locks.WhoMadeLock(number, name);
-        char text[512];
-        std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!",
-                      name.c_str());
-        Say(text);
+        Say(kvq::LockRefusal(locks, number, "Az gépjármű nem választható ki, mert %s már használatba vette!"));
       }
       if (granted && kvq::IsExternalMeasuringModule()) {
         // The program gets the vehicle only once this workplace holds it.
@@ -503,12 +499,7 @@ void TdmIglapKiadas::SelectIglap(const std::string& iglapSzam) {
         MuszMap.SetValue("IGAZOLOLAP_SZAM", iglapSzam, nullptr);
         RefreshPreview();
       } else {
-        std::string name;
-        locks.WhoMadeLock(number, name);
-        char text[512];
-        std::snprintf(text, sizeof text, "Az igazololap nem választható, mert %s már használatba vette!",
-                      name.c_str());
-        Say(text);
+        Say(kvq::LockRefusal(locks, number, "Az igazololap nem választható, mert %s már használatba vette!"));
         // The held sheet stays the chosen one.
         std::string held;
         MuszMap.GetValue("IGAZOLOLAP_SZAM", &held);
@@ -905,11 +896,7 @@ bool TdmIglapKiadas::RelockForIssue(std::string& refusal) {
     RdmTable locks(NaploDb, table);
     std::string holder;
     if (number == -1 || locks.LockRecord(number, holder)) return true;
-    std::string name;
-    locks.WhoMadeLock(number, name);
-    char text[512];
-    std::snprintf(text, sizeof text, format, name.c_str());
-    refusal = text;
+    refusal = kvq::LockRefusal(locks, number, format);
     return false;
   };
   if (!take("GEPJARMU", GepjLockNo, "Az gépjármű nem választható ki, mert %s már használatba vette!")) return false;

@@ -16,6 +16,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "KvqGlobals.h"
+#include "LockRefusal.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/EditMask.h"
@@ -731,10 +732,7 @@ bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal
   RdmTable locks(FCauseDesc, table);
   std::string holder;
   if (locks.LockRecord(number, holder)) return true;
-  std::string name = holder;
-  locks.WhoMadeLock(number, name);
-  char text[512];
-  std::snprintf(text, sizeof text, refusal, name.c_str());
+  const std::string text = kvq::LockRefusal(locks, number, refusal, holder);
   if (profile_.refusalCaption != nullptr && services.warn)
     services.warn(text, profile_.refusalCaption);
   else if (services.showMessage)
@@ -1299,11 +1297,7 @@ void SheetFrameCore::Relock() {
     RdmTable locks(FCauseDesc, table);
     std::string holder;
     if (locks.LockRecord(number, holder)) return;
-    std::string name = holder;
-    locks.WhoMadeLock(number, name);
-    char text[512];
-    std::snprintf(text, sizeof text, refusal, name.c_str());
-    throw QelExceptBase(text);
+    throw QelExceptBase(kvq::LockRefusal(locks, number, refusal, holder).c_str());
   };
   take("GEPJARMU", FCarLock, profile_.carRefused != nullptr ? profile_.carRefused : kSheetCarRefused);
   if (profile_.sheetLockOnChange)
