@@ -66,13 +66,15 @@ protected:
   std::string Text(QLabel* label) { return vcl::FromQt(label->text()); }
 
   // Everything the header asks for, on the petrol vehicle's first sheet.
-  void FillAll() {
-    Choose(kPetrol);
+  void FillAll() { FillHeader(kPetrol, "B0501231000126", "B0000010", "120000"); }
+  // Everything the header asks for, on `car` with that log, sheet and odometer reading.
+  void FillHeader(const std::string& car, const char* agenda, const char* sheet, const char* km) {
+    Choose(car);
     Type(frame->meSheetNum, "12345678");
-    Pick(frame->cbAgenda, "B0501231000126");
-    Pick(frame->cbVerifNum, "B0000010");
+    Pick(frame->cbAgenda, agenda);
+    Pick(frame->cbVerifNum, sheet);
     Pick(frame->cbAdmin, "Szabó Júlia");
-    Type(frame->meKm, "120000");
+    Type(frame->meKm, km);
   }
   // The server's clock as the frame reads it, fixed at noon of the day.
   void ServerDay(double yyyymmdd) {

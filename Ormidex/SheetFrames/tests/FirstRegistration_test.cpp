@@ -277,12 +277,7 @@ TEST_P(FirstRegistration, OnlyADecidingChangeLaysTheGridOutAgain) {
   // Another sheet leaves the layout too; another vehicle brings a new one.
   Pick(frame->cbVerifNum, "B0000011");
   EXPECT_EQ(version, Core().form.grid.version);
-  Choose(kDiesel);
-  Type(frame->meSheetNum, "12345678");
-  Pick(frame->cbAgenda, "D0501231000126");
-  Pick(frame->cbVerifNum, "D0000010");
-  Pick(frame->cbAdmin, "Szabó Júlia");
-  Type(frame->meKm, "1");
+  FillHeader(kDiesel, "D0501231000126", "D0000010", "1");
   EXPECT_NE(version, Core().form.grid.version);
   EXPECT_EQ(3, frame->sgTech->RowCount());
   NoBoxes();
