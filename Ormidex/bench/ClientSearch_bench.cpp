@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ClientSearchBench.h"
@@ -34,10 +35,7 @@ public:
   }
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_SearchKeystroke(benchmark::State& state) {
   TheStation();

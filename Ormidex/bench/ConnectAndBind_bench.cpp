@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/KvqExports.h"
@@ -41,10 +42,7 @@ public:
   int32_t connection = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_ConnectAndBindModule(benchmark::State& state) {
   Station& station = TheStation();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "Ormidex/Plv6Kdb.h"
@@ -89,10 +90,7 @@ private:
   }
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_GetDataList(benchmark::State& state) {
   Station& s = TheStation();

@@ -9,7 +9,6 @@
 #include <QDateEdit>
 
 #include "QelCliStl/RdmTable.h"
-#include "QelUtils/QelExcept.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
@@ -20,8 +19,6 @@ TdmIdoszakosPO* dmIdoszakosPO = nullptr;
 
 namespace {
 
-constexpr const char* kStornoInvoice = "00000000000000000000004";
-constexpr const char* kCancelledInvoice = "00000000000000000000005";
 constexpr const char* kIssuedStore = "00000000000000000000005";
 std::string PoText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
 
@@ -54,7 +51,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
   RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  try {
+  return summaries::Guarded([&] {
     const summaries::Period period = summaries::PeriodOf(first, last);
     Included = period.Text();
     // The issue-date key range of the period; the walk stops at its end bound.
@@ -66,8 +63,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
         const double issued = static_cast<double>(heads["SZF_KELT"]);
         if (issued >= period.to) break;
         if (issued < period.from) continue;
-        const std::string state = PoText(heads, "SZA_ID");
-        if (state == kStornoInvoice || state == kCancelledInvoice) continue;
+        if (!summaries::CountedReceipt(PoText(heads, "SZA_ID"))) continue;
         taken.insert(PoText(heads, "SZF_ID"));
       }
     }
@@ -81,33 +77,18 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
           replacement = replacements.Find("TAN_ID");
         }
       }
-      const char* ending = replacement ? " pótlás" : " felhasználás";
+      const char* ending = summaries::UseEnding(replacement);
       items["SZF_ID"] = invoice;
       if (!items.Select("SZF_ID")) continue;
       std::vector<std::string> itemIds;
       while (items.Fetch()) itemIds.push_back(PoText(items, "SZE_ID"));
-      for (const std::string& item : itemIds) {
-        links["SZE_ID"] = item;
-        if (!links.Select("SZE_ID")) continue;
-        while (links.Fetch()) {
-          summaries::PumpEvents(pumped);
-          const std::string price = PoText(links, "KLST_ERTEK");
-          stock["KEL_ID"] = PoText(links, "KEL_ID");
-          if (!stock.Find("KEL_ID")) continue;
-          const std::string store = PoText(stock, "RAK_ID");
-          articles["CIK_ID"] = PoText(stock, "CIK_ID");
-          if (!articles.Find("CIK_ID")) continue;
-          std::string label = PoText(articles, "CIK_NEV");
-          if (store != kIssuedStore) label += " egyéb";
-          AddUsedItem(label + ending, price, rows, total);
+      for (const std::string& item : itemIds)
+        for (const summaries::SoldPiece& piece : summaries::SoldPieces(links, stock, articles, item, &pumped)) {
+          const std::string label = piece.store != kIssuedStore ? piece.article + " egyéb" : piece.article;
+          AddUsedItem(label + ending, piece.price, rows, total);
         }
-      }
     }
-  } catch (const QelExceptBase& e) {
-    summaries::ShowError(e);
-    return 1;
-  }
-  return 0;
+  });
 }
 
 void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& price, summaries::SummaryRowMap& rows,
@@ -122,7 +103,7 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
   RdmTable types(RaktDesc, "MOZG_TIP");
   RdmTable articles(RaktDesc, "CIKK");
   RdmTable stores(RaktDesc, "RAKTAR");
-  try {
+  return summaries::Guarded([&] {
     const summaries::Period period = summaries::PeriodOf(first, last);
     std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
     size_t pumped = 0;
@@ -154,21 +135,13 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
       if (!movementItems.Select("MOZ_ID")) continue;
       while (movementItems.Fetch()) {
         summaries::PumpEvents(pumped);
-        const std::string store = PoText(movementItems, "RAK_ID");
         // An item outside the four stores is passed over; the movement's later items still count.
-        if (!summaries::FaultyStore(store)) continue;
-        const int64_t quantity = sign * static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
-        const std::string article = PoText(movementItems, "CIK_ID");
-        const std::string name = summaries::NameOrId(articles, "CIK_ID", article, "CIK_NEV");
-        const std::string storeName = summaries::NameOrId(stores, "RAK_ID", store, "RAK_NEV");
-        AddDefectiveItem(name, storeName, quantity, rows);
+        summaries::FaultyItem item;
+        if (summaries::ReadFaultyItem(movementItems, articles, stores, item))
+          AddDefectiveItem(item.name, item.store, sign * item.quantity, rows);
       }
     }
-  } catch (const QelExceptBase& e) {
-    summaries::ShowError(e);
-    return 1;
-  }
-  return 0;
+  });
 }
 
 void TdmIdoszakosPO::AddDefectiveItem(const std::string& name, const std::string& store, int64_t quantity,

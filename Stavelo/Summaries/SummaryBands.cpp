@@ -32,14 +32,7 @@ TwoLayoutReport::TwoLayoutReport(QObject* owner, const Form& form)
     : QObject(owner), report_(std::make_unique<report::Report>(form.name)) {
   setObjectName(form.name);
   report::Report& rep = *report_;
-  QuickRep = &rep;
-  const ReportFrame frame = AddReportFrame(rep, form.title, &cds, Labels, form.footerHeight, form.logNumber);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
+  BuildReportFrame(*this, rep, form.title, form.footerHeight, form.logNumber);
   const SectionBands first = AddSection(rep, G1, D, form.first, &cds, form.sectionField);
   const SectionBands second = AddSection(rep, first.heading, first.row, form.second, &cds, form.sectionField);
   GCS1 = first.heading;

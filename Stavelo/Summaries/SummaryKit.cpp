@@ -110,6 +110,53 @@ void PumpEvents(size_t& counter) {
   if (++counter % 64 == 0) vcl::Application::ProcessMessages();
 }
 
+int Guarded(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const QelExceptBase& e) {
+    ShowError(e);
+    return 1;
+  }
+  return 0;
+}
+
+bool CountedReceipt(const std::string& state) {
+  return state != "00000000000000000000004" && state != "00000000000000000000005";
+}
+
+const char* UseEnding(bool replacement) { return replacement ? " pótlás" : " felhasználás"; }
+
+std::vector<SoldPiece> SoldPieces(RdmTable& links, RdmTable& stock, RdmTable& articles, const std::string& item,
+                                  size_t* pumped) {
+  std::vector<SoldPiece> pieces;
+  links["SZE_ID"] = item;
+  if (!links.Select("SZE_ID")) return pieces;
+  std::vector<std::pair<std::string, std::string>> sold;  // KEL_ID, unit value text
+  while (links.Fetch()) {
+    if (pumped != nullptr) PumpEvents(*pumped);
+    sold.emplace_back(static_cast<std::string>(links["KEL_ID"]), static_cast<std::string>(links["KLST_ERTEK"]));
+  }
+  for (const auto& [piece, price] : sold) {
+    stock["KEL_ID"] = piece;
+    if (!stock.Find("KEL_ID")) continue;
+    const std::string store = static_cast<std::string>(stock["RAK_ID"]);
+    articles["CIK_ID"] = static_cast<std::string>(stock["CIK_ID"]);
+    if (!articles.Find("CIK_ID")) continue;
+    pieces.push_back({static_cast<std::string>(articles["CIK_NEV"]), store, price});
+  }
+  return pieces;
+}
+
+bool ReadFaultyItem(RdmTable& movementItems, RdmTable& articles, RdmTable& stores, FaultyItem& item) {
+  const std::string store = static_cast<std::string>(movementItems["RAK_ID"]);
+  if (!FaultyStore(store)) return false;
+  item.quantity = static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
+  const std::string article = static_cast<std::string>(movementItems["CIK_ID"]);
+  item.name = NameOrId(articles, "CIK_ID", article, "CIK_NEV");
+  item.store = NameOrId(stores, "RAK_ID", store, "RAK_NEV");
+  return true;
+}
+
 void OpenSummaryDatabases(DbDescMap& map, DbDescription& naplo, DbDescription& rakt, vcl::TAction* cancel) {
   map.SetConnection(dmShared != nullptr ? dmShared->GetConnection() : 0);
   map.OpenTablespace("NOXKNAPLO", 22, 0, true);

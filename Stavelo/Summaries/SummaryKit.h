@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QDate>
 #include <QObject>
@@ -70,6 +71,33 @@ std::string NameOrId(RdmTable& table, const char* key, const std::string& id, co
 
 // Walks call it per record: every so many records the pending events are processed.
 void PumpEvents(size_t& counter);
+
+// A collector's reads under the error box: 0, or 1 after a library failure was shown.
+int Guarded(const std::function<void()>& read);
+// A receipt counts unless it is a storno or cancelled.
+bool CountedReceipt(const std::string& state);
+// The ending of a used item's label: a replacement's, else a plain use's.
+const char* UseEnding(bool replacement);
+
+// A piece a receipt item sold: its article's name, its store and its unit value text.
+struct SoldPiece {
+  std::string article;
+  std::string store;
+  std::string price;
+};
+// The pieces of the receipt item `item` in link order, each link's stock row and article found; a
+// link without either is passed over. Each link read is counted by `pumped` when given.
+std::vector<SoldPiece> SoldPieces(RdmTable& links, RdmTable& stock, RdmTable& articles, const std::string& item,
+                                  size_t* pumped);
+
+// The current movement item as a faulty-stock row: its article's and store's names (the ids where
+// they have no row) and its quantity without sign; false for an item outside the faulty stores.
+struct FaultyItem {
+  std::string name;
+  std::string store;
+  int64_t quantity = 0;
+};
+bool ReadFaultyItem(RdmTable& movementItems, RdmTable& articles, RdmTable& stores, FaultyItem& item);
 
 // A summary module's start-up: its log (22) and stock (23) databases bound over the shared
 // connection into `map`, their descriptions taken, `cancel` hidden.

@@ -38,6 +38,20 @@ struct ReportFrame {
 // With `logNumber` the page header's box also shows the log number.
 ReportFrame AddReportFrame(report::Report& rep, const std::string& title, report::DataSource* data,
                            PageHeaderLabels& labels, double footerHeight, bool logNumber = false);
+// The frame built on a report's own `rep` for a report class whose members take its bands by their
+// names, its data set `cds` and labels `Labels`, and whose `G1BeforePrint` runs before each group.
+template <class Form>
+void BuildReportFrame(Form& form, report::Report& rep, const std::string& title, double footerHeight,
+                      bool logNumber = false) {
+  form.QuickRep = &rep;
+  const ReportFrame frame = AddReportFrame(rep, title, &form.cds, form.Labels, footerHeight, logNumber);
+  form.QRBand1 = frame.QRBand1;
+  form.G1 = frame.G1;
+  form.D = frame.D;
+  form.F1 = frame.F1;
+  form.QRBand2 = frame.QRBand2;
+  form.G1->BeforePrint = [&form](report::Band& band, bool& print) { form.G1BeforePrint(band, print); };
+}
 
 struct PageHeaderLabels {
   report::Label* qrlTitle = nullptr;

@@ -11,7 +11,6 @@
 #include <QDateEdit>
 
 #include "QelCliStl/RdmTable.h"
-#include "QelUtils/QelExcept.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
 #include "TdmShared.h"
@@ -24,8 +23,6 @@ TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ = nullptr;
 namespace {
 
 constexpr const char* kSettlementEvent = "00000000000000000000002";
-constexpr const char* kStornoReceipt = "00000000000000000000004";
-constexpr const char* kCancelledReceipt = "00000000000000000000005";
 
 std::string ClosedText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
 
@@ -132,7 +129,7 @@ int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last,
   RdmTable pieces(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  try {
+  return summaries::Guarded([&] {
     const summaries::Period period = summaries::PeriodOf(first, last);
     Included = period.Text();
     size_t pumped = 0;
@@ -145,34 +142,18 @@ int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last,
     for (const auto& [log, settled] : settledLogs) {
       for (const std::string& number : ClosedColumn(logs, "NAP_ID", log, "NAP_SZAM")) {
         for (const std::string& certificate : logCertificates[log]) {
-          const char* ending = replacements.count(certificate) != 0 ? " pótlás" : " felhasználás";
+          const char* ending = summaries::UseEnding(replacements.count(certificate) != 0);
           for (const std::string& receipt : ClosedColumn(receiptLinks, "TAN_ID", certificate, "SZF_ID")) {
             heads["SZF_ID"] = receipt;
-            if (!heads.Find("SZF_ID")) continue;
-            const std::string state = ClosedText(heads, "SZA_ID");
-            if (state == kStornoReceipt || state == kCancelledReceipt) continue;
-            for (const std::string& item : ClosedColumn(items, "SZF_ID", receipt, "SZE_ID")) {
-              pieces["SZE_ID"] = item;
-              if (!pieces.Select("SZE_ID")) continue;
-              std::vector<std::pair<std::string, std::string>> sold;  // KEL_ID, unit value text
-              while (pieces.Fetch()) sold.emplace_back(ClosedText(pieces, "KEL_ID"), ClosedText(pieces, "KLST_ERTEK"));
-              for (const auto& [piece, price] : sold) {
-                stock["KEL_ID"] = piece;
-                if (!stock.Find("KEL_ID")) continue;
-                articles["CIK_ID"] = ClosedText(stock, "CIK_ID");
-                if (!articles.Find("CIK_ID")) continue;
-                AddUsedItemRow(ClosedText(articles, "CIK_NEV") + ending, price, rows, total, number, settled);
-              }
-            }
+            if (!heads.Find("SZF_ID") || !summaries::CountedReceipt(ClosedText(heads, "SZA_ID"))) continue;
+            for (const std::string& item : ClosedColumn(items, "SZF_ID", receipt, "SZE_ID"))
+              for (const summaries::SoldPiece& piece : summaries::SoldPieces(pieces, stock, articles, item, nullptr))
+                AddUsedItemRow(piece.article + ending, piece.price, rows, total, number, settled);
           }
         }
       }
     }
-  } catch (const QelExceptBase& e) {
-    summaries::ShowError(e);
-    return 1;
-  }
-  return 0;
+  });
 }
 
 void TdmLezartNaplokOSSZ::AddUsedItemRow(const std::string& item, const std::string& price,
@@ -200,7 +181,7 @@ int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& las
   RdmTable stores(RaktDesc, "RAKTAR");
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable types(RaktDesc, "MOZG_TIP");
-  try {
+  return summaries::Guarded([&] {
     const summaries::Period period = summaries::PeriodOf(first, last);
     size_t pumped = 0;
     // A movement item reached through several stock items or logs counts once.
@@ -214,23 +195,14 @@ int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& las
     }
     for (const std::string& item : reached) {
       movementItems["MZT_ID"] = item;
-      if (!movementItems.Find("MZT_ID")) continue;
-      const std::string store = ClosedText(movementItems, "RAK_ID");
-      if (!summaries::FaultyStore(store)) continue;
-      const auto quantity = static_cast<int64_t>(static_cast<double>(movementItems["MZT_MENNYI"]));
-      const std::string article = ClosedText(movementItems, "CIK_ID");
+      summaries::FaultyItem faulty;
+      if (!movementItems.Find("MZT_ID") || !summaries::ReadFaultyItem(movementItems, articles, stores, faulty)) continue;
       movements["MOZ_ID"] = ClosedText(movementItems, "MOZ_ID");
       // A movement without its row has no type: it counts outgoing, as a type without its row.
       const std::string type = movements.Find("MOZ_ID") ? ClosedText(movements, "MTI_ID") : std::string();
-      const int64_t sign = summaries::MovementSign(types, type);
-      AddFaultyStockRow(summaries::NameOrId(articles, "CIK_ID", article, "CIK_NEV"),
-                        summaries::NameOrId(stores, "RAK_ID", store, "RAK_NEV"), sign * quantity, rows);
+      AddFaultyStockRow(faulty.name, faulty.store, summaries::MovementSign(types, type) * faulty.quantity, rows);
     }
-  } catch (const QelExceptBase& e) {
-    summaries::ShowError(e);
-    return 1;
-  }
-  return 0;
+  });
 }
 
 void TdmLezartNaplokOSSZ::AddFaultyStockRow(const std::string& name, const std::string& store, int64_t quantity,

@@ -57,14 +57,7 @@ TqrIdoszakosPO::~TqrIdoszakosPO() = default;
 
 void TqrIdoszakosPO::Build() {
   report::Report& rep = *report_;
-  QuickRep = &rep;
-  const summaries::ReportFrame frame = summaries::AddReportFrame(rep, form_.title, &cds, Labels, 2.1);
-  QRBand1 = frame.QRBand1;
-  G1 = frame.G1;
-  D = frame.D;
-  F1 = frame.F1;
-  QRBand2 = frame.QRBand2;
-  G1->BeforePrint = [this](report::Band& band, bool& print) { G1BeforePrint(band, print); };
+  summaries::BuildReportFrame(*this, rep, form_.title, 2.1);
 
   report::Band* headingParent = G1;
   report::Band* rowParent = D;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/FncLoader.h"
@@ -87,10 +88,7 @@ private:
   DbDescMap map_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 struct Totals {
   long kilometres = 0;

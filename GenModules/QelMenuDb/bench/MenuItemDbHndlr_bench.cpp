@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchLogin.h"
 #include "BenchStation.h"
@@ -90,10 +91,7 @@ private:
   DbDescMap map_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_MenuLoaderConstructAndLoad(benchmark::State& state) {
   Station& station = TheStation();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "SqliteStation.h"
@@ -63,10 +64,7 @@ private:
   int32_t connection_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_Close(benchmark::State& state) {
   Station& station = TheStation();

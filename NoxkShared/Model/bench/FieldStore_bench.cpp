@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/FncLoader.h"
@@ -47,10 +49,7 @@ public:
     for (const char* db : {"NOXKALAP", "NOXKNAPLO", "NOXKMUSZER"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + db + ".kind.seed");
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(*this);
     if (map.Init(connection_) != 0) throw std::runtime_error("init");
     Fill();
     std::string err;
@@ -86,10 +85,7 @@ private:
   int32_t connection_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_Save(benchmark::State& state) {
   Station& station = TheStation();

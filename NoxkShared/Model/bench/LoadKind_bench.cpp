@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchLogin.h"
 #include "BenchStation.h"
@@ -106,10 +107,7 @@ private:
   DbDescMap map_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_InitAndLoadKind(benchmark::State& state) {
   Station& station = TheStation();
@@ -136,7 +134,9 @@ void BM_InitOnly(benchmark::State& state) {
   }
 }
 
-void BM_LoadKindOnly(benchmark::State& state) {
+// Loading into a map bound once, each load in its own read transactions or all inside one server
+// transaction: what the per-call read transactions of the database stand-in cost.
+void LoadKind(benchmark::State& state, bool inOneTransaction) {
   Station& station = TheStation();
   QelMuszMap map;
   if (map.Init(station.Connection()) != 0) {
@@ -145,25 +145,7 @@ void BM_LoadKindOnly(benchmark::State& state) {
   }
   for (auto _ : state) {
     std::string err;
-    if (map.LoadCertificateKind(kKind, &err) != 0) {
-      state.SkipWithError(err.c_str());
-      break;
-    }
-  }
-}
-
-// The same loading inside one server transaction: what the per-call read transactions of the
-// database stand-in cost.
-void BM_LoadKindInOneTransaction(benchmark::State& state) {
-  Station& station = TheStation();
-  QelMuszMap map;
-  if (map.Init(station.Connection()) != 0) {
-    state.SkipWithError("Init");
-    return;
-  }
-  for (auto _ : state) {
-    std::string err;
-    const bool own = map.dbMap.BeginTrans("BENCH");
+    const bool own = inOneTransaction && map.dbMap.BeginTrans("BENCH");
     const int rc = map.LoadCertificateKind(kKind, &err);
     if (own) map.dbMap.EndTrans(true);
     if (rc != 0) {
@@ -172,6 +154,8 @@ void BM_LoadKindInOneTransaction(benchmark::State& state) {
     }
   }
 }
+void BM_LoadKindOnly(benchmark::State& state) { LoadKind(state, false); }
+void BM_LoadKindInOneTransaction(benchmark::State& state) { LoadKind(state, true); }
 
 // The rows the loader reads for the kind, by four joins: types with masks and names, cells with
 // their groups and columns, cell fields with their definitions and print rows, data fields.

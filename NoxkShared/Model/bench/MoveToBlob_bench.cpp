@@ -38,6 +38,8 @@
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ExchangeService.h"
@@ -97,10 +99,7 @@ public:
                              "NOXKNAPLO.save.seed", "NOXKRAKT.save.seed"})
       seeds.push_back(std::string(MODEL_SEED_DIR) + "/" + seed);
     Seed(seeds);
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(*this);
     if (map_.Init(connection_) != 0) throw std::runtime_error("init");
     Stock();
     Build();
@@ -202,10 +201,7 @@ private:
   int next_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // Rows written by one save, counted once: what the raw side writes as well.
 size_t RowsPerSave() {
@@ -330,10 +326,7 @@ private:
   std::unique_ptr<QelMuszMap2Xml> sender_;
 };
 
-Sending& TheSending() {
-  static Sending sending;
-  return sending;
-}
+Sending& TheSending() { return qeltest::Once<Sending>(); }
 
 // The save with the sender in place: what the clerk waits for, the posts left running.
 void BM_MoveToBlobWithPosts(benchmark::State& state) {

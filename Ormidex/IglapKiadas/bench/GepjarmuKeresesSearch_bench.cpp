@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "GepjarmuKeresesSearch.h"
@@ -81,10 +82,7 @@ public:
   ormidex::GepjarmuKeresesSearch search;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void Keystroke(benchmark::State& state, bool workOrders) {
   ormidex::GepjarmuKeresesSearch& search = TheStation().search;

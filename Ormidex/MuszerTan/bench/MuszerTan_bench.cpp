@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DemoSeeds.h"
@@ -74,10 +75,7 @@ public:
   int32_t handle = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // Frame 0 made and shown by the host; null with the host's reason in `why` when it cannot be.
 TfrmMuszerTan* ShownFrame(Station& station, std::string& why) {

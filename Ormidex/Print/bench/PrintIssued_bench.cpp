@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "ModelBuilder.h"
@@ -92,10 +93,7 @@ public:
   int xbhId = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void BM_PrintIssuedBothPages(benchmark::State& state) {
   Station& station = TheStation();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DemoSeeds.h"
@@ -36,10 +37,7 @@ public:
   DbDescMap map;
 };
 
-SheetBenchStation& TheSheetStation() {
-  static SheetBenchStation station;
-  return station;
-}
+SheetBenchStation& TheSheetStation() { return qeltest::Once<SheetBenchStation>(); }
 
 void BM_ChooseVehicleToLaidOutGrid(benchmark::State& state) {
   SheetBenchStation& station = TheSheetStation();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "HistoryStation.h"
@@ -79,10 +80,7 @@ public:
   std::unique_ptr<Search> search;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // The station of ten years of history (HistoryStation.h): a stored and sent measurement for each
 // of its 10^6 certificates, ten for each vehicle.

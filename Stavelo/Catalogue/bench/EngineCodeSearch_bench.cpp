@@ -22,6 +22,7 @@
 
 #include <QApplication>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "QelCliStl/FncLoader.h"
@@ -63,11 +64,7 @@ public:
         s << "row S" << i << " SCO1 Sajat" << i << " " << CodeOf(kFactory + i) << " 1900 81 2011\n";
     }
     Seed({seed});
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    const int32_t connection = qeltest::LoggedInConnection(*this);
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection);
     dm_ = std::make_unique<TdmKdb>(shared_.get());

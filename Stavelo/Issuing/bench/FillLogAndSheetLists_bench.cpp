@@ -19,6 +19,7 @@
 
 #include <QApplication>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "SqliteStation.h"
@@ -88,11 +89,7 @@ public:
 
 private:
   void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    int32_t connection = 0;
-    if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+    const int32_t connection = qeltest::LoggedInConnection(*this);
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection);
     for (int kind : {21, 22, 23})

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
@@ -81,11 +82,7 @@ inline void CountSheetsOnHand(DbHandler& db, int sheets) {
 }
 
 inline std::unique_ptr<TdmShared> LogIn(const qeltest::BenchStation& station) {
-  const FncLoader& lib = FncLoader::Instance();
-  int32_t connection = 0;
-  if (lib.pfCreateDbHandler(&connection) != 0) throw std::runtime_error("connection");
-  const std::vector<uint8_t> block = station.LoginBlock();
-  if (lib.pfInitUserEx(connection, block.data()) != 0) throw std::runtime_error("login");
+  const int32_t connection = qeltest::LoggedInConnection(station);
   auto shared = std::make_unique<TdmShared>();
   shared->SetConnection(connection);
   for (int kind : {21, 22, 23})

@@ -3,19 +3,15 @@
 // by one SQL join straight on the station's SQLite file and laid out alone on the same report.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <QApplication>
-
-#include "BenchRatios.h"
+#include "BenchKit.h"
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKALAP.h"
@@ -32,10 +28,7 @@ namespace {
 const int kLines = qeltest::Sized(1000, 20);
 constexpr const char* kLog = "00000000000000000000001";
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+std::string Id(int n) { return qeltest::BenchId(n); }
 
 // A station made by the creation tool with one log of 1 000 certificates, their sheets and
 // plaques linked in stock, loaded as seed files (plain ASCII: seeds are UTF-8, literals here are
@@ -82,10 +75,7 @@ public:
 
 private:
   void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(*this);
     handler_ = std::make_unique<DbHandler>(connection_);
     for (int db : {dbs::noxknaplo::kDbNumber, dbs::noxkrakt::kDbNumber, dbs::noxkalap::kDbNumber})
       if (handler_->OpenDb(db) != 0) throw std::runtime_error("open");
@@ -95,10 +85,7 @@ private:
   std::unique_ptr<DbHandler> handler_;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 // The module's whole print: header, 1 000 lines with their stock look-ups, totals, layout.
 void BM_PrintLog(benchmark::State& state) {
@@ -127,13 +114,8 @@ void BM_JoinAndLayout(benchmark::State& state) {
     header.AddField(f);
   for (const char* f : {"IGAZOLOLAP_SZAM", "RENDSZAM", "ERVENYESSEG", "PLAKETT_SZIN", "FELHASZNALAS_MODJA"})
     lines.AddField(f);
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  // Keys compare as bytes: the station's own text collation lives in the library only.
-  const char* sql =
+  // Keys compare as bytes, whatever collation the columns declare.
+  qeltest::RawQuery query(station.Path(),
       "SELECT s.KEL_EGYAZON, t.TAN_RENDSZAM, t.TAN_KIALLITAS, t.TAN_ERVENYES, c.PLASZ_NEV, r.RAK_NEV "
       "FROM \"NOXKNAPLO$TANUSITVANY\" t "
       "JOIN \"NOXKNAPLO$PLAKETT_SZIN\" c ON c.PLASZ_ID = t.PLASZ_ID COLLATE BINARY "
@@ -141,15 +123,10 @@ void BM_JoinAndLayout(benchmark::State& state) {
       "JOIN \"NOXKRAKT$KESZLET_LEIRO\" s ON s.KEL_ID = l.KEL_ID COLLATE BINARY AND s.CIK_ID COLLATE BINARY IN "
       "  (SELECT CIK_ID COLLATE BINARY FROM \"NOXKNAPLO$IGAZOLOLAP_TIPUS\") AND s.KEL_MENNYI > 0 "
       "LEFT JOIN \"NOXKRAKT$RAKTAR\" r ON r.RAK_ID = s.RAK_ID COLLATE BINARY "
-      "WHERE t.NAP_ID = ? COLLATE BINARY";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  auto text = [stmt](int col) {
-    const unsigned char* t = sqlite3_column_text(stmt, col);
+      "WHERE t.NAP_ID = ? COLLATE BINARY");
+  if (!qeltest::Ready(state, query)) return;
+  auto text = [](sqlite3_stmt* row, int col) {
+    const unsigned char* t = sqlite3_column_text(row, col);
     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
   };
   auto date = [](int v) {
@@ -161,26 +138,20 @@ void BM_JoinAndLayout(benchmark::State& state) {
     lines.CreateDataSet();
     header.Append();
     header.Post();
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, kLog, -1, SQLITE_STATIC);
-    int count = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const size_t count = query.Run({kLog}, [&](sqlite3_stmt* row) {
       lines.Append();
-      lines.SetValue("IGAZOLOLAP_SZAM", text(0));
-      lines.SetValue("RENDSZAM", text(1));
-      lines.SetValue("ERVENYESSEG", date(sqlite3_column_int(stmt, 2)) + "/ " + date(sqlite3_column_int(stmt, 3)));
-      lines.SetValue("PLAKETT_SZIN", text(4));
-      lines.SetValue("FELHASZNALAS_MODJA", text(5));
+      lines.SetValue("IGAZOLOLAP_SZAM", text(row, 0));
+      lines.SetValue("RENDSZAM", text(row, 1));
+      lines.SetValue("ERVENYESSEG", date(sqlite3_column_int(row, 2)) + "/ " + date(sqlite3_column_int(row, 3)));
+      lines.SetValue("PLAKETT_SZIN", text(row, 4));
+      lines.SetValue("FELHASZNALAS_MODJA", text(row, 5));
       lines.Post();
-      ++count;
-    }
-    if (count != kLines) state.SkipWithError("wrong number of lines");
+    });
+    if (static_cast<int>(count) != kLines) state.SkipWithError("wrong number of lines");
     form.BindDataSets(&header, &lines);
     form.SetLogKind(3);
     form.qrNaplo->Prepare();
   }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   state.counters["pages"] = form.qrNaplo->PageCount();
 }
 BENCHMARK(BM_JoinAndLayout)->Unit(benchmark::kMillisecond);
@@ -188,10 +159,6 @@ BENCHMARK(BM_JoinAndLayout)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // No goal: the module also reads the header's counts and looks each line's stock up on its own.
+  return qeltest::BenchMain(argc, argv, {{"BM_PrintLog", "BM_JoinAndLayout", 0}});
 }

@@ -5,19 +5,16 @@
 // work (each voucher's sheet through its items and links) as one raw statement.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <QApplication>
-
-#include "BenchRatios.h"
+#include "BenchKit.h"
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "HistoryBench.h"
 #include "SqliteStation.h"
@@ -33,10 +30,7 @@ namespace {
 const int kRows = qeltest::Sized(200000, 2000);
 constexpr const char* kTwoChars = "E0";
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+std::string Id(int n) { return qeltest::BenchId(n); }
 
 // A number of ten letters' worth of series: "A000000000" ... "J000199999".
 std::string Number(int i) {
@@ -47,11 +41,7 @@ std::string Number(int i) {
 // Logs in on a station and binds the shared data module's handler to the connection.
 class Session {
 public:
-  explicit Session(const qeltest::BenchStation& station) {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = station.LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+  explicit Session(const qeltest::BenchStation& station) : connection_(qeltest::LoggedInConnection(station)) {
     shared_ = std::make_unique<TdmShared>();
     shared_->SetConnection(connection_);
     if (shared_->OpenDatabases() != 0) throw std::runtime_error("open");
@@ -106,15 +96,9 @@ private:
   Session session_;
 };
 
-History& TheHistory() {
-  static History history;
-  return history;
-}
+History& TheHistory() { return qeltest::Once<History>(); }
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 void LogSearch(benchmark::State& state, TdmShared& shared, const char* text) {
   TdmPrintMain module(&shared);
@@ -139,32 +123,14 @@ BENCHMARK(BM_VoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations(qe
 
 // The same range straight on the SQLite file: every row from the text on, in key order.
 void RawRange(benchmark::State& state, const char* table, const char* key) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(TheStation().Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
   const std::string sql = std::string("SELECT * FROM \"") + table + "\" WHERE " + key + " >= ? COLLATE BINARY ORDER BY " +
                           key + " COLLATE BINARY";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  int64_t rows = 0;
-  for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, kTwoChars, -1, SQLITE_STATIC);
-    rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-      ++rows;
-    }
-  }
+  qeltest::RawQuery query(TheStation().Path(), sql.c_str());
+  if (!qeltest::Ready(state, query)) return;
+  size_t rows = 0;
+  for (auto _ : state)
+    rows = query.Run({kTwoChars}, [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_text(row, 0)); });
   state.counters["rows"] = static_cast<double>(rows);
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
 }
 void BM_RawLogRange(benchmark::State& state) { RawRange(state, "NOXKNAPLO$NAPLO", "NAP_SZAM"); }
 BENCHMARK(BM_RawLogRange)->Unit(benchmark::kMillisecond);
@@ -175,38 +141,25 @@ BENCHMARK(BM_RawVoucherRange)->Unit(benchmark::kMillisecond);
 // stock piece through its items and stock links, in one statement on the station's indexes (the
 // texts' collation registered, so the number's index serves the range and the order).
 void RawVoucherSearch(benchmark::State& state, const std::string& path, const char* text) {
-  const qeltest::SqliteStation station(path);
-  sqlite3* db = station.Db();
-  if (db == nullptr) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* sql =
+  qeltest::RawQuery query(path,
       "SELECT f.*, (SELECT k.KEL_EGYAZON FROM \"NOXKNAPLO$SZAMLA_TETEL\" t"
       " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = t.SZE_ID"
       " JOIN \"NOXKRAKT$KESZLET_LEIRO\" k ON k.KEL_ID = l.KEL_ID"
       " WHERE t.SZF_ID = f.SZF_ID AND k.KEL_EGYAZON <> '0' ORDER BY t.rowid, l.rowid LIMIT 1)"
       " FROM \"NOXKNAPLO$SZAMLA_FEJ\" f WHERE f.SZF_SZAMLASZAM >= ?"
-      " ORDER BY f.SZF_SZAMLASZAM";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    return;
-  }
+      " ORDER BY f.SZF_SZAMLASZAM");
+  if (!qeltest::Ready(state, query)) return;
   int64_t rows = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, text, -1, SQLITE_STATIC);
     std::vector<std::string> sheets;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* sheet = sqlite3_column_text(stmt, sqlite3_column_count(stmt) - 1);
+    query.Run({text}, [&sheets](sqlite3_stmt* row) {
+      const unsigned char* sheet = sqlite3_column_text(row, sqlite3_column_count(row) - 1);
       sheets.emplace_back(sheet != nullptr ? reinterpret_cast<const char*>(sheet) : "");
-    }
+    });
     rows = static_cast<int64_t>(sheets.size());
     benchmark::DoNotOptimize(sheets.data());
   }
   state.counters["rows"] = static_cast<double>(rows);
-  sqlite3_finalize(stmt);
 }
 void BM_RawVoucherSearch(benchmark::State& state) { RawVoucherSearch(state, TheStation().Path(), kTwoChars); }
 BENCHMARK(BM_RawVoucherSearch)->Unit(benchmark::kMillisecond);
@@ -215,28 +168,14 @@ BENCHMARK(BM_RawVoucherSearchOneChar)->Unit(benchmark::kMillisecond)->Iterations
 
 // The log search's own rows raw: the logs whose number starts with the text, in number order.
 void RawLogPrefix(benchmark::State& state, const std::string& path, const std::string& text) {
-  const qeltest::SqliteStation station(path);
-  sqlite3_stmt* stmt = nullptr;
-  if (station.Db() == nullptr ||
-      sqlite3_prepare_v2(station.Db(),
-                         "SELECT * FROM \"NOXKNAPLO$NAPLO\" WHERE NAP_SZAM >= ?1 AND NAP_SZAM < ?1 || char(127) "
-                         "ORDER BY NAP_SZAM",
-                         -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError("prepare");
-    return;
-  }
-  int64_t rows = 0;
-  for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, text.c_str(), -1, SQLITE_STATIC);
-    rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(stmt, 0));
-      ++rows;
-    }
-  }
+  qeltest::RawQuery query(path,
+                          "SELECT * FROM \"NOXKNAPLO$NAPLO\" WHERE NAP_SZAM >= ?1 AND NAP_SZAM < ?1 || char(127) "
+                          "ORDER BY NAP_SZAM");
+  if (!qeltest::Ready(state, query)) return;
+  size_t rows = 0;
+  for (auto _ : state)
+    rows = query.Run({text.c_str()}, [](sqlite3_stmt* row) { benchmark::DoNotOptimize(sqlite3_column_text(row, 0)); });
   state.counters["rows"] = static_cast<double>(rows);
-  sqlite3_finalize(stmt);
 }
 
 // The keystrokes on ten years: a voucher number typed to its year (the year's 100 000 vouchers
@@ -257,19 +196,10 @@ void RegisterHistory(std::vector<qeltest::Ratio>& ratios) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   // No goal on the ratios: the listing also fills the frame's list, which the raw statement does not.
   std::vector<qeltest::Ratio> ratios = {{"BM_VoucherSearch", "BM_RawVoucherSearch", 0},
                                         {"BM_VoucherSearchOneChar", "BM_RawVoucherSearchOneChar", 0}};
   // On ten years of history each keystroke within 1.5x of its raw query.
   RegisterHistory(ratios);
-  qeltest::RatioReporter reporter(std::move(ratios));
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return qeltest::BenchMain(argc, argv, std::move(ratios));
 }

@@ -151,13 +151,7 @@ BENCHMARK(BM_ReceiptsMonthOf5Years)->Unit(benchmark::kMillisecond)->Iterations(q
 void RawJoinMonth(benchmark::State& state, const std::string& path) {
   // The texts' collation registered, so the join runs on the station's indexes; the cross joins
   // keep the month's receipts first, as the engine starts.
-  qeltest::SqliteStation file(path);
-  sqlite3* db = file.Db();
-  if (db == nullptr) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* sql =
+  summary_bench::Raw query(path,
       "SELECT f.SZF_SZAMLASZAM, f.SZF_NETTO, f.SZF_KELT, p.POT_ID, t.TAN_ELSOFORG, t.MIN_ID, "
       "(SELECT MAX(k.KEL_EGYAZON) FROM \"NOXKNAPLO$SZAMLA_TETEL\" e "
       " JOIN \"NOXKNAPLO$KESZLEI_SZAMLATET\" l ON l.SZE_ID = e.SZE_ID "
@@ -170,12 +164,8 @@ void RawJoinMonth(benchmark::State& state, const std::string& path) {
       "LEFT JOIN \"NOXKNAPLO$POTLAS_TANUS\" p ON p.TAN_ID = t.TAN_ID "
       "LEFT JOIN \"NOXKNAPLO$SZAMLA_FEJ\" o ON f.SZF_ID_STORIG <> '' AND o.SZF_ID = f.SZF_ID_STORIG "
       "WHERE f.SZF_KELT >= ?2 AND f.SZF_KELT < ?3 AND n.NAA_ID = ?1 "
-      "ORDER BY n.\"$REC\", t.\"$REC\", a.\"$REC\"";
-  sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    return;
-  }
+      "ORDER BY n.\"$REC\", t.\"$REC\", a.\"$REC\"");
+  if (!query.Ready(state)) return;
   const double from = summaries::LocalDayStart(kFirst).ToNumber(false);
   const double to = summaries::LocalDayStart(kLast, 1).ToNumber(false);
   const std::string closed = Id(2);
@@ -186,11 +176,9 @@ void RawJoinMonth(benchmark::State& state, const std::string& path) {
     std::map<TanTip, double> kinds;
     std::set<std::string> met;
     total = 0;
-    sqlite3_reset(s);
-    sqlite3_bind_text(s, 1, closed.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_double(s, 2, from);
-    sqlite3_bind_double(s, 3, to);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    query.Start().Bind(1, closed).Bind(2, from).Bind(3, to);
+    while (query.Step()) {
+      sqlite3_stmt* s = query.Row();
       if (!met.insert(reinterpret_cast<const char*>(sqlite3_column_text(s, 7))).second) continue;
       BizOsszItem item;
       item.SzamlaSzam = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
@@ -215,7 +203,6 @@ void RawJoinMonth(benchmark::State& state, const std::string& path) {
     std::stable_sort(rows.begin(), rows.end(), BizOsszItemLess);
     items = rows.size();
   }
-  sqlite3_finalize(s);
   state.counters["items"] = static_cast<double>(items);
   state.counters["total"] = total;
 }

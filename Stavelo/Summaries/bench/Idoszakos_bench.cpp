@@ -30,70 +30,52 @@ const int kMovements = qeltest::Sized(30000, 300);
 // Invoices 35 minutes apart from 2025-01-01 (UTC), one in twenty a storno, each with one item and
 // two stock links (a sheet and a plaque out of the issued store) and one certificate; movements
 // into and out of the spoiled and lost stores, about 80 a day.
-class Station : public qeltest::BenchStation {
-public:
-  Station()
-      : BenchStation("/tmp/idoszakbench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY,
-                     SUMMARY_BENCH_CREATE_TOOL) {
-    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
-    {
-      std::ofstream n(naplo), r(rakt);
-      n << "database NOXKNAPLO\n";
-      r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\n";
-      for (int s = 1; s <= 9; ++s) r << "row " << Id(s) << " Raktar" << s << "\n";
-      r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << Id(1) << " 1\nrow " << Id(2) << " \"\"\n";
-      r << "table CIKK CIK_ID CIK_NEV\n";
-      for (int c = 1; c <= 4; ++c) r << "row " << Id(c) << " Cikk" << c << "\n";
-      const time_t start = 1735689600;  // 2025-01-01 00:00:00 UTC
-      n << "table SZAMLA_FEJ SZF_ID SZA_ID SZF_KELT\n";
-      for (int i = 0; i < kInvoices; ++i)
-        n << "row " << Id(100000 + i) << " " << Id(i % 20 == 19 ? 4 : 2) << " " << Number(start + 2100 * i) << "\n";
-      n << "table SZAMLA_TETEL SZE_ID SZF_ID SZE_DARAB\n";
-      for (int i = 0; i < kInvoices; ++i) n << "row " << Id(200000 + i) << " " << Id(100000 + i) << " 1\n";
-      n << "table SZAMLAF_TAN SZF_ID TAN_ID\n";
-      for (int i = 0; i < kInvoices; ++i) n << "row " << Id(100000 + i) << " " << Id(300000 + i) << "\n";
-      n << "table KESZLEI_SZAMLATET KEL_ID SZE_ID KLST_ERTEK\n";
-      r << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
-      for (int i = 0; i < kInvoices; ++i) {
-        n << "row " << Id(400000 + 2 * i) << " " << Id(200000 + i) << " " << (3000 + 100 * (i % 3)) << "\n";
-        n << "row " << Id(400001 + 2 * i) << " " << Id(200000 + i) << " 1000\n";
-        r << "row " << Id(400000 + 2 * i) << " " << Id(1 + i % 2) << " " << Id(5) << " S" << i << " 1\n";
-        r << "row " << Id(400001 + 2 * i) << " " << Id(3 + i % 2) << " " << Id(5) << " 0 1\n";
-      }
-      r << "table MOZGAS MOZ_ID MTI_ID MOZ_KELT\n";
-      for (int i = 0; i < kMovements; ++i) {
-        const QDate day = QDate(2025, 1, 1).addDays(i / 83);
-        r << "row " << Id(500000 + i) << " " << Id(1 + i % 2) << " " << day.toString("yyyyMMdd").toStdString() << "\n";
-      }
-      r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
-      const int stores[] = {2, 6, 7, 9, 4};
-      for (int i = 0; i < kMovements; ++i)
-        r << "row " << Id(600000 + i) << " " << Id(500000 + i) << " " << Id(1 + i % 4) << " " << Id(stores[i % 5])
-          << " " << (1 + i % 3) << "\n";
-    }
-    Seed({naplo, rakt});
+void WriteSeeds(std::ostream& n, std::ostream& r) {
+  const time_t start = 1735689600;  // 2025-01-01 00:00:00 UTC
+  n << "table SZAMLA_FEJ SZF_ID SZA_ID SZF_KELT\n";
+  for (int i = 0; i < kInvoices; ++i)
+    n << "row " << Id(100000 + i) << " " << Id(i % 20 == 19 ? 4 : 2) << " " << Number(start + 2100 * i) << "\n";
+  n << "table SZAMLA_TETEL SZE_ID SZF_ID SZE_DARAB\n";
+  for (int i = 0; i < kInvoices; ++i) n << "row " << Id(200000 + i) << " " << Id(100000 + i) << " 1\n";
+  n << "table SZAMLAF_TAN SZF_ID TAN_ID\n";
+  for (int i = 0; i < kInvoices; ++i) n << "row " << Id(100000 + i) << " " << Id(300000 + i) << "\n";
+  n << "table KESZLEI_SZAMLATET KEL_ID SZE_ID KLST_ERTEK\n";
+  r << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+  for (int i = 0; i < kInvoices; ++i) {
+    n << "row " << Id(400000 + 2 * i) << " " << Id(200000 + i) << " " << (3000 + 100 * (i % 3)) << "\n";
+    n << "row " << Id(400001 + 2 * i) << " " << Id(200000 + i) << " 1000\n";
+    r << "row " << Id(400000 + 2 * i) << " " << Id(1 + i % 2) << " " << Id(5) << " S" << i << " 1\n";
+    r << "row " << Id(400001 + 2 * i) << " " << Id(3 + i % 2) << " " << Id(5) << " 0 1\n";
   }
+  r << "table MOZGAS MOZ_ID MTI_ID MOZ_KELT\n";
+  for (int i = 0; i < kMovements; ++i) {
+    const QDate day = QDate(2025, 1, 1).addDays(i / 83);
+    r << "row " << Id(500000 + i) << " " << Id(1 + i % 2) << " " << day.toString("yyyyMMdd").toStdString() << "\n";
+  }
+  r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
+  const int stores[] = {2, 6, 7, 9, 4};
+  for (int i = 0; i < kMovements; ++i)
+    r << "row " << Id(600000 + i) << " " << Id(500000 + i) << " " << Id(1 + i % 4) << " " << Id(stores[i % 5])
+      << " " << (1 + i % 3) << "\n";
+}
+
+class Station : public summary_bench::SeededStation {
+public:
+  Station() : SeededStation("/tmp/idoszakbench", WriteSeeds) {}
 };
 
 using Year = summary_bench::Bound<Station, TdmIdoszakosPO>;
 // On the stations of history the period, day and log summaries share one station.
 using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmIdoszakosPO, TdmNapiPO, TdmNapiOSSZ>;
 
-Year& TheYear() {
-  static Year year;
-  return year;
-}
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
-void Collect(benchmark::State& state, TdmIdoszakosPO& module, const QDate& first, const QDate& last) {
-  summary_bench::Collect(state, module, first, last, &TdmIdoszakosPO::CollectInvoiceItems, &TdmIdoszakosPO::CollectDefectiveStock);
-}
-
-void BM_CollectMonth(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 1, 31)); }
-BENCHMARK(BM_CollectMonth)->Unit(benchmark::kMillisecond);
-
-void BM_CollectYear(benchmark::State& state) { Collect(state, TheYear().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
-BENCHMARK(BM_CollectYear)->Unit(benchmark::kMillisecond);
+// The collectors over a month and over the year of the benchmark's station.
+const summary_bench::Collectors<TdmIdoszakosPO, summaries::SummaryRowMap> Collect{
+    &TdmIdoszakosPO::CollectInvoiceItems, &TdmIdoszakosPO::CollectDefectiveStock};
+[[maybe_unused]] const bool kPeriods =
+    summary_bench::RegisterPeriods<Year>(Collect, {{"BM_CollectMonth", QDate(2025, 1, 1), QDate(2025, 1, 31)},
+                                                   {"BM_CollectYear", QDate(2025, 1, 1), QDate(2025, 12, 31)}});
 
 // The period's used items and their total by one grouped join, and the faulty stock by another.
 void RawJoin(benchmark::State& state, const std::string& path, const QDate& first, const QDate& last) {
@@ -118,10 +100,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
     total = 0;
     rows = 0;
     used.Start().Bind(1, from).Bind(2, to).Bind(3, Id(4)).Bind(4, Id(5));
-    while (used.Step()) {
-      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
-      ++rows;
-    }
+    summary_bench::AddUsedRows(used, total, rows);
     faulty.Start().Bind(1, Id(1)).Bind(2, day(first)).Bind(3, day(last));
     for (int s = 0; s < 4; ++s) faulty.Bind(4 + s, Id(std::array<int, 4>{2, 6, 7, 9}[s]));
     while (faulty.Step()) ++rows;
@@ -131,7 +110,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
 }
 
 void BM_RawJoinYear(benchmark::State& state) {
-  RawJoin(state, TheYear().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+  RawJoin(state, summary_bench::Once<Year>().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
 }
 BENCHMARK(BM_RawJoinYear)->Unit(benchmark::kMillisecond);
 

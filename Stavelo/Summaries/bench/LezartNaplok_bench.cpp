@@ -33,91 +33,73 @@ time_t SettledAt(int log) {
   return static_cast<time_t>(QDateTime(day, QTime(20, 0), Qt::UTC).toSecsSinceEpoch());
 }
 
-class Station : public qeltest::BenchStation {
-public:
-  Station()
-      : BenchStation("/tmp/lezartbench", FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY,
-                     SUMMARY_BENCH_CREATE_TOOL) {
-    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
-    {
-      std::ofstream n(naplo), r(rakt);
-      n << "database NOXKNAPLO\n";
-      r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\n";
-      for (int s = 1; s <= 9; ++s) r << "row " << Id(s) << " Raktar" << s << "\n";
-      r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << Id(1) << " 1\nrow " << Id(2) << " \"\"\n";
-      r << "table CIKK CIK_ID CIK_NEV\n";
-      for (int c = 1; c <= 4; ++c) r << "row " << Id(c) << " Cikk" << c << "\n";
-      const int logs = kCertificates / kPerLog;
-      n << "table NAPLO NAP_ID NAP_SZAM\n";
-      for (int l = 0; l < logs; ++l) n << "row " << Id(10000 + l) << " N" << l << "\n";
-      n << "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\n";
-      for (int l = 0; l < logs; ++l) {
-        n << "row " << Id(20000 + 2 * l) << " " << Id(1) << " " << Id(10000 + l) << " " << SettledAt(l) - 86400 << "\n";
-        n << "row " << Id(20001 + 2 * l) << " " << Id(2) << " " << Id(10000 + l) << " " << SettledAt(l) << "\n";
-      }
-      // Ten earlier years of settled logs: the events a station keeps, which no period here holds.
-      for (int l = 0; l < kEarlierLogs; ++l) {
-        const time_t at = SettledAt(l) - 10 * 365 * 86400;
-        n << "row " << Id(800000 + 2 * l) << " " << Id(1) << " " << Id(900000 + l) << " " << at - 86400 << "\n";
-        n << "row " << Id(800001 + 2 * l) << " " << Id(2) << " " << Id(900000 + l) << " " << at << "\n";
-      }
-      n << "table POTLAS_TANUS POT_ID TAN_ID\n";
-      for (int i = 0; i < kCertificates; i += 25) n << "row " << Id(2) << " " << Id(300000 + i) << "\n";
-      n << "table TANUSITVANY TAN_ID NAP_ID\n";
-      for (int i = 0; i < kCertificates; ++i) n << "row " << Id(300000 + i) << " " << Id(10000 + i / kPerLog) << "\n";
-      n << "table SZAMLAF_TAN SZF_ID TAN_ID\n";
-      for (int i = 0; i < kCertificates; ++i) n << "row " << Id(100000 + i) << " " << Id(300000 + i) << "\n";
-      n << "table SZAMLA_FEJ SZF_ID SZA_ID\n";
-      for (int i = 0; i < kCertificates; ++i) n << "row " << Id(100000 + i) << " " << Id(i % 20 == 19 ? 4 : 2) << "\n";
-      n << "table SZAMLA_TETEL SZE_ID SZF_ID SZE_DARAB\n";
-      for (int i = 0; i < kCertificates; ++i) n << "row " << Id(200000 + i) << " " << Id(100000 + i) << " 1\n";
-      n << "table KESZLEI_SZAMLATET KEL_ID SZE_ID KLST_ERTEK\n";
-      r << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
-      for (int i = 0; i < kCertificates; ++i) {
-        n << "row " << Id(400000 + 2 * i) << " " << Id(200000 + i) << " " << (3000 + 100 * (i % 3)) << "\n";
-        n << "row " << Id(400001 + 2 * i) << " " << Id(200000 + i) << " 1000\n";
-        r << "row " << Id(400000 + 2 * i) << " " << Id(1 + i % 2) << " " << Id(5) << " S" << i << " 1\n";
-        r << "row " << Id(400001 + 2 * i) << " " << Id(3 + i % 2) << " " << Id(5) << " 0 1\n";
-      }
-      r << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
-      for (int i = 0; i < kCertificates; ++i) {
-        r << "row " << Id(400000 + 2 * i) << " " << Id(300000 + i) << "\n";
-        r << "row " << Id(400001 + 2 * i) << " " << Id(300000 + i) << "\n";
-      }
-      // One certificate in ten spoils its sheet: a take-out of the issued store, an intake into a
-      // faulty store.
-      r << "table MOZGAS MOZ_ID MTI_ID MOZ_KELT\nrow " << Id(1) << " " << Id(1) << " 20240101\n";
-      r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
-      const int stores[] = {2, 6, 7, 9};
-      for (int i = 0; i < kCertificates; i += 10)
-        r << "row " << Id(600000 + i) << " " << Id(1) << " " << Id(1 + i % 2) << " " << Id(stores[(i / 10) % 4])
-          << " 1\n";
-      r << "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\n";
-      for (int i = 0; i < kCertificates; i += 10)
-        r << "row " << Id(700000 + i) << " " << Id(600000 + i) << " " << Id(400000 + 2 * i) << " 1\n";
-    }
-    Seed({naplo, rakt});
+void WriteSeeds(std::ostream& n, std::ostream& r) {
+  const int logs = kCertificates / kPerLog;
+  n << "table NAPLO NAP_ID NAP_SZAM\n";
+  for (int l = 0; l < logs; ++l) n << "row " << Id(10000 + l) << " N" << l << "\n";
+  n << "table NAPLO_ESEMENY NAE_ID NES_ID NAP_ID NAE_IDOPONT\n";
+  for (int l = 0; l < logs; ++l) {
+    n << "row " << Id(20000 + 2 * l) << " " << Id(1) << " " << Id(10000 + l) << " " << SettledAt(l) - 86400 << "\n";
+    n << "row " << Id(20001 + 2 * l) << " " << Id(2) << " " << Id(10000 + l) << " " << SettledAt(l) << "\n";
   }
+  // Ten earlier years of settled logs: the events a station keeps, which no period here holds.
+  for (int l = 0; l < kEarlierLogs; ++l) {
+    const time_t at = SettledAt(l) - 10 * 365 * 86400;
+    n << "row " << Id(800000 + 2 * l) << " " << Id(1) << " " << Id(900000 + l) << " " << at - 86400 << "\n";
+    n << "row " << Id(800001 + 2 * l) << " " << Id(2) << " " << Id(900000 + l) << " " << at << "\n";
+  }
+  n << "table POTLAS_TANUS POT_ID TAN_ID\n";
+  for (int i = 0; i < kCertificates; i += 25) n << "row " << Id(2) << " " << Id(300000 + i) << "\n";
+  n << "table TANUSITVANY TAN_ID NAP_ID\n";
+  for (int i = 0; i < kCertificates; ++i) n << "row " << Id(300000 + i) << " " << Id(10000 + i / kPerLog) << "\n";
+  n << "table SZAMLAF_TAN SZF_ID TAN_ID\n";
+  for (int i = 0; i < kCertificates; ++i) n << "row " << Id(100000 + i) << " " << Id(300000 + i) << "\n";
+  n << "table SZAMLA_FEJ SZF_ID SZA_ID\n";
+  for (int i = 0; i < kCertificates; ++i) n << "row " << Id(100000 + i) << " " << Id(i % 20 == 19 ? 4 : 2) << "\n";
+  n << "table SZAMLA_TETEL SZE_ID SZF_ID SZE_DARAB\n";
+  for (int i = 0; i < kCertificates; ++i) n << "row " << Id(200000 + i) << " " << Id(100000 + i) << " 1\n";
+  n << "table KESZLEI_SZAMLATET KEL_ID SZE_ID KLST_ERTEK\n";
+  r << "table KESZLET_LEIRO KEL_ID CIK_ID RAK_ID KEL_EGYAZON KEL_MENNYI\n";
+  for (int i = 0; i < kCertificates; ++i) {
+    n << "row " << Id(400000 + 2 * i) << " " << Id(200000 + i) << " " << (3000 + 100 * (i % 3)) << "\n";
+    n << "row " << Id(400001 + 2 * i) << " " << Id(200000 + i) << " 1000\n";
+    r << "row " << Id(400000 + 2 * i) << " " << Id(1 + i % 2) << " " << Id(5) << " S" << i << " 1\n";
+    r << "row " << Id(400001 + 2 * i) << " " << Id(3 + i % 2) << " " << Id(5) << " 0 1\n";
+  }
+  r << "table TANUS_KESZLEI KEL_ID TAN_ID\n";
+  for (int i = 0; i < kCertificates; ++i) {
+    r << "row " << Id(400000 + 2 * i) << " " << Id(300000 + i) << "\n";
+    r << "row " << Id(400001 + 2 * i) << " " << Id(300000 + i) << "\n";
+  }
+  // One certificate in ten spoils its sheet: a take-out of the issued store, an intake into a
+  // faulty store.
+  r << "table MOZGAS MOZ_ID MTI_ID MOZ_KELT\nrow " << Id(1) << " " << Id(1) << " 20240101\n";
+  r << "table MOZGAS_TETEL MZT_ID MOZ_ID CIK_ID RAK_ID MZT_MENNYI\n";
+  const int stores[] = {2, 6, 7, 9};
+  for (int i = 0; i < kCertificates; i += 10)
+    r << "row " << Id(600000 + i) << " " << Id(1) << " " << Id(1 + i % 2) << " " << Id(stores[(i / 10) % 4])
+      << " 1\n";
+  r << "table MOZGTET_KESZLEI MTKL_ID MZT_ID KEL_ID MTKL_MENNYI\n";
+  for (int i = 0; i < kCertificates; i += 10)
+    r << "row " << Id(700000 + i) << " " << Id(600000 + i) << " " << Id(400000 + 2 * i) << " 1\n";
+}
+
+class Station : public summary_bench::SeededStation {
+public:
+  Station() : SeededStation("/tmp/lezartbench", WriteSeeds) {}
 };
 
 using Years = summary_bench::Bound<Station, TdmLezartNaplokOSSZ>;
 using History = summary_bench::Bound<summary_bench::SummaryHistory, TdmLezartNaplokOSSZ>;
 
-Years& TheYears() {
-  static Years years;
-  return years;
-}
 History& TheHistory(int years) { return summary_bench::OfYears<History>(years); }
 
-void Collect(benchmark::State& state, TdmLezartNaplokOSSZ& module, const QDate& first, const QDate& last) {
-  summary_bench::Collect(state, module, first, last, &TdmLezartNaplokOSSZ::CollectUsedItems, &TdmLezartNaplokOSSZ::CollectFaultyStock);
-}
-
-void BM_ClosedMonth(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 3, 1), QDate(2025, 3, 31)); }
-BENCHMARK(BM_ClosedMonth)->Unit(benchmark::kMillisecond);
-
-void BM_ClosedYear(benchmark::State& state) { Collect(state, TheYears().TheModule(), QDate(2025, 1, 1), QDate(2025, 12, 31)); }
-BENCHMARK(BM_ClosedYear)->Unit(benchmark::kMillisecond);
+// The collectors over a month and over the year of the benchmark's station.
+const summary_bench::Collectors<TdmLezartNaplokOSSZ, summaries::SummaryRowMap> Collect{
+    &TdmLezartNaplokOSSZ::CollectUsedItems, &TdmLezartNaplokOSSZ::CollectFaultyStock};
+[[maybe_unused]] const bool kPeriods =
+    summary_bench::RegisterPeriods<Years>(Collect, {{"BM_ClosedMonth", QDate(2025, 3, 1), QDate(2025, 3, 31)},
+                                                    {"BM_ClosedYear", QDate(2025, 1, 1), QDate(2025, 12, 31)}});
 
 // The pumping a year's run does: once per row of the two whole-table reads, read twice.
 void BM_ClosedYearPumping(benchmark::State& state) {
@@ -164,10 +146,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
     used.Bind(4, Id(4)).Bind(5, Id(5));
     for (int k = 0; k < 4; ++k) faulty.Bind(6 + k, Id(std::array<int, 4>{2, 6, 7, 9}[k]));
     while (logs.Step()) rows += static_cast<size_t>(sqlite3_column_int64(logs.Row(), 0));
-    while (used.Step()) {
-      total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
-      ++rows;
-    }
+    summary_bench::AddUsedRows(used, total, rows);
     while (faulty.Step()) ++rows;
   }
   state.counters["total"] = static_cast<double>(total);
@@ -175,7 +154,7 @@ void RawJoin(benchmark::State& state, const std::string& path, const QDate& firs
 }
 
 void BM_ClosedRawJoinYear(benchmark::State& state) {
-  RawJoin(state, TheYears().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
+  RawJoin(state, summary_bench::Once<Years>().TheStation().Path(), QDate(2025, 1, 1), QDate(2025, 12, 31));
 }
 BENCHMARK(BM_ClosedRawJoinYear)->Unit(benchmark::kMillisecond);
 

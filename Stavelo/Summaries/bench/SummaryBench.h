@@ -6,11 +6,13 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 #include <time.h>
 
+#include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,9 +20,11 @@
 #include <utility>
 #include <vector>
 
-#include <QApplication>
 #include <QDate>
 
+#include "BenchKit.h"
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "HistoryStation.h"
@@ -41,10 +45,7 @@ inline std::string Number(time_t t) { return History::UtcStamp(t); }
 class Session {
 public:
   explicit Session(const qeltest::BenchStation& station, bool asAfterLogin = true) {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = station.LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    connection_ = qeltest::LoggedInConnection(station);
     shared_ = std::make_unique<TdmShared>();
     if (asAfterLogin) shared_->InitDatabase(connection_);
     else shared_->SetConnection(connection_);
@@ -94,6 +95,28 @@ private:
   std::tuple<std::unique_ptr<Modules>...> modules_;
 };
 
+// A station of the summaries' benchmarks: the log and stock seed files, which `write(n, r)` fills
+// after the stock's code rows (nine stores, an intake and an outgoing movement type, four
+// articles), loaded at once.
+class SeededStation : public qeltest::BenchStation {
+public:
+  SeededStation(const char* prefix, void (*write)(std::ostream& naplo, std::ostream& rakt))
+      : BenchStation(prefix, FncLoader::kLibraryVariable, SUMMARY_BENCH_LIBRARY, SUMMARY_BENCH_CREATE_TOOL) {
+    const std::string naplo = Dir() + "/naplo.seed", rakt = Dir() + "/rakt.seed";
+    {
+      std::ofstream n(naplo), r(rakt);
+      n << "database NOXKNAPLO\n";
+      r << "database NOXKRAKT\ntable RAKTAR RAK_ID RAK_NEV\n";
+      for (int s = 1; s <= 9; ++s) r << "row " << Id(s) << " Raktar" << s << "\n";
+      r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << Id(1) << " 1\nrow " << Id(2) << " \"\"\n";
+      r << "table CIKK CIK_ID CIK_NEV\n";
+      for (int c = 1; c <= 4; ++c) r << "row " << Id(c) << " Cikk" << c << "\n";
+      write(n, r);
+    }
+    Seed({naplo, rakt});
+  }
+};
+
 // A period summary's two collectors over `first`..`last`: the items with their total, then the
 // stock rows; the map's rows and the total are the run's counters.
 template <class Module, class Map>
@@ -111,6 +134,34 @@ void Collect(benchmark::State& state, Module& module, const QDate& first, const 
   }
   state.counters["total"] = static_cast<double>(total);
   state.counters["rows"] = static_cast<double>(rows);
+}
+
+// A period summary's two collectors, run together over a period as one benchmark.
+template <class Module, class Map>
+struct Collectors {
+  int (Module::*items)(const QDate&, const QDate&, Map&, int64_t&);
+  int (Module::*stock)(const QDate&, const QDate&, Map&);
+  void operator()(benchmark::State& state, Module& module, const QDate& first, const QDate& last) const {
+    Collect(state, module, first, last, items, stock);
+  }
+};
+
+using qeltest::Once;
+
+// A period of the benchmark's station and the name its run goes under.
+struct NamedPeriod {
+  const char* name;
+  QDate first;
+  QDate last;
+};
+// The collectors of the module of `Bound` (made once) over each period, in milliseconds.
+template <class Bound, class Module, class Map>
+bool RegisterPeriods(Collectors<Module, Map> collect, std::initializer_list<NamedPeriod> periods) {
+  for (const NamedPeriod& p : periods)
+    benchmark::RegisterBenchmark(p.name, [collect, p](benchmark::State& state) {
+      collect(state, Once<Bound>().template TheModule<Module>(), p.first, p.last);
+    })->Unit(benchmark::kMillisecond);
+  return true;
 }
 
 // One `T` made from the years asked, kept to the end of the program.
@@ -170,24 +221,28 @@ private:
   std::string error_;
 };
 
+// The used items' rows of a grouped join (name, unit value, count): their value added to `total`,
+// each row counted in `rows`.
+inline void AddUsedRows(Raw& used, int64_t& total, size_t& rows) {
+  while (used.Step()) {
+    total += static_cast<int64_t>(sqlite3_column_double(used.Row(), 1)) * sqlite3_column_int64(used.Row(), 2);
+    ++rows;
+  }
+}
+
 // A run on a station of years of history, added by the main when those runs are asked for.
 struct HistoryRun {
   std::string name;
   std::function<void(benchmark::State&)> run;
 };
 
-// The main of these benchmark programs: offscreen, Budapest time, the history runs when asked,
-// then the ratios of the run.
+// The main of these benchmark programs: the history runs when asked, then the shared main.
 inline int Main(int argc, char** argv, std::vector<qeltest::Ratio> ratios, const std::vector<HistoryRun>& history = {}) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
   if (qeltest::HistoryRuns())
     for (const HistoryRun& h : history)
       benchmark::RegisterBenchmark(h.name.c_str(), [run = h.run](benchmark::State& state) { run(state); })
           ->Unit(benchmark::kMillisecond)->MinTime(0.5);
-  return qeltest::RunWithRatios(argc, argv, std::move(ratios));
+  return qeltest::BenchMain(argc, argv, std::move(ratios));
 }
 
 }  // namespace summary_bench

@@ -5,26 +5,18 @@
 // measured on its own.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <time.h>
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 
-#include "BenchRatios.h"
-#include "BenchStation.h"
+#include "BenchOnce.h"
 #include "DbHandler/DbHandler.h"
-#include "QelCliStl/FncLoader.h"
+#include "SummaryBench.h"
 #include "SummaryRows.h"
-#include "TdmShared.h"
 #include "Vcl/Application.h"
 #include "Vcl/MessageBox.h"
 #include "dm_UgyiRont.h"
@@ -35,10 +27,7 @@ const int kCertificates = qeltest::Sized(75000, 750);
 const int kFormItems = qeltest::Sized(1000, 10);  // two forms each
 constexpr int kClerks = 40;
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+using summary_bench::Id;
 
 std::string Clerk(int n) {
   char text[8];
@@ -90,33 +79,16 @@ public:
         r << "row " << Id(700000 + k) << " " << Id(600000 + k / 2) << " " << Id(400000 + k) << " 1\n";
     }
     Seed({alap, naplo, rakt});
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
+    // Set before the session is made: the report reads the run's day from the server.
     DbHandler::SetServerClock(FixedClock);
-    shared_ = std::make_unique<TdmShared>();
-    shared_->InitDatabase(connection_);
-    module_ = std::make_unique<TdmUgyiRont>();
-    module_->Init(true);
   }
-  ~Station() {
-    module_.reset();
-    shared_.reset();
-    DbHandler::SetServerClock(nullptr);
-  }
-  TdmUgyiRont& Module() { return *module_; }
-
-private:
-  int32_t connection_ = 0;
-  std::unique_ptr<TdmShared> shared_;
-  std::unique_ptr<TdmUgyiRont> module_;
+  ~Station() { DbHandler::SetServerClock(nullptr); }
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+// The report's module bound to the station, logged in as after the login.
+using Bound = summary_bench::Bound<Station, TdmUgyiRont>;
+
+Bound& TheBound() { return qeltest::Once<Bound>(); }
 
 struct Counts {
   int64_t issues = 0;
@@ -135,7 +107,7 @@ Counts ModuleCounts(const summaries::SummaryRowMap& rows) {
 }
 
 void BM_ClerksReport(benchmark::State& state) {
-  TdmUgyiRont& module = TheStation().Module();
+  TdmUgyiRont& module = TheBound().TheModule();
   Counts counts;
   for (auto _ : state) {
     module.GatherRows();
@@ -150,7 +122,7 @@ BENCHMARK(BM_ClerksReport)->Unit(benchmark::kMillisecond)->Iterations(qeltest::I
 // The pumping of one run alone: once per employee, per certificate and per movement item of the
 // spoiled store.
 void BM_ClerksReportPumping(benchmark::State& state) {
-  TheStation();
+  TheBound();
   const int calls = kClerks + 5 + kCertificates + kFormItems + kFormItems / 10 + 3;
   for (auto _ : state)
     for (int i = 0; i < calls; ++i) vcl::Application::ProcessMessages();
@@ -161,15 +133,10 @@ BENCHMARK(BM_ClerksReportPumping)->Unit(benchmark::kMillisecond)->Iterations(qel
 // One statement: the clerks, their issues of the period and the spoiled forms of those issues,
 // grouped by clerk; the sums must equal the module's.
 void BM_ClerksRawJoin(benchmark::State& state) {
-  Station& station = TheStation();
-  station.Module().GatherRows();
-  const Counts expected = ModuleCounts(station.Module().m_Rows);
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* query =
+  Bound& bound = TheBound();
+  bound.TheModule().GatherRows();
+  const Counts expected = ModuleCounts(bound.TheModule().m_Rows);
+  summary_bench::Raw query(bound.TheStation().Path(),
       "WITH c AS (SELECT DISTINCT DOL_AZONOSITO COLLATE BINARY AS id FROM \"NOXKALAP$DOLGOZO\" "
       "WHERE DGT_ID = ?3 COLLATE BINARY), "
       "i AS (SELECT TAN_UGYINTEZO COLLATE BINARY AS id, COUNT(*) AS n FROM \"NOXKNAPLO$TANUSITVANY\" "
@@ -182,32 +149,18 @@ void BM_ClerksRawJoin(benchmark::State& state) {
       "WHERE m.RAK_ID = ?4 COLLATE BINARY AND m.CIK_ID COLLATE BINARY IN (?5, ?6) "
       "AND t.TAN_KIALLITAS BETWEEN ?1 AND ?2 GROUP BY t.TAN_UGYINTEZO COLLATE BINARY) "
       "SELECT c.id, COALESCE(i.n, 0), COALESCE(f.n, 0) FROM c LEFT JOIN i ON i.id = c.id "
-      "LEFT JOIN f ON f.id = c.id";
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
-  const std::string clerk = Id(2), store = Id(7), petrol = Id(1), diesel = Id(2);
+      "LEFT JOIN f ON f.id = c.id");
+  if (!query.Ready(state)) return;
   Counts counts;
   for (auto _ : state) {
     counts = Counts{};
-    sqlite3_reset(statement);
-    sqlite3_bind_int64(statement, 1, 20260618);
-    sqlite3_bind_int64(statement, 2, 20261218);
-    sqlite3_bind_text(statement, 3, clerk.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(statement, 4, store.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(statement, 5, petrol.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(statement, 6, diesel.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      counts.issues += sqlite3_column_int64(statement, 1);
-      counts.forms += sqlite3_column_int64(statement, 2);
+    query.Start().Bind(1, 20260618LL).Bind(2, 20261218LL).Bind(3, Id(2)).Bind(4, Id(7)).Bind(5, Id(1)).Bind(6, Id(2));
+    while (query.Step()) {
+      counts.issues += sqlite3_column_int64(query.Row(), 1);
+      counts.forms += sqlite3_column_int64(query.Row(), 2);
       ++counts.rows;
     }
   }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
   if (counts.issues != expected.issues || counts.forms != expected.forms || counts.rows != expected.rows)
     state.SkipWithError("the join's counts differ from the report's");
   state.counters["issues"] = static_cast<double>(counts.issues);
@@ -219,12 +172,8 @@ BENCHMARK(BM_ClerksRawJoin)->Unit(benchmark::kMillisecond)->Iterations(qeltest::
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  ::setenv("TZ", "Europe/Budapest", 0);
-  tzset();
-  QApplication app(argc, argv);
   vcl::MessageBoxService::Instance().SetTestMode(true);
   // The goal is absolute (a run under 3 s); the ratio against the join is reported.
-  return qeltest::RunWithRatios(argc, argv,
-                                {{"BM_ClerksReport", "BM_ClerksRawJoin", 0}, {"BM_ClerksReportPumping", "BM_ClerksReport", 0}});
+  return summary_bench::Main(argc, argv,
+                             {{"BM_ClerksReport", "BM_ClerksRawJoin", 0}, {"BM_ClerksReportPumping", "BM_ClerksReport", 0}});
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -351,6 +352,26 @@ struct PeriodCase {
   unsigned char state;
 };
 
+// Each period loaded by a fresh engine, and with `reuse` by one engine answering the periods in
+// turn, gives the heads of the walk that loads every receipt (both answer alike).
+template <class MakeEngine>
+void ExpectPeriodsAsWalked(const std::vector<PeriodCase>& cases, MakeEngine engine, bool reuse) {
+  std::unique_ptr<RdmBizOssz> reused = reuse ? engine() : nullptr;
+  for (const PeriodCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BizOsszHead bounded, again, walked;
+    const bool any = engine()->LoadType(c.from, c.to, c.state, bounded);
+    if (reused) {
+      EXPECT_EQ(reused->LoadType(c.from, c.to, c.state, again), any);
+    }
+    auto unbounded = engine();
+    unbounded->SetPeriodRange(false);
+    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
+    ExpectSameHeads(walked, bounded);
+    if (reused) ExpectSameHeads(walked, again);
+  }
+}
+
 // The period's bound on the receipts as they load gives the heads of the walk that loads them
 // all: whole days at both ends, the days around, a month ending on the clock change, a storno
 // whose original lies outside the period, a receipt of two certificates, a period turned round.
@@ -379,16 +400,7 @@ TEST_F(ReceiptSummary, ThePeriodBoundOnLoadingKeepsTheHeads) {
       {"the storno alone", Day(2024, 3, 20), Day(2024, 3, 20), 2},
       {"turned round", Day(2024, 3, 31), Day(2024, 3, 1), 2},
   };
-  for (const PeriodCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    BizOsszHead bounded, walked;
-    auto engine = Engine();
-    const bool any = engine->LoadType(c.from, c.to, c.state, bounded);
-    auto unbounded = Engine();
-    unbounded->SetPeriodRange(false);
-    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
-    ExpectSameHeads(walked, bounded);
-  }
+  ExpectPeriodsAsWalked(cases, [this] { return Engine(); }, false);
   // The cases reach what they are meant to: both ends of March in, the days around out, the
   // storno of an original outside the period named.
   BizOsszHead march;
@@ -444,18 +456,7 @@ TEST_F(ReceiptSummary, ThePeriodKeepsTheWalkOverEveryLog) {
       {"the first of March", Day(2024, 3, 1), Day(2024, 3, 1), 1},
       {"May, nothing", Day(2024, 5, 1), Day(2024, 5, 31), 2},
   };
-  auto reused = Engine();
-  for (const PeriodCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    BizOsszHead bounded, again, walked;
-    const bool any = Engine()->LoadType(c.from, c.to, c.state, bounded);
-    EXPECT_EQ(reused->LoadType(c.from, c.to, c.state, again), any);
-    auto unbounded = Engine();
-    unbounded->SetPeriodRange(false);
-    EXPECT_EQ(unbounded->LoadType(c.from, c.to, c.state, walked), any);
-    ExpectSameHeads(walked, bounded);
-    ExpectSameHeads(walked, again);
-  }
+  ExpectPeriodsAsWalked(cases, [this] { return Engine(); }, true);
   // The closed logs in the order they were opened; the receipt of two logs under the first met.
   BizOsszHead march;
   ASSERT_TRUE(Engine()->LoadType(Day(2024, 3, 1), Day(2024, 3, 31), 1, march));

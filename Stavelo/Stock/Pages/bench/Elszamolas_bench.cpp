@@ -3,20 +3,14 @@
 // same straight on the station's SQLite file. The page refills the list on every opening.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <QApplication>
-
-#include "BenchRatios.h"
+#include "BenchKit.h"
+#include "BenchLogin.h"
+#include "BenchOnce.h"
 #include "BenchStation.h"
 #include "DbHandler/DbHandler.h"
 #include "Dm_elszamolas.h"
@@ -31,10 +25,7 @@ namespace {
 constexpr int kLogs = 60;
 constexpr int kPerLog = 50;
 
-std::string Id(int n) {
-  std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
+std::string Id(int n) { return qeltest::BenchId(n); }
 
 // A station made by the creation tool, seeded with the logs (every sixth one with a sheet still
 // in store 4, so filter 1 drops it), logged in, the log and stock databases open.
@@ -63,26 +54,16 @@ public:
       }
     }
     Seed({naplo, rakt});
-    Login();
+    connection_ = qeltest::LoggedInConnection(*this);
   }
 
   int32_t Connection() const { return connection_; }
 
 private:
-  void Login() {
-    const FncLoader& lib = FncLoader::Instance();
-    if (lib.pfCreateDbHandler(&connection_) != 0) throw std::runtime_error("connection");
-    const std::vector<uint8_t> block = LoginBlock();
-    if (lib.pfInitUserEx(connection_, block.data()) != 0) throw std::runtime_error("login");
-  }
-
   int32_t connection_ = 0;
 };
 
-Station& TheStation() {
-  static Station station;
-  return station;
-}
+Station& TheStation() { return qeltest::Once<Station>(); }
 
 constexpr int kKept = kLogs - kLogs / 6;
 
@@ -110,12 +91,7 @@ BENCHMARK(BM_FillSettlementList)->Unit(benchmark::kMillisecond);
 // order) lies in store 4.
 void BM_OneQuery(benchmark::State& state) {
   Station& station = TheStation();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(station.Path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    state.SkipWithError("open");
-    return;
-  }
-  const char* sql =
+  qeltest::RawQuery query(station.Path(),
       "WITH firsts AS ("
       "  SELECT t.NAP_ID COLLATE BINARY AS NAP_ID, s.RAK_ID COLLATE BINARY AS RAK_ID, MIN(l.rowid) "
       "  FROM \"NOXKNAPLO$TANUSITVANY\" t "
@@ -125,26 +101,16 @@ void BM_OneQuery(benchmark::State& state) {
       "SELECT n.NAP_SZAM FROM \"NOXKNAPLO$NAPLO\" n WHERE n.NAA_ID = ?1 COLLATE BINARY "
       "AND EXISTS (SELECT 1 FROM \"NOXKNAPLO$TANUSITVANY\" t WHERE t.NAP_ID = n.NAP_ID COLLATE BINARY) "
       "AND NOT EXISTS (SELECT 1 FROM firsts f WHERE f.NAP_ID = n.NAP_ID COLLATE BINARY AND f.RAK_ID = ?2 COLLATE BINARY) "
-      "ORDER BY n.NAP_SZAM COLLATE BINARY";
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return;
-  }
+      "ORDER BY n.NAP_SZAM COLLATE BINARY");
+  if (!qeltest::Ready(state, query)) return;
   const std::string open = Id(1), store = Id(4);
   std::vector<std::string> logs;
   for (auto _ : state) {
     logs.clear();
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, open.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(stmt, 2, store.c_str(), -1, SQLITE_STATIC);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-      logs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    query.Run({open.c_str(), store.c_str()},
+              [&logs](sqlite3_stmt* row) { logs.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(row, 0))); });
     if (static_cast<int>(logs.size()) != kKept) state.SkipWithError("wrong number of logs");
   }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   state.counters["logs"] = static_cast<double>(logs.size());
 }
 BENCHMARK(BM_OneQuery)->Unit(benchmark::kMillisecond);
@@ -152,12 +118,5 @@ BENCHMARK(BM_OneQuery)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  qeltest::RatioReporter reporter({{"BM_FillSettlementList", "BM_OneQuery", 0}});
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatios();
-  benchmark::Shutdown();
-  return 0;
+  return qeltest::BenchMain(argc, argv, {{"BM_FillSettlementList", "BM_OneQuery", 0}});
 }
