@@ -1,11 +1,8 @@
 // The reprint exports (a stored measurement chosen in the search window, printed by the
 // certificate model) and the measurement XML exports on the library's own sender, which is put in
 // place for the model's saves when the library loads.
-#include <chrono>
-#include <ctime>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,7 +18,6 @@
 #include "QelTanusBase.h"
 #include "Vcl/HandleTable.h"
 #include "Vcl/MessageBox.h"
-#include "Win/DataFolder.h"
 #include "dm_SharedModule.h"
 #include "frm_XmlBlobSearch.h"
 #include "frm_XmlSend.h"
@@ -35,22 +31,14 @@ namespace {
 DbDescMap* SharedDatabases() { return dmSharedModule != nullptr ? dmSharedModule->GetDbDescMap() : nullptr; }
 
 XmlSenderServices SenderServices() {
-  XmlSenderServices s;
+  // The host's windows paint while a post runs; the user's input waits, so no second send starts.
+  XmlSenderServices s = QelMuszMap2Xml::DeliverableServices(
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); });
   if (QWidget* owner = BoxOwner()) s.window = vcl::HandleTable::Instance().HandleOf(owner);
   s.databases = SharedDatabases;
   s.notify = [](const std::string& caption, const std::string& text) {
     vcl::MessageBox(BoxOwner(), text, caption, vcl::MB_OK | vcl::MB_ICONERROR);
   };
-  s.dataFolder = [] { return win::DataFolder(); };
-  s.now = [] { return static_cast<int64_t>(::time(nullptr)); };
-  // The host's windows paint while a post runs; the user's input waits, so no second send starts.
-  s.wait = [](const std::function<bool()>& ready) {
-    while (!ready()) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
-  s.libraryPath = QelMuszMap2Xml::LibraryPath();
   return s;
 }
 

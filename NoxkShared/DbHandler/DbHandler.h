@@ -107,48 +107,41 @@ public:
   // Records: T is a generated record struct; the key argument 1 keeps the key last defined.
   template <typename T>
   int FindRec(int kind, T& rec, int recNo, int key = 1) {
-    Check<T>();
     T copy = rec;
-    const int rc = RecordCall(kFind, kind, recNo, key, &copy, sizeof(T));
+    const int rc = Record(kFind, kind, copy, recNo, key);
     if (rc == 0) rec = copy;
     return rc;
   }
   template <typename T>
   int NewRec(int kind, T& rec, int recNo) {
-    Check<T>();
-    return RecordCall(kNew, kind, recNo, 1, &rec, sizeof(T));
+    return Record(kNew, kind, rec, recNo, 1);
   }
   template <typename T>
   int ModRec(int kind, T& rec, int recNo, int key = 1) {
-    Check<T>();
-    return RecordCall(kMod, kind, recNo, key, &rec, sizeof(T));
+    return Record(kMod, kind, rec, recNo, key);
   }
   template <typename T>
   int DelRec(int kind, T& rec, int recNo, int key = 1) {
-    Check<T>();
-    return RecordCall(kDel, kind, recNo, key, &rec, sizeof(T));
+    return Record(kDel, kind, rec, recNo, key);
   }
   template <typename T>
   int FirstRec(int kind, T& rec, int recNo, int key = 1) {
-    Check<T>();
-    return StepCall(kFirst, kind, recNo, key, &rec, sizeof(T));
+    return Step(kFirst, kind, rec, recNo, key);
   }
   // A failure leaves the record all zero.
   template <typename T>
   int LastRec(int kind, T& rec, int recNo, int key = 1) {
     Check<T>();
     std::memset(static_cast<void*>(&rec), 0, sizeof(T));
-    return StepCall(kLast, kind, recNo, key, &rec, sizeof(T));
+    return Step(kLast, kind, rec, recNo, key);
   }
   template <typename T>
   int NextRec(int kind, T& rec, int recNo) {
-    Check<T>();
-    return StepCall(kNext, kind, recNo, 1, &rec, sizeof(T));
+    return Step(kNext, kind, rec, recNo, 1);
   }
   template <typename T>
   int PrevRec(int kind, T& rec, int recNo) {
-    Check<T>();
-    return StepCall(kPrev, kind, recNo, 1, &rec, sizeof(T));
+    return Step(kPrev, kind, rec, recNo, 1);
   }
   // Lists hand back whole rows only; a failure leaves the vector empty.
   template <typename T>
@@ -216,6 +209,18 @@ private:
   template <typename T>
   static void Check() {
     static_assert(std::is_trivially_copyable_v<T>, "records are plain bytes");
+  }
+
+  // One record's call, checked and sized once for every record operation and step.
+  template <typename T>
+  int Record(RecordOpKind which, int kind, T& rec, int recNo, int key) {
+    Check<T>();
+    return RecordCall(which, kind, recNo, key, &rec, sizeof(T));
+  }
+  template <typename T>
+  int Step(StepKind which, int kind, T& rec, int recNo, int key) {
+    Check<T>();
+    return StepCall(which, kind, recNo, key, &rec, sizeof(T));
   }
 
   template <typename T>

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "QelCliStl/DbDescMap.h"
@@ -191,6 +193,20 @@ void QelMuszMap2Xml::SetCurrent(QelMuszMap2Xml* sender) { g_current = sender; }
 
 std::string QelMuszMap2Xml::LibraryPath() {
   return win::InstallationFilePath(kLibraryVariable, kLibrarySetting, kLibraryDefault);
+}
+
+XmlSenderServices QelMuszMap2Xml::DeliverableServices(std::function<void()> pump) {
+  XmlSenderServices s;
+  s.dataFolder = [] { return win::DataFolder(); };
+  s.now = [] { return static_cast<int64_t>(::time(nullptr)); };
+  s.wait = [pump = std::move(pump)](const std::function<bool()>& ready) {
+    while (!ready()) {
+      pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  s.libraryPath = LibraryPath();
+  return s;
 }
 
 void QelMuszMap2Xml::SetFunctions(const XmlExchangeFunctions& functions) { fn_ = functions; }

@@ -81,6 +81,10 @@ public:
   static void SetCurrent(QelMuszMap2Xml* sender);
   // The library's absolute path from the installation's setting.
   static std::string LibraryPath();
+  // What every deliverable's sender shares: the run's data folder, the wall clock, the library
+  // from the installation's setting, and a wait that calls pump() every few milliseconds until
+  // the post is ready. The deliverable adds its databases, its box and its window.
+  static XmlSenderServices DeliverableServices(std::function<void()> pump);
 
   // Binds the tables and loads the library; false with the reason (a box for a database error).
   bool BindLibrary(std::string* err);

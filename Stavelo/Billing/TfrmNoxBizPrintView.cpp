@@ -8,6 +8,7 @@
 #include "PrintCredit.h"
 #include "Report/Band.h"
 #include "Report/Printables.h"
+#include "VoucherBand.h"
 
 namespace {
 
@@ -20,26 +21,15 @@ constexpr double kWidth = 190.0;
 constexpr double kRow = 4.5;  // text height inside a 4.9 mm row
 
 Label* Text(Band* band, double x, double y, const std::string& caption, const std::string& name, double size = 10) {
-  Label* l = band->AddLabel(x, y, caption, name);
-  l->GetFont().size = size;
-  return l;
+  return voucherband::Caption(band, x, y, caption, name, size);
 }
 
-Label* Boxed(Label* l, double x, double y, double w, double h, Alignment align) {
-  l->SetAutoSize(false);
-  l->SetBounds(x, y, w, h);
-  l->SetAlignment(align);
-  return l;
-}
+using voucherband::Boxed;
 
 DBText* Value(Band* band, report::RecordTable* ds, double x, double y, double w, const std::string& field,
               const std::string& name, bool bold = true, Alignment align = Alignment::Left) {
-  DBText* t = band->AddDBText(x, y, ds, field, name);
+  DBText* t = voucherband::Value(band, ds, x, y, w, kRow, field, name, bold, align);
   t->GetFont().size = 9;
-  t->GetFont().bold = bold;
-  t->SetAutoSize(false);
-  t->SetBounds(x, y, w, kRow);
-  t->SetAlignment(align);
   return t;
 }
 
@@ -51,11 +41,7 @@ std::string CopyLabel(int copy, bool original) {
 
 std::string AmountSentence(const std::string& words, bool storno) {
   const std::string pattern = "A fenti bizonylat alapján %s Ft-ot a Közlekedési felügyelet megbízásából %s.";
-  const char* verb = storno ? "átadtam" : "átvettem";
-  const int n = std::snprintf(nullptr, 0, pattern.c_str(), words.c_str(), verb);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, pattern.c_str(), words.c_str(), verb);
-  return out;
+  return voucherband::Format2(pattern.c_str(), words, storno ? "átadtam" : "átvettem");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Small control helpers of the catalogue's dialogs: edits with a length limit and case, masked
-// edits with the common error text, the mint green of required fields and the closing buttons.
+// edits with the common error text, the mint green of required fields, the closing buttons and
+// the dialogs' window.
 #pragma once
 
 #include <QColor>
@@ -30,6 +31,27 @@ inline QelCustomMaskEdit* Masked(QWidget* parent, const char* name, const char* 
   edit->SetMaxLength(maxLength);
   edit->QelErrorText = kInvalidEdit;
   return edit;
+}
+
+// A disabled edit that shows what the new entry goes under.
+inline vcl::TEdit* ShownEdit(QWidget* parent, const char* name) {
+  vcl::TEdit* edit = Edit(parent, name, 0, false);
+  edit->setEnabled(false);
+  return edit;
+}
+
+// A dialog's window: its name and title with a close button only; `maximized` ones get the
+// maximize button too and open full-screen, the others open at `size`.
+inline void DialogWindow(QDialog* dialog, const char* name, const char* title, bool maximized, QSize size = {}) {
+  dialog->setObjectName(name);
+  dialog->setWindowTitle(vcl::ToQt(title));
+  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (maximized) flags |= Qt::WindowMaximizeButtonHint;
+  dialog->setWindowFlags(flags);
+  if (maximized)
+    dialog->setWindowState(Qt::WindowMaximized);
+  else
+    dialog->resize(size);
 }
 
 inline void MarkRequired(QWidget* edit) {

@@ -6,20 +6,17 @@
 
 #include <QVBoxLayout>
 
+#include "KdbControls_p.h"
 #include "TdmKdb.h"
 #include "TfraKdb.h"
 #include "Vcl/Actions.h"
 #include "Vcl/FrameHost.h"
-#include "Vcl/Text.h"
 
 TfrmGepjarmuKivitel* frmGepjarmuKivitel = nullptr;
 
 TfrmGepjarmuKivitel::TfrmGepjarmuKivitel(TfraKdb* frame, vcl::FrameHost* host, QWidget* owner)
     : QDialog(owner), frame_(frame), host_(host) {
-  setObjectName("frmGepjarmuKivitel");
-  setWindowTitle(vcl::ToQt("Gyártmány - kivitel választás"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowState(Qt::WindowMaximized);
+  kdb::DialogWindow(this, "frmGepjarmuKivitel", "Gyártmány - kivitel választás", true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   if (frame_ != nullptr)

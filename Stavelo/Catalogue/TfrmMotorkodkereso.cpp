@@ -40,10 +40,7 @@ TfrmMotorkodkereso::TfrmMotorkodkereso(TdmKdb* owner, QWidget* parent)
       model_(std::make_unique<RdmTable>()),
       sCompany_(std::make_unique<RdmTable>()),
       sModel_(std::make_unique<RdmTable>()) {
-  setObjectName("frmMotorkodkereso");
-  setWindowTitle(vcl::ToQt("Motorkód szerinti keresés"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowState(Qt::WindowMaximized);
+  kdb::DialogWindow(this, "frmMotorkodkereso", "Motorkód szerinti keresés", true);
   auto* outer = new QVBoxLayout(this);
   auto* top = new QHBoxLayout();
   top->addWidget(new QLabel(vcl::ToQt("Motorkód:"), this));

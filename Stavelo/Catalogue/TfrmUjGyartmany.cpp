@@ -15,13 +15,9 @@
 TfrmUjGyartmany* frmUjGyartmany = nullptr;
 
 TfrmUjGyartmany::TfrmUjGyartmany(QWidget* owner) : QDialog(owner) {
-  setObjectName("frmUjGyartmany");
-  setWindowTitle(vcl::ToQt("Új gyártmány"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(320, 116);
+  kdb::DialogWindow(this, "frmUjGyartmany", "Új gyártmány", false, QSize(320, 116));
   auto* grid = new QGridLayout(this);
-  eCat = kdb::Edit(this, "eCat", 0, false);
-  eCat->setEnabled(false);
+  eCat = kdb::ShownEdit(this, "eCat");
   eName = kdb::Edit(this, "eName", 50, false);
   kdb::MarkRequired(eName);
   grid->addWidget(new QLabel(vcl::ToQt("Kategória:"), this), 0, 0);

@@ -13,10 +13,7 @@
 TfrmUjModel* frmUjModel = nullptr;
 
 TfrmUjModel::TfrmUjModel(QWidget* owner) : QDialog(owner) {
-  setObjectName("frmUjModel");
-  setWindowTitle(vcl::ToQt("Új kivitel"));
-  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  resize(398, 434);
+  kdb::DialogWindow(this, "frmUjModel", "Új kivitel", false, QSize(398, 434));
   auto* outer = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   outer->addLayout(form);
@@ -24,10 +21,8 @@ TfrmUjModel::TfrmUjModel(QWidget* owner) : QDialog(owner) {
     form->addRow(new QLabel(vcl::ToQt(label), this), edit);
     if (required) kdb::MarkRequired(edit);
   };
-  eGyartmany = kdb::Edit(this, "eGyartmany", 0, false);
-  eGyartmany->setEnabled(false);
-  eCat = kdb::Edit(this, "eCat", 0, false);
-  eCat->setEnabled(false);
+  eGyartmany = kdb::ShownEdit(this, "eGyartmany");
+  eCat = kdb::ShownEdit(this, "eCat");
   eTipus = kdb::Edit(this, "eTipus", 50, false);
   eModel = kdb::Edit(this, "eModel", 50, false);
   eKivitel = kdb::Edit(this, "eKivitel", 50, false);

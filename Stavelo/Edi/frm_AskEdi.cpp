@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "EdiButtons_p.h"
 #include "Edihandler.h"
 #include "TdmShared.h"
 #include "Vcl/Help.h"
@@ -38,13 +39,7 @@ void ShowAskError(const std::string& text) {
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
-  auto* button = new QPushButton(vcl::ToQt(caption), parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, w, h);
-  QFont font("Arial");
-  font.setPixelSize(29);
-  font.setBold(true);
-  button->setFont(font);
+  QPushButton* button = edi::PlacedButton(parent, name, caption, x, y, w, h, "Arial", 29);
   button->setMouseTracking(true);
   return button;
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "EdiButtons_p.h"
 #include "EdiMngr.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
@@ -29,13 +30,7 @@ const char* const TfrmSetupMsg::kInstruction =
 namespace {
 
 QPushButton* SetupButton(QWidget* parent, const char* name, const char* caption, int x, int y, int w, int h) {
-  auto* button = new QPushButton(vcl::ToQt(caption), parent);
-  button->setObjectName(name);
-  button->setGeometry(x, y, w, h);
-  QFont font("MS Sans Serif");
-  font.setPixelSize(16);
-  font.setBold(true);
-  button->setFont(font);
+  QPushButton* button = edi::PlacedButton(parent, name, caption, x, y, w, h, "MS Sans Serif", 16);
   button->setAutoDefault(false);
   return button;
 }

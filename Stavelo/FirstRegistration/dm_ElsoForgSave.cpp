@@ -248,21 +248,15 @@ int TdmElsoForg::WriteOnSheet() {
   if (sheet == nullptr || log == nullptr) return kNotFound;
   int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
-  int32_t validUntil = 0;
-  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string sheetType = Text(sheet->CIK_ID);
-  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
-                                      qualification != nullptr ? Text(qualification->MIN_ID) : std::string(),
-                                      f->meKMOraallas->Text(), f->meMunkalapszam->Text(), sheetType, validUntil, "", 1);
+  rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(log->NAP_ID),
+                                         qualification != nullptr ? Text(qualification->MIN_ID) : std::string(),
+                                         f->meKMOraallas->Text(), f->meMunkalapszam->Text(), sheetType, 1);
   if (rc != kOk) return rc;
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
-  std::vector<StoreItem> items(2);
-  items[0].CIK_ID = certificate_page::SheetArticle(Text(log->NAT_ID));
-  items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
-  items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
   DbHandler& db = *shared_->GetDbHandler();
-  if ((rc = certificate_page::GiveOutAndLink(db, Stock(), items, certificateId)) != kOk) return rc;
+  if ((rc = certificate_page::GiveOutSheetAndPlaque(db, Stock(), *log, *sheet, colour, certificateId)) != kOk) return rc;
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   const bool petrol = sheetType == Code(1);

@@ -40,7 +40,7 @@ void EfGreen(QWidget* widget) {
 
 }  // namespace
 
-TfraElsoForg::TfraElsoForg(QWidget* owner, TdmShared* shared) : QWidget(owner), shared_(shared) {
+TfraElsoForg::TfraElsoForg(QWidget* owner, TdmShared* shared) : PageFrame(owner), shared_(shared) {
   setObjectName("fraElsoForg");
   if (fraElsoForg == nullptr) fraElsoForg = this;
   dm_ = new TdmElsoForg(this, shared);
@@ -147,13 +147,6 @@ void TfraElsoForg::BuildControls() {
   using F = TfraElsoForg;
   page_controls::BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
                              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, nullptr);
-}
-
-void TfraElsoForg::FrameEnter() { ToolBar1->setFocus(); }
-
-void TfraElsoForg::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  FrameEnter();
 }
 
 void TfraElsoForg::meMunkalapszamChange() { dm_->UpdateSaveState(true); }

@@ -6,25 +6,20 @@
 
 #include <string>
 
-#include <QWidget>
-
-#include "CertificatePage.h"
-#include "VehiclePanel.h"
+#include "PageFrame.h"
 
 class QLabel;
 class QPushButton;
 class QToolButton;
-class QelCustomMaskEdit;
 class TdmShared;
 class TdmElsoForg;
 
 namespace vcl {
 class TComboBox;
 class TEdit;
-class TStringGrid;
 }  // namespace vcl
 
-class TfraElsoForg : public QWidget, public VehiclePanel {
+class TfraElsoForg : public certificate_page::PageFrame {
   Q_OBJECT
 public:
   // Makes the data module (global dmElsoForg) and destroys it with itself.
@@ -33,7 +28,6 @@ public:
 
   TdmElsoForg* Module() const { return dm_; }
 
-  void FrameEnter();
   // The vehicle panel's controls.
   certificate_page::VehicleLabels VehicleLabels() const;
   std::string sgTechnikaiAdatokGetEditMask(int col, int row);
@@ -45,28 +39,19 @@ public:
   void meKMOraallasChange();
   void ebFelulvizsgalatVegzoChange();
 
-  QWidget* ToolBar1;
   QToolButton* ToolButton4;
   QWidget* tbSep;
   QToolButton* ToolButton1;
   QToolButton* ToolButton2;
   QWidget* ToolButton5;
   QToolButton* ToolButton3;
-  QelCustomMaskEdit* meMunkalapszam;
   vcl::TComboBox* cbNaplo;
   vcl::TComboBox* cbIgazololapSzam;
-  vcl::TEdit* ebUgyintezo;
   QPushButton* BitBtn1;
   QLabel* laErv;
-  vcl::TStringGrid* sgTechnikaiAdatok;
   vcl::TComboBox* cbFelulvizsgalatMinositese;
   vcl::TEdit* ebFelulvizsgalatVegzo;
   QPushButton* BitBtn2;
-  vcl::TComboBox* cbPlakettSzin;
-  QPushButton* bibMent;
-
-protected:
-  void focusInEvent(QFocusEvent* event) override;
 
 private:
   void BuildControls();

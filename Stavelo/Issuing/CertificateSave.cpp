@@ -116,6 +116,25 @@ int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& item
   return kOk;
 }
 
+int FillValidRecord(TdmShared& shared, TTanusitvanyBase& context, const dbs::noxknaplo::PLAKETT_SZIN* colour,
+                    const std::string& logId, const std::string& qualification, const std::string& odometer,
+                    const std::string& workSheet, const std::string& sheetType, char firstRegistration) {
+  int32_t validUntil = 0;
+  if (const int rc = ValidUntil(shared, context.ErvenyessegEv, validUntil); rc != kOk) return rc;
+  return context.FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), logId, qualification,
+                                       odometer, workSheet, sheetType, validUntil, "", firstRegistration);
+}
+
+int GiveOutSheetAndPlaque(DbHandler& db, TdmRaktar* stock, const TTanusitvanyBase::Naplo& log,
+                          const TTanusitvanyBase::Keszlet_Leiro& sheet, const dbs::noxknaplo::PLAKETT_SZIN* colour,
+                          const std::string& certificateId) {
+  std::vector<StoreItem> items(2);
+  items[0].CIK_ID = SheetArticle(Text(log.NAT_ID));
+  items[0].EGYEDIAZON = Text(sheet.KEL_EGYAZON);
+  items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
+  return GiveOutAndLink(db, stock, items, certificateId);
+}
+
 int PrintReceipt(const IssuingServices& services, const std::string& certificateId,
                  const std::function<void(const std::string& text)>& showError) {
   if (!services.PrintForCertificate) return kOk;

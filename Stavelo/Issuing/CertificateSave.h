@@ -50,6 +50,19 @@ std::string SheetArticle(const std::string& logType);
 // to it: 1 when the stock refused (its ErrorText says why), else 0 or the failing write's code.
 int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& items, const std::string& certificateId);
 
+// The certificate's record filled from the page in log `logId`, with the colour of the chosen plaque
+// row (none without one), valid for the context's years from the server's today, and no reason of
+// replacement: 0 or the failing step's code.
+int FillValidRecord(TdmShared& shared, TTanusitvanyBase& context, const dbs::noxknaplo::PLAKETT_SZIN* colour,
+                    const std::string& logId, const std::string& qualification, const std::string& odometer,
+                    const std::string& workSheet, const std::string& sheetType, char firstRegistration);
+
+// The chosen proof sheet, as the article of its log's type, and the plaque of the chosen colour row
+// given out and linked to the certificate, as GiveOutAndLink does.
+int GiveOutSheetAndPlaque(DbHandler& db, TdmRaktar* stock, const TTanusitvanyBase::Naplo& log,
+                          const TTanusitvanyBase::Keszlet_Leiro& sheet, const dbs::noxknaplo::PLAKETT_SZIN* colour,
+                          const std::string& certificateId);
+
 // The receipts of the saved certificate; a failure's text goes to `showError`. 0 or the print's
 // code; nothing to print without a receipt print.
 int PrintReceipt(const IssuingServices& services, const std::string& certificateId,

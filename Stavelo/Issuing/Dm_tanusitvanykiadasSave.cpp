@@ -128,13 +128,9 @@ int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, cons
   Naplo replacementLog{};
   int rc = Context->EnsureReplacementLog(replacementLog);
   if (rc != kOk) return rc;
-  int32_t validUntil = 0;
-  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = sheet != nullptr ? Text(sheet->CIK_ID) : std::string();
-  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(),
-                                      Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
-                                      frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article,
-                                      validUntil, "", 0);
+  rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
+                                         frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article, 0);
   if (rc != kOk) return rc;
   if ((rc = WriteTechnicalRows(false, article == SaveCode(1))) != kOk) return rc;
   return WriteVisualInspection();
@@ -146,20 +142,14 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
   if (sheet == nullptr || log == nullptr) return kNotFound;
   int rc = certificate_page::TakeHeldSheet(*Context, *sheet, FoglaltIglap);
   if (rc != kOk) return rc;
-  int32_t validUntil = 0;
-  if ((rc = certificate_page::ValidUntil(*shared_, Context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const std::string article = Text(sheet->CIK_ID);
-  rc = Context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log->NAP_ID),
-                                      Text(qualification.MIN_ID), frame_->meKMOraallas->Text(),
-                                      frame_->meMunkalapszam->Text(), article, validUntil, "", 0);
+  rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(log->NAP_ID), Text(qualification.MIN_ID),
+                                         frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article, 0);
   if (rc != kOk) return rc;
 
   const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
-  std::vector<StoreItem> items(2);
-  items[0].CIK_ID = certificate_page::SheetArticle(Text(log->NAT_ID));
-  items[0].EGYEDIAZON = Text(sheet->KEL_EGYAZON);
-  items[1].CIK_ID = colour != nullptr ? Text(colour->CIKK_ID) : std::string();
-  if ((rc = certificate_page::GiveOutAndLink(*shared_->GetDbHandler(), Stock(), items, certificateId)) != kOk) return rc;
+  rc = certificate_page::GiveOutSheetAndPlaque(*shared_->GetDbHandler(), Stock(), *log, *sheet, colour, certificateId);
+  if (rc != kOk) return rc;
   if ((rc = WriteVisualInspection()) != kOk) return rc;
   if ((rc = WriteTechnicalRows(true, article == SaveCode(1))) != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);

@@ -28,7 +28,8 @@
 
 TfraTanusitvanyKiadas* fraTanusitvanyKiadas = nullptr;
 
-TfraTanusitvanyKiadas::TfraTanusitvanyKiadas(QWidget* owner, TdmShared* shared) : QWidget(owner), shared_(shared) {
+TfraTanusitvanyKiadas::TfraTanusitvanyKiadas(QWidget* owner, TdmShared* shared)
+    : MeasuringFrame(owner), shared_(shared) {
   setObjectName("fraTanusitvanyKiadas");
   if (fraTanusitvanyKiadas == nullptr) fraTanusitvanyKiadas = this;
   dm_ = new TdmTanusitvanyKiadas(this, shared);
@@ -61,22 +62,13 @@ void TfraTanusitvanyKiadas::BuildControls() {
   auto* right = new QVBoxLayout();
   right->addWidget(DataGroup(this, "gbMuszaki", *this, &laErv));
   right->addWidget(SubjectiveGroup(this, "gbSzubjektiv", shared_, lvSzemrevetelezes), 1);
-  lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
-  lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
   middle->addLayout(right, 1);
   main->addLayout(middle);
 
   auto* bottom = new QHBoxLayout();
   TechnologyControls tc;
   bottom->addWidget(TechnologyGroup(this, "gbTechnologia", "bTanadKeres", dm->aTanadKeres, dm->aNyomtat, tc), 3);
-  pOBD = tc.pOBD;
-  cbOBD = tc.cbOBD;
-  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
-  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
-  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
-  bTanadKeres = tc.issuerButton;
-  cbPlakettSzin = tc.cbPlakettSzin;
-  bibMent = tc.bibMent;
+  bTanadKeres = TakeTechnology(tc);
 
   QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, meMunkalapszam, cbNaplo,
                                     cbIgazololapSzam, ebUgyintezo, bUgyintKeres);
@@ -93,59 +85,11 @@ void TfraTanusitvanyKiadas::BuildControls() {
   cbNaplo->OnChange = [this] { dm_->cbNaploChange(); };
   cbIgazololapSzam->OnChange = [this] { dm_->cbIgazololapSzamChange(); };
   cbPlakettSzin->OnChange = [this] { dm_->cbPlakettSzinChange(); };
-  connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
-
-  using F = TfraTanusitvanyKiadas;
-  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
-              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
+  BindMeasuring(true);
 }
 
-void TfraTanusitvanyKiadas::FrameEnter() { ToolBar1->setFocus(); }
-
-void TfraTanusitvanyKiadas::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  FrameEnter();
+TfraTanusitvanyKiadas::Measuring TfraTanusitvanyKiadas::Measured() const {
+  return {*dm_->Context, dm_->MeresTipusok, dm_->BuiltRow5, dm_->BuiltRow6};
 }
 
-// --- The grid ---
-
-std::string TfraTanusitvanyKiadas::sgTechnikaiAdatokGetEditMask(int col, int row) {
-  return technical_grid::EditMask(*dm_->Context, technical_grid::RowType(dm_->MeresTipusok, row), col, row,
-                                  cbOBD->isChecked());
-}
-
-void TfraTanusitvanyKiadas::sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text) {
-  technical_grid::PairLimits(*sgTechnikaiAdatok, col, row, text);
-  dm_->UpdateSaveActions(true);
-}
-
-void TfraTanusitvanyKiadas::NormalizeCurrentCell() {
-  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->Context, dm_->MeresTipusok, cbOBD->isChecked());
-}
-
-void TfraTanusitvanyKiadas::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
-
-void TfraTanusitvanyKiadas::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
-
-void TfraTanusitvanyKiadas::sgTechnikaiAdatokKeyPress(char& key) {
-  if (cbOBD->isChecked()) technical_grid::ObdKey(*sgTechnikaiAdatok, key);
-  dm_->UpdateSaveActions(true);
-}
-
-void TfraTanusitvanyKiadas::cbOBDClick() {
-  // Back to what the build wrote when the box is cleared.
-  technical_grid::ObdBox(*sgTechnikaiAdatok, cbOBD->isChecked(), dm_->BuiltRow5, dm_->BuiltRow6);
-  dm_->UpdateSaveActions(true);
-}
-
-// --- The visual-inspection list ---
-
-void TfraTanusitvanyKiadas::lvSzemrevetelezesDblClick() { technical_grid::CycleEvaluation(*lvSzemrevetelezes); }
-
-void TfraTanusitvanyKiadas::lvSzemrevetelezesKeyPress(char& key) {
-  if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();
-}
-
-certificate_page::VehicleLabels TfraTanusitvanyKiadas::VehicleLabels() const {
-  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
-}
+void TfraTanusitvanyKiadas::ChangeMade() { dm_->UpdateSaveActions(true); }

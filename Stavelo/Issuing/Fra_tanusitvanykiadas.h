@@ -4,28 +4,17 @@
 // frame makes its data module and forwards every change to it.
 #pragma once
 
-#include <string>
+#include "PageFrame.h"
 
-#include <QWidget>
-
-#include "CertificatePage.h"
-#include "VehiclePanel.h"
-
-class QCheckBox;
-class QLabel;
 class QPushButton;
-class QelCustomMaskEdit;
 class TdmShared;
 class TdmTanusitvanyKiadas;
 
 namespace vcl {
 class TComboBox;
-class TEdit;
-class TListView;
-class TStringGrid;
 }  // namespace vcl
 
-class TfraTanusitvanyKiadas : public QWidget, public VehiclePanel {
+class TfraTanusitvanyKiadas : public certificate_page::MeasuringFrame {
   Q_OBJECT
 public:
   // Makes the data module (global dmTanusitvanyKiadas) and destroys it with itself.
@@ -34,43 +23,17 @@ public:
 
   TdmTanusitvanyKiadas* Module() const { return dm_; }
 
-  // The grid's handlers.
-  std::string sgTechnikaiAdatokGetEditMask(int col, int row);
-  void sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text);
-  void sgTechnikaiAdatokSelectCell(int col, int row);
-  void sgTechnikaiAdatokExit();
-  void sgTechnikaiAdatokKeyPress(char& key);
-  void cbOBDClick();
-  void lvSzemrevetelezesDblClick();
-  void lvSzemrevetelezesKeyPress(char& key);
-  void FrameEnter();
-  // The vehicle panel's controls.
-  certificate_page::VehicleLabels VehicleLabels() const;
-
-  QWidget* ToolBar1;
-  QLabel* laErv;
-  vcl::TListView* lvSzemrevetelezes;
-  QWidget* pOBD;
-  QCheckBox* cbOBD;
-  vcl::TStringGrid* sgTechnikaiAdatok;
-  vcl::TComboBox* cbFelulvizsgalatMinositese;
-  vcl::TEdit* ebFelulvizsgalatVegzo;
   QPushButton* bTanadKeres;
-  vcl::TComboBox* cbPlakettSzin;
-  QPushButton* bibMent;
-  QelCustomMaskEdit* meMunkalapszam;
   vcl::TComboBox* cbNaplo;
   vcl::TComboBox* cbIgazololapSzam;
-  vcl::TEdit* ebUgyintezo;
   QPushButton* bUgyintKeres;
 
 protected:
-  // The frame's enter event.
-  void focusInEvent(QFocusEvent* event) override;
+  Measuring Measured() const override;
+  void ChangeMade() override;
 
 private:
   void BuildControls();
-  void NormalizeCurrentCell();
 
   TdmShared* shared_;
   TdmTanusitvanyKiadas* dm_;

@@ -8,6 +8,7 @@
 #include "Report/Band.h"
 #include "Report/Printables.h"
 #include "Vcl/HandleTable.h"
+#include "VoucherBand.h"
 
 TfrmSzamBizPrintView* frmSzamBizPrintView = nullptr;
 
@@ -21,34 +22,16 @@ using report::Label;
 constexpr double kSzamBizWidth = 190.0;
 
 Label* SzamBizCaption(Band* band, double x, double y, const std::string& text, const std::string& name, double size = 9) {
-  Label* l = band->AddLabel(x, y, text, name);
-  l->GetFont().size = size;
-  return l;
+  return voucherband::Caption(band, x, y, text, name, size);
 }
 
 DBText* SzamBizValue(Band* band, double x, double y, double w, const std::string& field, const std::string& name,
                      bool bold = true, Alignment align = Alignment::Left) {
-  DBText* t = band->AddDBText(x, y, nullptr, field, name);
-  t->GetFont().bold = bold;
-  t->SetAutoSize(false);
-  t->SetBounds(x, y, w, 5.0);
-  t->SetAlignment(align);
-  return t;
+  return voucherband::Value(band, nullptr, x, y, w, 5.0, field, name, bold, align);
 }
 
-Label* Boxed(Label* l, double x, double y, double w, double h, Alignment align) {
-  l->SetAutoSize(false);
-  l->SetBounds(x, y, w, h);
-  l->SetAlignment(align);
-  return l;
-}
-
-std::string Format2(const char* pattern, const std::string& a, const std::string& b = {}) {
-  const int n = std::snprintf(nullptr, 0, pattern, a.c_str(), b.c_str());
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  std::snprintf(out.data(), out.size() + 1, pattern, a.c_str(), b.c_str());
-  return out;
-}
+using voucherband::Boxed;
+using voucherband::Format2;
 
 }  // namespace
 

@@ -54,6 +54,12 @@ public:
     t->SetAlignment(align);
     return t;
   }
+  // A caption with its data text to the right on the same line.
+  DBText* Labelled(double x, double y, const std::string& text, double dataX, double w, const std::string& field,
+                   const std::string& name = {}) {
+    Caption(x, y, text, name);
+    return Data(dataX, y, w, field);
+  }
   void Rect(double x, double y, double w, double h, const std::string& name = {}) {
     band_.AddRect(x, y, w, h, 1, name.empty() ? "qrs" + L + "_" + std::to_string(++shapes_) : name);
   }
@@ -85,7 +91,6 @@ public:
 
 private:
   std::string Auto() { return "qrl" + L + "_" + std::to_string(++labels_); }
-
 
   Band& band_;
   std::string L;
@@ -151,16 +156,11 @@ void BuildLayout(Report& rep, bool diesel) {
   // Station and owner; work sheet and log in their own box.
   b.Rect(0, 15, 128, 22);
   b.Rect(130, 15, 60, 22);
-  b.Caption(2, 16.5, "Kijelölt felülvizsgáló hely neve:");
-  b.Data(58, 16.5, 69, "TAN_FH_NEV");
-  b.Caption(2, 21.5, "Címe:");
-  b.Data(58, 21.5, 69, "cVIZSGHELY_CIM");
-  b.Caption(2, 26.5, "A gépkocsi tulajdonosának neve:");
-  b.Data(58, 26.5, 69, "TAN_UF_NEV");
-  b.Caption(2, 31.5, "Címe:");
-  b.Data(58, 31.5, 69, "cUF_CIM");
-  b.Caption(132, 17, "Munkalap száma:");
-  b.Data(162, 17, 27, "TAN_MUNKALAPSZAM");
+  b.Labelled(2, 16.5, "Kijelölt felülvizsgáló hely neve:", 58, 69, "TAN_FH_NEV");
+  b.Labelled(2, 21.5, "Címe:", 58, 69, "cVIZSGHELY_CIM");
+  b.Labelled(2, 26.5, "A gépkocsi tulajdonosának neve:", 58, 69, "TAN_UF_NEV");
+  b.Labelled(2, 31.5, "Címe:", 58, 69, "cUF_CIM");
+  b.Labelled(132, 17, "Munkalap száma:", 162, 27, "TAN_MUNKALAPSZAM");
   b.Caption(132, 25, "Vizsgálati napló száma:");
   b.Data(150, 30.5, 39, "NAP_SZAM");
 
@@ -177,21 +177,16 @@ void BuildLayout(Report& rep, bool diesel) {
                                "TAN_MOTORKOD", "MKK_KOD", "TAN_GYARTASI_EV"};
   for (int i = 0; i < 6; ++i) {
     const double y = 44.5 + i * kRow;
-    b.Caption(2, y, leftCaptions[i]);
-    b.Data(45, y, 49, leftFields[i]);
-    b.Caption(97, y, rightCaptions[i]);
-    b.Data(152, y, 37, rightFields[i]);
+    b.Labelled(2, y, leftCaptions[i], 45, 49, leftFields[i]);
+    b.Labelled(97, y, rightCaptions[i], 152, 37, rightFields[i]);
   }
 
   // Technical data.
   b.Rect(0, 76, kWidth, 21);
   b.Caption(2, 77, "Műszaki, környezetvédelmi és üzemeltetési adatok:", {}, true);
-  b.Caption(118, 82, "Használat módja:");
-  b.Data(148, 82, 41, "SZH_NEV");
-  b.Caption(2, 82, "Gépkocsi típusa:");
-  b.Data(45, 82, 70, "GJF_NEV");
-  b.Caption(2, 87, "Besorolás:");
-  DBText* besorolas = b.Data(45, 87, 144, "BES_NEV");
+  b.Labelled(118, 82, "Használat módja:", 148, 41, "SZH_NEV");
+  b.Labelled(2, 82, "Gépkocsi típusa:", 45, 70, "GJF_NEV");
+  DBText* besorolas = b.Labelled(2, 87, "Besorolás:", 45, 144, "BES_NEV");
   besorolas->SetHeight(9);
   besorolas->SetWordWrap(true);
 
@@ -215,8 +210,7 @@ void BuildLayout(Report& rep, bool diesel) {
   for (int i = 0; i < 4; ++i) {
     const double y = 114 + i * 5.5;
     if (i == 1 || i == 3) b.Rect(0, y - 0.5, kWidth, 5.5, "qrs" + L + "Szubj" + std::to_string(i + 1));
-    b.Caption(2, y, subjCaptions[i], "qrl" + L + "Szubj" + std::to_string(i + 1));
-    b.Data(150, y, 39, subjFields[i]);
+    b.Labelled(2, y, subjCaptions[i], 150, 39, subjFields[i], "qrl" + L + "Szubj" + std::to_string(i + 1));
   }
 
   // Measurement table.
@@ -253,14 +247,12 @@ void BuildLayout(Report& rep, bool diesel) {
   }
   y += 1.5;
   if (diesel) {
-    b.Caption(2, y, "Méréshez alkalmazott műszer jellemzője:", "qrlMerAlkMjel");
-    b.Data(80, y, 60, "cOM_MER_ALK_MJEL");
+    b.Labelled(2, y, "Méréshez alkalmazott műszer jellemzője:", 80, 60, "cOM_MER_ALK_MJEL", "qrlMerAlkMjel");
     y += kRow;
-    b.Caption(2, y, "Alkalmazott szonda jelzése:", "qrlAlkSzonda");
-    b.Data(80, y, 60, "cOM_ALK_SZONDA");
+    b.Labelled(2, y, "Alkalmazott szonda jelzése:", 80, 60, "cOM_ALK_SZONDA", "qrlAlkSzonda");
     y += kRow;
-    b.Caption(2, y, "Szabadáramú műszer esetén a beállított átm.", "qrlSzaramMuszAtm");
-    b.Data(80, y, 40, "cOM_SZARAM_MUSZ_ATM");
+    b.Labelled(2, y, "Szabadáramú műszer esetén a beállított átm.", 80, 40, "cOM_SZARAM_MUSZ_ATM",
+               "qrlSzaramMuszAtm");
     b.Caption(121, y, "(mm)");
     y += kRow + 1.5;
   }
@@ -275,29 +267,19 @@ void BuildLayout(Report& rep, bool diesel) {
   // Closing block: replacement reason, issuer or clerk in one place, signature and date on the
   // left; sheet number, validity, plaque colour and replaced sheet on the right.
   const double c = y;
-  b.Caption(2, c, "Pótlás oka:", "qrl" + L + "PotlasOka");
-  b.Data(25, c, 70, "cPPO_NEV");
-  b.Caption(2, c + kRow, "Felülvizsgálatot végezte:", "qrl" + L + "Tanado");
-  b.Data(48, c + kRow, 50, "TAN_TANADONEV");
-  b.Caption(2, c + kRow, "Ügyintéző neve:", "qrl" + L + "Ugyintezo");
-  b.Data(48, c + kRow, 50, "TAN_UGYINTEZONEV");
-  b.Caption(2, c + 2 * kRow, "Azonosító száma:", "qrl" + L + "TanadoAzon");
-  b.Data(48, c + 2 * kRow, 50, "TAN_TANADO");
-  b.Caption(2, c + 2 * kRow, "Azonosító száma:", "qrl" + L + "UgyintezoAzon");
-  b.Data(48, c + 2 * kRow, 50, "TAN_UGYINTEZO");
+  b.Labelled(2, c, "Pótlás oka:", 25, 70, "cPPO_NEV", "qrl" + L + "PotlasOka");
+  b.Labelled(2, c + kRow, "Felülvizsgálatot végezte:", 48, 50, "TAN_TANADONEV", "qrl" + L + "Tanado");
+  b.Labelled(2, c + kRow, "Ügyintéző neve:", 48, 50, "TAN_UGYINTEZONEV", "qrl" + L + "Ugyintezo");
+  b.Labelled(2, c + 2 * kRow, "Azonosító száma:", 48, 50, "TAN_TANADO", "qrl" + L + "TanadoAzon");
+  b.Labelled(2, c + 2 * kRow, "Azonosító száma:", 48, 50, "TAN_UGYINTEZO", "qrl" + L + "UgyintezoAzon");
   b.Caption(2, c + 3 * kRow + 2, "Aláírás:");
   b.Caption(20, c + 3 * kRow + 2, ". . . . . . . . . . . . . . . . . . . .");
-  b.Caption(2, c + 4 * kRow + 2, "Kelt:");
-  b.Data(14, c + 4 * kRow + 2, 30, "TAN_KIALLITAS");
+  b.Labelled(2, c + 4 * kRow + 2, "Kelt:", 14, 30, "TAN_KIALLITAS");
   b.Caption(70, c + 4 * kRow + 2, "ph");
-  b.Caption(100, c, "Kiadott igazolólap száma:", "qrl" + L + "IglapNum");
-  b.Data(148, c, 41, "cIGLAP_SZAM");
-  b.Caption(100, c + kRow, "Érvényessége:", "qrl" + L + "Ervenyes");
-  b.Data(148, c + kRow, 41, "TAN_ERVENYES");
-  b.Caption(100, c + 2 * kRow, "Kiadott plakett színe:", "qrl" + L + "PlaSzin");
-  b.Data(148, c + 2 * kRow, 41, "cPLASZ_NEV");
-  b.Caption(100, c + 3 * kRow, "Pótolt igazolólap száma:", "qrl" + L + "RegiIglap");
-  b.Data(148, c + 3 * kRow, 41, "TAN_REGIIGLAP");
+  b.Labelled(100, c, "Kiadott igazolólap száma:", 148, 41, "cIGLAP_SZAM", "qrl" + L + "IglapNum");
+  b.Labelled(100, c + kRow, "Érvényessége:", 148, 41, "TAN_ERVENYES", "qrl" + L + "Ervenyes");
+  b.Labelled(100, c + 2 * kRow, "Kiadott plakett színe:", 148, 41, "cPLASZ_NEV", "qrl" + L + "PlaSzin");
+  b.Labelled(100, c + 3 * kRow, "Pótolt igazolólap száma:", 148, 41, "TAN_REGIIGLAP", "qrl" + L + "RegiIglap");
   y = c + 5 * kRow + 4;
 
   // Engine-oil temperature remarks, written by the print module.

@@ -33,7 +33,7 @@ void PotPut(vcl::TStringGrid* grid, int col, int row, const std::string& text) {
 }  // namespace
 
 TfraPotlasBase::TfraPotlasBase(const PotlasProfile& profile, QWidget* owner, TdmPotlasBase* module)
-    : QWidget(owner), profile_(profile), dm_(module) {
+    : PageFrame(owner), profile_(profile), dm_(module) {
   setObjectName(profile.frameName);
   dm_->AttachFrame(this);
   BuildControls();
@@ -147,13 +147,6 @@ void TfraPotlasBase::BuildControls() {
                              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit,
                              &F::sgTechnikaiAdatokKeyPress);
   sgTechnikaiAdatok->OnSetEditText = [this](int, int, const std::string&) { dm_->UpdateActions(true); };
-}
-
-void TfraPotlasBase::FrameEnter() { ToolBar1->setFocus(); }
-
-void TfraPotlasBase::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  FrameEnter();
 }
 
 void TfraPotlasBase::ScrollToTop() {

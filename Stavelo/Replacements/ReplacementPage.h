@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "CertificatePage.h"
+#include "PageFrame.h"
 #include "VehiclePanel.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
@@ -169,7 +170,7 @@ private:
   Naplo potlasNaplo_{};
 };
 
-class TfraPotlasBase : public QWidget, public VehiclePanel {
+class TfraPotlasBase : public certificate_page::PageFrame {
   Q_OBJECT
 public:
   TfraPotlasBase(const PotlasProfile& profile, QWidget* owner, TdmPotlasBase* module);
@@ -182,30 +183,20 @@ public:
   void sgTechnikaiAdatokExit();
   void sgTechnikaiAdatokSelectCell(int col, int row);
   void cbOBDClick();
-  void FrameEnter();
   // The vehicle panel's controls.
   certificate_page::VehicleLabels VehicleLabels() const;
   // Back to the top when the page scrolls.
   void ScrollToTop();
 
-  QWidget* ToolBar1;
-  QPushButton* bibMent;
-  QelCustomMaskEdit* meMunkalapszam;
   QelCustomMaskEdit* meRegIglSzam;
   vcl::TComboBox* cbNaplo = nullptr;           // proof sheet only
   vcl::TComboBox* cbIgazololapSzam = nullptr;  // proof sheet only
   vcl::TEdit* ebPotlasiNaploszam = nullptr;    // plaque only
-  vcl::TEdit* ebUgyintezo;
   QPushButton* bUgyintKeres;
   vcl::TComboBox* cbPotlasOka;
-  vcl::TComboBox* cbPlakettSzin;
   vcl::TDateEdit* dtErvenyesseg;
   QWidget* pOBD;
   QCheckBox* cbOBD;
-  vcl::TStringGrid* sgTechnikaiAdatok;
-
-protected:
-  void focusInEvent(QFocusEvent* event) override;
 
 private:
   void BuildControls();

@@ -169,13 +169,10 @@ int TdmCsakMeres::WriteSave(const Minosites& qualification, const Igazololap_tip
   if (rc != kOk) return rc;
   TTanusitvanyBase::Naplo log{};
   if ((rc = context->EnsureReplacementLog(log)) != kOk) return rc;
-  int32_t validUntil = 0;
-  if ((rc = certificate_page::ValidUntil(*shared_, context->ErvenyessegEv, validUntil)) != kOk) return rc;
   const Plakett_szin* colour = certificate_page::ChosenRow(f->cbPlakettSzin, plaqueColours);
   const std::string kind = Text(format.CIK_ID);
-  rc = context->FillCertificateRecord(colour != nullptr ? Text(colour->PLASZ_ID) : std::string(), Text(log.NAP_ID),
-                                      Text(qualification.MIN_ID), f->meKMOraallas->Text(), f->meMunkalapszam->Text(),
-                                      kind, validUntil, "", 0);
+  rc = certificate_page::FillValidRecord(*shared_, *context, colour, Text(log.NAP_ID), Text(qualification.MIN_ID),
+                                         f->meKMOraallas->Text(), f->meMunkalapszam->Text(), kind, 0);
   if (rc != kOk) return rc;
   const std::string certificateId = Text(context->Tanusitvany_.TAN_ID);
   const bool petrolLayout = kind == SvCode(1);

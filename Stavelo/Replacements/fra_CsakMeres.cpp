@@ -37,7 +37,7 @@ constexpr char kMoneyGreen[] = "QComboBox { background-color: #C0DCC0; }";
 
 }  // namespace
 
-TfraCsakMeres::TfraCsakMeres(QWidget* owner, TdmCsakMeres* module) : QWidget(owner), dm_(module) {
+TfraCsakMeres::TfraCsakMeres(QWidget* owner, TdmCsakMeres* module) : MeasuringFrame(owner), dm_(module) {
   setObjectName("fraCsakMeres");
   if (fraCsakMeres == nullptr) fraCsakMeres = this;
   dm_->AttachFrame(this);
@@ -75,8 +75,6 @@ void TfraCsakMeres::BuildControls() {
   auto* right = new QVBoxLayout();
   right->addWidget(DataGroup(page, "GroupBox3", *this, &laErv));
   right->addWidget(SubjectiveGroup(page, "GroupBox4", dm->Shared(), lvSzemrevetelezes), 1);
-  lvSzemrevetelezes->OnDblClick = [this] { lvSzemrevetelezesDblClick(); };
-  lvSzemrevetelezes->OnKeyPress = [this](char& key) { lvSzemrevetelezesKeyPress(key); };
   lvSzemrevetelezes->setMinimumHeight(120);
   middle->addLayout(right, 1);
   main->addLayout(middle);
@@ -84,14 +82,7 @@ void TfraCsakMeres::BuildControls() {
   auto* bottom = new QHBoxLayout();
   TechnologyControls tc;
   bottom->addWidget(TechnologyGroup(page, "GroupBox5", "BitBtn2", dm->aTanadKeres, dm->aNyomtat, tc), 3);
-  pOBD = tc.pOBD;
-  cbOBD = tc.cbOBD;
-  sgTechnikaiAdatok = tc.sgTechnikaiAdatok;
-  cbFelulvizsgalatMinositese = tc.cbFelulvizsgalatMinositese;
-  ebFelulvizsgalatVegzo = tc.ebFelulvizsgalatVegzo;
-  BitBtn2 = tc.issuerButton;
-  cbPlakettSzin = tc.cbPlakettSzin;
-  bibMent = tc.bibMent;
+  BitBtn2 = TakeTechnology(tc);
   sgTechnikaiAdatok->SetDefaultRowHeight(16);
   sgTechnikaiAdatok->setMinimumHeight(200);
   for (vcl::TComboBox* combo : {cbFelulvizsgalatMinositese, cbPlakettSzin}) combo->setStyleSheet(kMoneyGreen);
@@ -124,11 +115,8 @@ void TfraCsakMeres::BuildControls() {
   cbFelulvizsgalatMinositese->OnChange = [this] { cbFelulvizsgalatMinositeseChange(); };
   cbPlakettSzin->OnChange = [this] { cbPlakettSzinChange(); };
   cbFormatum->OnChange = [this] { cbFormatumChange(); };
-  connect(cbOBD, &QCheckBox::clicked, this, [this] { cbOBDClick(); });
-
-  using F = TfraCsakMeres;
-  BindGrid<F>(this, sgTechnikaiAdatok, &F::sgTechnikaiAdatokGetEditMask, &F::sgTechnikaiAdatokSetEditText,
-              &F::sgTechnikaiAdatokSelectCell, &F::sgTechnikaiAdatokExit, &F::sgTechnikaiAdatokKeyPress);
+  // A key in the grid counts as a change only with the OBD box checked.
+  BindMeasuring(false);
 }
 
 void TfraCsakMeres::meMunkalapszamChange() { dm_->UpdateActions(true); }
@@ -143,57 +131,12 @@ void TfraCsakMeres::cbFormatumChange() {
   dm_->UpdateActions(true);
 }
 
-void TfraCsakMeres::FrameEnter() { ToolBar1->setFocus(); }
-
-void TfraCsakMeres::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  FrameEnter();
-}
-
 void TfraCsakMeres::ScrollToTop() {
   if (scroll_ != nullptr && scroll_->verticalScrollBar()->isVisible()) scroll_->verticalScrollBar()->setValue(0);
 }
 
-// --- The grid ---
-
-std::string TfraCsakMeres::sgTechnikaiAdatokGetEditMask(int col, int row) {
-  return technical_grid::EditMask(*dm_->context, technical_grid::RowType(dm_->measurementTypes, row), col, row,
-                                  cbOBD->isChecked());
+TfraCsakMeres::Measuring TfraCsakMeres::Measured() const {
+  return {*dm_->context, dm_->measurementTypes, dm_->builtRow5, dm_->builtRow6};
 }
 
-void TfraCsakMeres::sgTechnikaiAdatokSetEditText(int col, int row, const std::string& text) {
-  technical_grid::PairLimits(*sgTechnikaiAdatok, col, row, text);
-  dm_->UpdateActions(true);
-}
-
-void TfraCsakMeres::NormalizeCurrentCell() {
-  // The OBD rows keep what was typed.
-  technical_grid::NormalizeCurrentCell(*sgTechnikaiAdatok, *dm_->context, dm_->measurementTypes, cbOBD->isChecked());
-}
-
-void TfraCsakMeres::sgTechnikaiAdatokSelectCell(int, int) { NormalizeCurrentCell(); }
-
-void TfraCsakMeres::sgTechnikaiAdatokExit() { NormalizeCurrentCell(); }
-
-void TfraCsakMeres::sgTechnikaiAdatokKeyPress(char& key) {
-  if (!cbOBD->isChecked()) return;
-  technical_grid::ObdKey(*sgTechnikaiAdatok, key);
-  dm_->UpdateActions(true);
-}
-
-void TfraCsakMeres::cbOBDClick() {
-  technical_grid::ObdBox(*sgTechnikaiAdatok, cbOBD->isChecked(), dm_->builtRow5, dm_->builtRow6);
-  dm_->UpdateActions(true);
-}
-
-// --- The subjective list ---
-
-void TfraCsakMeres::lvSzemrevetelezesDblClick() { technical_grid::CycleEvaluation(*lvSzemrevetelezes); }
-
-void TfraCsakMeres::lvSzemrevetelezesKeyPress(char& key) {
-  if (key == ' ' || key == '\r') lvSzemrevetelezesDblClick();
-}
-
-certificate_page::VehicleLabels TfraCsakMeres::VehicleLabels() const {
-  return certificate_page::PanelLabels(*this, ebUgyintezo, ebFelulvizsgalatVegzo);
-}
+void TfraCsakMeres::ChangeMade() { dm_->UpdateActions(true); }

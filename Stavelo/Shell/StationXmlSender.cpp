@@ -1,9 +1,6 @@
 // The station's sender and its start from the [XML] settings.
 #include "StationXmlSender.h"
 
-#include <chrono>
-#include <ctime>
-#include <thread>
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -12,7 +9,6 @@
 #include "Vcl/Application.h"
 #include "Vcl/HandleTable.h"
 #include "Vcl/MessageBox.h"
-#include "Win/DataFolder.h"
 
 namespace stationxml {
 namespace {
@@ -27,7 +23,10 @@ constexpr const char* kCaption = "XML beállítási hiba";
 }  // namespace
 
 XmlSenderServices Services(TdmShared& shared) {
-  XmlSenderServices s;
+  // Paints and answers the window's close while a post runs; the clerk's input waits, so no
+  // second send starts meanwhile.
+  XmlSenderServices s = QelMuszMap2Xml::DeliverableServices(
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20); });
   TdmShared* module = &shared;
   s.databases = [module]() -> DbDescMap* {
     return module->GetDbHandler() != nullptr ? &module->GetDbDescMap() : nullptr;
@@ -36,17 +35,6 @@ XmlSenderServices Services(TdmShared& shared) {
     vcl::MessageBox(nullptr, text, caption, vcl::MB_OK | vcl::MB_ICONERROR | vcl::MB_TOPMOST);
   };
   if (QWidget* main = vcl::Application::Instance().MainForm()) s.window = vcl::HandleTable::Instance().HandleOf(main);
-  s.dataFolder = [] { return win::DataFolder(); };
-  s.now = [] { return static_cast<int64_t>(::time(nullptr)); };
-  // Paints and answers the window's close while a post runs; the clerk's input waits, so no
-  // second send starts meanwhile.
-  s.wait = [](const std::function<bool()>& ready) {
-    while (!ready()) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  };
-  s.libraryPath = QelMuszMap2Xml::LibraryPath();
   return s;
 }
 

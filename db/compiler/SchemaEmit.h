@@ -17,6 +17,12 @@ struct EmitNames {
   std::string nameSpace;  // outer C++ namespace, e.g. "dbs"
 };
 
+// Names in the DDL and the counter list are plain ASCII: only A-Z and a-z change case.
+std::string AsciiCase(std::string text, bool upper);
+// A generated header up to its namespace's first line: the comment lines, `#pragma once`, the
+// include lines (each block ending in a blank line) and the opened namespace.
+std::string HeaderOpening(const std::string& comment, const std::string& includes, const std::string& nameSpace);
+
 std::string RecordHeader(const Database& db, const EmitNames& names);
 std::string DatabasesHeader(const EmitNames& names);
 // `dictionaries` is parallel to `described`: the dictionary bytes of each described database.

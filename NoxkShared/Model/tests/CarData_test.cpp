@@ -3,7 +3,9 @@
 // lambda mode, item code 0, and exceptions passing with the map unchanged.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "EvalModel.h"
 
@@ -55,6 +57,10 @@ protected:
   }
   void Field(const std::string& name, int type, const std::string& value) {
     ModelBuilder(map).DataField(name, type, value);
+  }
+  // Fields of the given types holding "regi", the value a reading overwrites or keeps.
+  void Old(std::initializer_list<std::pair<const char*, int>> fields) {
+    for (const auto& [name, type] : fields) Field(name, type, "regi");
   }
   QelMuszMap map;
   FakeLink link;
@@ -134,15 +140,15 @@ TEST_F(CarData, TheSourceFollowsTheModelAndTheGroupTheKind) {
 }
 
 TEST_F(CarData, ReadingFillsCheckedFieldsOfTypesTwoAndThree) {
-  Field("GY_ALAPELOGYUJTAS_MIN", 2, "regi");
-  Field("GY_ALAPELOGYUJTAS_MAX", 3, "regi");
-  Field("GY_ALAPJARATI_CO_MIN", 2, "regi");
-  Field("GY_ALAPJARATI_CO_MAX", 2, "regi");
-  Field("GY_ZARASSZOG_MIN", 1, "regi");
-  Field("GY_ZARASSZOG_MAX", 2, "regi");
-  Field("GY_ALAPJARAT_MIN", 3, "regi");
-  Field("GY_SZAMITOTT_LAMBDA_1_MIN", 2, "regi");
-  Field("GY_GYORSITASOK_SZAMA_MIN", 2, "regi");
+  Old({{"GY_ALAPELOGYUJTAS_MIN", 2},
+       {"GY_ALAPELOGYUJTAS_MAX", 3},
+       {"GY_ALAPJARATI_CO_MIN", 2},
+       {"GY_ALAPJARATI_CO_MAX", 2},
+       {"GY_ZARASSZOG_MIN", 1},
+       {"GY_ZARASSZOG_MAX", 2},
+       {"GY_ALAPJARAT_MIN", 3},
+       {"GY_SZAMITOTT_LAMBDA_1_MIN", 2},
+       {"GY_GYORSITASOK_SZAMA_MIN", 2}});
   for (const char* f : {"GY_ALAPELOGYUJTAS_MIN", "GY_ZARASSZOG_MIN", "GY_ALAPJARAT_MIN"}) map.SetHashMark(f, true);
   link.lines = {Line(33, "12.5 V", ""),    Line(1033, "9", "0.45 V"), Line(57, " 1.5", ""),
                 Line(1057, "1.2.3", ""),   Line(29, "7", ""),         Line(1029, "", ""),
@@ -164,11 +170,11 @@ TEST_F(CarData, ReadingFillsCheckedFieldsOfTypesTwoAndThree) {
 
 TEST_F(CarData, TheLambdaModeTriesTheSevenLimitsLineByLine) {
   // Checked lists and types play no part: the lambda limits are registered with type 1 or not at all.
-  Field("GY_SZAMITOTT_LAMBDA_1_MIN", 1, "regi");
-  Field("GY_SZAMITOTT_LAMBDA_1_MAX", 1, "regi");
-  Field("GY_SZONDA_FESZULTSEG_1_MAX", 1, "regi");
-  Field("GY_JEL_SZONDA_ARAM_1_MIN", 1, "regi");
-  Field("GY_ALAPELOGYUJTAS_MIN", 2, "regi");
+  Old({{"GY_SZAMITOTT_LAMBDA_1_MIN", 1},
+       {"GY_SZAMITOTT_LAMBDA_1_MAX", 1},
+       {"GY_SZONDA_FESZULTSEG_1_MAX", 1},
+       {"GY_JEL_SZONDA_ARAM_1_MIN", 1},
+       {"GY_ALAPELOGYUJTAS_MIN", 2}});
   map.SetHashMark("GY_SZAMITOTT_LAMBDA_1_MIN", true);
   link.lines = {Line(505, "0.97", ""), Line(1505, "", "1.03 x"), Line(2040, "5", ""), Line(1504, "1", ""),
                 Line(1504, "2", ""),   Line(33, "10", ""),       Line(0, "0", "")};

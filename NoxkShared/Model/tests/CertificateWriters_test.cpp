@@ -13,6 +13,7 @@
 #include "KindStation.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
+#include "ValidityVehicle.h"
 #include "QelUtils/QelDateTime.h"
 #include "Win/Clock.h"
 
@@ -505,11 +506,7 @@ protected:
     modeltest::ModelBuilder b(map);
     b.Kind(Id(kind));
     for (const char* f : {"DATUM", "ERVENYESSEG_IDO", "SORSZAM"}) b.DataField(f);
-    b.DataField("HAJTOANYAG_ID", 1, Id(1))
-        .DataField("KORNYEZETVEDELMI_OSZTALY_ID", 1, Id(1))
-        .DataField("HASZNALAT_MODJA_ID", 1, Id(1))
-        .DataField("KIVITEL_KEVEREKKEPZES_ID", 1, Id(1))
-        .DataField("ELSO_FORG_HELYEZES", 1, "2001.03.01.")
+    modeltest::AddValidityVehicle(b)
         .DataField("RENDSZAM", 1, "")
         .DataField("TIPUS", 1, std::string(26, 'T'))
         .DataField("KIVITEL", 1, "ABCDE")

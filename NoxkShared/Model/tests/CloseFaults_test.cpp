@@ -51,6 +51,15 @@ protected:
     EXPECT_LT(0, writes);
     RecordProperty("writes", writes);
   }
+  // The complete vehicle's open test removed and the test prepared again (a found row when
+  // `started`) with an internal id, nothing sent yet.
+  void Restart(bool started) {
+    map.Clear();
+    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
+    Prepared(started);
+    map.SetValue("BELSO_MERESAZON", "11", nullptr);
+    sender.sent.clear();
+  }
 };
 
 TEST_F(CloseFaults, EveryFailingWriteOfACloseLeavesAllOrNothing) {
@@ -67,13 +76,9 @@ TEST_F(CloseFaults, EveryFailingWriteOfACloseLeavesAllOrNothing) {
 TEST_F(CloseFaults, EveryFailingWriteOfADropLeavesAllOrNothing) {
   for (const bool started : {true, false}) {
     SCOPED_TRACE(started ? "a found row" : "no row");
-    map.Clear();
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
-    Prepared(started);
-    map.SetValue("BELSO_MERESAZON", "11", nullptr);
+    Restart(started);
     map.SetValue("MOTORHOMERSEKLET_ALTERNATIV", "90", nullptr);
     const size_t headers = Headers().size();
-    sender.sent.clear();
     Loop([&](std::string* err) { return map.CallDropDatas(kComplete, kIssuer, true, false, err); },
          [&] {
            EXPECT_EQ("", Value("MEGJEGYZES"));
@@ -88,12 +93,8 @@ TEST_F(CloseFaults, EveryFailingWriteOfADropLeavesAllOrNothing) {
 TEST_F(CloseFaults, EveryFailingWriteOfAnInterruptLeavesTheDropAndTheCloseOrNeither) {
   for (const bool started : {true, false}) {
     SCOPED_TRACE(started ? "a found row" : "no row");
-    map.Clear();
-    kindtest::Remove(map.dbNaplo, "MUSZER_TANUSITVANY", "GJ_ID_MTT_STATUS", {{"GJ_ID", kComplete}, {"MTT_STATUS", "0"}});
-    Prepared(started);
-    map.SetValue("BELSO_MERESAZON", "11", nullptr);
+    Restart(started);
     const size_t headers = Headers().size();
-    sender.sent.clear();
     Loop([&](std::string* err) { return map.DropAndClose("megszakitas", kComplete, kIssuer, false, false, err); },
          [&] {
            ASSERT_EQ(headers + 1, Headers().size());
@@ -122,16 +123,19 @@ int BeginOtherTest(qeltest::ChildProcess& self, QelMuszMap& map) {
   return 0;
 }
 
+// Closes the test, or drops it (`newStart` as the drop's own flag).
+int EndTheTest(QelMuszMap& map, bool drop, bool newStart) {
+  std::string err;
+  return drop ? map.CallDropDatas(kComplete, kIssuer, newStart, false, &err)
+              : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err);
+}
+
 int EndAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   QelMuszMap map;
   if (const int failed = BeginOtherTest(self, map); failed != 0) return failed;
-  std::string err;
   // The call's rows wait in the open transaction when the workplace dies.
   if (map.BeginTransaction("kulso") != 0) return 6;
-  const bool drop = !args.empty() && args[0] == "drop";
-  if ((drop ? map.CallDropDatas(kComplete, kIssuer, false, false, &err)
-            : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err)) != 0)
-    return 7;
+  if (EndTheTest(map, !args.empty() && args[0] == "drop", false) != 0) return 7;
   self.Send('M');
   self.Receive();
   return 8;
@@ -171,13 +175,9 @@ TEST_F(CloseFaults, AWorkplaceKilledInsideACloseOrADropLeavesNoRow) {
 int EndKilledAt(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
   QelMuszMap map;
   if (const int failed = BeginOtherTest(self, map); failed != 0) return failed;
-  std::string err;
   auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
   if (fail == nullptr || fail(map.dbNaplo.GetConnection(), std::stoi(args.at(1)), QELDB_KILL_AT_WRITE) != 0) return 6;
-  const bool drop = args.at(0) == "drop";
-  if ((drop ? map.CallDropDatas(kComplete, kIssuer, true, false, &err)
-            : map.CloseTanusitvany(Id(1), kComplete, 1, false, &err)) != 0)
-    return 7;
+  if (EndTheTest(map, args.at(0) == "drop", true) != 0) return 7;
   return 0;
 }
 const bool kEndKilledAt = qeltest::RegisterChildRole("end-the-test-killed-at", EndKilledAt);

@@ -30,16 +30,22 @@ protected:
     m.CreateValue("ADATOK", "CELLAMEZOK", "N_RES") = "c4";
     m.CreateValue("CELLAK", "MTIP_ID", "ERTEK") = Id(10);
   }
-  // Each case looks up into an out text that holds "elozo", which a miss leaves alone; no look-up
-  // changes the model.
-  template <class Case, class Lookup>
-  void ExpectLookups(const std::vector<Case>& cases, std::string Case::*expected, Lookup lookup) {
+  struct Case {
+    const char* name;
+    std::string key;
+    bool found;
+    std::string out;
+  };
+  // Each case looks its key up into an out text that holds "elozo", which a miss leaves alone; no
+  // look-up changes the model.
+  template <class Lookup>
+  void ExpectLookups(const std::vector<Case>& cases, Lookup lookup) {
     const ModelMap before = m;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       std::string out = "elozo";
-      EXPECT_EQ(c.found, lookup(c, out));
-      EXPECT_EQ(c.*expected, out);
+      EXPECT_EQ(c.found, lookup(c.key, out));
+      EXPECT_EQ(c.out, out);
     }
     EXPECT_TRUE(before == m);
   }
@@ -47,12 +53,7 @@ protected:
 };
 
 TEST_F(TypeLookups, CaptionsComeFromTheFirstTypeInNameOrder) {
-  struct Case {
-    const char* name;
-    std::string id;
-    bool found;
-    std::string caption;
-  };
+  // The key is the type's id, the out text its caption.
   const std::vector<Case> cases = {
       {"two types with one id: the first by name", Id(2), true, "Első"},
       {"a type without a caption", Id(3), true, ""},
@@ -61,17 +62,12 @@ TEST_F(TypeLookups, CaptionsComeFromTheFirstTypeInNameOrder) {
       {"an id with a trailing blank", Id(2) + " ", false, "elozo"},
       {"an unknown id keeps the out text", Id(7), false, "elozo"},
   };
-  ExpectLookups(cases, &Case::caption,
-                [this](const Case& c, std::string& caption) { return m.GetMeasureTypeCaption(c.id, caption); });
+  ExpectLookups(cases,
+                [this](const std::string& id, std::string& caption) { return m.GetMeasureTypeCaption(id, caption); });
 }
 
 TEST_F(TypeLookups, ACellFieldBelongsToTheFirstTypeListingIt) {
-  struct Case {
-    const char* name;
-    std::string field;
-    bool found;
-    std::string id;
-  };
+  // The key is the cell field, the out text its type's id.
   const std::vector<Case> cases = {
       {"a field of one type", "N_CO", true, Id(2)},
       {"a field of two types: the first by name", "N_HC", true, Id(6)},
@@ -79,8 +75,7 @@ TEST_F(TypeLookups, ACellFieldBelongsToTheFirstTypeListingIt) {
       {"a field of a reserved category", "N_RES", false, "elozo"},
       {"another letter case", "n_co", false, "elozo"},
   };
-  ExpectLookups(cases, &Case::id,
-                [this](const Case& c, std::string& id) { return m.GetFieldMeasureType(c.field, id); });
+  ExpectLookups(cases, [this](const std::string& field, std::string& id) { return m.GetFieldMeasureType(field, id); });
 }
 
 TEST(TypeLookupsEmpty, AnEmptyModelFindsNothing) {

@@ -1,6 +1,6 @@
 // Maps for the evaluation checks' tests: certificate data set by name, a group-1 grid whose
 // normal (column 3) and gas (column 4) measured-value columns can be shown or hidden, and the
-// deliverable variant switched for one scope.
+// deliverable variant switched for one scope; a check's appended text and flag asserted.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,6 +25,12 @@ using Values = std::vector<std::pair<std::string, std::string>>;
 inline void SetData(QelMuszMap& m, const Values& values) {
   ModelBuilder b(m);
   for (const auto& [field, value] : values) b.DataField(field, 1, value);
+}
+
+// The base values followed by more.
+inline Values With(Values base, const Values& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
 }
 
 // Group 1 with the normal column at position 3 and the gas column at position 4, a member "1_1"
@@ -52,6 +58,20 @@ inline std::string Value(QelMuszMap& m, const std::string& field) {
   std::string value = "<nincs>";
   if (!m.GetValue(field, &value)) return "<nincs>";
   return value;
+}
+
+// The text a check's messages are appended to.
+inline const std::string kPrior = "elozo\r\n";
+
+// A check that appends its messages to the text and sets its flag, run from the flag's opposite so
+// that every case shows the flag written.
+template <class Check>
+void ExpectTextCheck(bool ok, bool flagAfter, const std::string& added, Check check) {
+  std::string text = kPrior;
+  bool flag = !flagAfter;
+  EXPECT_EQ(ok, check(text, flag));
+  EXPECT_EQ(flagAfter, flag);
+  EXPECT_EQ(kPrior + added, text);
 }
 
 // The deliverable for one scope; the station program's afterwards.

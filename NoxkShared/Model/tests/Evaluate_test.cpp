@@ -9,6 +9,7 @@ using namespace limittest;
 using evaltest::Deliverable;
 using evaltest::SetData;
 using evaltest::Value;
+using evaltest::With;
 using modeltest::HungarianNumeric;
 
 // Named, so its helpers stay apart from other test files compiled in one unit.
@@ -47,23 +48,19 @@ TEST(Evaluate, ScenariosOfKindSectionResultIdsAndFuel) {
   const Values ids = {{"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", "12"}};
   const Values normalOnly = {{"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", ""}};
   const Values noIds = {{"BELSO_MERESAZON", ""}, {"BELSO_MERESAZON_GAZOS", ""}};
-  auto with = [](Values a, const Values& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  };
   const Values lowNormal = {{"GY_X_MIN", "1"}, {"N_X", "0,5"}, {"G_X", "5"}};
   std::vector<Scenario> cases = {
       {.name = "kind 1 passes, fuel 1: the normal cell only", .data = normalOnly, .normalCell = Id(1), .gasCell = ""},
       {.name = "kind 3, gas dwell-angle word Rossz: refused, text replaced, no cell",
-       .kind = Id(3), .data = with(ids, {{"G_ZARASSZOG_ERT", "Rossz"}}), .before = "elozo", .ok = false,
+       .kind = Id(3), .data = With(ids, {{"G_ZARASSZOG_ERT", "Rossz"}}), .before = "elozo", .ok = false,
        .text = kRefused},
       {.name = "kind 5, failed section id: refused", .kind = Id(5),
-       .data = with(ids, {{"N_ALAPJARATI_CO_EID", Id(3)}}), .ok = false, .text = kRefused},
-      {.name = "kind 3, section id 2: not refused", .kind = Id(3), .data = with(normalOnly, {{"N_ALAPJARATI_CO_EID", Id(2)}}),
-       .normalCell = Id(1)},
-      {.name = "kind 2, the bare number 3 is no failed id", .kind = Id(2), .data = with(normalOnly, {{"N_KONDICIONALAS_EID", "3"}}),
-       .normalCell = Id(1)},
-      {.name = "kind 6, a failed section goes on", .kind = Id(6), .data = with(noIds, {{"N_ALAPJARAT_EID", Id(3)}}),
+       .data = With(ids, {{"N_ALAPJARATI_CO_EID", Id(3)}}), .ok = false, .text = kRefused},
+      {.name = "kind 3, section id 2: not refused", .kind = Id(3),
+       .data = With(normalOnly, {{"N_ALAPJARATI_CO_EID", Id(2)}}), .normalCell = Id(1)},
+      {.name = "kind 2, the bare number 3 is no failed id", .kind = Id(2),
+       .data = With(normalOnly, {{"N_KONDICIONALAS_EID", "3"}}), .normalCell = Id(1)},
+      {.name = "kind 6, a failed section goes on", .kind = Id(6), .data = With(noIds, {{"N_ALAPJARAT_EID", Id(3)}}),
        .normalCell = Id(1)},
       {.name = "kind 2 without instrument measurement", .kind = Id(2), .data = noIds, .before = "elozo", .ok = false,
        .text = kNoInstrument},
@@ -102,59 +99,56 @@ TEST(Evaluate, ScenariosOfKindSectionResultIdsAndFuel) {
 
 class EvaluateSpeed : public ::testing::Test {
 protected:
-  // Type 26 under its limits, then type 7 after it; speeds 1000..2000.
-  void Build(QelMuszMap& m, const std::string& kind, const std::string& speed) {
+  // Type 26 under its limits, then type 7 after it; speeds 1000..2000, the measured one 2500.
+  void Build(const std::string& kind) {
     Certificate(m, kind, Id(1),
                 {{"BELSO_MERESAZON", "11"}, {"BELSO_MERESAZON_GAZOS", ""}, {"GY_LESZABALYOZAS_MIN", "1000"},
-                 {"GY_LESZABALYOZAS_MAX", "2000"}, {"N_LESZABALYOZAS_0", speed}, {"N_LESZABALYOZAS_EID", ""},
+                 {"GY_LESZABALYOZAS_MAX", "2000"}, {"N_LESZABALYOZAS_0", "2500"}, {"N_LESZABALYOZAS_EID", ""},
                  {"G_LESZABALYOZAS_EID", ""}},
                 {{"GY_X_MIN", "1"}, {"N_X", "0"}});
     LimitType(m, "0_1", 26, "Y", 2);
     Cells(m, "0_1", {{"GY_Y_MIN", "1"}, {"N_Y", "0"}});
   }
+  // An evaluation from an empty text that fails; its text.
+  std::string FailedRun() {
+    std::string text;
+    EXPECT_FALSE(m.Evaluate(text));
+    return text;
+  }
+  // The normal result codes of the speed, of type 26 and of type 7.
+  void ExpectResults(const std::string& speed, const std::string& type26, const std::string& type7) {
+    EXPECT_EQ(speed, Value(m, "N_LESZABALYOZAS_EID"));
+    EXPECT_EQ(type26, Value(m, "N_Y_EID"));
+    EXPECT_EQ(type7, Value(m, "N_X_EID"));
+  }
+  QelMuszMap m;
 };
 
 TEST_F(EvaluateSpeed, AFailingSpeedStopsAtTheFirstTypeWithoutHeadingOrCells) {
-  QelMuszMap m;
-  Build(m, Id(6), "2500");
-  std::string text;
-  EXPECT_FALSE(m.Evaluate(text));
-  EXPECT_EQ("A Leszabályozás (min-1) 0-ás mért normál értéke nem felel meg a határértéknek.\r\n", text);
-  EXPECT_EQ("", Value(m, "N_Y_EID"));
-  EXPECT_EQ("", Value(m, "N_X_EID"));
-  EXPECT_EQ(Id(3), Value(m, "N_LESZABALYOZAS_EID"));
+  Build(Id(6));
+  EXPECT_EQ("A Leszabályozás (min-1) 0-ás mért normál értéke nem felel meg a határértéknek.\r\n", FailedRun());
+  ExpectResults(Id(3), "", "");
 
   // Corrected: the speed's result is set passed, type 26 stays unjudged, type 7 fails its minimum.
   std::string err;
   ASSERT_TRUE(m.SetValue("N_LESZABALYOZAS_0", "1500", &err));
-  text.clear();
-  EXPECT_FALSE(m.Evaluate(text));
-  EXPECT_EQ(Id(1), Value(m, "N_LESZABALYOZAS_EID"));
-  EXPECT_EQ(kHeading + "A normál mért érték kisebb a minimum határértéknél (Mérés 7)\r\n", text);
-  EXPECT_EQ(Id(1), Value(m, "N_Y_EID"));
-  EXPECT_EQ(Id(3), Value(m, "N_X_EID"));
+  EXPECT_EQ(kHeading + "A normál mért érték kisebb a minimum határértéknél (Mérés 7)\r\n", FailedRun());
+  ExpectResults(Id(1), Id(1), Id(3));
 }
 
 TEST_F(EvaluateSpeed, OnAKindWithSectionResultsTheNextRunIsRefused) {
-  QelMuszMap m;
-  Build(m, Id(3), "2500");
-  std::string text;
-  EXPECT_FALSE(m.Evaluate(text));
-  text = "valami";
+  Build(Id(3));
+  FailedRun();
+  std::string text = "valami";
   EXPECT_FALSE(m.Evaluate(text));
   EXPECT_EQ(kRefused, text);
 }
 
 TEST_F(EvaluateSpeed, TheXmlVariantHasNoSpeedCheckAndNoHeading) {
   Deliverable xml(ModelDeliverable::XmlLibrary);
-  QelMuszMap m;
-  Build(m, Id(6), "2500");
-  std::string text;
-  EXPECT_FALSE(m.Evaluate(text));
-  EXPECT_EQ("A normál mért érték kisebb a minimum határértéknél (Mérés 7)\r\n", text);
-  EXPECT_EQ("", Value(m, "N_LESZABALYOZAS_EID"));
-  EXPECT_EQ(Id(1), Value(m, "N_Y_EID"));
-  EXPECT_EQ(Id(3), Value(m, "N_X_EID"));
+  Build(Id(6));
+  EXPECT_EQ("A normál mért érték kisebb a minimum határértéknél (Mérés 7)\r\n", FailedRun());
+  ExpectResults("", Id(1), Id(3));
 }
 
 TEST(Evaluate, ATypeWithoutIdIsStillRunAndGainsAnEmptyId) {

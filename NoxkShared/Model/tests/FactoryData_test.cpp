@@ -26,12 +26,18 @@ AutoDataSt Own(int code, const std::string& factory, const std::string& own) {
   return AutoDataSt{0, "", code, factory, own};
 }
 
+// A block idling from 800 to 900 with the two interval texts.
+TechnicalFactoryData Idling(const char* ignition, const char* dwell) {
+  TechnicalFactoryData d;
+  d.idleSpeedMin = 800;
+  d.idleSpeedMax = 900;
+  std::strcpy(d.ignitionAdvance, ignition);
+  std::strcpy(d.dwellAngle, dwell);
+  return d;
+}
+
 TEST(FactoryDataLines, TheExamplesOfBothSourcesAndBothFuelGroups) {
-  TechnicalFactoryData petrol;
-  petrol.idleSpeedMin = 800;
-  petrol.idleSpeedMax = 900;
-  std::strcpy(petrol.ignitionAdvance, "8-12");
-  std::strcpy(petrol.dwellAngle, "");
+  TechnicalFactoryData petrol = Idling("8-12", "");
   petrol.idleCoMin = 0.5;
   petrol.idleCoMax = 1.5;
   EXPECT_EQ((Lines{{55, "800"}, {1055, "900"}, {33, "8"}, {1033, "12"}, {29, ""}, {57, "0.50"}, {1057, "1.50"}}),
@@ -139,11 +145,7 @@ TEST(ReadFactoryData, IntervalPartsAreJoinedWhateverTheLinesOrder) {
 }
 
 TEST(ReadFactoryData, ABlockReadBackWritesTheSameLines) {
-  TechnicalFactoryData d;
-  d.idleSpeedMin = 800;
-  d.idleSpeedMax = 900;
-  std::strcpy(d.ignitionAdvance, "8-12");
-  std::strcpy(d.dwellAngle, "48-52");
+  TechnicalFactoryData d = Idling("8-12", "48-52");
   d.lambdaMin = 0.97;
   for (bool au : {false, true}) {
     SCOPED_TRACE(au ? "AUDATA" : "AUTODATA");

@@ -29,11 +29,6 @@ protected:
 TEST_F(GovernedSpeed, SpeedsOutOfTheirBoundsFailTheirModeAndPassingModesAreSetPassed) {
   ASSERT_TRUE(hungarian.Active());
   const Values bounds = {{"GY_LESZABALYOZAS_MIN", "1000"}, {"GY_LESZABALYOZAS_MAX", "2000"}};
-  auto with = [&bounds](Values more) {
-    Values all = bounds;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   struct Case {
     const char* name;
     Values values;
@@ -43,16 +38,16 @@ TEST_F(GovernedSpeed, SpeedsOutOfTheirBoundsFailTheirModeAndPassingModesAreSetPa
   const std::vector<Case> cases = {
       {"every field empty", {}, true, "", Id(3), Id(3)},
       {"all speeds empty: nothing measured, nothing written", bounds, true, "", Id(3), Id(3)},
-      {"equal to either bound", with({{"N_LESZABALYOZAS_0", "1000"}, {"G_LESZABALYOZAS_N2", "2000"}}), true, "",
+      {"equal to either bound", With(bounds, {{"N_LESZABALYOZAS_0", "1000"}, {"G_LESZABALYOZAS_N2", "2000"}}), true, "",
        Id(1), Id(1)},
-      {"the order of the example", with({{"N_LESZABALYOZAS_N", "999"}, {"G_LESZABALYOZAS_0", "2001"}}), false,
+      {"the order of the example", With(bounds, {{"N_LESZABALYOZAS_N", "999"}, {"G_LESZABALYOZAS_0", "2001"}}), false,
        Speed("N-es", "normál") + Speed("0-ás", "gázos"), Id(3), Id(3)},
       {"several failing normal speeds",
-       with({{"N_LESZABALYOZAS_0", "900"}, {"N_LESZABALYOZAS_N1", "2100"}, {"N_LESZABALYOZAS_N2", "abc"}}), false,
-       Speed("0-ás", "normál") + Speed("N-1-es", "normál") + Speed("N-2-es", "normál"), Id(3), Id(3)},
+       With(bounds, {{"N_LESZABALYOZAS_0", "900"}, {"N_LESZABALYOZAS_N1", "2100"}, {"N_LESZABALYOZAS_N2", "abc"}}),
+       false, Speed("0-ás", "normál") + Speed("N-1-es", "normál") + Speed("N-2-es", "normál"), Id(3), Id(3)},
       {"a failing gas speed beside a passing normal one",
-       with({{"N_LESZABALYOZAS_N", "1500"}, {"G_LESZABALYOZAS_N1", "3000"}}), false, Speed("N-1-es", "gázos"), Id(1),
-       Id(3)},
+       With(bounds, {{"N_LESZABALYOZAS_N", "1500"}, {"G_LESZABALYOZAS_N1", "3000"}}), false, Speed("N-1-es", "gázos"),
+       Id(1), Id(3)},
       {"decimal comma in limit and speed",
        {{"F_LESZABALYOZAS_MIN", "1000,5"}, {"F_LESZABALYOZAS_MAX", "1500,5"}, {"N_LESZABALYOZAS_0", "1000,4"},
         {"G_LESZABALYOZAS_0", "1500,5"}},
@@ -121,35 +116,31 @@ TEST_F(IdleCo, OnlyShownMeasuredValuesCountAgainstTheMinimumInForce) {
     bool below, evaluate;
   };
   const Values ids = {{"BELSO_MERESAZON", "7"}, {"BELSO_MERESAZON_GAZOS", "8"}};
-  auto with = [&ids](Values more) {
-    Values all = ids;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   const std::vector<Case> cases = {
       {"no limit at all", false, ids, "0", "0", "1", false, false},
-      {"raised idle, maxima only: 0 is not below", true, with({{"GY_EMELT_URESJARATI_CO_MAX", "3"}}), "0", "1", "1",
-       false, true},
-      {"raised idle, maxima only: a negative value is below", true, with({{"F_EMELT_URESJARATI_CO_MAX", "3"}}),
+      {"raised idle, maxima only: 0 is not below", true, With(ids, {{"GY_EMELT_URESJARATI_CO_MAX", "3"}}), "0", "1",
+       "1", false, true},
+      {"raised idle, maxima only: a negative value is below", true, With(ids, {{"F_EMELT_URESJARATI_CO_MAX", "3"}}),
        "-0,1", "1", "1", true, false},
-      {"idle, the regulation minimum alone", false, with({{"F_ALAPJARATI_CO_MIN", "0,5"}}), "0,4", "0,6", "1", true,
+      {"idle, the regulation minimum alone", false, With(ids, {{"F_ALAPJARATI_CO_MIN", "0,5"}}), "0,4", "0,6", "1",
+       true, false},
+      {"equal to the minimum is not below", false, With(ids, {{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "0,5", "0.5", "1",
+       false, true},
+      {"both below: only the below flag", false, With(ids, {{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "0,1", "0,2", "1", true,
        false},
-      {"equal to the minimum is not below", false, with({{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "0,5", "0.5", "1", false,
-       true},
-      {"both below: only the below flag", false, with({{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "0,1", "0,2", "1", true,
+      {"the gas value below", true, With(ids, {{"GY_EMELT_URESJARATI_CO_MIN", "0,5"}}), "0,7", "0,2", "1", true, false},
+      {"a counted empty value reads 0", false, With(ids, {{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "", "0,7", "1", true,
        false},
-      {"the gas value below", true, with({{"GY_EMELT_URESJARATI_CO_MIN", "0,5"}}), "0,7", "0,2", "1", true, false},
-      {"a counted empty value reads 0", false, with({{"GY_ALAPJARATI_CO_MIN", "0,5"}}), "", "0,7", "1", true, false},
       {"no internal ids: values ignored", false,
        {{"F_ALAPJARATI_CO_MIN", "0,5"}, {"BELSO_MERESAZON", ""}, {"BELSO_MERESAZON_GAZOS", ""}}, "0,1", "0,1", "1",
        false, true},
-      {"a hidden normal column is ignored", false, with({{"F_ALAPJARATI_CO_MIN", "0,5"}}), "0,1", "0,7", "0", false,
-       true},
+      {"a hidden normal column is ignored", false, With(ids, {{"F_ALAPJARATI_CO_MIN", "0,5"}}), "0,1", "0,7", "0",
+       false, true},
       {"both minima filled: the factory minimum holds", false,
-       with({{"GY_ALAPJARATI_CO_MIN", "1"}, {"F_ALAPJARATI_CO_MIN", "2"}}), "5", "5", "1", false, true},
+       With(ids, {{"GY_ALAPJARATI_CO_MIN", "1"}, {"F_ALAPJARATI_CO_MIN", "2"}}), "5", "5", "1", false, true},
       {"raised idle, both minima: the factory minimum holds", true,
-       with({{"GY_EMELT_URESJARATI_CO_MIN", "0,3"}, {"F_EMELT_URESJARATI_CO_MIN", "0,8"}}), "0,5", "0,5", "1", false,
-       true},
+       With(ids, {{"GY_EMELT_URESJARATI_CO_MIN", "0,3"}, {"F_EMELT_URESJARATI_CO_MIN", "0,8"}}), "0,5", "0,5", "1",
+       false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -100,35 +100,39 @@ TEST(CheckMissingData, NoCheckedEntriesPassWithAnEmptyText) {
 }
 
 TEST(CheckMissingData, CellFieldsWithoutATypeOrWithoutAnOwner) {
-  {
-    SCOPED_TRACE("a checked cell field without a type code keeps its closing parenthesis");
+  struct CellCase {
+    const char* name;
+    void (*change)(QelMuszMap&);
+    bool ok;
+    std::string text;
+  };
+  const std::vector<CellCase> cases = {
+      {"a checked cell field without a type code keeps its closing parenthesis",
+       [](QelMuszMap& m) { m.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK").erase("GY_X_MIN"); }, false,
+       "A GY_X_MIN nevü virtuális mező nem található!)"},
+      {"a cell field no type lists is never reported",
+       [](QelMuszMap& m) {
+         Cells(m, "1_1", {{"F_X_MIN", "1"}});
+         m.CreateValue("1_1", "CELLAMEZOK_ADATAI", "ARVA") = "";
+         Checked(m, "ARVA", "", 0);
+         m.CreateKey("ADATOK", "ERTEKEK").erase("ARVA");
+       },
+       true, ""},
+      {"a checked cell field of code 5 is ignored",
+       [](QelMuszMap& m) {
+         for (const char* f : {"F_X_MIN", "GY_X_MIN", "F_X_MAX", "GY_X_MAX"})
+           m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "5";
+       },
+       true, ""},
+  };
+  for (const CellCase& c : cases) {
+    SCOPED_TRACE(c.name);
     QelMuszMap m;
     KindWithLimits(m);
-    m.CreateKey("ELLENORIZENDO", "MEZOTIPUSOK").erase("GY_X_MIN");
+    c.change(m);
     std::string text;
-    EXPECT_FALSE(m.CheckMissingData(text));
-    EXPECT_EQ("A GY_X_MIN nevü virtuális mező nem található!)", text);
-  }
-  {
-    SCOPED_TRACE("a cell field no type lists is never reported");
-    QelMuszMap m;
-    KindWithLimits(m);
-    Cells(m, "1_1", {{"F_X_MIN", "1"}});
-    m.CreateValue("1_1", "CELLAMEZOK_ADATAI", "ARVA") = "";
-    Checked(m, "ARVA", "", 0);
-    m.CreateKey("ADATOK", "ERTEKEK").erase("ARVA");
-    std::string text;
-    EXPECT_TRUE(m.CheckMissingData(text));
-    EXPECT_EQ("", text);
-  }
-  {
-    SCOPED_TRACE("a checked cell field of code 5 is ignored");
-    QelMuszMap m;
-    KindWithLimits(m);
-    for (const char* f : {"F_X_MIN", "GY_X_MIN", "F_X_MAX", "GY_X_MAX"})
-      m.CreateValue("ELLENORIZENDO", "MEZOTIPUSOK", f) = "5";
-    std::string text;
-    EXPECT_TRUE(m.CheckMissingData(text));
+    EXPECT_EQ(c.ok, m.CheckMissingData(text));
+    EXPECT_EQ(c.text, text);
   }
 }
 

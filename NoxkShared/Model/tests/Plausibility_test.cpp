@@ -23,23 +23,20 @@ TEST(CheckFaultMemory, EachModeIsJudgedOnItsOwn) {
     std::string added, normalEid, gasEid;
   };
   const Values results = {{"N_HIBATAROLO_HIBAK_EREDMENY_EID", "x"}, {"G_HIBATAROLO_HIBAK_EREDMENY_EID", "x"}};
-  auto with = [&results](Values more) {
-    Values all = results;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   const std::vector<Case> cases = {
-      {"both empty memories", with({{"N_HIBATAROLO_DB", "0"}, {"G_HIBATAROLO_DB", "0"}}), true, "", Id(1), Id(1)},
-      {"a normal fault, gas count empty", with({{"N_HIBATAROLO_DB", "2"}, {"G_HIBATAROLO_DB", ""}}), false,
-       kNormalFault, Id(3), Id(1)},
-      {"faults in both", with({{"N_HIBATAROLO_DB", "1"}, {"G_HIBATAROLO_DB", "3"}}), false, kNormalFault + kGasFault,
-       Id(3), Id(3)},
-      {"0,5 is a fault", with({{"N_HIBATAROLO_DB", "0,5"}, {"G_HIBATAROLO_DB", "0"}}), false, kNormalFault, Id(3),
+      {"both empty memories", With(results, {{"N_HIBATAROLO_DB", "0"}, {"G_HIBATAROLO_DB", "0"}}), true, "", Id(1),
        Id(1)},
-      {"-1 and abc are none", with({{"N_HIBATAROLO_DB", "-1"}, {"G_HIBATAROLO_DB", "abc"}}), true, "", Id(1), Id(1)},
-      {"no normal count field: the gas mode is still checked", with({{"G_HIBATAROLO_DB", "4"}}), false, kGasFault,
-       "x", Id(3)},
-      {"no gas count field: the normal mode is still checked", with({{"N_HIBATAROLO_DB", "4"}}), false,
+      {"a normal fault, gas count empty", With(results, {{"N_HIBATAROLO_DB", "2"}, {"G_HIBATAROLO_DB", ""}}), false,
+       kNormalFault, Id(3), Id(1)},
+      {"faults in both", With(results, {{"N_HIBATAROLO_DB", "1"}, {"G_HIBATAROLO_DB", "3"}}), false,
+       kNormalFault + kGasFault, Id(3), Id(3)},
+      {"0,5 is a fault", With(results, {{"N_HIBATAROLO_DB", "0,5"}, {"G_HIBATAROLO_DB", "0"}}), false, kNormalFault,
+       Id(3), Id(1)},
+      {"-1 and abc are none", With(results, {{"N_HIBATAROLO_DB", "-1"}, {"G_HIBATAROLO_DB", "abc"}}), true, "", Id(1),
+       Id(1)},
+      {"no normal count field: the gas mode is still checked", With(results, {{"G_HIBATAROLO_DB", "4"}}), false,
+       kGasFault, "x", Id(3)},
+      {"no gas count field: the normal mode is still checked", With(results, {{"N_HIBATAROLO_DB", "4"}}), false,
        kNormalFault, Id(3), "x"},
       {"neither count field", results, true, "", "x", "x"},
       {"result fields the kind lacks: the fault is still reported",
@@ -49,9 +46,9 @@ TEST(CheckFaultMemory, EachModeIsJudgedOnItsOwn) {
     SCOPED_TRACE(c.name);
     QelMuszMap m;
     SetData(m, c.values);
-    std::string text = "elozo\r\n";
+    std::string text = kPrior;
     EXPECT_EQ(c.ok, m.CheckFaultMemory(text));
-    EXPECT_EQ("elozo\r\n" + c.added, text);
+    EXPECT_EQ(kPrior + c.added, text);
     EXPECT_EQ(c.normalEid, Value(m, "N_HIBATAROLO_HIBAK_EREDMENY_EID"));
     EXPECT_EQ(c.gasEid, Value(m, "G_HIBATAROLO_HIBAK_EREDMENY_EID"));
   }
@@ -92,11 +89,9 @@ TEST(CheckMeasuringModeAndProbeSize, OnlyB1LimitsItsValues) {
     QelMuszMap m;
     if (c.kind != 0) ModelBuilder(m).Kind(Id(c.kind));
     SetData(m, c.values);
-    std::string text = "elozo\r\n";
-    bool applied = !c.applied;
-    EXPECT_EQ(c.ok, c.size ? m.CheckProbeSize(text, applied) : m.CheckMeasuringMode(text, applied));
-    EXPECT_EQ(c.applied, applied);
-    EXPECT_EQ("elozo\r\n" + c.added, text);
+    ExpectTextCheck(c.ok, c.applied, c.added, [&](std::string& text, bool& applied) {
+      return c.size ? m.CheckProbeSize(text, applied) : m.CheckMeasuringMode(text, applied);
+    });
   }
 }
 

@@ -19,6 +19,7 @@
 #include "QelMuszMap.h"
 #include "QelMuszMap2Xml.h"
 #include "QelUtils/QelDateTime.h"
+#include "ValidityVehicle.h"
 
 namespace savetest {
 
@@ -135,11 +136,7 @@ protected:
         return *this;
       }
     } b{all, omit};
-    b.DataField("HAJTOANYAG_ID", 1, Id(1))
-        .DataField("KORNYEZETVEDELMI_OSZTALY_ID", 1, Id(1))
-        .DataField("HASZNALAT_MODJA_ID", 1, Id(1))
-        .DataField("KIVITEL_KEVEREKKEPZES_ID", 1, Id(1))
-        .DataField("ELSO_FORG_HELYEZES", 1, "2001.03.01.")
+    modeltest::AddValidityVehicle(b)
         .DataField("RENDSZAM", 1, "ABC123")
         .DataField("OSSZESEN_EREDMENY_ID", 1, overall)
         .DataField("SORSZAM", 1, "2008/000124")

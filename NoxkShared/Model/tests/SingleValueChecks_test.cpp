@@ -10,18 +10,6 @@ using modeltest::HungarianNumeric;
 
 namespace {
 
-const std::string kPrior = "elozo\r\n";
-
-// A check that appends its messages to the text and sets the evaluation flag, run from the flag's
-// opposite so that every case shows the flag written.
-template <class Check>
-void ExpectTextCheck(bool ok, bool evaluateAfter, const std::string& added, Check check) {
-  std::string text = kPrior;
-  bool evaluate = !evaluateAfter;
-  EXPECT_EQ(ok, check(text, evaluate));
-  EXPECT_EQ(evaluateAfter, evaluate);
-  EXPECT_EQ(kPrior + added, text);
-}
 const std::string kFuelHead = "A műszertől kapott adatok nem felelnek meg a gépjárműnél beállított hajtóanyagnak!\r\n";
 const std::string kNoNormal = "A mérés a hajtóanyag szerint nem vár normál mért értékeket.";
 const std::string kNoGas = "A mérés a hajtóanyag szerint nem vár gázos mért értékeket.";
@@ -120,33 +108,32 @@ TEST(CheckIgnitionTiming, PlaceModeAndLimitsFitTogetherInBothVariants) {
   };
   const Values good = {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)},
                        {"GY_ALAPELOGYUJTAS_MIN", "5"}};
-  auto with = [&good](Values more) {
-    Values all = good;
-    all.insert(all.end(), more.begin(), more.end());
-    return all;
-  };
   const auto S = ModelDeliverable::Station;
   const auto X = ModelDeliverable::XmlLibrary;
   const std::vector<Case> cases = {
       {"data entry never reads the instrument's places", S, true,
-       with({{"BELSO_MERESAZON", "7"}, {"BELSO_MERESAZON_GAZOS", "8"}}), true, true, false, false, ""},
-      {"normal place not held", S, false, with({{"BELSO_MERESAZON", "7"}}), false, true, false, false,
+       With(good, {{"BELSO_MERESAZON", "7"}, {"BELSO_MERESAZON_GAZOS", "8"}}), true, true, false, false, ""},
+      {"normal place not held", S, false, With(good, {{"BELSO_MERESAZON", "7"}}), false, true, false, false,
        kNoNormalPlace},
-      {"gas place not held", S, false, with({{"BELSO_MERESAZON_GAZOS", "8"}}), false, true, false, false, kNoGasPlace},
-      {"normal place held empty", S, false, with({{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}),
-       false, true, false, true, kNormalNotSet},
+      {"gas place not held", S, false, With(good, {{"BELSO_MERESAZON_GAZOS", "8"}}), false, true, false, false,
+       kNoGasPlace},
+      {"normal place held empty", S, false,
+       With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, false, true,
+       kNormalNotSet},
       {"gas place held empty", S, false,
-       with({{"BELSO_MERESAZON_GAZOS", "8"}, {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, true, false,
+       With(good, {{"BELSO_MERESAZON_GAZOS", "8"}, {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, true, false,
        kGasNotSet},
       {"a place differing only by blanks", S, false,
-       with({{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "  P1 "}}), true, true, false, false, ""},
-      {"normal place differs", S, false, with({{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P2"}}),
-       false, true, false, true, kNormalDiffers},
+       With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "  P1 "}}), true, true, false, false,
+       ""},
+      {"normal place differs", S, false,
+       With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P2"}}), false, true, false, true,
+       kNormalDiffers},
       {"both places differ, normal first", S, false,
-       with({{"BELSO_MERESAZON", "7"},
-             {"BELSO_MERESAZON_GAZOS", "8"},
-             {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P2"},
-             {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P3"}}),
+       With(good, {{"BELSO_MERESAZON", "7"},
+                   {"BELSO_MERESAZON_GAZOS", "8"},
+                   {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P2"},
+                   {"G_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P3"}}),
        false, true, true, true, kNormalDiffers + kGasDiffers},
       {"no internal ids: places not compared", S, false, good, true, true, false, false, ""},
       {"not measurable with both limits, factory first", S, true,
@@ -166,18 +153,19 @@ TEST(CheckIgnitionTiming, PlaceModeAndLimitsFitTogetherInBothVariants) {
        {{"ALAPELOGYUJTAS_FHP_ID", "P1"}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(2)}, {"F_ALAPELOGYUJTAS_MAX", "3"}},
        true, true, false, false, ""},
       {"xml: a held empty place is a mismatch", X, false,
-       with({{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, false, true,
+       With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", ""}}), false, true, false, true,
        kNormalDiffers},
-      {"xml: a place not held is reported, then compared", X, false, with({{"BELSO_MERESAZON_GAZOS", "8"}}), false,
-       true, true, false, kNoGasPlace + kGasDiffers},
+      {"xml: a place not held is reported, then compared", X, false, With(good, {{"BELSO_MERESAZON_GAZOS", "8"}}),
+       false, true, true, false, kNoGasPlace + kGasDiffers},
       {"xml: not held against an empty entered place", X, false,
        {{"ALAPELOGYUJTAS_FHP_ID", ""}, {"ALAPELOGYUJTAS_MERESI_MOD_ID", Id(1)}, {"GY_ALAPELOGYUJTAS_MIN", "5"},
         {"BELSO_MERESAZON", "7"}},
        false, true, false, false, kNoPlace + kNoNormalPlace},
       {"xml: equal places pass", X, false,
-       with({{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P1"}}), true, true, false, false, ""},
-      {"xml: data entry never reads the places", X, true, with({{"BELSO_MERESAZON", "7"}}), true, true, false, false,
+       With(good, {{"BELSO_MERESAZON", "7"}, {"N_ALAPELOGYUJTAS_FHP_MUSZERES_ID", "P1"}}), true, true, false, false,
        ""},
+      {"xml: data entry never reads the places", X, true, With(good, {{"BELSO_MERESAZON", "7"}}), true, true, false,
+       false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <set>
+#include <utility>
 
 #include "KindStation.h"
 #include "ModelBuilder.h"
@@ -94,6 +96,9 @@ protected:
     ASSERT_EQ(0, map.Init(station.connection));
     ASSERT_TRUE(map.LoadFromText(static_cast<ModelMap&>(map), text));
   }
+  void ExpectSlots(std::initializer_list<std::pair<int, const char*>> expected) const {
+    for (const auto& [slot, value] : expected) EXPECT_STREQ(value, sender.Slot(slot)) << "slot " << slot;
+  }
   bool Empty(int first, int last) const {
     for (int i = first; i <= last; ++i)
       if (sender.Slot(i)[0] != 0) return false;
@@ -123,23 +128,18 @@ TEST_F(XmlFillStation, EveryKeyHeldLeavesTheNeverWrittenSlotsEmpty) {
       EXPECT_STREQ(kind == 1 ? "1" : "2", sender.Slot(45));
       const int blocks[6][2] = {{}, {53, 101}, {102, 153}, {154, 204}, {205, 295}, {296, 349}};
       for (int k = 1; k <= 5; ++k) EXPECT_EQ(k != kind && k != 2, Empty(blocks[k][0], blocks[k][1])) << k;
-      EXPECT_STREQ("080611", sender.Slot(41));
-      EXPECT_STREQ("133505", sender.Slot(42));
-      EXPECT_STREQ("B", sender.Slot(52));
-      // The oil-leakage check failed: the second summary of A2.
-      EXPECT_STREQ("0", sender.Slot(132));
-      EXPECT_STREQ("1", sender.Slot(138));
-      EXPECT_STREQ("0", sender.Slot(139));
+      // The oil-leakage check failed: the second summary of A2 (132, 138, 139).
+      ExpectSlots({{41, "080611"}, {42, "133505"}, {52, "B"}, {132, "0"}, {138, "1"}, {139, "0"}});
       const std::string remarks = variant == 0   ? "MEGJEGYZES szövege\r\n"
                                   : variant == 1 ? "MEGJEGYZES szövege\r\n\r\nN_MEGJEGYZES_MUSZERES szövege\r\n"
                                                  : "MEGJEGYZES szövege\r\n\r\nG_MEGJEGYZES_MUSZERES szövege\r\n";
       EXPECT_EQ(remarks, sender.Slot(153));
       if (kind == 4) {
         EXPECT_EQ(remarks, sender.Slot(260));
-        EXPECT_STREQ(variant == 0 ? "" : "2", sender.Slot(283));
-        EXPECT_STREQ(variant == 0 ? "" : "0101", sender.Slot(284));
-        EXPECT_STREQ(variant == 0 ? "" : "0202", sender.Slot(285));
-        EXPECT_STREQ("", sender.Slot(286));
+        ExpectSlots({{283, variant == 0 ? "" : "2"},
+                     {284, variant == 0 ? "" : "0101"},
+                     {285, variant == 0 ? "" : "0202"},
+                     {286, ""}});
       }
     }
   }
@@ -178,14 +178,14 @@ TEST_F(XmlFillStation, FirstAllowedKindOfAnotherTypeChoosesItsSection) {
   QelMuszMap map;
   Load(map, QelTanusBase::DumpMap(m));
   sender.FillRecord(map, 0);
-  EXPECT_STREQ("3", sender.Slot(45));
-  EXPECT_STREQ("0", sender.Slot(50));
-  EXPECT_STREQ("2", sender.Slot(5));
-  EXPECT_STREQ("D", sender.Slot(52));
-  EXPECT_STREQ("0.3", sender.Slot(162));
-  EXPECT_STREQ("0.5", sender.Slot(163));
-  EXPECT_STREQ("0.4", sender.Slot(164));
-  EXPECT_STREQ("Első sor\r\nMásodik\r\n", sender.Slot(204));
+  ExpectSlots({{45, "3"},
+               {50, "0"},
+               {5, "2"},
+               {52, "D"},
+               {162, "0.3"},
+               {163, "0.5"},
+               {164, "0.4"},
+               {204, "Első sor\r\nMásodik\r\n"}});
   EXPECT_TRUE(Empty(53, 153));
   EXPECT_TRUE(Empty(205, 351));
 }

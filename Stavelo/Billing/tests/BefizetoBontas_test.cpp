@@ -83,6 +83,10 @@ protected:
   // A station with the given seed texts, the page made and opened.
   void Start(const std::vector<std::string>& seeds) {
     Open(seeds);
+    MakePage();
+  }
+  // The page made and opened on the station as it is.
+  void MakePage() {
     for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo}})
       ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
     module = std::make_unique<TdmBefizetoBontas>(shared.get());
@@ -217,39 +221,34 @@ TEST_F(Breakdown, MissingHeaderRowsLeaveTheirValuesEmpty) {
     const char* name_;
     const char* address;
   };
+  auto partnerGone = [this](const char* parId) {
+    return [this, parId] {
+      Delete<dbs::noxkalap::PARTNER>(billing::kAlap, parId, dbs::noxkalap::PARTNER::Fld::PAR_ID);
+    };
+  };
+  const char* siteName = "Próba Telephely Kft.";
+  const char* siteAddress = "6722, Szeged Tisza Lajos körút 5/B";
   const std::vector<Case> cases = {
-      {"no station partner",
-       [this] {
-         Delete<dbs::noxkalap::PARTNER>(billing::kAlap, "PAR-FVH", dbs::noxkalap::PARTNER::Fld::PAR_ID);
-       },
-       "", "Próba Telephely Kft.", "6722, Szeged Tisza Lajos körút 5/B"},
+      {"no station partner", partnerGone("PAR-FVH"), "", siteName, siteAddress},
       {"no county",
        [this] {
          Delete<dbs::noxknaplo::MEGYEKOD>(billing::kNaplo, "MEK-CS", dbs::noxknaplo::MEGYEKOD::Fld::MEK_ID);
        },
-       "", "Próba Telephely Kft.", "6722, Szeged Tisza Lajos körút 5/B"},
+       "", siteName, siteAddress},
       {"no site address",
        [this] {
          Delete<dbs::noxkalap::CIMEK>(billing::kAlap, "CIM-TELEP", dbs::noxkalap::CIMEK::Fld::CIM_ID);
        },
-       "CSF02T01", "Próba Telephely Kft.", ""},
-      {"no site partner",
-       [this] {
-         Delete<dbs::noxkalap::PARTNER>(billing::kAlap, "PAR-TELEP", dbs::noxkalap::PARTNER::Fld::PAR_ID);
-       },
-       "", "", ""},
+       "CSF02T01", siteName, ""},
+      {"no site partner", partnerGone("PAR-TELEP"), "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     frame.reset();
     module.reset();
     Reopen();
-    for (auto [name, kind] : {std::pair{"NOXKALAP", billing::kAlap}, {"NOXKNAPLO", billing::kNaplo}})
-      ASSERT_TRUE(shared->GetDbDescMap().OpenTablespace(name, kind)) << name;
-    module = std::make_unique<TdmBefizetoBontas>(shared.get());
-    frame = std::make_unique<TfraBefizetoBontas>(nullptr, module.get());
-    module->Init(true);
-    module->Init(false);
+    MakePage();
+    if (HasFatalFailure()) return;
     c.breakIt();
     TfrmBefizPrint form;
     module->FillReport(form);

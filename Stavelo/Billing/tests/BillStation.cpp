@@ -25,6 +25,24 @@ int TestClock(int32_t, uint32_t* seconds) {
 void SetClock(uint32_t seconds) { gNow = seconds; }
 void FailClock(int code) { gClockCode = code; }
 
+void ExpectSeededInvoiceHeader(const billing::Szamla_Fej& h) {
+  using billing::Text;
+  EXPECT_EQ(h.SZF_KELT, h.SZF_TELJESITES);
+  EXPECT_EQ(h.SZF_KELT, h.SZF_FIZETES);
+  EXPECT_EQ(1500, h.SZF_NETTO);
+  EXPECT_EQ(375, h.SZF_AFA);
+  EXPECT_EQ(1875, h.SZF_BRUTTO);
+  EXPECT_EQ("Kovács János", Text(h.SZF_UF_NEV));
+  EXPECT_EQ("6723", Text(h.SZF_UF_IRSZ));
+  EXPECT_EQ("Szeged", Text(h.SZF_UF_TELEPUL));
+  EXPECT_EQ("Petőfi utca 3.", Text(h.SZF_UF_KOZTERHSZ));
+  EXPECT_EQ("U001", Text(h.SZF_UGYINT_KOD));
+  EXPECT_EQ("Ügyintéző Ilona", Text(h.SZF_UGYINT_NEV));
+  EXPECT_EQ("ABC123", Text(h.SZF_RENDSZAM));
+  EXPECT_EQ(123456, h.SZF_KMALLAS);
+  EXPECT_EQ("00000000000000000000003", Text(h.UBFT_ID)) << "the owner's payer type";
+}
+
 void BillStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();
   SetClock(k20080615At10);

@@ -35,6 +35,11 @@ struct Written {
   size_t Rows() const { return headers.size() + items.size() + links.size() + stockLinks.size(); }
 };
 
+// What every invoice of the seeded certificate TAN-1 keeps: one date for issue, completion and
+// payment, the amounts of its two stock items, the payer, vehicle and clerk as billed and the
+// owner's payer type.
+void ExpectSeededInvoiceHeader(const billing::Szamla_Fej& h);
+
 class BillStation : public ::testing::Test {
 protected:
   void SetUp() override;

@@ -73,26 +73,14 @@ TEST_F(Storno, CancelsTheInvoiceByAStornoOfTheSameAmounts) {
   EXPECT_EQ("CS F02T0100013/08", Text(s.SZF_SZAMLASZAM));
   EXPECT_EQ(1408, Counter());
   EXPECT_EQ(20080616090000.0, s.SZF_KELT);
-  EXPECT_EQ(s.SZF_KELT, s.SZF_TELJESITES);
-  EXPECT_EQ(s.SZF_KELT, s.SZF_FIZETES);
   EXPECT_EQ("PAR-TELEP", Text(s.PAR_ID));
-  // Same sign, same amounts.
-  EXPECT_EQ(1500, s.SZF_NETTO);
-  EXPECT_EQ(375, s.SZF_AFA);
-  EXPECT_EQ(1875, s.SZF_BRUTTO);
   // The company as it is now.
   EXPECT_EQ("Új Név Kft.", Text(s.SZF_NEV));
   EXPECT_EQ("+36 62 333 333", Text(s.SZF_TELEFON));
   EXPECT_EQ("Kárász utca 7.", Text(s.SZF_KOZTERHSZ));
   EXPECT_EQ("TN", Text(s.SZF_ELSZA));
-  // The payer, vehicle and clerk as billed.
-  EXPECT_EQ("Kovács János", Text(s.SZF_UF_NEV));
-  EXPECT_EQ("Petőfi utca 3.", Text(s.SZF_UF_KOZTERHSZ));
-  EXPECT_EQ("ABC123", Text(s.SZF_RENDSZAM));
-  EXPECT_EQ(123456, s.SZF_KMALLAS);
-  EXPECT_EQ("U001", Text(s.SZF_UGYINT_KOD));
-  EXPECT_EQ("Ügyintéző Ilona", Text(s.SZF_UGYINT_NEV));
-  EXPECT_EQ("00000000000000000000003", Text(s.UBFT_ID));
+  // Same sign, same amounts; the payer, vehicle and clerk as billed.
+  billtest::ExpectSeededInvoiceHeader(s);
   EXPECT_EQ(Text(before.VAL_ID), Text(s.VAL_ID));
 
   const auto items = Items(storno);

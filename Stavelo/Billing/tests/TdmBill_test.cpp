@@ -39,12 +39,7 @@ TEST_F(RecordInvoice, WritesTheHeaderTheLinkTheItemAndItsStockLinks) {
   EXPECT_EQ("PAR-TELEP", Text(h.PAR_ID));
   EXPECT_EQ("CS F02T0100012/08", Text(h.SZF_SZAMLASZAM));
   EXPECT_EQ(20080615100000.0, h.SZF_KELT);
-  EXPECT_EQ(h.SZF_KELT, h.SZF_TELJESITES);
-  EXPECT_EQ(h.SZF_KELT, h.SZF_FIZETES);
   EXPECT_EQ(0, h.SZF_NYOMPELD);
-  EXPECT_EQ(1500, h.SZF_NETTO);
-  EXPECT_EQ(375, h.SZF_AFA);
-  EXPECT_EQ(1875, h.SZF_BRUTTO);
   EXPECT_EQ("10400000-11111111", Text(h.SZF_PENZFORGSZ));
   EXPECT_EQ("12345678-2-06", Text(h.SZF_ADOSZAM));
   EXPECT_EQ("06-09-000001", Text(h.SZF_BEJEGY));
@@ -58,16 +53,8 @@ TEST_F(RecordInvoice, WritesTheHeaderTheLinkTheItemAndItsStockLinks) {
   EXPECT_EQ("iroda@proba-vizsgalo.hu", Text(h.SZF_EMAIL));
   EXPECT_EQ(std::string("https://www.proba-vizsgalo-allomas.hu").substr(0, 30), Text(h.SZF_WEB));
   EXPECT_EQ("", Text(h.SZF_ID_STORIG));
-  EXPECT_EQ("Kovács János", Text(h.SZF_UF_NEV));
-  EXPECT_EQ("6723", Text(h.SZF_UF_IRSZ));
-  EXPECT_EQ("Szeged", Text(h.SZF_UF_TELEPUL));
-  EXPECT_EQ("Petőfi utca 3.", Text(h.SZF_UF_KOZTERHSZ));
-  EXPECT_EQ("U001", Text(h.SZF_UGYINT_KOD));
-  EXPECT_EQ("Ügyintéző Ilona", Text(h.SZF_UGYINT_NEV));
-  EXPECT_EQ("ABC123", Text(h.SZF_RENDSZAM));
-  EXPECT_EQ(123456, h.SZF_KMALLAS);
   EXPECT_EQ("TN", Text(h.SZF_ELSZA));
-  EXPECT_EQ("00000000000000000000003", Text(h.UBFT_ID)) << "the owner's payer type";
+  billtest::ExpectSeededInvoiceHeader(h);
 
   ASSERT_EQ(1u, w.links.size());
   EXPECT_EQ(id, Text(w.links[0].SZF_ID));

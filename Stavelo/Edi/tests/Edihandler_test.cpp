@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "EdiLibrary.h"
+#include "EdiSettings.h"
 #include "QelTest.h"
 #include "Vcl/MessageBox.h"
 #include "Win/DataFolder.h"
@@ -26,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kKey = "kulcs a beallitasokhoz abc";
 
 // What the recording library was asked and what it answers.
 struct Recorder {
@@ -71,9 +71,7 @@ EdiFunctions RecordingTable() {
 class Handler : public ::testing::Test {
 protected:
   void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    env.Set("STAVELO_SETTINGS_KEY", kKey.c_str());
-    win::ResetDataFolder();
+    editest::UseDataFolder(env, data);
     rec = &recorder;
     recorder.out = data.Path("edi/out");
     edi::SetFunctions(RecordingTable());
@@ -94,17 +92,12 @@ protected:
     win::ResetDataFolder();
   }
   void Settings(const std::string& plain) {
-    IniOptions options;
-    options << ihAllowMissingFile;
-    std::unique_ptr<IniHandler, void (*)(IniHandler*)> w(IniHandler::Create(win::DataFile("Stavelo.ini"), options, nullptr, true),
-                                                        IniHandler::Destroy);
     IniSections sections;
     IniHandlerEx::ParseText(plain, false, sections);
-    w->Clear();
+    std::vector<std::vector<std::string>> rows;
     for (const auto& [section, keys] : sections)
-      for (const auto& [key, value] : keys) w->SetValue(section, key, value);
-    w->Save();
-    ini.reset(IniHandler::Create(win::DataFile("Stavelo.ini"), IniHandler::DefaultOptions(), nullptr, true));
+      for (const auto& [key, value] : keys) rows.push_back({section, key, value});
+    ini.reset(editest::WriteSettings(rows));
     if (handler) handler.reset(NewEdiHandlerEx(ini.get(), 5));
   }
   static std::vector<std::string> Files(const std::string& dir) {

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "EdiSettings.h"
 #include "QelTest.h"
 #include "QelUtils/IniHandler.h"
 #include "Vcl/MessageBox.h"
@@ -27,7 +28,6 @@ namespace askedi_test {
 
 namespace fs = std::filesystem;
 
-const char* const kKey = "kulcs a beallitasokhoz abc";
 const char* const kNone = "Nincs választható kimeneti eszköz!\r\nÜzenet nem küldhető!";
 const char* const kNoFloppy = "Lemez nem választható és nincs megadva!\r\nEz a művelet letiltva!";
 const char* const kNoMail = "E kimenet nem választható és nincs megadva!\r\nEz a művelet letiltva!";
@@ -35,9 +35,7 @@ const char* const kNoMail = "E kimenet nem választható és nincs megadva!\r\nE
 class Chooser : public ::testing::Test {
 protected:
   void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    env.Set("STAVELO_SETTINGS_KEY", kKey);
-    win::ResetDataFolder();
+    editest::UseDataFolder(env, data);
     fs::create_directories(data.Path("lemez"));
     Settings({{"FloppyIn", ""}, {"FloppyOut", ""}, {"EMailIn", ""}, {"EMailOut", ""}});
     vcl::MessageBoxService::Instance().Reset();
@@ -47,13 +45,9 @@ protected:
     win::ResetDataFolder();
   }
   void Settings(const std::vector<std::pair<std::string, std::string>>& values) {
-    IniOptions options;
-    options << ihAllowMissingFile;
-    std::unique_ptr<IniHandler> w(IniHandler::Create(win::DataFile("Stavelo.ini"), options, nullptr, true));
-    w->Clear();
-    for (const auto& [k, v] : values) w->SetValue("Edi", k, v);
-    w->Save();
-    ini.reset(IniHandler::Create(win::DataFile("Stavelo.ini"), IniHandler::DefaultOptions(), nullptr, true));
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& [k, v] : values) rows.push_back({"Edi", k, v});
+    ini.reset(editest::WriteSettings(rows));
   }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> texts;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DataPacket.h"
+#include "EdiSettings.h"
 #include "QelTest.h"
 #include "QelUtils/QelExcept.h"
 #include "Win/CodePage.h"
@@ -24,7 +25,6 @@ namespace msghnd_test {
 
 namespace fs = std::filesystem;
 
-const char* const kKey = "kulcs a beallitasokhoz abc";
 
 using Envelope = qeltest::DataPacket;
 
@@ -46,22 +46,14 @@ std::chrono::system_clock::time_point At() {
 class Envelopes : public ::testing::Test {
 protected:
   void SetUp() override {
-    env.Set("STAVELO_DATA", data.Dir().c_str());
-    env.Set("STAVELO_SETTINGS_KEY", kKey);
-    win::ResetDataFolder();
+    editest::UseDataFolder(env, data);
     Settings({{"Edi", "EMail", "hatosag@edi.invalid"}, {"MESSAGES", "EMail", "  allomas@edi.invalid  "}});
     handler = std::make_unique<MessageHandler>(ini.get(), [] { return At(); });
     fs::create_directories(data.Path("ki"));
   }
   void TearDown() override { win::ResetDataFolder(); }
   void Settings(const std::vector<std::vector<std::string>>& values) {
-    IniOptions options;
-    options << ihAllowMissingFile;
-    std::unique_ptr<IniHandler> w(IniHandler::Create(win::DataFile("Stavelo.ini"), options, nullptr, true));
-    w->Clear();
-    for (const auto& v : values) w->SetValue(v[0], v[1], v[2]);
-    w->Save();
-    ini.reset(IniHandler::Create(win::DataFile("Stavelo.ini"), IniHandler::DefaultOptions(), nullptr, true));
+    ini.reset(editest::WriteSettings(values));
   }
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
@@ -215,17 +207,8 @@ TEST_F(Envelopes, WithoutASettingsObjectTheHandlerIsNotMade) {
 TEST(EnvelopeFolder, PlantedEnvelopeNamesAreRefusedAndLeftAsTheyAre) {
   qeltest::TempDir data{"msghnd"};
   qeltest::EnvGuard env;
-  env.Set("STAVELO_DATA", data.Dir().c_str());
-  env.Set("STAVELO_SETTINGS_KEY", kKey);
-  win::ResetDataFolder();
-  {
-    IniOptions options;
-    options << ihAllowMissingFile;
-    std::unique_ptr<IniHandler> w(IniHandler::Create(win::DataFile("Stavelo.ini"), options, nullptr, true));
-    w->SetValue("MESSAGES", "EMail", "allomas@edi.invalid");
-    w->Save();
-  }
-  std::unique_ptr<IniHandler> ini(IniHandler::Create(win::DataFile("Stavelo.ini"), IniHandler::DefaultOptions(), nullptr, true));
+  editest::UseDataFolder(env, data);
+  std::unique_ptr<IniHandler> ini(editest::WriteSettings({{"MESSAGES", "EMail", "allomas@edi.invalid"}}));
   MessageHandler h(ini.get(), [] { return At(); });
   const std::string folder = data.Path("ki");
   fs::create_directories(folder);

@@ -7,45 +7,33 @@
 #include <stdexcept>
 
 #include "ElsoForgStation.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
+#include "PageSaveFaults.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "SqliteStation.h"
 
 namespace elsoforg_test {
 
 TEST_F(ElsoForgPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
   Fill();
   ASSERT_TRUE(dm->aNyomtat->Enabled());
-  const int32_t connection = Db().GetConnection();
-  const qeltest::SqliteStation file(station.File());
-  const uint64_t untouched = file.Digest();
   const size_t results = All<dbs::noxknaplo::MERESI_EREDMENY>(22).size();
   std::vector<std::string> lastWindows;
-  qeltest::FailureLoop loop;
-  loop.failNth = qeltest::WriteFailSwitch(connection);
-  loop.operation = [&] {
+  qeltest::PageSaveFaults page;
+  page.save = [&] {
     infos.clear();
     vcl::MessageBoxService::Instance().Reset();
     dm->UpdateSaveState(true);
     dm->aNyomtatExecute();
-    return !printed.empty();
   };
-  loop.check = [&](bool completed, int failed) {
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
-    EXPECT_EQ(0, Db().Depth());
-    EXPECT_FALSE(Db().IsDisabled());
-    if (completed) {
-      EXPECT_EQ(1, Certificate().TAN_ELSOFORG);
-      EXPECT_EQ(results + 12, All<dbs::noxknaplo::MERESI_EREDMENY>(22).size());
-      ASSERT_FALSE(billed.empty());
-      EXPECT_EQ(std::vector<std::string>{billed.back()}, receipts);
-      EXPECT_EQ("", dm->FoglaltIglap);
-      return;
-    }
-    EXPECT_EQ(untouched, file.Digest()) << "write " << failed;
-    EXPECT_TRUE(printed.empty());
+  page.printed = &printed;
+  page.completed = [&] {
+    EXPECT_EQ(1, Certificate().TAN_ELSOFORG);
+    EXPECT_EQ(results + 12, All<dbs::noxknaplo::MERESI_EREDMENY>(22).size());
+    ASSERT_FALSE(billed.empty());
+    EXPECT_EQ(std::vector<std::string>{billed.back()}, receipts);
+    EXPECT_EQ("", dm->FoglaltIglap);
+  };
+  page.failed = [&](int failed) {
     EXPECT_TRUE(receipts.empty());
     EXPECT_EQ("B0000010", dm->FoglaltIglap);
     // The failure's window: the save's, or the record's own box for a failure of the record.
@@ -55,7 +43,8 @@ TEST_F(ElsoForgPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCom
         << "write " << failed << ": " << last;
     lastWindows.push_back(last);
   };
-  const int writes = loop.Run();
+  const int writes =
+      qeltest::FailEachWriteOfTheSave(QELCLI_TEST_CREATE_TOOL, station.File(), Db(), Db().GetConnection(), page);
   ASSERT_GT(writes, 10);
   ASSERT_EQ(static_cast<size_t>(writes), lastWindows.size());
   // The run whose last write failed lost its commit.

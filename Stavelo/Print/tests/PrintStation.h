@@ -18,6 +18,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
+#include "FieldText.h"
 #include "PreviewCloser.h"
 #include "QelTest.h"
 #include "Report/Report.h"
@@ -31,8 +32,7 @@ namespace printtest {
 // A fixed-width text field of a record, NUL-filled and cut to leave its terminator.
 template <size_t N>
 void Set(char (&field)[N], const std::string& text) {
-  std::memset(field, 0, N);
-  std::memcpy(field, text.data(), text.size() < N - 1 ? text.size() : N - 1);
+  fieldtext::SetText(field, text);
 }
 
 using Tanusitvany = dbs::noxknaplo::TANUSITVANY;

@@ -48,11 +48,6 @@ protected:
     made_.clear();
     links_.clear();
   }
-  template <size_t N>
-  void Put(char (&field)[N], const std::string& text) {
-    print::SetFieldText(field, text);
-  }
-
   std::deque<Tanusitvany> made_;
   std::vector<std::vector<std::string>> links_;
 };
@@ -77,29 +72,29 @@ TEST_F(NaploPrintTest, OrdinaryLogLinesAndTotals) {
 
   // Sheet in "…05", yellow plaque.
   Tanusitvany& a = Make(2101, log, {Id(301), Id(311)});
-  Put(a.PLASZ_ID, Id(4));
+  Set(a.PLASZ_ID, Id(4));
   a.TAN_KIALLITAS = 20260105;
   a.TAN_ERVENYES = 20280105;
   // Sheet in another store, green plaque, earliest date, no validity.
   Tanusitvany& b = Make(2102, log, {Id(302), Id(312)});
-  Put(b.PLASZ_ID, Id(3));
+  Set(b.PLASZ_ID, Id(3));
   b.TAN_KIALLITAS = 20260103;
   b.TAN_ERVENYES = 0;
   // Replacement reason, sheet in "…05"; a "Kék" plaque counts nowhere.
   Tanusitvany& c = Make(2103, log, {Id(303), Id(313)});
-  Put(c.PPO_ID, Id(1));
+  Set(c.PPO_ID, Id(1));
   c.TAN_KIALLITAS = 20260112;
   // Replacement reason, sheet elsewhere; a green colour without a plaque on hand counts nowhere.
   Tanusitvany& d = Make(2104, log, {Id(304), Id(314)});
-  Put(d.PPO_ID, Id(1));
-  Put(d.PLASZ_ID, Id(3));
+  Set(d.PPO_ID, Id(1));
+  Set(d.PLASZ_ID, Id(3));
   // No sheet in stock: the mended line; its date moves nothing.
   Tanusitvany& e = Make(2105, log);
   e.TAN_KIALLITAS = 20251201;
   // Empty plate and colour.
   Tanusitvany& f = Make(2106, log, {Id(307)});
-  Put(f.TAN_RENDSZAM, "");
-  Put(f.PLASZ_ID, "");
+  Set(f.TAN_RENDSZAM, "");
+  Set(f.PLASZ_ID, "");
   // Issue date 0; a sheet without number.
   Tanusitvany& g = Make(2107, log, {Id(308)});
   g.TAN_KIALLITAS = 0;
@@ -159,10 +154,10 @@ TEST_F(NaploPrintTest, ReplacementLogPrintsOperationsAndCountsNoSheet) {
   AddDescriptor(Id(321), kSheetArticle, kStore5, "IG-2001", 1);
   AddDescriptor(Id(322), kYellowArticle, kStore5, "PL-Y2", 1);
   Tanusitvany& a = Make(2301, log, {Id(321), Id(322)});
-  Put(a.PLASZ_ID, Id(4));
+  Set(a.PLASZ_ID, Id(4));
   Make(2302, log, {Id(321)});
   Tanusitvany& c = Make(2303, log);
-  Put(c.MIN_ID, kFailed);
+  Set(c.MIN_ID, kFailed);
   Store();
 
   ASSERT_TRUE(PrintLog(log));
@@ -191,7 +186,7 @@ TEST_F(NaploPrintTest, ReasonWhoseSheetNumberHasNoDescriptorOrOnlyEmptyOnes) {
   const std::string log = Id(25);
   AddLog(log, "P2026/000025", 3);
   Tanusitvany& a = Make(2501, log);
-  Put(a.PPO_ID, Id(1));
+  Set(a.PPO_ID, Id(1));
   Store();
   ASSERT_TRUE(PrintLog(log));
   ASSERT_EQ(1u, lines.size());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "DbHandler/DbHandler.h"
@@ -22,11 +23,6 @@ namespace printtest {
 namespace {
 
 constexpr const char* kCaption = "Tanúsítvány nyomtatás";
-
-template <size_t N>
-void Put(char (&field)[N], const std::string& text) {
-  fieldtext::SetText(field, text);
-}
 
 class StatNoxTest : public PrintStation {
 protected:
@@ -285,9 +281,9 @@ TEST_F(StatNoxTest, ProofSheetNumberByTheKindOfCertificate) {
     SCOPED_TRACE(c.name);
     const std::string id = Id(++n);
     Tanusitvany t = Petrol(id);
-    Put(t.NAP_ID, c.log);
-    if (c.failed) Put(t.MIN_ID, kFailed);
-    if (c.replacement != 0) Put(t.PPO_ID, Id(1));
+    Set(t.NAP_ID, c.log);
+    if (c.failed) Set(t.MIN_ID, kFailed);
+    if (c.replacement != 0) Set(t.PPO_ID, Id(1));
     Add(t);
     if (c.replacement != 0) AddReplacement(id, c.replacement);
     PrintAndCapture(id);
@@ -340,30 +336,34 @@ TEST_F(StatNoxTest, EveryFailedReadStopsThePrintWithItsText) {
   EXPECT_EQ(10, reads);
 }
 
-TEST_F(StatNoxTest, MissingLogStopsThePrint) {
-  const std::string id = Id(195);
-  Tanusitvany t = Petrol(id);
-  Put(t.NAP_ID, Id(77));
-  Add(t);
-  AddStockLink(id, kSheetB1);
-  PrintAndCapture(id);
-  ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ(DbHandler::GetErrorText(10002), Boxes()[0].text);
-  EXPECT_TRUE(NoLayoutPrinted());
-}
-
-TEST_F(StatNoxTest, LayoutKindMustBeASheetType) {
-  const std::string id = Id(200);
-  Tanusitvany t = Petrol(id);
-  Put(t.IGT_ID, Id(5));
-  Add(t);
-  AddStockLink(id, kSheetB1);
-  PrintAndCapture(id);
-  ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ(kCaption, Boxes()[0].caption);
-  EXPECT_EQ("Tanúsítvány típusa nem meghatározható", Boxes()[0].text);
-  EXPECT_EQ(Id(5), module->LayoutKind());
-  EXPECT_TRUE(NoLayoutPrinted());
+TEST_F(StatNoxTest, ABrokenCertificateStopsThePrint) {
+  const struct {
+    const char* name;
+    int n;
+    std::function<void(Tanusitvany&)> breakIt;
+    std::string caption;  // empty: not checked
+    std::string text;
+    std::string layoutKind;  // empty: not checked
+  } cases[] = {
+      {"missing log", 195, [](Tanusitvany& t) { Set(t.NAP_ID, Id(77)); }, "", DbHandler::GetErrorText(10002), ""},
+      {"layout kind not a sheet type", 200, [](Tanusitvany& t) { Set(t.IGT_ID, Id(5)); }, kCaption,
+       "Tanúsítvány típusa nem meghatározható", Id(5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    const std::string id = Id(c.n);
+    Tanusitvany t = Petrol(id);
+    c.breakIt(t);
+    Add(t);
+    AddStockLink(id, kSheetB1);
+    PrintAndCapture(id);
+    ASSERT_EQ(1u, Boxes().size());
+    if (!c.caption.empty()) EXPECT_EQ(c.caption, Boxes()[0].caption);
+    EXPECT_EQ(c.text, Boxes()[0].text);
+    if (!c.layoutKind.empty()) EXPECT_EQ(c.layoutKind, module->LayoutKind());
+    EXPECT_TRUE(NoLayoutPrinted());
+  }
 }
 
 TEST_F(StatNoxTest, FailingPrintAfterBothLayoutsUsesNeither) {

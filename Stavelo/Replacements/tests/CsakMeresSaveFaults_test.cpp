@@ -5,51 +5,32 @@
 #include <dlfcn.h>
 
 #include "CsakMeresStation.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
+#include "PageSaveFaults.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
-#include "SqliteStation.h"
 
 namespace csakmeres_test {
 
 TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCommit) {
-  // No open replacement log: the save makes one as well.
-  Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { SetText(n.NAA_ID, Id(2)); },
-                                dbs::noxknaplo::NAPLO::Fld::NAP_ID);
-  Find("V10");
-  FillHeader();
-  Evaluate(2);
-  for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
-  frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
-  dm->UpdateActions(true);
+  FillWithoutReplacementLog();
   ASSERT_TRUE(dm->aNyomtat->Enabled());
-  const int32_t connection = Db().GetConnection();
-  const qeltest::SqliteStation file(station.File());
-  const uint64_t untouched = file.Digest();
   const size_t results = All<dbs::noxknaplo::MERESI_EREDMENY>().size();
   std::vector<std::string> lastWindows;
-  qeltest::FailureLoop loop;
-  loop.failNth = qeltest::WriteFailSwitch(connection);
-  loop.operation = [&] {
+  qeltest::PageSaveFaults page;
+  page.save = [&] {
     infos.clear();
     dm->aNyomtatExecute();
-    return !printed.empty();
   };
-  loop.check = [&](bool completed, int failed) {
-    EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
-    EXPECT_EQ(0, Db().Depth());
-    EXPECT_FALSE(Db().IsDisabled());
+  page.printed = &printed;
+  page.completed = [&] {
     EXPECT_FALSE(shared->IsBusy());
-    if (completed) {
-      // Ten types with their gas values, two limits each, three subjective results.
-      EXPECT_EQ(results + 20, All<dbs::noxknaplo::MERESI_EREDMENY>().size());
-      EXPECT_EQ(1u, printed.size());
-      EXPECT_FALSE(shared->UnsavedData);
-      return;
-    }
-    EXPECT_EQ(untouched, file.Digest()) << "write " << failed;
-    EXPECT_TRUE(printed.empty());
+    // Ten types with their gas values, two limits each, three subjective results.
+    EXPECT_EQ(results + 20, All<dbs::noxknaplo::MERESI_EREDMENY>().size());
+    EXPECT_EQ(1u, printed.size());
+    EXPECT_FALSE(shared->UnsavedData);
+  };
+  page.failed = [&](int failed) {
+    EXPECT_FALSE(shared->IsBusy());
     EXPECT_TRUE(shared->UnsavedData);
     EXPECT_EQ("PV10", vcl::FromQt(frame->lRendszam->text()));
     EXPECT_TRUE(dm->aNyomtat->Enabled());
@@ -57,7 +38,8 @@ TEST_F(CsakMeresPage, EveryFailingWriteLeavesAllOfTheSaveOrNoneAndTheLastIsTheCo
     EXPECT_EQ(0u, infos.back().find("Csak mérés|Hiba|Sikertelen mentés (")) << "write " << failed << ": " << infos.back();
     lastWindows.push_back(infos.back());
   };
-  const int writes = loop.Run();
+  const int writes =
+      qeltest::FailEachWriteOfTheSave(QELCLI_TEST_CREATE_TOOL, station.File(), Db(), Db().GetConnection(), page);
   ASSERT_GT(writes, 40);
   ASSERT_EQ(static_cast<size_t>(writes), lastWindows.size());
   // The run whose last write failed lost its commit.

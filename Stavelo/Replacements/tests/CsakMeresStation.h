@@ -141,6 +141,18 @@ public:
   void Evaluate(int image) {
     for (int i = 0; i < frame->lvSzemrevetelezes->ItemCount(); ++i) frame->lvSzemrevetelezes->SetSubItemImage(i, 0, image);
   }
+  // Vehicle V10 ready to save with no open replacement log, so the save makes one as well: the
+  // header, every subjective check and grid row filled, the second qualification chosen.
+  void FillWithoutReplacementLog() {
+    Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { SetText(n.NAA_ID, Id(2)); },
+                                  dbs::noxknaplo::NAPLO::Fld::NAP_ID);
+    Find("V10");
+    FillHeader();
+    Evaluate(2);
+    for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
+    frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
+    dm->UpdateActions(true);
+  }
   template <typename T>
   std::vector<T> All() {
     std::vector<T> rows;

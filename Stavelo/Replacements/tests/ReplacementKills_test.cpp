@@ -3,7 +3,7 @@
 // held before the save or all of it; both replacements also on server stations.
 #include "CsakMeresStation.h"
 #include "DemoSeeds.h"
-#include "HandedStation.h"
+#include "KilledPage.h"
 #include "ReplacementSaveStation.h"
 #include "ServerStation.h"
 
@@ -22,20 +22,15 @@ namespace replacement_kill_test {
 
 // The form filled as the save tests fill it, then saved and printed with the nth write killing the
 // workplace (arguments: "plaque" or "proof-sheet", a server station's address when on one, n).
-class KilledReplacement : public replacement_save_test::Save {
-public:
-  void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, int nth, const std::string& address) {
-    server = address;
-    SetUp();
-    if (HasFatalFailure()) return 2;
+class KilledReplacement : public qeltest::KilledPage<replacement_save_test::Save> {
+protected:
+  bool FillForTheSave() override {
     Fill();
-    if (HasFatalFailure()) return 3;
-    if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
-    if (!qeltest::KillAtWrite(connection, nth)) return 5;
+    return true;
+  }
+  void SaveAndPrint() override {
     dm->UpdateActions(true);
     dm->aNyomtatExecute();
-    return printed.size() == 1 ? 0 : 6;
   }
 };
 
@@ -53,13 +48,12 @@ template <class Stations>
 void KillEitherReplacement(const Stations& stations, const std::string& property) {
   for (const char* profile : {"proof-sheet", "plaque"}) {
     SCOPED_TRACE(profile);
-    const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+    qeltest::KillEachWriteOfTheSave(
         "save-replacement-killed-at", {profile}, stations, {[](const qeltest::SaveFootprint& added) {
           EXPECT_EQ(1, added.Rows("NOXKNAPLO$POTLAS_TANUS"));
           EXPECT_LT(0, added.rows.count("NOXKNAPLO$MERESI_EREDMENY"));
-        }, {}, {}});
-    EXPECT_LT(10, writes);
-    ::testing::Test::RecordProperty(std::string(profile) + property, writes);
+        }, {}, {}},
+        10, std::string(profile) + property);
   }
 }
 
@@ -76,26 +70,11 @@ TEST(ReplacementKills, OnAServerStationAWorkplaceKilledAtEachWriteOfEitherReplac
 // The measurement-only page filled as its fault test fills it (no open replacement log, so the save
 // makes one), then saved and printed with the nth write killing the workplace (arguments: a
 // server station's address when on one, n).
-class KilledMeasurementOnly : public csakmeres_test::CsakMeresPage {
-public:
-  void TestBody() override {}
-  int Run(qeltest::ChildProcess& self, int nth, const std::string& address) {
-    server = address;
-    SetUp();
-    if (HasFatalFailure()) return 2;
-    Modify<dbs::noxknaplo::NAPLO>(22, "N3", [](dbs::noxknaplo::NAPLO& n) { fieldtext::SetText(n.NAA_ID, csakmeres_test::Id(2)); },
-                                  dbs::noxknaplo::NAPLO::Fld::NAP_ID);
-    Find("V10");
-    FillHeader();
-    Evaluate(2);
-    for (int r = 1; r < Grid().RowCount(); ++r) Row(r, {"1", "", "1", "1"});
-    frame->cbFelulvizsgalatMinositese->SetItemIndex(2);
-    dm->UpdateActions(true);
-    if (HasFatalFailure() || !dm->aNyomtat->Enabled()) return 3;
-    if (!qeltest::HandOverStation(self, server.empty() ? station.File() : server)) return 4;
-    if (!qeltest::KillAtWrite(connection, nth)) return 5;
-    dm->aNyomtatExecute();
-    return printed.size() == 1 ? 0 : 6;
+class KilledMeasurementOnly : public qeltest::KilledPage<csakmeres_test::CsakMeresPage> {
+protected:
+  bool FillForTheSave() override {
+    FillWithoutReplacementLog();
+    return dm->aNyomtat->Enabled();
   }
 };
 
@@ -105,16 +84,15 @@ const bool kSaveMeasurementOnlyKilledAt =
 // The measurement-only save killed at each of its writes on the stations `stations` makes.
 template <class Stations>
 void KillTheMeasurementOnlySave(const Stations& stations, const std::string& property) {
-  const int writes = qeltest::KillAtEachWriteOfAHandedStation(
+  qeltest::KillEachWriteOfTheSave(
       "save-measurement-only-killed-at", {}, stations, {[](const qeltest::SaveFootprint& added) {
         EXPECT_EQ(1, added.Rows("NOXKNAPLO$TANUSITVANY"));
         EXPECT_EQ(20, added.Rows("NOXKNAPLO$MERESI_EREDMENY"));
       },
        nullptr,
        // The factory data written back into the station's catalogue once the certificate is saved.
-       {"KDB$"}});
-  EXPECT_LT(40, writes);
-  ::testing::Test::RecordProperty(property, writes);
+       {"KDB$"}},
+      40, property);
 }
 
 TEST(ReplacementKills, AWorkplaceKilledAtEachWriteOfTheMeasurementOnlySaveLeavesAllOfItOrNone) {
