@@ -27,6 +27,7 @@
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "KvqHost.h"
+#include "LockRefusal.h"
 #include "QelCliStl/DbDescError.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "QelUtils/QelDateTime.h"
@@ -70,18 +71,24 @@ std::string Digits(double number) {
   return buf;
 }
 
+// The fields of the fourteen digits of a yyyymmddhhmmss number.
+std::tm StampFields(const std::string& digits) {
+  std::tm t{};
+  t.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+  t.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+  t.tm_mday = std::stoi(digits.substr(6, 2));
+  t.tm_hour = std::stoi(digits.substr(8, 2));
+  t.tm_min = std::stoi(digits.substr(10, 2));
+  t.tm_sec = std::stoi(digits.substr(12, 2));
+  return t;
+}
+
 // "%Y.%m.%d. %H:%M:%S" of a yyyymmddhhmmss number, converted from UTC to local time when asked;
 // empty for 0 or a number that is no date.
 std::string DateText(double number, bool fromUtc) {
   const std::string d = Digits(number);
   if (d.size() != 14) return {};
-  std::tm t{};
-  t.tm_year = std::stoi(d.substr(0, 4)) - 1900;
-  t.tm_mon = std::stoi(d.substr(4, 2)) - 1;
-  t.tm_mday = std::stoi(d.substr(6, 2));
-  t.tm_hour = std::stoi(d.substr(8, 2));
-  t.tm_min = std::stoi(d.substr(10, 2));
-  t.tm_sec = std::stoi(d.substr(12, 2));
+  std::tm t = StampFields(d);
   if (fromUtc) {
     const time_t at = timegm(&t);
     if (localtime_r(&at, &t) == nullptr) return {};
@@ -253,12 +260,7 @@ void TdmIglapKiadas::SetGepj(const std::string& gjId) {
       const bool held = number != -1 && number == GepjLockNo;
       bool granted = held || (number != -1 && locks.LockRecord(number, holder));
       if (!granted && number != -1) {
-        std::string name;
-        locks.WhoMadeLock(number, name);
-        char text[512];
-        std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!",
-                      name.c_str());
-        Say(text);
+        Say(kvq::LockRefusal(locks, number, "Az gépjármű nem választható ki, mert %s már használatba vette!"));
       }
       if (granted && kvq::IsExternalMeasuringModule()) {
         // The program gets the vehicle only once this workplace holds it.
@@ -497,12 +499,7 @@ void TdmIglapKiadas::SelectIglap(const std::string& iglapSzam) {
         MuszMap.SetValue("IGAZOLOLAP_SZAM", iglapSzam, nullptr);
         RefreshPreview();
       } else {
-        std::string name;
-        locks.WhoMadeLock(number, name);
-        char text[512];
-        std::snprintf(text, sizeof text, "Az igazololap nem választható, mert %s már használatba vette!",
-                      name.c_str());
-        Say(text);
+        Say(kvq::LockRefusal(locks, number, "Az igazololap nem választható, mert %s már használatba vette!"));
         // The held sheet stays the chosen one.
         std::string held;
         MuszMap.GetValue("IGAZOLOLAP_SZAM", &held);
@@ -862,13 +859,7 @@ std::string IglapTrim(const std::string& text) {
 // Seconds since 1970 of a yyyymmddhhmmss UTC number's digits; -1 for none.
 int64_t IglapUtcSeconds(const std::string& digits) {
   if (digits.size() != 14) return -1;
-  std::tm t{};
-  t.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
-  t.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
-  t.tm_mday = std::stoi(digits.substr(6, 2));
-  t.tm_hour = std::stoi(digits.substr(8, 2));
-  t.tm_min = std::stoi(digits.substr(10, 2));
-  t.tm_sec = std::stoi(digits.substr(12, 2));
+  std::tm t = StampFields(digits);
   return static_cast<int64_t>(timegm(&t));
 }
 
@@ -905,11 +896,7 @@ bool TdmIglapKiadas::RelockForIssue(std::string& refusal) {
     RdmTable locks(NaploDb, table);
     std::string holder;
     if (number == -1 || locks.LockRecord(number, holder)) return true;
-    std::string name;
-    locks.WhoMadeLock(number, name);
-    char text[512];
-    std::snprintf(text, sizeof text, format, name.c_str());
-    refusal = text;
+    refusal = kvq::LockRefusal(locks, number, format);
     return false;
   };
   if (!take("GEPJARMU", GepjLockNo, "Az gépjármű nem választható ki, mert %s már használatba vette!")) return false;

@@ -24,6 +24,7 @@
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 
 namespace {
 
@@ -57,16 +58,6 @@ QLabel* IglapLabel(QWidget* parent, const char* name, const char* caption) {
   return label;
 }
 
-QToolButton* ToolButton(QWidget* bar, const char* name, vcl::TAction* action) {
-  auto* button = new QToolButton(bar);
-  button->setObjectName(name);
-  button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  button->setAutoRaise(true);
-  vcl::LinkButton(button, action);
-  bar->layout()->addWidget(button);
-  return button;
-}
-
 }  // namespace
 
 TfrmIglapKiadas::TfrmIglapKiadas(QWidget* owner) : QWidget(owner) {
@@ -89,20 +80,19 @@ void TfrmIglapKiadas::BuildControls() {
   main->setContentsMargins(0, 0, 0, 0);
 
   // A row of flat buttons: a tool bar that never folds a button away.
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
   ToolBar1->setFixedHeight(29);
-  auto* tools = new QHBoxLayout(ToolBar1);
-  tools->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* tools = bar.rows[0];
   tools->setSpacing(0);
-  ToolButton3 = ToolButton(ToolBar1, "ToolButton3", dm->aCancel);
-  tbSearch = ToolButton(ToolBar1, "tbSearch", dm->aJarmuKeres);
+  ToolButton3 = wincontrols::AddRegistryButton(bar, 0, dm->aCancel, 0, "ToolButton3");
+  tbSearch = wincontrols::AddRegistryButton(bar, 0, dm->aJarmuKeres, 0, "tbSearch");
   tbSearch->setPopupMode(QToolButton::MenuButtonPopup);
   tbSearch->setMenu(dm->mnTool);
-  tools->addSpacing(8);
-  tbSavePrint = ToolButton(ToolBar1, "tbSavePrint", dm->aSaveTan);
-  tbPrePrint = ToolButton(ToolBar1, "tbPrePrint", dm->aPrePrint);
-  ToolButton2 = ToolButton(ToolBar1, "ToolButton2", dm->aCsakMeres);
+  wincontrols::AddGap(bar, 0, 8);
+  tbSavePrint = wincontrols::AddRegistryButton(bar, 0, dm->aSaveTan, 0, "tbSavePrint");
+  tbPrePrint = wincontrols::AddRegistryButton(bar, 0, dm->aPrePrint, 0, "tbPrePrint");
+  ToolButton2 = wincontrols::AddRegistryButton(bar, 0, dm->aCsakMeres, 0, "ToolButton2");
   tools->addStretch();
   main->addWidget(ToolBar1);
 

@@ -455,18 +455,24 @@ int TfrmMuszerTan::StoreIssuer() {
   }
 }
 
-int TfrmMuszerTan::StoreDataSource() {
+bool TfrmMuszerTan::WriteDataSource() {
   std::string err;
   const int index = cbDbAzon->ItemIndex();
   if (index < 0) {
     FMuszMap.SetValue("ADATBAZIS", "", &err);
     FMuszMap.SetValue("VERZIOSZAM", "", &err);
-  } else {
-    const auto entry = FDataSources.find(index);
-    if (entry == FDataSources.end()) return 10002;
-    FMuszMap.SetValue("ADATBAZIS", entry->second.first, &err);
-    FMuszMap.SetValue("VERZIOSZAM", entry->second.second, &err);
+    return true;
   }
+  const auto entry = FDataSources.find(index);
+  if (entry == FDataSources.end()) return false;
+  FMuszMap.SetValue("ADATBAZIS", entry->second.first, &err);
+  FMuszMap.SetValue("VERZIOSZAM", entry->second.second, &err);
+  return true;
+}
+
+int TfrmMuszerTan::StoreDataSource() {
+  if (!WriteDataSource()) return 10002;
+  std::string err;
   FMuszMap.SetValue("GK_AZONOSITO_SZAM", eGk->Text(), &err);
   return 1;
 }
@@ -564,19 +570,9 @@ bool TfrmMuszerTan::meGjKmSzamlaloQelOnValidate(const std::string& editText, int
 
 void TfrmMuszerTan::cbDbAzonChange() {
   Guarded([this] {
-    std::string err;
-    const int index = cbDbAzon->ItemIndex();
-    if (index < 0) {
-      FMuszMap.SetValue("ADATBAZIS", "", &err);
-      FMuszMap.SetValue("VERZIOSZAM", "", &err);
-    } else {
-      const auto entry = FDataSources.find(index);
-      if (entry == FDataSources.end())
-        throw QelExceptBaseArg("Adatszinkronizációs hiba!", QelErrPos(__FILE__, "TfrmMuszerTan::cbDbAzonChange", __LINE__),
-                               StrVector());
-      FMuszMap.SetValue("ADATBAZIS", entry->second.first, &err);
-      FMuszMap.SetValue("VERZIOSZAM", entry->second.second, &err);
-    }
+    if (!WriteDataSource())
+      throw QelExceptBaseArg("Adatszinkronizációs hiba!", QelErrPos(__FILE__, "TfrmMuszerTan::cbDbAzonChange", __LINE__),
+                             StrVector());
     UpdateMuszMap(false);
   });
 }

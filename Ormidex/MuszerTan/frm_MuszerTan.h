@@ -260,6 +260,8 @@ private:
   std::string Now() const;
   // Runs a handler the frame's way: the limit view hidden and the failure shown in its box.
   void Guarded(const std::function<void()>& handler);
+  // The chosen data source into the map; false when the list names a source the frame does not hold.
+  bool WriteDataSource();
 };
 
 // The frame of type 0, null until made.

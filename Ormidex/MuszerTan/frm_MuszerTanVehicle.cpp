@@ -10,6 +10,7 @@
 #include "DbHandler/DbHandler.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqFrames.h"
+#include "Ormidex/LockRefusal.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
@@ -67,11 +68,7 @@ void TfrmMuszerTan::SelectVehicle(const std::string& fieldName) {
   if (!held) {
     std::string holder;
     if (number == -1 || !vehicles.LockRecord(number, holder)) {
-      std::string name;
-      if (number != -1) vehicles.WhoMadeLock(number, name);
-      char text[512];
-      std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!", name.c_str());
-      ShowPlain(text);
+      ShowPlain(kvq::LockRefusal(vehicles, number, "Az gépjármű nem választható ki, mert %s már használatba vette!"));
       return;
     }
     if (FVehicleLock != -1) vehicles.UnlockRecord(FVehicleLock);

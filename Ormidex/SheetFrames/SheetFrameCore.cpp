@@ -16,6 +16,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "KvqGlobals.h"
+#include "LockRefusal.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/EditMask.h"
@@ -85,6 +86,17 @@ bool SheetSameText(const std::string& a, const std::string& b) {
   return true;
 }
 
+// The frame shows itself busy while the scope lasts.
+struct Busy {
+  const SheetServices& s;
+  explicit Busy(const SheetServices& services) : s(services) {
+    if (s.busy) s.busy(true);
+  }
+  ~Busy() {
+    if (s.busy) s.busy(false);
+  }
+};
+
 // The sorted lists order their captions by the bytes of the system's code page, as the database
 // orders its text keys; equal captions keep their order.
 void SortByCaption(std::vector<ListItem>& items) {
@@ -116,35 +128,59 @@ std::vector<Control> SheetCompleteness(bool sheets) {
   return required;
 }
 
-// The save parameters of a replacement; the plaque frame takes its log from the station's
-// replacement log and its sheet number from the old-number edit.
-std::vector<ValueRule> ReplacementParams(bool sheets) {
+// The save parameters every sheet frame writes, in the map's order; a kind chooses its markers,
+// where its log and its verification sheet come from, its validity and its cause.
+struct ParamChoice {
+  const char* measureOnly;
+  const char* firstRegistration;
+  std::vector<ValueRule> log;
+  Source validity;
+  ValueRule cause;
+  std::vector<ValueRule> sheet;
+};
+
+std::vector<ValueRule> SaveParams(const ParamChoice& c) {
   using S = Source;
   std::vector<ValueRule> rules = {
-      {"CSAK_MERES", S::Constant, "2"},
-      {"ELSOFORG", S::Constant, "0"},
+      {"CSAK_MERES", S::Constant, c.measureOnly},
+      {"ELSOFORG", S::Constant, c.firstRegistration},
       {"IGT_ID", S::View, "HAJT_IGLAP", "IGT_ID"},
       {"PLASZ_ID", S::ChosenId, "", "", Control::PlColor},
       {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
-      sheets ? ValueRule{"NAP_ID", S::ChosenId, "", "", Control::Agenda} : ValueRule{"NAP_ID", S::ReplacementLog, "NAP_ID"},
-      sheets ? ValueRule{"NAP_SZAM", S::ChosenCaption, "", "", Control::Agenda}
-             : ValueRule{"NAP_SZAM", S::ReplacementLog, "NAP_SZAM"},
+  };
+  rules.insert(rules.end(), c.log.begin(), c.log.end());
+  rules.insert(rules.end(), {
       {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
       {"MIN_ID", S::Constant, "00000000000000000000001"},
       {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
       // The certificate's issue date as the frame shows it.
       {"KIALLITAS", S::IssueDate},
-      {"ERVENYESSEG", S::ValidDate},
+      {"ERVENYESSEG", c.validity},
       {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
       {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
       {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
       {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
-      {"PPO_ID", S::ChosenId, "", "", Control::Cause},
-      sheets ? ValueRule{"TAN_ID", S::ChosenId, "", "", Control::VerifNum} : ValueRule{"TAN_ID", S::Constant, ""},
-      sheets ? ValueRule{"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum}
-             : ValueRule{"IGAZOLOLAPSZAM", S::EditText, "", "", Control::OldNum},
-  };
+      c.cause,
+  });
+  rules.insert(rules.end(), c.sheet.begin(), c.sheet.end());
   return rules;
+}
+
+// The save parameters of a replacement; the plaque frame takes its log from the station's
+// replacement log and its sheet number from the old-number edit.
+std::vector<ValueRule> ReplacementParams(bool sheets) {
+  using S = Source;
+  ParamChoice c{"2", "0", {}, S::ValidDate, {"PPO_ID", S::ChosenId, "", "", Control::Cause}, {}};
+  if (sheets)
+    c.log = {{"NAP_ID", S::ChosenId, "", "", Control::Agenda}, {"NAP_SZAM", S::ChosenCaption, "", "", Control::Agenda}};
+  else
+    c.log = {{"NAP_ID", S::ReplacementLog, "NAP_ID"}, {"NAP_SZAM", S::ReplacementLog, "NAP_SZAM"}};
+  if (sheets)
+    c.sheet = {{"TAN_ID", S::ChosenId, "", "", Control::VerifNum},
+               {"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum}};
+  else
+    c.sheet = {{"TAN_ID", S::Constant, ""}, {"IGAZOLOLAPSZAM", S::EditText, "", "", Control::OldNum}};
+  return SaveParams(c);
 }
 
 // The vehicle's data both kinds of frame write, in the map's order.
@@ -183,31 +219,52 @@ std::vector<ValueRule> VehicleFields() {
   };
 }
 
-std::vector<ValueRule> ReplacementFields(bool sheets) {
+// The certificate's fields every sheet frame writes, in the map's order, around the vehicle's; a
+// kind chooses its head, its sheet number, its validity, what stands before the clerk and its tail.
+struct FieldChoice {
+  std::vector<ValueRule> head;
+  ValueRule sheet;
+  Source validity;
+  std::vector<ValueRule> beforeClerk;
+  std::vector<ValueRule> tail;
+};
+
+std::vector<ValueRule> CertificateFields(const FieldChoice& c) {
   using S = Source;
-  std::vector<ValueRule> rules = {
-      sheets ? ValueRule{"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}
-             : ValueRule{"VIZSGALATI_NAPLOSZAM", S::Param, "NAP_SZAM"},
-  };
+  std::vector<ValueRule> rules = c.head;
   const std::vector<ValueRule> vehicle = VehicleFields();
   rules.insert(rules.end(), vehicle.begin(), vehicle.end());
   rules.insert(rules.end(), {
-      sheets ? ValueRule{"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum}
-             : ValueRule{"IGAZOLOLAP_SZAM", S::EditText, "", "", Control::OldNum},
+      c.sheet,
       {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
       {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
-      {"ERVENYESSEG_IDO", S::ValidDate},
+      {"ERVENYESSEG_IDO", c.validity},
       {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
       {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
       {"DATUM", S::IssueDate},
-      {"POTLAS_OK", S::ChosenCaption, "", "", Control::Cause},
-      {"POTLAS_OK_ID", S::ChosenId, "", "", Control::Cause},
-      {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
+  });
+  rules.insert(rules.end(), c.beforeClerk.begin(), c.beforeClerk.end());
+  rules.insert(rules.end(), {
       {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
       {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
-      {"LEJART_IGLAP_SORSZAM", S::EditTrimmed, "", "", Control::OldNum},
   });
+  rules.insert(rules.end(), c.tail.begin(), c.tail.end());
   return rules;
+}
+
+std::vector<ValueRule> ReplacementFields(bool sheets) {
+  using S = Source;
+  FieldChoice c{};
+  c.head = {sheets ? ValueRule{"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}
+                   : ValueRule{"VIZSGALATI_NAPLOSZAM", S::Param, "NAP_SZAM"}};
+  c.sheet = sheets ? ValueRule{"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum}
+                   : ValueRule{"IGAZOLOLAP_SZAM", S::EditText, "", "", Control::OldNum};
+  c.validity = S::ValidDate;
+  c.beforeClerk = {{"POTLAS_OK", S::ChosenCaption, "", "", Control::Cause},
+                   {"POTLAS_OK_ID", S::ChosenId, "", "", Control::Cause},
+                   {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum}};
+  c.tail = {{"LEJART_IGLAP_SORSZAM", S::EditTrimmed, "", "", Control::OldNum}};
+  return CertificateFields(c);
 }
 
 std::vector<ValueRule> OwnerFields() {
@@ -231,49 +288,23 @@ std::vector<Control> FirstRegistrationCompleteness() {
 
 std::vector<ValueRule> FirstRegistrationParams() {
   using S = Source;
-  return {
-      {"CSAK_MERES", S::Constant, "3"},
-      {"ELSOFORG", S::Constant, "1"},
-      {"IGT_ID", S::View, "HAJT_IGLAP", "IGT_ID"},
-      {"PLASZ_ID", S::ChosenId, "", "", Control::PlColor},
-      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
-      {"NAP_ID", S::ChosenId, "", "", Control::Agenda},
-      {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
-      {"MIN_ID", S::Constant, "00000000000000000000001"},
-      {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
-      // The certificate's issue date as the frame shows it.
-      {"KIALLITAS", S::IssueDate},
-      {"ERVENYESSEG", S::ValidLabel},
-      {"UGYI_DOL_ID", S::ChosenId, "", "", Control::Admin},
-      {"UGYINTEZO_ID", S::ChosenId, "", "", Control::Admin},
-      {"TANA_DOL_ID", S::ChosenId, "", "", Control::Admin},
-      {"MUNKALAPSZAM", S::EditText, "", "", Control::SheetNum},
-      {"PPO_ID", S::Constant, ""},
-      {"TAN_ID", S::ChosenId, "", "", Control::VerifNum},
-      {"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum},
-  };
+  return SaveParams({"3",
+                     "1",
+                     {{"NAP_ID", S::ChosenId, "", "", Control::Agenda}},
+                     S::ValidLabel,
+                     {"PPO_ID", S::Constant, ""},
+                     {{"TAN_ID", S::ChosenId, "", "", Control::VerifNum},
+                      {"IGAZOLOLAPSZAM", S::ChosenCaption, "", "", Control::VerifNum}}});
 }
 
 std::vector<ValueRule> FirstRegistrationFields() {
   using S = Source;
-  std::vector<ValueRule> rules = {
-      {"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
-      {"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda},
-  };
-  const std::vector<ValueRule> vehicle = VehicleFields();
-  rules.insert(rules.end(), vehicle.begin(), vehicle.end());
-  rules.insert(rules.end(), {
-      {"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum},
-      {"PLAKETT_SZIN", S::ChosenCaption, "", "", Control::PlColor},
-      {"PLAKETT_SZIN_ID", S::ChosenId, "", "", Control::PlColor},
-      {"ERVENYESSEG_IDO", S::ValidLabel},
-      {"TANUSITVANYADO_NEV", S::ChosenCaption, "", "", Control::Admin},
-      {"TANUSITVANYADO_AZON", S::Clerk, "DOL_AZON"},
-      {"DATUM", S::IssueDate},
-      {"UGYINTEZO_AZON", S::Clerk, "DOL_AZON"},
-      {"UGYINTEZO_NEV", S::Clerk, "DOL_NEV"},
-  });
-  return rules;
+  FieldChoice c{};
+  c.head = {{"MUNKALAP_SZAM", S::EditTrimmed, "", "", Control::SheetNum},
+            {"VIZSGALATI_NAPLOSZAM", S::ChosenCaption, "", "", Control::Agenda}};
+  c.sheet = {"IGAZOLOLAP_SZAM", S::ChosenCaption, "", "", Control::VerifNum};
+  c.validity = S::ValidLabel;
+  return CertificateFields(c);
 }
 
 constexpr char kFirstRegistrationRefused[] = "Az adat nem választható ki, mivel '%s' már használatba vette!";
@@ -701,10 +732,7 @@ bool SheetFrameCore::Take(const char* table, int32_t number, const char* refusal
   RdmTable locks(FCauseDesc, table);
   std::string holder;
   if (locks.LockRecord(number, holder)) return true;
-  std::string name = holder;
-  locks.WhoMadeLock(number, name);
-  char text[512];
-  std::snprintf(text, sizeof text, refusal, name.c_str());
+  const std::string text = kvq::LockRefusal(locks, number, refusal, holder);
   if (profile_.refusalCaption != nullptr && services.warn)
     services.warn(text, profile_.refusalCaption);
   else if (services.showMessage)
@@ -733,15 +761,7 @@ void SheetFrameCore::SelectCar(const std::string& searchField) {
   // The sheet chosen for the old vehicle goes with it.
   form.verifNum.index = -1;
   Release("TANUSITVANY", FSheetLock);
-  struct Busy {
-    const SheetServices& s;
-    explicit Busy(const SheetServices& services) : s(services) {
-      if (s.busy) s.busy(true);
-    }
-    ~Busy() {
-      if (s.busy) s.busy(false);
-    }
-  } busy(services);
+  const Busy busy(services);
   carId_.clear();
   ClearForm();
   FMuszMap.Clear();
@@ -1277,11 +1297,7 @@ void SheetFrameCore::Relock() {
     RdmTable locks(FCauseDesc, table);
     std::string holder;
     if (locks.LockRecord(number, holder)) return;
-    std::string name = holder;
-    locks.WhoMadeLock(number, name);
-    char text[512];
-    std::snprintf(text, sizeof text, refusal, name.c_str());
-    throw QelExceptBase(text);
+    throw QelExceptBase(kvq::LockRefusal(locks, number, refusal, holder).c_str());
   };
   take("GEPJARMU", FCarLock, profile_.carRefused != nullptr ? profile_.carRefused : kSheetCarRefused);
   if (profile_.sheetLockOnChange)
@@ -1355,15 +1371,7 @@ void SheetFrameCore::SavePrintExecute() {
     }
   }
   if (!services.ask || services.ask(kSheetSaveQuestion, kSheetSaveCaption) != kSheetIdYes) return;
-  struct Busy {
-    const SheetServices& s;
-    explicit Busy(const SheetServices& services) : s(services) {
-      if (s.busy) s.busy(true);
-    }
-    ~Busy() {
-      if (s.busy) s.busy(false);
-    }
-  } busy(services);
+  const Busy busy(services);
   SavePrint();
   Release("GEPJARMU", FCarLock);
   Release("TANUSITVANY", FSheetLock);

@@ -26,6 +26,7 @@
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 #include "dm_SharedModule.h"
 
 namespace sheetframe {
@@ -159,30 +160,19 @@ void SheetFrameForm::BuildControls() {
   connect(pmiRegNum, &QAction::triggered, this, [this] { aRegNum->Execute(); });
   connect(pmiVin, &QAction::triggered, this, [this] { aVin->Execute(); });
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
   ToolBar1->setFixedHeight(29);
-  auto* tools = new QHBoxLayout(ToolBar1);
-  tools->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* tools = bar.rows[0];
   tools->setSpacing(0);
-  const auto button = [this, tools](const char* name, vcl::TAction* a) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(name);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(117);
-    vcl::LinkButton(b, a);
-    tools->addWidget(b);
-    return b;
-  };
-  tbSearch = button("tbSearch", aPopup);
+  tbSearch = wincontrols::AddRegistryButton(bar, 0, aPopup, 117, "tbSearch");
   tbSearch->setPopupMode(QToolButton::MenuButtonPopup);
   tbSearch->setMenu(pmSearch);
   ToolButton1 = new QWidget(ToolBar1);
   ToolButton1->setObjectName("ToolButton1");
   ToolButton1->setFixedWidth(8);
   tools->addWidget(ToolButton1);
-  tbSavePrint = button("tbSavePrint", aSavePrint);
+  tbSavePrint = wincontrols::AddRegistryButton(bar, 0, aSavePrint, 117, "tbSavePrint");
   tools->addStretch();
   main->addWidget(ToolBar1);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DbHandler/DbHandler.h"
+#include "Ormidex/LockRefusal.h"
 #include "Ormidex/MuszerTan/CertificateNumber.h"
 #include "Ormidex/MuszerTan/MuszerTanRules.h"
 #include "QelCliStl/RdmTable.h"
@@ -216,12 +217,7 @@ void TwoStrokeCore::SelectVehicle(const std::string& searchField) {
     if (number != LockedRecNo) {
       std::string holder;
       if (!locks.LockRecord(number, holder)) {
-        std::string name;
-        locks.WhoMadeLock(number, name);
-        char text[512];
-        std::snprintf(text, sizeof text, "Az gépjármű nem választható ki, mert %s már használatba vette!",
-                      name.c_str());
-        ShowMessage(text);
+        ShowMessage(kvq::LockRefusal(locks, number, "Az gépjármű nem választható ki, mert %s már használatba vette!"));
         return;
       }
       if (LockedRecNo != -1) locks.UnlockRecord(LockedRecNo);
@@ -634,15 +630,7 @@ void TwoStrokeCore::cbB1SpecFordChange() {
 }
 
 bool TwoStrokeCore::CheckIgnitionModes(std::string& message) const {
-  if (VakuumId == kNotMeasurable && FhpId != kNotMeasurable) {
-    message = "Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!";
-    return false;
-  }
-  if (FhpId == kNotMeasurable && VakuumId != kNotMeasurable) {
-    message = "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!";
-    return false;
-  }
-  return true;
+  return muszertan::CheckIgnitionModeAndPlace(VakuumId, FhpId, message);
 }
 
 // --- Subjective checks ---

@@ -10,6 +10,7 @@
 #include "FakeTransferHome.h"
 #include "FrameHostFixture.h"
 #include "QelTest.h"
+#include "ShownTexts.h"
 #include "Vcl/HandleTable.h"
 
 namespace {
@@ -49,12 +50,7 @@ protected:
     vehicles["GJ_RENDSZAM"] = plate.c_str();
     vehicles.Append();
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-    vcl::MessageBoxService::Instance().Reset();
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
   // Whether frame 0 counts as the current type: showing type 5 asks it to close.
   bool CertificateFrameIsCurrent() {
     WriteInformation("EXTERNAL_MODULE_ID", "");

@@ -18,14 +18,8 @@
 
 namespace ormidextest {
 
-// An account of the station's application holding exactly the rights `held`; the commands
-// `first` to `last` are made when the station lacks them.
-inline void MakeClerkAccount(int32_t hostConnection, const char* name, const char* password, long first, long last,
-                             const std::vector<long>& held) {
-  DbDescMap map;
-  map.SetConnection(hostConnection);
-  ASSERT_TRUE(map.OpenAllTablespaces());
-  DbDescription& rightsDb = *map.GetDescriptor("APPRIGHT");
+// The commands `first` to `last` of the station's application, made where the station lacks them.
+inline void MakeCommands(DbDescription& rightsDb, long first, long last) {
   RdmTable commands(rightsDb, "COMMANDS");
   for (long id = first; id <= last; ++id) {
     commands["CMD_ID"] = id;
@@ -36,18 +30,32 @@ inline void MakeClerkAccount(int32_t hostConnection, const char* name, const cha
     commands["CMD_ENABLED"] = 1L;
     commands.Append();
   }
+}
+
+// The command `cmd` granted to the account or role `apu`.
+inline void Grant(DbDescription& rightsDb, long apu, long cmd) {
+  RdmTable rights(rightsDb, "RIGHTS");
+  rights.ClearRecBuffer();
+  rights["APU_ID"] = apu;
+  rights["CMD_ID"] = cmd;
+  rights["APP_ID"] = 0L;
+  rights.Append();
+}
+
+// An account of the station's application holding exactly the rights `held`; the commands
+// `first` to `last` are made when the station lacks them.
+inline void MakeClerkAccount(int32_t hostConnection, const char* name, const char* password, long first, long last,
+                             const std::vector<long>& held) {
+  DbDescMap map;
+  map.SetConnection(hostConnection);
+  ASSERT_TRUE(map.OpenAllTablespaces());
+  DbDescription& rightsDb = *map.GetDescriptor("APPRIGHT");
+  MakeCommands(rightsDb, first, last);
   RdmUsers users;
   ASSERT_TRUE(users.Open(map, true, true));
   const int32_t account = users.AddUser({-1, name, password, 0, true}, false);
   ASSERT_GT(account, 0);
-  RdmTable rights(rightsDb, "RIGHTS");
-  for (long cmd : held) {
-    rights.ClearRecBuffer();
-    rights["APU_ID"] = static_cast<long>(account);
-    rights["CMD_ID"] = cmd;
-    rights["APP_ID"] = 0L;
-    rights.Append();
-  }
+  for (long cmd : held) Grant(rightsDb, account, cmd);
 }
 
 // 13:35:05 UTC on 11 June 2008.

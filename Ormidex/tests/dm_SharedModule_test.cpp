@@ -158,24 +158,8 @@ TEST_F(SharedModuleTest, GivesTheSelectedComboTextOnly) {
 // The rights of the connection's user decide; a delete asks the caller's edit right.
 TEST_F(SharedModuleTest, AllowsWhatTheConnectionsUserMay) {
   DbDescription& rightsDb = Db("APPRIGHT");
-  RdmTable commands(rightsDb, "COMMANDS");
-  for (long id = 39; id <= 60; ++id) {
-    commands["CMD_ID"] = id;
-    if (commands.Find("CMD_ID")) continue;
-    commands.ClearRecBuffer();
-    commands["CMD_ID"] = id;
-    commands["APP_ID"] = 0L;
-    commands["CMD_ENABLED"] = 1L;
-    commands.Append();
-  }
-  RdmTable rights(rightsDb, "RIGHTS");
-  const auto grant = [&](long apu, long cmd) {
-    rights.ClearRecBuffer();
-    rights["APU_ID"] = apu;
-    rights["CMD_ID"] = cmd;
-    rights["APP_ID"] = 0L;
-    rights.Append();
-  };
+  ormidextest::MakeCommands(rightsDb, 39, 60);
+  const auto grant = [&](long apu, long cmd) { ormidextest::Grant(rightsDb, apu, cmd); };
   RdmUsers users;
   ASSERT_TRUE(users.Open(*module->GetDbDescMap(), true, true));
   const auto account = [&](const char* name) {

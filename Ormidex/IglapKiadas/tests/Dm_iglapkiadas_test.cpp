@@ -29,6 +29,8 @@
 #include "QelDbApi/QelDbFunctions.h"
 #include "QelTest.h"
 #include "ReportFixture.h"
+#include "SheetFrameHarness.h"
+#include "ShownTexts.h"
 #include "Typing.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -47,31 +49,22 @@ using frame4test::kAbc;
 using frame4test::kXyz;
 using mtttest::kComplete;
 using mtttest::kIssuer;
+using qeltest::ComboItems;
 
 constexpr char kClerkName[] = "Ügyintéző Éva";
 
 int64_t g_workplace = closetest::g_workplaceSeconds;
 int64_t Workplace() { return g_workplace; }
 
-class Frame4 : public ::testing::Test {
+class Frame4 : public ::testing::Test, protected sheettest::FrameHarness {
 protected:
+  Frame4() : FrameHarness("frame4") { pickAnswer = true; }
   void SetUp() override {
-    vcl::MessageBoxService::Instance().Reset();
     savetest::g_serverSeconds = savetest::kNoon;
     QelTransBase::SetServerClock(savetest::PinnedClock);
     win::SetSystemClock(Workplace);
     QelMuszMap2Xml::SetCurrent(&sender);
-    gConnection = station.connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = station.connection;
-    dmSharedModule->SetDbHandler(handle);
-    frmGepjarmuKereses = &searchDialog;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
-                                                            std::string& id) {
-      picks.push_back(field + (workOrders ? " 1" : " 0"));
-      id = pickedId;
-      return pickAnswer;
-    };
+    Install(station.connection);
     frame = new TfrmIglapKiadas();
     frmIglapKiadas = frame;
     dm = dmIglapKiadas;
@@ -82,34 +75,19 @@ protected:
   void TearDown() override {
     delete frame;
     frmIglapKiadas = nullptr;
-    kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
-    frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
+    Uninstall();
     QelMuszMap2Xml::SetCurrent(nullptr);
     win::SetSystemClock(nullptr);
     QelTransBase::SetServerClock(nullptr);
-    vcl::MessageBoxService::Instance().Reset();
   }
 
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-    vcl::MessageBoxService::Instance().Reset();
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
   std::vector<std::string> Listed() {
     std::vector<std::string> rows;
     for (int i = 0; i < frame->lvMeresek->ItemCount(); ++i)
       rows.push_back(frame->lvMeresek->Caption(i) + "|" + frame->lvMeresek->SubItem(i, 0) + "|" +
                      std::to_string(frame->lvMeresek->ItemData(i)));
     return rows;
-  }
-  std::vector<std::string> Items(vcl::TComboBox* box) {
-    std::vector<std::string> items;
-    for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-    return items;
   }
   // A closed instrument test of the complete vehicle, stored by the model, closed at the server
   // time; its MTT_ID.
@@ -175,12 +153,8 @@ protected:
 
   frame4test::Frame4Station station;
   savetest::RecordingSender sender;
-  QWidget searchDialog;
   TfrmIglapKiadas* frame = nullptr;
   TdmIglapKiadas* dm = nullptr;
-  std::vector<std::string> picks;
-  std::string pickedId;
-  bool pickAnswer = true;
 };
 
 TEST_F(Frame4, ChoosingAVehicleFillsItsCopyLocksItAndReleasesThePreviousOne) {
@@ -346,10 +320,10 @@ TEST_F(Frame4, ALoadedPassingMeasurementOffersItsLogsSheetsAndClerks) {
   Choose(0);
   ASSERT_EQ(closed, frame->SelectedMeresId);
   EXPECT_TRUE(frame->cbNaploSzam->isVisibleTo(frame));
-  EXPECT_EQ(std::vector<std::string>({"A0112340108"}), Items(frame->cbNaploSzam)) << "only the log with sheets";
-  EXPECT_EQ(std::vector<std::string>({kClerkName}), Items(frame->cbUgyintezo));
+  EXPECT_EQ(std::vector<std::string>({"A0112340108"}), ComboItems(frame->cbNaploSzam)) << "only the log with sheets";
+  EXPECT_EQ(std::vector<std::string>({kClerkName}), ComboItems(frame->cbUgyintezo));
   Pick(frame->cbNaploSzam, 0);
-  EXPECT_EQ(std::vector<std::string>({"B000000123", "D000000123", "B000000124"}), Items(frame->cbIglapSzam));
+  EXPECT_EQ(std::vector<std::string>({"B000000123", "D000000123", "B000000124"}), ComboItems(frame->cbIglapSzam));
   EXPECT_EQ("A0112340108", MapValue("VIZSGALATI_NAPLOSZAM"));
   Pick(frame->cbUgyintezo, 0);
   EXPECT_EQ(Id(84), dm->UgyintezoId);
@@ -365,7 +339,7 @@ TEST_F(Frame4, ALoadedPassingMeasurementOffersItsLogsSheetsAndClerks) {
   ASSERT_EQ(failed, frame->SelectedMeresId);
   EXPECT_TRUE(dm->CsakMeres);
   EXPECT_FALSE(frame->cbNaploSzam->isVisibleTo(frame));
-  EXPECT_TRUE(Items(frame->cbNaploSzam).empty());
+  EXPECT_TRUE(ComboItems(frame->cbNaploSzam).empty());
   EXPECT_TRUE(Boxes().empty());
 }
 
@@ -379,7 +353,7 @@ TEST_F(Frame4, LogsTheModelCannotListShowItsTextAndOfferNone) {
   Choose(0);
   EXPECT_EQ(std::vector<std::string>({"A TANUS_KESZLEI nem létező KESZLET_LEIRO rekordra mutat(" + Id(699) + ")"}),
             Boxes());
-  EXPECT_TRUE(Items(frame->cbNaploSzam).empty());
+  EXPECT_TRUE(ComboItems(frame->cbNaploSzam).empty());
 }
 
 TEST_F(Frame4, ASheetIsHeldByItsCertificateAndAnotherWorkplacesSheetIsRefused) {
@@ -585,13 +559,7 @@ protected:
   }
   int Count(const char* db, const char* table, const char* key, const std::string& value) {
     DbDescription d = (*dmSharedModule->GetDbDescMap())[db];
-    RdmTable t(d, table);
-    t.ClearRecBuffer();
-    t[key] = value;
-    int n = 0;
-    if (t.Select(key))
-      while (t.Fetch()) ++n;
-    return n;
+    return frame4test::CountRows(d, table, key, value);
   }
   int Headers() { return Count("NOXKMUSZER", "XML_BLOB_HEADER", "GJ_ID", kComplete); }
   bool HostWrote() { return Count("NOXKALAP", "INFORMATION", "INF_ID", host.tag) > 0; }

@@ -12,6 +12,7 @@
 #include "ExportsTest.h"
 #include "FrameHostFixture.h"
 #include "OrmidexTestHost.h"
+#include "ShownTexts.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -44,12 +45,7 @@ protected:
     QWidget* w = Control<QWidget>(name);
     return w != nullptr && w->isVisibleTo(Frame());
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-    vcl::MessageBoxService::Instance().Reset();
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
 };
 
 TEST_F(Exports, TheFrameIsMadeShownAndClosedAndReleasesItsVehicle) {

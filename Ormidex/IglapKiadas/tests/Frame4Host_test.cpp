@@ -45,13 +45,7 @@ protected:
     DbDescMap map;
     map.SetConnection(host.connection);
     if (!map.OpenAllTablespaces()) return -1;
-    RdmTable t(map[db], table);
-    t.ClearRecBuffer();
-    t[key] = value;
-    int n = 0;
-    if (t.Select(key))
-      while (t.Fetch()) ++n;
-    return n;
+    return frame4test::CountRows(map[db], table, key, value);
   }
   template <class W>
   W* Control(ormidexhost::HostWindow& window, const char* name) {

@@ -118,6 +118,17 @@ inline int HoldRecord(qeltest::ChildProcess& self, const std::vector<std::string
 }
 inline const bool kHoldRecord = qeltest::RegisterChildRole("hold-record", HoldRecord);
 
+// How many rows of `table` hold `value` under `key`.
+inline int CountRows(DbDescription& db, const char* table, const char* key, const std::string& value) {
+  RdmTable t(db, table);
+  t.ClearRecBuffer();
+  t[key] = value;
+  int n = 0;
+  if (t.Select(key))
+    while (t.Fetch()) ++n;
+  return n;
+}
+
 // Whether another connection of the station could lock the record now (and gives it back).
 inline bool Lockable(clitest::UserStation& station, const char* table, int32_t number) {
   const int32_t other = station.Connect(clitest::kAdminName, clitest::kAdminPassword);

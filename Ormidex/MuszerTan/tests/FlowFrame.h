@@ -14,6 +14,7 @@
 #include "DbHandler/DbHandler.h"
 #include "DemoStation.h"
 #include "Frame4Station.h"
+#include "FrameZeroOnHost.h"
 #include "KindStation.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
@@ -21,6 +22,7 @@
 #include "OrmidexTestHost.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -73,10 +75,7 @@ public:
     kvq::ResetState();
     Boxes().Reset();
     ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
-    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    f = MuszerTanFrame();
+    f = ormidextest::OpenFrameZero(host);
     ASSERT_NE(nullptr, f);
     kvq::FrameRow& search = kvq::FrameRows()[kvq::kSlotVehicleSearch];
     savedPick = search.pick;
@@ -104,12 +103,7 @@ public:
 
   static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
   // The texts of the boxes shown so far, and the record emptied.
-  std::vector<std::string> TakeBoxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
-    Boxes().Reset();
-    return texts;
-  }
+  std::vector<std::string> TakeBoxes() { return qeltest::TakeBoxTexts(); }
   std::string Map(const std::string& field) {
     std::string value;
     return f->GetMuszMap()->GetValue(field, &value) ? value : "<nincs>";

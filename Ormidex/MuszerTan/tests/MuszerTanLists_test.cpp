@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameZeroOnHost.h"
 #include "KindStation.h"
 #include "DemoStation.h"
 #include "MuszerTanLists.h"
@@ -56,10 +57,7 @@ TEST(MuszerTanDemo, ShowsEveryListOfTheDemoStation) {
   kvq::ResetState();
   OrmidexTestHost<DemoStation> host;
   ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
-  ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-  ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-  ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-  TfrmMuszerTan* f = MuszerTanFrame();
+  TfrmMuszerTan* f = ormidextest::OpenFrameZero(host);
   ASSERT_NE(nullptr, f);
   host.parent->resize(900, 760);
   host.parent->show();

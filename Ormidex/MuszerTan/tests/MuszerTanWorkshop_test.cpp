@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DemoStation.h"
+#include "FrameZeroOnHost.h"
 #include "Ormidex/KvqFrames.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -133,10 +134,7 @@ TEST(FrameZeroWorkshop, ChoosingKindA1ForTheDemoCarFillsItsEngineTemperatureFrom
   {
     ormidextest::OrmidexTestHost<DemoWorkshopStation> host;
     ASSERT_TRUE(ormidextest::RunFrameZeroHere(host.connection));
-    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    TfrmMuszerTan* f = MuszerTanFrame();
+    TfrmMuszerTan* f = ormidextest::OpenFrameZero(host);
     ASSERT_NE(nullptr, f);
     // The clerk picks ABC123 by its registration number and chooses the issuer and kind A1.
     const std::string car = plv6test::StationId("501");

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "ActionLooks.h"
+#include "FrameZeroOnHost.h"
 #include "KindStation.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqExports.h"
@@ -26,6 +28,7 @@
 #include "Ormidex/KvqGlobals.h"
 #include "OrmidexTestHost.h"
 #include "QelUtils/QelExcept.h"
+#include "ShownTexts.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
 #include "Vcl/ListView.h"
@@ -62,11 +65,7 @@ public:
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
 
-std::vector<std::string> Items(const vcl::TComboBox* combo) {
-  std::vector<std::string> items;
-  for (int i = 0; i < combo->ItemCount(); ++i) items.push_back(combo->ItemText(i));
-  return items;
-}
+using qeltest::ComboItems;
 
 // A car-data link that records its calls and what the frame's map held for the issuer's name at
 // each of them.
@@ -92,10 +91,7 @@ public:
     kvq::ResetState();
     Boxes().Reset();
     TfrmMuszerTan::SetWorkstationClock([] { return kStamp; });
-    ASSERT_EQ(KVQ_OK, KVQ_ConnectToConnection(host.connection)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_Init(0, static_cast<int32_t>(host.parentHandle), KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    ASSERT_EQ(KVQ_OK, KVQ_ShowFrame(KVQ_FRAME_MUSZERTAN)) << KVQ_GetErrorText();
-    f = MuszerTanFrame();
+    f = ormidextest::OpenFrameZero(host);
     ASSERT_NE(nullptr, f);
     host.parent->resize(900, 760);
     host.parent->show();
@@ -154,13 +150,7 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Műszeres mérés"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  struct Action {
-    vcl::TAction* action;
-    const char* caption;
-    const char* hint;
-    int image;
-  };
-  const Action actions[] = {
+  qeltest::ExpectActionLooks({
       {f->aRendszam, "Gépjármű keresés", "Gépjármű keresés", 0},
       {f->aBegin, "Mérés indítása", "Műszeres mérés indítása", 1},
       {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2},
@@ -170,13 +160,7 @@ TEST_F(FrameZero, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
       {f->aLimitShow, "Határérték táblázat", "Rendeleti határértékek táblázata a jármű paramétereinek függvényében", 6},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1},
-  };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.caption);
-    EXPECT_EQ(a.caption, a.action->Caption());
-    EXPECT_EQ(a.hint, a.action->Hint());
-    EXPECT_EQ(a.image, a.action->ImageIndex());
-  }
+  }, false);
   auto* closeButton = f->findChild<QToolButton*>("tbClose");
   ASSERT_NE(nullptr, closeButton);
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(closeButton->text()));
@@ -298,7 +282,7 @@ TEST_F(FrameZero, HidingWithoutATestAsksNothingAndReleasesTheVehicleLock) {
 // --- Code lists ---
 
 TEST_F(FrameZero, IssuersLeaveTheDeletedOutAndEachOfOneNameFindsItsOwnRecord) {
-  EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Kiss Anna", "Kiss Anna"}), Items(f->cbTanAdo));
+  EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Kiss Anna", "Kiss Anna"}), ComboItems(f->cbTanAdo));
   OfferKinds();
   Choose(f->cbTanFajta, "PRG01");
   std::map<std::string, std::string> numbers;
@@ -352,7 +336,7 @@ TEST_F(FrameZero, DataSourcesOfferOnlyActiveNamedVersionsAndNoneMayBeChosen) {
   Add(f->FDbAlap, "DBTYPE", {{"DBT_ID", "2"}, {"DBT_NEV", "NEVTELEN"}});
   f->eGk->SetText("GK-1");
   ASSERT_EQ(0, f->FillDataSources());
-  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05"}), Items(f->cbDbAzon));
+  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05"}), ComboItems(f->cbDbAzon));
   EXPECT_EQ("", f->eGk->Text());
 
   OfferKinds();
@@ -370,13 +354,13 @@ TEST_F(FrameZero, DataSourcesOfferOnlyActiveNamedVersionsAndNoneMayBeChosen) {
 }
 
 TEST_F(FrameZero, TheOtherListsComeFromTheirTablesInIdOrder) {
-  EXPECT_EQ((std::vector<std::string>{"Megfelelt", "Nem felelt meg"}), Items(f->cbSzubjEredmeny));
+  EXPECT_EQ((std::vector<std::string>{"Megfelelt", "Nem felelt meg"}), ComboItems(f->cbSzubjEredmeny));
   EXPECT_EQ("00000000000000000000003", f->FSubjFinalResults.at(1).at("SZUV_ID"));
   ASSERT_EQ(3u, f->FSubjResults.size());
   EXPECT_EQ("Megfelelő", f->FSubjResults.at(0).at("SZUE_NEV"));
-  EXPECT_EQ((std::vector<std::string>{"Vákuummal", "Vákuum nélkül", "Nem mérhető"}), Items(f->cbVakuum));
+  EXPECT_EQ((std::vector<std::string>{"Vákuummal", "Vákuum nélkül", "Nem mérhető"}), ComboItems(f->cbVakuum));
   EXPECT_EQ((std::vector<std::string>{"Nem mérhető", "Szélessávú szonda", "Ugrásos szonda"}),
-            Items(f->cbA4LambdaSzonda));
+            ComboItems(f->cbA4LambdaSzonda));
   for (vcl::TComboBox* combo : {f->cbVakuum, f->cbFHP, f->cbA4LambdaSzonda, f->cbB1FustolesBes, f->cbB1SpecFord})
     EXPECT_EQ(-1, combo->ItemIndex());
 }

@@ -12,6 +12,7 @@
 
 #include "FailureLoop.h"
 #include "RegisterStation.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
@@ -27,12 +28,7 @@ namespace {
 
 using registertest::RegisterStation;
 
-std::vector<std::string> Boxes() {
-  std::vector<std::string> texts;
-  for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records()) texts.push_back(r.text);
-  vcl::MessageBoxService::Instance().Reset();
-  return texts;
-}
+std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
 
 class Register : public ::testing::Test {
 protected:

@@ -10,25 +10,13 @@
 
 namespace eforg_gather_test {
 
-using printtest::Fixture;
-using printtest::Id;
 using printtest::Table;
 using printtest::TableRow;
 
 class EForgGather : public ::testing::Test {
 protected:
   void SetUp() override {
-    Fixture(map, Id(17));
-    printtest::ModelBuilder(map)
-        .DataField("MEGYE", 1, "Fejér")
-        .DataField("KOZLEKEDESI_FELUGYELET", 1, "Székesfehérvári Kirendeltség")
-        .DataField("TARN_SZAM", 1, "KF-0042")
-        .DataField("GYARTMANY", 1, "Sólyom")
-        .DataField("TIPUS", 1, "S1")
-        .DataField("DATUM", 1, "2026.12.19.")
-        .DataField("TANUSITVANYADO_AZON", 1, "U-001")
-        .DataField("PLAKETT_SZIN", 1, "Zöld");
-    map.CreateValue("ADATOK", "AZONOSITOK", "DATUM") = "Kelt:";
+    printtest::FirstRegistrationFixture(map, "S1");
   }
   QelMuszMap map;
 };

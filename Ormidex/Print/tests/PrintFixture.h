@@ -57,4 +57,21 @@ inline void Fixture(QelMuszMap& m, const std::string& kind) {
   m.CreateValue("ADATOK", "AZONOSITOK", "RENDSZAM") = "Rendszám";
 }
 
+// Fixture's map as a first-registration certificate of kind 17: the station's county, inspectorate
+// and number, the vehicle's make and `model`, the issue date captioned "Kelt:", the issuer and the
+// plaque's colour.
+inline void FirstRegistrationFixture(QelMuszMap& m, const std::string& model) {
+  Fixture(m, Id(17));
+  ModelBuilder(m)
+      .DataField("MEGYE", 1, "Fejér")
+      .DataField("KOZLEKEDESI_FELUGYELET", 1, "Székesfehérvári Kirendeltség")
+      .DataField("TARN_SZAM", 1, "KF-0042")
+      .DataField("GYARTMANY", 1, "Sólyom")
+      .DataField("TIPUS", 1, model)
+      .DataField("DATUM", 1, "2026.12.19.")
+      .DataField("TANUSITVANYADO_AZON", 1, "U-001")
+      .DataField("PLAKETT_SZIN", 1, "Zöld");
+  m.CreateValue("ADATOK", "AZONOSITOK", "DATUM") = "Kelt:";
+}
+
 }  // namespace printtest

@@ -138,18 +138,8 @@ TEST_F(PrintIssued, AStoredFirstRegistrationPrintsItsA4Form) {
   const std::string gjId = Id(790);
   kindtest::Add(base.dbNaplo, "GEPJARMU", {{"GJ_ID", gjId}, {"HA_ID", Id(4)}, {"GJ_RENDSZAM", "ÚJ-001"}});
   QelMuszMap m;
-  printtest::Fixture(m, Id(17));
-  modeltest::ModelBuilder(m)
-      .DataField("MEGYE", 1, "Fejér")
-      .DataField("KOZLEKEDESI_FELUGYELET", 1, "Székesfehérvári Kirendeltség")
-      .DataField("TARN_SZAM", 1, "KF-0042")
-      .DataField("GYARTMANY", 1, "Sólyom")
-      .DataField("TIPUS", 1, "Őrszem")
-      .DataField("MOTORSZAM", 1, "M100001")
-      .DataField("DATUM", 1, "2026.12.19.")
-      .DataField("TANUSITVANYADO_AZON", 1, "U-001")
-      .DataField("PLAKETT_SZIN", 1, "Zöld");
-  m.CreateValue("ADATOK", "AZONOSITOK", "DATUM") = "Kelt:";
+  printtest::FirstRegistrationFixture(m, "Őrszem");
+  modeltest::ModelBuilder(m).DataField("MOTORSZAM", 1, "M100001");
   m.CreateValue("ADATOK", "AZONOSITOK", "MOTORSZAM") = "- motorszám:";
   m.SetHashMark("MOTORSZAM", true);
   printtest::TableRow(m, "2", "CO", 1, 1, 4);

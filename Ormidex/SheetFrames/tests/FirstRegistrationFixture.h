@@ -44,7 +44,7 @@ using sheettest::Code;
 using sheettest::kDiesel;
 using sheettest::kPetrol;
 
-using sheettest::Captions;
+using sheettest::ComboItems;
 using sheettest::Golden;
 using sheettest::Rows;
 
@@ -66,13 +66,15 @@ protected:
   std::string Text(QLabel* label) { return vcl::FromQt(label->text()); }
 
   // Everything the header asks for, on the petrol vehicle's first sheet.
-  void FillAll() {
-    Choose(kPetrol);
+  void FillAll() { FillHeader(kPetrol, "B0501231000126", "B0000010", "120000"); }
+  // Everything the header asks for, on `car` with that log, sheet and odometer reading.
+  void FillHeader(const std::string& car, const char* agenda, const char* sheet, const char* km) {
+    Choose(car);
     Type(frame->meSheetNum, "12345678");
-    Pick(frame->cbAgenda, "B0501231000126");
-    Pick(frame->cbVerifNum, "B0000010");
+    Pick(frame->cbAgenda, agenda);
+    Pick(frame->cbVerifNum, sheet);
     Pick(frame->cbAdmin, "Szabó Júlia");
-    Type(frame->meKm, "120000");
+    Type(frame->meKm, km);
   }
   // The server's clock as the frame reads it, fixed at noon of the day.
   void ServerDay(double yyyymmdd) {
@@ -97,23 +99,15 @@ protected:
     CertificatePrintServices recording;
     recording.CertificatePage = [this](QelMuszMap& printed, int page, int) { Printed(printed, "lap " + std::to_string(page)); };
     recording.FirstRegistration = [this](QelMuszMap& printed) { Printed(printed, "első forgalomba helyezés"); };
-    saved = PrintServices();
-    SetPrintServices(recording);
+    RecordPrints(recording);
     FillAll();
     FillRows();
     ASSERT_TRUE(frame->aSavePrint->Enabled());
     Boxes();
   }
   void TearDown() override {
-    SetPrintServices(saved);
+    StopRecordingPrints();
     FirstRegistration::TearDown();
-  }
-  void Printed(QelMuszMap& printed, const std::string& what) {
-    std::string plate;
-    printed.GetValue("RENDSZAM", &plate);
-    prints.push_back(plate + " " + what);
-    depthAtPrint = Core().FMuszMap.trans.Depth();
-    if (!printError.empty()) throw QelExceptBase(printError.c_str());
   }
   void Edit(int col, int row, const std::string& text) {
     frame->sgTech->SetCells(col, row, text);
@@ -142,11 +136,6 @@ protected:
   std::vector<std::string> ExpectedPrints() {
     return {Par() ? "ABC123 lap 3" : "ABC123 első forgalomba helyezés"};
   }
-
-  CertificatePrintServices saved;
-  std::vector<std::string> prints;
-  int depthAtPrint = -1;
-  std::string printError;
 };
 
 }  // namespace firstreg

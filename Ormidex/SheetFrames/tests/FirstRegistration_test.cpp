@@ -79,12 +79,12 @@ TEST_P(FirstRegistration, EachFrameOffersTheKindsOfItsOwnLetter) {
     NoBoxes();
     EXPECT_EQ(c.plate, Text(frame->lRegNum));
     // One kind: chosen without the change handler, its logs offered at once, no grid yet.
-    EXPECT_EQ(std::vector<std::string>{Par() ? c.parKind : c.plainKind}, Captions(frame->cbType));
+    EXPECT_EQ(std::vector<std::string>{Par() ? c.parKind : c.plainKind}, ComboItems(frame->cbType));
     EXPECT_EQ(0, frame->cbType->ItemIndex());
-    EXPECT_EQ(std::vector<std::string>{c.log}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{c.log}, ComboItems(frame->cbAgenda));
     EXPECT_EQ(-1, frame->cbAgenda->ItemIndex());
     EXPECT_FALSE(GridLaidOut());
-    EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
+    EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), ComboItems(frame->cbAdmin));
     EXPECT_FALSE(frame->cbPlColor->isEnabled());
     EXPECT_EQ("Zöld", frame->cbPlColor->Text());
     EXPECT_EQ("____", Text(frame->lValidDate));
@@ -277,12 +277,7 @@ TEST_P(FirstRegistration, OnlyADecidingChangeLaysTheGridOutAgain) {
   // Another sheet leaves the layout too; another vehicle brings a new one.
   Pick(frame->cbVerifNum, "B0000011");
   EXPECT_EQ(version, Core().form.grid.version);
-  Choose(kDiesel);
-  Type(frame->meSheetNum, "12345678");
-  Pick(frame->cbAgenda, "D0501231000126");
-  Pick(frame->cbVerifNum, "D0000010");
-  Pick(frame->cbAdmin, "Szabó Júlia");
-  Type(frame->meKm, "1");
+  FillHeader(kDiesel, "D0501231000126", "D0000010", "1");
   EXPECT_NE(version, Core().form.grid.version);
   EXPECT_EQ(3, frame->sgTech->RowCount());
   NoBoxes();
@@ -641,29 +636,18 @@ TEST_P(FirstRegistrationSave, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTh
   for (const char* table : {"TANUSITVANY", "GEPJARMU"}) {
     SCOPED_TRACE(table);
     const int32_t number = std::string(table) == "GEPJARMU" ? Core().FCarLock : Core().FSheetLock;
-    RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
-    OtherWorkplace other(station);
-    ASSERT_TRUE(other.Lock(table, number));
-    Press();
-    const std::vector<std::string> boxes = Boxes();
+    const std::vector<std::string> boxes = PressWithTheLockTaken(table, number);
     ASSERT_EQ(2u, boxes.size());
     EXPECT_EQ(std::string("Az adat nem választható ki, mivel '") + clitest::kAdminName + "' már használatba vette!",
               boxes[1]);
     NothingStored(headers);
-    RdmTable(other.map["NOXKNAPLO"], table).UnlockRecord(number);
     std::string holder;
     ASSERT_TRUE(RdmTable(station.Db("NOXKNAPLO"), table).LockRecord(number, holder));
   }
 }
 
 TEST_P(FirstRegistrationSave, AFailedPrintIsShownTheCertificateStaysStoredTheLocksGo) {
-  const int headers = Headers();
-  printError = "A nyomtató nem elérhető.";
-  Press();
-  const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(2u, boxes.size());
-  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
-  EXPECT_EQ(headers + 1, Headers());
+  ExpectAFailedPrintShownAndStored();
   EXPECT_EQ("\x01", SheetField("TAN_ELSOFORG"));
   EXPECT_EQ("", Text(frame->lRegNum));
   EXPECT_EQ(-1, Core().FCarLock);

@@ -18,13 +18,16 @@
 #include "DbHandler/DbHandler.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
+#include "PrintServices.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
+#include "QelUtils/QelExcept.h"
 #include "RunTool.h"
 #include "SheetFrameCore.h"
 #include "SheetFrameForm.h"
 #include "SheetFrameHarness.h"
 #include "SheetFrameStation.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
@@ -36,11 +39,7 @@ namespace sheettest {
 
 using Golden = std::vector<std::pair<std::string, std::string>>;
 
-inline std::vector<std::string> Captions(const vcl::TComboBox* box) {
-  std::vector<std::string> items;
-  for (int i = 0; i < box->ItemCount(); ++i) items.push_back(box->ItemText(i));
-  return items;
-}
+using qeltest::ComboItems;
 
 inline int Rows(DbDescription& db, const char* table) {
   RdmTable t(db, table);
@@ -145,11 +144,7 @@ protected:
     vcl::MessageBoxService::Instance().Reset();
     return records;
   }
-  std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Records()) texts.push_back(r.text);
-    return texts;
-  }
+  std::vector<std::string> Boxes() { return qeltest::TakeBoxTexts(); }
   void NoBoxes() {
     const std::vector<std::string> boxes = Boxes();
     EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? std::string() : boxes.front());
@@ -230,6 +225,44 @@ protected:
   // The certificates sent so far: one XML header each.
   int Headers() { return Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"); }
 
+  // The printouts go to the fixture in place of the printer until StopRecordingPrints.
+  void RecordPrints(const CertificatePrintServices& recording) {
+    saved = PrintServices();
+    SetPrintServices(recording);
+  }
+  void StopRecordingPrints() { SetPrintServices(saved); }
+  // A printout recorded: the plate and `what`, the transaction's depth at that moment; printError,
+  // when set, fails it.
+  void Printed(QelMuszMap& printed, const std::string& what) {
+    std::string plate;
+    printed.GetValue("RENDSZAM", &plate);
+    prints.push_back(plate + " " + what);
+    depthAtPrint = Core().FMuszMap.trans.Depth();
+    if (!printError.empty()) throw QelExceptBase(printError.c_str());
+  }
+  // The save pressed with the printer failing: its text is shown after the question and the
+  // certificate is stored all the same.
+  void ExpectAFailedPrintShownAndStored() {
+    const int headers = Headers();
+    printError = "A nyomtató nem elérhető.";
+    Press();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
+    EXPECT_EQ(headers + 1, Headers());
+  }
+  // The frame's lock of `number` in `table` taken meanwhile by another workplace, then the save
+  // pressed: the boxes it showed. The other workplace lets the record go afterwards.
+  std::vector<std::string> PressWithTheLockTaken(const char* table, int32_t number) {
+    RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
+    OtherWorkplace other(station);
+    EXPECT_TRUE(other.Lock(table, number));
+    Press();
+    std::vector<std::string> boxes = Boxes();
+    RdmTable(other.map["NOXKNAPLO"], table).UnlockRecord(number);
+    return boxes;
+  }
+
   // Every write of the store after the `serialWrites` of the serial (a failed serial lets the save go
   // on: the store takes one itself) failed in turn: `save` runs the save and says whether it
   // stored; after each run the station file is sound, no transaction is left open and `check`
@@ -266,6 +299,10 @@ protected:
 
   Station station;
   std::unique_ptr<sheetframe::SheetFrameForm> frame;
+  CertificatePrintServices saved;
+  std::vector<std::string> prints;
+  int depthAtPrint = -1;
+  std::string printError;
 };
 
 }  // namespace sheettest

@@ -61,7 +61,7 @@ using sheettest::kPetrol;
 
 constexpr char kOwnerIncomplete[] = "A gépjárműhöz rendelt ügyfél adatai hiányosan vannak kitöltve!";
 
-using sheettest::Captions;
+using sheettest::ComboItems;
 using sheettest::Golden;
 
 class SheetFrames : public sheettest::SheetFrameFixture<int, sheettest::SheetStation> {
@@ -75,6 +75,11 @@ protected:
   // Everything a replacement asks for, on the petrol vehicle's first sheet.
   void FillAll() {
     Choose(kPetrol);
+    FillSheetData();
+    Type(frame->meKm, "120000");
+  }
+  // The sheet's data of FillAll: all but the vehicle and its odometer.
+  void FillSheetData() {
     Type(frame->meSheetNum, "12345678");
     Type(frame->meOldNum, "B123456789");
     if (Proof()) {
@@ -82,7 +87,6 @@ protected:
       Pick(frame->cbVerifNum, "B0000010");
     }
     Pick(frame->cbAdmin, "Szabó Júlia");
-    Type(frame->meKm, "120000");
   }
 };
 
@@ -216,13 +220,13 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 6" : "Adminisztratív tanúsítvány 8", frame->cbType->ItemText(0));
   EXPECT_FALSE(GridLaidOut());
   if (Proof()) {
-    EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{"B0501231000126"}, ComboItems(frame->cbAgenda));
     EXPECT_EQ(-1, frame->cbAgenda->ItemIndex());
   }
   // Clerks sorted by name, the deleted one left out; causes in table order, the first chosen.
-  EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), Captions(frame->cbAdmin));
+  EXPECT_EQ((std::vector<std::string>{"Szabó Júlia", "Tóth Gábor"}), ComboItems(frame->cbAdmin));
   EXPECT_EQ(-1, frame->cbAdmin->ItemIndex());
-  EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), Captions(frame->cbCause));
+  EXPECT_EQ((std::vector<std::string>{"Elveszett", "Megrongálódott", "Eltulajdonították"}), ComboItems(frame->cbCause));
   EXPECT_EQ(0, frame->cbCause->ItemIndex());
   // The colour of the fuel and class, chosen and fixed.
   EXPECT_EQ("Zöld", frame->cbPlColor->Text());
@@ -234,7 +238,7 @@ TEST_P(SheetFrames, ChoosingAVehicleFillsItsDataAndTheLists) {
   EXPECT_EQ("DEF456", vcl::FromQt(frame->lRegNum->text()));
   EXPECT_EQ(Proof() ? "Adminisztratív tanúsítvány 7" : "Adminisztratív tanúsítvány 9", frame->cbType->ItemText(0));
   if (Proof()) {
-    EXPECT_EQ(std::vector<std::string>{"D0501231000126"}, Captions(frame->cbAgenda));
+    EXPECT_EQ(std::vector<std::string>{"D0501231000126"}, ComboItems(frame->cbAgenda));
   }
   EXPECT_TRUE(Lockable("GEPJARMU", kPetrol));
   EXPECT_FALSE(Lockable("GEPJARMU", kDiesel));
@@ -302,7 +306,7 @@ TEST_P(SheetFrames, ProofSheetListsFollowKindAndLog) {
   Choose(kPetrol);
   Pick(frame->cbAgenda, "B0501231000126");
   EXPECT_EQ((std::vector<std::string>{"B0000010", "B0000011", "B0000012", "B0000013", "B0000014"}),
-            Captions(frame->cbVerifNum));
+            ComboItems(frame->cbVerifNum));
   EXPECT_EQ(-1, frame->cbVerifNum->ItemIndex());
   // A kind without a log type.
   kindtest::Add(station.Db("NOXKMUSZER"), "TAN_FAJTA_FELTETEL",
@@ -625,13 +629,7 @@ TEST_P(SheetFrames, AGroupWithoutTypesHidesTheGrid) {
 TEST_P(SheetFrames, AKindThatFailsToLoadKeepsTheGrid) {
   Choose(kPetrol);
   kindtest::Remove(station.Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", Code(Proof() ? 6 : 8)}});
-  Type(frame->meSheetNum, "12345678");
-  Type(frame->meOldNum, "B123456789");
-  if (Proof()) {
-    Pick(frame->cbAgenda, "B0501231000126");
-    Pick(frame->cbVerifNum, "B0000010");
-  }
-  Pick(frame->cbAdmin, "Szabó Júlia");
+  FillSheetData();
   Boxes();
   Type(frame->meKm, "1");
   const std::vector<std::string> boxes = Boxes();
@@ -964,22 +962,17 @@ protected:
     SheetGridEditing::SetUp();
     CertificatePrintServices recording;
     recording.CertificatePage = [this](QelMuszMap& printed, int page, int) {
-      std::string plate;
-      printed.GetValue("RENDSZAM", &plate);
-      prints.push_back(plate + " " + std::to_string(page));
-      depthAtPrint = Core().FMuszMap.trans.Depth();
       headersAtPrint = Headers();
-      if (!printError.empty()) throw QelExceptBase(printError.c_str());
+      Printed(printed, std::to_string(page));
     };
-    saved = PrintServices();
-    SetPrintServices(recording);
+    RecordPrints(recording);
     SetValidity(1);
     FillRows();
     ASSERT_TRUE(frame->aSavePrint->Enabled());
     Boxes();
   }
   void TearDown() override {
-    SetPrintServices(saved);
+    StopRecordingPrints();
     SheetGridEditing::TearDown();
   }
   // The validity `days` after the server's day, late in the day.
@@ -997,11 +990,7 @@ protected:
   }
   std::string DumpPath() { return win::DataFile("dump.txt"); }
 
-  CertificatePrintServices saved;
-  std::vector<std::string> prints;
-  int depthAtPrint = -1;
   int headersAtPrint = -1;
-  std::string printError;
 };
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SheetSave, ::testing::Values(5, 6),
@@ -1135,11 +1124,7 @@ TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHol
   // The frame believes it holds its lock; another workplace has it meanwhile.
   const char* table = Proof() ? "TANUSITVANY" : "GEPJARMU";
   const int32_t number = Proof() ? Core().FSheetLock : Core().FCarLock;
-  RdmTable(station.Db("NOXKNAPLO"), table).UnlockRecord(number);
-  OtherWorkplace other(station);
-  ASSERT_TRUE(other.Lock(table, number));
-  Press();
-  const std::vector<std::string> boxes = Boxes();
+  const std::vector<std::string> boxes = PressWithTheLockTaken(table, number);
   ASSERT_EQ(2u, boxes.size());
   EXPECT_NE(std::string::npos, boxes[1].find("már használatba vette!")) << boxes[1];
   NothingStored(headers, certificates);
@@ -1147,13 +1132,7 @@ TEST_P(SheetSaveFailures, ALockLostToAnotherWorkplaceRefusesTheStoreNamingTheHol
 }
 
 TEST_P(SheetSaveFailures, AFailedPrintShowsItsOwnTextTheCertificateStaysStored) {
-  const int headers = Headers();
-  printError = "A nyomtató nem elérhető.";
-  Press();
-  const std::vector<std::string> boxes = Boxes();
-  ASSERT_EQ(2u, boxes.size());
-  EXPECT_NE(std::string::npos, boxes[1].find("A nyomtató nem elérhető.")) << boxes[1];
-  EXPECT_EQ(headers + 1, Headers());
+  ExpectAFailedPrintShownAndStored();
   EXPECT_EQ("", vcl::FromQt(frame->lRegNum->text()));
   // The vehicle stays held until the frame is closed.
   EXPECT_NE(-1, Core().FCarLock);

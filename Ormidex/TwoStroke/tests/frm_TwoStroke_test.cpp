@@ -32,6 +32,7 @@
 
 #include <dlfcn.h>
 
+#include "ActionLooks.h"
 #include "FailureLoop.h"
 #include "Frame4Station.h"
 #include "QelCliStl/DbDescError.h"
@@ -45,6 +46,7 @@
 #include "OrmidexTestHost.h"
 #include "QelCliStl/RdmTable.h"
 #include "RunTool.h"
+#include "ShownTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/Help.h"
@@ -89,17 +91,8 @@ public:
 
 vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
 
-std::vector<std::string> BoxTexts() {
-  std::vector<std::string> texts;
-  for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
-  return texts;
-}
-
-std::vector<std::string> Items(const vcl::TComboBox* combo) {
-  std::vector<std::string> items;
-  for (int i = 0; i < combo->ItemCount(); ++i) items.push_back(combo->ItemText(i));
-  return items;
-}
+using qeltest::BoxTexts;
+using qeltest::ComboItems;
 
 // A car-data link that counts how often the frame's reload asks it.
 class CountingLink : public Abs2kdb {
@@ -205,14 +198,7 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
   EXPECT_EQ(QSize(706, 669), f->minimumSize());
   const std::vector<std::string> pages = {"Törzsadatok", "Szubjektív vizsgálat", "Mérési adatok"};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(pages[i], vcl::FromQt(f->PageControl1->tabText(i)));
-  struct Action {
-    vcl::TAction* action;
-    const char* caption;
-    const char* hint;
-    int image;
-    bool visible;
-  };
-  const Action actions[] = {
+  qeltest::ExpectActionLooks({
       {f->aRendszam, "Gépjármű keresése", "Gépjármű keresése", 0, true},
       {f->aBegin, "Ellenőrzés", "Ellenőrzés indítása", 1, true},
       {f->aClose, "Tanusítvány mentése", "Tanusítvány mentése", 2, true},
@@ -222,14 +208,7 @@ TEST_F(FrameEight, IsBuiltWithItsControlsUnderTheirNamesAndTexts) {
       {f->aLimitShow, "Határérték táblázat", "Határérték táblázat", 6, true},
       {f->aRegNum, "Rendszám szerint", "Rendszám szerint", -1, true},
       {f->aVin, "Alvázszám szerint", "Alvázszám szerint", -1, true},
-  };
-  for (const Action& a : actions) {
-    SCOPED_TRACE(a.caption);
-    EXPECT_EQ(a.caption, a.action->Caption());
-    EXPECT_EQ(a.hint, a.action->Hint());
-    EXPECT_EQ(a.image, a.action->ImageIndex());
-    EXPECT_EQ(a.visible, a.action->Visible());
-  }
+  }, true);
   EXPECT_EQ("Search", f->aRegNum->Category());
   EXPECT_EQ("Megfelelt mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbClose")->text()));
   EXPECT_EQ("Sikertelen mérés mentése", vcl::FromQt(f->findChild<QToolButton*>("tbBadClose")->text()));
@@ -330,7 +309,7 @@ TEST_F(FrameEight, ATwoStrokeVehicleIsLoadedOnceWithItsOwnerAndKinds) {
       {f->eGjMegengOsszesTomeg, "160"}, {f->eUfNev, "Kétütem Kft."}, {f->eUfTelepules, "Budapest"}};
   for (const auto& [edit, text] : shown) EXPECT_EQ(text, edit->Text()) << vcl::FromQt(edit->objectName());
   EXPECT_TRUE(f->cbUfJogiSzemely->isChecked()) << "UBFT_ID other than …01";
-  EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), Items(f->cbTanFajta));
+  EXPECT_EQ((std::vector<std::string>{"Kétütemű A", "Kétütemű B"}), ComboItems(f->cbTanFajta));
   EXPECT_EQ("Kétütemű A", f->cbTanFajta->Text());
   EXPECT_EQ(kKindA, f->Core.TanFajtaId);
   // One load, one refresh: the car data were asked once, with the vehicle already in the map.
@@ -431,7 +410,7 @@ TEST_F(FrameEight, TheOdometerGoesIntoTheMapOnEveryKeystroke) {
 TEST_F(FrameEight, IssuersOfOneNameEachGiveTheirOwnIdentifier) {
   CompleteBase();
   EXPECT_EQ((std::vector<std::string>{"Bíró Béla", "Első Kiadó", "Harmadik Kiadó", "Kiss Anna", "Kiss Anna"}),
-            Items(f->cbTanAdo));
+            ComboItems(f->cbTanAdo));
   std::vector<std::string> ids;
   for (int index : {3, 4}) {
     ChooseIndex(f->cbTanAdo, index);
@@ -450,7 +429,7 @@ TEST_F(FrameEight, AVehicleWithoutAKindOfClassUIsOfferedNone) {
 
 TEST_F(FrameEight, DataSourcesAreTheActiveNamedVersionsJoinedWithoutSeparators) {
   CompleteBase();
-  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05", "AlfaX2"}), Items(f->cbDbAzon));
+  EXPECT_EQ((std::vector<std::string>{"AUTODATA01", "AUDATA05", "AlfaX2"}), ComboItems(f->cbDbAzon));
   EXPECT_EQ("AlfaX", Map("ADATBAZIS"));
   EXPECT_EQ("2", Map("VERZIOSZAM"));
   QTest::keyClicks(f->eGk, "GK 7");
