@@ -25,7 +25,9 @@ inline void ExpectActionLooks(const std::vector<ActionLook>& looks, bool checkVi
     EXPECT_EQ(a.caption, a.action->Caption());
     EXPECT_EQ(a.hint, a.action->Hint());
     EXPECT_EQ(a.image, a.action->ImageIndex());
-    if (checkVisible) EXPECT_EQ(a.visible, a.action->Visible());
+    if (checkVisible) {
+      EXPECT_EQ(a.visible, a.action->Visible());
+    }
   }
 }
 
