@@ -9,6 +9,7 @@
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "SharedModuleFixture.h"
+#include "TwoAtOnce.h"
 
 namespace {
 
@@ -118,14 +119,8 @@ const bool kDrawAddressIds = qeltest::RegisterChildRole("DrawAddressIds", DrawAd
 
 TEST_F(SharedModuleTest, TwoProcessesDrawTwoThousandDistinctIdentifiers) {
   (void)kDrawAddressIds;
-  qeltest::ChildProcess a("DrawAddressIds", {});
-  qeltest::ChildProcess b("DrawAddressIds", {});
-  ASSERT_EQ('R', a.Receive());
-  ASSERT_EQ('R', b.Receive());
-  a.Send('G');
-  b.Send('G');
-  EXPECT_EQ(0, a.Wait());
-  EXPECT_EQ(0, b.Wait());
+  qeltest::RunTwoAtOnce("DrawAddressIds", {});
+  if (HasFatalFailure()) return;
   EXPECT_EQ(2001, Counter(host.connection, "NOXKALAP", "NOXKALAPSYS", "CIMEK"));
   RdmTable addresses(Db("NOXKALAP"), "CIMEK");
   addresses.Select("");
