@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,13 @@ public:
     if (this->HasFatalFailure()) return 2;
     const bool ready = FillForTheSave();
     if (this->HasFatalFailure() || !ready) return 3;
-    if (!HandOverStation(self, this->server.empty() ? this->station.File() : this->server)) return 4;
+    // On a server station the workplace's own folder (its client settings) is handed over too, for
+    // the test to remove: a killed workplace removes nothing.
+    const bool onServer = !this->server.empty();
+    const std::string ownFolder = std::filesystem::path(this->station.File()).parent_path().string();
+    if (!HandOverStation(self, onServer ? this->server : this->station.File(),
+                         onServer ? std::vector<std::string>{ownFolder} : std::vector<std::string>{}))
+      return 4;
     if (!KillAtWrite(this->connection, nth)) return 5;
     SaveAndPrint();
     return this->printed.size() == 1 ? 0 : 6;
