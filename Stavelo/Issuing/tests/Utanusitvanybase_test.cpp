@@ -25,6 +25,7 @@
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "TdmShared.h"
 #include "TestStation.h"
 #include "TfrmInfoWin.h"
@@ -94,10 +95,7 @@ protected:
   DbHandler& Db() { return *shared->GetDbHandler(); }
   template <typename T>
   std::vector<T> All(int kind) {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(kind, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-    return rows;
+    return qeltest::AllRows<T>(Db(), kind);
   }
   void SetPartnerText(const char* id, char (TTanusitvanyBase::Partner::*field)[24], const char* value) {
     TTanusitvanyBase::Partner rec{};
