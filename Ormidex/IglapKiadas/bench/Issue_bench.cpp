@@ -18,6 +18,7 @@
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "../tests/Frame4Open.h"
 #include "DemoSeeds.h"
 #include "Dm_iglapkiadas.h"
 #include "Frm_iglapkiadas.h"
@@ -144,12 +145,8 @@ public:
     dmSharedModule = new TdmSharedModule();
     int handle = connection;
     dmSharedModule->SetDbHandler(handle);
-    frame = new TfrmIglapKiadas();
-    frmIglapKiadas = frame;
+    frame = frame4test::OpenForIssue();
     dm = dmIglapKiadas;
-    dm->CsakMeresParam = false;
-    dm->Init(true);
-    frame->show();
     dm->SaveCallback = &IssueBench::Save;
     dm->SaveUserData = this;
   }
