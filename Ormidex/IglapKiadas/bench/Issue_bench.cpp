@@ -18,6 +18,7 @@
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "../../tests/BoundLibrary.h"
 #include "../tests/Frame4Open.h"
 #include "DemoSeeds.h"
 #include "Dm_iglapkiadas.h"
@@ -141,10 +142,7 @@ public:
     if (fields.empty()) throw std::runtime_error("the demo measurement");
 
     QelMuszMap2Xml::SetCurrent(&sender);
-    gConnection = connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = connection;
-    dmSharedModule->SetDbHandler(handle);
+    ormidextest::BindLibrary(connection);
     frame = frame4test::OpenForIssue();
     dm = dmIglapKiadas;
     dm->SaveCallback = &IssueBench::Save;
@@ -153,9 +151,7 @@ public:
   ~IssueBench() {
     delete frame;
     frmIglapKiadas = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
+    ormidextest::UnbindLibrary();
     QelMuszMap2Xml::SetCurrent(nullptr);
   }
 

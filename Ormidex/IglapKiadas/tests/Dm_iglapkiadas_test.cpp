@@ -1019,10 +1019,7 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
   win::SetSystemClock(Workplace);
   savetest::RecordingSender sender;
   QelMuszMap2Xml::SetCurrent(&sender);
-  gConnection = connection;
-  dmSharedModule = new TdmSharedModule();
-  int handle = connection;
-  dmSharedModule->SetDbHandler(handle);
+  ormidextest::BindLibrary(connection);
   TfrmIglapKiadas* frame = frame4test::OpenForIssue();
   TdmIglapKiadas* dm = dmIglapKiadas;
   dm->SetGepj(kComplete);
