@@ -6,10 +6,13 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
+#include "MasterStation.h"
 #include "RunTool.h"
+#include "TdmShared.h"
 
 namespace mdtest {
 
@@ -20,6 +23,35 @@ inline void KillInsideTheSave(const char* role, const std::string& stationFile) 
   ASSERT_EQ('M', child.Receive()) << "the child's exit status: " << child.Wait();
   child.Kill();
   EXPECT_EQ(128 + SIGKILL, child.Wait());
+}
+
+// The child of KillInsideTheSave while its save runs.
+inline qeltest::ChildProcess* gHangingChild = nullptr;
+
+// For a clock hook the save reads inside its transaction: says so and waits there to be killed.
+inline void HangInsideTheSave() {
+  gHangingChild->Send('M');
+  gHangingChild->Receive();
+}
+
+// Another workplace's save that hangs: logs in to the station args[0], lets `open` ready the shared
+// module (non-zero: the child's exit status), makes the data module `Dm` holding every right and
+// refreshed, lets `prepare` enter the save's data (non-zero: the exit status), then `arm` sets the
+// clock hook that calls HangInsideTheSave, and the save runs into it.
+template <class Dm, class Open, class Prepare, class Arm>
+int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args, Open open, Prepare prepare,
+                Arm arm) {
+  TdmShared shared;
+  if (const int failed = OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
+  if (const int failed = open(shared); failed != 0) return failed;
+  Dm dm(&shared);
+  dm.SetRightCheck([](long) { return true; });
+  dm.Refresh(true);
+  if (const int failed = prepare(dm); failed != 0) return failed;
+  gHangingChild = &self;
+  arm();
+  dm.DataSetPost1Execute();
+  return 5;
 }
 
 // After write `failed` failed (0: none did): the file passes the creation tool's check and the

@@ -24,35 +24,28 @@ using masterdata::Text;
 // Named, so its helpers stay apart from other test files compiled in one unit.
 namespace vehicle_save_test {
 
-qeltest::ChildProcess* gSelf = nullptr;
-
 // The workplace clock is read for the owner links, inside the save's transaction after the
 // counter was written: the child says so and waits there to be killed.
 int64_t StopInsideTheSave() {
-  gSelf->Send('M');
-  gSelf->Receive();
+  mdtest::HangInsideTheSave();
   return mdtest::kNow;
 }
 
-// Another workplace: logs in to the station args[0], gives the first vehicle another owner and
-// saves it.
+// Another workplace: gives the first vehicle another owner and saves it.
 int SaveVehicleAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  TdmShared shared;
-  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
-  TdmGepjarmu dm(&shared);
-  dm.SetRightCheck([](long) { return true; });
-  dm.Refresh(true);
-  if (Text(dm.Vehicle().GJ_ID) != "G1") return 4;
-  dm.DataSetEdit1Execute();
-  dm.SetOwnerOpener([](std::string& id) {
-    id = "U02";
-    return true;
-  });
-  dm.PickOwner();
-  gSelf = &self;
-  win::SetSystemClock(StopInsideTheSave);
-  dm.DataSetPost1Execute();
-  return 5;
+  return mdtest::SaveAndHang<TdmGepjarmu>(
+      self, args, [](TdmShared&) { return 0; },
+      [](TdmGepjarmu& dm) {
+        if (Text(dm.Vehicle().GJ_ID) != "G1") return 4;
+        dm.DataSetEdit1Execute();
+        dm.SetOwnerOpener([](std::string& id) {
+          id = "U02";
+          return true;
+        });
+        dm.PickOwner();
+        return 0;
+      },
+      [] { win::SetSystemClock(StopInsideTheSave); });
 }
 const bool kSaveVehicleAndHang = qeltest::RegisterChildRole("save-vehicle-and-hang", SaveVehicleAndHang);
 

@@ -22,35 +22,29 @@ using masterdata::Text;
 
 namespace {
 
-qeltest::ChildProcess* gSelf = nullptr;
-
 // The server clock is read while the client's identifier is drawn, inside the save's transaction
 // and after the counter was written: the child says so and waits there to be killed.
 int StopInsideTheSave(int32_t, uint32_t* seconds) {
   *seconds = 1700000000;
-  gSelf->Send('M');
-  gSelf->Receive();
+  mdtest::HangInsideTheSave();
   return 0;
 }
 
-// Another workplace: logs in to the station args[0], enters a new client and saves it.
+// Another workplace: enters a new client and saves it.
 int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  TdmShared shared;
-  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
-  if (!shared.GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap)) return 4;
-  TdmUgyfel dm(&shared);
-  dm.SetRightCheck([](long) { return true; });
-  dm.Refresh(true);
-  dm.DataSetInsert1Execute();
-  TdmUgyfel::FrameInput in;
-  in.name = "Félbehagyott";
-  in.postalCode = in.settlement = in.street = in.houseNumber = "x";
-  in.payerItem = 0;
-  dm.SetInput(in);
-  gSelf = &self;
-  DbHandler::SetServerClock(StopInsideTheSave);
-  dm.DataSetPost1Execute();
-  return 5;
+  return mdtest::SaveAndHang<TdmUgyfel>(
+      self, args,
+      [](TdmShared& shared) { return shared.GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap) ? 0 : 4; },
+      [](TdmUgyfel& dm) {
+        dm.DataSetInsert1Execute();
+        TdmUgyfel::FrameInput in;
+        in.name = "Félbehagyott";
+        in.postalCode = in.settlement = in.street = in.houseNumber = "x";
+        in.payerItem = 0;
+        dm.SetInput(in);
+        return 0;
+      },
+      [] { DbHandler::SetServerClock(StopInsideTheSave); });
 }
 const bool kSaveAndHang = qeltest::RegisterChildRole("save-client-and-hang", SaveAndHang);
 
