@@ -10,9 +10,12 @@
 
 #include "ChildProcess.h"
 #include "DbHandler/DbHandler.h"
+#include "FailSwitch.h"
+#include "FailureLoop.h"
 #include "MasterStation.h"
 #include "RunTool.h"
 #include "TdmShared.h"
+#include "Vcl/MessageBox.h"
 
 namespace mdtest {
 
@@ -59,6 +62,24 @@ int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& arg
 inline void ExpectSoundStation(const std::string& stationFile, DbHandler& db, int failed) {
   EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", stationFile})) << "write " << failed;
   EXPECT_EQ(0, db.Depth());
+}
+
+// Runs `save` with write 1, 2, 3 … of `connection` failing in turn, the boxes cleared before each
+// try; after each, the station is sound and `check(completed, failed)` holds. The writes the
+// completed save made.
+template <class Save, class Check>
+int RunEveryWriteFailing(int32_t connection, const std::string& stationFile, DbHandler& db, Save save, Check check) {
+  qeltest::FailureLoop loop;
+  loop.failNth = qeltest::WriteFailSwitch(connection);
+  loop.operation = [&] {
+    vcl::MessageBoxService::Instance().Reset();
+    return save();
+  };
+  loop.check = [&](bool completed, int failed) {
+    ExpectSoundStation(stationFile, db, failed);
+    check(completed, failed);
+  };
+  return loop.Run();
 }
 
 }  // namespace mdtest

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
 #include "SaveFaults.h"
 #include "RunTool.h"
 #include "TestStation.h"
@@ -112,10 +110,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     const size_t vehiclesBefore = StoredVehicles().size();
     std::vector<masterdata::Gepj_ugyfel> linksBefore;
     Db().GetAllRec(masterdata::kNaplo, linksBefore, masterdata::Gepj_ugyfel::kRecNo);
-    qeltest::FailureLoop loop;
-    loop.failNth = qeltest::WriteFailSwitch(connection);
-    loop.operation = [&] {
-      vcl::MessageBoxService::Instance().Reset();
+    const auto save = [&] {
       if (edit) {
         dm.GoFirst();
         dm.DataSetEdit1Execute();
@@ -132,8 +127,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       dm.DataSetPost1Execute();
       return FailureBoxes().empty();
     };
-    loop.check = [&](bool completed, int failed) {
-      mdtest::ExpectSoundStation(station.File(), Db(), failed);
+    const auto check = [&](bool completed, int failed) {
       // A new vehicle has no catalogue model: that message comes first, the failure after it.
       EXPECT_EQ(completed ? 0u : 1u, FailureBoxes().size());
       EXPECT_EQ((edit ? 0u : 1u) + (completed ? 0u : 1u), Boxes().size());
@@ -155,7 +149,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       }
     };
     // Edit: the counter, the vehicle, the old link closed, the new link, the commit.
-    EXPECT_LE(edit ? 4 : 5, loop.Run());
+    EXPECT_LE(edit ? 4 : 5, mdtest::RunEveryWriteFailing(connection, station.File(), Db(), save, check));
   }
 }
 

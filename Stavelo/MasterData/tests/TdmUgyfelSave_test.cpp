@@ -11,10 +11,7 @@
 
 #include "ChildProcess.h"
 #include "ClientStation.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
 #include "SaveFaults.h"
-#include "RunTool.h"
 #include "TestStation.h"
 #include "UserStation.h"
 
@@ -89,10 +86,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     dm.Refresh(true);
     const size_t clientsBefore = StoredClients().size();
     const size_t addressesBefore = StoredAddresses().size();
-    qeltest::FailureLoop loop;
-    loop.failNth = qeltest::WriteFailSwitch(connection);
-    loop.operation = [&] {
-      vcl::MessageBoxService::Instance().Reset();
+    const auto save = [&] {
       if (edit) {
         dm.GoFirst();
         dm.GoNext();  // Béta Bt., U02
@@ -116,8 +110,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       dm.DataSetPost1Execute();
       return Boxes().empty();
     };
-    loop.check = [&](bool completed, int failed) {
-      mdtest::ExpectSoundStation(station.File(), Db(), failed);
+    const auto check = [&](bool completed, int failed) {
       if (!completed) {
         ASSERT_EQ(1u, Boxes().size());
         EXPECT_NE(std::string::npos, Boxes()[0].caption.find(" Ugyfél mentés..."));
@@ -139,7 +132,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       }
     };
     // New: two counters (each read and rewritten or made), the address, the client, the commit.
-    EXPECT_LE(edit ? 2 : 4, loop.Run());
+    EXPECT_LE(edit ? 2 : 4, mdtest::RunEveryWriteFailing(connection, station.File(), Db(), save, check));
   }
 }
 
