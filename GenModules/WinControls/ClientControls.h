@@ -4,6 +4,7 @@
 // the controls are built here, named and set as both show them.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QDialog;
@@ -21,6 +22,26 @@ class TStringGrid;
 }  // namespace vcl
 
 namespace wincontrols {
+
+// The signals a client data module sends its frame; both frames follow them alike.
+class ClientModuleSignals : public QObject {
+  Q_OBJECT
+public:
+  explicit ClientModuleSignals(QObject* owner = nullptr) : QObject(owner) {}
+
+signals:
+  // The frame draws the module's client, address and contacts.
+  void clientShown();
+  // A new client is started: the frame empties its fields and puts the focus on the name.
+  void newClientStarted();
+  // Editing began: the focus goes to the name.
+  void editStarted();
+  void editableChanged(bool on);
+  // The payer types were read again: the frame rebuilds its items.
+  void payerTypesLoaded();
+  // The contact buttons' enabled state, from the update handlers.
+  void contactButtonsChanged(bool canNew, bool canChange);
+};
 
 struct ClientFields {
   QWidget* Panel1;
