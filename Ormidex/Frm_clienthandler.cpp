@@ -97,19 +97,12 @@ void TfrmClientHandler::BuildControls() {
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
-void TfrmClientHandler::SetEditable(bool on) {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->setReadOnly(!on);
-  cdBefTip->setEnabled(on);
-}
+void TfrmClientHandler::SetEditable(bool on) { wincontrols::SetClientFieldsEditable(*this, on); }
 
 void TfrmClientHandler::PushInput() {
   if (dm_ == nullptr) return;
   TdmClientHandler::FrameInput input;
-  input.name = vcl::FromQt(eName->text());
-  input.postalCode = vcl::FromQt(eIranyitoszam->text());
-  input.settlement = vcl::FromQt(eTelepules->text());
-  input.street = vcl::FromQt(eKozter->text());
-  input.houseNumber = vcl::FromQt(eHazszam->text());
+  wincontrols::ReadClientFields(*this, input);
   const int item = cdBefTip->ItemIndex();
   input.payerRow = item >= 0 ? cdBefTip->ItemObject(item) : 0;
   dm_->SetInput(input);
@@ -124,11 +117,7 @@ void TfrmClientHandler::FillPayerTypes() {
 }
 
 void TfrmClientHandler::ClearFrame() {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->clear();
-  cdBefTip->SetItemIndex(-1);
-  for (int row = 1; row < gElerhetoseg->RowCount(); ++row)
-    for (int col = 0; col < 2; ++col) gElerhetoseg->SetCells(col, row, "");
-  gElerhetoseg->SetRowCount(2);
+  wincontrols::ClearClientFields(*this);
   PushInput();
 }
 

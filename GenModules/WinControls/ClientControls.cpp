@@ -90,6 +90,21 @@ ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main) {
   return f;
 }
 
+void SetClientFieldsEditable(ClientFields& f, bool on) {
+  for (QLineEdit* edit : {f.eName, f.eIranyitoszam, f.eTelepules, f.eKozter, f.eHazszam}) edit->setReadOnly(!on);
+  f.cdBefTip->setEnabled(on);
+}
+
+void ClearClientFields(ClientFields& f) {
+  for (QLineEdit* edit : {f.eName, f.eIranyitoszam, f.eTelepules, f.eKozter, f.eHazszam}) edit->clear();
+  f.cdBefTip->SetItemIndex(-1);
+  for (int row = 1; row < f.gElerhetoseg->RowCount(); ++row)
+    for (int col = 0; col < 2; ++col) f.gElerhetoseg->SetCells(col, row, "");
+  f.gElerhetoseg->SetRowCount(2);
+}
+
+std::string FieldText(const QLineEdit* edit) { return vcl::FromQt(edit->text()); }
+
 ClientSearchControls BuildClientSearch(QDialog* dialog) {
   ClientSearchControls c{};
   dialog->setWindowTitle(vcl::ToQt("Ügyfél keresés"));

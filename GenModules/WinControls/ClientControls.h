@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <string>
+
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -60,6 +62,20 @@ struct ClientFields {
 // The fields (read-only, money green), then the contact grid with its titles and the three
 // disabled contact buttons beside it, added to `main` of `owner`.
 ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main);
+// The five text fields and the payer type open for typing (or read-only again).
+void SetClientFieldsEditable(ClientFields& f, bool on);
+// Every field and contact cell emptied, no payer type chosen, one empty contact row left.
+void ClearClientFields(ClientFields& f);
+std::string FieldText(const QLineEdit* edit);
+// The five text fields into a module's frame input.
+template <class Input>
+void ReadClientFields(const ClientFields& f, Input& input) {
+  input.name = FieldText(f.eName);
+  input.postalCode = FieldText(f.eIranyitoszam);
+  input.settlement = FieldText(f.eTelepules);
+  input.street = FieldText(f.eKozter);
+  input.houseNumber = FieldText(f.eHazszam);
+}
 
 struct ClientSearchControls {
   vcl::TActionList* ActionList1;

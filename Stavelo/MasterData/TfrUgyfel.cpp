@@ -108,19 +108,12 @@ void TfrUgyfel::BuildControls() {
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
-void TfrUgyfel::SetEditable(bool on) {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->setReadOnly(!on);
-  cdBefTip->setEnabled(on);
-}
+void TfrUgyfel::SetEditable(bool on) { wincontrols::SetClientFieldsEditable(*this, on); }
 
 void TfrUgyfel::PushInput() {
   if (dm_ == nullptr) return;
   TdmUgyfel::FrameInput input;
-  input.name = vcl::FromQt(eName->text());
-  input.postalCode = vcl::FromQt(eIranyitoszam->text());
-  input.settlement = vcl::FromQt(eTelepules->text());
-  input.street = vcl::FromQt(eKozter->text());
-  input.houseNumber = vcl::FromQt(eHazszam->text());
+  wincontrols::ReadClientFields(*this, input);
   input.payerItem = cdBefTip->ItemIndex();
   dm_->SetInput(input);
 }
@@ -135,11 +128,7 @@ void TfrUgyfel::FillPayerTypes() {
 }
 
 void TfrUgyfel::ClearFrame() {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->clear();
-  for (int row = 1; row < gElerhetoseg->RowCount(); ++row)
-    for (int col = 0; col < 2; ++col) gElerhetoseg->SetCells(col, row, "");
-  gElerhetoseg->SetRowCount(2);
-  cdBefTip->SetItemIndex(-1);
+  wincontrols::ClearClientFields(*this);
   PushInput();
 }
 
