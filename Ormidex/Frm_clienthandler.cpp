@@ -46,19 +46,10 @@ TfrmClientHandler::TfrmClientHandler() : QWidget(nullptr) {
 
   TdmClientHandler* dm = dm_.data();
   connect(dm, &TdmClientHandler::clientShown, this, &TfrmClientHandler::ShowClient);
-  connect(dm, &TdmClientHandler::newClientStarted, this, [this] {
-    ClearFrame();
-    eName->setFocus();
-  });
-  connect(dm, &TdmClientHandler::editStarted, this, [this] { eName->setFocus(); });
+  wincontrols::FollowClientModule(this, *this, dm, [this] { ClearFrame(); });
   connect(dm, &TdmClientHandler::editableChanged, this, &TfrmClientHandler::SetEditable);
   connect(dm, &TdmClientHandler::payerTypesLoaded, this, &TfrmClientHandler::FillPayerTypes);
   connect(dm, &TdmClientHandler::hideRequested, this, &QWidget::hide);
-  connect(dm, &TdmClientHandler::contactButtonsChanged, this, [this](bool canNew, bool canChange) {
-    bNew->setEnabled(canNew);
-    bMod->setEnabled(canChange);
-    bDel->setEnabled(canChange);
-  });
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrmClientHandler::PushInput);
   connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrmClientHandler::eIranyitoszamChange);

@@ -90,6 +90,21 @@ ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main) {
   return f;
 }
 
+void FollowClientModule(QWidget* frame, ClientFields& f, ClientModuleSignals* module, std::function<void()> clear) {
+  QLineEdit* name = f.eName;
+  QObject::connect(module, &ClientModuleSignals::newClientStarted, frame, [clear = std::move(clear), name] {
+    clear();
+    name->setFocus();
+  });
+  QObject::connect(module, &ClientModuleSignals::editStarted, frame, [name] { name->setFocus(); });
+  QObject::connect(module, &ClientModuleSignals::contactButtonsChanged, frame,
+                   [bNew = f.bNew, bMod = f.bMod, bDel = f.bDel](bool canNew, bool canChange) {
+                     bNew->setEnabled(canNew);
+                     bMod->setEnabled(canChange);
+                     bDel->setEnabled(canChange);
+                   });
+}
+
 void SetClientFieldsEditable(ClientFields& f, bool on) {
   for (QLineEdit* edit : {f.eName, f.eIranyitoszam, f.eTelepules, f.eKozter, f.eHazszam}) edit->setReadOnly(!on);
   f.cdBefTip->setEnabled(on);

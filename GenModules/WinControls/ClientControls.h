@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class QDialog;
@@ -62,6 +63,10 @@ struct ClientFields {
 // The fields (read-only, money green), then the contact grid with its titles and the three
 // disabled contact buttons beside it, added to `main` of `owner`.
 ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main);
+// The frame's answers to its module that need nothing but the fields: a new client empties the
+// frame (`clear`) and puts the focus on the name, as editing does; the contact buttons follow the
+// module's update handlers. `frame` holds the connections.
+void FollowClientModule(QWidget* frame, ClientFields& f, ClientModuleSignals* module, std::function<void()> clear);
 // The five text fields and the payer type open for typing (or read-only again).
 void SetClientFieldsEditable(ClientFields& f, bool on);
 // Every field and contact cell emptied, no payer type chosen, one empty contact row left.

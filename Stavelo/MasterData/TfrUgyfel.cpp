@@ -53,18 +53,9 @@ TfrUgyfel::TfrUgyfel(QWidget* owner, TdmShared* shared) : QWidget(owner), shared
   BuildControls();
 
   connect(dm_.data(), &TdmUgyfel::clientShown, this, &TfrUgyfel::ShowClient);
-  connect(dm_.data(), &TdmUgyfel::newClientStarted, this, [this] {
-    ClearFrame();
-    eName->setFocus();
-  });
-  connect(dm_.data(), &TdmUgyfel::editStarted, this, [this] { eName->setFocus(); });
+  wincontrols::FollowClientModule(this, *this, dm_.data(), [this] { ClearFrame(); });
   connect(dm_.data(), &TdmUgyfel::editableChanged, this, &TfrUgyfel::SetEditable);
   connect(dm_.data(), &TdmUgyfel::payerTypesLoaded, this, &TfrUgyfel::FillPayerTypes);
-  connect(dm_.data(), &TdmUgyfel::contactButtonsChanged, this, [this](bool canNew, bool canChange) {
-    bNew->setEnabled(canNew);
-    bMod->setEnabled(canChange);
-    bDel->setEnabled(canChange);
-  });
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrUgyfel::PushInput);
   connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrUgyfel::eIranyitoszamChange);
