@@ -74,7 +74,7 @@ void DeleteContactRows(RdmTable& contacts, RdmTable& links, const std::string& c
 
 }  // namespace
 
-TdmClientHandler::TdmClientHandler() : QObject(nullptr) {
+TdmClientHandler::TdmClientHandler() : ClientModuleSignals(nullptr) {
   setObjectName("dmClientHandler");
   if (dmClientHandler == nullptr) dmClientHandler = this;
   ActionList1 = new vcl::TActionList("ActionList1", this);

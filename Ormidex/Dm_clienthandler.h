@@ -16,6 +16,7 @@
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelCliStl/RdmView.h"
+#include "WinControls/ClientControls.h"
 #include "dm_SharedModule.h"
 
 namespace vcl {
@@ -42,7 +43,7 @@ struct Ugyf_eler {
   std::string ELE_ID, UF_ID;
 };
 
-class TdmClientHandler : public QObject, public registry::ClientActions {
+class TdmClientHandler : public wincontrols::ClientModuleSignals, public registry::ClientActions {
   Q_OBJECT
 public:
   enum State : uint8_t { stCreated = 0, stBrowse = 1, stEdit = 2, stInsert = 3 };
@@ -129,16 +130,7 @@ public:
 
 
 signals:
-  // The frame draws ugyfel, cim and elerhetosegek.
-  void clientShown();
-  // A new client is started: the frame empties itself and puts the focus on the name.
-  void newClientStarted();
-  // Editing began: the focus goes to the name.
-  void editStarted();
-  void editableChanged(bool on);
-  // payerTypes was read again: the frame rebuilds its items.
-  void payerTypesLoaded();
-  void contactButtonsChanged(bool canNew, bool canChange);
+  // Beyond ClientModuleSignals (the client shown is ugyfel, cim and elerhetosegek):
   // The frame hides itself.
   void hideRequested();
 

@@ -46,19 +46,10 @@ TfrmClientHandler::TfrmClientHandler() : QWidget(nullptr) {
 
   TdmClientHandler* dm = dm_.data();
   connect(dm, &TdmClientHandler::clientShown, this, &TfrmClientHandler::ShowClient);
-  connect(dm, &TdmClientHandler::newClientStarted, this, [this] {
-    ClearFrame();
-    eName->setFocus();
-  });
-  connect(dm, &TdmClientHandler::editStarted, this, [this] { eName->setFocus(); });
+  wincontrols::FollowClientModule(this, *this, dm, [this] { ClearFrame(); });
   connect(dm, &TdmClientHandler::editableChanged, this, &TfrmClientHandler::SetEditable);
   connect(dm, &TdmClientHandler::payerTypesLoaded, this, &TfrmClientHandler::FillPayerTypes);
   connect(dm, &TdmClientHandler::hideRequested, this, &QWidget::hide);
-  connect(dm, &TdmClientHandler::contactButtonsChanged, this, [this](bool canNew, bool canChange) {
-    bNew->setEnabled(canNew);
-    bMod->setEnabled(canChange);
-    bDel->setEnabled(canChange);
-  });
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrmClientHandler::PushInput);
   connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrmClientHandler::eIranyitoszamChange);
@@ -97,19 +88,12 @@ void TfrmClientHandler::BuildControls() {
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
-void TfrmClientHandler::SetEditable(bool on) {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->setReadOnly(!on);
-  cdBefTip->setEnabled(on);
-}
+void TfrmClientHandler::SetEditable(bool on) { wincontrols::SetClientFieldsEditable(*this, on); }
 
 void TfrmClientHandler::PushInput() {
   if (dm_ == nullptr) return;
   TdmClientHandler::FrameInput input;
-  input.name = vcl::FromQt(eName->text());
-  input.postalCode = vcl::FromQt(eIranyitoszam->text());
-  input.settlement = vcl::FromQt(eTelepules->text());
-  input.street = vcl::FromQt(eKozter->text());
-  input.houseNumber = vcl::FromQt(eHazszam->text());
+  wincontrols::ReadClientFields(*this, input);
   const int item = cdBefTip->ItemIndex();
   input.payerRow = item >= 0 ? cdBefTip->ItemObject(item) : 0;
   dm_->SetInput(input);
@@ -124,11 +108,7 @@ void TfrmClientHandler::FillPayerTypes() {
 }
 
 void TfrmClientHandler::ClearFrame() {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->clear();
-  cdBefTip->SetItemIndex(-1);
-  for (int row = 1; row < gElerhetoseg->RowCount(); ++row)
-    for (int col = 0; col < 2; ++col) gElerhetoseg->SetCells(col, row, "");
-  gElerhetoseg->SetRowCount(2);
+  wincontrols::ClearClientFields(*this);
   PushInput();
 }
 

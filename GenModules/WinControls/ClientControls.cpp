@@ -90,6 +90,36 @@ ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main) {
   return f;
 }
 
+void FollowClientModule(QWidget* frame, ClientFields& f, ClientModuleSignals* module, std::function<void()> clear) {
+  QLineEdit* name = f.eName;
+  QObject::connect(module, &ClientModuleSignals::newClientStarted, frame, [clear = std::move(clear), name] {
+    clear();
+    name->setFocus();
+  });
+  QObject::connect(module, &ClientModuleSignals::editStarted, frame, [name] { name->setFocus(); });
+  QObject::connect(module, &ClientModuleSignals::contactButtonsChanged, frame,
+                   [bNew = f.bNew, bMod = f.bMod, bDel = f.bDel](bool canNew, bool canChange) {
+                     bNew->setEnabled(canNew);
+                     bMod->setEnabled(canChange);
+                     bDel->setEnabled(canChange);
+                   });
+}
+
+void SetClientFieldsEditable(ClientFields& f, bool on) {
+  for (QLineEdit* edit : {f.eName, f.eIranyitoszam, f.eTelepules, f.eKozter, f.eHazszam}) edit->setReadOnly(!on);
+  f.cdBefTip->setEnabled(on);
+}
+
+void ClearClientFields(ClientFields& f) {
+  for (QLineEdit* edit : {f.eName, f.eIranyitoszam, f.eTelepules, f.eKozter, f.eHazszam}) edit->clear();
+  f.cdBefTip->SetItemIndex(-1);
+  for (int row = 1; row < f.gElerhetoseg->RowCount(); ++row)
+    for (int col = 0; col < 2; ++col) f.gElerhetoseg->SetCells(col, row, "");
+  f.gElerhetoseg->SetRowCount(2);
+}
+
+std::string FieldText(const QLineEdit* edit) { return vcl::FromQt(edit->text()); }
+
 ClientSearchControls BuildClientSearch(QDialog* dialog) {
   ClientSearchControls c{};
   dialog->setWindowTitle(vcl::ToQt("Ügyfél keresés"));

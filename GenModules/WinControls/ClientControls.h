@@ -4,7 +4,11 @@
 // the controls are built here, named and set as both show them.
 #pragma once
 
+#include <QObject>
 #include <QString>
+
+#include <functional>
+#include <string>
 
 class QDialog;
 class QLabel;
@@ -21,6 +25,26 @@ class TStringGrid;
 }  // namespace vcl
 
 namespace wincontrols {
+
+// The signals a client data module sends its frame; both frames follow them alike.
+class ClientModuleSignals : public QObject {
+  Q_OBJECT
+public:
+  explicit ClientModuleSignals(QObject* owner = nullptr) : QObject(owner) {}
+
+signals:
+  // The frame draws the module's client, address and contacts.
+  void clientShown();
+  // A new client is started: the frame empties its fields and puts the focus on the name.
+  void newClientStarted();
+  // Editing began: the focus goes to the name.
+  void editStarted();
+  void editableChanged(bool on);
+  // The payer types were read again: the frame rebuilds its items.
+  void payerTypesLoaded();
+  // The contact buttons' enabled state, from the update handlers.
+  void contactButtonsChanged(bool canNew, bool canChange);
+};
 
 struct ClientFields {
   QWidget* Panel1;
@@ -39,6 +63,24 @@ struct ClientFields {
 // The fields (read-only, money green), then the contact grid with its titles and the three
 // disabled contact buttons beside it, added to `main` of `owner`.
 ClientFields BuildClientFields(QWidget* owner, QVBoxLayout* main);
+// The frame's answers to its module that need nothing but the fields: a new client empties the
+// frame (`clear`) and puts the focus on the name, as editing does; the contact buttons follow the
+// module's update handlers. `frame` holds the connections.
+void FollowClientModule(QWidget* frame, ClientFields& f, ClientModuleSignals* module, std::function<void()> clear);
+// The five text fields and the payer type open for typing (or read-only again).
+void SetClientFieldsEditable(ClientFields& f, bool on);
+// Every field and contact cell emptied, no payer type chosen, one empty contact row left.
+void ClearClientFields(ClientFields& f);
+std::string FieldText(const QLineEdit* edit);
+// The five text fields into a module's frame input.
+template <class Input>
+void ReadClientFields(const ClientFields& f, Input& input) {
+  input.name = FieldText(f.eName);
+  input.postalCode = FieldText(f.eIranyitoszam);
+  input.settlement = FieldText(f.eTelepules);
+  input.street = FieldText(f.eKozter);
+  input.houseNumber = FieldText(f.eHazszam);
+}
 
 struct ClientSearchControls {
   vcl::TActionList* ActionList1;

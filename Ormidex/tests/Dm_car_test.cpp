@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 #include "CarFixture.h"
 #include "ChildProcess.h"
@@ -73,20 +74,16 @@ const bool kSaveOwnersForever = qeltest::RegisterChildRole("save-car-owners", Sa
 
 // Fills every required field of a vehicle the clerk types in full (owner chosen separately).
 void TypeComplete(TfrmCar& f, const char* plate) {
-  CarTest::Type(f.meRendszam, plate);
-  CarTest::Type(f.eGyartEv, "2010");
-  CarTest::Type(f.eAlvazszam, "VIN9001");
-  CarTest::Type(f.eMotorszam, "MOT9001");
-  CarTest::Choose(f.cbJarmufajta, "Személygépkocsi");
-  CarTest::Choose(f.cbHajtoanyag, "Benzin");
-  CarTest::Choose(f.cbKVO, "4 Euro 4");
-  CarTest::Choose(f.cbKivitel, "11 Befecskendezéses");
-  CarTest::Choose(f.cbUzem, "Normál");
-  CarTest::Choose(f.cbHasznalat, "Magán");
-  CarTest::Type(f.eForgalombahelyez, "20100315");
-  CarTest::Type(f.meLbbTomeg, "1700");
-  CarTest::Type(f.meVol, "1598");
-  CarTest::Type(f.mePower, "74");
+  using Typed = std::pair<vcl::TEdit*, const char*>;
+  using Chosen = std::pair<vcl::TComboBox*, const char*>;
+  const Typed first[] = {{f.meRendszam, plate}, {f.eGyartEv, "2010"}, {f.eAlvazszam, "VIN9001"}, {f.eMotorszam, "MOT9001"}};
+  // In this order: fuel narrows the classes, the class the mixtures and classifications.
+  const Chosen lists[] = {{f.cbJarmufajta, "Személygépkocsi"}, {f.cbHajtoanyag, "Benzin"}, {f.cbKVO, "4 Euro 4"},
+                          {f.cbKivitel, "11 Befecskendezéses"}, {f.cbUzem, "Normál"}, {f.cbHasznalat, "Magán"}};
+  const Typed then[] = {{f.eForgalombahelyez, "20100315"}, {f.meLbbTomeg, "1700"}, {f.meVol, "1598"}, {f.mePower, "74"}};
+  for (const auto& [edit, text] : first) CarTest::Type(edit, text);
+  for (const auto& [combo, text] : lists) CarTest::Choose(combo, text);
+  for (const auto& [edit, text] : then) CarTest::Type(edit, text);
   // Make, type, model and engine code come from the catalogue's model.
   f.Module()->TakeModel("MO1");
 }

@@ -30,7 +30,7 @@ constexpr char kTransaction[] = "TRUGYFEL";
 }  // namespace
 
 TdmUgyfel::TdmUgyfel(TdmShared* shared, QObject* owner)
-    : QObject(owner), RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
+    : ClientModuleSignals(owner), RegistryModule(shared, "TdmUgyfel", {rFirst, rPrior, rNext, rLast, rInsert, rEdit, rCancel, rFind}) {
   setObjectName("dmUgyfel");
   if (dmUgyfel == nullptr) dmUgyfel = this;
   // A plain list: a fatal database error reaches the program's general handling.

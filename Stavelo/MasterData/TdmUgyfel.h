@@ -14,13 +14,16 @@
 #include "Registry/RegistryActions.h"
 #include "MasterData.h"
 #include "ModuleCore.h"
+#include "WinControls/ClientControls.h"
 
 namespace vcl {
 class TAction;
 class TActionList;
 }  // namespace vcl
 
-class TdmUgyfel : public QObject, public registry::ClientActions, public masterdata::RegistryModule {
+class TdmUgyfel : public wincontrols::ClientModuleSignals,
+                  public registry::ClientActions,
+                  public masterdata::RegistryModule {
   Q_OBJECT
 public:
   using Ugyfel = masterdata::Ugyfel;
@@ -118,16 +121,7 @@ public:
 
 
 signals:
-  // The frame shows Client, Address and Contacts.
-  void clientShown();
-  // A new client is started: the frame empties its fields and puts the focus on the name.
-  void newClientStarted();
-  // Editing began: the focus goes on the name.
-  void editStarted();
-  void editableChanged(bool on);
-  void payerTypesLoaded();
-  // The contact buttons' enabled state, from the update handlers.
-  void contactButtonsChanged(bool canNew, bool canChange);
+  // Beyond ClientModuleSignals (the client shown is Client, Address and Contacts):
   // Changes began (true) or were saved or dropped (false): the shell's unsaved-data flag.
   void unsavedDataChanged(bool unsaved);
 

@@ -53,18 +53,9 @@ TfrUgyfel::TfrUgyfel(QWidget* owner, TdmShared* shared) : QWidget(owner), shared
   BuildControls();
 
   connect(dm_.data(), &TdmUgyfel::clientShown, this, &TfrUgyfel::ShowClient);
-  connect(dm_.data(), &TdmUgyfel::newClientStarted, this, [this] {
-    ClearFrame();
-    eName->setFocus();
-  });
-  connect(dm_.data(), &TdmUgyfel::editStarted, this, [this] { eName->setFocus(); });
+  wincontrols::FollowClientModule(this, *this, dm_.data(), [this] { ClearFrame(); });
   connect(dm_.data(), &TdmUgyfel::editableChanged, this, &TfrUgyfel::SetEditable);
   connect(dm_.data(), &TdmUgyfel::payerTypesLoaded, this, &TfrUgyfel::FillPayerTypes);
-  connect(dm_.data(), &TdmUgyfel::contactButtonsChanged, this, [this](bool canNew, bool canChange) {
-    bNew->setEnabled(canNew);
-    bMod->setEnabled(canChange);
-    bDel->setEnabled(canChange);
-  });
   for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam})
     connect(edit, &QLineEdit::textChanged, this, &TfrUgyfel::PushInput);
   connect(eIranyitoszam, &QLineEdit::textChanged, this, &TfrUgyfel::eIranyitoszamChange);
@@ -108,19 +99,12 @@ void TfrUgyfel::BuildControls() {
   static_cast<wincontrols::ClientFields&>(*this) = wincontrols::BuildClientFields(this, main);
 }
 
-void TfrUgyfel::SetEditable(bool on) {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->setReadOnly(!on);
-  cdBefTip->setEnabled(on);
-}
+void TfrUgyfel::SetEditable(bool on) { wincontrols::SetClientFieldsEditable(*this, on); }
 
 void TfrUgyfel::PushInput() {
   if (dm_ == nullptr) return;
   TdmUgyfel::FrameInput input;
-  input.name = vcl::FromQt(eName->text());
-  input.postalCode = vcl::FromQt(eIranyitoszam->text());
-  input.settlement = vcl::FromQt(eTelepules->text());
-  input.street = vcl::FromQt(eKozter->text());
-  input.houseNumber = vcl::FromQt(eHazszam->text());
+  wincontrols::ReadClientFields(*this, input);
   input.payerItem = cdBefTip->ItemIndex();
   dm_->SetInput(input);
 }
@@ -135,11 +119,7 @@ void TfrUgyfel::FillPayerTypes() {
 }
 
 void TfrUgyfel::ClearFrame() {
-  for (QLineEdit* edit : {eName, eIranyitoszam, eTelepules, eKozter, eHazszam}) edit->clear();
-  for (int row = 1; row < gElerhetoseg->RowCount(); ++row)
-    for (int col = 0; col < 2; ++col) gElerhetoseg->SetCells(col, row, "");
-  gElerhetoseg->SetRowCount(2);
-  cdBefTip->SetItemIndex(-1);
+  wincontrols::ClearClientFields(*this);
   PushInput();
 }
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
 #include "SaveFaults.h"
 #include "RunTool.h"
 #include "TestStation.h"
@@ -24,35 +22,28 @@ using masterdata::Text;
 // Named, so its helpers stay apart from other test files compiled in one unit.
 namespace vehicle_save_test {
 
-qeltest::ChildProcess* gSelf = nullptr;
-
 // The workplace clock is read for the owner links, inside the save's transaction after the
 // counter was written: the child says so and waits there to be killed.
 int64_t StopInsideTheSave() {
-  gSelf->Send('M');
-  gSelf->Receive();
+  mdtest::HangInsideTheSave();
   return mdtest::kNow;
 }
 
-// Another workplace: logs in to the station args[0], gives the first vehicle another owner and
-// saves it.
+// Another workplace: gives the first vehicle another owner and saves it.
 int SaveVehicleAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  TdmShared shared;
-  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
-  TdmGepjarmu dm(&shared);
-  dm.SetRightCheck([](long) { return true; });
-  dm.Refresh(true);
-  if (Text(dm.Vehicle().GJ_ID) != "G1") return 4;
-  dm.DataSetEdit1Execute();
-  dm.SetOwnerOpener([](std::string& id) {
-    id = "U02";
-    return true;
-  });
-  dm.PickOwner();
-  gSelf = &self;
-  win::SetSystemClock(StopInsideTheSave);
-  dm.DataSetPost1Execute();
-  return 5;
+  return mdtest::SaveAndHang<TdmGepjarmu>(
+      self, args, [](TdmShared&) { return 0; },
+      [](TdmGepjarmu& dm) {
+        if (Text(dm.Vehicle().GJ_ID) != "G1") return 4;
+        dm.DataSetEdit1Execute();
+        dm.SetOwnerOpener([](std::string& id) {
+          id = "U02";
+          return true;
+        });
+        dm.PickOwner();
+        return 0;
+      },
+      [] { win::SetSystemClock(StopInsideTheSave); });
 }
 const bool kSaveVehicleAndHang = qeltest::RegisterChildRole("save-vehicle-and-hang", SaveVehicleAndHang);
 
@@ -119,10 +110,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     const size_t vehiclesBefore = StoredVehicles().size();
     std::vector<masterdata::Gepj_ugyfel> linksBefore;
     Db().GetAllRec(masterdata::kNaplo, linksBefore, masterdata::Gepj_ugyfel::kRecNo);
-    qeltest::FailureLoop loop;
-    loop.failNth = qeltest::WriteFailSwitch(connection);
-    loop.operation = [&] {
-      vcl::MessageBoxService::Instance().Reset();
+    const auto save = [&] {
       if (edit) {
         dm.GoFirst();
         dm.DataSetEdit1Execute();
@@ -139,8 +127,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       dm.DataSetPost1Execute();
       return FailureBoxes().empty();
     };
-    loop.check = [&](bool completed, int failed) {
-      mdtest::ExpectSoundStation(station.File(), Db(), failed);
+    const auto check = [&](bool completed, int failed) {
       // A new vehicle has no catalogue model: that message comes first, the failure after it.
       EXPECT_EQ(completed ? 0u : 1u, FailureBoxes().size());
       EXPECT_EQ((edit ? 0u : 1u) + (completed ? 0u : 1u), Boxes().size());
@@ -162,7 +149,7 @@ TEST_F(VehicleSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       }
     };
     // Edit: the counter, the vehicle, the old link closed, the new link, the commit.
-    EXPECT_LE(edit ? 4 : 5, loop.Run());
+    EXPECT_LE(edit ? 4 : 5, mdtest::RunEveryWriteFailing(connection, station.File(), Db(), save, check));
   }
 }
 

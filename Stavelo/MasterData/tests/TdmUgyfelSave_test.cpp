@@ -11,10 +11,7 @@
 
 #include "ChildProcess.h"
 #include "ClientStation.h"
-#include "FailSwitch.h"
-#include "FailureLoop.h"
 #include "SaveFaults.h"
-#include "RunTool.h"
 #include "TestStation.h"
 #include "UserStation.h"
 
@@ -22,35 +19,29 @@ using masterdata::Text;
 
 namespace {
 
-qeltest::ChildProcess* gSelf = nullptr;
-
 // The server clock is read while the client's identifier is drawn, inside the save's transaction
 // and after the counter was written: the child says so and waits there to be killed.
 int StopInsideTheSave(int32_t, uint32_t* seconds) {
   *seconds = 1700000000;
-  gSelf->Send('M');
-  gSelf->Receive();
+  mdtest::HangInsideTheSave();
   return 0;
 }
 
-// Another workplace: logs in to the station args[0], enters a new client and saves it.
+// Another workplace: enters a new client and saves it.
 int SaveAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& args) {
-  TdmShared shared;
-  if (const int failed = mdtest::OpenOtherWorkplace(args[0], shared); failed != 0) return failed;
-  if (!shared.GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap)) return 4;
-  TdmUgyfel dm(&shared);
-  dm.SetRightCheck([](long) { return true; });
-  dm.Refresh(true);
-  dm.DataSetInsert1Execute();
-  TdmUgyfel::FrameInput in;
-  in.name = "Félbehagyott";
-  in.postalCode = in.settlement = in.street = in.houseNumber = "x";
-  in.payerItem = 0;
-  dm.SetInput(in);
-  gSelf = &self;
-  DbHandler::SetServerClock(StopInsideTheSave);
-  dm.DataSetPost1Execute();
-  return 5;
+  return mdtest::SaveAndHang<TdmUgyfel>(
+      self, args,
+      [](TdmShared& shared) { return shared.GetDbDescMap().OpenTablespace("NOXKALAP", masterdata::kAlap) ? 0 : 4; },
+      [](TdmUgyfel& dm) {
+        dm.DataSetInsert1Execute();
+        TdmUgyfel::FrameInput in;
+        in.name = "Félbehagyott";
+        in.postalCode = in.settlement = in.street = in.houseNumber = "x";
+        in.payerItem = 0;
+        dm.SetInput(in);
+        return 0;
+      },
+      [] { DbHandler::SetServerClock(StopInsideTheSave); });
 }
 const bool kSaveAndHang = qeltest::RegisterChildRole("save-client-and-hang", SaveAndHang);
 
@@ -95,10 +86,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
     dm.Refresh(true);
     const size_t clientsBefore = StoredClients().size();
     const size_t addressesBefore = StoredAddresses().size();
-    qeltest::FailureLoop loop;
-    loop.failNth = qeltest::WriteFailSwitch(connection);
-    loop.operation = [&] {
-      vcl::MessageBoxService::Instance().Reset();
+    const auto save = [&] {
       if (edit) {
         dm.GoFirst();
         dm.GoNext();  // Béta Bt., U02
@@ -122,8 +110,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       dm.DataSetPost1Execute();
       return Boxes().empty();
     };
-    loop.check = [&](bool completed, int failed) {
-      mdtest::ExpectSoundStation(station.File(), Db(), failed);
+    const auto check = [&](bool completed, int failed) {
       if (!completed) {
         ASSERT_EQ(1u, Boxes().size());
         EXPECT_NE(std::string::npos, Boxes()[0].caption.find(" Ugyfél mentés..."));
@@ -145,7 +132,7 @@ TEST_F(ClientSaveFaults, EveryFailingWriteOfASaveLeavesAllOfItOrNone) {
       }
     };
     // New: two counters (each read and rewritten or made), the address, the client, the commit.
-    EXPECT_LE(edit ? 2 : 4, loop.Run());
+    EXPECT_LE(edit ? 2 : 4, mdtest::RunEveryWriteFailing(connection, station.File(), Db(), save, check));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "GridReading.h"
 #include "MasterStation.h"
 #include "Typing.h"
 #include "Vcl/StringGrid.h"
@@ -36,10 +37,7 @@ protected:
     for (const auto& r : dialog->Found()) ids.push_back(Text(r.DOL_ID));
     return ids;
   }
-  QPoint RowCenter(int row) {
-    vcl::TStringGrid* g = dialog->gGrid;
-    return g->visualRect(g->model()->index(row - g->FixedRows(), 0)).center();
-  }
+  QPoint RowCenter(int row) { return mdtest::RowCenter(dialog->gGrid, row); }
 
   std::unique_ptr<TfrmDolgozoKereses> dialog;
 };
@@ -74,12 +72,10 @@ TEST_F(ClerkSearch, ShowsNameAndCodeOfEachAndADoubleClickChoosesTheRow) {
   Use(masterdata::kClerkType);
   Type("Bodor");
   vcl::TStringGrid* grid = dialog->gGrid;
-  EXPECT_EQ("Név", grid->Cells(0, 0));
-  EXPECT_EQ("Azonosító", grid->Cells(1, 0));
-  EXPECT_EQ("Bodor Béla", grid->Cells(0, 1));
-  EXPECT_EQ("U-02", grid->Cells(1, 1));
-  EXPECT_EQ("Bodor Béla", grid->Cells(0, 2));
-  EXPECT_EQ("U-07", grid->Cells(1, 2));
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ((Cells{"Név", "Azonosító"}), mdtest::RowTexts(grid, 0));
+  EXPECT_EQ((Cells{"Bodor Béla", "U-02"}), mdtest::RowTexts(grid, 1));
+  EXPECT_EQ((Cells{"Bodor Béla", "U-07"}), mdtest::RowTexts(grid, 2));
 
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowCenter(2));
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, RowCenter(2));
@@ -126,12 +122,11 @@ TEST_F(ClerkSearch, ByIdentifierListsFromTheTypedIdentifierOnWithTheIdentifierFi
   EXPECT_EQ("Keresés azonosító szerint", vcl::FromQt(dialog->windowTitle()));
   EXPECT_EQ("Azonosító", vcl::FromQt(dialog->lbFilterName->text()));
   vcl::TStringGrid* grid = dialog->gGrid;
-  EXPECT_EQ("Azonosító", grid->Cells(0, 0));
-  EXPECT_EQ("Név", grid->Cells(1, 0));
+  using Cells = std::vector<std::string>;
+  EXPECT_EQ((Cells{"Azonosító", "Név"}), mdtest::RowTexts(grid, 0));
   Type("U-03");
   EXPECT_EQ((std::vector<std::string>{"D05", "D07"}), Listed()) << "the deleted U-04 is left out";
-  EXPECT_EQ("U-05", grid->Cells(0, 1));
-  EXPECT_EQ("Erdős Ede", grid->Cells(1, 1));
+  EXPECT_EQ((Cells{"U-05", "Erdős Ede"}), mdtest::RowTexts(grid, 1));
   dialog->eFilter->clear();
   Type("T-");
   EXPECT_EQ((std::vector<std::string>{"D02", "D05", "D07"}), Listed()) << "clerks only, in identifier order";

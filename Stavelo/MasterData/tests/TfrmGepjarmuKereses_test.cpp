@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "GridReading.h"
 #include "Typing.h"
 #include "VehicleSearchRules.h"
 #include "Vcl/StringGrid.h"
@@ -32,15 +33,8 @@ protected:
     dialog.reset();
     VehicleStation::TearDown();
   }
-  std::vector<std::string> Row(int row) const {
-    std::vector<std::string> cells;
-    for (int col = 0; col < dialog->gGepjarmu->ColCount(); ++col) cells.push_back(dialog->gGepjarmu->Cells(col, row));
-    return cells;
-  }
-  QPoint RowCenter(int row) {
-    vcl::TStringGrid* g = dialog->gGepjarmu;
-    return g->visualRect(g->model()->index(row - 1, 0)).center();
-  }
+  std::vector<std::string> Row(int row) const { return mdtest::RowTexts(dialog->gGepjarmu, row); }
+  QPoint RowCenter(int row) { return mdtest::RowCenter(dialog->gGepjarmu, row); }
   void Type(const std::string& text) {
     dialog->eFilter->clear();
     dialog->eFilter->setFocus();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "CutTexts.h"
+#include "GridReading.h"
 #include "MasterStation.h"
 #include "Typing.h"
 #include "StockSheetLookup.h"
@@ -41,10 +42,7 @@ protected:
     for (const StoreItem& i : dialog->Found()) sheets.push_back(i.EGYEDIAZON);
     return sheets;
   }
-  QPoint RowCenter(int row) {
-    vcl::TStringGrid* g = dialog->gList;
-    return g->visualRect(g->model()->index(row - g->FixedRows(), 0)).center();
-  }
+  QPoint RowCenter(int row) { return mdtest::RowCenter(dialog->gList, row); }
 
   std::unique_ptr<mdtest::StockSheetLookup> lookup;
   std::unique_ptr<TfrmIglapSearch> dialog;

@@ -14,6 +14,7 @@
 
 #include "ClientDialogCases.h"
 #include "ClientStation.h"
+#include "GridReading.h"
 #include "TfrmElerhetoseg.h"
 #include "TfrUgyfel.h"
 #include "Typing.h"
@@ -51,10 +52,7 @@ protected:
     for (int row = 1; row < dialog->sgNames->RowCount(); ++row) cells.push_back(dialog->sgNames->Cells(col, row));
     return cells;
   }
-  QPoint RowCenter(int row) {
-    vcl::TStringGrid* g = dialog->sgNames;
-    return g->visualRect(g->model()->index(row - 1, 0)).center();
-  }
+  QPoint RowCenter(int row) { return mdtest::RowCenter(dialog->sgNames, row); }
   template <class W>
   static void OnModal(std::function<void(W*)> step) {
     QTimer::singleShot(0, [step] {
