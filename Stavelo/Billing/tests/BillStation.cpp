@@ -4,6 +4,7 @@
 #include "QelTest.h"
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 
@@ -96,15 +97,10 @@ bool BillStation::SeedText(const std::string& text) {
 Written BillStation::Stored() {
   Written w;
   using namespace billing;
-  const auto all = [this](auto& rows) {
-    using T = typename std::decay_t<decltype(rows)>::value_type;
-    const int rc = Db().GetAllRec(kNaplo, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-  };
-  all(w.headers);
-  all(w.items);
-  all(w.links);
-  all(w.stockLinks);
+  w.headers = qeltest::AllRows<Szamla_Fej>(Db(), kNaplo);
+  w.items = qeltest::AllRows<Szamla_Tetel>(Db(), kNaplo);
+  w.links = qeltest::AllRows<Szamlaf_Tan>(Db(), kNaplo);
+  w.stockLinks = qeltest::AllRows<Keszlei_Szamlatet>(Db(), kNaplo);
   return w;
 }
 
