@@ -104,6 +104,15 @@ Written BillStation::Stored() {
   return w;
 }
 
+void BillStation::AddPiece(const char* kelId, const char* cikId, const char* number, double quantity) {
+  billing::Keszlet_Leiro piece{};
+  billing::SetText(piece.KEL_ID, kelId);
+  billing::SetText(piece.CIK_ID, cikId);
+  billing::SetText(piece.KEL_EGYAZON, number);
+  piece.KEL_MENNYI = quantity;
+  Add(billing::kRakt, piece);
+}
+
 int32_t BillStation::Counter() {
   billing::Partner site{};
   billing::SetText(site.PAR_ID, "PAR-TELEP");
