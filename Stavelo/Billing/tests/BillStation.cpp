@@ -3,10 +3,10 @@
 
 #include "QelTest.h"
 #include "RunTool.h"
+#include "SeedText.h"
 #include "StationCache.h"
 #include "TableRows.h"
 #include "Vcl/MessageBox.h"
-#include "Vcl/Text.h"
 
 namespace billtest {
 
@@ -86,12 +86,8 @@ void BillStation::Reopen() {
 }
 
 bool BillStation::SeedText(const std::string& text) {
-  static int count = 0;
   static qeltest::TempDir seeds{"billseed"};
-  // Seed files are UTF-8; the test's literals are the system's bytes.
-  const std::string path =
-      seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station->File());
+  return qeltest::LoadSeedText(seeds, text, station->File());
 }
 
 Written BillStation::Stored() {

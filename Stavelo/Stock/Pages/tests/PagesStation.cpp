@@ -10,8 +10,8 @@
 #include "QelTest.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
+#include "SeedText.h"
 #include "StationCache.h"
-#include "Vcl/Text.h"
 
 namespace pagestest {
 
@@ -63,12 +63,8 @@ void PagesStation::OpenMarking() {
 }
 
 bool PagesStation::SeedText(const std::string& text) {
-  static int count = 0;
   static qeltest::TempDir seeds{"pageseed"};
-  // Seed files are UTF-8; the test's literals are the system's bytes.
-  const std::string path =
-      seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station.File());
+  return qeltest::LoadSeedText(seeds, text, station.File());
 }
 
 double PagesStation::Quantity(int store, int article) {
