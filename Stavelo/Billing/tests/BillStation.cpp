@@ -4,6 +4,7 @@
 #include "QelTest.h"
 #include "RunTool.h"
 #include "SeedText.h"
+#include "SharedOnStation.h"
 #include "StationCache.h"
 #include "TableRows.h"
 #include "Vcl/MessageBox.h"
@@ -66,12 +67,8 @@ void BillStation::Open(const std::vector<std::string>& extraSeeds) {
 }
 
 void BillStation::OpenFiles(const std::vector<std::string>& seedPaths) {
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seedPaths, station->File()));
-  connection = station->Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
-  for (int kind : {billing::kAlap, billing::kNaplo, billing::kRakt}) ASSERT_EQ(0, Db().OpenDb(kind));
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(
+      *station, seedPaths, {billing::kAlap, billing::kNaplo, billing::kRakt}, shared, connection));
   bill = std::make_unique<TdmBill>(shared.get());
 }
 
