@@ -1,4 +1,4 @@
-// A whole table of one of the station's databases as it stands now, read through a test's handler.
+// Every row of one table of a station, for tests that count or read back what a step wrote.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,17 +6,15 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
-#include "QelDbApi/ResultCodes.h"
 
 namespace qeltest {
 
-// Every row of T's table in database `kind`; a table without rows reads as empty, any other
-// failure fails the test.
+// The rows of table `T` in database `kind`; finding none is no failure, any other answer is.
 template <typename T>
 std::vector<T> AllRows(DbHandler& db, int kind) {
   std::vector<T> rows;
   const int rc = db.GetAllRec(kind, rows, T::kRecNo);
-  EXPECT_TRUE(rc == 0 || rc == dbcode::kNotFound) << rc;
+  EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
   return rows;
 }
 
