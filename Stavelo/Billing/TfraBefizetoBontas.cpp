@@ -12,6 +12,7 @@
 #include "Vcl/DateEdit.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
+#include "WinControls/RegistryToolBar.h"
 #include "dm_BefizetoBontas.h"
 
 TfraBefizetoBontas* fraBefizetoBontas = nullptr;
@@ -22,18 +23,12 @@ TfraBefizetoBontas::TfraBefizetoBontas(QWidget* owner, TdmBefizetoBontas* module
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
 
-  ToolBar1 = new QWidget(this);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* tools = new QHBoxLayout(ToolBar1);
-  tools->setContentsMargins(0, 0, 0, 0);
-  auto button = [this, tools](const char* name, vcl::TAction* action) {
-    auto* b = new QToolButton(ToolBar1);
-    b->setObjectName(name);
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    vcl::LinkButton(b, action);
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(this, 1);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* tools = bar.rows[0];
+  auto button = [&bar](const char* name, vcl::TAction* action) {
+    QToolButton* b = wincontrols::AddRegistryButton(bar, 0, action, 100, name);
     vcl::WidenToCaption(b, 100);
-    tools->addWidget(b);
     return b;
   };
   tbCancel = button("tbCancel", module->aCancel);

@@ -12,6 +12,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Help.h"
 #include "Vcl/StringGrid.h"
+#include "WinControls/RegistryToolBar.h"
 
 TfraKdb* fraKdb = nullptr;
 
@@ -53,10 +54,9 @@ TfraKdb::TfraKdb(QWidget* owner, KdbServices* shared) : QWidget(owner) {
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   // A row of buttons rather than a Qt tool bar: the linked actions show and hide the buttons.
-  ToolBar1 = new QWidget(right);
-  ToolBar1->setObjectName("ToolBar1");
-  auto* toolLayout = new QHBoxLayout(ToolBar1);
-  toolLayout->setContentsMargins(0, 0, 0, 0);
+  const wincontrols::RegistryBar bar = wincontrols::BuildRegistryBar(right, 1);
+  ToolBar1 = bar.bar;
+  QHBoxLayout* toolLayout = bar.rows[0];
   rightLayout->addWidget(ToolBar1);
   Panel1 = new QWidget(right);
   Panel1->setObjectName("Panel1");

@@ -3,9 +3,11 @@
 
 #include "QelTest.h"
 #include "RunTool.h"
+#include "SeedText.h"
+#include "SharedOnStation.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "Vcl/MessageBox.h"
-#include "Vcl/Text.h"
 
 namespace billtest {
 
@@ -65,12 +67,8 @@ void BillStation::Open(const std::vector<std::string>& extraSeeds) {
 }
 
 void BillStation::OpenFiles(const std::vector<std::string>& seedPaths) {
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seedPaths, station->File()));
-  connection = station->Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
-  for (int kind : {billing::kAlap, billing::kNaplo, billing::kRakt}) ASSERT_EQ(0, Db().OpenDb(kind));
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(
+      *station, seedPaths, {billing::kAlap, billing::kNaplo, billing::kRakt}, shared, connection));
   bill = std::make_unique<TdmBill>(shared.get());
 }
 
@@ -85,27 +83,27 @@ void BillStation::Reopen() {
 }
 
 bool BillStation::SeedText(const std::string& text) {
-  static int count = 0;
   static qeltest::TempDir seeds{"billseed"};
-  // Seed files are UTF-8; the test's literals are the system's bytes.
-  const std::string path =
-      seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station->File());
+  return qeltest::LoadSeedText(seeds, text, station->File());
 }
 
 Written BillStation::Stored() {
   Written w;
   using namespace billing;
-  const auto all = [this](auto& rows) {
-    using T = typename std::decay_t<decltype(rows)>::value_type;
-    const int rc = Db().GetAllRec(kNaplo, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-  };
-  all(w.headers);
-  all(w.items);
-  all(w.links);
-  all(w.stockLinks);
+  w.headers = qeltest::AllRows<Szamla_Fej>(Db(), kNaplo);
+  w.items = qeltest::AllRows<Szamla_Tetel>(Db(), kNaplo);
+  w.links = qeltest::AllRows<Szamlaf_Tan>(Db(), kNaplo);
+  w.stockLinks = qeltest::AllRows<Keszlei_Szamlatet>(Db(), kNaplo);
   return w;
+}
+
+void BillStation::AddPiece(const char* kelId, const char* cikId, const char* number, double quantity) {
+  billing::Keszlet_Leiro piece{};
+  billing::SetText(piece.KEL_ID, kelId);
+  billing::SetText(piece.CIK_ID, cikId);
+  billing::SetText(piece.KEL_EGYAZON, number);
+  piece.KEL_MENNYI = quantity;
+  Add(billing::kRakt, piece);
 }
 
 int32_t BillStation::Counter() {

@@ -82,6 +82,8 @@ protected:
   void Add(int kind, T rec) {
     ASSERT_EQ(0, Db().NewRec(kind, rec, T::kRecNo));
   }
+  // A stock descriptor of the piece `number` of article `cikId`, `quantity` of it on hand.
+  void AddPiece(const char* kelId, const char* cikId, const char* number, double quantity = 0);
 
   std::unique_ptr<clitest::UserStation> station = std::make_unique<clitest::UserStation>();
   std::unique_ptr<TdmShared> shared;

@@ -139,12 +139,7 @@ TEST_F(Storno, ACancelledInvoiceAndAStornoCannotBeCancelled) {
 
 TEST_F(Storno, RelinksToADescriptorOfTheSamePieceThatTheCertificateHolds) {
   // The plaque billed as KEL-2 is now held under KEL-3 (same number, a quantity); KEL-2 is empty.
-  Keszlet_Leiro moved{};
-  SetText(moved.KEL_ID, "KEL-3");
-  SetText(moved.CIK_ID, "00000000000000000000003");
-  SetText(moved.KEL_EGYAZON, "P000001");
-  moved.KEL_MENNYI = 1;
-  Add(kRakt, moved);
+  AddPiece("KEL-3", "00000000000000000000003", "P000001", 1);
   Tanus_Keszlei link{};
   SetText(link.KEL_ID, "KEL-3");
   SetText(link.TAN_ID, "TAN-1");

@@ -125,11 +125,7 @@ TEST_F(NoxBizPrint, ItemNameFollowsTheSheetAndPlaqueFound) {
 
 TEST_F(NoxBizPrint, TheLastItemSheetAndPlaqueWin) {
   // A second item with its own amounts, linked to a second sheet.
-  Keszlet_Leiro k{};
-  SetText(k.KEL_ID, "KEL-9");
-  SetText(k.CIK_ID, kSheetArticle);
-  SetText(k.KEL_EGYAZON, "A000009");
-  Add(kRakt, k);
+  AddPiece("KEL-9", kSheetArticle, "A000009");
   Szamla_Tetel t = Items(invoice).front();
   SetText(t.SZE_ID, "SZE-ZZZ");
   t.SZE_BRUTTO = 2000;

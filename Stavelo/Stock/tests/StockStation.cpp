@@ -2,6 +2,7 @@
 #include "StockStation.h"
 
 #include "RunTool.h"
+#include "SharedOnStation.h"
 #include "StationCache.h"
 
 namespace stocktest {
@@ -9,12 +10,7 @@ namespace stocktest {
 void StockStation::Open(std::initializer_list<const char*> seedFiles) {
   std::vector<std::string> seeds;
   for (const char* name : seedFiles) seeds.push_back(std::string(STOCK_TEST_SEEDS) + "/" + name);
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
-  for (int kind : {22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(station, seeds, {22, 23}, shared, connection));
   raktar = std::make_unique<TdmRaktar>(shared.get());
 }
 

@@ -15,6 +15,7 @@
 #include "PlainText.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
+#include "TableRows.h"
 #include "TdmShared.h"
 #include "UserStation.h"
 #include "Vcl/MessageBox.h"
@@ -45,12 +46,7 @@ protected:
 
   // Whole tables as they are now.
   template <typename T>
-  std::vector<T> All() {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(TdmRaktar::kRakt, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-    return rows;
-  }
+  std::vector<T> All() { return qeltest::AllRows<T>(Db(), TdmRaktar::kRakt); }
   // The quantity of an article in a store; -1 when there is no row.
   double Quantity(int store, int article);
   // The next document number of a movement type.

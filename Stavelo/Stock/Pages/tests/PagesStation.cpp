@@ -10,8 +10,9 @@
 #include "QelTest.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
+#include "SeedText.h"
+#include "SharedOnStation.h"
 #include "StationCache.h"
-#include "Vcl/Text.h"
 
 namespace pagestest {
 
@@ -46,13 +47,8 @@ void PagesStation::TearDown() {
 }
 
 void PagesStation::Open(const std::vector<std::string>& seedPaths) {
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seedPaths, station.File()));
-  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(station, seedPaths, {21, 22, 23}, shared, connection));
   shared->SetUserName("ADMIN");
-  for (int kind : {21, 22, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
   raktar = std::make_unique<TdmRaktar>(shared.get());
   bill = std::make_unique<TdmBill>(shared.get());
 }
@@ -63,12 +59,8 @@ void PagesStation::OpenMarking() {
 }
 
 bool PagesStation::SeedText(const std::string& text) {
-  static int count = 0;
   static qeltest::TempDir seeds{"pageseed"};
-  // Seed files are UTF-8; the test's literals are the system's bytes.
-  const std::string path =
-      seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station.File());
+  return qeltest::LoadSeedText(seeds, text, station.File());
 }
 
 double PagesStation::Quantity(int store, int article) {

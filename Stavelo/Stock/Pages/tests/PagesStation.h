@@ -19,6 +19,7 @@
 #include "PreviewCloser.h"
 #include "Raktardatamodule.h"
 #include "StockServices.h"
+#include "TableRows.h"
 #include "TdmBill.h"
 #include "TdmShared.h"
 #include "UserStation.h"
@@ -67,12 +68,7 @@ protected:
   DbHandler& Db() { return *shared->GetDbHandler(); }
   static const std::vector<vcl::MessageBoxRecord>& Boxes() { return vcl::MessageBoxService::Instance().Records(); }
   template <typename T>
-  std::vector<T> All(int kind) {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(kind, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-    return rows;
-  }
+  std::vector<T> All(int kind) { return qeltest::AllRows<T>(Db(), kind); }
   double Quantity(int store, int article);
 
   // Billing through the real module, every call recorded; receipts, log prints and the EDI
