@@ -4,29 +4,19 @@
 #include <stdexcept>
 
 #include "RunTool.h"
-#include "StationCache.h"
+#include "SeedText.h"
+#include "SharedOnStation.h"
 #include "TestStation.h"
-#include "Vcl/Text.h"
 
 namespace mdtest {
 
 void MasterStation::Open(std::initializer_list<const char*> seedFiles) {
   std::vector<std::string> seeds;
   for (const char* name : seedFiles) seeds.push_back(std::string(MASTERDATA_TEST_SEEDS) + "/" + name);
-  ASSERT_TRUE(qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, seeds, station.File()));
-  connection = station.Connect(clitest::kAdminName, clitest::kAdminPassword);
-  ASSERT_NE(0, connection);
-  shared = std::make_unique<TdmShared>();
-  shared->SetConnection(connection);
-  for (int kind : {21, 23}) ASSERT_EQ(0, shared->GetDbHandler()->OpenDb(kind));
+  ASSERT_NO_FATAL_FAILURE(qeltest::OpenSharedOnStation(station, seeds, {21, 23}, shared, connection));
 }
 
-bool MasterStation::SeedText(const std::string& text) {
-  static int count = 0;
-  // Seed files are UTF-8; the test's literals are the system's bytes.
-  const std::string path = seeds.Make("extra" + std::to_string(++count) + ".seed", vcl::ToQt(text).toUtf8().toStdString());
-  return qeltest::LoadSeeds(QELCLI_TEST_CREATE_TOOL, {path}, station.File());
-}
+bool MasterStation::SeedText(const std::string& text) { return qeltest::LoadSeedText(seeds, text, station.File()); }
 
 void MasterStation::MarkDeleted(std::initializer_list<const char*> ids) {
   for (const char* id : ids) {
