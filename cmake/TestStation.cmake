@@ -73,3 +73,14 @@ function(qel_station_bench target)
     ${ARG_PREFIX}_BENCH_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
     ${ARG_DEFINES})
 endfunction()
+
+# qel_page_save_bench(<target> <library>): a certificate page's save (bench/Save_bench.cpp of the
+# calling folder, on the issuing page's save kit) against the same writes on raw SQLite, on a
+# station of the demo seeds.
+function(qel_page_save_bench target library)
+  find_package(ZLIB REQUIRED)
+  qel_station_bench(${target} PREFIX SAVE SOURCES bench/Save_bench.cpp
+                    LIBS ${library} ZLIB::ZLIB SQLITE
+                    INCLUDES ${PROJECT_SOURCE_DIR}/Stavelo/Issuing/bench
+                    DEFINES SAVE_BENCH_SEEDS="${PROJECT_SOURCE_DIR}/db/seed")
+endfunction()
