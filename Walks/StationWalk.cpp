@@ -16,7 +16,6 @@
 #include "CutReportTexts.h"
 #include "CutTexts.h"
 #include "EdiLibrary.h"
-#include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "OrmidexBinding/OrmidexBinding.h"
 #include "QelCliStl/CliNotifier.h"
@@ -31,7 +30,6 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/OutlookBar.h"
-#include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 #include "Win/CodePage.h"
 
@@ -308,14 +306,11 @@ void StationWalk::LogIn(const std::string& user, const std::string& password) {
     entry.reset();
     ModuleTable::Instance().ClearAll();
   }
-  shelltest::ResetModuleTable();
-  TRdmLogin::Register();
-  shelltest::LoginTyper typer(user, password);
   entry = std::make_unique<StaveloEntry>();
-  entry->Start();
+  const int typed = shelltest::StartLoggedIn(*entry, user, password);
   main = entry->MainWindow();
   ASSERT_NE(nullptr, main);
-  ASSERT_EQ(1, typer.typed);
+  ASSERT_EQ(1, typed);
   if (main->Terminated()) return;
   main->setWindowState(Qt::WindowNoState);
   main->resize(1280, 800);

@@ -54,6 +54,9 @@ function(qel_add_tests target)
   if(NOT BUILD_TESTING)
     return()
   endif()
+  # Qt's test library, which the window tests drive the widgets by, for LIBS to name. Qt's targets
+  # live in the folder that looks them up, so the look-up is made in each folder's own scope.
+  find_package(Qt6 REQUIRED COMPONENTS Test)
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} QelTestSupport GTest::gtest GTest::gtest_main GTest::gmock)
   # QEL_TEST_PROGRAM: the test programs share one precompiled header (cmake/Precompile.cmake).

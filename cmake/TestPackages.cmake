@@ -34,3 +34,8 @@ if(missing)
   return()
 endif()
 include(GoogleTest)
+# The client library of the tests' private PostgreSQL cluster and the coder of its stations'
+# logins, for the server-station tests of every folder.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(QEL_TEST_PQ REQUIRED IMPORTED_TARGET GLOBAL libpq)
+pkg_check_modules(QEL_TEST_SODIUM REQUIRED IMPORTED_TARGET GLOBAL libsodium)

@@ -1,15 +1,20 @@
-# qel_on_test_station(<target>... [USER_STATION] [INSTRUMENT_LIBRARY] [EXCHANGE] [INCLUDES dir...]
-# [DEPENDS target...] [DEFINES definition...]): test programs that make their stations with the
+# qel_on_test_station(<target>... [USER_STATION] [COLLATION] [INSTRUMENT_LIBRARY] [EXCHANGE]
+# [INCLUDES dir...] [DEPENDS target...] [DEFINES definition...]): test programs that make their stations with the
 # creation tool and open them through the real client library. Each target that exists waits for
 # the library and the tool and is told where both are (QELCLI_TEST_LIBRARY, QELCLI_TEST_CREATE_TOOL);
 # USER_STATION compiles in the client layer's station makers (UserStation, TestStation) and includes
-# their folder first; INSTRUMENT_LIBRARY waits for the built instrument library as well and tells
+# their folder first; COLLATION waits for the station file's collation module and tells where it is
+# (QEL_COLLATION_MODULE), for fixtures written into a station file past the library; INSTRUMENT_LIBRARY waits for the built instrument library as well and tells
 # where it is (ORMIDEX_TEST_LIBRARY); EXCHANGE the same for the measurement exchange library and
 # its receiving service's double (XMLEXCHANGE_TEST_LIBRARY, XMLEXCHANGE_TEST_SERVICE); INCLUDES,
 # DEPENDS (the collation module, say) and DEFINES add what the folder's own tests need.
 function(qel_on_test_station)
-  cmake_parse_arguments(ARG "USER_STATION;INSTRUMENT_LIBRARY;EXCHANGE" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "USER_STATION;COLLATION;INSTRUMENT_LIBRARY;EXCHANGE" "" "INCLUDES;DEPENDS;DEFINES" ${ARGN})
   set(makers ${PROJECT_SOURCE_DIR}/GenModules/QelCliStl/tests)
+  if(ARG_COLLATION)
+    list(PREPEND ARG_DEPENDS qelcollation)
+    list(PREPEND ARG_DEFINES QEL_COLLATION_MODULE="$<TARGET_FILE:qelcollation>")
+  endif()
   foreach(t ${ARG_UNPARSED_ARGUMENTS})
     if(NOT TARGET ${t})
       continue()
@@ -67,4 +72,15 @@ function(qel_station_bench target)
     ${ARG_PREFIX}_BENCH_LIBRARY="$<TARGET_FILE:qeldbcli>"
     ${ARG_PREFIX}_BENCH_CREATE_TOOL="$<TARGET_FILE:qeldb-create>"
     ${ARG_DEFINES})
+endfunction()
+
+# qel_page_save_bench(<target> <library>): a certificate page's save (bench/Save_bench.cpp of the
+# calling folder, on the issuing page's save kit) against the same writes on raw SQLite, on a
+# station of the demo seeds.
+function(qel_page_save_bench target library)
+  find_package(ZLIB REQUIRED)
+  qel_station_bench(${target} PREFIX SAVE SOURCES bench/Save_bench.cpp
+                    LIBS ${library} ZLIB::ZLIB SQLITE
+                    INCLUDES ${PROJECT_SOURCE_DIR}/Stavelo/Issuing/bench
+                    DEFINES SAVE_BENCH_SEEDS="${PROJECT_SOURCE_DIR}/db/seed")
 endfunction()

@@ -147,3 +147,14 @@ function(qel_version_info target)
   file(COPY_FILE "${out}.tmp" "${out}" ONLY_IF_DIFFERENT)
   target_sources(${target} PRIVATE "${out}")
 endfunction()
+
+# qel_test_version_info(<target>...): the version record of a station program for test programs
+# and benchmarks that run the station's windows in their own process (the about box and the main
+# window's title read the running program's record); a target that does not exist is passed over.
+function(qel_test_version_info)
+  foreach(t ${ARGN})
+    if(TARGET ${t})
+      qel_version_info(${t} FILE_VERSION 18.5.0.7 TRANSLATION 040E04E2 "FileVersion=18.5.0.7" "ProductName=Stavelo")
+    endif()
+  endforeach()
+endfunction()

@@ -31,7 +31,6 @@
 #include "DemoFolder.h"
 #include "EdiLibrary.h"
 #include "frm_AskEdi.h"
-#include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/CliNotifier.h"
@@ -45,7 +44,6 @@
 #include "Vcl/Application.h"
 #include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
-#include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 
 using demotest::DemoFolder;
@@ -112,10 +110,7 @@ protected:
     std::string error;
     ASSERT_TRUE(edi::BindLibrary(error)) << error;
     ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-    shelltest::ResetModuleTable();
-    TRdmLogin::Register();
-    shelltest::LoginTyper typer("admin", kPassword);
-    entry.Start();
+    shelltest::StartLoggedIn(entry, "admin", kPassword);
     main = entry.MainWindow();
     ASSERT_NE(nullptr, main);
     ASSERT_FALSE(main->Terminated());
@@ -263,11 +258,8 @@ TEST_F(ClerkDay, AUserHoldingOneRightFindsNoIdleActionAndReachesItsPage) {
 
   for (const OneRight& c : cases) {
     SCOPED_TRACE(c.user);
-    shelltest::ResetModuleTable();
-    TRdmLogin::Register();
-    shelltest::LoginTyper typer(c.user, "JELSZO1");
     StaveloEntry own;
-    own.Start();
+    shelltest::StartLoggedIn(own, c.user, "JELSZO1");
     TfrmStaveloM* window = own.MainWindow();
     ASSERT_NE(nullptr, window);
     ASSERT_FALSE(window->Terminated());

@@ -20,7 +20,6 @@
 #include "DemoFolder.h"
 #include "Dm_iglap.h"
 #include "Dm_tanusitvanykiadas.h"
-#include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "ShellStation.h"
 #include "StaveloEntry.h"
@@ -42,7 +41,6 @@
 #include "Vcl/OutlookBar.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/QelCustomMaskEdit.h"
-#include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 
 using demotest::DemoFolder;
@@ -66,14 +64,11 @@ TEST(DemoWindow, TheFirstStartLogsInWithKeysAndShowsTheMainWindowAndTheMasterDat
   // lies beside the program when installed and in the build tree here.
   demo.Env().Set("STAVELO_XMLEXCHANGE_LIBRARY", XMLEXCHANGE_TEST_LIBRARY);
   ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
-  shelltest::ResetModuleTable();
-  TRdmLogin::Register();
-  shelltest::LoginTyper typer("admin", kPassword);
   StaveloEntry entry;
-  entry.Start();
+  const int typed = shelltest::StartLoggedIn(entry, "admin", kPassword);
   TfrmStaveloM* main = entry.MainWindow();
   ASSERT_NE(nullptr, main);
-  EXPECT_EQ(1, typer.typed);
+  EXPECT_EQ(1, typed);
   ASSERT_FALSE(main->Terminated());
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   main->showMaximized();

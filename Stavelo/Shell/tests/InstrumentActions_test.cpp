@@ -22,7 +22,6 @@
 
 #include "DemoFolder.h"
 #include "InstrumentDemo.h"
-#include "LoginTyper.h"
 #include "ModelBuilder.h"
 #include "ModuleTable.h"
 #include "StoredMeasurement.h"
@@ -40,7 +39,6 @@
 #include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
-#include "Vcl/TRdmLogin.h"
 #include "Vcl/Text.h"
 #include "dm_ETanKiad.h"
 
@@ -234,15 +232,11 @@ TEST(InstrumentActions, ReprintsLambdaPrintsAndTheHandOverThroughTheLibrary) {
   watched.KVQ_Init = WatchedInit;
   watched.KVQ_TanPrint = WatchedTanPrint;
   watched.KVQ_LambdaPrint = WatchedLambdaPrint;
-  ormidex::SetFunctions(watched);
-  shelltest::ResetModuleTable();
-  TRdmLogin::Register();
-  shelltest::LoginTyper typer("admin", kPassword);
   Previews previews;
   {
     StaveloEntry entry;
     TfrmStaveloM* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(entry, main));
+    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(watched, entry, main));
     EXPECT_EQ(std::vector<std::string>{}, TakeBoxes());
     ASSERT_NE(nullptr, dmETanKiad);
     ASSERT_TRUE(dmETanKiad->Connected());

@@ -13,6 +13,7 @@
 
 #include "DemoFolder.h"
 #include "OrmidexBinding/OrmidexBinding.h"
+#include "ShellStation.h"
 #include "StaveloEntry.h"
 #include "TfrmStaveloM.h"
 
@@ -24,9 +25,12 @@ inline void SetTokenSettings() {
   ::setenv("STAVELO_TOKEN_DIGITS", "Q7W2E9R4T1Y6U3I8O5P0ASDFGHJKLZXCVBNM", 1);
 }
 
-// Starts `entry` and shows its main window at 1024x768; `main` gets the window, not terminated.
-inline void ShowMainWindow(StaveloEntry& entry, TfrmStaveloM*& main) {
-  entry.Start();
+// Binds `watched` (the bound functions, some of them replaced by the test's), starts `entry`
+// logged in as the administrator through the real login dialog and shows its main window at
+// 1024x768; `main` gets the window, not terminated.
+inline void ShowMainWindow(const OrmidexFunctions& watched, StaveloEntry& entry, TfrmStaveloM*& main) {
+  ormidex::SetFunctions(watched);
+  shelltest::StartLoggedIn(entry, "admin", kPassword);
   main = entry.MainWindow();
   ASSERT_NE(nullptr, main);
   ASSERT_FALSE(main->Terminated());

@@ -10,7 +10,6 @@
 
 #include "DemoFolder.h"
 #include "InstrumentDemo.h"
-#include "LoginTyper.h"
 #include "ModuleTable.h"
 #include "OrmidexBinding/OrmidexBinding.h"
 #include "ShellStation.h"
@@ -19,7 +18,6 @@
 #include "TfrmStaveloM.h"
 #include "Vcl/Actions.h"
 #include "Vcl/MessageBox.h"
-#include "Vcl/TRdmLogin.h"
 #include "dm_ETanKiad.h"
 #include "fra_ETanKiad.h"
 
@@ -68,14 +66,10 @@ TEST(InstrumentPage, TheLibrarysFrameIsDockedShownLeftAndKeptAndTheLibraryEndsBe
   watched.KVQ_HideFrame = WatchedHide;
   watched.KVQ_DeInit = WatchedDeInit;
   watched.KVQ_CloseConnection = WatchedClose;
-  ormidex::SetFunctions(watched);
-  shelltest::ResetModuleTable();
-  TRdmLogin::Register();
-  shelltest::LoginTyper typer("admin", kPassword);
   {
     StaveloEntry entry;
     TfrmStaveloM* main = nullptr;
-    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(entry, main));
+    ASSERT_NO_FATAL_FAILURE(demotest::ShowMainWindow(watched, entry, main));
     for (const vcl::MessageBoxRecord& r : vcl::MessageBoxService::Instance().Records())
       ADD_FAILURE() << r.caption << ": " << r.text;
     ASSERT_NE(nullptr, dmETanKiad);

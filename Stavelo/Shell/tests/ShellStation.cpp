@@ -8,12 +8,15 @@
 
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/SchemaVersion.h"
+#include "LoginTyper.h"
 #include "ModuleRows.h"
 #include "ModuleTable.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelUtils/TextCoder.h"
 #include "RunTool.h"
+#include "StaveloEntry.h"
 #include "TdmShared.h"
+#include "Vcl/TRdmLogin.h"
 #include "Win/DataFolder.h"
 
 namespace shelltest {
@@ -173,6 +176,14 @@ std::vector<std::pair<std::string, std::string>> Boxes() {
 void ResetModuleTable() {
   ModuleTable::Instance().ClearAll();
   FillModuleTable();
+}
+
+int StartLoggedIn(StaveloEntry& entry, const std::string& user, const std::string& password) {
+  ResetModuleTable();
+  TRdmLogin::Register();
+  LoginTyper typer(user, password);
+  entry.Start();
+  return typer.typed;
 }
 
 uint32_t Utc(int year, int month, int day, int hour, int minute, int second) {

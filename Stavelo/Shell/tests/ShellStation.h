@@ -15,6 +15,8 @@
 #include "UserStation.h"
 #include "Vcl/MessageBox.h"
 
+class StaveloEntry;
+
 namespace shelltest {
 
 inline constexpr const char* kSettingsKey = "kulcs a beallitasokhoz abc";
@@ -89,6 +91,9 @@ std::vector<std::pair<std::string, std::string>> Boxes();
 
 // Empties the module table and fills the rows of the built units.
 void ResetModuleTable();
+// Starts `entry` on a fresh module table through the real login dialog, `user` and `password`
+// typed into it as a clerk types them; returns how often they were typed (once the dialog showed).
+int StartLoggedIn(StaveloEntry& entry, const std::string& user, const std::string& password);
 
 uint32_t Utc(int year, int month, int day, int hour, int minute, int second);
 
