@@ -43,7 +43,6 @@ void TdmIdoszakosPO::aStartExecute() {
 
 int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                         int64_t& total) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable heads(NaploDesc, "SZAMLA_FEJ");
   RdmTable items(NaploDesc, "SZAMLA_TETEL");
   RdmTable certificates(NaploDesc, "SZAMLAF_TAN");
@@ -51,9 +50,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
   RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
-    Included = period.Text();
+  return WalkPeriod(NaploDesc, first, last, true, [&](const summaries::Period& period) {
     // The issue-date key range of the period; the walk stops at its end bound.
     std::set<std::string> taken;
     size_t pumped = 0;
@@ -97,14 +94,12 @@ void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& pr
 }
 
 int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
-  const DbDescMap::ReadSnapshot snapshot(RaktDesc.GetConnection());
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable movementItems(RaktDesc, "MOZGAS_TETEL");
   RdmTable types(RaktDesc, "MOZG_TIP");
   RdmTable articles(RaktDesc, "CIKK");
   RdmTable stores(RaktDesc, "RAKTAR");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
+  return WalkPeriod(RaktDesc, first, last, false, [&](const summaries::Period& period) {
     std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
     size_t pumped = 0;
     // The movements are read by their day's key, a day wider on each side than the period, so

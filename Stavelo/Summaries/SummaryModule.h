@@ -73,6 +73,12 @@ protected:
     run.MakeReport<Report>().ShowSummary(Header, rows);
   }
 
+  // A collector's walk of the local days `first`..`last` (PeriodOf) in one read snapshot of
+  // `database`'s connection, under the error box: 0, or 1 after a shown failure. `Included` is
+  // written with the period's text when `writesIncluded`. The walk's tables are made before.
+  int WalkPeriod(const DbDescription& database, const QDate& first, const QDate& last, bool writesIncluded,
+                 const std::function<void(const Period& period)>& walk);
+
 private:
   // The run's steps before the preview; false when it ends there.
   bool Gather(SummaryRun& run, const char* title, const Collect& collect, SummaryRowMap& rows);

@@ -118,7 +118,6 @@ std::vector<std::string> TdmLezartNaplokOSSZ::ReplacementMarks(
 
 int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                           int64_t& total) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable replacementRows(NaploDesc, "POTLAS_TANUS");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable logs(NaploDesc, "NAPLO");
@@ -129,9 +128,7 @@ int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last,
   RdmTable pieces(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
-    Included = period.Text();
+  return WalkPeriod(NaploDesc, first, last, true, [&](const summaries::Period& period) {
     size_t pumped = 0;
     const std::map<std::string, std::string> settledLogs = SettledLogs(events, period, pumped);
     std::map<std::string, std::vector<std::string>> logCertificates;
@@ -170,7 +167,6 @@ void TdmLezartNaplokOSSZ::AddUsedItemRow(const std::string& item, const std::str
 }
 
 int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable logs(NaploDesc, "NAPLO");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable certificates(NaploDesc, "TANUSITVANY");
@@ -181,8 +177,7 @@ int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& las
   RdmTable stores(RaktDesc, "RAKTAR");
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable types(RaktDesc, "MOZG_TIP");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
+  return WalkPeriod(NaploDesc, first, last, false, [&](const summaries::Period& period) {
     size_t pumped = 0;
     // A movement item reached through several stock items or logs counts once.
     std::set<std::string> reached;
