@@ -34,11 +34,8 @@ TdmIdoszakosPO::~TdmIdoszakosPO() {
 }
 
 void TdmIdoszakosPO::aStartExecute() {
-  RunPeriod<TqrIdoszakosPO>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
-                                           int64_t& total) {
-    if (CollectInvoiceItems(first, last, rows, total) != 0) return 1;
-    return CollectDefectiveStock(first, last, rows);
-  });
+  RunPeriod<TqrIdoszakosPO, TdmIdoszakosPO>(kTitle, &TdmIdoszakosPO::CollectInvoiceItems,
+                                            &TdmIdoszakosPO::CollectDefectiveStock);
 }
 
 int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,

@@ -48,11 +48,8 @@ TdmLezartNaplokOSSZ::~TdmLezartNaplokOSSZ() {
 }
 
 void TdmLezartNaplokOSSZ::aStartExecute() {
-  RunPeriod<TqrLezartNaplokOSSZ>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
-                                                int64_t& total) {
-    if (CollectUsedItems(first, last, rows, total) != 0) return 1;
-    return CollectFaultyStock(first, last, rows);
-  });
+  RunPeriod<TqrLezartNaplokOSSZ, TdmLezartNaplokOSSZ>(kTitle, &TdmLezartNaplokOSSZ::CollectUsedItems,
+                                                      &TdmLezartNaplokOSSZ::CollectFaultyStock);
 }
 
 std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& events, const summaries::Period& period,
