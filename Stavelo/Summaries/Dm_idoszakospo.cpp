@@ -20,7 +20,6 @@ TdmIdoszakosPO* dmIdoszakosPO = nullptr;
 namespace {
 
 constexpr const char* kIssuedStore = "00000000000000000000005";
-std::string PoText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
 
 }  // namespace
 
@@ -57,8 +56,8 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
         const double issued = static_cast<double>(heads["SZF_KELT"]);
         if (issued >= period.to) break;
         if (issued < period.from) continue;
-        if (!summaries::CountedReceipt(PoText(heads, "SZA_ID"))) continue;
-        taken.insert(PoText(heads, "SZF_ID"));
+        if (!summaries::CountedReceipt(summaries::FieldText(heads, "SZA_ID"))) continue;
+        taken.insert(summaries::FieldText(heads, "SZF_ID"));
       }
     }
     for (const std::string& invoice : taken) {
@@ -67,7 +66,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       certificates["SZF_ID"] = invoice;
       if (certificates.Select("SZF_ID")) {
         while (!replacement && certificates.Fetch()) {
-          replacements["TAN_ID"] = PoText(certificates, "TAN_ID");
+          replacements["TAN_ID"] = summaries::FieldText(certificates, "TAN_ID");
           replacement = replacements.Find("TAN_ID");
         }
       }
@@ -75,7 +74,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       items["SZF_ID"] = invoice;
       if (!items.Select("SZF_ID")) continue;
       std::vector<std::string> itemIds;
-      while (items.Fetch()) itemIds.push_back(PoText(items, "SZE_ID"));
+      while (items.Fetch()) itemIds.push_back(summaries::FieldText(items, "SZE_ID"));
       for (const std::string& item : itemIds)
         for (const summaries::SoldPiece& piece : summaries::SoldPieces(links, stock, articles, item, &pumped)) {
           const std::string label = piece.store != kIssuedStore ? piece.article + " egyéb" : piece.article;
@@ -117,7 +116,7 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
         if (!date.isValid()) continue;
         const double at = summaries::LocalDayStart(date).ToNumber(false);
         if (at < period.from || at >= period.to) continue;
-        inPeriod.emplace(PoText(movements, "MOZ_ID"), PoText(movements, "MTI_ID"));
+        inPeriod.emplace(summaries::FieldText(movements, "MOZ_ID"), summaries::FieldText(movements, "MTI_ID"));
       }
       noted.assign(inPeriod.begin(), inPeriod.end());
     }
