@@ -6,15 +6,10 @@
 TqrTabBase* qrTabBase = nullptr;
 
 TqrTabBase::TqrTabBase(QObject* owner) : QObject(owner) {
-  report::PageSetup& page = GetPage();
-  page.paperWidth = 210.0;
-  page.paperLength = 297.0;
-  page.orientation = report::Orientation::Portrait;
-  page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 10.0;
+  // The form's page is the report's default one (A4 portrait, 10 mm margins all round) and its
+  // font the default black Arial, at the form's height.
   report::Font font;
-  font.name = "Arial";
   font.SetHeight(-13);
-  font.color = report::clBlack;
   SetFont(font);
   SetFirstPageHeader(true);
   SetLastPageFooter(true);

@@ -51,13 +51,7 @@ TEST(FontFromTextTest, AppliesEachPieceAndLeavesWhatIsEmptyOrMissing) {
     SCOPED_TRACE(c.name);
     Font f = Start();
     FontFromText(c.text, f);
-    EXPECT_EQ(c.face, f.name);
-    EXPECT_EQ(c.size, f.size);
-    EXPECT_EQ(c.bold, f.bold);
-    EXPECT_EQ(c.italic, f.italic);
-    EXPECT_EQ(c.underline, f.underline);
-    EXPECT_EQ(c.strikeOut, f.strikeOut);
-    EXPECT_EQ(c.color, f.color);
+    EXPECT_EQ((Font{c.face, c.size, c.bold, c.italic, c.underline, c.strikeOut, c.color}), f);
   }
 }
 
