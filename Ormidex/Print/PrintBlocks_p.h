@@ -1,6 +1,7 @@
 // The blocks the certificate page and the lambda check print alike: the title block, the vehicle
-// identification grid and the instrument rows of the signature block. Each report keeps its own
-// operations; they lay out through these, so the two printouts cannot drift apart.
+// identification grid and the instrument rows of the signature block. Both reports lay them out
+// through these (the title and vehicle blocks through their base TqrBlocksView), so the two
+// printouts cannot drift apart.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "QelReports/qr_TabBase.h"
 #include "TanPrintData.h"
+#include "qr_BlocksView.h"
 
 namespace printblocks {
 
@@ -166,3 +168,27 @@ inline void SideRules(TqrTabBase& r, long double width) {
 }
 
 }  // namespace printblocks
+
+// The shared blocks' members, laid out through the functions above.
+template <class Data>
+long double TqrBlocksView<Data>::BuildHeadLeft(long double top, long double left, long double) {
+  return printblocks::HeadLeft(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_BlockData, top, left);
+}
+
+template <class Data>
+long double TqrBlocksView<Data>::BuildHeadRight(long double top, long double left, long double width) {
+  return printblocks::HeadRight(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_BlockData, top, left, width);
+}
+
+template <class Data>
+void TqrBlocksView<Data>::BuildTitleBlock(const std::string& title, const char* decree) {
+  printblocks::Head(
+      *this, {m_ContentWidth, m_RowGap, m_TextHeight}, title, decree,
+      [this](long double t, long double l, long double w) { return BuildHeadLeft(t, l, w); },
+      [this](long double t, long double l, long double w) { return BuildHeadRight(t, l, w); });
+}
+
+template <class Data>
+void TqrBlocksView<Data>::BuildCarBlock(bool obdCell) {
+  printblocks::CarBlock(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_BlockData, obdCell);
+}

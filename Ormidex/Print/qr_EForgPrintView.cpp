@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "Report/Band.h"
 #include "Report/Font.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr double kEForgGap = 2.0;
 
-report::Label* EForgLabel(report::Band* band, const char* name, double left, double top, const std::string& caption,
+report::Label* EForgLabel(report::Band* band, const std::string& name, double left, double top, const std::string& caption,
                           const report::Font& font = report::MakeFont("Arial", 10)) {
   report::Label* label = band->AddLabel(left, top, caption, name);
   label->SetFont(font);
@@ -31,6 +32,28 @@ report::Label* EForgFixed(report::Band* band, const char* name, double left, dou
   label->SetBounds(left, top, width, 4.5);
   label->SetAlignment(align);
   return label;
+}
+
+// A caption named after its value label plus "Text", then the value label, which shows its own name
+// until it is filled.
+struct EForgPairRow {
+  const char* valueName;
+  const char* caption;
+  double top;
+};
+
+void EForgPair(report::Band* band, const EForgPairRow& row, double left, double valueLeft,
+               const report::Font& captionFont = report::MakeFont("Arial", 10),
+               const report::Font& valueFont = report::MakeFont("Arial", 10)) {
+  EForgLabel(band, std::string(row.valueName) + "Text", left, row.top, row.caption, captionFont);
+  EForgLabel(band, row.valueName, valueLeft, row.top, row.valueName, valueFont);
+}
+
+// Pairs under one another, the captions at one left edge and the values at another.
+void EForgPairs(report::Band* band, double left, double valueLeft, std::initializer_list<EForgPairRow> rows,
+                const report::Font& captionFont = report::MakeFont("Arial", 10),
+                const report::Font& valueFont = report::MakeFont("Arial", 10)) {
+  for (const EForgPairRow& row : rows) EForgPair(band, row, left, valueLeft, captionFont, valueFont);
 }
 
 // The end of an auto-sized caption's text, plus the gap.
@@ -84,17 +107,14 @@ void TqrEForgPrintView::Build() {
   qrtRich->SetColor(report::clWhite);
   qrtRich->SetAutoStretch(false);
   const report::Font bold12 = report::MakeFont("Arial", 12, true), arial12 = report::MakeFont("Arial", 12);
-  EForgLabel(title, "qrlAlvazszamText", 10.1, 50.5, "- alvázszám:", bold12);
-  EForgLabel(title, "qrlAlvazszam", 46.0, 50.5, "qrlAlvazszam", arial12);
-  EForgLabel(title, "qrlMotorkodText", 10.1, 57.4, "- motorkód:", bold12);
-  EForgLabel(title, "qrlMotorkod", 46.0, 57.4, "qrlMotorkod", arial12);
-  EForgLabel(title, "qrlMotorszamText", 10.1, 64.0, "- motorszám:", bold12);
-  EForgLabel(title, "qrlMotorszam", 46.0, 64.0, "qrlMotorszam", arial12);
-  EForgLabel(title, "qrlTulajdonsagText", 10.1, 75.4, "- a gépkocsi környezetvédelmi tulajdonsága:*");
-  EForgLabel(title, "qrlTulajdonsag", 80.0, 75.4, "qrlTulajdonsag");
-  EForgLabel(title, "qrlKVOText", 122.8, 75.4, "Osztálya:");
-  // Auto-sized, its box is its text: it starts where it is placed.
-  EForgLabel(title, "qrlKVO", 140.0, 75.4, "qrlKVO");
+  EForgPairs(title, 10.1, 46.0,
+             {{"qrlAlvazszam", "- alvázszám:", 50.5},
+              {"qrlMotorkod", "- motorkód:", 57.4},
+              {"qrlMotorszam", "- motorszám:", 64.0}},
+             bold12, arial12);
+  EForgPair(title, {"qrlTulajdonsag", "- a gépkocsi környezetvédelmi tulajdonsága:*", 75.4}, 10.1, 80.0);
+  // Auto-sized, the value's box is its text: it starts where it is placed.
+  EForgPair(title, {"qrlKVO", "Osztálya:", 75.4}, 122.8, 140.0);
   EForgLabel(title, "QRLabel17", 122.8, 79.6, "(MR 5. mell.II.t.)");
 
   report::Band* head = r->AddBand(report::BandType::GroupHeader, "qrbDataHead");
@@ -128,8 +148,7 @@ void TqrEForgPrintView::Build() {
   summary->SetHeight(107.2);
   summary->AddHLine(10.1, 0.8, 90.0, 1, "QRShape2");
   summary->AddHLine(99.5, 0.8, 72.2, 1, "qrs");
-  EForgLabel(summary, "qrlDatumText", 10.1, 5.3, "Kelt:");
-  EForgLabel(summary, "qrlDatum", 30.0, 5.3, "qrlDatum");
+  EForgPair(summary, {"qrlDatum", "Kelt:", 5.3}, 10.1, 30.0);
   EForgLabel(summary, "QRLabel4", 56.6, 25.4, "ph");
   // Right-aligned and auto-sized: any identifier ends at the signature line.
   report::Label* issuer = EForgLabel(summary, "qrlTanadoAzonosito", 0.0, 25.9, "qrlTanadoAzonosito");
@@ -138,14 +157,11 @@ void TqrEForgPrintView::Build() {
   EForgLabel(summary, "qrlTanadoSign", 111.7, 25.9, std::string(64, '.'));
   EForgLabel(summary, "qrlTanadoSignText", 102.4, 30.7, "(Tanúsítványadó azonosítója és aláírása)",
              report::MakeFont("Arial", 8));
-  EForgLabel(summary, "qrlErvIdoText", 10.1, 47.1, "Érvényességi idő:");
-  EForgLabel(summary, "qrlErvIdo", 50.8, 47.1, "qrlErvIdo");
-  EForgLabel(summary, "qrlRendszamText", 10.1, 52.4, "Kiadott rendszám:");
-  EForgLabel(summary, "qrlRendszam", 50.8, 52.4, "qrlRendszam");
-  EForgLabel(summary, "qrlIglapSzamText", 10.1, 57.7, "Kiadott igazolólap száma:");
-  EForgLabel(summary, "qrlIglapSzam", 50.8, 57.7, "qrlIglapSzam");
-  EForgLabel(summary, "qrlPlakettText", 10.1, 63.0, "Kiadott plakett színe:");
-  EForgLabel(summary, "qrlPlakett", 50.8, 63.0, "qrlPlakett");
+  EForgPairs(summary, 10.1, 50.8,
+             {{"qrlErvIdo", "Érvényességi idő:", 47.1},
+              {"qrlRendszam", "Kiadott rendszám:", 52.4},
+              {"qrlIglapSzam", "Kiadott igazolólap száma:", 57.7},
+              {"qrlPlakett", "Kiadott plakett színe:", 63.0}});
   EForgLabel(summary, "qrlKereskedoSign", 111.7, 74.6, std::string(64, '.'));
   EForgFixed(summary, "qrlKereskedoSignText", 111.4, 79.4, 68.8, "(Kereskedő aláírása)", report::Alignment::Center,
              report::MakeFont("Arial", 8));

@@ -30,7 +30,7 @@ void FillTwoFields(const std::vector<Row>& rows, report::RecordTable* dataSet, c
 
 }  // namespace
 
-TqrLambdaPrintView::TqrLambdaPrintView(QObject* owner) : TqrTabBase(owner) {
+TqrLambdaPrintView::TqrLambdaPrintView(QObject* owner) : TqrBlocksView(owner, m_LambdaMainData) {
   report::PageSetup& page = GetPage();
   page.leftMargin = 6.0;
   page.rightMargin = 6.0;
@@ -75,22 +75,12 @@ void TqrLambdaPrintView::SetLambdaData(const LambdaMainDataType& data) {
 
 void TqrLambdaPrintView::BuildHead() {
   SetBand(qrbHead);
-  Head(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, "Lambda számítás ellenőrzés", kLambdaDecree,
-       [this](long double t, long double l, long double w) { return BuildHeadLeft(t, l, w); },
-       [this](long double t, long double l, long double w) { return BuildHeadRight(t, l, w); });
-}
-
-long double TqrLambdaPrintView::BuildHeadLeft(long double top, long double left, long double) {
-  return HeadLeft(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_LambdaMainData, top, left);
-}
-
-long double TqrLambdaPrintView::BuildHeadRight(long double top, long double left, long double width) {
-  return HeadRight(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_LambdaMainData, top, left, width);
+  BuildTitleBlock("Lambda számítás ellenőrzés", kLambdaDecree);
 }
 
 void TqrLambdaPrintView::BuildCarDatas() {
   SetBand(qrbCarDatas);
-  CarBlock(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_LambdaMainData, false);
+  BuildCarBlock(false);
 }
 
 namespace {

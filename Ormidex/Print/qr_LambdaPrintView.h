@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "LambdaPrintData.h"
-#include "QelReports/qr_TabBase.h"
 #include "Report/RecordTable.h"
+#include "qr_BlocksView.h"
 
-class TqrLambdaPrintView : public TqrTabBase {
+class TqrLambdaPrintView : public TqrBlocksView<LambdaMainDataType> {
 public:
   explicit TqrLambdaPrintView(QObject* owner = nullptr);
   ~TqrLambdaPrintView() override;
@@ -20,8 +20,6 @@ public:
   report::Band* SetBand(report::Band* band);
 
   void BuildHead();
-  long double BuildHeadLeft(long double top, long double left, long double width);
-  long double BuildHeadRight(long double top, long double left, long double width);
   void BuildCarDatas();
   void BuildMeasureDatas();
   void BuildConstDatas();
@@ -43,7 +41,4 @@ public:
   report::Band* qrbTail;
 
   LambdaMainDataType m_LambdaMainData;
-  long double m_ContentWidth;
-  long double m_RowGap = 0.5L;
-  long double m_TextHeight = 4.0L;
 };

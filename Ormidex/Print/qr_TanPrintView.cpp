@@ -49,7 +49,7 @@ void FillRows(const std::vector<TechDataType>& rows, report::RecordTable* dataSe
 
 }  // namespace
 
-TqrTanPrintView::TqrTanPrintView(QObject* owner) : TqrTabBase(owner) {
+TqrTanPrintView::TqrTanPrintView(QObject* owner) : TqrBlocksView(owner, m_TanMainData) {
   report::PageSetup& page = GetPage();
   page.bottomMargin = 10.0;
   page.paperLength = 297.0;
@@ -130,23 +130,13 @@ void TqrTanPrintView::SetTanData(const TanMainDataType& data) {
 
 void TqrTanPrintView::BuildHead() {
   SetBand(qrbHead, false);
-  Head(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_TanMainData.TanTipusCaption, kTanDecree,
-       [this](long double t, long double l, long double w) { return BuildHeadLeft(t, l, w); },
-       [this](long double t, long double l, long double w) { return BuildHeadRight(t, l, w); });
-}
-
-long double TqrTanPrintView::BuildHeadLeft(long double top, long double left, long double) {
-  return HeadLeft(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_TanMainData, top, left);
-}
-
-long double TqrTanPrintView::BuildHeadRight(long double top, long double left, long double width) {
-  return HeadRight(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_TanMainData, top, left, width);
+  BuildTitleBlock(m_TanMainData.TanTipusCaption, kTanDecree);
 }
 
 void TqrTanPrintView::BuildCarDatas() {
   SetBand(qrbCarDatas, true);
   const int8_t tan = m_TanMainData.TanSysData.Tan;
-  CarBlock(*this, {m_ContentWidth, m_RowGap, m_TextHeight}, m_TanMainData, tan == 3 || tan == 10);
+  BuildCarBlock(tan == 3 || tan == 10);
 }
 
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "QelReports/qr_TabBase.h"
 #include "Report/RecordTable.h"
 #include "TanPrintData.h"
+#include "qr_BlocksView.h"
 
-class TqrTanPrintView : public TqrTabBase {
+class TqrTanPrintView : public TqrBlocksView<TanMainDataType> {
 public:
   explicit TqrTanPrintView(QObject* owner = nullptr);
   ~TqrTanPrintView() override;
@@ -22,8 +22,6 @@ public:
   report::Band* SetBand(report::Band* band, bool closeCurrent);
 
   void BuildHead();
-  long double BuildHeadLeft(long double top, long double left, long double width);
-  long double BuildHeadRight(long double top, long double left, long double width);
   void BuildCarDatas();
 
   long double BuildTechTable(long double top);
@@ -79,8 +77,5 @@ public:
   report::Band* qrbTail;
 
   TanMainDataType m_TanMainData;
-  long double m_ContentWidth;
-  long double m_RowGap = 0.5L;
-  long double m_TextHeight = 4.0L;
 };
 

@@ -242,44 +242,44 @@ void SheetFrameForm::BuildControls() {
   gbUse = new QGroupBox(vcl::ToQt("Műszaki, környezetvédelmi és üzemeltetési adatok"), this);
   gbUse->setObjectName("gbUse");
   auto* use = new QGridLayout(gbUse);
-  int carRow = 0, useRow = 0;
-  const auto row = [&](QGroupBox* box, QGridLayout* grid, int& at, QLabel*& caption, const char* captionName,
-                       const char* text, QWidget* value) {
-    caption = SheetCaption(box, captionName, text);
-    grid->addWidget(caption, at / 2, (at % 2) * 2);
-    grid->addWidget(value, at / 2, (at % 2) * 2 + 1);
-    ++at;
+  // Each group lays its captions and values out two pairs to a row.
+  struct Rows {
+    QGroupBox* box;
+    QGridLayout* grid;
+    int at = 0;
   };
-  const auto carValue = [&](QLabel*& caption, const char* captionName, const char* text, QLabel*& value,
-                            const char* valueName) {
-    value = SheetValueLabel(gbCar, valueName);
-    row(gbCar, car, carRow, caption, captionName, text, value);
+  Rows carRows{gbCar, car}, useRows{gbUse, use};
+  const auto row = [](Rows& rows, QLabel*& caption, const char* captionName, const char* text, QWidget* value) {
+    caption = SheetCaption(rows.box, captionName, text);
+    rows.grid->addWidget(caption, rows.at / 2, (rows.at % 2) * 2);
+    rows.grid->addWidget(value, rows.at / 2, (rows.at % 2) * 2 + 1);
+    ++rows.at;
   };
-  carValue(Label1, "Label1", "Rendszám:", lRegNum, "lRegNum");
-  carValue(Label2, "Label2", "Gyártmány:", lProd, "lProd");
-  carValue(Label3, "Label3", "Típus:", lCarType, "lCarType");
-  carValue(Label4, "Label4", "Kivitel:", lCarKiv, "lCarKiv");
-  carValue(lFuelL, "lFuelL", "Hajtóanyag:", lFuel, "lFuel");
-  carValue(Label6, "Label6", "Gyártmánykód:", lProdCode, "lProdCode");
-  carValue(Label7, "Label7", "Típuskód:", lCarTypeCode, "lCarTypeCode");
-  carValue(Label8, "Label8", "Kivitelkód:", lCarKivCode, "lCarKivCode");
-  carValue(Label9, "Label9", "Alvázszám:", lVin, "lVin");
+  const auto valueRow = [&row](Rows& rows, QLabel*& caption, const char* captionName, const char* text,
+                               QLabel*& value, const char* valueName) {
+    value = SheetValueLabel(rows.box, valueName);
+    row(rows, caption, captionName, text, value);
+  };
+  valueRow(carRows, Label1, "Label1", "Rendszám:", lRegNum, "lRegNum");
+  valueRow(carRows, Label2, "Label2", "Gyártmány:", lProd, "lProd");
+  valueRow(carRows, Label3, "Label3", "Típus:", lCarType, "lCarType");
+  valueRow(carRows, Label4, "Label4", "Kivitel:", lCarKiv, "lCarKiv");
+  valueRow(carRows, lFuelL, "lFuelL", "Hajtóanyag:", lFuel, "lFuel");
+  valueRow(carRows, Label6, "Label6", "Gyártmánykód:", lProdCode, "lProdCode");
+  valueRow(carRows, Label7, "Label7", "Típuskód:", lCarTypeCode, "lCarTypeCode");
+  valueRow(carRows, Label8, "Label8", "Kivitelkód:", lCarKivCode, "lCarKivCode");
+  valueRow(carRows, Label9, "Label9", "Alvázszám:", lVin, "lVin");
   meKm = SheetMaskEdit(gbCar, "meKm", "9999999;0;_", 7);
-  row(gbCar, car, carRow, Label10, "Label10", "Km óra állás:", meKm);
-  carValue(Label11, "Label11", "Motor típus azonosítójel (szám):", lEngine, "lEngine");
-  carValue(Label12, "Label12", "Motor kivitel és keverékképzés:", lEngineMode, "lEngineMode");
+  row(carRows, Label10, "Label10", "Km óra állás:", meKm);
+  valueRow(carRows, Label11, "Label11", "Motor típus azonosítójel (szám):", lEngine, "lEngine");
+  valueRow(carRows, Label12, "Label12", "Motor kivitel és keverékképzés:", lEngineMode, "lEngineMode");
   lEngineMode->setWordWrap(true);
-  carValue(Label13, "Label13", "Gyártási év:", lProdDate, "lProdDate");
-  carValue(Label14, "Label14", "Első forgalomba helyezés:", lUseDate, "lUseDate");
-  const auto useValue = [&](QLabel*& caption, const char* captionName, const char* text, QLabel*& value,
-                            const char* valueName) {
-    value = SheetValueLabel(gbUse, valueName);
-    row(gbUse, use, useRow, caption, captionName, text, value);
-  };
-  useValue(Label15, "Label15", "Járműfajta:", lVehicle, "lVehicle");
-  useValue(Label16, "Label16", "Használat módja:", lUseMode, "lUseMode");
-  useValue(Label17, "Label17", "Környezetvédelmi osztály:", lEco, "lEco");
-  useValue(Label18, "Label18", "Kiállítás dátuma:", lDate, "lDate");
+  valueRow(carRows, Label13, "Label13", "Gyártási év:", lProdDate, "lProdDate");
+  valueRow(carRows, Label14, "Label14", "Első forgalomba helyezés:", lUseDate, "lUseDate");
+  valueRow(useRows, Label15, "Label15", "Járműfajta:", lVehicle, "lVehicle");
+  valueRow(useRows, Label16, "Label16", "Használat módja:", lUseMode, "lUseMode");
+  valueRow(useRows, Label17, "Label17", "Környezetvédelmi osztály:", lEco, "lEco");
+  valueRow(useRows, Label18, "Label18", "Kiállítás dátuma:", lDate, "lDate");
   if (p.computedValidity) {
     Label5 = SheetCaption(gbUse, "Label5", "Érvényesség:");
     lValidDate = SheetValueLabel(gbUse, "lValidDate");

@@ -13,6 +13,7 @@
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/EditMask.h"
+#include "Vcl/MessageBox.h"
 
 namespace twostroke {
 
@@ -231,7 +232,7 @@ void TwoStrokeCore::SelectVehicle(const std::string& searchField) {
       ClearForm(false);
       Box("Az Ön által kiválasztott gépjármű nem kétütemű, ezért itt nem állíthat ki róla tanúsítványt! Kérem "
           "válaszon újra.",
-          "Információ", kBoxOk | kBoxInformation);
+          "Információ", vcl::MB_OK | vcl::MB_ICONINFORMATION);
       continue;
     }
     if (s_.busy) s_.busy(true);
@@ -391,7 +392,7 @@ void TwoStrokeCore::cbTanAdoChange() {
 
 void TwoStrokeCore::cbTanFajtaChange() {
   if (f_.aBreakEnabled && f_.tsSzubjektivShown) {
-    if (Box("Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", kBoxYesNo | kBoxQuestion) != kAnswerYes) {
+    if (Box("Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION) != vcl::IDYES) {
       for (const auto& [number, tafId] : TanFajtaMap) {
         if (tafId == TanFajtaId) {
           f_.cbTanFajta.index = f_.cbTanFajta.IndexOfNumber(number);
@@ -452,7 +453,7 @@ int TwoStrokeCore::SetTanAdoAzon() {
                        std::to_string(e.GetCode()) + "\n" + e.FormatPosition("Modul:\t%s\nEljárás:\t%s\nSor:\t%d");
     // The box's buffer held 511 characters of the system's text.
     if (text.size() > 511) text.resize(511);
-    Box(text, "Hiba történt!", kBoxOk | kBoxError | kBoxTopMost);
+    Box(text, "Hiba történt!", vcl::MB_OK | vcl::MB_ICONERROR | vcl::MB_TOPMOST);
     SetValue("TANUSITVANYADO_AZON", "");
     return 1;
   }
@@ -800,7 +801,7 @@ void TwoStrokeCore::aCloseExecute() {
     ShowMessage(error);
     return;
   }
-  if (Box("Biztosan lezárja a mérést?", "Kérdés", kBoxYesNo | kBoxQuestion) != kAnswerYes) return;
+  if (Box("Biztosan lezárja a mérést?", "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION) != vcl::IDYES) return;
   std::string reason;
   if (!TakeSerial("TfrmTwoStroke::aCloseExecute", reason)) {
     ShowMessage(reason);
@@ -815,7 +816,7 @@ void TwoStrokeCore::aCloseExecute() {
 }
 
 void TwoStrokeCore::aBadCloseExecute() {
-  if (Box("Biztos, hogy a jármű nem megfelelt?", "Kérdés", kBoxYesNo | kBoxQuestion) != kAnswerYes) return;
+  if (Box("Biztos, hogy a jármű nem megfelelt?", "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION) != vcl::IDYES) return;
   const Busy hourglass(s_.busy);
   EditBadClose(true);
 }
@@ -835,7 +836,7 @@ bool TwoStrokeCore::EditBadClose(bool resetAfter) {
 }
 
 void TwoStrokeCore::aBreakExecute() {
-  if (Box("Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", kBoxYesNo | kBoxQuestion) == kAnswerYes)
+  if (Box("Biztos, hogy megszakítja a vizsgálatot?", "Kérdés", vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDYES)
     EditInterrupt();
 }
 

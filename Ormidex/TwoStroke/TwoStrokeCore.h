@@ -109,7 +109,7 @@ struct FormState {
 
 // What the core asks of its frame.
 struct Services {
-  // A message box: text, caption, the box's flags; the button pressed.
+  // A message box: text, caption, the box's flags (vcl::MB_*); the button pressed (vcl::ID*).
   std::function<int(const std::string&, const std::string&, uint32_t)> box;
   // The VCL's plain ShowMessage.
   std::function<void(const std::string&)> showMessage;
@@ -122,17 +122,6 @@ struct Services {
   // Order of a sorted list's captions.
   std::function<bool(const std::string&, const std::string&)> sortsBefore;
 };
-
-// Box flags and answers (the platform's values).
-inline constexpr uint32_t kBoxOk = 0x0;
-inline constexpr uint32_t kBoxYesNo = 0x4;
-inline constexpr uint32_t kBoxError = 0x10;
-inline constexpr uint32_t kBoxQuestion = 0x20;
-inline constexpr uint32_t kBoxWarning = 0x30;
-inline constexpr uint32_t kBoxInformation = 0x40;
-inline constexpr uint32_t kBoxDefault2 = 0x100;
-inline constexpr uint32_t kBoxTopMost = 0x40000;
-inline constexpr int kAnswerYes = 6;
 
 // Whether a GEPJARMU row's fuel, engine design and classification make a two-stroke vehicle.
 bool IsTwoStrokePair(const std::string& haId, const std::string& mkkId, const std::string& besId);

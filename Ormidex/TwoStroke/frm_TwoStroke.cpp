@@ -91,7 +91,7 @@ twostroke::Services TfrmTwoStroke::MakeServices() {
   s.box = [this](const std::string& text, const std::string& caption, uint32_t flags) {
     Push();
     // The error box of the issuer's identifier stays on top with no owner.
-    return vcl::MessageBox((flags & twostroke::kBoxTopMost) != 0 ? nullptr : this, text, caption, flags);
+    return vcl::MessageBox((flags & vcl::MB_TOPMOST) != 0 ? nullptr : this, text, caption, flags);
   };
   s.showMessage = [this](const std::string& text) {
     Push();

@@ -37,6 +37,10 @@ protected:
     EXPECT_EQ(0, made);
     return token;
   }
+  static int64_t NowSeconds() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  }
   int32_t Init(KvqFrameType type) { return lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), type); }
 
   KeyCoder coder;
@@ -51,8 +55,15 @@ TEST_F(KvqHost, ATokenCountsWhenMadeFromThreeSecondsAgoUntilNow) {
   const Case cases[] = {{"now", 0, 0}, {"3 s ago", -3, 0}, {"4 s ago", -4, 3}, {"1 s ahead", 1, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string token = TokenAt(c.offset);
-    EXPECT_EQ(c.expected, lib->KVQ_SetKey(token.c_str()));
+    // A loaded machine can stall past the turn of the second between making and checking; such a
+    // try proves nothing about the age rule, so it is made again.
+    int answer = -1;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const std::string token = TokenAt(c.offset);
+      answer = lib->KVQ_SetKey(token.c_str());
+      if (NowSeconds() == g_tokenTime - c.offset) break;
+    }
+    EXPECT_EQ(c.expected, answer);
   }
 
   std::string good = TokenAt(0);

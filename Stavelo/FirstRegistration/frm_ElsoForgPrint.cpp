@@ -58,6 +58,14 @@ report::Label* PrLabel(report::Band* band, const char* name, double left, double
   return label;
 }
 
+// A caption and, on its line at `valueLeft`, the empty label the certificate's value is written into.
+report::Label* PrPair(report::Band* band, const char* captionName, const char* valueName, double left,
+                      double valueLeft, double top, const std::string& caption, const report::Font& captionFont,
+                      const report::Font& valueFont) {
+  PrLabel(band, captionName, left, top, caption, captionFont);
+  return PrLabel(band, valueName, valueLeft, top, "", valueFont);
+}
+
 // A label or data text of fixed bounds with its alignment.
 template <typename Item>
 Item* PrFixed(Item* item, double left, double top, double width, double height, report::Alignment alignment) {
@@ -126,17 +134,13 @@ void TfrmElsoForgPrint::BuildReport() {
   qrtRich->SetBounds(Px(38), Px(84), Px(643), Px(93));
   qrtRich->SetFont(report::MakeFont("Times New Roman", 10));
   const report::Font bold12 = report::MakeFont("Arial", 12, true), arial12 = report::MakeFont("Arial", 12);
-  PrLabel(title, "QRLabel2", 38, 191, "- alvázszám:", bold12);
-  PrLabel(title, "qrlAlvazszam", 142, 191, "", arial12);
-  PrLabel(title, "QRLabel3", 38, 217, "- motorkód:", bold12);
-  PrLabel(title, "qrlMotorkod", 142, 217, "", arial12);
-  PrLabel(title, "QRLabel5", 38, 242, "- motorszám:", bold12);
-  PrLabel(title, "qrlMotorszam", 142, 242, "", arial12);
-  PrLabel(title, "QRLabel7", 38, 285, "- a gépkocsi környezetvédelmi tulajdonsága:*", arial10);
-  PrLabel(title, "qrlTulajdonsag", 332, 285, "", arial10);
-  PrLabel(title, "QRLabel16", 464, 285, "Osztálya:", arial10);
-  report::Label* kvo = PrLabel(title, "qrlKVO", 536, 285, "", arial10);
-  kvo->SetAlignment(report::Alignment::Center);
+  PrPair(title, "QRLabel2", "qrlAlvazszam", 38, 142, 191, "- alvázszám:", bold12, arial12);
+  PrPair(title, "QRLabel3", "qrlMotorkod", 38, 142, 217, "- motorkód:", bold12, arial12);
+  PrPair(title, "QRLabel5", "qrlMotorszam", 38, 142, 242, "- motorszám:", bold12, arial12);
+  PrPair(title, "QRLabel7", "qrlTulajdonsag", 38, 332, 285, "- a gépkocsi környezetvédelmi tulajdonsága:*", arial10,
+         arial10);
+  PrPair(title, "QRLabel16", "qrlKVO", 464, 536, 285, "Osztálya:", arial10, arial10)
+      ->SetAlignment(report::Alignment::Center);
   PrLabel(title, "QRLabel17", 584, 285, "(MR 5. mell.II.t.)", arial10);
   PrHeadCell(title, "QRShape1", "QRLabel6", 38, 340, "Technológiai adatok, környezetvédelmi jellemzők");
   PrHeadCell(title, "QRShape2", "QRLabel9", 376, 165, "Gyári adatok");
@@ -158,20 +162,15 @@ void TfrmElsoForgPrint::BuildReport() {
 
   report::Band* footer = qRep->AddBand(report::BandType::PageFooter, "PageFooterBand1");
   footer->SetHeight(Px(235));
-  PrLabel(footer, "QRLabel11", 38, 20, "Kelt:", arial10);
-  PrLabel(footer, "qrlDatum", 70, 20, "", arial10);
+  PrPair(footer, "QRLabel11", "qrlDatum", 38, 70, 20, "Kelt:", arial10, arial10);
   PrLabel(footer, "QRLabel4", 214, 40, "ph", arial10);
   PrFixed(PrLabel(footer, "qrlTanadoAzonosito", 304, 42, "", arial10), 304, 42, 115, 17, report::Alignment::Right);
   PrLabel(footer, "QRLabel12", 422, 42, std::string(64, '.'), arial10);
   PrLabel(footer, "QRLabel8", 387, 60, "(Tanúsítványadó azonosítója és aláírása)", report::MakeFont("Arial", 8));
-  PrLabel(footer, "QRLabel20", 38, 82, "Érvényességi idő:", arial10);
-  PrLabel(footer, "qrlErvIdo", 192, 82, "", arial10);
-  PrLabel(footer, "QRLabel13", 38, 102, "Kiadott rendszám:", arial10);
-  PrLabel(footer, "qrlRendszam", 192, 102, "", arial10);
-  PrLabel(footer, "QRLabel14", 38, 122, "Kiadott igazolólap száma:", arial10);
-  PrLabel(footer, "qrlIglapSzam", 192, 122, "", arial10);
-  PrLabel(footer, "QRLabel15", 38, 142, "Kiadott plakett színe:", arial10);
-  PrLabel(footer, "qrlPlakett", 192, 142, "", arial10);
+  PrPair(footer, "QRLabel20", "qrlErvIdo", 38, 192, 82, "Érvényességi idő:", arial10, arial10);
+  PrPair(footer, "QRLabel13", "qrlRendszam", 38, 192, 102, "Kiadott rendszám:", arial10, arial10);
+  PrPair(footer, "QRLabel14", "qrlIglapSzam", 38, 192, 122, "Kiadott igazolólap száma:", arial10, arial10);
+  PrPair(footer, "QRLabel15", "qrlPlakett", 38, 192, 142, "Kiadott plakett színe:", arial10, arial10);
   PrLabel(footer, "QRLabel18", 38, 190,
           "Megjegyzés: *  besorolás az R. 9. melléklet 2.1. - 2.2. pontja alapján, rendre  Zöld - Sárga jelöléssel.",
           report::MakeFont("Arial", 6));

@@ -99,6 +99,11 @@ vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name) {
 
 QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(vcl::ToQt(text), parent); }
 
+void CaptionRow(QGridLayout* grid, QWidget* parent, int row, const char* caption, QWidget* control, int column) {
+  grid->addWidget(Caption(parent, caption), row, column);
+  grid->addWidget(control, row, column + 1);
+}
+
 namespace {
 
 template <typename Rows>
@@ -107,10 +112,7 @@ QGroupBox* GroupOfRows(QWidget* parent, const char* name, const char* title, con
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
   int row = 0;
-  for (const auto& [text, control] : rows) {
-    grid->addWidget(Caption(group, text), row, 0);
-    grid->addWidget(control, row++, 1);
-  }
+  for (const auto& [text, control] : rows) CaptionRow(grid, group, row++, text, control);
   grid->setColumnStretch(1, 1);
   return group;
 }
@@ -184,14 +186,10 @@ QGroupBox* SiteOwnerGroup(QWidget* parent, const char* name, QLabel*& site, QLab
   siteAddress = ValueLabel(group, "lFHCime");
   owner = ValueLabel(group, "lTULNeve");
   ownerAddress = ValueLabel(group, "lTULCime");
-  grid->addWidget(Caption(group, siteCaption), 0, 0);
-  grid->addWidget(site, 0, 1);
-  grid->addWidget(Caption(group, "Címe:"), 0, 2);
-  grid->addWidget(siteAddress, 0, 3);
-  grid->addWidget(Caption(group, "Tulajdonos v. üzembentartó neve:"), 1, 0);
-  grid->addWidget(owner, 1, 1);
-  grid->addWidget(Caption(group, "Címe:"), 1, 2);
-  grid->addWidget(ownerAddress, 1, 3);
+  CaptionRow(grid, group, 0, siteCaption, site);
+  CaptionRow(grid, group, 0, "Címe:", siteAddress, 2);
+  CaptionRow(grid, group, 1, "Tulajdonos v. üzembentartó neve:", owner);
+  CaptionRow(grid, group, 1, "Címe:", ownerAddress, 2);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   return group;
@@ -225,14 +223,10 @@ QGroupBox* WorkGroup(QWidget* parent, const char* name, const char* clerkButtonN
   clerkButton = new QPushButton(group);
   clerkButton->setObjectName(clerkButtonName);
   vcl::LinkButton(clerkButton, clerkSearch);
-  work->addWidget(Caption(group, "Munkalapszám:"), 0, 0);
-  work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(Caption(group, "Vizsgálati napló:"), 1, 0);
-  work->addWidget(cbNaplo, 1, 1);
-  work->addWidget(Caption(group, "Igazolólap száma:"), 2, 0);
-  work->addWidget(cbIgazololapSzam, 2, 1);
-  work->addWidget(Caption(group, "Ügyintéző:"), 3, 0);
-  work->addWidget(ebUgyintezo, 3, 1);
+  CaptionRow(work, group, 0, "Munkalapszám:", meMunkalapszam);
+  CaptionRow(work, group, 1, "Vizsgálati napló:", cbNaplo);
+  CaptionRow(work, group, 2, "Igazolólap száma:", cbIgazololapSzam);
+  CaptionRow(work, group, 3, "Ügyintéző:", ebUgyintezo);
   work->addWidget(clerkButton, 3, 2);
   work->setRowStretch(4, 1);
   return group;
@@ -262,13 +256,10 @@ void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issu
   c.bibMent = new QPushButton(group);
   c.bibMent->setObjectName("bibMent");
   vcl::LinkButton(c.bibMent, save);
-  grid->addWidget(Caption(group, "A felülvizsgálat minősítése:"), row, 0);
-  grid->addWidget(c.cbFelulvizsgalatMinositese, row, 1);
-  grid->addWidget(Caption(group, "A felülvizsgálatot végezte:"), row + 1, 0);
-  grid->addWidget(c.ebFelulvizsgalatVegzo, row + 1, 1);
+  CaptionRow(grid, group, row, "A felülvizsgálat minősítése:", c.cbFelulvizsgalatMinositese);
+  CaptionRow(grid, group, row + 1, "A felülvizsgálatot végezte:", c.ebFelulvizsgalatVegzo);
   grid->addWidget(c.issuerButton, row + 1, 2);
-  grid->addWidget(Caption(group, "A plakett színe:"), row + 2, 0);
-  grid->addWidget(c.cbPlakettSzin, row + 2, 1);
+  CaptionRow(grid, group, row + 2, "A plakett színe:", c.cbPlakettSzin);
   grid->addWidget(c.bibMent, row + 2, 3);
 }
 

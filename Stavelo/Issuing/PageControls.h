@@ -56,6 +56,8 @@ QelCustomMaskEdit* MaskedEdit(QWidget* parent, const char* name, const char* mas
 vcl::TComboBox* ListCombo(QWidget* parent, const char* name, bool sorted);
 vcl::TEdit* ReadOnlyEdit(QWidget* parent, const char* name);
 QLabel* Caption(QWidget* parent, const char* text);
+// A caption in `column` of the grid's `row` and its control right of it.
+void CaptionRow(QGridLayout* grid, QWidget* parent, int row, const char* caption, QWidget* control, int column = 0);
 
 // How a page lays out the vehicle's identification.
 struct IdentityLayout {

@@ -90,8 +90,7 @@ void TfraPotlasBase::BuildControls() {
   dtErvenyesseg = new vcl::TDateEdit(gbMunkalap, "dtErvenyesseg");
   int row = 0;
   auto add = [&](const char* text, QWidget* control, QWidget* extra = nullptr) {
-    work->addWidget(Caption(gbMunkalap, text), row, 0);
-    work->addWidget(control, row, 1);
+    CaptionRow(work, gbMunkalap, row, text, control);
     if (extra != nullptr) work->addWidget(extra, row, 2);
     ++row;
   };

@@ -97,13 +97,10 @@ void TfraCsakMeres::BuildControls() {
   vcl::LinkButton(BitBtn1, dm->aUgyintKeres);
   cbFormatum = ListCombo(GroupBox6, "cbFormatum", true);
   cbFormatum->setStyleSheet(kMoneyGreen);
-  work->addWidget(Caption(GroupBox6, "Munkalapszám:"), 0, 0);
-  work->addWidget(meMunkalapszam, 0, 1);
-  work->addWidget(Caption(GroupBox6, "Ügyintéző:"), 1, 0);
-  work->addWidget(ebUgyintezo, 1, 1);
+  CaptionRow(work, GroupBox6, 0, "Munkalapszám:", meMunkalapszam);
+  CaptionRow(work, GroupBox6, 1, "Ügyintéző:", ebUgyintezo);
   work->addWidget(BitBtn1, 1, 2);
-  work->addWidget(Caption(GroupBox6, "Formátum:"), 2, 0);
-  work->addWidget(cbFormatum, 2, 1);
+  CaptionRow(work, GroupBox6, 2, "Formátum:", cbFormatum);
   work->setRowStretch(3, 1);
   bottom->addWidget(GroupBox6, 1);
   main->addLayout(bottom, 1);

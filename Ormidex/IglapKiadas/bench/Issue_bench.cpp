@@ -18,6 +18,8 @@
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "../../tests/BoundLibrary.h"
+#include "../tests/Frame4Open.h"
 #include "DemoSeeds.h"
 #include "Dm_iglapkiadas.h"
 #include "Frm_iglapkiadas.h"
@@ -140,25 +142,16 @@ public:
     if (fields.empty()) throw std::runtime_error("the demo measurement");
 
     QelMuszMap2Xml::SetCurrent(&sender);
-    gConnection = connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = connection;
-    dmSharedModule->SetDbHandler(handle);
-    frame = new TfrmIglapKiadas();
-    frmIglapKiadas = frame;
+    ormidextest::BindLibrary(connection);
+    frame = frame4test::OpenForIssue();
     dm = dmIglapKiadas;
-    dm->CsakMeresParam = false;
-    dm->Init(true);
-    frame->show();
     dm->SaveCallback = &IssueBench::Save;
     dm->SaveUserData = this;
   }
   ~IssueBench() {
     delete frame;
     frmIglapKiadas = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
+    ormidextest::UnbindLibrary();
     QelMuszMap2Xml::SetCurrent(nullptr);
   }
 

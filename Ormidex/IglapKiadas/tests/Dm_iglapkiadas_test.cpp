@@ -16,6 +16,7 @@
 #include "CloseStation.h"
 #include "DbHandler/DbHandler.h"
 #include "FakeTransferHome.h"
+#include "Frame4Open.h"
 #include "Frame4Station.h"
 #include "Frm_iglapkiadas.h"
 #include "KvqFrames.h"
@@ -65,12 +66,8 @@ protected:
     win::SetSystemClock(Workplace);
     QelMuszMap2Xml::SetCurrent(&sender);
     Install(station.connection);
-    frame = new TfrmIglapKiadas();
-    frmIglapKiadas = frame;
+    frame = frame4test::OpenForIssue();
     dm = dmIglapKiadas;
-    dm->CsakMeresParam = false;
-    dm->Init(true);
-    frame->show();
   }
   void TearDown() override {
     delete frame;
@@ -1022,16 +1019,9 @@ int IssueAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& ar
   win::SetSystemClock(Workplace);
   savetest::RecordingSender sender;
   QelMuszMap2Xml::SetCurrent(&sender);
-  gConnection = connection;
-  dmSharedModule = new TdmSharedModule();
-  int handle = connection;
-  dmSharedModule->SetDbHandler(handle);
-  auto* frame = new TfrmIglapKiadas();
-  frmIglapKiadas = frame;
+  ormidextest::BindLibrary(connection);
+  TfrmIglapKiadas* frame = frame4test::OpenForIssue();
   TdmIglapKiadas* dm = dmIglapKiadas;
-  dm->CsakMeresParam = false;
-  dm->Init(true);
-  frame->show();
   dm->SetGepj(kComplete);
   frame->lvMeresek->SetItemIndex(0);
   for (vcl::TComboBox* box : {frame->cbNaploSzam, frame->cbIglapSzam, frame->cbUgyintezo}) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "BoundLibrary.h"
 #include "KvqFrames.h"
 #include "KvqGlobals.h"
 #include "QelTest.h"
@@ -35,10 +36,7 @@ protected:
     env.Set("STAVELO_DATA", data.Dir().c_str());
     win::ResetDataFolder();
     vcl::MessageBoxService::Instance().Reset();
-    gConnection = connection;
-    dmSharedModule = new TdmSharedModule();
-    int handle = connection;
-    dmSharedModule->SetDbHandler(handle);
+    ormidextest::BindLibrary(connection);
     frmGepjarmuKereses = &searchDialog;
     kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [this](QWidget*, const std::string& field, bool workOrders,
                                                             std::string& id) {
@@ -51,9 +49,7 @@ protected:
   void Uninstall() {
     kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = nullptr;
     frmGepjarmuKereses = nullptr;
-    delete dmSharedModule;
-    dmSharedModule = nullptr;
-    gConnection = -1;
+    ormidextest::UnbindLibrary();
     vcl::MessageBoxService::Instance().Reset();
     win::ResetDataFolder();
   }

@@ -1344,10 +1344,7 @@ int ReplaceAndHang(qeltest::ChildProcess& self, const std::vector<std::string>& 
     if (inPrint) Hang();
   };
   SetPrintServices(printing);
-  gConnection = connection;
-  dmSharedModule = new TdmSharedModule();
-  int handle = connection;
-  dmSharedModule->SetDbHandler(handle);
+  ormidextest::BindLibrary(connection);
   QWidget searchDialog;
   frmGepjarmuKereses = &searchDialog;
   kvq::FrameRows()[kvq::kSlotVehicleSearch].pick = [](QWidget*, const std::string&, bool, std::string& id) {

@@ -36,6 +36,7 @@
 #include "Report/Render.h"
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TfrmInfoWin.h"
@@ -135,9 +136,7 @@ protected:
 
   template <typename T>
   std::vector<T> All(int kind) {
-    std::vector<T> rows;
-    Db().GetAllRec(kind, rows, T::kRecNo);
-    return rows;
+    return qeltest::AllRows<T>(Db(), kind);
   }
   dbs::noxknaplo::TANUSITVANY Certificate() {
     dbs::noxknaplo::TANUSITVANY c{};

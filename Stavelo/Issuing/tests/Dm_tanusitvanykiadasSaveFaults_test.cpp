@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "ChildProcess.h"
 #include "FailSwitch.h"
@@ -46,16 +47,16 @@ protected:
             All<Link>(Db(), 23).size(),   All<Head>(Db(), 22).size(),  All<Leiro>(Db(), 23).size(),
             t.TAN_KILOMETER};
   }
-  // No row of the certificate's save went in and its record was not completed.
-  void ExpectNothingAppended(const Counts& before) {
+  // Every row of the certificate's save went in and its record was completed, or nothing of it.
+  void ExpectSaved(const Counts& before, bool completed, const std::string& note = {}) {
     const Counts now = Count();
-    EXPECT_EQ(before.measured, now.measured);
-    EXPECT_EQ(before.factory, now.factory);
-    EXPECT_EQ(before.visual, now.visual);
-    EXPECT_EQ(before.links, now.links);
-    EXPECT_EQ(before.heads, now.heads);
-    EXPECT_EQ(before.descriptors, now.descriptors);
-    EXPECT_EQ(0, now.odometer);
+    EXPECT_EQ(before.measured + (completed ? 6 : 0), now.measured) << note;
+    EXPECT_EQ(before.factory + (completed ? 6 : 0), now.factory) << note;
+    EXPECT_EQ(before.visual + (completed ? 3 : 0), now.visual) << note;
+    EXPECT_EQ(before.links + (completed ? 2 : 0), now.links) << note;
+    EXPECT_EQ(before.heads + (completed ? 1 : 0), now.heads) << note;
+    EXPECT_EQ(before.descriptors + (completed ? 2 : 0), now.descriptors) << note;
+    EXPECT_EQ(completed ? 123456 : 0, now.odometer) << note;
   }
   issuing_save::Recorder recorder;
 };
@@ -77,14 +78,7 @@ TEST_F(SaveFaults, EveryFailingWriteLeavesAllOfTheSaveOrNone) {
     EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()})) << "write " << failed;
     EXPECT_EQ(0, Db().Depth());
     EXPECT_FALSE(Db().IsDisabled());
-    const Counts now = Count();
-    EXPECT_EQ(before.measured + (completed ? 6 : 0), now.measured) << "write " << failed;
-    EXPECT_EQ(before.factory + (completed ? 6 : 0), now.factory) << "write " << failed;
-    EXPECT_EQ(before.visual + (completed ? 3 : 0), now.visual) << "write " << failed;
-    EXPECT_EQ(before.links + (completed ? 2 : 0), now.links) << "write " << failed;
-    EXPECT_EQ(before.heads + (completed ? 1 : 0), now.heads) << "write " << failed;
-    EXPECT_EQ(before.descriptors + (completed ? 2 : 0), now.descriptors) << "write " << failed;
-    EXPECT_EQ(completed ? 123456 : 0, now.odometer) << "write " << failed;
+    ExpectSaved(before, completed, "write " + std::to_string(failed));
     EXPECT_EQ(!completed, shared->UnsavedData);
     EXPECT_EQ(completed ? "" : "B100", dm->FoglaltIglap);
     EXPECT_EQ(completed, infos.empty()) << "write " << failed;
@@ -114,7 +108,7 @@ TEST_F(SaveFaults, AnIdentifierThatCannotBeDrawnStopsTheSaveAndAppendsNothing) {
   EXPECT_EQ(10002, dm->Save());
   EXPECT_EQ(0, Db().Depth());
   EXPECT_FALSE(Db().IsDisabled());
-  ExpectNothingAppended(before);
+  ExpectSaved(before, false);
   EXPECT_TRUE(shared->UnsavedData);
 }
 
@@ -165,7 +159,7 @@ TEST_F(SaveFaults, AWorkplaceKilledInTheMiddleOfItsSaveLeavesNoPartialCertificat
   child.Kill();
   EXPECT_EQ(128 + SIGKILL, child.Wait());
   EXPECT_TRUE(qeltest::RunQuietly(QELCLI_TEST_CREATE_TOOL, {"--check", station.File()}));
-  ExpectNothingAppended(before);
+  ExpectSaved(before, false);
   // The dead workplace's sheet lock is taken over.
   std::string holder;
   EXPECT_EQ(0, dm->Context->LockSheetCertificate("B100", holder));

@@ -16,6 +16,7 @@
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingServices.h"
+#include "TableRows.h"
 #include "TdmShared.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/ListView.h"
@@ -47,9 +48,7 @@ void Put(char (&field)[N], const std::string& text) {
 
 template <typename T>
 std::vector<T> All(DbHandler& db, int kind) {
-  std::vector<T> rows;
-  db.GetAllRec(kind, rows, T::kRecNo);
-  return rows;
+  return qeltest::AllRows<T>(db, kind);
 }
 
 // The movement types of a give-out, two petrol sheets counted in store 4, and the blue plaques

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "QelUtils/QelExcept.h"
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "TdmShared.h"
 #include "TestStation.h"
 #include "TfrmInfoWin.h"
@@ -93,10 +95,7 @@ protected:
   DbHandler& Db() { return *shared->GetDbHandler(); }
   template <typename T>
   std::vector<T> All(int kind) {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(kind, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-    return rows;
+    return qeltest::AllRows<T>(Db(), kind);
   }
   void SetPartnerText(const char* id, char (TTanusitvanyBase::Partner::*field)[24], const char* value) {
     TTanusitvanyBase::Partner rec{};
@@ -664,16 +663,24 @@ TEST(ContextCells, NormalizingACellClosesDigitsUpToTheComma) {
   }
 }
 
+struct GridCell {
+  int col, row;
+  const char* text;
+};
+
+// A grid of cols x rows with as many fixed lines on each side as asked, its cells filled.
+void ShapeGrid(vcl::TStringGrid& grid, int cols, int rows, int fixed, std::initializer_list<GridCell> cells) {
+  grid.SetColCount(cols);
+  grid.SetRowCount(rows);
+  grid.SetFixedCols(fixed);
+  grid.SetFixedRows(fixed);
+  for (const GridCell& cell : cells) grid.SetCells(cell.col, cell.row, cell.text);
+}
+
 TEST(ContextCells, OnTheGridTheColumnChoosesTheMask) {
   TTanusitvanyBase context(nullptr);
   vcl::TStringGrid grid;
-  grid.SetColCount(4);
-  grid.SetRowCount(3);
-  grid.SetFixedCols(1);
-  grid.SetFixedRows(1);
-  grid.SetCells(1, 1, "0,1 2-0, 5 ");
-  grid.SetCells(3, 1, "1,  56");
-  grid.SetCells(2, 2, "---");
+  ShapeGrid(grid, 4, 3, 1, {{1, 1, "0,1 2-0, 5 "}, {3, 1, "1,  56"}, {2, 2, "---"}});
   ASSERT_TRUE(grid.SetCol(1));
   ASSERT_TRUE(grid.SetRow(1));
   // Number cells come out in the mask's form: the factory range of item 9, one measured value.
@@ -686,12 +693,7 @@ TEST(ContextCells, OnTheGridTheColumnChoosesTheMask) {
 
   // Column or row 0 is the fixed cell of the grids, whatever the grid calls fixed.
   vcl::TStringGrid open;
-  open.SetColCount(3);
-  open.SetRowCount(3);
-  open.SetFixedCols(0);
-  open.SetFixedRows(0);
-  open.SetCells(0, 1, "1, 5");
-  open.SetCells(1, 0, "1, 5");
+  ShapeGrid(open, 3, 3, 0, {{0, 1, "1, 5"}, {1, 0, "1, 5"}});
   ASSERT_TRUE(open.SetRow(1));
   ASSERT_TRUE(open.SetCol(0));
   EXPECT_EQ("", NormalizeGridCell(context, open, Code(5)));

@@ -30,6 +30,7 @@
 #include "QelTest.h"
 #include "RunTool.h"
 #include "StationCache.h"
+#include "TableRows.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TestStation.h"
@@ -155,10 +156,7 @@ public:
   }
   template <typename T>
   std::vector<T> All() {
-    std::vector<T> rows;
-    const int rc = Db().GetAllRec(22, rows, T::kRecNo);
-    EXPECT_TRUE(rc == 0 || rc == 10002) << rc;
-    return rows;
+    return qeltest::AllRows<T>(Db(), 22);
   }
 
   std::unique_ptr<TdmCsakMeres> module;
