@@ -22,13 +22,6 @@ constexpr unsigned char kBoundType = 2;
   throw DbDescError(code, QelErrPos(kRdmFileBlobFldUnit, function, line), args);
 }
 
-std::unique_ptr<char[]> Copy(const char* data, int size) {
-  if (data == nullptr || size <= 0) return nullptr;
-  std::unique_ptr<char[]> copy(new char[static_cast<size_t>(size)]);
-  std::memcpy(copy.get(), data, static_cast<size_t>(size));
-  return copy;
-}
-
 }  // namespace
 
 RdmFileBlobFld::RdmFileBlobFld() = default;
@@ -44,24 +37,6 @@ RdmFileBlobFld::RdmFileBlobFld(RdmTable& bound, const std::string& aliasName, co
       table(bound),
       compressed(compress) {
   kindId = GetFileBlobId();
-}
-
-RdmFileBlobFld::RdmFileBlobFld(const RdmFileBlobFld& other) { *this = other; }
-
-RdmFileBlobFld& RdmFileBlobFld::operator=(const RdmFileBlobFld& other) {
-  if (this == &other) return *this;
-  description = other.description;
-  buffer = Copy(other.buffer.get(), other.size);
-  size = buffer ? other.size : 0;
-  kindId = other.kindId;
-  addrField = other.addrField;
-  sizeField = other.sizeField;
-  tableName = other.tableName;
-  alias = other.alias;
-  table = other.table;
-  blobType = other.blobType;
-  compressed = other.compressed;
-  return *this;
 }
 
 RdmFileBlobFld::~RdmFileBlobFld() = default;
@@ -86,17 +61,16 @@ char RdmFileBlobFld::GetBlobType(bool flag) const {
 
 void RdmFileBlobFld::RecreateBuffer(int newSize) {
   buffer.reset();
-  size = 0;
   if (newSize <= 0) return;
-  buffer.reset(new (std::nothrow) char[static_cast<size_t>(newSize)]());
-  if (!buffer) RaiseBlob(kNoMemory, "RdmFileBlobFld::RecreateBuffer", __LINE__);
-  size = newSize;
+  char* block = new (std::nothrow) char[static_cast<size_t>(newSize)]();
+  if (block == nullptr) RaiseBlob(kNoMemory, "RdmFileBlobFld::RecreateBuffer", __LINE__);
+  buffer.reset(block, newSize);
 }
 
 void RdmFileBlobFld::RecreateBuffer(int* len, const char* data, char mode) {
   if (!compressed) {
     RecreateBuffer(*len);
-    if (size > 0 && data != nullptr) std::memcpy(buffer.get(), data, static_cast<size_t>(size));
+    if (buffer.size() > 0 && data != nullptr) std::memcpy(buffer.get(), data, static_cast<size_t>(buffer.size()));
     return;
   }
   if (mode != 0 && mode != 1) RaiseBlob(kBadCompressionMode, "RdmFileBlobFld::RecreateBuffer", __LINE__);
@@ -107,14 +81,12 @@ void RdmFileBlobFld::RecreateBuffer(int* len, const char* data, char mode) {
     plv_z_stub::compress(out, outLen, data, inLen, 9);
   else
     plv_z_stub::uncompress(out, outLen, data, inLen);
-  buffer.reset(out);
-  size = static_cast<int>(outLen);
-  *len = size;
+  buffer.reset(out, static_cast<int>(outLen));
+  *len = buffer.size();
 }
 
 const char* RdmFileBlobFld::ReadBlob(int32_t blobAddress, int blobSize, bool flag) {
-  size = blobSize;
-  address = blobAddress;
+  address.value = blobAddress;
   const size_t n = blobSize > 0 ? static_cast<size_t>(blobSize) : 0;
   std::unique_ptr<char[]> block(new (std::nothrow) char[n + 1]());
   if (!block) RaiseBlob(kNoMemory, "RdmFileBlobFld::ReadBlob", __LINE__);
@@ -128,9 +100,9 @@ const char* RdmFileBlobFld::ReadBlob(int32_t blobAddress, int blobSize, bool fla
 int32_t RdmFileBlobFld::WriteBlob(const char* data, int* len, bool flag, int32_t rewrite) {
   RecreateBuffer(len, data, 1);
   // Only the block the caller names is written over; the address of a block read earlier is not.
-  address = rewrite;
-  description->WriteFileBlob(buffer.get(), size, &address, GetBlobType(flag), kindId);
-  return address;
+  address.value = rewrite;
+  description->WriteFileBlob(buffer.get(), buffer.size(), &address.value, GetBlobType(flag), kindId);
+  return address.value;
 }
 
 void RdmFileBlobFld::CheckBound(const char* function, int line) const {
@@ -151,7 +123,7 @@ bool RdmFileBlobFld::Read(std::string& out, bool flag) {
   const unsigned long stored = table[sizeField];
   const long at = table[addrField];
   const char* text = ReadBlob(static_cast<int32_t>(at), static_cast<int>(stored), flag);
-  out.assign(text ? text : "", text ? strnlen(text, static_cast<size_t>(size)) : 0);
+  out.assign(text ? text : "", text ? strnlen(text, static_cast<size_t>(buffer.size())) : 0);
   return true;
 }
 
@@ -159,10 +131,10 @@ bool RdmFileBlobFld::Write(const char* data, char mode) {
   CheckBound("RdmFileBlobFld::Write", __LINE__);
   int length = static_cast<int>(static_cast<unsigned long>(table[sizeField]));
   RecreateBuffer(&length, data, mode);
-  address = 0;
-  description->WriteFileBlob(buffer.get(), size, &address, GetBlobType(false), kindId);
-  table[addrField] = static_cast<long>(address);
-  table[sizeField] = size;
+  address.value = 0;
+  description->WriteFileBlob(buffer.get(), buffer.size(), &address.value, GetBlobType(false), kindId);
+  table[addrField] = static_cast<long>(address.value);
+  table[sizeField] = buffer.size();
   return true;
 }
 

@@ -29,28 +29,6 @@ RdmFld::RdmFld(DbDescription* desc, const std::string& table, const std::string&
   entry = desc->GetFldEntry(fieldNumber);
 }
 
-RdmFld::RdmFld(const RdmFld& other)
-    : description(other.description),
-      tableName(other.tableName),
-      fieldName(other.fieldName),
-      fieldNumber(other.fieldNumber),
-      entry(other.entry),
-      value(other.value),
-      detached(other.detached) {}
-
-RdmFld& RdmFld::operator=(const RdmFld& other) {
-  if (this == &other) return *this;
-  scratch.reset();
-  description = other.description;
-  tableName = other.tableName;
-  fieldName = other.fieldName;
-  fieldNumber = other.fieldNumber;
-  entry = other.entry;
-  detached = other.detached;
-  value = other.value;
-  return *this;
-}
-
 RdmFld::~RdmFld() = default;
 
 const std::string& RdmFld::Text() const {

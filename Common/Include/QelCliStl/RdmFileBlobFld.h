@@ -9,6 +9,7 @@
 
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescError.h"
+#include "QelCliStl/MemberCopies.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelBuf.h"
 
@@ -19,9 +20,9 @@ public:
   // Bound to the table (copied); the kind of the alias is looked up once, here.
   RdmFileBlobFld(RdmTable& table, const std::string& alias, const std::string& addrField,
                  const std::string& sizeField, bool compressed = false);
-  RdmFileBlobFld(const RdmFileBlobFld& other);
-  // Everything but the address.
-  RdmFileBlobFld& operator=(const RdmFileBlobFld& other);
+  // Everything but the address: a copy starts without one, an assignment keeps the target's.
+  RdmFileBlobFld(const RdmFileBlobFld& other) = default;
+  RdmFileBlobFld& operator=(const RdmFileBlobFld& other) = default;
   ~RdmFileBlobFld();
 
   // The block of the table's current record, from its address and size fields. Compressed
@@ -35,7 +36,7 @@ public:
                         StrVector());
     Read(false);
     out.ClearData();
-    if (size > 0) out.SetData(buffer.get(), static_cast<size_t>(size));
+    if (buffer.size() > 0) out.SetData(buffer.get(), static_cast<size_t>(buffer.size()));
     return true;
   }
   // Stores the data as a new block; len receives the stored size. Answers the block's address.
@@ -66,8 +67,8 @@ public:
   int32_t GetFileBlobId() const;
 
   const std::string& GetAlias() const { return alias; }
-  int32_t GetAddress() const { return address; }
-  int GetSize() const { return size; }
+  int32_t GetAddress() const { return address.value; }
+  int GetSize() const { return buffer.size(); }
   const char* GetData() const { return buffer.get(); }
   int32_t GetKindId() const { return kindId; }
 
@@ -75,10 +76,9 @@ private:
   void CheckBound(const char* function, int line) const;
 
   DbDescription* description = nullptr;
-  std::unique_ptr<char[]> buffer;
+  OwnedBytes buffer;
   int32_t kindId = -1;
-  int size = 0;
-  int32_t address = 0;
+  NotCopied<int32_t> address;
   std::string addrField;
   std::string sizeField;
   std::string tableName;

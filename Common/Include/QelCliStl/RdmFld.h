@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "QelCliStl/DbDesc.h"
+#include "QelCliStl/MemberCopies.h"
 
 class RdmFld {
 public:
@@ -18,8 +19,8 @@ public:
          bool detached = false);
   // Copying rebinds: the binding, the value text and the detached flag travel, the scratch field
   // of comparisons does not, and no value reaches the target's former record buffer.
-  RdmFld(const RdmFld& other);
-  RdmFld& operator=(const RdmFld& other);
+  RdmFld(const RdmFld& other) = default;
+  RdmFld& operator=(const RdmFld& other) = default;
   ~RdmFld();
 
   // One-way: afterwards the value lives only in the field.
@@ -84,15 +85,16 @@ public:
 private:
   template <typename T>
   int CompareValue(const T& value, const char* function) const {
-    if (!scratch) scratch = std::make_unique<RdmFld>();
+    std::unique_ptr<RdmFld>& slot = scratch.value;
+    if (!slot) slot = std::make_unique<RdmFld>();
     if constexpr (std::is_base_of_v<RdmFld, T>) {
-      *scratch = static_cast<const RdmFld&>(value);
+      *slot = static_cast<const RdmFld&>(value);
     } else {
-      *scratch = *this;
-      scratch->Detach();
-      *scratch = value;
+      *slot = *this;
+      slot->Detach();
+      *slot = value;
     }
-    return CompareWith(*scratch, function);
+    return CompareWith(*slot, function);
   }
   // -1, 0 or 1: this field against the other, read through the conversions.
   int CompareWith(const RdmFld& right, const char* function) const;
@@ -104,7 +106,7 @@ private:
   RdmFld& Assign(const std::string& text);
   uint32_t Bits() const;
 
-  mutable std::unique_ptr<RdmFld> scratch;
+  mutable NotCopied<std::unique_ptr<RdmFld>> scratch;
   DbDescription* description = nullptr;
   std::string tableName;
   std::string fieldName;

@@ -24,10 +24,13 @@
 #include "QelCliStl/DbStruct.h"
 #include "QelDbApi/RecordNo.h"
 #include "QelTest.h"
+#include "RaisedFailure.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using qeltest::Catch;
 
 std::string Bytes(const dbstest::DatabaseInfo* info) {
   return std::string(reinterpret_cast<const char*>(info->dictionary), info->dictionarySize);
@@ -45,17 +48,6 @@ std::string SavedBytes(const DbStruct& dict) {
   std::string bytes(static_cast<const char*>(block), static_cast<size_t>(size));
   std::free(block);
   return bytes;
-}
-
-template <typename F>
-int RaisedCode(F&& f, StrVector* args = nullptr) {
-  try {
-    f();
-  } catch (const DbDescError& e) {
-    if (args) *args = e.GetArgs();
-    return e.GetCode();
-  }
-  return 0;
 }
 
 class DbStructTest : public ::testing::Test {
@@ -88,18 +80,18 @@ TEST_F(DbStructTest, NumbersTablesByPositionAndFieldsByTable) {
 }
 
 TEST_F(DbStructTest, OutOfRangeNumbersRaise) {
-  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(3)); }));
-  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(static_cast<short>(-1)); }));
-  EXPECT_EQ(2002, RaisedCode([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }));  // must not wrap onto 10001
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(3000); }));
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(2003); }));  // index 18, past the field table
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry(-1); }));
+  EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(static_cast<short>(3)); }).code);
+  EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(static_cast<short>(-1)); }).code);
+  EXPECT_EQ(2002, Catch([&] { dict_.GetRecEntry(qeldbapi::kFirstRecordNo + 65536 + 1); }).code);  // must not wrap onto 10001
+  EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(3000); }).code);
+  EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(2003); }).code);  // index 18, past the field table
+  EXPECT_EQ(2003, Catch([&] { dict_.GetFldEntry(-1); }).code);
   // The field index is checked against the whole field table only: 1013 lands on TETEL's first.
   EXPECT_EQ(2, dict_.GetFldEntry(1013).recIndex);
 
-  StrVector args;
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldEntry("tetel", "nincs"); }, &args));
-  EXPECT_EQ((StrVector() << "tetel" << "nincs"), args);
+  const auto raised = Catch([&] { dict_.GetFldEntry("tetel", "nincs"); });
+  EXPECT_EQ(2003, raised.code);
+  EXPECT_EQ((StrVector() << "tetel" << "nincs"), raised.args);
   try {
     dict_.GetRecEntry(std::string("nincs"));
     FAIL() << "no exception";
@@ -149,7 +141,7 @@ TEST_F(DbStructTest, CompoundKeysAndPrimaryIndex) {
   dict_.GetCompoundKeyFldNames(1000, names);  // not a compound key
   dict_.GetCompoundKeyFldNames(9000, names);  // outside the dictionary
   EXPECT_TRUE(names.empty());
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetCompoundKeyFldNames("TETEL", "NINCS", names); }));
+  EXPECT_EQ(2003, Catch([&] { dict_.GetCompoundKeyFldNames("TETEL", "NINCS", names); }).code);
 
   struct Case {
     int recNo;
@@ -162,7 +154,7 @@ TEST_F(DbStructTest, CompoundKeysAndPrimaryIndex) {
   EXPECT_TRUE(dict_.IsUniqueIndex("MINTA", "M_KULCS"));
   EXPECT_FALSE(dict_.IsUniqueIndex("MINTA", "M_HOSSZU"));
   EXPECT_FALSE(dict_.IsUniqueIndex("MINTA", ""));
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.IsUniqueIndex("MINTA", "NINCS"); }));
+  EXPECT_EQ(2003, Catch([&] { dict_.IsUniqueIndex("MINTA", "NINCS"); }).code);
 }
 
 TEST_F(DbStructTest, FieldSizesAndFieldLists) {
@@ -182,7 +174,7 @@ TEST_F(DbStructTest, FieldSizesAndFieldLists) {
     EXPECT_EQ(c.size, dict_.GetFldSize("minta", c.field, false));
     EXPECT_EQ(c.textSize, dict_.GetFldSize("minta", c.field, true));
   }
-  EXPECT_EQ(2003, RaisedCode([&] { dict_.GetFldSize("MINTA", "NINCS", true); }));
+  EXPECT_EQ(2003, Catch([&] { dict_.GetFldSize("MINTA", "NINCS", true); }).code);
 
   StrVector names;
   dict_.GetFldNames(10002, names, false);  // the compound key sits between the data fields
@@ -212,15 +204,15 @@ TEST_F(DbStructTest, TruncatedOrOvercountedBuffersAreRefused) {
   const size_t lastName = std::string("T_M_ID\n").size();
   for (size_t size = 0; size + lastName <= bytes_.size(); ++size) {
     SCOPED_TRACE(size);
-    EXPECT_EQ(10070, RaisedCode([&] { dict_.Parse(bytes_.data(), static_cast<unsigned>(size)); }));
+    EXPECT_EQ(10070, Catch([&] { dict_.Parse(bytes_.data(), static_cast<unsigned>(size)); }).code);
   }
-  EXPECT_EQ(10070, RaisedCode([&] { dict_.Parse(nullptr, 100); }));
+  EXPECT_EQ(10070, Catch([&] { dict_.Parse(nullptr, 100); }).code);
   EXPECT_EQ(10002, dict_.GetRecNo("TETEL"));
 
   std::string overcounted = bytes_;
   overcounted[12] = 0x10;  // 4112 field entries claimed
   overcounted[13] = 0x10;
-  EXPECT_EQ(10070, RaisedCode([&] { dict_.Parse(overcounted.data(), static_cast<unsigned>(overcounted.size())); }));
+  EXPECT_EQ(10070, Catch([&] { dict_.Parse(overcounted.data(), static_cast<unsigned>(overcounted.size())); }).code);
   EXPECT_EQ(10070, dict_.SetDescription(overcounted.data(), static_cast<int>(overcounted.size()), "X", 1));
   EXPECT_EQ(3, dict_.GetRecCount());
 
@@ -308,7 +300,7 @@ TEST(DbStructChecks, FieldsThatCouldOverrunTheirRecordAreRefused) {
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(10070, RaisedCode([&] { dict.Parse(c.bytes.data(), static_cast<unsigned>(c.bytes.size())); }));
+    EXPECT_EQ(10070, Catch([&] { dict.Parse(c.bytes.data(), static_cast<unsigned>(c.bytes.size())); }).code);
     EXPECT_EQ(1, dict.GetFldEntry("DBUSER", "ENABLED").length);
     EXPECT_EQ('c', dict.GetFldEntry("DBUSER", "ENABLED").type);
     EXPECT_EQ(10070, dict.SetDescription(c.bytes.data(), static_cast<int>(c.bytes.size()), "SYSDB", 19));
@@ -330,14 +322,14 @@ TEST(DbStructChecks, EveryCompiledDictionaryPasses) {
     if (db.dictionary == nullptr) continue;
     SCOPED_TRACE(db.name);
     DbStruct dict;
-    EXPECT_EQ(0, RaisedCode([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }));
+    EXPECT_EQ(0, Catch([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }).code);
   }
   for (size_t i = 0; i < dbstest::kDatabaseCount; ++i) {
     const dbstest::DatabaseInfo& db = dbstest::kDatabases[i];
     if (db.dictionary == nullptr) continue;
     SCOPED_TRACE(db.name);
     DbStruct dict;
-    EXPECT_EQ(0, RaisedCode([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }));
+    EXPECT_EQ(0, Catch([&] { dict.Parse(reinterpret_cast<const char*>(db.dictionary), db.dictionarySize); }).code);
   }
 }
 

@@ -84,6 +84,38 @@ TEST_F(FileBlobs, EveryWriteMakesANewBlockAndSetsTheRecordsFields) {
   EXPECT_EQ("abc", text);
 }
 
+TEST_F(FileBlobs, ACopyHasBytesOfItsOwnAndNoAddressOfItsSource) {
+  RdmFileBlobFld blob(header, "NOXMUSZER", "XBH_BLOB_ADDR", "XBH_BLOB_SIZE");
+  int len = 3;
+  const int32_t address = blob.Write("abc", len);
+  ASSERT_GT(address, 0);
+
+  RdmFileBlobFld copy(blob);
+  EXPECT_EQ(0, copy.GetAddress());
+  EXPECT_EQ(blob.GetKindId(), copy.GetKindId());
+  ASSERT_NE(nullptr, copy.GetData());
+  EXPECT_NE(blob.GetData(), copy.GetData());
+  EXPECT_EQ("abc", std::string(copy.GetData(), static_cast<size_t>(copy.GetSize())));
+
+  RdmFileBlobFld target(header, "NOXMUSZER", "XBH_BLOB_ADDR", "XBH_BLOB_SIZE");
+  len = 2;
+  const int32_t own = target.Write("de", len);
+  target = blob;
+  EXPECT_EQ(own, target.GetAddress()) << "an assignment leaves the target's address";
+  EXPECT_EQ("abc", std::string(target.GetData(), static_cast<size_t>(target.GetSize())));
+
+  len = 4;
+  blob.Write("wxyz", len);
+  EXPECT_EQ("abc", std::string(copy.GetData(), static_cast<size_t>(copy.GetSize())));
+  // The copy stays bound: it writes blocks of the same kind.
+  len = 2;
+  EXPECT_GT(copy.Write("fg", len), 0);
+
+  copy = RdmFileBlobFld();
+  EXPECT_EQ(nullptr, copy.GetData());
+  EXPECT_EQ(0, copy.GetSize());
+}
+
 TEST_F(FileBlobs, AnUnregisteredKindAndUnboundObjectsAreRefused) {
   RdmFileBlobFld stranger(header, "NINCS", "XBH_BLOB_ADDR", "XBH_BLOB_SIZE");
   EXPECT_EQ(-1, stranger.GetKindId());

@@ -223,6 +223,24 @@ TEST_F(Fields, AssigningAFieldRebindsWithoutWritingTheFormerBuffer) {
   EXPECT_EQ(q.GetFldNo("MINTA", "M_EGESZ"), target.GetFieldNumber());
 }
 
+TEST_F(Fields, ACopyTakesTheBindingTheValueAndTheDetachedFlag) {
+  RdmFld source(&q, "MINTA", "M_EGESZ");
+  source = 3;
+  source.Detach();
+  source = 4;
+  EXPECT_TRUE(source == 4);
+  RdmFld copy(source);
+  EXPECT_EQ(&q, copy.GetDescription());
+  EXPECT_EQ(q.GetFldNo("MINTA", "M_EGESZ"), copy.GetFieldNumber());
+  EXPECT_TRUE(copy.IsDetached());
+  EXPECT_EQ(4, static_cast<long>(copy));
+  copy = 6;
+  EXPECT_EQ(4, static_cast<long>(source));
+  EXPECT_TRUE(copy > source);
+  EXPECT_TRUE(source < copy);
+  EXPECT_EQ("3", Buffer("MINTA", "M_EGESZ"));
+}
+
 TEST_F(Fields, AnUnknownFieldCannotBeBound) {
   const auto r = Catch([&] { RdmFld field(&q, "MINTA", "NINCS"); });
   EXPECT_EQ(2003, r.code);

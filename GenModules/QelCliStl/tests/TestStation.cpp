@@ -57,23 +57,6 @@ DbDescription QtestDescription() {
   return desc;
 }
 
-Raised Catch(const std::function<void()>& f) {
-  Raised r;
-  try {
-    f();
-  } catch (const QelExceptBaseArg& e) {
-    r.code = e.GetCode();
-    r.args = e.GetArgs();
-    r.function = e.GetPosition().function;
-    r.what = e.what();
-  } catch (const QelExceptBase& e) {
-    r.code = e.GetCode();
-    r.function = e.GetPosition().function;
-    r.what = e.what();
-  }
-  return r;
-}
-
 std::vector<uint8_t> UserBlock(const std::string& server, const std::string& user, const std::string& password) {
   return qeltest::UserBlockBytes(server, user, password);
 }

@@ -10,6 +10,7 @@
 
 #include "QelCliStl/DbDesc.h"
 #include "QelCliStl/DbDescError.h"
+#include "RaisedFailure.h"
 
 namespace clitest {
 
@@ -18,13 +19,8 @@ const std::string& QtestDictionary();
 // A description of QTEST without a connection; its tables are MINTA and TETEL.
 DbDescription QtestDescription();
 
-struct Raised {
-  int code = 0;  // 0: nothing was raised
-  StrVector args;
-  std::string function;
-  std::string what;
-};
-Raised Catch(const std::function<void()>& f);
+using qeltest::Catch;
+using qeltest::Raised;
 
 // Pins the installation settings of this program and of the tool and children it starts: no
 // client list, kPinnedSecurityKey as the security code, no access code. Answers true, so that a

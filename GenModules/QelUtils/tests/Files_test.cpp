@@ -3,6 +3,7 @@
 #include "QelUtils/Files.h"
 
 #include "QelTest.h"
+#include "RaisedFailure.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using qeltest::Catch;
+
 class FilesTest : public ::testing::Test {
 protected:
   std::string Path(const std::string& name) const { return tmp_.Path(name); }
@@ -34,16 +37,6 @@ protected:
   qeltest::TempDir tmp_{"qelfiles"};
   const std::string& dir_ = tmp_.Dir();
 };
-
-template <typename Fn>
-int CodeOf(Fn fn) {
-  try {
-    fn();
-  } catch (const QelExceptBase& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
 
 struct ModeCase {
   const char* mode;
@@ -176,7 +169,7 @@ TEST_F(FilesTest, LockedRangesOfAnotherProcessFailReadsWritesAndAppends) {
   EXPECT_NE(0u, f.Write("xx", 3, 2, &written, false));
   EXPECT_EQ(0u, written);
   EXPECT_EQ(-1, f.AppendLocked("tail", 4));
-  EXPECT_EQ(EAGAIN, CodeOf([&] { f.Write("x", 0, 1, nullptr, true); }));
+  EXPECT_EQ(EAGAIN, Catch([&] { f.Write("x", 0, 1, nullptr, true); }).code);
   const char go = 'g';
   ASSERT_EQ(1, write(down[1], &go, 1));
   int status = 0;
@@ -271,8 +264,8 @@ TEST_F(ListingTest, ExistenceIgnoresTrailingSeparatorAndAcceptsWildcards) {
   EXPECT_TRUE(Files::Exists(Path("t\\*.txt"), false));
   EXPECT_TRUE(Files::DirExists(Path("t/sub"), false));
   EXPECT_FALSE(Files::DirExists(Path("t/c.txt"), false));
-  EXPECT_EQ(705, CodeOf([&] { Files::CheckExists(Path("t/none")); }));
-  EXPECT_EQ(705, CodeOf([&] { Files::DirExists(Path("t/c.txt"), true); }));
+  EXPECT_EQ(705, Catch([&] { Files::CheckExists(Path("t/none")); }).code);
+  EXPECT_EQ(705, Catch([&] { Files::DirExists(Path("t/c.txt"), true); }).code);
   EXPECT_EQ(5u + 3 + 3 + 3, Files::GetDirSize(Path("t"), false).Low());
   EXPECT_EQ(5u + 3 * 6, Files::GetDirSize(Path("t"), true).Low());
 }
@@ -311,10 +304,10 @@ TEST_F(FilesTest, OverwriteModesDecideWhatHappensToExistingTargets) {
     Make("dst/x.dat", "old");
     if (c.targetReadOnly) ReadOnly("dst/x.dat");
     bool result = false;
-    const int code = CodeOf([&] {
+    const int code = Catch([&] {
       result = c.move ? Files::MoveFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false)
                       : Files::CopyFiles(Path("src"), Path("dst"), "*.dat", "", c.mode, false);
-    });
+    }).code;
     EXPECT_EQ(c.raises, code);
     if (code == 0) {
       EXPECT_EQ(c.result, result);
@@ -335,10 +328,10 @@ TEST_F(FilesTest, CopyingAndMovingByMaskWithNewExtension) {
   EXPECT_EQ("a", Content("dst/m1.edi"));
   EXPECT_EQ("b", Content("dst/m2.edi"));
   EXPECT_FALSE(fs::exists(Path("src/m1.dat")));
-  EXPECT_EQ(707, CodeOf([&] {
+  EXPECT_EQ(707, Catch([&] {
               Make("src/m3.dat");
               Files::CopyFiles(Path("src"), Path("nowhere"), "*.dat", "", 3, false);
-            }));
+            }).code);
 }
 
 TEST_F(FilesTest, RecursiveCopyTakesTheSourceRootFromItsDirectoryPart) {
@@ -353,7 +346,7 @@ TEST_F(FilesTest, RecursiveCopyTakesTheSourceRootFromItsDirectoryPart) {
   EXPECT_TRUE(fs::exists(Path("b/top.dat")));
   EXPECT_TRUE(fs::exists(Path("b/sub/low.dat")));
   // Mode 0 looks only at flat names: the existing b/sub/low.dat is skipped without error.
-  EXPECT_EQ(704, CodeOf([&] { Files::CopyFiles(Path("src/"), Path("b"), "*.dat", "", 0, true); }));
+  EXPECT_EQ(704, Catch([&] { Files::CopyFiles(Path("src/"), Path("b"), "*.dat", "", 0, true); }).code);
   fs::remove(Path("b/top.dat"));
   EXPECT_TRUE(Files::CopyFiles(Path("src/"), Path("b"), "*.dat", "", 0, true));
 }
@@ -366,15 +359,15 @@ TEST_F(FilesTest, DeletingFilesAndDirectories) {
   Make("d/sub/x.dat");
   ReadOnly("d/ro.dat");
   EXPECT_FALSE(Files::DeleteFile(Path("d/ro.dat"), false, false));
-  EXPECT_EQ(708, CodeOf([&] { Files::DeleteFile(Path("d/ro.dat"), false, true); }));
-  EXPECT_EQ(708, CodeOf([&] { Files::DeleteFiles(Path("d"), "*.dat", false, false); }));
+  EXPECT_EQ(708, Catch([&] { Files::DeleteFile(Path("d/ro.dat"), false, true); }).code);
+  EXPECT_EQ(708, Catch([&] { Files::DeleteFiles(Path("d"), "*.dat", false, false); }).code);
   EXPECT_TRUE(Files::DeleteFiles(Path("d"), "*.dat", true, false));
   EXPECT_FALSE(fs::exists(Path("d/ro.dat")));
   EXPECT_TRUE(fs::exists(Path("d/sub/x.dat")));
   EXPECT_TRUE(Files::DeleteFiles(Path("d"), "*.none", false, false));
-  EXPECT_EQ(705, CodeOf([&] { Files::DeleteFiles(Path("gone"), "*.*", false, false); }));
+  EXPECT_EQ(705, Catch([&] { Files::DeleteFiles(Path("gone"), "*.*", false, false); }).code);
   EXPECT_FALSE(Files::RemoveDir(Path("d"), false, false, false));
-  EXPECT_EQ(710, CodeOf([&] { Files::RemoveDir(Path("d"), false, false, true); }));
+  EXPECT_EQ(710, Catch([&] { Files::RemoveDir(Path("d"), false, false, true); }).code);
   EXPECT_TRUE(Files::RemoveDir(Path("d/"), true, true, true));
   EXPECT_FALSE(fs::exists(Path("d")));
 }
@@ -398,14 +391,14 @@ TEST_F(FilesTest, CreateDirsWalksFromTheRoot) {
 }
 
 TEST_F(FilesTest, MovingOneFile) {
-  EXPECT_EQ(705, CodeOf([&] { Files::MoveFile(Path("none"), Path("x"), 3, false); }));
+  EXPECT_EQ(705, Catch([&] { Files::MoveFile(Path("none"), Path("x"), 3, false); }).code);
   Make("a", "A");
   Make("b", "B");
   EXPECT_FALSE(Files::MoveFile(Path("a"), Path("b"), 0, false));
   EXPECT_FALSE(Files::MoveFile(Path("a"), Path("b"), 1, false));
   EXPECT_TRUE(Files::MoveFile(Path("a"), Path("b"), 3, false));
   EXPECT_EQ("A", Content("b"));
-  EXPECT_EQ(707, CodeOf([&] { Files::MoveFile(Path("b"), Path("no/dir/c"), 3, false); }));
+  EXPECT_EQ(707, Catch([&] { Files::MoveFile(Path("b"), Path("no/dir/c"), 3, false); }).code);
 }
 
 // What a folder others can write may hold at the target or the source: a link is never followed,
@@ -473,7 +466,7 @@ TEST_F(FilesTest, RenameReplacesInOneStep) {
     EXPECT_EQ(!c.result, fs::exists(Path("s")));
   }
   EXPECT_TRUE(Files::_RenameFile(Path("t"), Path("fresh"), 0, false));
-  EXPECT_EQ(ENOENT, CodeOf([&] { Files::_RenameFile(Path("none"), Path("x"), 0, true); }));
+  EXPECT_EQ(ENOENT, Catch([&] { Files::_RenameFile(Path("none"), Path("x"), 0, true); }).code);
 }
 
 TEST_F(FilesTest, AttributeFlagsReturnThePreviousOnes) {
@@ -484,7 +477,7 @@ TEST_F(FilesTest, AttributeFlagsReturnThePreviousOnes) {
   EXPECT_EQ(Files::faUnknown, Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, false));
   EXPECT_EQ(0u, Files::SetAttributes(Path("f"), Files::faReadOnly, true));
   EXPECT_EQ(Files::faReadOnly, Files::SetAttributes(Path("f"), Files::faReadOnly, false));
-  EXPECT_EQ(705, CodeOf([&] { Files::SetAttributes(Path("none"), Files::faReadOnly, false); }));
+  EXPECT_EQ(705, Catch([&] { Files::SetAttributes(Path("none"), Files::faReadOnly, false); }).code);
   EXPECT_EQ(0xFFFFu, Files::FromWinAttributes(win::INVALID_FILE_ATTRIBUTES));
   EXPECT_EQ(Files::faDirectory | Files::faHidden, Files::FromWinAttributes(0x10 | 0x02 | 0x20 | 0x80));
 }
@@ -511,7 +504,7 @@ TEST_F(FilesTest, ReadOnlyIsTheOwnersWritePermission) {
     EXPECT_EQ(Files::faArchive, Files::SetFileAttrib(Path("f"), 0, true, false));
   }
   EXPECT_EQ(Files::faUnknown, Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, false));
-  EXPECT_NE(0, CodeOf([&] { Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, true); }));
+  EXPECT_NE(0, Catch([&] { Files::SetFileAttrib(Path("none"), Files::faReadOnly, false, true); }).code);
   EXPECT_EQ(fs::current_path().string(), Files::GetCurrentDir(false));
 }
 
@@ -559,8 +552,8 @@ TEST(FilesText, PathTexts) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.expected, c.actual);
   }
-  EXPECT_EQ(714, CodeOf([] { Files::MakeTargetDir("/s/x/", "/t/", "/s/"); }));
-  EXPECT_EQ(705, CodeOf([] { Files::GetFullPath("", true); }));
+  EXPECT_EQ(714, Catch([] { Files::MakeTargetDir("/s/x/", "/t/", "/s/"); }).code);
+  EXPECT_EQ(705, Catch([] { Files::GetFullPath("", true); }).code);
 }
 
 TEST(FilesText, SizeTexts) {
@@ -579,7 +572,7 @@ TEST(FilesText, SizeTexts) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.text, Files::AsString(c.size));
   }
-  EXPECT_EQ(12, CodeOf([] { Files::AsString(plvULonglong(0x40000000, 0)); }));
+  EXPECT_EQ(12, Catch([] { Files::AsString(plvULonglong(0x40000000, 0)); }).code);
 }
 
 TEST(QelFileExcept, TextsTakeTheirArguments) {

@@ -19,10 +19,13 @@
 
 #include "QelUtils/Files.h"
 #include "QelTest.h"
+#include "RaisedFailure.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using qeltest::Catch;
 
 const std::string kKey = "qwertyuiop asdfghjkl zxcvb";
 
@@ -61,16 +64,6 @@ protected:
   EnvGuard env_;
   BaseTextCoder plain_;
 };
-
-template <typename Fn>
-int IniCodeOf(Fn fn) {
-  try {
-    fn();
-  } catch (const QelExceptBase& e) {
-    return e.GetCode();
-  }
-  return 0;
-}
 
 TEST_F(IniTest, TextIsParsedAndWrittenBackInItsOwnForm) {
   struct Case {
@@ -170,7 +163,7 @@ TEST_F(IniTest, APlainFileNeedsNoKeyUntilCodingIsTurnedOn) {
   EXPECT_EQ(std::string("[S]\r\nK=v\r\nL=w\r\n") + '\0', Raw("plain.ini"));
   // Coding on: the handler's own coder now needs the key.
   h->SetFlag(true);
-  EXPECT_EQ(553, IniCodeOf([&] { h->Save(); }));
+  EXPECT_EQ(553, Catch([&] { h->Save(); }).code);
   env_.Set("STAVELO_SETTINGS_KEY", kKey.c_str());
   h->Save();
   EXPECT_EQ(xTextCoder(kKey).Encode("[S]\r\nK=v\r\nL=w\r\n") + '\0', Raw("plain.ini"));
@@ -243,13 +236,13 @@ TEST_F(IniTest, ValuesMissingEntriesAndDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::string value;
-    EXPECT_EQ(c.code, IniCodeOf([&] { value = c.handler->GetValue(c.section, c.key, c.def); }));
+    EXPECT_EQ(c.code, Catch([&] { value = c.handler->GetValue(c.section, c.key, c.def); }).code);
     EXPECT_EQ(c.value, value);
   }
   IniKeyValues pairs;
   EXPECT_TRUE(strict->GetKeys("s", "e*", pairs));
   EXPECT_EQ((IniKeyValues{{"EMPTY", ""}}), pairs);
-  EXPECT_EQ(551, IniCodeOf([&] { strict->GetKeys("none", "*", pairs); }));
+  EXPECT_EQ(551, Catch([&] { strict->GetKeys("none", "*", pairs); }).code);
   EXPECT_TRUE(pairs.empty());
   EXPECT_FALSE(lenient->GetKeys("none", "*", pairs));
   EXPECT_TRUE(strict->HasKey("s", "K"));
@@ -272,8 +265,8 @@ TEST_F(IniTest, AutoSyncReadsAndWritesTheFileEveryTime) {
 TEST_F(IniTest, ValuesWithLineBreaksAreRefused) {
   WriteRaw("b.ini", "[s]\r\nk=1\r\n");
   Handler h = Plain("b.ini", IniHandler::DefaultOptions());
-  EXPECT_EQ(12, IniCodeOf([&] { h->SetValue("s", "k", "two\r\nlines"); }));
-  EXPECT_EQ(12, IniCodeOf([&] { h->SetValue("s", "k", "x\ny"); }));
+  EXPECT_EQ(12, Catch([&] { h->SetValue("s", "k", "two\r\nlines"); }).code);
+  EXPECT_EQ(12, Catch([&] { h->SetValue("s", "k", "x\ny"); }).code);
   EXPECT_EQ("[s]\r\nk=1\r\n", Raw("b.ini"));
 }
 
@@ -284,10 +277,10 @@ TEST_F(IniTest, ALockedOrShortReadIsAnErrorNeverAnEmptyFile) {
   win::HANDLE locker = win::CreateFileA(Path("l.ini").c_str(), win::GENERIC_READ,
                                         win::FILE_SHARE_READ | win::FILE_SHARE_WRITE, win::OPEN_EXISTING, 0);
   ASSERT_TRUE(win::LockFile(locker, 0, length));
-  EXPECT_EQ(701, IniCodeOf([&] { h->Load(); }));
+  EXPECT_EQ(701, Catch([&] { h->Load(); }).code);
   EXPECT_EQ("keep", h->GetValue("s", "k", ""));  // content untouched
   Handler autoSync(nullptr);
-  EXPECT_EQ(701, IniCodeOf([&] { autoSync = Plain("l.ini", IniHandler::DefaultOptions()); }));
+  EXPECT_EQ(701, Catch([&] { autoSync = Plain("l.ini", IniHandler::DefaultOptions()); }).code);
   win::CloseHandle(locker);
   EXPECT_EQ("[s]\r\nk=keep\r\n", Raw("l.ini"));
 }
@@ -336,7 +329,7 @@ TEST_F(IniTest, SaveReplacesTheFileAtomicallyAndPrivately) {
 TEST_F(IniTest, SymbolicLinksAreNotFollowed) {
   WriteRaw("real.ini", "[s]\r\nk=v\r\n");
   fs::create_symlink(Path("real.ini"), Path("link.ini"));
-  EXPECT_EQ(550, IniCodeOf([&] { Plain("link.ini", IniOptions() << ihAllowMissingFile); }));
+  EXPECT_EQ(550, Catch([&] { Plain("link.ini", IniOptions() << ihAllowMissingFile); }).code);
   Handler h = Plain("fresh.ini", IniOptions() << ihAllowMissingFile);
   fs::create_symlink(Path("elsewhere2"), Path("fresh.tmp"));
   h->SetValue("s", "k", "v");
@@ -346,7 +339,7 @@ TEST_F(IniTest, SymbolicLinksAreNotFollowed) {
   Handler linked = Plain("saved-link.ini", IniOptions() << ihAllowMissingFile);
   fs::create_symlink(Path("elsewhere3"), Path("saved-link.ini"));
   linked->SetValue("s", "k", "v");
-  EXPECT_EQ(702, IniCodeOf([&] { linked->Save(); }));
+  EXPECT_EQ(702, Catch([&] { linked->Save(); }).code);
   EXPECT_FALSE(fs::exists(Path("elsewhere3")));
 }
 

@@ -10,10 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "RaisedFailure.h"
+
 namespace {
 
 using Strings = std::vector<std::string>;
 using Ids = std::vector<long>;
+using qeltest::Catch;
+using qeltest::Raised;
 
 _MenuItem Cmd(long id, long parent, const std::string& raw, long order = 0) {
   _MenuItem item;
@@ -24,27 +28,6 @@ _MenuItem Cmd(long id, long parent, const std::string& raw, long order = 0) {
   MenuItemHandler::SplitShortName(raw, item.ShortName, item.LinkName);
   item.Name = "Név " + raw;
   return item;
-}
-
-// The failure the operation raised: its code, arguments and function, or code 0.
-struct Raised {
-  int code = 0;
-  Strings args;
-  std::string function;
-  std::string file;
-};
-
-Raised Catch(const std::function<void()>& f) {
-  Raised r;
-  try {
-    f();
-  } catch (const QelExceptBaseArg& e) {
-    r.code = e.GetCode();
-    r.args.assign(e.GetArgs().begin(), e.GetArgs().end());
-    r.function = e.GetPosition().function;
-    r.file = e.GetPosition().file;
-  }
-  return r;
 }
 
 // Ids of the built tree, depth first, with their keys: "1:10(1:11 2:12) 2:20".
