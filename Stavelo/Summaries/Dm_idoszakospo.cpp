@@ -20,7 +20,6 @@ TdmIdoszakosPO* dmIdoszakosPO = nullptr;
 namespace {
 
 constexpr const char* kIssuedStore = "00000000000000000000005";
-std::string PoText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
 
 }  // namespace
 
@@ -34,16 +33,12 @@ TdmIdoszakosPO::~TdmIdoszakosPO() {
 }
 
 void TdmIdoszakosPO::aStartExecute() {
-  RunPeriod<TqrIdoszakosPO>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
-                                           int64_t& total) {
-    if (CollectInvoiceItems(first, last, rows, total) != 0) return 1;
-    return CollectDefectiveStock(first, last, rows);
-  });
+  RunPeriod<TqrIdoszakosPO, TdmIdoszakosPO>(kTitle, &TdmIdoszakosPO::CollectInvoiceItems,
+                                            &TdmIdoszakosPO::CollectDefectiveStock);
 }
 
 int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                         int64_t& total) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable heads(NaploDesc, "SZAMLA_FEJ");
   RdmTable items(NaploDesc, "SZAMLA_TETEL");
   RdmTable certificates(NaploDesc, "SZAMLAF_TAN");
@@ -51,9 +46,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
   RdmTable links(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
-    Included = period.Text();
+  return WalkPeriod(NaploDesc, first, last, true, [&](const summaries::Period& period) {
     // The issue-date key range of the period; the walk stops at its end bound.
     std::set<std::string> taken;
     size_t pumped = 0;
@@ -63,8 +56,8 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
         const double issued = static_cast<double>(heads["SZF_KELT"]);
         if (issued >= period.to) break;
         if (issued < period.from) continue;
-        if (!summaries::CountedReceipt(PoText(heads, "SZA_ID"))) continue;
-        taken.insert(PoText(heads, "SZF_ID"));
+        if (!summaries::CountedReceipt(summaries::FieldText(heads, "SZA_ID"))) continue;
+        taken.insert(summaries::FieldText(heads, "SZF_ID"));
       }
     }
     for (const std::string& invoice : taken) {
@@ -73,7 +66,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       certificates["SZF_ID"] = invoice;
       if (certificates.Select("SZF_ID")) {
         while (!replacement && certificates.Fetch()) {
-          replacements["TAN_ID"] = PoText(certificates, "TAN_ID");
+          replacements["TAN_ID"] = summaries::FieldText(certificates, "TAN_ID");
           replacement = replacements.Find("TAN_ID");
         }
       }
@@ -81,7 +74,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       items["SZF_ID"] = invoice;
       if (!items.Select("SZF_ID")) continue;
       std::vector<std::string> itemIds;
-      while (items.Fetch()) itemIds.push_back(PoText(items, "SZE_ID"));
+      while (items.Fetch()) itemIds.push_back(summaries::FieldText(items, "SZE_ID"));
       for (const std::string& item : itemIds)
         for (const summaries::SoldPiece& piece : summaries::SoldPieces(links, stock, articles, item, &pumped)) {
           const std::string label = piece.store != kIssuedStore ? piece.article + " egyéb" : piece.article;
@@ -97,14 +90,12 @@ void TdmIdoszakosPO::AddUsedItem(const std::string& label, const std::string& pr
 }
 
 int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
-  const DbDescMap::ReadSnapshot snapshot(RaktDesc.GetConnection());
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable movementItems(RaktDesc, "MOZGAS_TETEL");
   RdmTable types(RaktDesc, "MOZG_TIP");
   RdmTable articles(RaktDesc, "CIKK");
   RdmTable stores(RaktDesc, "RAKTAR");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
+  return WalkPeriod(RaktDesc, first, last, false, [&](const summaries::Period& period) {
     std::vector<std::pair<std::string, std::string>> noted;  // MOZ_ID, MTI_ID in MOZ_ID order
     size_t pumped = 0;
     // The movements are read by their day's key, a day wider on each side than the period, so
@@ -125,7 +116,7 @@ int TdmIdoszakosPO::CollectDefectiveStock(const QDate& first, const QDate& last,
         if (!date.isValid()) continue;
         const double at = summaries::LocalDayStart(date).ToNumber(false);
         if (at < period.from || at >= period.to) continue;
-        inPeriod.emplace(PoText(movements, "MOZ_ID"), PoText(movements, "MTI_ID"));
+        inPeriod.emplace(summaries::FieldText(movements, "MOZ_ID"), summaries::FieldText(movements, "MTI_ID"));
       }
       noted.assign(inPeriod.begin(), inPeriod.end());
     }

@@ -101,6 +101,16 @@ int64_t MovementSign(RdmTable& types, const std::string& type) {
   return types.Find("MTI_ID") && static_cast<char>(types["MTI_BEVET"]) != '\0' ? 1 : -1;
 }
 
+std::string FieldText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
+
+std::vector<std::string> KeyColumn(RdmTable& table, const char* key, const std::string& value, const char* field) {
+  std::vector<std::string> values;
+  table[key] = value;
+  if (table.Select(key))
+    while (table.Fetch()) values.push_back(FieldText(table, field));
+  return values;
+}
+
 std::string NameOrId(RdmTable& table, const char* key, const std::string& id, const char* nameField) {
   table[key] = id;
   return table.Find(key) ? static_cast<std::string>(table[nameField]) : id;

@@ -66,6 +66,10 @@ Period PeriodOf(const QDate& first, const QDate& last);
 bool FaultyStore(const std::string& store);
 // +1 for an intake type (any flag byte but NUL), -1 otherwise and for a type without its row.
 int64_t MovementSign(RdmTable& types, const std::string& type);
+// The text of the current row's `field`.
+std::string FieldText(RdmTable& table, const char* field);
+// The `field` of every row whose `key` equals `value`, read whole before the caller selects below.
+std::vector<std::string> KeyColumn(RdmTable& table, const char* key, const std::string& value, const char* field);
 // The name of a code row found by its key, else the identifier itself.
 std::string NameOrId(RdmTable& table, const char* key, const std::string& id, const char* nameField);
 

@@ -33,6 +33,16 @@ int PeriodSummaryModule::Init(bool first) {
   return 0;
 }
 
+int PeriodSummaryModule::WalkPeriod(const DbDescription& database, const QDate& first, const QDate& last,
+                                    bool writesIncluded, const std::function<void(const Period& period)>& walk) {
+  const DbDescMap::ReadSnapshot snapshot(database.GetConnection());
+  return Guarded([&] {
+    const Period period = PeriodOf(first, last);
+    if (writesIncluded) Included = period.Text();
+    walk(period);
+  });
+}
+
 bool PeriodSummaryModule::Gather(SummaryRun& run, const char* title, const Collect& collect, SummaryRowMap& rows) {
   run.ShowWait();
   int64_t total = 0;

@@ -61,17 +61,36 @@ protected:
   // What a run gathers for the pickers' days: rows and their total, `Included` written; 0, or 1
   // after a shown failure.
   using Collect = std::function<int(const QDate& first, const QDate& last, SummaryRowMap& rows, int64_t& total)>;
+  // A period summary's two collectors: its used items with their total (writing `Included`), then
+  // its faulty stock.
+  template <class Module>
+  using UsedItems = int (Module::*)(const QDate& first, const QDate& last, SummaryRowMap& rows, int64_t& total);
+  template <class Module>
+  using FaultyStock = int (Module::*)(const QDate& first, const QDate& last, SummaryRowMap& rows);
 
   // The run: one at a time behind the please-wait window, the no-data window when nothing was
   // gathered, else the header loaded with `title`, the period and the total, and `Report` previewed.
-  template <class Report>
-  void RunPeriod(const char* title, const Collect& collect) {
+  // The faulty stock is not read once the used items failed.
+  template <class Report, class Module>
+  void RunPeriod(const char* title, UsedItems<Module> used, FaultyStock<Module> faulty) {
     SummaryRun run(Busy);
     if (!run.Entered()) return;
+    Module& self = static_cast<Module&>(*this);
+    const Collect collect = [&self, used, faulty](const QDate& first, const QDate& last, SummaryRowMap& gathered,
+                                                  int64_t& total) {
+      if ((self.*used)(first, last, gathered, total) != 0) return 1;
+      return (self.*faulty)(first, last, gathered);
+    };
     SummaryRowMap rows;
     if (!Gather(run, title, collect, rows)) return;
     run.MakeReport<Report>().ShowSummary(Header, rows);
   }
+
+  // A collector's walk of the local days `first`..`last` (PeriodOf) in one read snapshot of
+  // `database`'s connection, under the error box: 0, or 1 after a shown failure. `Included` is
+  // written with the period's text when `writesIncluded`. The walk's tables are made before.
+  int WalkPeriod(const DbDescription& database, const QDate& first, const QDate& last, bool writesIncluded,
+                 const std::function<void(const Period& period)>& walk);
 
 private:
   // The run's steps before the preview; false when it ends there.

@@ -31,11 +31,8 @@ report::Label* AddBoxLabel(report::Band* band, double left, double right, double
 }
 
 void SetSummaryPage(report::Report& rep) {
-  report::PageSetup& page = rep.GetPage();
-  page.paperWidth = 210.0;
-  page.paperLength = 297.0;
-  page.orientation = report::Orientation::Portrait;
-  page.topMargin = page.bottomMargin = page.leftMargin = page.rightMargin = 10.0;
+  // A4 portrait with 10 mm margins, the page setup's own defaults.
+  rep.GetPage() = report::PageSetup{};
   report::Font font;
   font.name = "Arial";
   font.size = 10;

@@ -24,17 +24,6 @@ namespace {
 
 constexpr const char* kSettlementEvent = "00000000000000000000002";
 
-std::string ClosedText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
-// The `field` of every row whose `key` equals `value`; read whole before the caller selects below.
-std::vector<std::string> ClosedColumn(RdmTable& table, const char* key, const std::string& value, const char* field) {
-  std::vector<std::string> values;
-  table[key] = value;
-  if (table.Select(key))
-    while (table.Fetch()) values.push_back(ClosedText(table, field));
-  return values;
-}
-
 }  // namespace
 
 TdmLezartNaplokOSSZ::TdmLezartNaplokOSSZ(QObject* owner) : PeriodSummaryModule(owner, "dmLezartNaplokOSSZ") {
@@ -48,11 +37,8 @@ TdmLezartNaplokOSSZ::~TdmLezartNaplokOSSZ() {
 }
 
 void TdmLezartNaplokOSSZ::aStartExecute() {
-  RunPeriod<TqrLezartNaplokOSSZ>(kTitle, [this](const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
-                                                int64_t& total) {
-    if (CollectUsedItems(first, last, rows, total) != 0) return 1;
-    return CollectFaultyStock(first, last, rows);
-  });
+  RunPeriod<TqrLezartNaplokOSSZ, TdmLezartNaplokOSSZ>(kTitle, &TdmLezartNaplokOSSZ::CollectUsedItems,
+                                                      &TdmLezartNaplokOSSZ::CollectFaultyStock);
 }
 
 std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& events, const summaries::Period& period,
@@ -70,13 +56,13 @@ std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& ev
   if (!any) return logs;
   while (events.Fetch()) {
     summaries::PumpEvents(pumped);
-    if (ClosedText(events, "NES_ID") != kSettlementEvent) continue;
+    if (summaries::FieldText(events, "NES_ID") != kSettlementEvent) continue;
     // Four unsigned bytes: every stored value is a time up to 2106.
     const auto seconds = static_cast<unsigned int>(events["NAE_IDOPONT"]);
     qelDate::QelDateTime at;
     at.FromUnixTime(static_cast<time_t>(seconds), false, true);
     if (!period.Holds(at.ToNumber(false))) continue;
-    logs[ClosedText(events, "NAP_ID")] = at.DateToString(true) + " " + at.TimeToString(true);
+    logs[summaries::FieldText(events, "NAP_ID")] = at.DateToString(true) + " " + at.TimeToString(true);
   }
   return logs;
 }
@@ -111,14 +97,13 @@ std::vector<std::string> TdmLezartNaplokOSSZ::ReplacementMarks(
   if (!any) return found;
   while (marks.Fetch()) {
     summaries::PumpEvents(pumped);
-    found.push_back(ClosedText(marks, "TAN_ID"));
+    found.push_back(summaries::FieldText(marks, "TAN_ID"));
   }
   return found;
 }
 
 int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows,
                                           int64_t& total) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable replacementRows(NaploDesc, "POTLAS_TANUS");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable logs(NaploDesc, "NAPLO");
@@ -129,24 +114,23 @@ int TdmLezartNaplokOSSZ::CollectUsedItems(const QDate& first, const QDate& last,
   RdmTable pieces(NaploDesc, "KESZLEI_SZAMLATET");
   RdmTable stock(RaktDesc, "KESZLET_LEIRO");
   RdmTable articles(RaktDesc, "CIKK");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
-    Included = period.Text();
+  return WalkPeriod(NaploDesc, first, last, true, [&](const summaries::Period& period) {
     size_t pumped = 0;
     const std::map<std::string, std::string> settledLogs = SettledLogs(events, period, pumped);
     std::map<std::string, std::vector<std::string>> logCertificates;
-    for (const auto& [log, settled] : settledLogs) logCertificates[log] = ClosedColumn(certificates, "NAP_ID", log, "TAN_ID");
+    for (const auto& [log, settled] : settledLogs)
+      logCertificates[log] = summaries::KeyColumn(certificates, "NAP_ID", log, "TAN_ID");
     std::set<std::string> replacements;
     for (const std::string& certificate : ReplacementMarks(replacementRows, logCertificates, pumped))
       replacements.insert(certificate);
     for (const auto& [log, settled] : settledLogs) {
-      for (const std::string& number : ClosedColumn(logs, "NAP_ID", log, "NAP_SZAM")) {
+      for (const std::string& number : summaries::KeyColumn(logs, "NAP_ID", log, "NAP_SZAM")) {
         for (const std::string& certificate : logCertificates[log]) {
           const char* ending = summaries::UseEnding(replacements.count(certificate) != 0);
-          for (const std::string& receipt : ClosedColumn(receiptLinks, "TAN_ID", certificate, "SZF_ID")) {
+          for (const std::string& receipt : summaries::KeyColumn(receiptLinks, "TAN_ID", certificate, "SZF_ID")) {
             heads["SZF_ID"] = receipt;
-            if (!heads.Find("SZF_ID") || !summaries::CountedReceipt(ClosedText(heads, "SZA_ID"))) continue;
-            for (const std::string& item : ClosedColumn(items, "SZF_ID", receipt, "SZE_ID"))
+            if (!heads.Find("SZF_ID") || !summaries::CountedReceipt(summaries::FieldText(heads, "SZA_ID"))) continue;
+            for (const std::string& item : summaries::KeyColumn(items, "SZF_ID", receipt, "SZE_ID"))
               for (const summaries::SoldPiece& piece : summaries::SoldPieces(pieces, stock, articles, item, nullptr))
                 AddUsedItemRow(piece.article + ending, piece.price, rows, total, number, settled);
           }
@@ -170,7 +154,6 @@ void TdmLezartNaplokOSSZ::AddUsedItemRow(const std::string& item, const std::str
 }
 
 int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& last, summaries::SummaryRowMap& rows) {
-  const DbDescMap::ReadSnapshot snapshot(NaploDesc.GetConnection());
   RdmTable logs(NaploDesc, "NAPLO");
   RdmTable events(NaploDesc, "NAPLO_ESEMENY");
   RdmTable certificates(NaploDesc, "TANUSITVANY");
@@ -181,25 +164,24 @@ int TdmLezartNaplokOSSZ::CollectFaultyStock(const QDate& first, const QDate& las
   RdmTable stores(RaktDesc, "RAKTAR");
   RdmTable movements(RaktDesc, "MOZGAS");
   RdmTable types(RaktDesc, "MOZG_TIP");
-  return summaries::Guarded([&] {
-    const summaries::Period period = summaries::PeriodOf(first, last);
+  return WalkPeriod(NaploDesc, first, last, false, [&](const summaries::Period& period) {
     size_t pumped = 0;
     // A movement item reached through several stock items or logs counts once.
     std::set<std::string> reached;
     for (const auto& [log, settled] : SettledLogs(events, period, pumped)) {
       logs["NAP_ID"] = log;
       if (!logs.Find("NAP_ID")) continue;
-      for (const std::string& certificate : ClosedColumn(certificates, "NAP_ID", log, "TAN_ID"))
-        for (const std::string& piece : ClosedColumn(stockItems, "TAN_ID", certificate, "KEL_ID"))
-          for (const std::string& item : ClosedColumn(movementLinks, "KEL_ID", piece, "MZT_ID")) reached.insert(item);
+      for (const std::string& certificate : summaries::KeyColumn(certificates, "NAP_ID", log, "TAN_ID"))
+        for (const std::string& piece : summaries::KeyColumn(stockItems, "TAN_ID", certificate, "KEL_ID"))
+          for (const std::string& item : summaries::KeyColumn(movementLinks, "KEL_ID", piece, "MZT_ID")) reached.insert(item);
     }
     for (const std::string& item : reached) {
       movementItems["MZT_ID"] = item;
       summaries::FaultyItem faulty;
       if (!movementItems.Find("MZT_ID") || !summaries::ReadFaultyItem(movementItems, articles, stores, faulty)) continue;
-      movements["MOZ_ID"] = ClosedText(movementItems, "MOZ_ID");
+      movements["MOZ_ID"] = summaries::FieldText(movementItems, "MOZ_ID");
       // A movement without its row has no type: it counts outgoing, as a type without its row.
-      const std::string type = movements.Find("MOZ_ID") ? ClosedText(movements, "MTI_ID") : std::string();
+      const std::string type = movements.Find("MOZ_ID") ? summaries::FieldText(movements, "MTI_ID") : std::string();
       AddFaultyStockRow(faulty.name, faulty.store, summaries::MovementSign(types, type) * faulty.quantity, rows);
     }
   });

@@ -24,17 +24,6 @@ constexpr const char* kLogIssued = "00000000000000000000002";
 constexpr const char* kLogStorno = "00000000000000000000004";
 constexpr const char* kLogCancelled = "00000000000000000000005";
 
-std::string LogText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
-// The `field` of every row whose `key` equals `value`, read whole before the caller reads on.
-std::vector<std::string> LogColumn(RdmTable& table, const char* key, const std::string& value, const char* field) {
-  std::vector<std::string> values;
-  table[key] = value;
-  if (table.Select(key))
-    while (table.Fetch()) values.push_back(LogText(table, field));
-  return values;
-}
-
 // The current receipt's issue date as a local date; empty when the stored number is none.
 std::string IssueDate(RdmTable& heads) {
   qelDate::QelDateTime issued;
@@ -188,31 +177,33 @@ int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& r
     std::string id, plate, oldSheet, colour;
   };
   std::vector<Certificate> read;
-  certificates["NAP_ID"] = LogText(logs, "NAP_ID");
+  certificates["NAP_ID"] = summaries::FieldText(logs, "NAP_ID");
   if (certificates.Select("NAP_ID"))
     while (certificates.Fetch())
-      read.push_back({LogText(certificates, "TAN_ID"), LogText(certificates, "TAN_RENDSZAM"),
-                      LogText(certificates, "TAN_REGIIGLAP"), LogText(certificates, "PLASZ_ID")});
+      read.push_back({summaries::FieldText(certificates, "TAN_ID"),
+                      summaries::FieldText(certificates, "TAN_RENDSZAM"),
+                      summaries::FieldText(certificates, "TAN_REGIIGLAP"),
+                      summaries::FieldText(certificates, "PLASZ_ID")});
 
   if (ReplacementLog(n)) {
     RdmTable colours(NaploDesc, "PLAKETT_SZIN");
     for (const Certificate& c : read) {
       // A colour row that is missing leaves the cell empty.
       colours["PLASZ_ID"] = c.colour;
-      const std::string colour = colours.Find("PLASZ_ID") ? LogText(colours, "PLASZ_NEV") : std::string();
-      for (const std::string& receipt : LogColumn(receiptLinks, "TAN_ID", c.id, "SZF_ID")) {
+      const std::string colour = colours.Find("PLASZ_ID") ? summaries::FieldText(colours, "PLASZ_NEV") : std::string();
+      for (const std::string& receipt : summaries::KeyColumn(receiptLinks, "TAN_ID", c.id, "SZF_ID")) {
         heads["SZF_ID"] = receipt;
         if (!heads.Select("SZF_ID")) continue;
         while (heads.Fetch()) {
           // Every state is listed; a receipt reached again keeps the later values.
-          const std::string k = LogText(heads, "SZF_ID");
+          const std::string k = summaries::FieldText(heads, "SZF_ID");
           order[k] = k;
           summaries::SummaryRow& row = rows[k];
           row["SZAMLAFEJ_ID"] = k;
           row["GROUP"] = kReplacementGroup;
           row["Rendszám"] = c.plate;
           row["Igazolólapszám"] = c.oldSheet;
-          row["Bizonylatszám"] = LogText(heads, "SZF_SZAMLASZAM");
+          row["Bizonylatszám"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
           row["Plakett szín"] = colour;
           row["Dátum"] = IssueDate(heads);
         }
@@ -227,11 +218,11 @@ int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& r
     // The certificate's first stock link is its proof sheet.
     stockLinks["TAN_ID"] = c.id;
     if (!stockLinks.Find("TAN_ID")) continue;
-    stock["KEL_ID"] = LogText(stockLinks, "KEL_ID");
+    stock["KEL_ID"] = summaries::FieldText(stockLinks, "KEL_ID");
     if (!stock.Find("KEL_ID")) continue;
-    const std::string sheet = LogText(stock, "KEL_EGYAZON");
+    const std::string sheet = summaries::FieldText(stock, "KEL_EGYAZON");
     if (sheet == "0") continue;
-    const std::vector<std::string> receipts = LogColumn(receiptLinks, "TAN_ID", c.id, "SZF_ID");
+    const std::vector<std::string> receipts = summaries::KeyColumn(receiptLinks, "TAN_ID", c.id, "SZF_ID");
     if (receipts.empty()) {
       summaries::SummaryRow& row = rows[sheet];
       row["Igazolólapszám"] = sheet;
@@ -241,22 +232,22 @@ int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& r
     for (const std::string& receipt : receipts) {
       heads["SZF_ID"] = receipt;
       if (!heads.Find("SZF_ID")) continue;
-      const std::string state = LogText(heads, "SZA_ID");
+      const std::string state = summaries::FieldText(heads, "SZA_ID");
       if (state == kLogCancelled) continue;
       // Row keys start with the sheet: a sheet's rows follow each other, by receipt.
-      const std::string k = sheet + LogText(heads, "SZF_ID");
+      const std::string k = sheet + summaries::FieldText(heads, "SZF_ID");
       summaries::SummaryRow& row = rows[k];
       row["Igazolólapszám"] = sheet;
       row["GROUP"] = kNormalGroup;
       order[k] = k;
       if (state == kLogIssued) {
-        row["Bizonylatszám"] = LogText(heads, "SZF_SZAMLASZAM");
+        row["Bizonylatszám"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
         row["Dátum"] = IssueDate(heads);
       } else if (state == kLogStorno) {
-        row["Bizonylatszám"] = LogText(heads, "SZF_SZAMLASZAM");
+        row["Bizonylatszám"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
         row["Dátum"] = IssueDate(heads);
-        heads["SZF_ID"] = LogText(heads, "SZF_ID_STORIG");
-        if (heads.Find("SZF_ID")) row["Sztornózott bizonylat száma"] = LogText(heads, "SZF_SZAMLASZAM");
+        heads["SZF_ID"] = summaries::FieldText(heads, "SZF_ID_STORIG");
+        if (heads.Find("SZF_ID")) row["Sztornózott bizonylat száma"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
       }
     }
   }

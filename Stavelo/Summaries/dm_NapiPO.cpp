@@ -22,8 +22,6 @@ namespace {
 // Proof-sheet articles sort before this identifier.
 constexpr const char* kFirstNonSheetArticle = "00000000000000000000003";
 
-std::string NapiText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
 }  // namespace
 
 TdmNapiPO::TdmNapiPO(QObject* owner) : SummaryModule(owner, "dmNapiPO") {
@@ -147,7 +145,7 @@ int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summarie
     cancelled["SZF_ID"] = original;
     if (cancelled.Find("SZF_ID")) {
       cancellation = true;
-      cancelledNumber = NapiText(cancelled, "SZF_SZAMLASZAM");
+      cancelledNumber = summaries::FieldText(cancelled, "SZF_SZAMLASZAM");
     }
   }
   std::string date;
@@ -174,18 +172,18 @@ int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summarie
     if (!links.Select("SZE_ID")) continue;
     while (links.Fetch()) {
       summaries::PumpEvents(pumped);
-      const std::string stockId = NapiText(links, "KEL_ID");
+      const std::string stockId = summaries::FieldText(links, "KEL_ID");
       const int64_t price = static_cast<long>(links["KLST_ERTEK"]);
       stock["KEL_ID"] = stockId;
       if (!stock.Find("KEL_ID")) continue;
-      const std::string articleId = NapiText(stock, "CIK_ID");
+      const std::string articleId = summaries::FieldText(stock, "CIK_ID");
       articles["CIK_ID"] = articleId;
       if (!articles.Find("CIK_ID")) continue;
       const bool sheet = articleId < kFirstNonSheetArticle;
       // One row per stock link, so every sheet prints with its own number and value.
       const std::string rowKey = number + headId + (sheet ? " " : "  ") + itemId + stockId;
       summaries::TextMap& row = rows[rowKey];
-      if (sheet) row["Igazolólapszám"] = NapiText(stock, "KEL_EGYAZON");
+      if (sheet) row["Igazolólapszám"] = summaries::FieldText(stock, "KEL_EGYAZON");
       const int64_t product = price * quantity;
       if (cancellation) {
         row["Sztornózott bizonylat száma"] = cancelledNumber;
@@ -195,7 +193,7 @@ int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summarie
       }
       row["Bizonylatszám"] = number;
       row["Dátum"] = date;
-      row["GROUP"] = NapiText(articles, "CIK_NEV");
+      row["GROUP"] = summaries::FieldText(articles, "CIK_NEV");
       orderIndex[articleId + rowKey] = rowKey;
     }
   }

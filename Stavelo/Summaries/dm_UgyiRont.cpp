@@ -27,8 +27,6 @@ constexpr const char* kSpoiledFormStore = "00000000000000000000007";
 constexpr const char* kPetrolSheet = "00000000000000000000001";
 constexpr const char* kDieselSheet = "00000000000000000000002";
 
-std::string ClerkText(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
 // The stored yyyymmdd issue date; 0 for none, which lies in no period.
 int64_t IssueDay(RdmTable& certificates) {
   const double stored = static_cast<double>(certificates["TAN_KIALLITAS"]);
@@ -135,9 +133,9 @@ void TdmUgyiRont::GatherRows() {
     while (true) {
       vcl::Application::ProcessMessages();
       if (!employees.Fetch()) break;
-      if (ClerkText(employees, "DGT_ID") != kClerkType) continue;
-      summaries::SummaryRow& row = m_Rows[ClerkText(employees, "DOL_AZONOSITO")];
-      row["DOL_NEV"] = ClerkText(employees, "DOL_NEV");
+      if (summaries::FieldText(employees, "DGT_ID") != kClerkType) continue;
+      summaries::SummaryRow& row = m_Rows[summaries::FieldText(employees, "DOL_AZONOSITO")];
+      row["DOL_NEV"] = summaries::FieldText(employees, "DOL_NEV");
       row["PAR_NEV"] = siteName;
       row["PAR_ID"] = siteId;
       row["RONTASOK"] = "0";
@@ -155,7 +153,7 @@ void TdmUgyiRont::GatherRows() {
       vcl::Application::ProcessMessages();
       if (!certificates.Fetch()) break;
       if (!period.Holds(IssueDay(certificates))) continue;
-      const std::string clerk = ClerkText(certificates, "TAN_UGYINTEZO");
+      const std::string clerk = summaries::FieldText(certificates, "TAN_UGYINTEZO");
       if (clerk.empty()) continue;
       const auto found = m_Rows.find(clerk);
       if (found == m_Rows.end()) continue;
@@ -170,21 +168,21 @@ void TdmUgyiRont::GatherRows() {
     while (true) {
       vcl::Application::ProcessMessages();
       if (!movementItems.Fetch()) break;
-      const std::string article = ClerkText(movementItems, "CIK_ID");
+      const std::string article = summaries::FieldText(movementItems, "CIK_ID");
       if (article != kPetrolSheet && article != kDieselSheet) continue;
       std::vector<std::string> pieces;
-      movementLinks["MZT_ID"] = ClerkText(movementItems, "MZT_ID");
+      movementLinks["MZT_ID"] = summaries::FieldText(movementItems, "MZT_ID");
       if (movementLinks.Select("MZT_ID"))
-        while (movementLinks.Fetch()) pieces.push_back(ClerkText(movementLinks, "KEL_ID"));
+        while (movementLinks.Fetch()) pieces.push_back(summaries::FieldText(movementLinks, "KEL_ID"));
       for (const std::string& piece : pieces) {
         stock["KEL_ID"] = piece;
         if (!stock.Find("KEL_ID")) continue;
-        stockLinks["KEL_ID"] = ClerkText(stock, "KEL_ID");
+        stockLinks["KEL_ID"] = summaries::FieldText(stock, "KEL_ID");
         if (!stockLinks.Find("KEL_ID")) continue;
-        certificates["TAN_ID"] = ClerkText(stockLinks, "TAN_ID");
+        certificates["TAN_ID"] = summaries::FieldText(stockLinks, "TAN_ID");
         if (!certificates.Find("TAN_ID")) continue;
         if (!period.Holds(IssueDay(certificates))) continue;
-        const auto found = m_Rows.find(ClerkText(certificates, "TAN_UGYINTEZO"));
+        const auto found = m_Rows.find(summaries::FieldText(certificates, "TAN_UGYINTEZO"));
         if (found == m_Rows.end()) continue;
         CountSpoiledForm(found->second);
       }

@@ -4,10 +4,21 @@
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Printheader.h"
 #include "Report/Printables.h"
+#include "SummaryFields.h"
 #include "SummaryKit.h"
 
 using summaries::SectionColumn;
 using summaries::SectionLayout;
+
+namespace {
+
+const summaries::TextField kItemFields[] = {{"Tetel", 80, "Tétel"},
+                                            {"Ar", 15, "Ár"},
+                                            {"Mennyiseg", 15, "Mennyiség"},
+                                            {"Ertek", 15, "Érték"},
+                                            {"Allapot", 80, "Állapot"}};
+
+}  // namespace
 
 std::vector<SectionLayout> TqrIdoszakosPO::Layouts() {
   return {
@@ -83,13 +94,7 @@ void TqrIdoszakosPO::Fill(const TPrintHeader& header, const summaries::SummaryRo
   summaries::FillPageHeader(Labels, header);
   qrlErtekSum->SetCaption(header.GetValue("ERTEK_SUM"));
 
-  cds.Close();
-  cds.ClearFields();
-  cds.AddField("Tetel", report::FieldType::String, 80);
-  cds.AddField("Ar", report::FieldType::String, 15);
-  cds.AddField("Mennyiseg", report::FieldType::String, 15);
-  cds.AddField("Ertek", report::FieldType::String, 15);
-  cds.AddField("Allapot", report::FieldType::String, 80);
+  summaries::RestartFields(cds, kItemFields);
   for (const auto& [column, cell] : form_.moreColumns) cds.AddField(column, report::FieldType::String, 80);
   cds.AddField("GROUP", report::FieldType::String, 80);
   cds.AddIndex("GROUPI", {"GROUP"});
@@ -99,11 +104,7 @@ void TqrIdoszakosPO::Fill(const TPrintHeader& header, const summaries::SummaryRo
   for (const auto& [key, row] : rows) {
     if (form_.pumpPerRow) summaries::PumpEvents(pumped);
     cds.Append();
-    cds.SetValue("Tetel", row.Cell("Tétel"));
-    cds.SetValue("Ar", row.Cell("Ár"));
-    cds.SetValue("Mennyiseg", row.Cell("Mennyiség"));
-    cds.SetValue("Ertek", row.Cell("Érték"));
-    cds.SetValue("Allapot", row.Cell("Állapot"));
+    summaries::SetTextFields(cds, kItemFields, row);
     cds.SetValue("GROUP", row.Cell("GROUP"));
     for (const auto& [column, cell] : form_.moreColumns) cds.SetValue(column, row.Cell(cell));
     cds.Post();

@@ -4,6 +4,7 @@
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Printheader.h"
 #include "Report/Printables.h"
+#include "SummaryFields.h"
 
 using summaries::SectionColumn;
 using summaries::SectionLayout;
@@ -40,12 +41,7 @@ SectionLayout ReplacementLayout() {
 }
 
 // Dataset field, its size and the row's column it copies, in the dataset's order.
-struct LogField {
-  const char* field;
-  int32_t size;
-  const char* column;
-};
-const LogField kLogFields[] = {
+const summaries::TextField kLogFields[] = {
     {"Sorsz", 30, "Sorszám"},          {"Bizony", 20, "Bizonylatszám"},
     {"Sztorno", 20, "Sztornózott bizonylat száma"}, {"Iglap", 15, "Igazolólapszám"},
     {"Rendszam", 20, "Rendszám"},      {"Plakettszin", 20, "Plakett szín"},
@@ -67,12 +63,10 @@ void TqrNapiOSSZ::Fill(const TPrintHeader& header, const summaries::SummaryRowMa
   summaries::FillPageHeader(Labels, header);
   CSOP1->SetCaption(header.GetValue("CAPTION"));
   CSOP2->SetCaption(header.GetValue("CAPTION"));
-  cds.Close();
-  cds.ClearFields();
-  for (const LogField& f : kLogFields) cds.AddField(f.field, report::FieldType::String, f.size);
+  summaries::RestartFields(cds, kLogFields);
   cds.CreateDataSet();
   summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
-    for (const LogField& f : kLogFields) cds.SetValue(f.field, row.Cell(f.column));
+    summaries::SetTextFields(cds, kLogFields, row);
   });
   EndFill(Layouts());
 }

@@ -4,11 +4,19 @@
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Printheader.h"
 #include "Report/Printables.h"
+#include "SummaryFields.h"
 
 using summaries::SectionColumn;
 using summaries::SectionLayout;
 
 namespace {
+
+// The text fields before the value, which is a number.
+const summaries::TextField kReceiptFields[] = {{"Sorsz", 30, "Sorszám"},
+                                               {"Bizony", 20, "Bizonylatszám"},
+                                               {"Sztorno", 20, "Sztornózott bizonylat száma"},
+                                               {"Iglap", 15, "Igazolólapszám"},
+                                               {"Datum", 20, "Dátum"}};
 
 // Headings and left-aligned values start 2 mm inside their column, right-aligned values end 2 mm
 // before its right edge.
@@ -74,24 +82,14 @@ TqrNapiPO::~TqrNapiPO() = default;
 void TqrNapiPO::Prepare(const TPrintHeader& header, const summaries::SummaryRowMap& rows,
                         const summaries::SummaryOrder& order) {
   summaries::FillPageHeader(Labels, header);
-  cds.Close();
-  cds.ClearFields();
-  cds.AddField("Sorsz", report::FieldType::String, 30);
-  cds.AddField("Bizony", report::FieldType::String, 20);
-  cds.AddField("Sztorno", report::FieldType::String, 20);
-  cds.AddField("Iglap", report::FieldType::String, 15);
-  cds.AddField("Datum", report::FieldType::String, 20);
+  summaries::RestartFields(cds, kReceiptFields);
   cds.AddField("Ertek", report::FieldType::Integer);
   cds.AddField("GROUP", report::FieldType::String, 80);
   cds.CreateDataSet();
   GroupSum = 0;
   ReportSum = 0;
   summaries::AppendInOrder(cds, rows, order, [this](const summaries::SummaryRow& row) {
-    cds.SetValue("Sorsz", row.Cell("Sorszám"));
-    cds.SetValue("Bizony", row.Cell("Bizonylatszám"));
-    cds.SetValue("Sztorno", row.Cell("Sztornózott bizonylat száma"));
-    cds.SetValue("Iglap", row.Cell("Igazolólapszám"));
-    cds.SetValue("Datum", row.Cell("Dátum"));
+    summaries::SetTextFields(cds, kReceiptFields, row);
     const std::string value = row.Cell("Érték(Ft)");
     cds.SetValue("Ertek", value.empty() ? std::string() : summaries::IntText(summaries::IntValue(value)));
     cds.SetValue("GROUP", row.Cell("GROUP"));

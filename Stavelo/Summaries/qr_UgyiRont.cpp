@@ -4,6 +4,7 @@
 
 #include "PrintPreview/Frm_qelpreview.h"
 #include "Report/Printables.h"
+#include "SummaryFields.h"
 #include "SummaryKit.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
@@ -38,16 +39,11 @@ int HungarianThenBytes(const std::string& a, const std::string& b) {
   return c != 0 ? c : a.compare(b);
 }
 
-struct ClerkField {
-  const char* field;
-  int32_t size;
-  const char* column;
-};
-const ClerkField kClerkFields[] = {{"Telephely", 80, "PAR_NEV"},
-                                   {"Ugyintezo", 80, "DOL_NEV"},
-                                   {"Rontas_db", 10, "RONTASOK"},
-                                   {"Rontas_sz", 10, "SZAZALEK"},
-                                   {"Ertekeles", 30, "ERTEKELES"}};
+const summaries::TextField kClerkFields[] = {{"Telephely", 80, "PAR_NEV"},
+                                             {"Ugyintezo", 80, "DOL_NEV"},
+                                             {"Rontas_db", 10, "RONTASOK"},
+                                             {"Rontas_sz", 10, "SZAZALEK"},
+                                             {"Ertekeles", 30, "ERTEKELES"}};
 
 }  // namespace
 
@@ -80,9 +76,7 @@ int TqrUgyiRont::Fill(const summaries::SummaryRowMap& rows, const std::string& s
   Labels.qrlTitle->SetCaption(kTitle);
   Labels.qrlIncluded->SetCaption(subTitle);
   CSOP1->SetCaption("Ügyintézői rontások az elmúlt 6 hónap során");
-  cds.Close();
-  cds.ClearFields();
-  for (const ClerkField& f : kClerkFields) cds.AddField(f.field, report::FieldType::String, f.size);
+  summaries::RestartFields(cds, kClerkFields);
   cds.AddIndex("Index", {"Telephely", "Ugyintezo"}, HungarianThenBytes);
   cds.CreateDataSet();
   cds.SetIndexName("Index");
@@ -91,7 +85,7 @@ int TqrUgyiRont::Fill(const summaries::SummaryRowMap& rows, const std::string& s
     if (!allRatings && row.Cell("ERTEKELES") != kInadequate) continue;
     if (oneSite && row.Cell("PAR_ID") != siteId) continue;
     cds.Append();
-    for (const ClerkField& f : kClerkFields) cds.SetValue(f.field, row.Cell(f.column));
+    summaries::SetTextFields(cds, kClerkFields, row);
     cds.Post();
   }
   cds.First();

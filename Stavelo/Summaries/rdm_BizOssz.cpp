@@ -39,8 +39,6 @@ StrVector Args(const std::string& name, const std::string& value) {
   return args;
 }
 
-std::string Text(RdmTable& table, const char* field) { return static_cast<std::string>(table[field]); }
-
 // The first key of the print order: positions 14 and 15 read as a decimal number (blanks
 // skipped, a sign allowed, 0 without digits), whatever of them the number has.
 long OrderNumber(const std::string& number) {
@@ -137,11 +135,11 @@ bool RdmBizOssz::LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate
     RdmTable certificates(naplo_, "TANUSITVANY");
     if (receipts.SelectRange("SZF_KELT", lower, upper)) {
       while (receipts.Fetch()) {
-        links["SZF_ID"] = Text(receipts, "SZF_ID");
+        links["SZF_ID"] = summaries::FieldText(receipts, "SZF_ID");
         if (!links.Select("SZF_ID")) continue;
         while (links.Fetch()) {
-          certificates["TAN_ID"] = Text(links, "TAN_ID");
-          if (certificates.Find("TAN_ID")) wanted.insert(Text(certificates, "NAP_ID"));
+          certificates["TAN_ID"] = summaries::FieldText(links, "TAN_ID");
+          if (certificates.Find("TAN_ID")) wanted.insert(summaries::FieldText(certificates, "NAP_ID"));
         }
       }
     }
@@ -161,7 +159,7 @@ bool RdmBizOssz::LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate
     if (!any) return false;
     if (!wanted.empty())
       while (naplok.Fetch()) {
-        std::string id = Text(naplok, "NAP_ID");
+        std::string id = summaries::FieldText(naplok, "NAP_ID");
         if (wanted.count(id) != 0) logs.push_back(std::move(id));
       }
   }
@@ -192,7 +190,7 @@ void RdmBizOssz::BeginHead(const qelDate::QelDate& from, const qelDate::QelDate&
   head = BizOsszHead();
   FillPartner(head);
   if (from.IsEmpty() || to.IsEmpty())
-    head.Idoszak = "Napló száma: " + Text(*view_["NAP"], "NAP_SZAM");
+    head.Idoszak = "Napló száma: " + summaries::FieldText(*view_["NAP"], "NAP_SZAM");
   else
     head.Idoszak = from.ToString() + " - " + to.ToString();
 }
@@ -216,7 +214,7 @@ void RdmBizOssz::Walk(const qelDate::QelDate& from, const qelDate::QelDate& to, 
         day = stamp;
         if (!from.IsEmpty() && day < from) continue;
         if (!to.IsEmpty() && to < day) continue;
-        if (!met.insert(Text(szamla, "SZF_ID")).second) continue;
+        if (!met.insert(summaries::FieldText(szamla, "SZF_ID")).second) continue;
         BizOsszItem item = FillItem();
         auto entry = head.TypeItems.find(item.Tip);
         if (entry == head.TypeItems.end())
@@ -240,12 +238,12 @@ std::string RdmBizOssz::GetParAzon() {
   RdmTable partner(alap_, "PARTNER");
   partner["PAT_ID"] = kStationPartner;
   if (partner.Find("PAT_ID")) {
-    azon = Text(partner, "PAR_AZONOSITO");
+    azon = summaries::FieldText(partner, "PAR_AZONOSITO");
     partner["PAT_ID"] = kSitePartner;
     if (!partner.Find("PAT_ID"))
       throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::GetParAzon", 240),
                              Args("PARTNER.PAT_ID", kSitePartner));
-    return azon + Text(partner, "PAR_AZONOSITO");
+    return azon + summaries::FieldText(partner, "PAR_AZONOSITO");
   }
   std::unique_ptr<IniHandler> ini(
       IniHandler::Create(win::DataFile(TdmShared::kEdiSettingsFile), IniHandler::DefaultOptions(), nullptr, true));
@@ -259,18 +257,18 @@ void RdmBizOssz::FillPartner(BizOsszHead& head) {
   head.ParAzon = ParAzon;
   partner["PAT_ID"] = kSitePartner;
   if (!partner.Find("PAT_ID")) return;
-  head.ParNev = Text(partner, "PAR_NEV");
-  cimek["CIM_ID"] = Text(partner, "CIM_ID");
+  head.ParNev = summaries::FieldText(partner, "PAR_NEV");
+  cimek["CIM_ID"] = summaries::FieldText(partner, "CIM_ID");
   if (!cimek.Find("CIM_ID")) return;
-  head.ParCim = Text(cimek, "CIM_IRSZAM") + ". " + Text(cimek, "CIM_TELEPULES") + ", " + Text(cimek, "CIM_KOZTER") +
-                " " + Text(cimek, "CIM_HAZSZAM");
+  head.ParCim = summaries::FieldText(cimek, "CIM_IRSZAM") + ". " + summaries::FieldText(cimek, "CIM_TELEPULES") +
+                ", " + summaries::FieldText(cimek, "CIM_KOZTER") + " " + summaries::FieldText(cimek, "CIM_HAZSZAM");
 }
 
 BizOsszItem RdmBizOssz::FillItem() {
   RdmTable& szamla = *view_["SZAMLA"];
   BizOsszItem item;
-  item.SzamlaSzam = Text(szamla, "SZF_SZAMLASZAM");
-  const std::string original = Text(szamla, "SZF_ID_STORIG");
+  item.SzamlaSzam = summaries::FieldText(szamla, "SZF_SZAMLASZAM");
+  const std::string original = summaries::FieldText(szamla, "SZF_ID_STORIG");
   const double netto = static_cast<double>(szamla["SZF_NETTO"]);
   const double kelt = static_cast<double>(szamla["SZF_KELT"]);
   if (original.empty()) {
@@ -281,14 +279,14 @@ BizOsszItem RdmBizOssz::FillItem() {
     const int found = szamla.LocatePos("SZF_ID", original, 0);
     if (found >= 0) {
       szamla.SetCursorPos(found);
-      item.StornoSzamlaSzam = Text(szamla, "SZF_SZAMLASZAM");
+      item.StornoSzamlaSzam = summaries::FieldText(szamla, "SZF_SZAMLASZAM");
     } else {
       RdmTable heads(naplo_, "SZAMLA_FEJ");
       heads["SZF_ID"] = original;
       if (!heads.Find("SZF_ID"))
         throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::FillItem", 197),
                                Args("SZAMLA_FEJ.SZF_ID", original));
-      item.StornoSzamlaSzam = Text(heads, "SZF_SZAMLASZAM");
+      item.StornoSzamlaSzam = summaries::FieldText(heads, "SZF_SZAMLASZAM");
     }
     szamla.SetCursorPos(position);
   }
@@ -302,7 +300,7 @@ BizOsszItem RdmBizOssz::FillItem() {
     while (links.Fetch()) {
       stock.Step(5);
       while (stock.Fetch()) {
-        const std::string azon = Text(stock, "KEL_EGYAZON");
+        const std::string azon = summaries::FieldText(stock, "KEL_EGYAZON");
         if (!azon.empty() && azon != "0") item.EgyAzon = azon;
       }
     }
@@ -317,7 +315,7 @@ TanTip RdmBizOssz::GetTanTip() {
   RdmTable& tanp = *view_["TANP"];
   tanp.Step(5);
   if (tanp.Fetch()) {
-    const std::string pot = Text(tanp, "POT_ID");
+    const std::string pot = summaries::FieldText(tanp, "POT_ID");
     if (pot == kProofSheetReplacement) return ttIglapPotlas;
     if (pot == kPlaqueReplacement) return ttPlakettPotlas;
   }
@@ -328,7 +326,7 @@ TanTip RdmBizOssz::GetTanTip() {
     links.Step(5);
     if (links.Fetch()) return static_cast<char>(tan["TAN_ELSOFORG"]) == 1 ? ttElsoForg : ttKiadas;
   }
-  return Text(tan, "MIN_ID") == kFailedTest ? ttSikertelen : ttCsakMeres;
+  return summaries::FieldText(tan, "MIN_ID") == kFailedTest ? ttSikertelen : ttCsakMeres;
 }
 
 std::string RdmBizOssz::GetTanTipText(TanTip tip) {

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 
+#include "BenchKit.h"
 #include "BenchLogin.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
@@ -129,10 +130,7 @@ void BM_RawSqliteQuery(benchmark::State& state) {
       "SELECT 1 FROM \"NOXKNAPLO$TANUSITVANY\" t JOIN \"NOXKRAKT$TANUS_KESZLEI\" k ON k.\"TAN_ID\" = t.\"TAN_ID\" "
       "JOIN \"NOXKRAKT$KESZLET_LEIRO\" d ON d.\"KEL_ID\" = k.\"KEL_ID\" WHERE t.\"NAP_ID\" = n.\"NAP_ID\" "
       "AND trim(t.\"TAN_ALVAZSZAM\") = '' AND d.\"KEL_MENNYI\" > 0 AND d.\"RAK_ID\" = ?) ORDER BY n.\"$REC\"");
-  if (!query.Error().empty()) {
-    state.SkipWithError(query.Error().c_str());
-    return;
-  }
+  if (!qeltest::Ready(state, query)) return;
   const std::string petrol = Id(1), open = Id(1), store = Id(4);
   size_t listed = 0;
   for (auto _ : state) {

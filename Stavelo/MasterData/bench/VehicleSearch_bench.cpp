@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchKit.h"
 #include "BenchRatios.h"
 #include "BenchStation.h"
 #include "BenchLogin.h"
@@ -129,10 +130,7 @@ void RawSqliteJoin(benchmark::State& state, const std::string& path, const char*
                           "JOIN \"NOXKNAPLO$MUSZER_TANUSITVANY\" m ON m.\"GJ_ID\" = g.\"GJ_ID\" AND m.\"MTT_STATUS\" = 1 "
                           "AND m.\"MTT_RESULT\" <> ? "
                           "WHERE g.\"GJ_RENDSZAM\" >= ? ORDER BY g.\"GJ_RENDSZAM\", g.\"$REC\", m.\"$REC\"");
-  if (!query.Error().empty()) {
-    state.SkipWithError(query.Error().c_str());
-    return;
-  }
+  if (!qeltest::Ready(state, query)) return;
   size_t listed = 0;
   for (auto _ : state) {
     size_t bytes = 0;
