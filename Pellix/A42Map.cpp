@@ -122,14 +122,16 @@ void ImportA4Section(const DOMNodeList* kinds, QelMuszMap& map, const KindQuery&
   ReadAdatforras(kinds, map, "a4_referencia");
   for (const RefRow& row : a42map::kR) ReadReferenceRow(kinds, map, "a4_referencia", row);
 
-  const DOMNodeList* runs = Below(KindElement(kinds), "a4_meresek");
-  if (runs->getLength() == 0) A4_RAISE("Az A4 mérés adatok hiányoznak!");
-  const auto* firstRun = static_cast<const DOMElement*>(runs->item(0));
+  const PellixElementList runs = Below(KindElement(kinds), "a4_meresek");
+  if (runs.getLength() == 0) A4_RAISE("Az A4 mérés adatok hiányoznak!");
+  const DOMElement* firstRun = runs.Element(0);
+  // Every run reads the first run's lambda tests: they are gathered once.
+  const PellixElementList tests = Below(firstRun, "a4_lambda_teszt");
   // One attribute map for the whole call: an attribute an element lacks keeps its last value.
   AttributeMap attributes;
   std::string firstPrefix;
-  for (XMLSize_t i = 0; i < runs->getLength(); ++i) {
-    const auto* run = static_cast<const DOMElement*>(runs->item(i));
+  for (XMLSize_t i = 0; i < runs.getLength(); ++i) {
+    const DOMElement* run = runs.Element(i);
     GetAttributeList(attributes, run);
     const std::string& type = attributes["merestipus"];
     if (type != "NORMAL" && type != "GAZUZEM") A4_RAISE("Ismeretlen adattípus!");
@@ -143,13 +145,12 @@ void ImportA4Section(const DOMNodeList* kinds, QelMuszMap& map, const KindQuery&
       else
         ReadMeresAdat(run, map, row.element, row.valueField);
 
-    const DOMNodeList* tests = Below(firstRun, "a4_lambda_teszt");
-    if (tests->getLength() == 0) A4_RAISE("Az lambda teszt adatok hiányoznak!");
-    for (XMLSize_t t = 0; t < tests->getLength(); ++t)
-      a42map::ReadLambdaTest(static_cast<const DOMElement*>(tests->item(t)), static_cast<int>(t) + 1, firstPrefix, map);
+    if (tests.getLength() == 0) A4_RAISE("Az lambda teszt adatok hiányoznak!");
+    for (XMLSize_t t = 0; t < tests.getLength(); ++t)
+      a42map::ReadLambdaTest(tests.Element(t), static_cast<int>(t) + 1, firstPrefix, map);
 
-    const DOMNodeList* faults = Below(run, "a4_hibatarlo");
-    GetAttributeList(attributes, faults->item(0));
+    const PellixElementList faults = Below(run, "a4_hibatarlo");
+    GetAttributeList(attributes, faults.item(0));
     const std::string& result = attributes["tarolt_hibak_eredmenye"];
     if (result == "true") {
       SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_ERT", "Rendben");
@@ -162,10 +163,10 @@ void ImportA4Section(const DOMNodeList* kinds, QelMuszMap& map, const KindQuery&
     }
     SetMapValue(map, prefix + "HIBATAROLO_DB", attributes["tarolt_hibak_szama"]);
     std::string list;
-    for (XMLSize_t f = 0; f < faults->getLength(); ++f) list += a42map::Text(faults->item(f)) + "\r\n";
+    for (XMLSize_t f = 0; f < faults.getLength(); ++f) list += a42map::Text(faults.item(f)) + "\r\n";
     SetMapValue(map, prefix + "HIBATAROLO_HIBAK", list);
 
-    GetAttributeList(attributes, Below(run, "a4_obd_teszt")->item(0));
+    GetAttributeList(attributes, PellixFirstBelow(run, u"a4_obd_teszt"));
     SetMapValue(map, prefix + "OBD_VIZSGALT", attributes["vizsgalt"]);
     SetMapValue(map, prefix + "OBD_VIZSGALAT_TERJEDELME", attributes["vizsgalat_terjedelme"]);
     SetMapValue(map, prefix + "OBD_VIZSGALHATO", attributes["vizsgalhato"]);

@@ -69,7 +69,7 @@ void ImportB1Section(const xercesc::DOMNodeList* kinds, QelMuszMap& map, const K
 
   // The header reader refuses a kind element without a run; a second run is never read.
   ReadB1Meres(kinds, map);
-  const xercesc::DOMNodeList* runs = Below(KindElement(kinds), "b1_meres");
-  for (const RunRow& row : b12map::kM) ReadMeresErtekeles(runs->item(0), map, row.element, row.valueField, row.evaluationField);
-  for (const b12map::ColumnRow& row : b12map::kC) ReadB1Gyorsitasok(runs, map, row.element, row.n, row.n1, row.n2, row.zero);
+  const PellixElementList runs = Below(KindElement(kinds), "b1_meres");
+  for (const RunRow& row : b12map::kM) ReadMeresErtekeles(runs.item(0), map, row.element, row.valueField, row.evaluationField);
+  for (const b12map::ColumnRow& row : b12map::kC) ReadB1Gyorsitasok(&runs, map, row.element, row.n, row.n1, row.n2, row.zero);
 }

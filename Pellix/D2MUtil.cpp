@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "PellixDom.h"
 #include "PellixException.h"
 #include "QelMuszMap.h"
 #include "Win/CodePage.h"
@@ -217,7 +218,7 @@ const DOMElement* FindElement(const DOMNode* parent, const char* name) {
   const DOMElement* element = AsElement(parent);
   if (element == nullptr) return nullptr;
   const std::u16string wanted = win1250::ToUtf16(name);
-  return AsElement(First(element->getElementsByTagName(wanted.c_str())));
+  return PellixFirstBelow(element, wanted.c_str());
 }
 
 void SetMapValue(QelMuszMap& map, const std::string& field, const std::string& value) {
@@ -340,11 +341,10 @@ void ReadMeresAdatSor(const DOMNodeList* runs, QelMuszMap& map, const char* sect
   AttributeMap runAttributes = OwnAttributes(First(runs));
   const std::string prefix = Prefix(runAttributes);
   const std::u16string name = win1250::ToUtf16(section);
-  const DOMNodeList* sections = AsElement(First(runs))->getElementsByTagName(name.c_str());
-  if (sections->getLength() == 0) D2M_RAISE("A referencia adatok hiányoznak!");
+  const PellixElementList sections(AsElement(First(runs)), name.c_str());
+  if (sections.getLength() == 0) D2M_RAISE("A referencia adatok hiányoznak!");
   // Every section writes the same field: the last one stays.
-  for (XMLSize_t i = 0; i < sections->getLength(); ++i)
-    ReadMeresAdatIn(AsElement(sections->item(i)), map, prefix, element, field);
+  for (XMLSize_t i = 0; i < sections.getLength(); ++i) ReadMeresAdatIn(sections.Element(i), map, prefix, element, field);
 }
 
 void ReadMeresAdatIn(const DOMElement* section, QelMuszMap& map, const std::string& prefix, const char* element,
@@ -414,9 +414,9 @@ void ReadB1Gyorsitasok(const DOMNodeList* runs, QelMuszMap& map, const char* sec
     SetMapValue(map, eid, d2m::kPassed);
   }
   const std::pair<const char*, const char*> positions[] = {{"n", fieldN}, {"n-1", fieldN1}, {"n-2", fieldN2}, {"0", field0}};
-  const DOMNodeList* data = sectionElement->getElementsByTagName(u"meresi_adat");
-  for (XMLSize_t i = 0; i < data->getLength(); ++i) {
-    AttributeMap values = OwnAttributes(data->item(i));
+  const PellixElementList data(sectionElement, u"meresi_adat");
+  for (XMLSize_t i = 0; i < data.getLength(); ++i) {
+    AttributeMap values = OwnAttributes(data.item(i));
     const std::string& position = values["oszlop_pozicio"];
     for (const auto& [word, field] : positions)
       if (position == word) SetMapValue(map, prefix + field, values["adat"]);
@@ -447,11 +447,10 @@ void ReadEvaluation(const DOMNodeList* results, QelMuszMap& map) {
   SetMapValue(map, "TANUSITVANYADO_AZON", attributes["tanusitvanyado_kod"]);
   Translate(attributes, map, d2m::kMinosites);
   TranslateYesNo(attributes, map, d2m::kMeresErtekeles);
-  const DOMNodeList* remarks = AsElement(First(results))->getElementsByTagName(u"megjegyzes");
-  if (remarks->getLength() > 0) {
+  const PellixElementList remarks(AsElement(First(results)), u"megjegyzes");
+  if (remarks.getLength() > 0) {
     std::string text;
-    for (XMLSize_t i = 0; i < remarks->getLength(); ++i)
-      text += Text(static_cast<const DOMElement*>(remarks->item(i)), "megjegyzes") + "\r\n";
+    for (XMLSize_t i = 0; i < remarks.getLength(); ++i) text += Text(remarks.Element(i), "megjegyzes") + "\r\n";
     SetMapValue(map, "MEGJEGYZES", text);
   }
   TranslateYesNo(attributes, map, d2m::kSzubjektivErtekeles);

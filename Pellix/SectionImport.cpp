@@ -63,9 +63,9 @@ bool InspectionPassed(QelMuszMap& map, const char* unit) {
   return !EqualsIgnoringCase(result, kNotPassed);
 }
 
-const DOMNodeList* Below(const DOMElement* parent, const char* name) {
+PellixElementList Below(const DOMElement* parent, const char* name) {
   const std::u16string wide = win1250::ToUtf16(name);
-  return parent->getElementsByTagName(wide.c_str());
+  return PellixElementList(parent, wide.c_str());
 }
 
 const DOMElement* KindElement(const DOMNodeList* kinds) {
@@ -116,10 +116,10 @@ void ImportEvaluatedKind(const DOMNodeList* kinds, QelMuszMap& map, const Evalua
     ReadReferenceRow(kinds, map, kind.reference, row);
   }
 
-  const DOMNodeList* runs = Below(KindElement(kinds), kind.run);
-  if (runs->getLength() == 0) throw PellixException("A mérési adatok hiányoznak!", PELLIX_POS(kind.unit));
-  for (XMLSize_t i = 0; i < runs->getLength(); ++i) {
-    const DOMNode* run = runs->item(i);
+  const PellixElementList runs = Below(KindElement(kinds), kind.run);
+  if (runs.getLength() == 0) throw PellixException("A mérési adatok hiányoznak!", PELLIX_POS(kind.unit));
+  for (XMLSize_t i = 0; i < runs.getLength(); ++i) {
+    const DOMNode* run = runs.item(i);
     ReadMeresHeader(run, map);
     for (const RunRow& row : kind.m)
       if (!row.ignition || ignitionMeasurable)

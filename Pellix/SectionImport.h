@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "PellixDom.h"
 #include "QelTanusBase.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -34,7 +35,7 @@ void CheckKind(QelMuszMap& map, const KindQuery& query, std::span<const char* co
 // False when the visual inspection did not pass: the import then stops without error.
 bool InspectionPassed(QelMuszMap& map, const char* unit);
 // The elements of the name at any depth below the parent, in document order.
-const xercesc::DOMNodeList* Below(const xercesc::DOMElement* parent, const char* name);
+PellixElementList Below(const xercesc::DOMElement* parent, const char* name);
 // The kind element a reader already required.
 const xercesc::DOMElement* KindElement(const xercesc::DOMNodeList* kinds);
 

@@ -18,6 +18,7 @@
 #include "B12Map.h"
 #include "D2MUtil.h"
 #include "PellixApi/PellixApi.h"
+#include "PellixDom.h"
 #include "PellixException.h"
 #include "QelCliStl/DbDescError.h"
 #include "Xml2Jarmu.h"
@@ -28,11 +29,6 @@ namespace {
 
 constexpr const char* kCertificateUnit = "Xml2Jarmu";
 constexpr const char* kCertificateIssuerType = "00000000000000000000001";
-
-const DOMElement* CertificateChild(const DOMElement* parent, const char16_t* name) {
-  const DOMNodeList* list = parent->getElementsByTagName(name);
-  return list != nullptr && list->getLength() > 0 ? static_cast<const DOMElement*>(list->item(0)) : nullptr;
-}
 
 std::string CertificateAttribute(const AttributeMap& a, const char* name) {
   const auto it = a.find(name);
@@ -311,9 +307,9 @@ int PellixWriter::ImportCertificates(const DOMDocument* document) {
     AddResult(PELLIX_UNKNOWN_DOCUMENT, PellixCodeText(PELLIX_UNKNOWN_DOCUMENT));
     return PELLIX_UNKNOWN_DOCUMENT;
   }
-  const DOMNodeList* list = root->getElementsByTagName(u"tanusitvany");
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) {
-    const auto element = static_cast<const DOMElement*>(list->item(i));
+  const PellixElementList list(root, u"tanusitvany");
+  for (XMLSize_t i = 0; i < list.getLength(); ++i) {
+    const DOMElement* element = list.Element(i);
     int code = PELLIX_DATA_ERROR;
     std::string first = PellixCodeText(PELLIX_DATA_ERROR), detail;
     try {
@@ -374,13 +370,13 @@ void PellixWriter::ImportCertificate(const DOMElement* element, std::string& pla
       now < startSeconds)
     throw PellixException("Az adatbázis szerver rendszerideje hibásan van beállítva!", PELLIX_POS(kCertificateUnit));
 
-  const DOMElement* instrument = CertificateChild(element, u"muszer");
+  const DOMElement* instrument = PellixFirstBelow(element, u"muszer");
   if (instrument == nullptr) throw PellixException("Nincsenek műszer adatok!", PELLIX_POS(kCertificateUnit));
   AttributeMap m;
   GetAttributeList(m, instrument);
   CheckInstrument(CertificateAttribute(m, "muszer_gyariszam"), CertificateAttribute(m, "muszer_checksum"));
 
-  const DOMElement* vehicle = CertificateChild(element, u"jarmu");
+  const DOMElement* vehicle = PellixFirstBelow(element, u"jarmu");
   if (vehicle == nullptr) throw PellixException("Nincsenek gépjármű adatok!", PELLIX_POS(kCertificateUnit));
   AttributeMap v;
   GetAttributeList(v, vehicle);
@@ -391,13 +387,13 @@ void PellixWriter::ImportCertificate(const DOMElement* element, std::string& pla
   if (map->CreateMtt(vehicleId, "PELLIX") != 0)
     throw PellixException("A műszeres tanúsítvány létrehozása sikertelen!", PELLIX_POS(kCertificateUnit));
 
-  const DOMNodeList* results = element->getElementsByTagName(u"eredmeny");
-  if (results->getLength() == 0) throw PellixException("Nincsenek eredmény adatok!", PELLIX_POS(kCertificateUnit));
-  ImportIssuer(results);
+  const PellixElementList results(element, u"eredmeny");
+  if (results.getLength() == 0) throw PellixException("Nincsenek eredmény adatok!", PELLIX_POS(kCertificateUnit));
+  ImportIssuer(&results);
 
   const std::u16string sectionName = PellixWide(kind);
-  const DOMNodeList* sections = element->getElementsByTagName(sectionName.c_str());
-  if (sections->getLength() == 0)
+  const PellixElementList sections(element, sectionName.c_str());
+  if (sections.getLength() == 0)
     throw PellixException("A tanúsítvány adattartalma nem egyezik meg a beállított típussal!", PELLIX_POS(kCertificateUnit));
   using Import = void (*)(const DOMNodeList*, QelMuszMap&);
   static const struct {
@@ -413,7 +409,7 @@ void PellixWriter::ImportCertificate(const DOMElement* element, std::string& pla
     if (kind == k.kind) import = k.import;
   if (import == nullptr)
     throw PellixException("Ennek tanúsítványtípusnak a feldogozása még nem támogatott!", PELLIX_POS(kCertificateUnit));
-  import(sections, *map);
+  import(&sections, *map);
 
   if (!map->Evaluate(error)) throw PellixException(error, PELLIX_POS(kCertificateUnit));
   std::string finalId;

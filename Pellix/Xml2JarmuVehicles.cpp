@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PellixApi/PellixApi.h"
+#include "PellixDom.h"
 #include "PellixException.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelDbApi/ResultCodes.h"
@@ -89,11 +90,6 @@ bool HasAttributes(const DOMElement* element) {
   return element != nullptr && element->getAttributes() != nullptr && element->getAttributes()->getLength() > 0;
 }
 
-const DOMElement* FirstBelow(const DOMElement* element, const char16_t* name) {
-  const DOMNodeList* list = element->getElementsByTagName(name);
-  return list != nullptr && list->getLength() > 0 ? static_cast<const DOMElement*>(list->item(0)) : nullptr;
-}
-
 const char* OwnerType(const std::string& value) {
   if (value == "MAGAN") return "00000000000000000000001";
   if (value == "JOGI") return "00000000000000000000002";
@@ -163,16 +159,16 @@ int PellixWriter::ImportVehicleDocument(const char*, const DOMDocument* document
 
 int PellixWriter::ImportVehicles(const DOMDocument* document) {
   const DOMElement* root = document != nullptr ? document->getDocumentElement() : nullptr;
-  const DOMNodeList* list = root != nullptr ? root->getElementsByTagName(u"gepjarmu") : nullptr;
-  if (root == nullptr || Lower(PellixNarrow(root->getTagName())) != "jarmuvek" || list == nullptr) {
+  if (root == nullptr || Lower(PellixNarrow(root->getTagName())) != "jarmuvek") {
     AddResult(PELLIX_UNKNOWN_DOCUMENT, "Ismeretlen dokumentumtípus!");
     return PELLIX_UNKNOWN_DOCUMENT;
   }
-  for (XMLSize_t i = 0; i < list->getLength(); ++i) {
-    const auto* element = static_cast<const DOMElement*>(list->item(i));
+  const PellixElementList list(root, u"gepjarmu");
+  for (XMLSize_t i = 0; i < list.getLength(); ++i) {
+    const DOMElement* element = list.Element(i);
     const std::string position = std::to_string(i + 1);
-    const DOMElement* owner = FirstBelow(element, u"tulajdonos");
-    const DOMElement* vehicle = FirstBelow(element, u"jarmu");
+    const DOMElement* owner = PellixFirstBelow(element, u"tulajdonos");
+    const DOMElement* vehicle = PellixFirstBelow(element, u"jarmu");
     // Without both there is no vehicle to store or no owner to link it to.
     if (!HasAttributes(owner) || !HasAttributes(vehicle))
       throw PellixException("A(z) " + position + ". gépjármű adatai hiányosak: a \"tulajdonos\" és a \"jarmu\" elem " +

@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "Pellix/Pellix.h"
+#include "PellixShapes.h"
 #include "PellixStation.h"
 #include "Win/NamedMutex.h"
 
@@ -122,6 +123,48 @@ TEST_F(PellixSessionLock, AnotherWriterIsServedWhileALongDocumentIsParsed) {
   EXPECT_EQ(0, slowCode) << "no schema named: its item says so";
   EXPECT_GE(servedMeanwhile, 1);
   EXPECT_EQ(static_cast<size_t>(calls) + 1, station.Log().size());
+}
+
+// A day's worth of vehicles many times over, imported under the lock: the import takes time in
+// proportion to the list, so a writer that comes meanwhile is served within its wait.
+TEST_F(PellixSessionLock, AnotherWriterIsServedWithinItsWaitWhileALongVehicleListIsImported) {
+  constexpr int kVehicles = 8000;
+  const std::string list = qeltest::pellixshapes::VehicleList(kVehicles);
+  std::atomic<bool> importing{true};
+  int importCode = -1;
+  std::string importResult;
+  std::thread importer([&] {
+    char* result = nullptr;
+    importCode = pellixtest::Library().WriteXmlStream("jarmuvek.xml", list.c_str(), &result);
+    if (result != nullptr) importResult = result;
+    importing = false;
+  });
+  // Until the import holds the lock (its parse comes first and takes no lock).
+  win::NamedMutex probe(PellixLibrary::kMutexName);
+  bool held = false;
+  while (importing && !held) {
+    if (probe.Lock(std::chrono::milliseconds(1)) == win::NamedMutex::Wait::Acquired) {
+      probe.Unlock();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } else {
+      held = importing;
+    }
+  }
+  char* result = nullptr;
+  const int code = held ? pellixtest::Library().WriteXmlStream("a.xml", document.c_str(), &result) : -1;
+  importer.join();
+  ASSERT_TRUE(held) << "the import was over before it was seen holding the lock";
+  EXPECT_EQ(9, code) << "5: the import kept the lock beyond the other writer's wait";
+  EXPECT_EQ(0, importCode);
+  const std::vector<pellixtest::Item> items = pellixtest::ReadResult(importResult.c_str());
+  ASSERT_EQ(size_t(kVehicles), items.size());
+  EXPECT_EQ("0", items.front().code);
+  EXPECT_EQ("0", items.back().code);
+  // The other writer's row follows the import's: it waited for the lock and was then served.
+  const std::vector<pellixtest::Traffic> log = station.Log();
+  ASSERT_EQ(2u, log.size());
+  EXPECT_EQ(list + '\0', log[0].request);
+  EXPECT_EQ(document + '\0', log[1].request);
 }
 
 }  // namespace
