@@ -30,6 +30,7 @@
 #include <optional>
 #include <string_view>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "Win/CodePage.h"
 #include "Win/Registry.h"
@@ -72,8 +73,8 @@ public:
 };
 
 // The pre-scan: reads the whole document without a tree, finds its root, whether the root names
-// a schema, and stops at a document type declaration or at the first element nested deeper or
-// carrying more attributes than the limits allow.
+// a schema, and stops at a document type declaration or at the first element nested deeper,
+// carrying more attributes or bringing more distinct names than the limits allow.
 class RootScan : public DefaultHandler {
 public:
   explicit RootScan(PellixParser::Limits limits) : limits(limits) {}
@@ -86,7 +87,7 @@ public:
                     attributes.getIndex(kXsi, u"schemaLocation") >= 0;
     }
     ++depth;
-    char text[160];
+    char text[200];
     if (depth > limits.depth)
       std::snprintf(text, sizeof text,
                     "A dokumentum beágyazási mélysége meghaladja a megengedett %u szintet; nem dolgozható fel.",
@@ -95,6 +96,11 @@ public:
       std::snprintf(text, sizeof text,
                     "Egy elem attribútumainak száma meghaladja a megengedett %u darabot; nem dolgozható fel.",
                     limits.attributes);
+    else if (!Named(qname, attributes))
+      std::snprintf(text, sizeof text,
+                    "A dokumentum különböző elem-, attribútum- és névtérneveinek száma meghaladja a megengedett %u "
+                    "darabot; nem dolgozható fel.",
+                    limits.names);
     else
       return;
     refusal = text;
@@ -119,7 +125,24 @@ public:
   void error(const SAXParseException&) override {}
   void fatalError(const SAXParseException&) override { done = true; }
 
+  // Notes the element's and its attributes' names, and the namespaces it declares; false once
+  // there are more than the limit.
+  bool Named(const XMLCh* qname, const Attributes& attributes) {
+    Note(qname);
+    static const XMLCh kXmlns[] = u"xmlns";
+    for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+      const XMLCh* name = attributes.getQName(i);
+      Note(name);
+      if (XMLString::startsWith(name, kXmlns) && (name[5] == 0 || name[5] == u':')) Note(attributes.getValue(i));
+    }
+    return names.size() <= limits.names;
+  }
+  void Note(const XMLCh* name) {
+    if (names.size() <= limits.names) names.emplace(name);
+  }
+
   const PellixParser::Limits limits;
+  std::unordered_set<std::u16string> names;
   const Locator* locator = nullptr;
   unsigned depth = 0;
   bool done = false;
@@ -282,6 +305,8 @@ struct PellixParser::Impl {
     std::unique_ptr<SAX2XMLReader> scanner(XMLReaderFactory::createXMLReader());
     scanner->setFeature(XMLUni::fgSAX2CoreValidation, false);
     scanner->setFeature(XMLUni::fgSAX2CoreNameSpaces, true);
+    // Namespace declarations are counted among an element's attributes.
+    scanner->setFeature(XMLUni::fgSAX2CoreNameSpacePrefixes, true);
     scanner->setFeature(XMLUni::fgXercesLoadExternalDTD, false);
     scanner->setFeature(XMLUni::fgXercesLoadSchema, false);
     scanner->setFeature(XMLUni::fgXercesDisableDefaultEntityResolution, true);
@@ -295,10 +320,18 @@ void PellixDocumentRelease::operator()(DOMDocument* document) const {
 }
 
 bool PellixParseErrorHandler::Collect(const DOMError& error) {
+  if (count > kMaxMessages) return false;
   const DOMLocator* where = error.getLocation();
-  Add(error.getSeverity(), PellixNarrow(error.getMessage()), where ? static_cast<unsigned long>(where->getLineNumber()) : 0,
-      where ? static_cast<unsigned long>(where->getColumnNumber()) : 0);
-  return true;
+  const unsigned long line = where ? static_cast<unsigned long>(where->getLineNumber()) : 0;
+  const unsigned long column = where ? static_cast<unsigned long>(where->getColumnNumber()) : 0;
+  Add(error.getSeverity(), PellixNarrow(error.getMessage()), line, column);
+  if (count < kMaxMessages) return true;
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "A feldolgozás %d üzenet után leállt; a dokumentum további hibáit ez a válasz nem tartalmazza.",
+                kMaxMessages);
+  Refuse(text, line, column);
+  return false;
 }
 
 void PellixParseErrorHandler::Refuse(const std::string& message, unsigned long line, unsigned long column) {
@@ -414,6 +447,7 @@ PellixParser::Limits PellixParser::LimitSettings() {
   };
   read("PELLIX_MAX_DEPTH", "PellixMaxDepth", limits.depth);
   read("PELLIX_MAX_ATTRIBUTES", "PellixMaxAttributes", limits.attributes);
+  read("PELLIX_MAX_NAMES", "PellixMaxNames", limits.names);
   return limits;
 }
 

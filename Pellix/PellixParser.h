@@ -23,11 +23,15 @@ int PellixSerialize(const xercesc::DOMDocument& document, std::string& out);
 std::string PellixNarrow(const XMLCh* text);
 std::u16string PellixWide(const std::string& text);
 
-// Collects every message of one parse in one text, each line "<severity word><message>  sor: %i
-// oszlop: %i\r\n". Our own refusals go in as fatal errors in the same form.
+// Collects the messages of one parse in one text, each line "<severity word><message>  sor: %i
+// oszlop: %i\r\n". Our own refusals go in as fatal errors in the same form. After kMaxMessages
+// messages the parse is stopped and a last line says so: a document refused at every element
+// would otherwise bring an answer many times its own size.
 class PellixParseErrorHandler : public xercesc::DOMErrorHandler {
 public:
+  static constexpr int kMaxMessages = 100;
   bool handleError(const xercesc::DOMError& error) override { return Collect(error); }
+  // False once the messages reached their limit: the parser then stops.
   bool Collect(const xercesc::DOMError& error);
   void Refuse(const std::string& text, unsigned long line = 0, unsigned long column = 0);
 
@@ -58,12 +62,15 @@ struct PellixParsed {
   std::exception_ptr failure;
 };
 
-// The pre-scan refuses deeper nesting and more attributes on one element than these, so that the
-// parse of what it lets through grows with the document's size only. Our documents nest seven
-// levels deep and carry a few dozen attributes on one element at most.
+// The pre-scan refuses deeper nesting, more attributes on one element (namespace declarations
+// among them) and more distinct names of elements, attributes and namespaces in one document than
+// these, so that the parse of what it lets through grows with the document's size only. Our
+// documents nest seven levels deep, carry a few dozen attributes on one element and use fewer
+// than two hundred names.
 struct PellixLimits {
   unsigned depth = 64;
   unsigned attributes = 128;
+  unsigned names = 1000;
 };
 
 class PellixParser {
@@ -72,8 +79,9 @@ public:
   static constexpr size_t kMaxInput = size_t(10) << 20;
   static constexpr unsigned kEntityExpansionLimit = 1000;
   using Limits = PellixLimits;
-  // The installation's settings PELLIX_MAX_DEPTH / PellixMaxDepth and PELLIX_MAX_ATTRIBUTES /
-  // PellixMaxAttributes; a value missing or not a positive number keeps the default.
+  // The installation's settings PELLIX_MAX_DEPTH / PellixMaxDepth, PELLIX_MAX_ATTRIBUTES /
+  // PellixMaxAttributes and PELLIX_MAX_NAMES / PellixMaxNames; a value missing or not a positive
+  // number keeps the default.
   static Limits LimitSettings();
 
   // Which grammar a document is validated by.

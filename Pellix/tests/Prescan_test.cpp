@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ParserSuite.h"
+#include "PellixShapes.h"
 #include "QelTest.h"
 
 namespace {
@@ -98,22 +99,128 @@ TEST_F(PellixPrescan, TheLimitsAreInstallationSettingsWithSafeDefaults) {
   const struct {
     const char* depth;
     const char* attributes;
-    unsigned wantDepth, wantAttributes;
+    const char* names;
+    unsigned wantDepth, wantAttributes, wantNames;
   } cases[] = {
-      {"200", "300", 200, 300},
-      {"", "", 64, 128},
-      {"0", "-5", 64, 128},
-      {"12x", "9999999999", 64, 128},
+      {"200", "300", "5000", 200, 300, 5000},
+      {"", "", "", 64, 128, 1000},
+      {"0", "-5", "0", 64, 128, 1000},
+      {"12x", "9999999999", "1e3", 64, 128, 1000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.depth);
     qeltest::EnvGuard env;
     env.Set("PELLIX_MAX_DEPTH", c.depth);
     env.Set("PELLIX_MAX_ATTRIBUTES", c.attributes);
+    env.Set("PELLIX_MAX_NAMES", c.names);
     const PellixParser::Limits got = PellixParser::LimitSettings();
     EXPECT_EQ(c.wantDepth, got.depth);
     EXPECT_EQ(c.wantAttributes, got.attributes);
+    EXPECT_EQ(c.wantNames, got.names);
   }
+}
+
+// Xerces keeps each distinct name of a document (element, attribute, namespace) in tables that
+// do not grow with them, so a parse would take time in the square of their number: the pre-scan
+// refuses a document holding more of them than the limit, at the first one over it. Namespace
+// declarations count as attributes and as names.
+TEST_F(PellixPrescan, DistinctNamesBeyondTheLimitAreRefusedWhereTheyPassIt) {
+  const unsigned limit = parser->CurrentLimits().names;
+  // `count` elements below a root, each made by `element(i)`; names: the root's, and the
+  // element's own per element.
+  const auto many = [](unsigned count, const auto& element) {
+    std::string text = "<?xml version=\"1.0\"?>\n<r>";
+    for (unsigned i = 0; i < count; ++i) text += element(std::to_string(i));
+    return text + "</r>";
+  };
+  const auto named = [](const std::string& i) { return "<n" + i + "/>"; };
+  const auto attribute = [](const std::string& i) { return "<a x" + i + "=\"1\"/>"; };
+  const auto prefix = [](const std::string& i) { return "<a xmlns:p" + i + "=\"urn:x\"/>"; };
+  const auto space = [](const std::string& i) { return "<a xmlns=\"urn:x" + i + "\"/>"; };
+  const auto value = [](const std::string& i) { return "<a x=\"" + i + "\"/>"; };
+  std::string declarations = "<?xml version=\"1.0\"?>\n<r><a";
+  for (unsigned i = 0; i <= parser->CurrentLimits().attributes; ++i)
+    declarations += " xmlns:p" + std::to_string(i) + "=\"urn:x\"";
+  declarations += "/></r>";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* refusal;
+  } cases[] = {
+      {"element names up to the limit", many(limit - 1, named), nullptr},
+      {"one element name more", many(limit, named), "különböző elem-, attribútum- és névtérneveinek"},
+      {"attribute names beyond the limit", many(limit, attribute), "különböző elem-, attribútum- és névtérneveinek"},
+      {"namespace prefixes beyond the limit", many(limit, prefix), "különböző elem-, attribútum- és névtérneveinek"},
+      {"namespaces beyond the limit", many(limit + 1, space), "különböző elem-, attribútum- és névtérneveinek"},
+      {"attribute values are no names", many(4 * limit, value), nullptr},
+      {"namespace declarations count as attributes", declarations, "attribútumainak száma meghaladja"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome got = Parse(c.text);
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(got.built);
+      EXPECT_EQ(0, got.messages) << got.text;
+      continue;
+    }
+    EXPECT_FALSE(got.built);
+    ASSERT_EQ(1, got.messages) << got.text;
+    EXPECT_NE(std::string::npos, got.text.find(c.refusal)) << got.text;
+  }
+  // Where: at the element that brought the first name over the limit.
+  const std::string text = many(limit + 5, named);
+  const std::string over = "<n" + std::to_string(limit - 1) + "/>";
+  const std::string refusal = Parse(text).text;
+  const size_t at = refusal.find(" sor: 2 oszlop: ");
+  ASSERT_NE(std::string::npos, at) << refusal;
+  const size_t column = std::stoul(refusal.substr(at + 16));
+  const size_t start = text.find(over) - text.find('\n');
+  EXPECT_GE(column, start) << refusal;
+  EXPECT_LE(column, start + over.size()) << refusal;
+}
+
+// Distinct names under a root our schemas declare: refused by the pre-scan alone, as quickly as
+// any document of their size is scanned, with the one refusal as the answer.
+TEST_F(PellixPrescan, ADocumentOfDistinctNamesUnderAValidatedRootIsAnsweredByOneRefusal) {
+  for (const char* root : {"jarmuvek", "muszeradat", "tanusitvanyok"}) {
+    SCOPED_TRACE(root);
+    const std::string text = qeltest::pellixshapes::Siblings(root, 64 << 10, true);
+    const Outcome got = Parse(text);
+    EXPECT_FALSE(got.built);
+    EXPECT_EQ(1, got.messages) << got.text.substr(0, 2000);
+    EXPECT_LT(got.text.size(), 300u);
+  }
+}
+
+// A document the schema refuses at every element would bring as many messages, each longer than
+// its element: the parse stops after a fixed number of them, and the answer says so at its end.
+// A document with fewer messages keeps every one, as the parser gives them.
+TEST_F(PellixPrescan, TheMessagesOfOneParseStopAtTheirLimitAndSaySo) {
+  const int limit = PellixParseErrorHandler::kMaxMessages;
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> all;
+    for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+      all.push_back(text.substr(at, end - at));
+    return all;
+  };
+  const std::string few = qeltest::pellixshapes::Siblings("jarmuvek", 200, false);
+  const Outcome some = Parse(few);
+  ASSERT_GT(some.messages, 1);
+  ASSERT_LT(some.messages, limit);
+  const std::vector<std::string> someLines = lines(some.text);
+  EXPECT_EQ(size_t(some.messages), someLines.size());
+  for (const std::string& line : someLines) EXPECT_EQ(0u, line.rfind("Hiba: ", 0)) << line;
+
+  const std::string text = qeltest::pellixshapes::Siblings("jarmuvek", 8 << 20, false);
+  const Outcome got = Parse(text);
+  const std::vector<std::string> all = lines(got.text);
+  ASSERT_EQ(size_t(limit) + 1, all.size()) << got.text.substr(0, 2000);
+  EXPECT_EQ(limit + 1, got.messages);
+  // The first messages are those of the same document's start, word for word.
+  for (size_t i = 0; i + 1 < someLines.size(); ++i) EXPECT_EQ(someLines[i], all[i]);
+  EXPECT_EQ(0u, all.back().rfind("Végzetes hiba: A feldolgozás " + std::to_string(limit) + " üzenet után leállt", 0))
+      << all.back();
+  EXPECT_LT(got.text.size(), size_t(limit + 1) * 160);
 }
 
 // The import dispatches a root whatever its letter case; the schema of that kind holds it all the
