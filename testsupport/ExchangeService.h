@@ -1,10 +1,14 @@
 // The receiving service's double (xmlexchange-service) as a child of the test program on a free
 // loopback port, with its answers to list: started with the extra options a test gives (refusals,
-// a hang), ended with the test.
+// a hang), ended with the test; a request of any bytes can be posted to it as the library posts.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +61,48 @@ public:
   ExchangeService& operator=(const ExchangeService&) = delete;
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
   int Port() const { return port_; }
+  // Whether the service still runs.
+  bool Running() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  // POSTs `body` to the endpoint `kind` in the service's session `session` (none when empty) and
+  // answers the answer's body; empty when the connection broke off without a whole answer or no
+  // answer came within `seconds`.
+  std::string Post(const std::string& kind, const std::string& body, const std::string& session = "",
+                   int seconds = 30) const {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port_));
+    std::string in;
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+      std::string out = "POST /" + kind + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+      out += "Content-Type: application/xml; charset=UTF-8\r\n";
+      if (!session.empty()) out += "X-Exchange-Session: " + session + "\r\n";
+      out += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+      size_t sent = 0;
+      while (sent < out.size()) {
+        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += static_cast<size_t>(n);
+      }
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+      char chunk[65536];
+      while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        in.append(chunk, static_cast<size_t>(n));
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    const size_t head = in.find("\r\n\r\n");
+    const size_t length = in.find("Content-Length: ");
+    if (head == std::string::npos || length == std::string::npos || length > head) return {};
+    const std::string answer = in.substr(head + 4);
+    return answer.size() == std::stoul(in.substr(length + 16)) ? answer : std::string();
+  }
 
 private:
   std::string out_;

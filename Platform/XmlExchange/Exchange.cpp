@@ -15,6 +15,10 @@
 #include <xercesc/parsers/XercesDOMParser.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+#include <xercesc/sax2/DefaultHandler.hpp>
+#include <xercesc/sax2/SAX2XMLReader.hpp>
+#include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLEntityResolver.hpp>
 #include <xercesc/util/XMLResourceIdentifier.hpp>
@@ -29,6 +33,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "Win/CodePage.h"
 #include "XmlExchangeApi/XmlExchangeApi.h"
@@ -75,6 +80,68 @@ public:
     return new x::MemBufInputSource(nothing, 0, "none", false);
   }
 };
+
+// The scan before the parse: no tree, no grammar; it stops at the first element nested too deep,
+// carrying too many attributes or bringing the names over their bound, and at the first fault.
+class Bounds : public x::DefaultHandler {
+public:
+  void startElement(const XMLCh* const, const XMLCh* const, const XMLCh* const qname,
+                    const x::Attributes& attributes) override {
+    ++depth;
+    const XMLSize_t count = attributes.getLength();
+    if (depth > kMaxDepth || count > kMaxAttributes) over = true;
+    Name(qname);
+    for (XMLSize_t i = 0; i < count && !over; ++i) {
+      const XMLCh* name = attributes.getQName(i);
+      Name(name);
+      // A namespace declaration's value is a name of its own as well.
+      static const XMLCh kXmlns[] = u"xmlns";
+      if (x::XMLString::startsWith(name, kXmlns) && (name[5] == 0 || name[5] == u':')) Name(attributes.getValue(i));
+    }
+  }
+  void endElement(const XMLCh* const, const XMLCh* const, const XMLCh* const) override {
+    if (depth > 0) --depth;
+  }
+  // As the parse: a reference to another entity reads as empty.
+  x::InputSource* resolveEntity(const XMLCh* const, const XMLCh* const) override {
+    static const XMLByte nothing[] = {0};
+    return new x::MemBufInputSource(nothing, 0, "none", false);
+  }
+  void warning(const x::SAXParseException&) override {}
+  void error(const x::SAXParseException&) override {}
+  void fatalError(const x::SAXParseException&) override { malformed = true; }
+
+  bool Stop() const { return over || malformed; }
+  bool over = false;
+  bool malformed = false;
+
+private:
+  void Name(const XMLCh* name) {
+    if (names.size() <= kMaxNames) names.emplace(name);
+    if (names.size() > kMaxNames) over = true;
+  }
+  unsigned depth = 0;
+  std::unordered_set<std::u16string> names;
+};
+
+// The text below an element in document order, its text and CDATA nodes joined; a walk, not a
+// recursion, whatever the depth.
+std::string TextBelow(const x::DOMNode* element) {
+  std::u16string text;
+  const x::DOMNode* node = element->getFirstChild();
+  while (node != nullptr) {
+    const short type = node->getNodeType();
+    if (type == x::DOMNode::TEXT_NODE || type == x::DOMNode::CDATA_SECTION_NODE) text += node->getNodeValue();
+    if (const x::DOMNode* child = node->getFirstChild()) {
+      node = child;
+      continue;
+    }
+    while (node != nullptr && node != element && node->getNextSibling() == nullptr) node = node->getParentNode();
+    if (node == nullptr || node == element) break;
+    node = node->getNextSibling();
+  }
+  return Narrow(text.c_str());
+}
 
 }  // namespace
 
@@ -165,10 +232,48 @@ x::XMLGrammarPool& SchemaPool() {
 
 }  // namespace
 
+namespace {
+
+// True when the bytes are well-formed within the bounds; read as the parse reads them, nothing
+// from outside, few entities.
+bool WithinBounds(std::string_view bytes) {
+  std::unique_ptr<x::SAX2XMLReader> scanner(x::XMLReaderFactory::createXMLReader());
+  x::SecurityManager security;
+  security.setEntityExpansionLimit(16);
+  scanner->setFeature(x::XMLUni::fgSAX2CoreValidation, false);
+  scanner->setFeature(x::XMLUni::fgSAX2CoreNameSpaces, true);
+  // Namespace declarations are counted among an element's attributes.
+  scanner->setFeature(x::XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+  scanner->setFeature(x::XMLUni::fgXercesLoadExternalDTD, false);
+  scanner->setFeature(x::XMLUni::fgXercesLoadSchema, false);
+  scanner->setFeature(x::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+  scanner->setProperty(x::XMLUni::fgXercesSecurityManager, &security);
+  Bounds bounds;
+  scanner->setEntityResolver(&bounds);
+  scanner->setContentHandler(&bounds);
+  scanner->setErrorHandler(&bounds);
+  x::MemBufInputSource input(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(), "document", false);
+  try {
+    x::XMLPScanToken token;
+    if (scanner->parseFirst(input, token)) {
+      while (!bounds.Stop() && scanner->parseNext(token)) {
+      }
+    } else {
+      bounds.malformed = true;
+    }
+    scanner->parseReset(token);
+  } catch (...) {
+    bounds.malformed = true;
+  }
+  return !bounds.Stop();
+}
+
+}  // namespace
+
 uint32_t Parse(std::string_view bytes, Document& doc) {
   StartXerces();
   doc = Document{};
-  if (bytes.size() > kMaxDocumentBytes) return XMLEXCHANGE_INVALID_XML;
+  if (bytes.size() > kMaxDocumentBytes || !WithinBounds(bytes)) return XMLEXCHANGE_INVALID_XML;
   x::XercesDOMParser parser(nullptr, x::XMLPlatformUtils::fgMemoryManager, &SchemaPool());
   Faults faults;
   NoOutside noOutside;
@@ -198,7 +303,7 @@ uint32_t Parse(std::string_view bytes, Document& doc) {
     if (n->getNodeType() != x::DOMNode::ELEMENT_NODE) continue;
     const auto* e = static_cast<const x::DOMElement*>(n);
     doc.children.push_back(Element{Narrow(e->getLocalName()), Narrow(e->getAttribute(X(numberName))),
-                                   Narrow(e->getTextContent())});
+                                   TextBelow(e)});
   }
   if (doc.Attribute("version") != kProtocolVersion && !doc.Attribute("version").empty())
     return XMLEXCHANGE_BAD_VERSION;

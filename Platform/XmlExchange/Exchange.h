@@ -15,6 +15,13 @@ inline constexpr const char* kNamespace = "urn:stavelo:xmlexchange";
 inline constexpr const char* kProtocolVersion = "1";
 // The largest document either side reads: 352 slots of 1000 characters of up to three bytes each.
 inline constexpr size_t kMaxDocumentBytes = 2 * 1024 * 1024;
+// A document is scanned against these before it is parsed, so that a parse takes time in
+// proportion to its size: nesting, attributes on one element (namespace declarations among
+// them) and distinct names of elements, attributes and namespaces. Our documents nest two levels,
+// carry four attributes at most and use about twenty names.
+inline constexpr unsigned kMaxDepth = 64;
+inline constexpr unsigned kMaxAttributes = 128;
+inline constexpr unsigned kMaxNames = 1000;
 
 // Texts are UTF-8. `number` is the element's "number" attribute (slots), empty when absent.
 struct Element {
@@ -38,7 +45,7 @@ void StartXerces();
 // The UTF-8 document in the protocol's namespace, with the root's attributes and children in order.
 std::string Render(const Document& doc);
 
-// 0, or the code a receiver gives: XMLEXCHANGE_INVALID_XML (not well-formed),
+// 0, or the code a receiver gives: XMLEXCHANGE_INVALID_XML (not well-formed, or beyond the bounds),
 // XMLEXCHANGE_BAD_VERSION (another protocol version), XMLEXCHANGE_INVALID_XML_FORMAT (the schema
 // refuses it). `doc` is filled whenever the bytes are well-formed.
 uint32_t Parse(std::string_view bytes, Document& doc);

@@ -23,8 +23,21 @@ struct Row {
   uint32_t code;
 };
 
+// `levels` elements, each inside the one before, inside a slot.
+std::string Deep(size_t levels) {
+  std::string t;
+  for (size_t i = 2; i < levels; ++i) t += "<m:x>";
+  for (size_t i = 2; i < levels; ++i) t += "</m:x>";
+  return "<slot number=\"0\" xmlns:m=\"urn:stavelo:xmlexchange\">" + t + "</slot>";
+}
+
 std::vector<Row> Rows() {
   const std::string ok = "version=\"1\" sendMode=\"1\" measurementId=\"12\"";
+  std::string attributes = ok, declarations = ok, names;
+  // With the root's namespace declaration and its three attributes, 128 in all.
+  for (unsigned i = 4; i < xmlexchange::kMaxAttributes; ++i) attributes += " a" + std::to_string(i) + "=\"1\"";
+  for (unsigned i = 4; i < xmlexchange::kMaxAttributes; ++i) declarations += " xmlns:p" + std::to_string(i) + "=\"u\"";
+  for (unsigned i = 0; i < xmlexchange::kMaxNames; ++i) names += "<n" + std::to_string(i) + "/>";
   return {
       {"a message", Message(ok, "<slot number=\"0\">ABC</slot><slot number=\"351\">x</slot>"), 0},
       {"cut off", Message(ok, "<slot number=\"0\">ABC</slot>").substr(0, 120), XMLEXCHANGE_INVALID_XML},
@@ -46,6 +59,14 @@ std::vector<Row> Rows() {
        "<answer xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" code=\"0x00000000\" login=\"" + std::string(65, 'a') +
            "\" password=\"b\"/>",
        XMLEXCHANGE_INVALID_XML_FORMAT},
+      // The bounds are checked before the parse: beyond them the bytes are not read as XML.
+      {"64 levels", Message(ok, Deep(xmlexchange::kMaxDepth)), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"65 levels", Message(ok, Deep(xmlexchange::kMaxDepth + 1)), XMLEXCHANGE_INVALID_XML},
+      {"120 000 levels", Message(ok, Deep(120000)), XMLEXCHANGE_INVALID_XML},
+      {"128 attributes", Message(attributes, ""), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"129 attributes", Message(attributes + " z=\"1\"", ""), XMLEXCHANGE_INVALID_XML},
+      {"129 with namespace declarations", Message(declarations + " xmlns:z=\"u\"", ""), XMLEXCHANGE_INVALID_XML},
+      {"1000 names and more", Message(ok, names), XMLEXCHANGE_INVALID_XML},
   };
 }
 
@@ -93,6 +114,15 @@ TEST(ExchangeDocument, FetchesAndExpandsNothingFromOutside) {
   }
   laughs += "]><m>&j;</m>";
   EXPECT_NE(0u, xmlexchange::Parse(laughs, doc));
+}
+
+TEST(ExchangeDocument, ASlotsTextIsAllTheTextBelowIt) {
+  const std::string text = "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
+                           "sendMode=\"1\" measurementId=\"1\"><slot number=\"5\">el<![CDATA[s\xC5\x91 <sor>]]>&#xD;&amp;"
+                           "<!-- megjegyz\xC3\xA9s -->v\xC3\xA9ge</slot></measurementMessage>";
+  xmlexchange::Document doc;
+  ASSERT_EQ(0u, xmlexchange::Parse(text, doc));
+  EXPECT_EQ("els\xC5\x91 <sor>\r&v\xC3\xA9ge", doc.Child("slot"));
 }
 
 TEST(ExchangeDocument, RendersSlotsThatReadBackUnchanged) {

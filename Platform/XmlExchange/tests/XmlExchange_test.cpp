@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "Exchange.h"
 #include "ExchangeService.h"
 #include "QelTest.h"
 #include "RunTool.h"
@@ -395,6 +396,9 @@ TEST_F(XmlExchangeTest, PostBeforeAnyInitLibraryIsRefused) {
   EXPECT_EQ(XMLEXCHANGE_NOT_INITIALISED, lastError());
   destroy(1);
   EXPECT_EQ(XMLEXCHANGE_NOT_INITIALISED, lastError());
+  // Unloaded with the test: at the process's exit the copy's libraries would read an environment
+  // that later tests have grown (and so moved) since.
+  EXPECT_EQ(0, dlclose(h)) << dlerror();
 }
 
 TEST_F(XmlExchangeTest, AServiceThatCannotBeReachedAnswersConnectFailure) {
@@ -652,6 +656,85 @@ TEST_F(XmlExchangeTest, TheTrafficLogHoldsNoCredentials) {
   const std::string serviceLog = Read(data_ + "/service.log");
   for (const std::string& secret : {std::string(r.login), std::string(r.password)})
     EXPECT_EQ(std::string::npos, serviceLog.find(secret));
+}
+
+// Requests that would cost the service more than their size: refused unread with "not XML"
+// (one of 120 000 levels used to overflow its stack), and the service goes on serving.
+TEST_F(XmlExchangeTest, AHostileRequestIsRefusedUnreadAndTheServiceGoesOnServing) {
+  ServiceProcess service(data_);
+  const std::string open = "<?xml version=\"1.0\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"";
+  const auto nested = [&](size_t levels) {
+    std::string t = open + ">";
+    for (size_t i = 1; i < levels; ++i) t += "<a>";
+    for (size_t i = 1; i < levels; ++i) t += "</a>";
+    return t + "</session>";
+  };
+  const auto attributes = [&](const std::string& name, unsigned count) {
+    std::string t = open;
+    for (unsigned i = 0; i < count; ++i) t += " " + name + std::to_string(i) + "=\"urn:x\"";
+    return t + "/>";
+  };
+  std::string names = open + ">";
+  for (unsigned i = 0; i <= xmlexchange::kMaxNames; ++i) names += "<n" + std::to_string(i) + "/>";
+  names += "</session>";
+  const struct {
+    const char* name;
+    std::string body;
+    uint32_t code;
+  } rows[] = {
+      {"120 000 levels", nested(120000), XMLEXCHANGE_INVALID_XML},
+      {"65 levels", nested(xmlexchange::kMaxDepth + 1), XMLEXCHANGE_INVALID_XML},
+      {"64 levels: read, and refused by the schema", nested(xmlexchange::kMaxDepth), XMLEXCHANGE_INVALID_XML_FORMAT},
+      {"129 attributes", attributes("a", xmlexchange::kMaxAttributes + 1 - 2), XMLEXCHANGE_INVALID_XML},
+      {"129 namespace declarations", attributes("xmlns:p", xmlexchange::kMaxAttributes + 1 - 2),
+       XMLEXCHANGE_INVALID_XML},
+      {"1001 distinct names", names, XMLEXCHANGE_INVALID_XML},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string answer = service.Post("session", r.body);
+    EXPECT_NE(std::string::npos, answer.find("code=\"" + xmlexchange::CodeText(r.code) + "\"")) << answer;
+    ASSERT_TRUE(service.Running());
+    const std::string fresh = service.Post("session", open + "/>");
+    EXPECT_NE(std::string::npos, fresh.find("code=\"0x00000000\"")) << fresh;
+  }
+}
+
+// A long request is read outside the service's lock: requests that come while it is read are
+// answered (and logged, under the lock) before it.
+TEST_F(XmlExchangeTest, TheServiceAnswersOthersWhileItReadsALongRequest) {
+  ServiceProcess service(data_);
+  const std::string open = "<?xml version=\"1.0\"?><session xmlns=\"urn:stavelo:xmlexchange\" version=\"1\"";
+  // Within the bounds, and refused by the schema at every element: the most a parse costs.
+  std::string element = "<a";
+  for (unsigned i = 0; i < xmlexchange::kMaxAttributes; ++i) element += " b" + std::to_string(i) + "=\"1\"";
+  element += "/>";
+  std::string slow = open + ">";
+  while (slow.size() + element.size() + 20 < xmlexchange::kMaxDocumentBytes) slow += element;
+  slow += "</session>";
+  const std::string quick = open + "/>";
+  std::atomic<bool> reading{true};
+  std::string slowAnswer;
+  std::thread sender([&] {
+    slowAnswer = service.Post("session", slow);
+    reading = false;
+  });
+  // By now the long request is in and being read (that takes a good part of a second).
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int sent = 0;
+  while (reading) {
+    const std::string answer = service.Post("session", quick);
+    EXPECT_NE(std::string::npos, answer.find("code=\"0x00000000\"")) << answer;
+    ++sent;
+  }
+  sender.join();
+  EXPECT_NE(std::string::npos, slowAnswer.find("code=\"0x200001F9\"")) << slowAnswer;
+  std::ifstream log(data_ + "/service.log");
+  int before = 0;
+  const std::string slowBytes = " bytes=" + std::to_string(slow.size()), quickBytes = " bytes=" + std::to_string(quick.size());
+  for (std::string line; std::getline(log, line) && line.find(slowBytes) == std::string::npos;)
+    if (line.find(quickBytes) != std::string::npos) ++before;
+  EXPECT_GE(before, 1) << sent << " sent while the long one was read";
 }
 
 TEST_F(XmlExchangeTest, ListAndShowNameADamagedFile) {

@@ -246,12 +246,15 @@ Document Service::Answer(uint32_t code) const {
 
 std::string Service::Handle(const std::string& kind, const std::string& token, const std::string& body,
                             bool& hang) {
+  // Read before the lock: a long request keeps no other one waiting. What the rules and the
+  // session say is decided under the lock first, as if it had not been read yet.
+  Document doc;
+  const uint32_t read = xmlexchange::Parse(body, doc);
   std::lock_guard<std::mutex> lock(lock_);
   hang = false;
   Document answer;
   std::string extra;
   uint32_t code = 0;
-  Document doc;
   auto known = [&] { return sessions_.count(token) != 0; };
   if (std::optional<Rule> rule = kind == "logout" ? std::nullopt : TakeRule(kind)) {
     if (rule->code == 0) {
@@ -263,7 +266,7 @@ std::string Service::Handle(const std::string& kind, const std::string& token, c
     extra = "refused";
   } else if (kind != "session" && !known()) {
     code = XMLEXCHANGE_INVALID_SESSION;
-  } else if ((code = xmlexchange::Parse(body, doc)) != 0) {
+  } else if ((code = read) != 0) {
   } else if (kind == "session") {
     if (doc.root != "session") {
       code = XMLEXCHANGE_INVALID_XML_FORMAT;
