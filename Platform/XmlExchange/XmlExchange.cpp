@@ -1,7 +1,9 @@
 // libxmlexchange.so: the measurement exchange library. Sessions are local until a call needs the
 // service; messages and registrations go out as documents of our schema over HTTP(S) POSTs
 // (FORMAT.md). Calls on one session are serialised; ending a session cuts off its transfer.
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +52,9 @@ struct Settings {
   std::string logPath;
   std::string proxyAddress, proxyUser, proxyPassword;
   int32_t proxyPort = 0;
+  bool secure = false;  // https
+  bool local = false;   // the service's host is this machine: never through the proxy
+  std::string pin;      // "host:port:addresses" the transfer is held to, for a local name
 };
 
 struct Session {
@@ -101,63 +108,141 @@ long TimeoutMs(const char* variable, long standard) {
   return standard;
 }
 
-// The URL's scheme and host decide: https to any host, plain http to this machine only.
-bool CheckUrl(const std::string& url, std::string& logUrl) {
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// An address of this machine: 127.0.0.0/8 or ::1, an IPv4 one also written IPv4-mapped, in any
+// spelling the resolver reads as a number. `canonical` gets it as a transfer can be held to it.
+bool LoopbackAddress(std::string text, std::string* canonical = nullptr) {
+  if (text.size() > 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+  char shown[INET6_ADDRSTRLEN] = {};
+  in6_addr v6{};
+  in_addr v4{};
+  bool local = false;
+  if (::inet_pton(AF_INET6, text.c_str(), &v6) == 1) {
+    local = IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+    if (local && canonical != nullptr && ::inet_ntop(AF_INET6, &v6, shown, sizeof shown) != nullptr)
+      *canonical = std::string("[") + shown + "]";
+  } else if (::inet_aton(text.c_str(), &v4) != 0) {
+    local = (ntohl(v4.s_addr) >> 24) == 127;
+    if (local && canonical != nullptr && ::inet_ntop(AF_INET, &v4, shown, sizeof shown) != nullptr) *canonical = shown;
+  }
+  return local;
+}
+
+// The hosts file (test builds may name another in XMLEXCHANGE_HOSTS_FILE).
+std::string HostsFile() {
+#ifdef XMLEXCHANGE_TEST_HOSTS
+  if (const char* v = std::getenv("XMLEXCHANGE_HOSTS_FILE"); v != nullptr && *v != '\0') return v;
+#endif
+  return "/etc/hosts";
+}
+
+// The addresses the hosts file gives a name (lower case, no trailing dot), from every line that
+// names it; empty when none does. A file, never the network: the lookup cannot keep a post waiting.
+std::vector<std::string> HostsFileAddresses(const std::string& name) {
+  constexpr std::streamsize kMaxHostsBytes = 1 << 20;
+  std::ifstream in(HostsFile());
+  std::vector<std::string> addresses;
+  std::string line;
+  std::streamsize read = 0;
+  while (read < kMaxHostsBytes && std::getline(in, line)) {
+    read += static_cast<std::streamsize>(line.size()) + 1;
+    line = line.substr(0, line.find('#'));
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r", at)) != std::string::npos) {
+      const size_t end = line.find_first_of(" \t\r", at);
+      words.push_back(line.substr(at, end == std::string::npos ? std::string::npos : end - at));
+      at = end;
+    }
+    for (size_t i = 1; i < words.size(); ++i) {
+      std::string alias = Lower(words[i]);
+      if (!alias.empty() && alias.back() == '.') alias.pop_back();
+      if (alias == name) {
+        addresses.push_back(words[0]);
+        break;
+      }
+    }
+  }
+  return addresses;
+}
+
+// Whether a URL's host is this machine, decided on the address it stands for: a loopback address
+// in any spelling (a trailing dot too), a name "localhost" or below it, or a name the hosts file
+// gives loopback addresses only. A name stands for what the resolver would answer; only the hosts
+// file is asked, so a name it does not hold counts as elsewhere. A local name's transfer is held
+// to the addresses decided on (`pin`), so that no resolver can send it anywhere else.
+bool LocalHost(const std::string& host, long port, std::string& pin) {
+  pin.clear();
+  std::string name = Lower(host);
+  const bool dotted = !name.empty() && name.back() == '.';
+  if (dotted) name.pop_back();
+  std::string address;
+  if (LoopbackAddress(name, &address)) {
+    // A literal address is used as written; one written with a dot is resolved as a name.
+    if (dotted) pin = host + ":" + std::to_string(port) + ":" + address;
+    return true;
+  }
+  std::vector<std::string> addresses;
+  if (name == "localhost" || name.ends_with(".localhost")) {
+    addresses = {"127.0.0.1", "[::1]"};
+  } else if (name.empty() || name.front() == '[') {
+    return false;
+  } else {
+    for (const std::string& given : HostsFileAddresses(name)) {
+      if (!LoopbackAddress(given, &address)) return false;
+      addresses.push_back(address);
+    }
+    if (addresses.empty()) return false;
+  }
+  pin = host + ":" + std::to_string(port) + ":";
+  for (size_t i = 0; i < addresses.size(); ++i) pin += (i ? "," : "") + addresses[i];
+  return true;
+}
+
+// The URL's scheme and host decide: https to any host, plain http to this machine only. The
+// same decision keeps this machine's service off the proxy.
+bool CheckUrl(Settings& cfg) {
   CURLU* h = curl_url();
   if (h == nullptr) return false;
   std::unique_ptr<CURLU, void (*)(CURLU*)> guard(h, curl_url_cleanup);
-  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+  if (curl_url_set(h, CURLUPART_URL, cfg.url.c_str(), 0) != CURLUE_OK) return false;
   char* scheme = nullptr;
   char* host = nullptr;
+  char* port = nullptr;
   if (curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) return false;
   const std::string s = scheme;
   curl_free(scheme);
   if (curl_url_get(h, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
-  std::string hostName = host;
+  const std::string hostName = host;
   curl_free(host);
-  for (char& c : hostName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (curl_url_get(h, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) != CURLUE_OK) return false;
+  const long portNumber = std::atol(port);
+  curl_free(port);
   char* query = nullptr;
   if (curl_url_get(h, CURLUPART_QUERY, &query, 0) == CURLUE_OK) {
     curl_free(query);
     return false;
   }
-  const bool loopback = hostName == "127.0.0.1" || hostName == "[::1]" || hostName == "localhost";
-  if (!(s == "https" || (s == "http" && loopback))) return false;
+  cfg.secure = s == "https";
+  cfg.local = LocalHost(hostName, portNumber, cfg.pin);
+  if (!(cfg.secure || (s == "http" && cfg.local))) return false;
   curl_url_set(h, CURLUPART_USER, nullptr, 0);
   curl_url_set(h, CURLUPART_PASSWORD, nullptr, 0);
   curl_url_set(h, CURLUPART_FRAGMENT, nullptr, 0);
   char* clean = nullptr;
   if (curl_url_get(h, CURLUPART_URL, &clean, 0) != CURLUE_OK) return false;
-  logUrl = clean;
+  cfg.logUrl = clean;
   curl_free(clean);
   return true;
 }
 
-// A host name of this machine: localhost, 127.0.0.0/8 or ::1.
-bool LoopbackHost(std::string host) {
-  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return host == "localhost" || host.ends_with(".localhost") || host == "[::1]" || host.starts_with("127.");
-}
-
 // Only an https service elsewhere is reached through the proxy: the proxy then sees no more than
 // the tunnel's end and its own credentials. A service on this machine is never proxied.
-bool ThroughProxy(const Settings& cfg, const std::string& url) {
-  if (cfg.proxyAddress.empty()) return false;
-  CURLU* h = curl_url();
-  if (h == nullptr) return false;
-  std::unique_ptr<CURLU, void (*)(CURLU*)> guard(h, curl_url_cleanup);
-  char* scheme = nullptr;
-  char* host = nullptr;
-  if (curl_url_set(h, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-      curl_url_get(h, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK)
-    return false;
-  const bool secure = std::string(scheme) == "https";
-  curl_free(scheme);
-  if (curl_url_get(h, CURLUPART_HOST, &host, 0) != CURLUE_OK) return false;
-  const bool local = LoopbackHost(host);
-  curl_free(host);
-  return secure && !local;
-}
+bool ThroughProxy(const Settings& cfg) { return !cfg.proxyAddress.empty() && cfg.secure && !cfg.local; }
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
   auto* answer = static_cast<std::string*>(user);
@@ -236,7 +321,10 @@ Outcome Exchange(Session& s, const std::string& endpoint, const std::string& bod
   const long connectMs = TimeoutMs("XMLEXCHANGE_CONNECT_TIMEOUT_MS", kConnectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(connectMs, totalMs));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, totalMs);
-  if (!ThroughProxy(cfg, url)) {
+  curl_slist* pinned = cfg.pin.empty() ? nullptr : curl_slist_append(nullptr, cfg.pin.c_str());
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> pinGuard(pinned, curl_slist_free_all);
+  if (pinned != nullptr) curl_easy_setopt(curl, CURLOPT_RESOLVE, pinned);
+  if (!ThroughProxy(cfg)) {
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // and the environment's proxy variables unread
   } else {
     curl_easy_setopt(curl, CURLOPT_PROXY, cfg.proxyAddress.c_str());
@@ -418,7 +506,7 @@ XMLEXCHANGE_EXPORT int32_t InitLibrary(uint32_t window, const char* url, const c
     auto s = std::make_shared<Session>();
     Settings& cfg = s->settings;
     cfg.url = Text(url);
-    if (cfg.url.empty() || !CheckUrl(cfg.url, cfg.logUrl)) {
+    if (cfg.url.empty() || !CheckUrl(cfg)) {
       Fail(XMLEXCHANGE_INVALID_URL);
       return -1;
     }

@@ -457,6 +457,54 @@ TEST_F(XmlExchangeTest, TheProxyCarriesOnlyATunnelToAnHttpsServiceElsewhere) {
     EXPECT_EQ(std::string::npos, seen.find(secret)) << secret << "\n" << seen;
 }
 
+// This machine is decided on the address a spelling stands for: every spelling of a loopback
+// address, the names below "localhost" and the names the hosts file gives loopback addresses only
+// are never proxied, and plain http may reach them. A name the hosts file does not hold, or gives
+// another address as well, goes through the proxy like any other host.
+TEST_F(XmlExchangeTest, EverySpellingOfThisMachineIsReachedDirectlyAndNoOtherIs) {
+  const std::string hosts = dir_.Path("hosts");
+  std::ofstream(hosts) << "# a station's own names\n127.0.0.1\tlocalhost\n127.0.0.1 allomas-gep Allomas.Helyi\n"
+                          "::1 ip6-gep\n127.0.0.1 vegyes\n10.20.30.40 vegyes\n10.20.30.41 masik-gep\n";
+  env_.Set("XMLEXCHANGE_HOSTS_FILE", hosts.c_str());
+  env_.Set("XMLEXCHANGE_CONNECT_TIMEOUT_MS", "2000");
+  ServiceProcess service(data_);
+  MakeCopies();
+  FakeProxy proxy;
+  const std::string port = std::to_string(service.Port());
+  // `reaches`: plain http gets to the service, which listens on 127.0.0.1 only.
+  const struct {
+    const char* host;
+    bool local, reaches;
+  } rows[] = {
+      {"127.0.0.1", true, true},          {"localhost.", true, true},          {"LocalHost", true, true},
+      {"127.0.0.1.", true, true},         {"127.1", true, true},               {"2130706433", true, true},
+      {"0x7f000001", true, true},         {"127.255.3.9", true, false},        {"[::1]", true, false},
+      {"[0:0:0:0:0:0:0:1]", true, false}, {"[::ffff:127.0.0.1]", true, false}, {"[::ffff:7f00:2]", true, false},
+      {"sub.localhost", true, true},      {"allomas-gep", true, true},         {"allomas.helyi.", true, true},
+      {"ip6-gep", true, false},           {"vegyes", false, false},            {"masik-gep", false, false},
+      {"127.example", false, false},      {"localhost.example", false, false}, {"[::ffff:10.0.0.1]", false, false},
+      {"[::2]", false, false},            {"128.0.0.1", false, false},         {"szolgaltatas.example", false, false},
+  };
+  Slots slots;
+  slots.text[0] = "ABC-125";
+  int id = 0;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.host);
+    const std::string at = std::string(r.host) + ":" + port + "/";
+    // Plain http: only to this machine, and there straight to the service where it listens.
+    const int32_t plain = Init("http://" + at);
+    EXPECT_EQ(r.local, plain > 0) << std::hex << X().lastError();
+    if (plain > 0 && r.reaches)
+      EXPECT_TRUE(X().post(plain, slots.Table(), 1, LocalName(copies_, ++id).c_str())) << std::hex << X().lastError();
+    // https with a proxy set: the proxy sees a tunnel only to a host elsewhere.
+    const int before = proxy.Connections();
+    const int32_t secure = Init("https://" + at, nullptr, nullptr, 0, nullptr, "127.0.0.1", proxy.Port());
+    ASSERT_GT(secure, 0);
+    EXPECT_FALSE(X().post(secure, slots.Table(), 1, LocalName(copies_, ++id).c_str()));
+    EXPECT_EQ(r.local ? 0 : 1, proxy.Connections() - before) << proxy.Received();
+  }
+}
+
 TEST_F(XmlExchangeTest, DestroyLibraryFromAnotherThreadCutsOffAHungPost) {
   ServiceProcess service(data_, {"--hang", "message:1"});
   MakeCopies();
