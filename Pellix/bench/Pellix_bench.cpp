@@ -6,17 +6,24 @@
 // layer and against raw SQLite reading them and writing the same answer text; a day's fifty A1
 // certificates imported on a demo station against the model storing the same fifty filled maps
 // itself, with the parse-and-validate share of that document; the parse of documents at the
-// pre-scan's limits against their size.
+// pre-scan's limits against their size. Size curves: vehicles and certificates documents of growing
+// length up to the input limit, whole calls, against the same rows stored by the client layer or
+// the model (time per item stays the same); documents of distinct names and of many siblings the
+// schema refuses, against a document of their size without a schema. Xerces's own peak memory of
+// each call is counted by a memory manager of the run (peak_MiB).
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 #include <sqlite3.h>
 #include <xercesc/dom/DOM.hpp>
+#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -31,6 +38,7 @@
 #include "BenchStation.h"
 #include "SqliteStation.h"
 #include "ModelVariant.h"
+#include "PellixShapes.h"
 #include "Pellix/Jarmu2xml.h"
 #include "Pellix/Pellix.h"
 #include "QelCliStl/FncLoader.h"
@@ -40,6 +48,51 @@
 namespace {
 
 using namespace xercesc;
+
+// Every allocation of Xerces in this run, counted: what it holds now and the most it held since
+// the last Reset. Installed before the platform starts, so every parser and document uses it.
+class CountingMemory : public MemoryManager {
+public:
+  void* allocate(XMLSize_t size) override {
+    auto* block = static_cast<XMLSize_t*>(std::malloc(size + kHeader));
+    if (block == nullptr) throw std::bad_alloc();
+    *block = size;
+    const size_t now = held.fetch_add(size) + size;
+    size_t top = peak.load();
+    while (now > top && !peak.compare_exchange_weak(top, now)) {
+    }
+    return reinterpret_cast<char*>(block) + kHeader;
+  }
+  void deallocate(void* p) override {
+    if (p == nullptr) return;
+    auto* block = reinterpret_cast<XMLSize_t*>(static_cast<char*>(p) - kHeader);
+    held -= *block;
+    std::free(block);
+  }
+  MemoryManager* getExceptionMemoryManager() override { return this; }
+
+  // From now on the peak counts above what is held now (the grammars, say).
+  void Reset() {
+    base = held.load();
+    peak = base;
+  }
+  double PeakMiB() const { return static_cast<double>(peak.load() - base) / (1024.0 * 1024.0); }
+
+private:
+  static constexpr size_t kHeader = 16;
+  std::atomic<size_t> held{0}, peak{0};
+  size_t base = 0;
+};
+CountingMemory& Memory() {
+  static CountingMemory* memory = [] {
+    auto* m = new CountingMemory;
+    XMLPlatformUtils::Initialize(XMLUni::fgXercescDefaultLocale, nullptr, nullptr, m);
+    return m;
+  }();
+  return *memory;
+}
+// The platform starts on the counting manager before anything else of the run uses it.
+const bool kCounted = (Memory(), true);
 
 // About 3 KB per certificate: fifty of them.
 const std::string& Document() {
@@ -163,18 +216,7 @@ BENCHMARK(BM_FrontOnly)->Unit(benchmark::kMillisecond);
 // one transaction; then the same document again, every vehicle stored.
 const int kVehicles = qeltest::Sized(1000, 20);
 
-std::string VehiclesDocument(int batch) {
-  std::string t = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<jarmuvek xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                  "xsi:noNamespaceSchemaLocation=\"jarmuvek.xsd\">\n";
-  for (int i = 0; i < kVehicles; ++i) {
-    const std::string n = std::to_string(batch * kVehicles + i);
-    t += "<gepjarmu><tulajdonos nev=\"Gazda " + n + "\" iranyitoszam=\"1111\" helyseg=\"Budapest\" kozterulet=\"Kő utca\" "
-         "hazszam=\"" + n + "\" jogi_magan=\"MAGAN\"/><jarmu rendszam=\"B" + n + "\" alvazszam=\"CH" + n +
-         "\" gyartmany=\"SÓLYOM\" tipus=\"S1\" hajtoanyag=\"1\" kornyezetvedelmi_osztaly=\"4\" "
-         "elso_forg_helyez=\"2021-04-12\" hengerurtartalom=\"1598\"/></gepjarmu>\n";
-  }
-  return t + "</jarmuvek>\n";
-}
+std::string VehiclesDocument(int batch) { return qeltest::pellixshapes::VehicleList(kVehicles, batch * kVehicles); }
 
 int g_batch = 0;
 
@@ -204,7 +246,8 @@ void BM_VehicleImportStored(benchmark::State& state) {
 }
 BENCHMARK(BM_VehicleImportStored)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
-void BM_RawVehicleRows(benchmark::State& state) {
+// `count` vehicles' rows a pass, numbered on from `next`.
+void RawVehicleRows(benchmark::State& state, int count, int& next) {
   Lib();
   TPlvLogin login;
   if (!login.Login("STAVELO", qeltest::BenchStation::kUser, qeltest::BenchStation::kPassword, false, "")) {
@@ -218,10 +261,9 @@ void BM_RawVehicleRows(benchmark::State& state) {
   RdmTable addresses(databases.GetDescriptor("NOXKALAP"), "CIMEK");
   RdmTable clients(journal, "UGYFEL"), vehicles(journal, "GEPJARMU"), links(journal, "GEPJ_UGYFEL");
   for (auto _ : state) {
-    const int batch = 500 + ++g_batch;  // six digits: plates fit their seven characters
     journal.TransactionBegin("bench", true);
-    for (int i = 0; i < kVehicles; ++i) {
-      const std::string n = std::to_string(batch * kVehicles + i);
+    for (int i = 0; i < count; ++i) {
+      const std::string n = std::to_string(next++);
       addresses.ClearRecBuffer();
       addresses["CIM_ID"] = "A" + n, addresses["CIM_IRSZAM"] = "1111", addresses["CIM_TELEPULES"] = "Budapest";
       addresses["CIM_KOZTER"] = "Kő utca", addresses["CIM_HAZSZAM"] = n;
@@ -239,9 +281,101 @@ void BM_RawVehicleRows(benchmark::State& state) {
     }
     journal.TransactionEnd(true);
   }
-  state.SetItemsProcessed(state.iterations() * kVehicles);
+  state.SetItemsProcessed(state.iterations() * count);
 }
+
+// Six digits: plates fit their seven characters.
+int g_rawNext = 501000;
+void BM_RawVehicleRows(benchmark::State& state) { RawVehicleRows(state, kVehicles, g_rawNext); }
 BENCHMARK(BM_RawVehicleRows)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+
+// The size curve of vehicles: documents of a thousand, four thousand and sixteen thousand new
+// vehicles with every attribute (the last near the 10 MiB input limit), each a whole write call
+// (parse, lock, import, log row), against the same count of rows appended by the client layer.
+const int kVehicleListSizes[] = {qeltest::Sized(1000, 20), qeltest::Sized(4000, 40), qeltest::Sized(16000, 80)};
+int g_listNext = 100000;
+int g_rawListNext = 700000;
+
+void BM_VehicleList(benchmark::State& state, int count) {
+  PellixLibrary& library = Lib().library;
+  double peak = 0, mib = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string text = qeltest::pellixshapes::VehicleList(count, g_listNext, true);
+    g_listNext += count;
+    mib = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+    Memory().Reset();
+    state.ResumeTiming();
+    char* result = nullptr;
+    if (library.Write("jarmuvek.xml", text.c_str(), &result) != 0 ||
+        std::string(result).find("result_code=\"1") != std::string::npos)
+      state.SkipWithError("not imported");
+    peak = std::max(peak, Memory().PeakMiB());
+  }
+  state.counters["MiB"] = mib;
+  state.counters["peak_MiB"] = peak;
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_RawVehicleList(benchmark::State& state, int count) { RawVehicleRows(state, count, g_rawListNext); }
+
+const bool kVehicleListBenchmarks = [] {
+  for (const int n : kVehicleListSizes) {
+    const std::string size = std::to_string(n);
+    benchmark::RegisterBenchmark(("BM_VehicleList_" + size).c_str(), BM_VehicleList, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_RawVehicleList_" + size).c_str(), BM_RawVehicleList, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+  }
+  return true;
+}();
+
+// Documents that cost a parser most for their size, each a whole write call on a root whose
+// schema holds it: distinct names (refused by the pre-scan) and siblings of one name the schema
+// refuses one by one (the parse stops after its messages), against a document of the same size
+// without a schema (one name, only checked for well-formedness), at 512 KiB, 2 MiB and 8 MiB.
+const int kShapeKiB[] = {qeltest::Sized(512, 16), qeltest::Sized(2048, 32), qeltest::Sized(8192, 64)};
+
+void WriteShape(benchmark::State& state, const std::string& text, int expected) {
+  PellixLibrary& library = Lib().library;
+  double peak = 0;
+  size_t answer = 0;
+  for (auto _ : state) {
+    Memory().Reset();
+    char* result = nullptr;
+    if (library.Write("alak.xml", text.c_str(), &result) != expected) state.SkipWithError("unexpected code");
+    answer = result != nullptr ? std::strlen(result) : 0;
+    peak = std::max(peak, Memory().PeakMiB());
+  }
+  state.counters["answer_KiB"] = static_cast<double>(answer) / 1024.0;
+  state.counters["peak_MiB"] = peak;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_DistinctNames(benchmark::State& state, size_t bytes) {
+  WriteShape(state, qeltest::pellixshapes::Siblings("jarmuvek", bytes, true, "jarmuvek.xsd"), 15);
+}
+void BM_RefusedSiblings(benchmark::State& state, size_t bytes) {
+  WriteShape(state, qeltest::pellixshapes::Siblings("jarmuvek", bytes, false, "jarmuvek.xsd"), 15);
+}
+// Answered 9: a root no schema declares is only parsed, and no importer takes it.
+void BM_PlainSiblings(benchmark::State& state, size_t bytes) {
+  WriteShape(state, qeltest::pellixshapes::Siblings("lista", bytes, false, "lista.xsd"), 9);
+}
+
+const bool kShapeBenchmarks = [] {
+  for (const int kib : kShapeKiB) {
+    const std::string size = std::to_string(kib);
+    const size_t bytes = static_cast<size_t>(kib) << 10;
+    benchmark::RegisterBenchmark(("BM_DistinctNames_" + size).c_str(), BM_DistinctNames, bytes)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+    benchmark::RegisterBenchmark(("BM_RefusedSiblings_" + size).c_str(), BM_RefusedSiblings, bytes)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+    benchmark::RegisterBenchmark(("BM_PlainSiblings_" + size).c_str(), BM_PlainSiblings, bytes)
+        ->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
+  }
+  return true;
+}();
 
 // `vehicles` vehicles whose plates come after every other, each with an owner, an address, a
 // mixture and a catalogue model with petrol data lines, on a station of their own.
@@ -664,17 +798,13 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+const std::string& A1Example() {
+  static const std::string text = ReadFile(std::string(PELLIX_BENCH_EXAMPLES) + "/tanusitvany-a1.xml");
+  return text;
+}
+
 const std::string& CertificatesDocument() {
-  static const std::string text = [] {
-    const std::string example = ReadFile(std::string(PELLIX_BENCH_EXAMPLES) + "/tanusitvany-a1.xml");
-    const size_t from = example.find("<tanusitvany ");
-    const size_t to = example.find("</tanusitvany>") + std::string("</tanusitvany>").size();
-    std::string t = example.substr(0, example.find("<tanusitvanyok"));
-    t += "<tanusitvanyok xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-         "xsi:noNamespaceSchemaLocation=\"tanusitvany.xsd\">\n";
-    for (int i = 0; i < kCertificates; ++i) t += example.substr(from, to - from) + "\n";
-    return t + "</tanusitvanyok>\n";
-  }();
+  static const std::string text = qeltest::pellixshapes::CertificateList(A1Example(), kCertificates);
   return text;
 }
 
@@ -742,7 +872,7 @@ BENCHMARK(BM_CertificateImport)->Unit(benchmark::kMillisecond)->Iterations(qelte
 
 // The model alone, each certificate in its own transaction: kind load, the test's creation, the
 // filled fields, the evaluation and the closing save.
-void BM_ModelStoresCertificates(benchmark::State& state) {
+void ModelStoresCertificates(benchmark::State& state, int count) {
   CertificateStation& c = Certificates();
   DbDescription& journal = *c.databases.GetDescriptor("NOXKNAPLO");
   QelMuszMap map;
@@ -751,7 +881,7 @@ void BM_ModelStoresCertificates(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    for (int i = 0; i < kCertificates; ++i) {
+    for (int i = 0; i < count; ++i) {
       journal.TransactionBegin("bench", true);
       std::string error;
       bool stored = map.LoadCertificateKind(kPassed, &error) == 0 && map.CreateMtt(kDemoVehicle, "PELLIX") == 0;
@@ -766,8 +896,9 @@ void BM_ModelStoresCertificates(benchmark::State& state) {
       }
     }
   }
-  state.SetItemsProcessed(state.iterations() * kCertificates);
+  state.SetItemsProcessed(state.iterations() * count);
 }
+void BM_ModelStoresCertificates(benchmark::State& state) { ModelStoresCertificates(state, kCertificates); }
 BENCHMARK(BM_ModelStoresCertificates)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(5));
 
 // The share of parsing the document and validating it against the library's schemas.
@@ -775,6 +906,40 @@ void BM_ParseCertificates(benchmark::State& state) {
   ParseAndValidate(state, PELLIX_BENCH_LIBRARY_SCHEMAS, CertificatesDocument());
 }
 BENCHMARK(BM_ParseCertificates)->Unit(benchmark::kMillisecond);
+
+// The size curve of certificates: 250, 1000 and 3000 A1 certificates in one document (the last
+// near the 10 MiB input limit) through the front, against the model storing as many itself.
+const int kCertificateListSizes[] = {qeltest::Sized(250, 2), qeltest::Sized(1000, 4), qeltest::Sized(3000, 6)};
+
+void BM_CertificateList(benchmark::State& state, int count) {
+  CertificateStation& c = Certificates();
+  const std::string text = qeltest::pellixshapes::CertificateList(A1Example(), count);
+  double peak = 0;
+  for (auto _ : state) {
+    Memory().Reset();
+    char* result = nullptr;
+    if (c.writer.Write("tanusitvany.xml", text.c_str(), &result) != 0 ||
+        std::string(result).find("result_code=\"1") != std::string::npos)
+      state.SkipWithError("a certificate was refused");
+    peak = std::max(peak, Memory().PeakMiB());
+  }
+  state.counters["MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+  state.counters["peak_MiB"] = peak;
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_ModelStoresCertificateList(benchmark::State& state, int count) { ModelStoresCertificates(state, count); }
+
+const bool kCertificateListBenchmarks = [] {
+  for (const int n : kCertificateListSizes) {
+    const std::string size = std::to_string(n);
+    benchmark::RegisterBenchmark(("BM_CertificateList_" + size).c_str(), BM_CertificateList, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark(("BM_ModelStoresCertificateList_" + size).c_str(), BM_ModelStoresCertificateList, n)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+  }
+  return true;
+}();
 
 }  // namespace
 
@@ -789,5 +954,21 @@ int main(int argc, char** argv) {
                                  {"BM_PlateQuery_100000", "BM_RawSqliteAnswer_100000", 3.0},
                                  {"BM_PlateQuery_20", "BM_RawSqliteAnswer_20", 0},
                                  {"BM_CertificateImport", "BM_ModelStoresCertificates", 0},
-                                 {"BM_ParseCertificates", "BM_CertificateImport", 0}});
+                                 {"BM_ParseCertificates", "BM_CertificateImport", 0},
+                                 // Linear growth: sixteen and four times the vehicles take at most
+                                 // half as long again per vehicle; so for certificates.
+                                 {"BM_VehicleList_16000", "BM_VehicleList_1000", 24.0},
+                                 {"BM_VehicleList_4000", "BM_VehicleList_1000", 6.0},
+                                 {"BM_VehicleList_16000", "BM_RawVehicleList_16000", 0},
+                                 {"BM_VehicleList_1000", "BM_RawVehicleList_1000", 0},
+                                 {"BM_CertificateList_3000", "BM_CertificateList_250", 18.0},
+                                 {"BM_CertificateList_1000", "BM_CertificateList_250", 6.0},
+                                 {"BM_CertificateList_3000", "BM_ModelStoresCertificateList_3000", 0},
+                                 {"BM_CertificateList_250", "BM_ModelStoresCertificateList_250", 0},
+                                 // Answered in about the time of a document of their size without a schema.
+                                 {"BM_DistinctNames_8192", "BM_PlainSiblings_8192", 1.5},
+                                 {"BM_DistinctNames_512", "BM_PlainSiblings_512", 1.5},
+                                 {"BM_RefusedSiblings_8192", "BM_PlainSiblings_8192", 1.5},
+                                 {"BM_RefusedSiblings_512", "BM_PlainSiblings_512", 1.5},
+                                 {"BM_PlainSiblings_8192", "BM_PlainSiblings_512", 24.0}});
 }
