@@ -494,8 +494,9 @@ TEST_F(XmlExchangeTest, EverySpellingOfThisMachineIsReachedDirectlyAndNoOtherIs)
     // Plain http: only to this machine, and there straight to the service where it listens.
     const int32_t plain = Init("http://" + at);
     EXPECT_EQ(r.local, plain > 0) << std::hex << X().lastError();
-    if (plain > 0 && r.reaches)
+    if (plain > 0 && r.reaches) {
       EXPECT_TRUE(X().post(plain, slots.Table(), 1, LocalName(copies_, ++id).c_str())) << std::hex << X().lastError();
+    }
     // https with a proxy set: the proxy sees a tunnel only to a host elsewhere.
     const int before = proxy.Connections();
     const int32_t secure = Init("https://" + at, nullptr, nullptr, 0, nullptr, "127.0.0.1", proxy.Port());
