@@ -15,15 +15,12 @@
 #include <iconv.h>
 #include <sqlite3.h>
 #include <xercesc/dom/DOM.hpp>
-#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/framework/Wrapper4InputSource.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <unordered_map>
@@ -35,6 +32,7 @@
 #include <vector>
 
 #include "BenchRatios.h"
+#include "XercesMemory.h"
 #include "BenchStation.h"
 #include "SqliteStation.h"
 #include "ModelVariant.h"
@@ -49,49 +47,8 @@ namespace {
 
 using namespace xercesc;
 
-// Every allocation of Xerces in this run, counted: what it holds now and the most it held since
-// the last Reset. Installed before the platform starts, so every parser and document uses it.
-class CountingMemory : public MemoryManager {
-public:
-  void* allocate(XMLSize_t size) override {
-    auto* block = static_cast<XMLSize_t*>(std::malloc(size + kHeader));
-    if (block == nullptr) throw std::bad_alloc();
-    *block = size;
-    const size_t now = held.fetch_add(size) + size;
-    size_t top = peak.load();
-    while (now > top && !peak.compare_exchange_weak(top, now)) {
-    }
-    return reinterpret_cast<char*>(block) + kHeader;
-  }
-  void deallocate(void* p) override {
-    if (p == nullptr) return;
-    auto* block = reinterpret_cast<XMLSize_t*>(static_cast<char*>(p) - kHeader);
-    held -= *block;
-    std::free(block);
-  }
-  MemoryManager* getExceptionMemoryManager() override { return this; }
-
-  // From now on the peak counts above what is held now (the grammars, say).
-  void Reset() {
-    base = held.load();
-    peak = base;
-  }
-  double PeakMiB() const { return static_cast<double>(peak.load() - base) / (1024.0 * 1024.0); }
-
-private:
-  static constexpr size_t kHeader = 16;
-  std::atomic<size_t> held{0}, peak{0};
-  size_t base = 0;
-};
-CountingMemory& Memory() {
-  static CountingMemory* memory = [] {
-    auto* m = new CountingMemory;
-    XMLPlatformUtils::Initialize(XMLUni::fgXercescDefaultLocale, nullptr, nullptr, m);
-    return m;
-  }();
-  return *memory;
-}
-// The platform starts on the counting manager before anything else of the run uses it.
+qeltest::XercesMemory& Memory() { return qeltest::CountedXerces(); }
+// The platform starts on the counting manager before anything else of the run starts it.
 const bool kCounted = (Memory(), true);
 
 // About 3 KB per certificate: fifty of them.

@@ -64,6 +64,20 @@ protected:
     if (document && document->getDocumentElement()) root = PellixNarrow(document->getDocumentElement()->getTagName());
     return {document != nullptr, handler.Count(), handler.GetText(), root};
   }
+  // Parsed without a message (no `refusal`), or refused by the pre-scan alone: no tree and its
+  // one message, which holds `refusal`.
+  void ExpectScan(const std::string& text, const char* refusal) {
+    const Outcome got = Parse(text);
+    if (refusal == nullptr) {
+      EXPECT_TRUE(got.built);
+      EXPECT_EQ(0, got.messages) << got.text;
+      return;
+    }
+    EXPECT_FALSE(got.built);
+    EXPECT_EQ(1, got.messages) << got.text;
+    EXPECT_EQ(0u, got.text.rfind("Végzetes hiba: ", 0)) << got.text;
+    EXPECT_NE(std::string::npos, got.text.find(refusal)) << got.text;
+  }
 };
 
 TEST_F(PellixPrescan, NestingAndAttributesBeyondTheLimitsAreRefusedBeforeTheTree) {
@@ -82,16 +96,7 @@ TEST_F(PellixPrescan, NestingAndAttributesBeyondTheLimitsAreRefusedBeforeTheTree
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome got = Parse(c.text);
-    if (c.refusal == nullptr) {
-      EXPECT_TRUE(got.built);
-      EXPECT_EQ(0, got.messages) << got.text;
-      continue;
-    }
-    EXPECT_FALSE(got.built);
-    EXPECT_EQ(1, got.messages) << got.text;
-    EXPECT_EQ(0u, got.text.rfind("Végzetes hiba: ", 0)) << got.text;
-    EXPECT_NE(std::string::npos, got.text.find(c.refusal)) << got.text;
+    ExpectScan(c.text, c.refusal);
   }
 }
 
@@ -157,15 +162,7 @@ TEST_F(PellixPrescan, DistinctNamesBeyondTheLimitAreRefusedWhereTheyPassIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Outcome got = Parse(c.text);
-    if (c.refusal == nullptr) {
-      EXPECT_TRUE(got.built);
-      EXPECT_EQ(0, got.messages) << got.text;
-      continue;
-    }
-    EXPECT_FALSE(got.built);
-    ASSERT_EQ(1, got.messages) << got.text;
-    EXPECT_NE(std::string::npos, got.text.find(c.refusal)) << got.text;
+    ExpectScan(c.text, c.refusal);
   }
   // Where: at the element that brought the first name over the limit.
   const std::string text = many(limit + 5, named);

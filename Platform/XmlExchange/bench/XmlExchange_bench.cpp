@@ -5,66 +5,26 @@
 // stays the same as they grow. Xerces's peak memory of each read is counted (peak_MiB).
 #include <benchmark/benchmark.h>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/MemoryManager.hpp>
 #include <xercesc/sax2/DefaultHandler.hpp>
 #include <xercesc/sax2/SAX2XMLReader.hpp>
 #include <xercesc/sax2/XMLReaderFactory.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "BenchRatios.h"
 #include "Exchange.h"
+#include "XercesMemory.h"
 #include "XmlExchangeApi/XmlExchangeApi.h"
 
 namespace {
 
 namespace x = xercesc;
 
-// Every allocation of Xerces in the run, counted; installed before the platform starts.
-class CountingMemory : public x::MemoryManager {
-public:
-  void* allocate(XMLSize_t size) override {
-    auto* block = static_cast<XMLSize_t*>(std::malloc(size + kHeader));
-    if (block == nullptr) throw std::bad_alloc();
-    *block = size;
-    const size_t now = held.fetch_add(size) + size;
-    size_t top = peak.load();
-    while (now > top && !peak.compare_exchange_weak(top, now)) {
-    }
-    return reinterpret_cast<char*>(block) + kHeader;
-  }
-  void deallocate(void* p) override {
-    if (p == nullptr) return;
-    auto* block = reinterpret_cast<XMLSize_t*>(static_cast<char*>(p) - kHeader);
-    held -= *block;
-    std::free(block);
-  }
-  x::MemoryManager* getExceptionMemoryManager() override { return this; }
-  void Reset() {
-    base = held.load();
-    peak = base;
-  }
-  double PeakMiB() const { return static_cast<double>(peak.load() - base) / (1024.0 * 1024.0); }
-
-private:
-  static constexpr size_t kHeader = 16;
-  std::atomic<size_t> held{0}, peak{0};
-  size_t base = 0;
-};
-CountingMemory& Memory() {
-  static CountingMemory* memory = [] {
-    auto* m = new CountingMemory;
-    x::XMLPlatformUtils::Initialize(x::XMLUni::fgXercescDefaultLocale, nullptr, nullptr, m);
-    return m;
-  }();
-  return *memory;
-}
+qeltest::XercesMemory& Memory() { return qeltest::CountedXerces(); }
+// The platform starts on the counting manager before anything else of the run starts it.
 const bool kCounted = (Memory(), true);
 
 const std::string kOpen = "<?xml version=\"1.0\"?><measurementMessage xmlns=\"urn:stavelo:xmlexchange\" version=\"1\" "
@@ -135,10 +95,11 @@ BENCHMARK(BM_FullMessage)->Unit(benchmark::kMillisecond);
 void BM_ScanFullMessage(benchmark::State& state) { Scan(state, FullMessage()); }
 BENCHMARK(BM_ScanFullMessage)->Unit(benchmark::kMillisecond);
 
-// 120 000 levels (the request that overflowed the service's stack) and a tenth and a hundredth.
-const size_t kLevels[] = {1200, 12000, 120000};
+// 120 000 levels (the request that overflowed the service's stack) and a tenth and a hundredth;
+// the bare scan takes time in the square of the depth (20 s for the deepest).
+const size_t kLevels[] = {1200, 12000, static_cast<size_t>(qeltest::Sized(120000, 6000))};
 // Near the 2 MiB input bound, and a quarter and a sixteenth of it.
-const size_t kBytes[] = {128 << 10, 512 << 10, (2 << 20) - 64};
+const size_t kBytes[] = {128 << 10, 512 << 10, static_cast<size_t>(qeltest::Sized((2 << 20) - 64, 1 << 20))};
 
 const bool kShapes = [] {
   for (const size_t levels : kLevels) {
