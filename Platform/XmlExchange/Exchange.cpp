@@ -230,10 +230,6 @@ x::XMLGrammarPool& SchemaPool() {
   return *pool;
 }
 
-}  // namespace
-
-namespace {
-
 // True when the bytes are well-formed within the bounds; read as the parse reads them, nothing
 // from outside, few entities.
 bool WithinBounds(std::string_view bytes) {
