@@ -399,6 +399,32 @@ TEST_F(SenderTest, EachRecordOfASendStartsFromAnEmptyMap) {
   EXPECT_EQ(std::string::npos, copy.find("AAA111")) << copy;
 }
 
+// The sender keeps its map from record to record: each record's message holds only what that
+// record stored, whatever the record before held.
+TEST_F(SenderTest, EachRecordAfterAnotherStartsFromAnEmptyMap) {
+  StartService();
+  Fields first = Measurement("GA-1", "AAA111");
+  first["N_MEGJEGYZES_MUSZERES"] = "ELSOREMARK";
+  Fields second = Measurement("GA-2", "BBB222");
+  second.erase("N_MEGJEGYZES_MUSZERES");
+  Store(1, 1, first, 0, 71, 0);
+  Store(2, 1, second, 0, 72, 0);
+  auto sender = Sender();
+  std::string err, firstName, secondName;
+  ASSERT_TRUE(sender->SendRecord(71, &firstName, &err, 1, 0)) << win1250::ToUtf8(err);
+  ASSERT_TRUE(sender->SendRecord(72, &secondName, &err, 1, 0)) << win1250::ToUtf8(err);
+  ASSERT_NE(firstName, secondName);
+  const std::string copy = Tool({"show", dir.Path("EMISSZIO/2008/" + secondName)});
+  EXPECT_NE(std::string::npos, copy.find("\tGA-2\n")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("ELSOREMARK")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("AAA111")) << copy;
+  // And the first again, after the second: its own remark and plate.
+  ASSERT_TRUE(sender->SendRecord(71, &firstName, &err, 1, 0)) << win1250::ToUtf8(err);
+  const std::string again = Tool({"show", dir.Path("EMISSZIO/2008/" + firstName)});
+  EXPECT_NE(std::string::npos, again.find("ELSOREMARK")) << again;
+  EXPECT_EQ(std::string::npos, again.find("BBB222")) << again;
+}
+
 // --- building one variant ---
 
 TEST_F(SenderTest, AnAdministrativeKindTakesThePlaceholderAndTheClock) {
