@@ -231,16 +231,16 @@ inline void MixContent(uint64_t& hash, const std::string& path) {
     while (sqlite3_step(s) == SQLITE_ROW) row(s);
     sqlite3_finalize(s);
   };
-  const auto mixColumns = [&hash](sqlite3_stmt* s) {
+  const auto mixColumns = [](uint64_t& into, sqlite3_stmt* s) {
     for (int c = 0; c < sqlite3_column_count(s); ++c) {
       const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, c));
-      station_cache::Mix(hash, std::to_string(sqlite3_column_type(s, c)) + ":" +
+      station_cache::Mix(into, std::to_string(sqlite3_column_type(s, c)) + ":" +
                                    std::string(bytes != nullptr ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, c))));
     }
   };
   std::vector<std::string> tables;
   each("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", [&](sqlite3_stmt* s) {
-    mixColumns(s);
+    mixColumns(hash, s);
     const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
     const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
     if (type == "table" && name.rfind("sqlite_", 0) != 0 && name != "qeldb_password") tables.push_back(name);
@@ -249,7 +249,16 @@ inline void MixContent(uint64_t& hash, const std::string& path) {
     std::string quoted = "\"";
     for (const char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     station_cache::Mix(hash, table);
-    each("SELECT * FROM " + quoted + "\" ORDER BY rowid", mixColumns);
+    // Each row's own digest, the digests in order: the rows' order in the file plays no part, and
+    // no text order (the file's collation) is needed.
+    std::vector<uint64_t> rows;
+    each("SELECT * FROM " + quoted + "\"", [&rows, &mixColumns](sqlite3_stmt* s) {
+      uint64_t row = 1469598103934665603ULL;
+      mixColumns(row, s);
+      rows.push_back(row);
+    });
+    std::sort(rows.begin(), rows.end());
+    for (const uint64_t row : rows) station_cache::Mix(hash, std::to_string(row));
   }
 }
 
