@@ -459,6 +459,18 @@ QelMuszMap& QelMuszMap2Xml::EmptyMap() {
   return *working_;
 }
 
+bool QelMuszMap2Xml::LoadStored(QelMuszMap& map, const std::string& text) {
+  if (loadedModel_ && loadedText_ == text) {
+    static_cast<ModelMap&>(map) = *loadedModel_;
+    return map.LoadInstruments(map.instruments) == 0;
+  }
+  loadedModel_.reset();
+  if (!map.LoadFromText(text)) return false;
+  loadedModel_ = std::make_unique<ModelMap>(map);
+  loadedText_ = text;
+  return true;
+}
+
 bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err, int mode, int) {
   if (disabled_) return true;
   if (bindFailed_) {
@@ -476,7 +488,7 @@ bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err
       return false;
     }
     QelMuszMap& map = EmptyMap();
-    if (!map.LoadFromText(text)) {
+    if (!LoadStored(map, text)) {
       *err = kNotFound;
       return false;
     }
@@ -519,7 +531,7 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
         if (!headers.Find(kVariantFields[variant])) continue;
         std::string text;
         QelMuszMap& map = EmptyMap();
-        if (!ReadStoredRecord(&text) || !map.LoadFromText(text)) {
+        if (!ReadStoredRecord(&text) || !LoadStored(map, text)) {
           failed = true;
           reason = kNotFound;
           break;

@@ -24,6 +24,7 @@
 #include "XmlMessageRecord.h"
 
 class DbDescMap;
+class ModelMap;
 class QelMuszMap;
 
 // What the deliverable gives its sender.
@@ -175,6 +176,9 @@ private:
   // connection and emptied before every variant, so nothing of one variant or record reaches the
   // next.
   QelMuszMap& EmptyMap();
+  // Loads a stored measurement's text into the emptied map as LoadFromText does; the model a text
+  // gave is kept, so the same text of the next variant or record is not parsed again.
+  bool LoadStored(QelMuszMap& map, const std::string& text);
   // Steps up to the fill: a message ready to post, or false with the reason. Deferred: the
   // session is looked at when it is posted.
   bool Build(QelMuszMap& map, int variant, std::string* err, int mode, long id, std::string* fileName,
@@ -210,6 +214,8 @@ private:
   std::unique_ptr<RdmTable> instruments_;
   std::unique_ptr<RdmFileBlobFld> blob_;
   std::unique_ptr<QelMuszMap> working_;
+  std::string loadedText_;
+  std::unique_ptr<ModelMap> loadedModel_;
   const DbDescMap* workingDatabases_ = nullptr;
   int32_t workingConnection_ = -1;
   Credentials cached_;
