@@ -125,7 +125,7 @@ TEST_F(SettlementWalk, TheSettlementGoesToTheDiskFolderAndBetoltesSaysWhenThereI
   vcl::TListView* logs = fraElszamolas->lvNaploList;
   for (int i = 0; i < logs->ItemCount(); ++i)
     QTest::mouseClick(logs->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                      logs->visualItemRect(logs->topLevelItem(i)).center());
+                      logs->ItemRect(i).center());
   ASSERT_GT(logs->SelectedCount(), 0);
   walk::ExpectWhole(fraElszamolas, "aElszamolas");
   walk::Dialogs dialogs;

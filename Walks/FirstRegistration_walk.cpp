@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <QToolButton>
 
 #include "PreviewCatcher.h"
@@ -14,6 +13,7 @@
 #include "TdmShared.h"
 #include "TfraPrintMain.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/ListView.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
@@ -131,13 +131,13 @@ TEST_F(FirstRegistrationWalk, NyomtatasokPrintsTheSavedFirstRegistrationAgain) {
   dialogs.Expect("frmGepjarmuKereses", walk::TypeAndTake("eFilter", "GHI789"));
   QTest::mouseClick(fraPrintMain->tbSearchRegCar, Qt::LeftButton);
   ASSERT_TRUE(dialogs.Done()) << "the print centre's plate search is not offered\n" << Boxes();
-  QTreeWidget* list = fraPrintMain->lvTanusitvanyok;
-  QTreeWidgetItem* item = nullptr;
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (vcl::FromQt(list->topLevelItem(i)->text(1)) == sheet) item = list->topLevelItem(i);
-  ASSERT_NE(nullptr, item) << sheet << " is not listed";
+  vcl::TListView* list = fraPrintMain->lvTanusitvanyok;
+  int row = -1;
+  for (int i = 0; i < list->ItemCount(); ++i)
+    if (list->SubItem(i, 0) == sheet) row = i;
+  ASSERT_GE(row, 0) << sheet << " is not listed";
   walk::ExpectWhole(fraPrintMain, "aNyomtat");
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(row).center());
   qeltest::PreviewCatcher catcher;
   QTest::mouseClick(fraPrintMain->tbPrintTanCar, Qt::LeftButton);
   walk::Settle(200);

@@ -172,7 +172,7 @@ TEST_F(InstrumentIssue, BivoReprintPreviewsTheIssuedMeasurementsCertificateAgain
     (void)QTest::qWaitFor([list] { return list->ItemCount() > 0; }, 3000);
     for (int i = 0; i < list->ItemCount(); ++i) listed.push_back(list->Caption(i));
     walk::ExpectWhole(form, "frmXmlBlobSearch");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(0).center());
     QTest::mouseClick(ok, Qt::LeftButton);
   });
   qeltest::PreviewCatcher catcher;

@@ -49,8 +49,8 @@ TEST_F(MeasurementOnlyWalk, ABC123IsFiledUnderTheReplacementLogWithoutSheetOrBil
   vcl::TListView* checks = fraCsakMeres->lvSzemrevetelezes;
   ASSERT_GT(checks->ItemCount(), 0);
   for (int i = 0; i < checks->ItemCount(); ++i) {
-    checks->scrollToItem(checks->topLevelItem(i));
-    QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->visualItemRect(checks->topLevelItem(i)).center());
+    checks->scrollTo(checks->model()->index(i, 0));
+    QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->ItemRect(i).center());
   }
   walk::Settle(50);
   walk::ExpectWhole(fraCsakMeres, "aKiadNelkuliMentes");

@@ -3,12 +3,12 @@
 // filled shows every text whole; so do the proof-sheet pick list and the stock page.
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "StationWalk.h"
 #include "TdmShared.h"
 #include "Fra_iglap.h"
 #include "TfraPrintMain.h"
+#include "Vcl/ListView.h"
 #include "Vcl/Text.h"
 
 namespace {
@@ -31,9 +31,9 @@ protected:
   }
 };
 
-std::string Listed(QTreeWidget* list) {
+std::string Listed(vcl::TListView* list) {
   std::string listed;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) listed += vcl::FromQt(list->topLevelItem(i)->text(0)) + "; ";
+  for (int i = 0; i < list->ItemCount(); ++i) listed += list->Caption(i) + "; ";
   return listed;
 }
 
@@ -43,10 +43,10 @@ TEST_F(PrintCentreWalk, TheLogAndSheetSearchesShowWhatTheyFindWhole) {
   ShowPage(fraPrintMain->tsNaplo);
   walk::TypeInto(fraPrintMain->meNaploszam, "B");
   walk::Settle(2300);
-  EXPECT_GT(fraPrintMain->lvNaplok->topLevelItemCount(), 0);
+  EXPECT_GT(fraPrintMain->lvNaplok->ItemCount(), 0);
   walk::TypeInto(fraPrintMain->meIglapszam, "B");
   walk::Settle(2300);
-  EXPECT_GT(fraPrintMain->lvIglapok->topLevelItemCount(), 0);
+  EXPECT_GT(fraPrintMain->lvIglapok->ItemCount(), 0);
   walk::ExpectWhole(fraPrintMain, "aNyomtat tsNaplo");
 }
 
@@ -59,10 +59,15 @@ TEST_F(PrintCentreWalk, TheVoucherSearchShowsTheDemoVouchersWhole) {
   walk::TypeInto(fraPrintMain->meBizszam, "B D0001");
   walk::Settle(2300);
   // Every demo voucher, the cancelling one with the number it cancels.
-  QTreeWidget* list = fraPrintMain->lvBizSzam;
-  EXPECT_LE(10, list->topLevelItemCount()) << Boxes() << Listed(list);
-  EXPECT_FALSE(list->findItems("B D0001T000100900/26", Qt::MatchExactly).isEmpty()) << Listed(list);
-  EXPECT_FALSE(list->findItems("B D0001T000100002/26", Qt::MatchExactly, 1).isEmpty()) << Listed(list);
+  vcl::TListView* list = fraPrintMain->lvBizSzam;
+  EXPECT_LE(10, list->ItemCount()) << Boxes() << Listed(list);
+  const auto listedIn = [list](int column, const std::string& text) {
+    for (int i = 0; i < list->ItemCount(); ++i)
+      if (list->SubItem(i, column - 1) == text) return true;
+    return false;
+  };
+  EXPECT_TRUE(listedIn(0, "B D0001T000100900/26")) << Listed(list);
+  EXPECT_TRUE(listedIn(1, "B D0001T000100002/26")) << Listed(list);
   walk::ExpectWhole(fraPrintMain, "aNyomtat tsBizNaplo");
 }
 

@@ -78,8 +78,7 @@ void DoubleClickRow(vcl::TListView* list, const std::string& caption) {
   walk::Settle(1300);
   for (int i = 0; i < list->ItemCount(); ++i)
     if (list->Caption(i) == caption) {
-      QTreeWidgetItem* item = list->topLevelItem(i);
-      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(i).center());
       return;
     }
   std::string listed;

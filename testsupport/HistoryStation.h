@@ -4,20 +4,26 @@
 // the issued store, one in 25 a replacement, one in 40 failed, one in 20 receipts a storno, one in
 // ten sheets spoiled into a faulty store by the day's movement, each certificate's instrument test
 // closed (status 1) and its measurement stored and sent; 10^5 clients with their addresses and
-// vehicles, each vehicle owned by its client and tested once a year. The creation tool makes the station and loads the small code tables;
+// vehicles, each vehicle owned by its client and tested once a year. The tests of the last year
+// also hold what a close writes: 62 stored field rows, three of them long texts kept as file
+// blobs (ten years of them would take some 13 GB more, beyond a developer machine). The creation tool makes the station and loads the small code tables;
 // the history is written straight into the station file, one transaction per table, since a
 // million certificates through the client layer would take longer than the benchmarks.
 //
-// The history is made once per build and kept beside the plain stations (StationCache.h), keyed on
-// the creation tool and its library (so a changed schema remakes it), this file and the years; a
-// newer one removes the older ones. It is made only when a measurement by hand asks for it
-// (QEL_BENCH_HISTORY=1), never in the smoke run.
+// The history is made once and kept beside the plain stations (StationCache.h), keyed on what a
+// plain station of the creation tool holds (its schema and its built-in rows, so a changed schema
+// or seed remakes it, and a rebuilt tool that makes the same station does not), on the text of
+// this file (its digest, taken when the build is configured) and on the years; never on the folder
+// a benchmark runs from. A newer one removes the older ones of the same years. It is made only
+// when a measurement by hand asks for it (QEL_BENCH_HISTORY=1), never in the smoke run.
 #pragma once
 
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +36,7 @@
 
 #include "BenchRatios.h"
 #include "BenchStation.h"
+#include "HistoryGenerator.h"
 #include "StationCache.h"
 
 namespace qeltest {
@@ -48,6 +55,8 @@ struct History {
   static constexpr int kMeasured = 3;      // values per certificate
   static constexpr int kLastYear = 2025;   // the history ends with this year
   static constexpr int kPayers = 5;
+  static constexpr int kClosedFields = 62;  // stored field rows of a closed test of the last year
+  static constexpr int kClosedBlobs = 3;    // of them long texts in file blobs
 
   // Blocks of the ids, one per table, so no two tables share an id.
   enum Block { kLog = 1, kEvent, kCertificate, kReceipt, kItem, kPiece, kSpoiled, kMovement, kVehicle, kLink,
@@ -177,6 +186,10 @@ public:
     sqlite3_bind_double(s_, at, v);
     return *this;
   }
+  Insert& Blob(int at, const std::string& v) {
+    sqlite3_bind_blob(s_, at, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
   void Row() {
     if (sqlite3_step(s_) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db_));
     sqlite3_reset(s_);
@@ -200,6 +213,55 @@ inline void Table(sqlite3* db, const std::string& table, const std::vector<std::
   Exec(db, "COMMIT");
 }
 
+// The digest of what a station file holds that a history depends on: its tables and indexes and
+// every row but the password hashes (each creation salts them anew).
+inline void MixContent(uint64_t& hash, const std::string& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    throw std::runtime_error("open " + path);
+  }
+  struct Closer {
+    sqlite3* db;
+    ~Closer() { sqlite3_close(db); }
+  } closer{db};
+  const auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    while (sqlite3_step(s) == SQLITE_ROW) row(s);
+    sqlite3_finalize(s);
+  };
+  const auto mixColumns = [](uint64_t& into, sqlite3_stmt* s) {
+    for (int c = 0; c < sqlite3_column_count(s); ++c) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, c));
+      station_cache::Mix(into, std::to_string(sqlite3_column_type(s, c)) + ":" +
+                                   std::string(bytes != nullptr ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(s, c))));
+    }
+  };
+  std::vector<std::string> tables;
+  each("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name", [&](sqlite3_stmt* s) {
+    mixColumns(hash, s);
+    const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    if (type == "table" && name.rfind("sqlite_", 0) != 0 && name != "qeldb_password") tables.push_back(name);
+  });
+  for (const std::string& table : tables) {
+    std::string quoted = "\"";
+    for (const char c : table) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    station_cache::Mix(hash, table);
+    // Each row's own digest, the digests in order: the rows' order in the file plays no part, and
+    // no text order (the file's collation) is needed.
+    std::vector<uint64_t> rows;
+    each("SELECT * FROM " + quoted + "\"", [&rows, &mixColumns](sqlite3_stmt* s) {
+      uint64_t row = 1469598103934665603ULL;
+      mixColumns(row, s);
+      rows.push_back(row);
+    });
+    std::sort(rows.begin(), rows.end());
+    for (const uint64_t row : rows) station_cache::Mix(hash, std::to_string(row));
+  }
+}
+
 // The code tables the history refers to, as a seed file for the creation tool.
 inline void WriteCodeSeeds(const std::string& alap, const std::string& rakt) {
   using H = History;
@@ -213,6 +275,58 @@ inline void WriteCodeSeeds(const std::string& alap, const std::string& rakt) {
   r << "table MOZG_TIP MTI_ID MTI_BEVET\nrow " << H::Id(1) << " 1\nrow " << H::Id(2) << " \"\"\n";
   r << "table CIKK CIK_ID CIK_NEV\n";
   for (int c = 1; c <= 4; ++c) r << "row " << H::Id(c) << " Cikk" << c << "\n";
+}
+
+// The fields a close stores, the long texts (file blobs) last.
+inline const std::vector<std::string>& ClosedFieldNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n = {
+        "RENDSZAM", "ALVAZSZAM", "MOTORKOD", "JARMUFAJTA", "MOTOR_TELJESITMENY", "GYARTMANY", "TIPUS", "KIVITEL",
+        "HENGERURTARTALOM", "LEGNAGYOBB_OSSZES_TOMEG", "GYARTO_KOD", "TIPUS_KOD", "KM_ALLAS", "TULAJ_IRSZAM",
+        "TULAJ_VAROS", "TARN_NEV", "TARN_KOD", "TANUSITVANYADO_AZON", "MUSZER_GYARTO", "MUSZER_GYARISZAM", "SORSZAM",
+        "VIZSGALATI_NAPLOSZAM", "IGAZOLOLAP_SZAM", "ADATBAZIS", "DATUM", "ELSO_FORG_HELYEZES", "FELULVIZSG_KEZDET",
+        "MERES_KEZDET", "FELULVIZSG_VEGE", "GYARTASI_EV", "HAJTOANYAG_ID", "PLAKETT_SZIN_ID", "TANUSITVANYADO_NEV",
+        "OSSZESEN_EREDMENY", "OSSZESEN_EREDMENY_ID", "MERT_ERTEKEK_EREDMENY", "MERT_ERTEKEK_EREDMENY_ID",
+        "ZARASSZOG_HATARERTEKEK_ATLAG"};
+    for (const char* f : {"KONDICIONALASI_IDO_MIN", "KONDICIONALASI_FORDULATSZAM_MIN", "MOTORHOMERSEKLET",
+                          "ALAPJARATI_FORDULATSZAM_MIN", "ALAPJARATI_FORDULATSZAM_MAX",
+                          "EMELT_URESJARATI_FORDULATSZAM_MIN", "EMELT_URESJARATI_FORDULATSZAM_MAX",
+                          "EMELT_URESJARATI_CO_MAX", "LAMBDA_LEGVISZONY_MIN", "LAMBDA_LEGVISZONY_MAX"})
+      n.push_back(std::string("F_") + f);
+    for (const char* f : {"MOTORHOMERSEKLET", "EMELT_URESJARATI_FORDULATSZAM", "EMELT_URESJARATI_CO",
+                          "EMELT_URESJARATI_CH", "EMELT_URESJARATI_CO2", "EMELT_URESJARATI_O2", "LAMBDA_LEGVISZONY",
+                          "ALAPJARATI_FORDULATSZAM", "LAMBDA_TIPUS", "OBD_VIZSGALHATO", "OBD_VIZSGALT"})
+      n.push_back(std::string("N_") + f);
+    for (const char* f : {"MEGJEGYZES", "N_MEGJEGYZES_MUSZERES", "G_MEGJEGYZES_MUSZERES"}) n.push_back(f);
+    return n;
+  }();
+  return names;
+}
+
+// A text as the store keeps a file blob: "7J", the length with its closing zero (4 bytes, little
+// endian), then one zlib stream of stored blocks.
+inline std::string StoredBlob(const std::string& text) {
+  const std::string data = text + '\0';
+  std::string out = "7J";
+  for (int b = 0; b < 4; ++b) out += static_cast<char>((data.size() >> (8 * b)) & 0xff);
+  out += "\x78\x01";
+  uint32_t a = 1, b = 0;
+  for (size_t at = 0; at < data.size(); at += 65535) {
+    const size_t n = std::min<size_t>(65535, data.size() - at);
+    out += static_cast<char>(at + n >= data.size() ? 1 : 0);
+    out += static_cast<char>(n & 0xff);
+    out += static_cast<char>(n >> 8);
+    out += static_cast<char>(~n & 0xff);
+    out += static_cast<char>((~n >> 8) & 0xff);
+    out.append(data, at, n);
+  }
+  for (const unsigned char c : data) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  const uint32_t adler = (b << 16) | a;
+  for (int s = 24; s >= 0; s -= 8) out += static_cast<char>((adler >> s) & 0xff);
+  return out;
 }
 
 // The history straight into the station file, with the station's own text collation loaded from
@@ -362,6 +476,46 @@ inline void WriteHistory(const std::string& path, const std::string& collation, 
       if (H::Spoiled(i))
         s.Text(1, H::Id(H::kLink, i)).Text(2, H::Id(H::kSpoiled, i)).Text(3, H::Id(H::kPiece, 2 * i)).Real(4, 1).Row();
   });
+  // What the closes of the last year's tests stored: the field rows, the long texts as file blobs
+  // of the measurement kind (mode 2, kind 1 of FILEBLOBS) named "address,size" in their rows.
+  const long long closedFrom = n - H::kPerYear;
+  const std::vector<std::string>& fields = ClosedFieldNames();
+  if (fields.size() != static_cast<size_t>(H::kClosedFields)) throw std::logic_error("the closed fields");
+  const size_t shortFields = fields.size() - H::kClosedBlobs;
+  long long firstBlob = 1;
+  {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT COALESCE(MAX(address), 0) + 1 FROM qeldb_fileblob", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+      firstBlob = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+  }
+  const auto blobText = [](long long i, size_t k) {
+    return k == 0 ? "Megjegyzes a vizsgalatrol " + std::to_string(i) + "\r\nmasodik sor"
+                  : std::string(k == 1 ? "N" : "G") + " muszeres megjegyzes " + std::to_string(i);
+  };
+  Table(db, "qeldb_fileblob", {"address", "mode", "kind", "data"}, [&](Insert& s) {
+    for (long long i = closedFrom; i < n; ++i)
+      for (int k = 0; k < H::kClosedBlobs; ++k)
+        s.Int(1, firstBlob + H::kClosedBlobs * (i - closedFrom) + k).Int(2, 2).Int(3, 1)
+            .Blob(4, StoredBlob(blobText(i, static_cast<size_t>(k)))).Row();
+  });
+  Table(db, noxk + "MUSZERTAN_TAN_MEZO", {"MTT_ID", "MTM_NAME", "MTTM_ERTEK", "HASHMARK"}, [&](Insert& s) {
+    for (long long i = closedFrom; i < n; ++i) {
+      const std::string test = H::Id(H::kTest, i);
+      for (size_t k = 0; k < fields.size(); ++k) {
+        std::string value;
+        if (k >= shortFields) {
+          const size_t b = k - shortFields;
+          value = std::to_string(firstBlob + H::kClosedBlobs * (i - closedFrom) + static_cast<long long>(b)) + "," +
+                  std::to_string(StoredBlob(blobText(i, b)).size());
+        } else {
+          value = std::to_string(10 + (i + static_cast<long long>(k)) % 90) + "," + std::to_string(k % 10);
+        }
+        s.Text(1, test).Text(2, fields[k]).Text(3, value).Text(4, k % 7 == 0 ? "1" : "0").Row();
+      }
+    }
+  });
   Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
@@ -375,11 +529,13 @@ public:
                  const std::string& tool)
       : BenchStation(prefix, libraryVariable, library, tool), history_(years) {
     namespace fs = std::filesystem;
-    // The seeds' clock, as LoadSeeds sets it, before the key reads the settings.
+    // The seeds' clock, as LoadSeeds sets it.
     ::setenv("QELDB_CREATE_TIME", "1797678000", 0);
+    std::error_code ec;
+    // The plain station the benchmark's station starts as tells what the tool makes.
     uint64_t hash = 1469598103934665603ULL;
-    station_cache::Mix(hash, station_cache::Key(tool));
-    station_cache::MixFile(hash, __FILE__);
+    history_station::MixContent(hash, Path());
+    station_cache::Mix(hash, QEL_HISTORY_GENERATOR_DIGEST);
     station_cache::Mix(hash, std::to_string(years));
     char key[17];
     std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
@@ -388,7 +544,6 @@ public:
                                                                    : fs::path(tool).parent_path() / ".station-cache";
     const std::string name = "history-" + std::to_string(years) + "y-";
     const fs::path ready = root / (name + key);
-    std::error_code ec;
     if (!fs::exists(ready / kFile, ec)) {
       fs::create_directories(root, ec);
       // An older history of the same years goes: it is large and no build reads it again.

@@ -32,6 +32,15 @@ void QelMuszMap::Clear() {
   openMttId.clear();
 }
 
+void QelMuszMap::Reset() {
+  static_cast<ModelMap&>(*this) = ModelMap();
+  openMttId.clear();
+  instrumentFailed = false;
+  instrumentText.clear();
+  instruments.clear();
+  VehicleId.clear();
+}
+
 int QelMuszMap::LoadCertificateKind(std::string tafId, std::string* err) {
   return QelTanusBase::LoadCertificateKind(*this, tafId, err);
 }

@@ -38,6 +38,9 @@ public:
   using QelTanusBase::Init;
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
+  // Back to what a new map bound to its connection holds: no model, no instrument certificate, no
+  // refusal state, no instruments, no vehicle; the binding itself stays.
+  void Reset();
   int LoadCertificateKind(std::string tafId, std::string* err);
   // Reloads a stored instrument test: its kind, its stored field values and the instruments.
   int LoadCertificate(std::string mttId, std::string* err);

@@ -102,30 +102,6 @@ bool NumberPart(const std::string& text, size_t minDigits, size_t maxDigits, int
   return true;
 }
 
-// The working map of one batch of records on the connection. Its table spaces are opened for the
-// batch's first record only; every record starts from an empty map (the model, the open test, the
-// refusal state and the instruments of the record before are gone), so nothing of one record
-// reaches the next. The binding's result is not looked at, the load tells.
-class WorkingMap {
-public:
-  explicit WorkingMap(DbDescMap* databases) : databases_(databases) {}
-  QelMuszMap& Fresh() {
-    if (opened_) {
-      map_ = QelMuszMap();
-    } else {
-      int (QelMuszMap::*init)(int32_t) = &QelMuszMap::Init;
-      (map_.*init)(databases_ != nullptr ? databases_->GetConnection() : 0);
-      opened_ = true;
-    }
-    return map_;
-  }
-
-private:
-  DbDescMap* databases_;
-  QelMuszMap map_;
-  bool opened_ = false;
-};
-
 void Wipe(std::string& s) {
   std::fill(s.begin(), s.end(), '\0');
   s.clear();
@@ -467,13 +443,40 @@ bool QelMuszMap2Xml::ReadStoredRecord(std::string* text) {
   }
 }
 
+QelMuszMap& QelMuszMap2Xml::EmptyMap() {
+  DbDescMap* databases = services_.databases ? services_.databases() : nullptr;
+  const int32_t connection = databases != nullptr ? databases->GetConnection() : 0;
+  if (working_ && workingDatabases_ == databases && workingConnection_ == connection) {
+    working_->Reset();
+    return *working_;
+  }
+  // Bound anew for other databases, or after a binding that failed; its result is not looked at,
+  // the load tells.
+  working_ = std::make_unique<QelMuszMap>();
+  int (QelMuszMap::*init)(int32_t) = &QelMuszMap::Init;
+  workingDatabases_ = databases;
+  workingConnection_ = (working_.get()->*init)(connection) == 0 ? connection : -1;
+  return *working_;
+}
+
+bool QelMuszMap2Xml::LoadStored(QelMuszMap& map, const std::string& text) {
+  if (loadedModel_ && loadedText_ == text) {
+    static_cast<ModelMap&>(map) = *loadedModel_;
+    return map.LoadInstruments(map.instruments) == 0;
+  }
+  loadedModel_.reset();
+  if (!map.LoadFromText(text)) return false;
+  loadedModel_ = std::make_unique<ModelMap>(map);
+  loadedText_ = text;
+  return true;
+}
+
 bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err, int mode, int) {
   if (disabled_) return true;
   if (bindFailed_) {
     *err = bindError_;
     return false;
   }
-  WorkingMap working(services_.databases ? services_.databases() : nullptr);
   bool found = false;
   for (int variant = 0; variant < 3; ++variant) {
     RdmTable& headers = *headers_;
@@ -484,8 +487,8 @@ bool QelMuszMap2Xml::SendRecord(long id, std::string* fileName, std::string* err
       *err = kNotFound;
       return false;
     }
-    QelMuszMap& map = working.Fresh();
-    if (!map.LoadFromText(text)) {
+    QelMuszMap& map = EmptyMap();
+    if (!LoadStored(map, text)) {
       *err = kNotFound;
       return false;
     }
@@ -518,7 +521,6 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
       failed = true;
       reason = bindError_;
     }
-    WorkingMap working(services_.databases ? services_.databases() : nullptr);
     for (const long id : ids) {
       if (failed) break;
       if (id == 0) continue;
@@ -528,8 +530,8 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
         headers[kVariantFields[variant]] = id;
         if (!headers.Find(kVariantFields[variant])) continue;
         std::string text;
-        QelMuszMap& map = working.Fresh();
-        if (!ReadStoredRecord(&text) || !map.LoadFromText(text)) {
+        QelMuszMap& map = EmptyMap();
+        if (!ReadStoredRecord(&text) || !LoadStored(map, text)) {
           failed = true;
           reason = kNotFound;
           break;

@@ -24,6 +24,7 @@
 #include "XmlMessageRecord.h"
 
 class DbDescMap;
+class ModelMap;
 class QelMuszMap;
 
 // What the deliverable gives its sender.
@@ -171,6 +172,13 @@ private:
 
   void Init();
   bool Bound() const;
+  // The map each variant of a stored measurement loads into: bound once to the databases'
+  // connection and emptied before every variant, so nothing of one variant or record reaches the
+  // next.
+  QelMuszMap& EmptyMap();
+  // Loads a stored measurement's text into the emptied map as LoadFromText does; the model a text
+  // gave is kept, so the same text of the next variant or record is not parsed again.
+  bool LoadStored(QelMuszMap& map, const std::string& text);
   // Steps up to the fill: a message ready to post, or false with the reason. Deferred: the
   // session is looked at when it is posted.
   bool Build(QelMuszMap& map, int variant, std::string* err, int mode, long id, std::string* fileName,
@@ -205,6 +213,11 @@ private:
   std::unique_ptr<RdmTable> headers_;
   std::unique_ptr<RdmTable> instruments_;
   std::unique_ptr<RdmFileBlobFld> blob_;
+  std::unique_ptr<QelMuszMap> working_;
+  std::string loadedText_;
+  std::unique_ptr<ModelMap> loadedModel_;
+  const DbDescMap* workingDatabases_ = nullptr;
+  int32_t workingConnection_ = -1;
   Credentials cached_;
   std::string cachedSerial_;
   Settings settings_;

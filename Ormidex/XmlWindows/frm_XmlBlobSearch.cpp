@@ -287,13 +287,16 @@ void TfrmXmlBlobSearch::Search() {
   t.ClearRecBuffer();
   t[field] = vcl::FromQt(leCondition->text());
   if (!t.SelectGe(field, 5)) return;
-  lvResult->setUpdatesEnabled(false);
-  struct Resume {
-    QWidget* w;
-    ~Resume() { w->setUpdatesEnabled(true); }
-  } resume{lvResult};
+  // The rows read go to the list at once, also those read before a failed read.
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> ids;
+  struct Fill {
+    vcl::TListView* list;
+    std::vector<std::vector<std::string>>& rows;
+    std::vector<int>& ids;
+    ~Fill() { list->AppendItems(std::move(rows), ids); }
+  } fill{lvResult, rows, ids};
   qelDate::QelDateTime when;
-  std::vector<std::string> texts(5);
   while (t.Fetch()) {
     const long type = t["XBH_TYPE"];
     const long status = t["XBH_STATUS"];
@@ -301,12 +304,10 @@ void TfrmXmlBlobSearch::Search() {
     if (!statuses_.empty() && statuses_.count(static_cast<int32_t>(status)) == 0) continue;
     // Stored in UTC; the clerk reads the station's local date.
     when.FromNumber(static_cast<double>(t["XBH_DATUM"]));
-    texts[0] = static_cast<std::string>(t["TAN_RENDSZAM"]);
-    texts[1] = static_cast<std::string>(t["XBH_IGLAPSZAM"]);
-    texts[2] = static_cast<std::string>(t["TAN_ALVAZSZAM"]);
-    texts[3] = when.Format("%Y.%m.%d.", true);
-    texts[4] = BlobResultText(type, status);
-    lvResult->AppendItem(texts, static_cast<int>(static_cast<long>(t["XBH_ID"])));
+    rows.push_back({static_cast<std::string>(t["TAN_RENDSZAM"]), static_cast<std::string>(t["XBH_IGLAPSZAM"]),
+                    static_cast<std::string>(t["TAN_ALVAZSZAM"]), when.Format("%Y.%m.%d.", true),
+                    BlobResultText(type, status)});
+    ids.push_back(static_cast<int>(static_cast<long>(t["XBH_ID"])));
   }
 }
 
@@ -317,7 +318,7 @@ void TfrmXmlBlobSearch::pmiSearchClick(QAction* item) {
 }
 
 void TfrmXmlBlobSearch::ClearSortMarks() {
-  for (int c = 0; c < lvResult->columnCount(); ++c) lvResult->SetColumnImage(c, -1);
+  for (int c = 0; c < lvResult->ColumnCount(); ++c) lvResult->SetColumnImage(c, -1);
 }
 
 void TfrmXmlBlobSearch::lvResultColumnClick(int column) {

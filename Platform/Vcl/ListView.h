@@ -2,23 +2,27 @@
 // selection, read-only; kept sorted by caption (Hungarian order, case ignored) unless told
 // otherwise; without multi-select at most one selected item. Items and their sub-items may show an
 // image of a small-image list, whose index reads back; double-click and key-press events.
+// The items live in the list's own model, as the texts were given: the view asks for the rows it
+// shows only, so a long list fills at the cost of handing its rows over.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QPointer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace vcl {
 
 class TImageList;
 
-class TListView : public QTreeWidget {
+class TListView : public QTreeView {
   Q_OBJECT
 public:
   explicit TListView(QWidget* parent = nullptr, const std::string& name = {});
+  ~TListView() override;
 
   // One column: its caption and least width in pixels; it shares the free width. A right-aligned
   // column shows its texts at the right edge.
@@ -35,7 +39,8 @@ public:
   // Inserts the item at its place; answers that place. Image -1 shows none.
   int AddItem(const std::string& caption, int imageIndex = -1);
   void ClearItems();
-  int ItemCount() const { return topLevelItemCount(); }
+  int ItemCount() const;
+  int ColumnCount() const;
   std::string Caption(int index) const;
   int ItemImage(int index) const;
   // Sub-item n is column n + 1; each added after the last one of its item.
@@ -73,6 +78,11 @@ public:
   // Appends a whole row (caption, then sub-items) with its data at the end, whatever the order;
   // built before it joins the list, so long lists fill fast.
   int AppendItem(const std::vector<std::string>& texts, int data);
+  // Appends rows as AppendItem does, all at once: row r's texts with data[r] (0 when data is
+  // shorter). The rows' texts are taken over.
+  void AppendItems(std::vector<std::vector<std::string>> texts, const std::vector<int>& data = {});
+  // The row's place on the viewport, all its columns.
+  QRect ItemRect(int index) const;
   // Re-orders the items by a comparison of their texts (caption first); below 0 when the first
   // goes before the second. Equal items keep their order; the selection stays with its item.
   void CustomSort(const std::function<int(const std::vector<std::string>& item1,
@@ -91,16 +101,21 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-  void ApplyImage(QTreeWidgetItem* item, int column, int imageIndex);
+  class Model;
+  friend class Model;
+
+  QModelIndex IndexOf(int index, int column = 0) const;
   // Widens a column of a set width to the item's text in it.
   void FitColumn(int index, int column);
-  void AlignText(QTreeWidgetItem* item, int column) const;
+  void FitFirstRows(int from, int to);
   void SelectionChanged();
 
+  Model* model_;
   bool multi_ = false;
   bool sorted_ = true;
+  // A re-order moves the selection with its item without telling OnSelectItem.
+  bool quiet_ = false;
   QPointer<TImageList> images_;
-  std::vector<bool> rightAligned_;
   int selected_ = -1;
   std::vector<int> minWidths_;
 };

@@ -37,9 +37,6 @@ public:
   const std::string& SelectedId() const { return selectedId_; }
 
 private:
-  // The open owner's name of a vehicle; empty when the link or the client cannot be read.
-  std::string OwnerName(const std::string& vehicleId);
-
   TdmShared* shared_;
   int key_ = masterdata::Gepjarmu::Fld::GJ_RENDSZAM;
   bool certificateMode_ = false;

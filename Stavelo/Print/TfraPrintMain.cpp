@@ -14,13 +14,14 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
 #include "QelUtils/QelExcept.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Help.h"
+#include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"
@@ -39,32 +40,29 @@ struct MainColumn {
 };
 
 // Columns fit their texts but never shrink below their minimum.
-void FitColumns(QTreeWidget* list, const std::vector<MainColumn>& columns) {
+void FitColumns(vcl::TListView* list, const std::vector<MainColumn>& columns) {
   for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
     list->resizeColumnToContents(i);
     list->setColumnWidth(i, std::max(list->columnWidth(i), columns[static_cast<size_t>(i)].minimum));
   }
 }
 
-QTreeWidget* ListView(QWidget* parent, const char* name, const std::vector<MainColumn>& columns) {
-  auto* list = new QTreeWidget(parent);
-  list->setObjectName(name);
-  list->setRootIsDecorated(false);
-  list->setItemsExpandable(false);
-  list->setUniformRowHeights(true);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list->setAllColumnsShowFocus(true);
+// A list in the order its rows come, one row selected at a time.
+vcl::TListView* ListView(QWidget* parent, const char* name, const std::vector<MainColumn>& columns) {
+  auto* list = new vcl::TListView(parent, name);
+  list->SetSorted(false);
   // The selection stays visible when the list loses the focus.
   QPalette palette = list->palette();
   palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
   palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
                    palette.color(QPalette::Active, QPalette::HighlightedText));
   list->setPalette(palette);
-  QStringList captions;
-  for (const MainColumn& c : columns) captions << vcl::ToQt(c.caption);
-  list->setHeaderLabels(captions);
+  // Columns a user sizes, as wide as their texts need.
+  const int least = list->header()->minimumSectionSize();
+  for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+    list->AddColumn(columns[static_cast<size_t>(i)].caption, least);
+    list->header()->setSectionResizeMode(i, QHeaderView::Interactive);
+  }
   list->header()->setStretchLastSection(false);
   // Never narrower than the heading, also before the first row arrives.
   for (int i = 0; i < static_cast<int>(columns.size()); ++i)
@@ -161,7 +159,7 @@ struct SearchHalf {
   const char* fieldName;
   const char* mask;
   int length;
-  QTreeWidget*& list;
+  vcl::TListView*& list;
   const char* listName;
   std::vector<MainColumn> columns;
 };
@@ -336,13 +334,15 @@ TfraPrintMain::TfraPrintMain(QWidget* owner, TdmPrintMain* module) : QWidget(own
   meBizNaploszam->OnChange = [this] { meNaploszamChange(); };
   meIglapszam->OnChange = [this] { meIglapszamChange(); };
   meBizszam->OnChange = [this] { meBizszamChange(); };
-  connect(lvNaplok, &QTreeWidget::itemSelectionChanged, this, [this] { vcl::GuardedRun([this] { lvNaplokChange(); }); });
-  connect(lvBizNaplo, &QTreeWidget::itemSelectionChanged, this,
+  connect(lvNaplok->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { vcl::GuardedRun([this] { lvNaplokChange(); }); });
+  connect(lvBizNaplo->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { vcl::GuardedRun([this] { lvBizNaploChange(); }); });
-  connect(lvTanusitvanyok, &QTreeWidget::itemDoubleClicked, this, [this] { lvTanusitvanyokDblClick(); });
-  connect(lvNaplok, &QTreeWidget::itemDoubleClicked, this, [this] { lvNaplokDblClick(); });
-  connect(lvIglapok, &QTreeWidget::itemDoubleClicked, this, [this] { lvIglapokDblClick(); });
-  connect(lvBizSzam, &QTreeWidget::itemDoubleClicked, this, [this] { lvBizSzamDblClick(); });
+  // A double click on a row, not on the list's empty part.
+  connect(lvTanusitvanyok, &QAbstractItemView::doubleClicked, this, [this] { lvTanusitvanyokDblClick(); });
+  connect(lvNaplok, &QAbstractItemView::doubleClicked, this, [this] { lvNaplokDblClick(); });
+  connect(lvIglapok, &QAbstractItemView::doubleClicked, this, [this] { lvIglapokDblClick(); });
+  connect(lvBizSzam, &QAbstractItemView::doubleClicked, this, [this] { lvBizSzamDblClick(); });
 }
 
 TfraPrintMain::~TfraPrintMain() {
@@ -395,20 +395,18 @@ void TfraPrintMain::meBizszamChange() {
 void TfraPrintMain::lvNaplokChange() {
   if (!dm_) return;
   if (dm_->Clearing()) return;
-  const QList<QTreeWidgetItem*> selected = lvNaplok->selectedItems();
-  if (selected.isEmpty()) return;
-  const TdmPrintMain::Naplo* log =
-      dm_->LogRow(TdmPrintMain::LogList::Naplok, lvNaplok->indexOfTopLevelItem(selected.first()));
+  const int selected = lvNaplok->ItemIndex();
+  if (selected < 0) return;
+  const TdmPrintMain::Naplo* log = dm_->LogRow(TdmPrintMain::LogList::Naplok, selected);
   if (log == nullptr) return;
   dm_->ListSheets(std::string(log->NAP_ID, strnlen(log->NAP_ID, sizeof log->NAP_ID)), true);
 }
 
 void TfraPrintMain::lvBizNaploChange() {
   if (!dm_) return;
-  const QList<QTreeWidgetItem*> selected = lvBizNaplo->selectedItems();
-  if (selected.isEmpty()) return;
-  const TdmPrintMain::Naplo* log =
-      dm_->LogRow(TdmPrintMain::LogList::BizNaplo, lvBizNaplo->indexOfTopLevelItem(selected.first()));
+  const int selected = lvBizNaplo->ItemIndex();
+  if (selected < 0) return;
+  const TdmPrintMain::Naplo* log = dm_->LogRow(TdmPrintMain::LogList::BizNaplo, selected);
   if (log == nullptr) return;
   try {
     dm_->ListVouchersOfLog(std::string(log->NAP_ID, strnlen(log->NAP_ID, sizeof log->NAP_ID)));

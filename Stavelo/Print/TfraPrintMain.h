@@ -12,7 +12,6 @@ class QGroupBox;
 class QLabel;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
 class QelCustomMaskEdit;
 
 class TfraPrintMain : public QWidget {
@@ -60,7 +59,7 @@ public:
   QLabel* lJarmufajta;
   QLabel* lKornyOsztaly;
   QLabel* lHasznalatModja;
-  QTreeWidget* lvTanusitvanyok;
+  vcl::TListView* lvTanusitvanyok;
 
   QWidget* tbNap;
   QToolButton* tbCancelNap;
@@ -70,11 +69,11 @@ public:
   QGroupBox* gbNaplo;
   QLabel* lblIglap;
   QelCustomMaskEdit* meNaploszam;
-  QTreeWidget* lvNaplok;
+  vcl::TListView* lvNaplok;
   QGroupBox* gbIglap;
   QLabel* lblIglapszam;
   QelCustomMaskEdit* meIglapszam;
-  QTreeWidget* lvIglapok;
+  vcl::TListView* lvIglapok;
 
   QWidget* tbBiz;
   QToolButton* tbCancelBiz;
@@ -83,11 +82,11 @@ public:
   QGroupBox* gbBizNaplo;
   QLabel* lblBizNaplo;
   QelCustomMaskEdit* meBizNaploszam;
-  QTreeWidget* lvBizNaplo;
+  vcl::TListView* lvBizNaplo;
   QGroupBox* gbBizBizszam;
   QLabel* lblBizszam;
   QelCustomMaskEdit* meBizszam;
-  QTreeWidget* lvBizSzam;
+  vcl::TListView* lvBizSzam;
 
 protected:
   void showEvent(QShowEvent* event) override;

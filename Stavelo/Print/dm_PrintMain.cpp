@@ -11,7 +11,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include <QTreeWidget>
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
@@ -29,6 +28,7 @@
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
+#include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/SoftCheck.h"
@@ -58,12 +58,21 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
-QTreeWidgetItem* AddItem(QTreeWidget* list, const std::vector<std::string>& cells) {
-  if (list == nullptr) return nullptr;
-  auto* item = new QTreeWidgetItem(list);
-  for (size_t i = 0; i < cells.size(); ++i) item->setText(static_cast<int>(i), vcl::ToQt(cells[i]));
-  return item;
-}
+// The rows a search lists, handed to the list in one go when the search ends, however it ends.
+class ListFill {
+public:
+  explicit ListFill(vcl::TListView* list) : list_(list) {}
+  ListFill(const ListFill&) = delete;
+  ListFill& operator=(const ListFill&) = delete;
+  ~ListFill() {
+    if (list_ != nullptr) list_->AppendItems(std::move(rows_));
+  }
+  void Add(std::vector<std::string> cells) { rows_.push_back(std::move(cells)); }
+
+private:
+  vcl::TListView* list_;
+  std::vector<std::vector<std::string>> rows_;
+};
 
 // A yyyymmdd issue date as the list shows it, "yyyy.mm.dd"; empty for none or an invalid one.
 std::string ListDate(int32_t value) {
@@ -284,8 +293,9 @@ int TdmPrintMain::ListCertificatesByPlate(const std::string& plate) {
     if (db->FindList(nap::kDbNumber, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_RENDSZAM) != 0) continue;
     for (const Tanusitvany& row : rows) found.emplace(FieldText(row.TAN_ID), row);
   }
+  ListFill fill(c_.lvTanusitvanyok);
   for (const auto& [id, row] : found)
-    if (PassesSheetFilter(row)) AddVehicleRow(row);
+    if (PassesSheetFilter(row)) fill.Add(AddVehicleRow(row));
   return 0;
 }
 
@@ -300,12 +310,13 @@ int TdmPrintMain::ListCertificatesByVin(const std::string& vin) {
   std::vector<Tanusitvany> rows;
   const int rc = db->FindList(nap::kDbNumber, key, rows, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ALVAZSZAM);
   if (rc != 0) return rc;
+  ListFill fill(c_.lvTanusitvanyok);
   for (const Tanusitvany& row : rows)
-    if (PassesSheetFilter(row)) AddVehicleRow(row);
+    if (PassesSheetFilter(row)) fill.Add(AddVehicleRow(row));
   return 0;
 }
 
-void TdmPrintMain::AddVehicleRow(const Tanusitvany& certificate) {
+std::vector<std::string> TdmPrintMain::AddVehicleRow(const Tanusitvany& certificate) {
   DbHandler* db = Db();
   Naplo log{};
   std::memcpy(log.NAP_ID, certificate.NAP_ID, sizeof log.NAP_ID);
@@ -330,8 +341,7 @@ void TdmPrintMain::AddVehicleRow(const Tanusitvany& certificate) {
   Kind kind{};
   const std::string kindText = CertificateKind(certificate, kind) == 0 ? KindText(kind, certificate) : kNone;
   vehicleRows_.push_back(certificate);
-  AddItem(c_.lvTanusitvanyok, {logNumber, sheetNumber, colourName, qualificationName,
-                               ListDate(certificate.TAN_KIALLITAS), kindText});
+  return {logNumber, sheetNumber, colourName, qualificationName, ListDate(certificate.TAN_KIALLITAS), kindText};
 }
 
 int TdmPrintMain::CertificateKind(const Tanusitvany& certificate, Kind& kind) {
@@ -368,7 +378,7 @@ const char* TdmPrintMain::KindText(Kind kind, const Tanusitvany& certificate) {
 
 // --- logs and sheets ---
 
-QTreeWidget* TdmPrintMain::LogListWidget(LogList list) const {
+vcl::TListView* TdmPrintMain::LogListWidget(LogList list) const {
   switch (list) {
     case LogList::Naplok: return c_.lvNaplok;
     case LogList::BizNaplo: return c_.lvBizNaplo;
@@ -410,7 +420,7 @@ void TdmPrintMain::Timer1Timer() {
 
 int TdmPrintMain::SearchLogs(const std::string& text) {
   std::vector<Naplo>& rows = LogRowsOf(currentLog_);
-  QTreeWidget* list = LogListWidget(currentLog_);
+  vcl::TListView* list = LogListWidget(currentLog_);
   rows.clear();
   ClearList(list);
   // An empty text matches no log.
@@ -436,10 +446,11 @@ int TdmPrintMain::SearchLogs(const std::string& text) {
   }
   if (rc == dbcode::kNotFound) rc = db->FindGreater(nap::kDbNumber, key, read, Naplo::kRecNo, Naplo::Fld::NAP_SZAM);
   if (rc != 0) return rc;
+  ListFill fill(list);
   for (const Naplo& log : read) {
     if (!StartsWith(FieldText(log.NAP_SZAM), text)) continue;
     rows.push_back(log);
-    AddItem(list, {FieldText(log.NAP_SZAM)});
+    fill.Add({FieldText(log.NAP_SZAM)});
   }
   return 0;
 }
@@ -486,6 +497,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
     }
   }
   // Only certificates that got their row stay behind the list.
+  ListFill fill(c_.lvIglapok);
   for (Tanusitvany& certificate : found) {
     KeszletLeiro sheet{};
     if (Stock()->FindCertificateSheet(FieldText(certificate.TAN_ID), sheet, "") == 0) {
@@ -493,7 +505,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
       std::memcpy(store.RAK_ID, sheet.RAK_ID, sizeof store.RAK_ID);
       const int rc = db->FindRec(rakt::kDbNumber, store, Raktar::kRecNo, Raktar::Fld::RAK_ID);
       sheetRows_.push_back(certificate);
-      AddItem(c_.lvIglapok, {FieldText(sheet.KEL_EGYAZON), rc == 0 ? FieldText(store.RAK_NEV) : std::string()});
+      fill.Add({FieldText(sheet.KEL_EGYAZON), rc == 0 ? FieldText(store.RAK_NEV) : std::string()});
       if (rc != 0) return rc;
       continue;
     }
@@ -502,7 +514,7 @@ int TdmPrintMain::ListSheets(const std::string& text, bool byLog) {
     std::snprintf(status, sizeof status, certificate.PPO_ID[0] != 0 ? "%10s-Plakett pótlás" : "%10s-Csak mérés",
                   FieldText(certificate.TAN_RENDSZAM).c_str());
     sheetRows_.push_back(certificate);
-    AddItem(c_.lvIglapok, {FieldText(certificate.TAN_REGIIGLAP), status});
+    fill.Add({FieldText(certificate.TAN_REGIIGLAP), status});
     if (rc != 0) return rc;
   }
   return 0;
@@ -747,7 +759,7 @@ int TdmPrintMain::FindVoucherSheet(const std::string& voucherId, KeszletLeiro& i
 }
 
 int TdmPrintMain::ShowVouchers() {
-  QTreeWidget* list = c_.lvBizSzam;
+  vcl::TListView* list = c_.lvBizSzam;
   ClearList(list);
   DbHandler* db = Db();
   if (db == nullptr) return kDisconnected;
@@ -765,7 +777,7 @@ int TdmPrintMain::ShowVouchers() {
                      for (size_t i = 0; i < count; ++i)
                        cancelledNumbers.emplace(FieldText(first[i].SZF_ID), FieldText(first[i].SZF_SZAMLASZAM));
                    });
-  if (list != nullptr) list->setUpdatesEnabled(false);
+  ListFill fill(list);
   for (const auto& [number, header] : vouchers_) {
     std::string cancelled;
     if (header.SZF_ID_STORIG[0] != 0) {
@@ -774,9 +786,8 @@ int TdmPrintMain::ShowVouchers() {
     }
     qelDate::QelDateTime issued;
     issued.FromNumber(header.SZF_KELT);
-    AddItem(list, {number, cancelled, issued.ToString(true), header.sheet});
+    fill.Add({number, cancelled, issued.ToString(true), header.sheet});
   }
-  if (list != nullptr) list->setUpdatesEnabled(true);
   return 0;
 }
 
@@ -787,18 +798,14 @@ void TdmPrintMain::Timer3Timer() {
 
 // --- lists ---
 
-void TdmPrintMain::ClearList(QTreeWidget* list) {
-  if (list != nullptr) list->clear();
+void TdmPrintMain::ClearList(vcl::TListView* list) {
+  if (list != nullptr) list->ClearItems();
 }
 
-int TdmPrintMain::Selected(const QTreeWidget* list) {
-  if (list == nullptr) return -1;
-  const QList<QTreeWidgetItem*> items = list->selectedItems();
-  return items.isEmpty() ? -1 : list->indexOfTopLevelItem(items.first());
-}
+int TdmPrintMain::Selected(const vcl::TListView* list) { return list != nullptr ? list->ItemIndex() : -1; }
 
 const TdmPrintMain::Tanusitvany* TdmPrintMain::SelectedRow(const std::vector<Tanusitvany>& rows,
-                                                           QTreeWidget* list) const {
+                                                           vcl::TListView* list) const {
   const int index = Selected(list);
   if (index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
   return &rows[static_cast<size_t>(index)];
@@ -879,7 +886,7 @@ void TdmPrintMain::aPrintBizExecute() {
     const int index = Selected(c_.lvBizSzam);
     if (index < 0) return;
     VCL_SOFT_CHECK(HasReceiptPrint(), return);
-    const std::string number = vcl::FromQt(c_.lvBizSzam->topLevelItem(index)->text(0));
+    const std::string number = c_.lvBizSzam->Caption(index);
     std::string errorText;
     if (services_.ReprintReceipt(number, errorText) != 0)
       shared_->ShowMessage(kPrintCaption, errorText, vcl::MB_OK | vcl::MB_ICONERROR);

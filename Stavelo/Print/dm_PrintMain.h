@@ -19,7 +19,6 @@
 
 class DbHandler;
 class QLabel;
-class QTreeWidget;
 class QelCustomMaskEdit;
 class TTanusitvanyBase;
 class TdmRaktar;
@@ -28,15 +27,16 @@ class TdmShared;
 namespace vcl {
 class TAction;
 class TActionList;
+class TListView;
 }  // namespace vcl
 
 // The frame's controls the module fills and reads; any may be null.
 struct PrintMainControls : VehicleIdentity {
-  QTreeWidget* lvTanusitvanyok = nullptr;
-  QTreeWidget* lvNaplok = nullptr;
-  QTreeWidget* lvIglapok = nullptr;
-  QTreeWidget* lvBizNaplo = nullptr;
-  QTreeWidget* lvBizSzam = nullptr;
+  vcl::TListView* lvTanusitvanyok = nullptr;
+  vcl::TListView* lvNaplok = nullptr;
+  vcl::TListView* lvIglapok = nullptr;
+  vcl::TListView* lvBizNaplo = nullptr;
+  vcl::TListView* lvBizSzam = nullptr;
   QelCustomMaskEdit* meNaploszam = nullptr;
   QelCustomMaskEdit* meIglapszam = nullptr;
   QelCustomMaskEdit* meBizNaploszam = nullptr;
@@ -164,20 +164,21 @@ private:
   template <typename F>
   void Reprint(const char* handler, int line, F&& run);
 
-  void ClearList(QTreeWidget* list);
-  static int Selected(const QTreeWidget* list);
-  QTreeWidget* LogListWidget(LogList list) const;
+  void ClearList(vcl::TListView* list);
+  static int Selected(const vcl::TListView* list);
+  vcl::TListView* LogListWidget(LogList list) const;
   QelCustomMaskEdit* LogField(LogList list) const;
   std::vector<Naplo>& LogRowsOf(LogList list);
   // Whether a certificate passes the vehicle list's sheet filter.
   bool PassesSheetFilter(const Tanusitvany& certificate);
-  void AddVehicleRow(const Tanusitvany& certificate);
+  // The row of a certificate of the vehicle's list, kept behind the list; its cells.
+  std::vector<std::string> AddVehicleRow(const Tanusitvany& certificate);
   // Prints a certificate through its printout; false when the printout is not there.
   void PrintByKind(const Tanusitvany& certificate);
   int ReadCertificate(Tanusitvany& certificate);
   // Whether the row would need the first-registration printout, which is missing.
   bool NeedsMissingFirstRegistration(const Tanusitvany* certificate) const;
-  const Tanusitvany* SelectedRow(const std::vector<Tanusitvany>& rows, QTreeWidget* list) const;
+  const Tanusitvany* SelectedRow(const std::vector<Tanusitvany>& rows, vcl::TListView* list) const;
   // A voucher header with its sheet into the map: 0, or the code that ends the listing.
   int AddVoucher(const SzamlaFej& header);
   void DropVouchers();

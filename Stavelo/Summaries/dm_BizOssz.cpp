@@ -26,8 +26,6 @@ TdmBizOssz* dmBizOssz = nullptr;
 namespace {
 
 constexpr int kPrintImage = 10;
-// The list's item data: the row's position among the rows the last search fetched.
-constexpr int kRowRole = Qt::UserRole + 7;
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -107,7 +105,8 @@ void TdmBizOssz::tmrEditTimer() {
   if (!m_Naplo.SelectGe("NAP_SZAM")) return;
   while (m_Naplo.Fetch()) {
     const int index = list->AddItem(static_cast<std::string>(m_Naplo["NAP_SZAM"]));
-    list->topLevelItem(index)->setData(0, kRowRole, m_Naplo.GetCursorPos());
+    // Each item keeps its row's position among the rows the search fetched.
+    list->SetItemData(index, m_Naplo.GetCursorPos());
   }
 }
 
@@ -136,7 +135,7 @@ void TdmBizOssz::aStartNapExecute() {
   const int selected = frame_->lvNaplok->ItemIndex();
   if (selected < 0) return;
   auto engine = std::make_unique<RdmBizOssz>(&SharedMap());
-  m_Naplo.SetCursorPos(frame_->lvNaplok->topLevelItem(selected)->data(0, kRowRole).toInt());
+  m_Naplo.SetCursorPos(frame_->lvNaplok->ItemData(selected));
   if (!engine->StartNap(static_cast<std::string>(m_Naplo["NAP_ID"]))) ShowError(summaries::kNoDataText);
 }
 

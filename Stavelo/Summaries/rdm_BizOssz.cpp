@@ -145,10 +145,15 @@ bool RdmBizOssz::LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate
     }
   }
   // The state's logs in the order the whole select lists them, so the walk meets the receipts
-  // (and a receipt of several certificates its first one) as that select would.
+  // (and a receipt of several certificates its first one) as that select would. Only that order
+  // is taken of them: the selection is let go at once, so what the month holds is the period's.
   std::vector<std::string> logs;
   {
     RdmTable naplok(naplo_, "NAPLO");
+    struct LetGo {
+      RdmTable& table;
+      ~LetGo() { table.ClearBuffer(); }
+    } letGo{naplok};
     bool any = false;
     if (logState == 2) {
       any = naplok.Select("");

@@ -106,6 +106,18 @@ protected:
     return sender;
   }
 
+  // Two stored measurements apart: the first with a normal remark, plate AAA111 and instrument
+  // GA-1, the second without the remark, with plate BBB222 and instrument GA-2, stored under the
+  // variant ids given (subjective, normal).
+  void StoreTwoApart(long firstSubj, long firstNormal, long secondSubj, long secondNormal) {
+    Fields first = Measurement("GA-1", "AAA111");
+    first["N_MEGJEGYZES_MUSZERES"] = "ELSOREMARK";
+    Fields second = Measurement("GA-2", "BBB222");
+    second.erase("N_MEGJEGYZES_MUSZERES");
+    Store(1, 1, first, firstSubj, firstNormal, 0);
+    Store(2, 1, second, secondSubj, secondNormal, 0);
+  }
+
   // Stores the map's dump as a blob and its header row with the variant ids.
   void Store(long xbhId, int kind, const Fields& fields, long subj, long normal, long gas) {
     QelMuszMap m;
@@ -378,12 +390,7 @@ TEST_F(SenderTest, EachRecordOfASendStartsFromAnEmptyMap) {
   StartService();
   // Two stored measurements behind one id: the second lacks the first one's normal remark and
   // has a plate and an instrument of its own.
-  Fields first = Measurement("GA-1", "AAA111");
-  first["N_MEGJEGYZES_MUSZERES"] = "ELSOREMARK";
-  Fields second = Measurement("GA-2", "BBB222");
-  second.erase("N_MEGJEGYZES_MUSZERES");
-  Store(1, 1, first, 71, 0, 0);
-  Store(2, 1, second, 0, 71, 0);
+  StoreTwoApart(71, 0, 0, 71);
   auto sender = Sender();
   std::string err, name;
   ASSERT_TRUE(sender->SendRecord(71, &name, &err, 1, 0)) << win1250::ToUtf8(err);
@@ -397,6 +404,27 @@ TEST_F(SenderTest, EachRecordOfASendStartsFromAnEmptyMap) {
   EXPECT_NE(std::string::npos, copy.find("\tGA-2\n")) << copy;
   EXPECT_EQ(std::string::npos, copy.find("ELSOREMARK")) << copy;
   EXPECT_EQ(std::string::npos, copy.find("AAA111")) << copy;
+}
+
+// The sender keeps its map from record to record: each record's message holds only what that
+// record stored, whatever the record before held.
+TEST_F(SenderTest, EachRecordAfterAnotherStartsFromAnEmptyMap) {
+  StartService();
+  StoreTwoApart(0, 71, 0, 72);
+  auto sender = Sender();
+  std::string err, firstName, secondName;
+  ASSERT_TRUE(sender->SendRecord(71, &firstName, &err, 1, 0)) << win1250::ToUtf8(err);
+  ASSERT_TRUE(sender->SendRecord(72, &secondName, &err, 1, 0)) << win1250::ToUtf8(err);
+  ASSERT_NE(firstName, secondName);
+  const std::string copy = Tool({"show", dir.Path("EMISSZIO/2008/" + secondName)});
+  EXPECT_NE(std::string::npos, copy.find("\tGA-2\n")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("ELSOREMARK")) << copy;
+  EXPECT_EQ(std::string::npos, copy.find("AAA111")) << copy;
+  // And the first again, after the second: its own remark and plate.
+  ASSERT_TRUE(sender->SendRecord(71, &firstName, &err, 1, 0)) << win1250::ToUtf8(err);
+  const std::string again = Tool({"show", dir.Path("EMISSZIO/2008/" + firstName)});
+  EXPECT_NE(std::string::npos, again.find("ELSOREMARK")) << again;
+  EXPECT_EQ(std::string::npos, again.find("BBB222")) << again;
 }
 
 // --- building one variant ---

@@ -2,6 +2,12 @@
 // and single selection, its unsorted order with item and sub-item images, and its key event.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +16,7 @@
 #include "CutTexts.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
+#include "Vcl/Text.h"
 #include "Vcl/UpDown.h"
 
 namespace updown_listview_test {
@@ -162,6 +169,103 @@ TEST(ListView, ColumnsOfASetWidthShowTheTextsOfTheFirstRowsWhole) {
   list.CustomSort([](const std::vector<std::string>& a, const std::vector<std::string>& b) { return b[0].compare(a[0]); });
   EXPECT_EQ(2, list.ItemData(0)) << far;
   EXPECT_TRUE(shownWhole(0, "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"));
+}
+
+// What the view shows of a row: per column its text, whether it has an image and its alignment,
+// as the list's model answers the view.
+struct ShownCell {
+  std::string text;
+  bool decorated = false;
+  bool right = false;
+  bool operator==(const ShownCell& o) const { return text == o.text && decorated == o.decorated && right == o.right; }
+};
+std::vector<std::vector<ShownCell>> Shown(const vcl::TListView& list) {
+  std::vector<std::vector<ShownCell>> rows;
+  const QAbstractItemModel* model = list.model();
+  for (int r = 0; r < model->rowCount(); ++r) {
+    rows.emplace_back();
+    for (int c = 0; c < model->columnCount(); ++c) {
+      const QModelIndex at = model->index(r, c);
+      rows.back().push_back({vcl::FromQt(at.data(Qt::DisplayRole).toString()), at.data(Qt::DecorationRole).isValid(),
+                             (at.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0});
+    }
+  }
+  return rows;
+}
+
+// However the rows come in, one by one, as whole rows or all at once, the view shows the texts
+// given (accented ones in the system's own bytes), an image only in the cells given one, the
+// right-aligned column at the right, and each row keeps its data.
+TEST(ListView, ShowsTheTextsAndImagesItsRowsWereGivenHoweverTheyCameIn) {
+  const std::vector<std::vector<std::string>> texts = {
+      {"ABC123", "Megfelelt", "1 500"}, {"ÁRVÍZ1", "Nem megfelelt", "12"}, {"", "---", ""}};
+  const std::vector<int> data = {7, -3, 0};
+  const std::vector<std::vector<ShownCell>> expected = {
+      {{"ABC123", true, false}, {"Megfelelt", true, false}, {"1 500", true, true}},
+      {{"ÁRVÍZ1", true, false}, {"Nem megfelelt", true, false}, {"12", true, true}},
+      {{"", true, false}, {"---", true, false}, {"", true, true}}};
+  const struct Fill {
+    const char* name;
+    std::function<void(vcl::TListView&)> run;
+  } fills[] = {
+      {"one by one", [&](vcl::TListView& list) {
+         for (size_t r = 0; r < texts.size(); ++r) {
+           const int at = list.AddItem(texts[r][0]);
+           for (size_t c = 1; c < texts[r].size(); ++c) list.AddSubItem(at, texts[r][c]);
+           list.SetItemData(at, data[r]);
+         }
+       }},
+      {"whole rows", [&](vcl::TListView& list) {
+         for (size_t r = 0; r < texts.size(); ++r) list.AppendItem(texts[r], data[r]);
+       }},
+      {"all at once", [&](vcl::TListView& list) { list.AppendItems(texts, data); }},
+  };
+  for (const Fill& fill : fills) {
+    SCOPED_TRACE(fill.name);
+    vcl::TListView list(nullptr, "lvShown");
+    list.SetSorted(false);
+    list.AddColumn("Rendszám", 50);
+    list.AddColumn("Eredmény", 50);
+    list.AddColumn("Összeg", 50, true);
+    fill.run(list);
+    EXPECT_EQ(expected, Shown(list));
+    ASSERT_EQ(3, list.ItemCount());
+    for (int r = 0; r < 3; ++r) {
+      EXPECT_EQ(data[static_cast<size_t>(r)], list.ItemData(r));
+      EXPECT_EQ(-1, list.ItemImage(r));
+    }
+    EXPECT_EQ("Összeg", vcl::FromQt(list.model()->headerData(2, Qt::Horizontal).toString()));
+  }
+  // A caption alone shows nothing in the cells never given, not even an image's room.
+  vcl::TListView list(nullptr, "lvShown");
+  list.AddColumn("Első", 50);
+  list.AddColumn("Második", 50);
+  list.AddItem("egyedül", 0);
+  EXPECT_EQ((std::vector<std::vector<ShownCell>>{{{"egyedül", true, false}, {"", false, false}}}), Shown(list));
+}
+
+// The row a click lands on is the row selected, the one left is told first, and emptying the
+// list tells the selected row it was left.
+TEST(ListView, TellsTheRowsOfAClickedSelectionAndOfEmptying) {
+  vcl::TListView list(nullptr, "lvClicked");
+  list.SetSorted(false);
+  list.AddColumn("Napló", 100);
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 0; i < 200; ++i) rows.push_back({"B" + std::to_string(1000 + i)});
+  list.AppendItems(rows);
+  list.resize(300, 400);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+  std::vector<std::pair<int, bool>> told;
+  list.OnSelectItem = [&told](int index, bool selected) { told.emplace_back(index, selected); };
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.ItemRect(2).center());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.ItemRect(4).center());
+  EXPECT_EQ(4, list.ItemIndex());
+  EXPECT_EQ("B1004", list.Caption(list.ItemIndex()));
+  list.ClearItems();
+  EXPECT_EQ((std::vector<std::pair<int, bool>>{{2, true}, {2, false}, {4, true}, {4, false}}), told);
+  EXPECT_EQ(0, list.ItemCount());
+  EXPECT_EQ(-1, list.ItemIndex());
 }
 
 }  // namespace updown_listview_test

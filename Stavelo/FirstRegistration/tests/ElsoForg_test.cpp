@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 #include <QApplication>
-#include <QTreeWidget>
 
 #include "SheetHolder.h"
 #include "ElsoForgStation.h"
@@ -14,6 +13,7 @@
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 #include "TfraPrintMain.h"
+#include "Vcl/ListView.h"
 #include "dm_PrintMain.h"
 
 namespace elsoforg_test {
@@ -660,13 +660,13 @@ TEST_F(ElsoForgPage, ThePrintCentreReprintsASavedCertificate) {
   // Found by its chassis number; the handlers run directly, the centre's rights are not what this
   // test is about.
   centre.aAlvazKeresExecute();
-  QTreeWidget* list = centreFrame.lvTanusitvanyok;
+  vcl::TListView* list = centreFrame.lvTanusitvanyok;
   int row = -1;
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (vcl::FromQt(list->topLevelItem(i)->text(1)) == "B0000010") row = i;
+  for (int i = 0; i < list->ItemCount(); ++i)
+    if (list->SubItem(i, 0) == "B0000010") row = i;
   ASSERT_GE(row, 0);
-  EXPECT_EQ("Forgalomba helyezés", vcl::FromQt(list->topLevelItem(row)->text(list->columnCount() - 1)));
-  list->setCurrentItem(list->topLevelItem(row));
+  EXPECT_EQ("Forgalomba helyezés", list->SubItem(row, list->ColumnCount() - 2));
+  list->SetItemIndex(row);
   // The preview is closed as soon as it is up.
   QTimer closer;
   closer.setInterval(5);

@@ -582,9 +582,9 @@ TEST_F(Page, TheVisualInspectionListDrawsEachEvaluation) {
   auto drawn = [&]() -> QColor {
     const QRect cell = list->visualRect(list->model()->index(0, 1));
     // Unselected, so the images show in their own colours.
-    list->topLevelItem(0)->setSelected(false);
+    list->SetSelected(0, false);
     const QImage image = list->viewport()->grab(cell).toImage();
-    list->topLevelItem(0)->setSelected(true);
+    list->SetSelected(0, true);
     int red = 0, green = 0, grey = 0;
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) {

@@ -1,7 +1,7 @@
-// One keystroke of the vehicle search in certificate mode over 100 000 vehicles: the find-greater
-// list on the plate key to its end, and per listed vehicle its open owner link, the owner, its
-// certificates of status 1 and the vehicle again by identifier, as the search dialog makes them,
-// against one SQL query with the same joins straight on the station's SQLite file.
+// One keystroke of the vehicle search in certificate mode over 100 000 vehicles: the search's read
+// (the vehicles from the typed plate to the key's end with their open owner links, owners and
+// certificates of status 1, VehicleSearch.h), against one SQL query with the same joins straight
+// on the station's SQLite file.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -26,6 +26,7 @@
 #include "MasterData.h"
 #include "QelCliStl/FncLoader.h"
 #include "SearchBench.h"
+#include "VehicleSearch.h"
 
 namespace {
 
@@ -37,10 +38,16 @@ const int kClients = qeltest::Sized(20000, 200);
 constexpr const char* kTyped = "M";
 constexpr char kLeftOut[] = "0000000000000000000000R";
 
+// The plate of vehicle i, seven characters as the field holds them and unique up to 26 * 26 * 10^4
+// vehicles: a letter scattered over the vehicles (so the typed letter lists about half of them from
+// any size on), then i itself as two letters and four digits.
+constexpr int kPlates = 26 * 26 * 10000;
 std::string PlateOf(int i) {
+  if (i < 0 || i >= kPlates) throw std::out_of_range("plate");
   const int mixed = static_cast<int>((static_cast<long long>(i) * 7919) % kVehicles);
   char plate[16];
-  std::snprintf(plate, sizeof plate, "%c%c%05d", 'A' + mixed % 26, 'A' + (mixed / 26) % 26, i);
+  std::snprintf(plate, sizeof plate, "%c%c%c%04d", 'A' + mixed % 26, 'A' + i / 10000 / 26, 'A' + i / 10000 % 26,
+                i % 10000);
   return plate;
 }
 
@@ -87,39 +94,24 @@ search_bench::History& TheHistory() {
   return history;
 }
 
-// The search dialog's database work for one change of the filter in the plate certificate mode.
+// The search dialog's read for one change of the filter in the plate certificate mode.
 void SearchKeystroke(benchmark::State& state, DbHandler& db, const char* typed) {
-  search_bench::TimeKeystroke(
-      state, db, kNaplo, &Gepjarmu::GJ_RENDSZAM, Gepjarmu::Fld::GJ_RENDSZAM, typed,
-      [&](const std::vector<Gepjarmu>& vehicles) {
-        size_t rows = 0, named = 0;
-        for (const Gepjarmu& v : vehicles) {
-          Gepj_ugyfel link{};
-          std::memcpy(link.GJ_ID, v.GJ_ID, sizeof link.GJ_ID);
-          Ugyfel client{};
-          if (db.FindRec(kNaplo, link, Gepj_ugyfel::kRecNo, Gepj_ugyfel::Fld::GJ_AKTIV) == 0) {
-            std::memcpy(client.UF_ID, link.UF_ID, sizeof client.UF_ID);
-            if (db.FindRec(kNaplo, client, Ugyfel::kRecNo, Ugyfel::Fld::UF_ID) == 0) ++named;
-          }
-          Muszer_Tanusitvany certKey{};
-          std::memcpy(certKey.GJ_ID, v.GJ_ID, sizeof certKey.GJ_ID);
-          certKey.MTT_STATUS = 1;
-          std::vector<Muszer_Tanusitvany> certificates;
-          if (db.FindList(kNaplo, certKey, certificates, Muszer_Tanusitvany::kRecNo,
-                          Muszer_Tanusitvany::Fld::GJ_ID_MTT_STATUS) != 0)
-            continue;
-          for (const Muszer_Tanusitvany& c : certificates) {
-            if (SameId(c.MTT_RESULT, kLeftOut)) continue;
-            Gepjarmu again{};
-            std::memcpy(again.GJ_ID, v.GJ_ID, sizeof again.GJ_ID);
-            db.FindRec(kNaplo, again, Gepjarmu::kRecNo, Gepjarmu::Fld::GJ_ID);
-            ++rows;
-          }
-        }
-        if (named != vehicles.size()) state.SkipWithError("an owner missing");
-        benchmark::DoNotOptimize(rows);
-        return rows;
-      });
+  size_t listed = 0;
+  for (auto _ : state) {
+    std::vector<VehicleSearchRow> rows;
+    if (SearchVehicles(db, Gepjarmu::Fld::GJ_RENDSZAM, typed, true, rows) != 0) {
+      state.SkipWithError("find greater");
+      break;
+    }
+    for (const VehicleSearchRow& row : rows)
+      if (row.cells[1].empty()) {
+        state.SkipWithError("an owner missing");
+        return;
+      }
+    listed = rows.size();
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["rows"] = static_cast<double>(listed);
 }
 
 void RawSqliteJoin(benchmark::State& state, const std::string& path, const char* typed) {

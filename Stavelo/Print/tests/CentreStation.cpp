@@ -169,46 +169,45 @@ void CentreStation::ScriptVehicle(int result, const std::string& vehicleId) {
   });
 }
 
-std::vector<std::vector<std::string>> CentreStation::Rows(const QTreeWidget* list) {
+std::vector<std::vector<std::string>> CentreStation::Rows(const vcl::TListView* list) {
   std::vector<std::vector<std::string>> rows;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) {
+  for (int i = 0; i < list->ItemCount(); ++i) {
     std::vector<std::string> cells;
-    for (int c = 0; c < list->columnCount(); ++c) cells.push_back(vcl::FromQt(list->topLevelItem(i)->text(c)));
+    // Sub-item c - 1 is column c, the caption column 0.
+    for (int c = 0; c < list->ColumnCount(); ++c) cells.push_back(list->SubItem(i, c - 1));
     rows.push_back(cells);
   }
   return rows;
 }
 
-std::vector<std::string> CentreStation::Column(const QTreeWidget* list, int column) {
+std::vector<std::string> CentreStation::Column(const vcl::TListView* list, int column) {
   std::vector<std::string> cells;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) cells.push_back(vcl::FromQt(list->topLevelItem(i)->text(column)));
+  for (int i = 0; i < list->ItemCount(); ++i) cells.push_back(list->SubItem(i, column - 1));
   return cells;
 }
 
-void CentreStation::ShowListPage(QTreeWidget* list) {
+void CentreStation::ShowListPage(vcl::TListView* list) {
   // The clerk turns to the page that shows the list.
   for (int i = 0; i < frame->PageControl1->count(); ++i)
     if (frame->PageControl1->widget(i)->isAncestorOf(list) && frame->PageControl1->currentIndex() != i) ShowPage(i);
 }
 
-void CentreStation::Select(QTreeWidget* list, int row) {
+void CentreStation::Select(vcl::TListView* list, int row) {
   ShowListPage(list);
   if (row < 0) {
     list->clearSelection();
     return;
   }
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  ASSERT_NE(nullptr, item);
-  list->scrollToItem(item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-  ASSERT_TRUE(item->isSelected());
+  ASSERT_LT(row, list->ItemCount());
+  list->scrollTo(list->model()->index(row, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->ItemRect(row).center());
+  ASSERT_TRUE(list->Selected(row));
 }
 
-void CentreStation::DoubleClick(QTreeWidget* list, int row) {
+void CentreStation::DoubleClick(vcl::TListView* list, int row) {
   ShowListPage(list);
-  QTreeWidgetItem* item = list->topLevelItem(row);
-  ASSERT_NE(nullptr, item);
-  const QPoint at = list->visualItemRect(item).center();
+  ASSERT_LT(row, list->ItemCount());
+  const QPoint at = list->ItemRect(row).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include <QObject>
-#include <QTreeWidget>
 
 #include "PrintCentreServices.h"
 #include "PrintStation.h"
@@ -17,6 +16,7 @@
 #include "TdmShared.h"
 #include "TfraPrintMain.h"
 #include "TfrmNaploPrint.h"
+#include "Vcl/ListView.h"
 #include "dm_PrintMain.h"
 
 namespace printtest {
@@ -76,17 +76,17 @@ protected:
   // The next vehicle choice answers this result and, on 1, picks the vehicle.
   void ScriptVehicle(int result, const std::string& vehicleId = {});
 
-  static std::vector<std::vector<std::string>> Rows(const QTreeWidget* list);
-  static std::vector<std::string> Column(const QTreeWidget* list, int column);
+  static std::vector<std::vector<std::string>> Rows(const vcl::TListView* list);
+  static std::vector<std::string> Column(const vcl::TListView* list, int column);
   // A clerk's click on a row; -1 clears the selection.
-  void Select(QTreeWidget* list, int row);
-  void DoubleClick(QTreeWidget* list, int row);
+  void Select(vcl::TListView* list, int row);
+  void DoubleClick(vcl::TListView* list, int row);
   // Typing into a field as key presses.
   static void Type(QWidget* field, const std::string& text);
   // Waits until the timer fired (it stops itself) or a generous limit passed.
   static bool WaitFired(QTimer& timer);
   void ShowPage(int index);
-  void ShowListPage(QTreeWidget* list);
+  void ShowListPage(vcl::TListView* list);
 
   std::unique_ptr<TdmShared> shared;
   std::unique_ptr<TdmNaploPrint> naplo;

@@ -110,9 +110,9 @@ TEST_F(PrintMainModule, PlateSearchListsEachCertificateOnceInIdOrderWithItsColum
   ScriptVehicle(1, "VC");
   dm->aRendszamKeres->Execute();
   EXPECT_EQ((std::vector<std::string>{Id(210)}), Ids(dm->VehicleRows()));
-  EXPECT_EQ(1, frame->lvTanusitvanyok->topLevelItemCount());
+  EXPECT_EQ(1, frame->lvTanusitvanyok->ItemCount());
   // A first registration without a stock link counts as a measurement only.
-  EXPECT_EQ("Csak mérés", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(5)));
+  EXPECT_EQ("Csak mérés", frame->lvTanusitvanyok->SubItem(0, 4));
 }
 
 TEST_F(PrintMainModule, AnInvalidIssueDateIsListedEmpty) {
@@ -128,8 +128,8 @@ TEST_F(PrintMainModule, AnInvalidIssueDateIsListedEmpty) {
     ASSERT_EQ(0, Db().EndTransaction(true));
     ScriptVehicle(1, "VC");
     dm->aRendszamKeres->Execute();
-    ASSERT_EQ(1, frame->lvTanusitvanyok->topLevelItemCount());
-    EXPECT_EQ("", vcl::FromQt(frame->lvTanusitvanyok->topLevelItem(0)->text(4)));
+    ASSERT_EQ(1, frame->lvTanusitvanyok->ItemCount());
+    EXPECT_EQ("", frame->lvTanusitvanyok->SubItem(0, 3));
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(PrintMainModule, ChassisSearchKeepsTheOrderOfTheReadAndShowsTheVehicle) {
   for (const auto& r : read)
     if (print::FieldText(r.TAN_ID) != Id(kInStock)) expected.push_back(print::FieldText(r.TAN_ID));
   EXPECT_EQ(expected, Ids(dm->VehicleRows()));
-  EXPECT_EQ(static_cast<int>(expected.size()), frame->lvTanusitvanyok->topLevelItemCount());
+  EXPECT_EQ(static_cast<int>(expected.size()), frame->lvTanusitvanyok->ItemCount());
 
   const std::vector<std::pair<QLabel*, std::string>> labels = {
       {frame->lRendszam, "ABC12 "},
@@ -171,7 +171,7 @@ TEST_F(PrintMainModule, CancelledOrIncompleteVehicleLeavesTheListsEmptyAndTheLab
   OpenCentre();
   ScriptVehicle(1, "VA");
   dm->aRendszamKeres->Execute();
-  ASSERT_GT(frame->lvTanusitvanyok->topLevelItemCount(), 0);
+  ASSERT_GT(frame->lvTanusitvanyok->ItemCount(), 0);
   struct Case {
     const char* name;
     int result;
@@ -183,7 +183,7 @@ TEST_F(PrintMainModule, CancelledOrIncompleteVehicleLeavesTheListsEmptyAndTheLab
     vcl::MessageBoxService::Instance().Reset();
     ScriptVehicle(c.result, c.vehicle);
     dm->aRendszamKeres->Execute();
-    EXPECT_EQ(0, frame->lvTanusitvanyok->topLevelItemCount());
+    EXPECT_EQ(0, frame->lvTanusitvanyok->ItemCount());
     EXPECT_TRUE(dm->VehicleRows().empty());
     EXPECT_EQ("ABC12 ", vcl::FromQt(frame->lRendszam->text()));
     ASSERT_EQ(c.boxes, Boxes().size());
@@ -224,9 +224,9 @@ TEST_F(PrintMainModule, SheetNumberSearchTakesLinkedSheetsOnHand) {
             Rows(frame->lvIglapok));
   EXPECT_EQ((std::vector<std::string>{Id(201), Id(202), Id(203), Id(206)}), Ids(dm->SheetRows()));
   EXPECT_EQ(0, dm->ListSheets("C0021", false));
-  EXPECT_EQ(0, frame->lvIglapok->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvIglapok->ItemCount());
   EXPECT_EQ(0, dm->ListSheets("", false));
-  EXPECT_EQ(0, frame->lvIglapok->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvIglapok->ItemCount());
 }
 
 TEST_F(PrintMainModule, KindNamesEveryKindAndNincsWhenTheStockLinkCannotBeRead) {
@@ -276,7 +276,7 @@ TEST_F(PrintMainModule, VouchersOfALogAndByNumberWithTheirReferencesDatesAndShee
             Rows(frame->lvBizSzam));
   // Nothing from the text on: the list stays empty.
   EXPECT_EQ(10002, dm->ListVouchersByNumber("TA0002"));
-  EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvBizSzam->ItemCount());
 }
 
 // The log search lists the numbers that begin with the text, in number order; with nothing from
@@ -317,10 +317,10 @@ TEST_F(PrintMainModule, FailedVoucherListingEmptiesTheListAndTheMap) {
   FillServiceRows(false, true);
   OpenCentre();
   ASSERT_EQ(0, dm->ListVouchersOfLog(kLog11));
-  ASSERT_EQ(3, frame->lvBizSzam->topLevelItemCount());
+  ASSERT_EQ(3, frame->lvBizSzam->ItemCount());
   // The certificate of log 13 is linked to a voucher that is not there.
   EXPECT_EQ(0, dm->ListVouchersOfLog(kLog13));
-  EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvBizSzam->ItemCount());
   EXPECT_TRUE(dm->Vouchers().empty());
 }
 
@@ -337,7 +337,7 @@ TEST_F(PrintMainModule, VoucherSheetCountsMissingItemsAsNoneAndReturnsOtherCodes
   // A failing voucher listing by number shows nothing.
   FailNthRead(3, 10054);
   EXPECT_EQ(0, dm->ListVouchersByNumber("SZ"));
-  EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvBizSzam->ItemCount());
   FailNthRead(0, 0);
 }
 

@@ -45,7 +45,7 @@ TEST_F(PrintMainFrame, LogWaitRestartsWithEveryKeyAndListsThePrefixMatchesOnce) 
   QSignalSpy fired(&dm->Timer1, &QTimer::timeout);
   Type(frame->meNaploszam, "B2026000");
   EXPECT_TRUE(dm->Timer1.isActive());
-  EXPECT_EQ(0, frame->lvNaplok->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvNaplok->ItemCount());
   Type(frame->meNaploszam, "1");
   EXPECT_GT(dm->Timer1.remainingTime(), 500);
   ASSERT_TRUE(WaitFired(dm->Timer1));
@@ -55,7 +55,7 @@ TEST_F(PrintMainFrame, LogWaitRestartsWithEveryKeyAndListsThePrefixMatchesOnce) 
   // An emptied field empties the list after the wait.
   frame->meNaploszam->SetText("");
   ASSERT_TRUE(WaitFired(dm->Timer1));
-  EXPECT_EQ(0, frame->lvNaplok->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvNaplok->ItemCount());
 }
 
 TEST_F(PrintMainFrame, PageChangeDropsWaitingLogAndSheetSearchesButNotTheVoucherSearch) {
@@ -76,8 +76,8 @@ TEST_F(PrintMainFrame, PageChangeDropsWaitingLogAndSheetSearchesButNotTheVoucher
   EXPECT_TRUE(dm->Timer3.isActive());
   ASSERT_TRUE(WaitFired(dm->Timer3));
   EXPECT_EQ((std::vector<std::string>{"SZ0003", "SZ0004", "TA0001"}), Column(frame->lvBizSzam, 0));
-  EXPECT_EQ(0, frame->lvNaplok->topLevelItemCount());
-  EXPECT_EQ(0, frame->lvIglapok->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvNaplok->ItemCount());
+  EXPECT_EQ(0, frame->lvIglapok->ItemCount());
 }
 
 TEST_F(PrintMainFrame, VoucherWaitIsNotRestartedByFurtherTyping) {
@@ -90,7 +90,7 @@ TEST_F(PrintMainFrame, VoucherWaitIsNotRestartedByFurtherTyping) {
   Type(frame->meBizszam, "Z");
   EXPECT_LE(dm->Timer3.remainingTime(), first);
   ASSERT_TRUE(WaitFired(dm->Timer3));
-  EXPECT_EQ(5, frame->lvBizSzam->topLevelItemCount());
+  EXPECT_EQ(5, frame->lvBizSzam->ItemCount());
 }
 
 TEST_F(PrintMainFrame, SheetNumberSearchRunsAfterItsWait) {
@@ -122,7 +122,7 @@ TEST_F(PrintMainFrame, SelectingALogListsItsSheetsAndItsVouchers) {
   EXPECT_EQ((std::vector<std::string>{"SZ0001", "SZ0002", "SZ0003"}), Column(frame->lvBizSzam, 0));
   // Log 13's voucher is missing: no voucher of another log stays to be printed.
   Select(frame->lvBizNaplo, 3);
-  EXPECT_EQ(0, frame->lvBizSzam->topLevelItemCount());
+  EXPECT_EQ(0, frame->lvBizSzam->ItemCount());
   dm->aPrintBiz->Update();
   EXPECT_FALSE(dm->aPrintBiz->Enabled());
 }
@@ -149,7 +149,7 @@ TEST_F(PrintMainFrame, ReprintsReachThePrintoutOfTheRowOrSayWhy) {
   OpenCentre();
   ScriptVehicle(1, "VA");
   dm->aRendszamKeres->Execute();
-  ASSERT_EQ(7, frame->lvTanusitvanyok->topLevelItemCount());
+  ASSERT_EQ(7, frame->lvTanusitvanyok->ItemCount());
   enum Source { kVehicle, kSheets11, kSheets12, kSheets14, kLogs };
   struct Case {
     const char* name;
@@ -360,7 +360,7 @@ TEST_F(PrintMainFrame, DoubleClickOnAListWhoseActionIsDisabledDoesNothing) {
   OpenCentre();
   ScriptVehicle(1, "VA");
   dm->aRendszamKeresExecute();
-  ASSERT_GT(frame->lvTanusitvanyok->topLevelItemCount(), 0);
+  ASSERT_GT(frame->lvTanusitvanyok->ItemCount(), 0);
   ShowPage(2);
   ASSERT_EQ(0, dm->ListVouchersByNumber("SZ"));
   ClearRecords();
@@ -409,12 +409,12 @@ TEST_F(PrintMainFrame, OpeningAgainEmptiesListsVehicleAndPageOneFieldsButKeepsPa
   ASSERT_TRUE(WaitFired(dm->Timer1));
   Type(frame->meIglapszam, "C002");
   ASSERT_TRUE(WaitFired(dm->Timer2));
-  for (QTreeWidget* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
-    ASSERT_GT(list->topLevelItemCount(), 0) << list->objectName().toStdString();
+  for (vcl::TListView* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
+    ASSERT_GT(list->ItemCount(), 0) << list->objectName().toStdString();
 
   dm->Init();
-  for (QTreeWidget* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
-    EXPECT_EQ(0, list->topLevelItemCount()) << list->objectName().toStdString();
+  for (vcl::TListView* list : {frame->lvTanusitvanyok, frame->lvNaplok, frame->lvIglapok, frame->lvBizNaplo, frame->lvBizSzam})
+    EXPECT_EQ(0, list->ItemCount()) << list->objectName().toStdString();
   EXPECT_EQ("", vcl::FromQt(frame->lRendszam->text()));
   EXPECT_EQ(" ", vcl::FromQt(frame->lTipusKivitel->text()));
   EXPECT_EQ("0", vcl::FromQt(frame->lGyartasiEv->text()));

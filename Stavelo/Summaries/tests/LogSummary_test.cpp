@@ -419,7 +419,7 @@ TEST_F(LogSummary, NoRowsShowTheInformationWindowAndADoubleClickWantsALog) {
   EXPECT_FALSE(WaitWindowShown());
 
   // The other log by a double click on its line.
-  const QRect line = frame->lvNaplok->visualItemRect(frame->lvNaplok->topLevelItem(1));
+  const QRect line = frame->lvNaplok->ItemRect(1);
   QTest::mouseClick(frame->lvNaplok->viewport(), Qt::LeftButton, {}, line.center());
   QTest::mouseDClick(frame->lvNaplok->viewport(), Qt::LeftButton, {}, line.center());
   ASSERT_EQ(1u, catcher->shown.size());

@@ -206,7 +206,7 @@ TEST_F(ReceiptPage, BothPrintsAndTheNoDataWindow) {
   ASSERT_EQ((std::vector<std::string>{"A2", "B1", kBillingLog}), Listed());
   receiptsFrame->lvNaplok->SetItemIndex(0);
   receiptsFrame->show();
-  const QRect row = receiptsFrame->lvNaplok->visualItemRect(receiptsFrame->lvNaplok->topLevelItem(0));
+  const QRect row = receiptsFrame->lvNaplok->ItemRect(0);
   QTest::mouseDClick(receiptsFrame->lvNaplok->viewport(), Qt::LeftButton, {}, row.center());
   ASSERT_EQ(1u, catcher->shown.size());
   EXPECT_EQ(3, summarytest::Count(catcher->shown[0], "400"));  // its row, its kind's line, the total
