@@ -100,3 +100,8 @@ function(qel_write_layer_map file)
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()
+    # A fuzz target's objects (compiled in the developer build only) stand for its program.
+    get_target_property(fuzzObjects ${t} QEL_FUZZ_OBJECTS)
+    if(fuzzObjects)
+      set(type EXECUTABLE)
+    endif()
