@@ -190,32 +190,52 @@ class Alone(Repository):
 
 class Format(Repository):
     def formatter(self, version):
-        # Drops trailing blanks; says it is the given version.
+        # Drops trailing blanks of the lines --lines names (all without one); says it is the
+        # given version.
         fake = os.path.join(self.dir.name, "bin")
         os.makedirs(fake, exist_ok=True)
         for name in ("clang-format-14", "clang-format"):
-            path = self.write(name, f"""#!/bin/sh
-if [ "$1" = --version ]; then echo "Debian clang-format version {version}.0.6"; exit 0; fi
-for a; do file=$a; done
-sed 's/[ ]*$//' "$file"
+            path = self.write(name, f"""#!{sys.executable}
+import sys
+if sys.argv[1:] == ["--version"]:
+    print("Debian clang-format version {version}.0.6")
+    sys.exit(0)
+ranges = [tuple(map(int, a[8:].split(":"))) for a in sys.argv if a.startswith("--lines=")]
+for n, line in enumerate(open(sys.argv[-1]).read().splitlines(), 1):
+    print(line.rstrip(" ") if not ranges or any(a <= n <= b for a, b in ranges) else line)
 """, root=fake)
             os.chmod(path, 0o755)
         return dict(os.environ, PATH=f"{fake}:{os.environ['PATH']}")
 
-    def test_changed_files_are_held_to_the_formatter_of_the_named_version(self):
+    def test_changed_lines_are_held_to_the_formatter_of_the_named_version(self):
         env = self.formatter(14)
-        self.assertEqual(self.check("format", self.src, env=env).returncode, 0)
+        # A line the base holds unformatted waits for the formatting of the whole tree.
         self.write("b.cpp", "int B() {   \n  return 1;\n}\n")
-        self.write("c.h", "int C();\n")
+        self.commit("unformatted before the base")
+        self.write("scripts/check-bases", f"alone {self.base}\nformat {self.git('rev-parse', 'HEAD').strip()}\n")
+        self.commit("new base")
+        self.assertEqual(self.check("format", self.src, env=env).returncode, 0)
+        self.write("b.cpp", "int B() {   \n  return 2;  \n}\n")
+        self.write("c.h", "int C();  \n")
+        self.write("d.h", "int D();\n")
         done = self.check("format", self.src, env=env)
         self.assertEqual(done.returncode, 1, done.stdout)
         self.assertIn("b.cpp is not formatted as .clang-format says", done.stdout)
-        self.assertNotIn("c.h is not", done.stdout)
-        self.assertIn("1 of the 2 checked files differ from what clang-format-14 makes of them", done.stdout)
-        self.write("b.cpp", "int B() {\n  return 1;\n}\n")
+        self.assertIn("-  return 2;  ", done.stdout)
+        self.assertNotIn("-int B() {", done.stdout, "the unchanged line is left alone")
+        self.assertIn("c.h is not formatted", done.stdout, "a new file is checked whole")
+        self.assertNotIn("d.h is not", done.stdout)
+        self.assertIn("2 of the 3 checked files differ from what clang-format-14 makes of their changed lines: "
+                      "run git clang-format-14", done.stdout)
+        self.write("b.cpp", "int B() {   \n  return 2;\n}\n")
+        self.write("c.h", "int C();\n")
         done = self.check("format", self.src, "--move", env=env)
         self.assertEqual(done.returncode, 0, done.stdout)
         self.assertEqual(self.bases()["format"], self.git("rev-parse", "HEAD").strip())
+        # With --all every file is checked whole.
+        done = self.check("format", self.src, "--all", env=env)
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn("-int B() {   ", done.stdout)
 
     def test_without_the_named_version_it_says_so_and_skips(self):
         self.write("b.cpp", "int B() {   \n}\n")
