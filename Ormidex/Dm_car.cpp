@@ -15,6 +15,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"

@@ -10,6 +10,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelUtils/QelExcept.h"
@@ -19,6 +20,7 @@
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MessageBox.h"
+#include "dm_SharedModule.h"
 
 TdmClientHandler* dmClientHandler = nullptr;
 

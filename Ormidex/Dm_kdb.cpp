@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelCliStl/DbDescMap.h"
 #include "TdmKdb.h"
 #include "TfraKdb.h"

@@ -3,6 +3,7 @@
 // row in the library's table of frame types.
 #include "Frm_car.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFormLayout>
 #include <QGridLayout>

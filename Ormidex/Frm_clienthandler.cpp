@@ -14,6 +14,7 @@
 #include "Frm_clientsearch.h"
 #include "Frm_contact.h"
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "RegistryFrameRow.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -23,6 +24,7 @@
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
 #include "WinControls/RegistryToolBar.h"
+#include "dm_SharedModule.h"
 
 namespace {
 

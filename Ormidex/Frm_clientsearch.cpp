@@ -12,6 +12,7 @@
 
 #include "Frm_clientrec.h"
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "Vcl/Actions.h"

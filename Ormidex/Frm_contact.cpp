@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
@@ -13,6 +14,7 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"
 #include "WinControls/ClientControls.h"
+#include "dm_SharedModule.h"
 
 TfrmContact* frmContact = nullptr;
 

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"

@@ -8,11 +8,7 @@
 #include <string>
 
 #include "QelCliStl/DbDescMap.h"
-
-namespace vcl {
-class TAction;
-class TActionList;
-}  // namespace vcl
+#include "Vcl/Actions.h"
 
 namespace kvq {
 

@@ -1,6 +1,7 @@
 // "Nyomtatások" searched as a clerk searches it on the demo station: a log and a proof sheet typed
 // on the log page, a log and a voucher number typed on the voucher page; each page as it stands
 // filled shows every text whole; so do the proof-sheet pick list and the stock page.
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "Fra_iglap.h"
 #include "TfraPrintMain.h"
 #include "Vcl/ListView.h"
+#include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/Text.h"
 
 namespace {

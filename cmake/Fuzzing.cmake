@@ -13,6 +13,9 @@ set(QEL_FUZZ_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-o
     ${QEL_FUZZ_OPTIMIZE} -gline-tables-only)
 
 option(QEL_FUZZ_TESTS "Build the fuzz targets in a sub-build and run each over its seeds as a test" ON)
+# The developer preset compiles each fuzz target's sources in the ordinary build as well (an
+# object library of the target's name, linked nowhere), so that its compile database holds them.
+option(QEL_FUZZ_SOURCES "Compile the fuzz targets' sources in the ordinary build too" OFF)
 
 if(QEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
@@ -60,7 +63,16 @@ function(qel_add_fuzzer name)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_dependencies(qel_fuzzers ${name})
-  elseif(QEL_FUZZ_AVAILABLE)
+    return()
+  endif()
+  if(QEL_FUZZ_SOURCES AND ARG_SOURCES)
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
+    set_target_properties(${name} PROPERTIES QEL_FUZZ_OBJECTS TRUE)
+  endif()
+  # (A target whose sources only some builds compile may be named twice, the second time for its test.)
+  if(QEL_FUZZ_AVAILABLE AND NOT TEST fuzz.${name})
     # A regression run: every seed once, no new inputs, so the run is the same each time.
     file(RELATIVE_PATH rel ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
     add_test(NAME fuzz.${name} COMMAND ${QEL_FUZZ_DIR}/${rel}/${name} -runs=0 ${ARG_CORPUS})

@@ -1,6 +1,20 @@
-# The layering of the build: each library exposes its own header folder only, and a map of every
-# target (folder, links, header folders) is written for the layering check that `make test` runs
-# (scripts/check-layers).
+# The layering of the build: each library exposes its own header folder only, states the level
+# it sits on, and a map of every target (folder, links, header folders, level) is written for the
+# layering check that `make test` runs (scripts/check-layers).
+
+# qel_level(<level> <target>...): the level the libraries sit on, a number. A library links only
+# libraries of lower levels; programs and test programs sit above every level and state none.
+# The levels leave room between them (tens), so that a new library fits where it belongs:
+#   0 the contracts of the loaded libraries   10 the Windows stand-in, what links nothing
+#  20 the schemas and their compiler          30 the base library, the database store, binders
+#  40 the database client library and layer   50 what builds on the client layer, the window layer
+#  60-80 the model, reports, window helpers, the station's shared module and catalogue
+#  90-150 the instrument library and the station's areas, each over those it uses
+function(qel_level level)
+  foreach(target ${ARGN})
+    set_property(TARGET ${target} PROPERTY QEL_LEVEL ${level})
+  endforeach()
+endfunction()
 
 # qel_expose_headers(<target> <folder> <name>): `#include "<name>/X.h"` reaches <folder>/X.h for
 # <target> and whatever links it, and nothing else of <folder>'s parent. The headers stay where
@@ -79,7 +93,7 @@ endfunction()
 
 # One line per target: name|type|source folder|build folder|links|header folders|source root|
 # targets whose headers it includes without linking them (QEL_HEADERS_OF: a host of a library
-# it loads at run time).
+# it loads at run time)|level (qel_level; empty when it states none).
 function(qel_write_layer_map file)
   qel_collect_targets(${PROJECT_SOURCE_DIR} targets)
   set(text "")
@@ -90,13 +104,22 @@ function(qel_write_layer_map file)
     if(type STREQUAL "UTILITY" OR donor)
       continue()
     endif()
+    # A fuzz target's objects (compiled in the developer build only) stand for its program.
+    get_target_property(fuzzObjects ${t} QEL_FUZZ_OBJECTS)
+    if(fuzzObjects)
+      set(type EXECUTABLE)
+    endif()
     get_target_property(src ${t} SOURCE_DIR)
     get_target_property(bin ${t} BINARY_DIR)
     qel_target_links(${t} links)
     get_target_property(roots ${t} QEL_HEADER_ROOTS)
     get_target_property(headersOf ${t} QEL_HEADERS_OF)
+    get_target_property(level ${t} QEL_LEVEL)
+    if(NOT level AND NOT level STREQUAL "0")
+      set(level "")
+    endif()
     string(REPLACE "|" "" links "${links}")
-    string(APPEND text "${t}|${type}|${src}|${bin}|${links}|${roots}|${PROJECT_SOURCE_DIR}|${headersOf}\n")
+    string(APPEND text "${t}|${type}|${src}|${bin}|${links}|${roots}|${PROJECT_SOURCE_DIR}|${headersOf}|${level}\n")
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()

@@ -35,6 +35,17 @@ option(QEL_UNITY_LIBS "Compile each library and program as unity units" ON)
 set(QEL_UNITY_LIBS_BATCH 0 CACHE STRING "Sources per unity unit of a library or program (0: one unit per target)")
 
 add_compile_options(-Wall -Wextra)
+# The developer preset (`dev`) turns every warning into an error and instruments every target
+# with the sanitizers named here (a comma-separated list as -fsanitize takes it).
+option(QEL_WARNINGS_AS_ERRORS "Treat every compiler warning as an error" OFF)
+if(QEL_WARNINGS_AS_ERRORS)
+  add_compile_options(-Werror)
+endif()
+set(QEL_SANITIZERS "" CACHE STRING "Sanitizers every target is compiled and linked with (e.g. address,undefined)")
+if(QEL_SANITIZERS)
+  add_compile_options(-fsanitize=${QEL_SANITIZERS} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${QEL_SANITIZERS})
+endif()
 # clang knows no execution character set but UTF-8; only the fuzz build (cmake/Fuzzing.cmake) uses
 # it, and there literals stay UTF-8.
 add_compile_options($<$<CXX_COMPILER_ID:GNU>:-fexec-charset=CP1250>)

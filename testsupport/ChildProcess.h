@@ -1,7 +1,9 @@
 // Another workplace for tests: the test program started once more to play a role registered by
 // name, talking to the test one byte at a time each way and reporting through its exit status
 // (a distinct number per failed step). A new program, not a bare fork, so it shares no open
-// database or library state with the test.
+// database or library state with the test. The temporary folders it makes are removed when the
+// test program ends: a killed workplace, or one that ends without freeing the station it handed
+// over, removes nothing itself.
 #pragma once
 
 #include <fcntl.h>
@@ -11,10 +13,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "QelTest.h"
 
 extern char** environ;
 
@@ -35,6 +41,45 @@ inline constexpr int kIn = 3, kOut = 4;
 // Where the parent keeps its descriptors for the child, clear of kIn, kOut and the standard three.
 inline constexpr int kFirstFree = 10;
 inline constexpr char kArgSeparator = '\x1f';
+
+// The list of the temporary folders this program's workplaces make (TempDir writes them), kept by
+// the program that started the first workplace, which removes them and the list when it ends; a
+// workplace hands the list it was given on to its own.
+class ChildFolders {
+public:
+  ChildFolders() {
+    if (const char* given = std::getenv(kChildFoldersVariable)) {
+      list_ = given;
+      return;
+    }
+    std::string templ = (std::filesystem::temp_directory_path() / "qeltest-children.XXXXXX").string();
+    const int fd = mkstemp(templ.data());
+    if (fd < 0) throw std::runtime_error("mkstemp failed");
+    close(fd);
+    list_ = templ;
+    own_ = true;
+  }
+  ~ChildFolders() {
+    if (!own_) return;
+    std::ifstream in(list_);
+    for (std::string dir; std::getline(in, dir);)
+      if (!dir.empty()) RemoveTree(dir);
+    std::error_code ec;
+    std::filesystem::remove(list_, ec);
+  }
+  ChildFolders(const ChildFolders&) = delete;
+  ChildFolders& operator=(const ChildFolders&) = delete;
+  const std::string& List() const { return list_; }
+
+private:
+  std::string list_;
+  bool own_ = false;
+};
+
+inline const std::string& ChildFoldersList() {
+  static const ChildFolders folders;
+  return folders.List();
+}
 
 }  // namespace child_detail
 
@@ -131,10 +176,14 @@ inline ChildProcess::ChildProcess(const std::string& role, const std::vector<std
   // Everything the child needs is made before the fork: after it only exec-safe calls run.
   std::string joined;
   for (size_t i = 0; i < args.size(); ++i) joined += (i ? std::string(1, child_detail::kArgSeparator) : "") + args[i];
-  std::vector<std::string> env = {"QELTEST_CHILD=" + role, "QELTEST_CHILD_ARGS=" + joined};
+  const std::string folders = std::string(kChildFoldersVariable) + "=";
+  std::vector<std::string> env = {"QELTEST_CHILD=" + role, "QELTEST_CHILD_ARGS=" + joined,
+                                  folders + child_detail::ChildFoldersList()};
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("QELTEST_CHILD=", 0) != 0 && entry.rfind("QELTEST_CHILD_ARGS=", 0) != 0) env.push_back(entry);
+    if (entry.rfind("QELTEST_CHILD=", 0) != 0 && entry.rfind("QELTEST_CHILD_ARGS=", 0) != 0 &&
+        entry.rfind(folders, 0) != 0)
+      env.push_back(entry);
   }
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

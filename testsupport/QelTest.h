@@ -7,34 +7,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace qeltest {
 
+// Where a workplace started by a test (ChildProcess.h) lists the temporary folders it makes.
+inline constexpr const char* kChildFoldersVariable = "QELTEST_CHILD_FOLDERS";
+
+// Removes a folder with everything in it, also files a test made read-only.
+inline void RemoveTree(const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(dir, ec);
+}
+
 // A fresh folder under the system's temporary folder; removed with everything in it, also files a
-// test made read-only.
+// test made read-only. A workplace started by a test lists it for the test program to remove: the
+// workplace may be killed, or end without freeing it (a station it handed over).
 class TempDir {
 public:
   explicit TempDir(const char* prefix = "qeltest") {
     std::string templ = (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
     if (mkdtemp(templ.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     dir_ = templ;
+    if (const char* list = std::getenv(kChildFoldersVariable)) std::ofstream(list, std::ios::app) << dir_ << '\n';
   }
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir_, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-      if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+  ~TempDir() { RemoveTree(dir_); }
 
   const std::string& Dir() const { return dir_; }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }

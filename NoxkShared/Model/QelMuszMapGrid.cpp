@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "GridLookup_p.h"
@@ -367,17 +368,15 @@ bool QelMuszMap::HasCell(std::string group, std::string mtipId, std::string colu
   return false;
 }
 
+// Reads only, creating nothing: an empty CELLAMEZOK key left under an entry it passed would reach
+// the model's stored text.
 bool QelMuszMap::FindFieldGroup(std::string field, std::string& group) {
   group.clear();
-  if (const int indexed = IndexedFieldGroup(*this, field, group); indexed >= 0) {
-    Categories();  // the walk's touch of the map
-    return indexed == 1;
-  }
-  grid::ForgetCellFieldHolderTypes(*this);
-  for (auto& [key, keys] : Categories()) {
+  if (const int indexed = IndexedFieldGroup(*this, field, group); indexed >= 0) return indexed == 1;
+  for (const auto& [key, keys] : std::as_const(*this).Categories()) {
     if (IsCategory(key)) continue;
-    if (FindSubkey(keys["CELLAMEZOK"], field) == nullptr) continue;
-    group = keys["MERES_TIPUS_CSOPORT"]["AZONOSITO"];
+    if (FindEntry(keys, kCells, field) == nullptr) continue;
+    if (const std::string* id = FindEntry(keys, kGroupKey, kGroupId)) group = *id;
     return true;
   }
   return false;

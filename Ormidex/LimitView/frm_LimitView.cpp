@@ -9,6 +9,7 @@
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
 #include "Ormidex/dm_SharedModule.h"
+#include "Vcl/Application.h"
 #include "Vcl/Help.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/RichView.h"

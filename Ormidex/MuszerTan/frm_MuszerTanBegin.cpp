@@ -1,6 +1,8 @@
 // Starting a measurement on frame 0: the checks, the test's row opened and stamped, the host's
 // measuring program called with the row's id, then what it measured shown and judged; for kind
 // A4 the OBD, MIL and fault-memory checks and the switch to an A3 test.
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -11,6 +13,7 @@
 #include "Ormidex/KvqHost.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/Text.h"

@@ -3,6 +3,7 @@
 // against the database inside the write, so two workplaces cannot both enable a version of a name.
 #include "frm_Database.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "KvqFrames.h"
+#include "KvqGlobals.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"

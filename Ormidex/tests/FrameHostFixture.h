@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include "OrmidexTestHost.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"

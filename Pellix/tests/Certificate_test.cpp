@@ -17,6 +17,7 @@
 
 #include "ChildProcess.h"
 #include "FailureLoop.h"
+#include "ModelBuilder.h"
 #include "ModelVariant.h"
 #include "Pellix/Xml2Jarmu.h"
 #include "PellixStation.h"

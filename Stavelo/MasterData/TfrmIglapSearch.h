@@ -56,5 +56,6 @@ private:
   StoreItem selected_;
 };
 
-// The program-wide instance, made by the marking frame at its first use.
+// The program-wide instance, made by the program entry at start-up (the marking frame makes one
+// where none was made).
 extern TfrmIglapSearch* frmIglapSearch;

@@ -19,6 +19,7 @@
 #include "TechnicalGrid.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/ComboBox.h"
+#include "Vcl/SoftCheck.h"
 #include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "Win/TDateTime.h"

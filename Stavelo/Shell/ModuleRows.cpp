@@ -40,6 +40,7 @@
 #include "TfrGepjarmu.h"
 #include "TfrUgyfel.h"
 #include "TfrmDolgozoKereses.h"
+#include "TfrmIglapSearch.h"
 #include "TfrmStaveloM.h"
 #include "TdmKdb.h"
 #include "TfraKdb.h"
@@ -377,6 +378,9 @@ void FillModuleTable() {
   table.Row("TdmKdb").init = [](bool first) {
     if (dmKdb != nullptr) dmKdb->Init(first);
   };
+  // The proof-sheet pick list: the one instance, made by the entry, searching through the marking
+  // module made before it.
+  table.Row("TfrmIglapSearch").create = [](QWidget*) -> QObject* { return new TfrmIglapSearch(frmStaveloM, dmIglap); };
   table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
     return new TfrmDolgozoKereses(frmStaveloM, dmShared);
   };

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "../GridLookup_p.h"
 #include "GridModel.h"
 
 using namespace gridtest;
@@ -249,6 +250,40 @@ TEST(GridFieldLocation, UnknownFieldsAnswerFalseAndLeaveCellFieldKeysEverywhere)
   // A missing column position counts as 0.
   EXPECT_TRUE(m.FindFieldColumnIndex("F", index));
   EXPECT_EQ(0, index);
+}
+
+// The group search only reads: an entry without cell fields that it passes keeps no empty
+// CELLAMEZOK key, so the model's stored text is what it was, whether the index or the walk answers.
+TEST(GridFieldLocation, FindingAFieldsGroupLeavesTheModelAndItsStoredTextAsTheyWere) {
+  struct Case {
+    const char* name;
+    const char* field;
+    bool found;
+    std::string group;
+  };
+  const std::vector<Case> cases = {
+      {"a cell field behind an entry without cell fields", "F", true, G},
+      {"a field no cell holds", "RENDSZAM", false, ""},
+  };
+  for (const bool indexed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (indexed ? ", indexed" : ", walked"));
+      grid::IndexEnabled() = indexed;
+      QelMuszMap m;
+      m.CreateValue("0_plain", "MTIP_ID", "ERTEK") = Id(9);
+      Member(m, "1_1", G, 11, "1", "1", {{"c1", "1", {{"F", Id(4)}}}});
+      m.CreateCategory("zz");
+      const ModelMap before = m;
+      const std::string stored = m.DumpMap();
+      std::string group = "x";
+      EXPECT_EQ(c.found, m.FindFieldGroup(c.field, group));
+      EXPECT_EQ(c.group, group);
+      EXPECT_FALSE(HasKey(m, "0_plain", "CELLAMEZOK"));
+      EXPECT_TRUE(before == m);
+      EXPECT_EQ(stored, m.DumpMap());
+    }
+  }
+  grid::IndexEnabled() = true;
 }
 
 TEST(GridFieldLocation, TheFirstTypeInKeyOrderAnswersAllThreeSearches) {

@@ -20,6 +20,8 @@
 #include "RunTool.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
+#include "Vcl/QelCustomMaskEdit.h"
+#include "Vcl/StringGrid.h"
 #include "Vcl/Text.h"
 #include "frm_MuszerTan.h"
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QFrame>
 #include <QMainWindow>
 
 #include "DemoFolder.h"

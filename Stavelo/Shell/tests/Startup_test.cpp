@@ -32,6 +32,7 @@
 #include "TdmShared.h"
 #include "TdmStatNox.h"
 #include "TdmNaploPrint.h"
+#include "TfrmIglapSearch.h"
 #include "TfrmNaploPrint.h"
 #include "TfrmSzamBizPrintView.h"
 #include "TfrmTanPrintView.h"
@@ -393,6 +394,28 @@ TEST_F(StartUp, TheProgramShowsItsMainWindowRunsTheLoopAndLogsOutAfterTheModules
   EXPECT_EQ(nullptr, frmStaveloM);
   EXPECT_EQ(nullptr, dmShared);
   EXPECT_EQ(nullptr, dmBill) << "gone with the shared module that owns it";
+}
+
+// The proof-sheet pick list is made by the entry in its place, after the certificate print's form
+// and before the clerk search, and lives as long as the main window that owns it.
+TEST_F(StartUp, TheEntryMakesTheProofSheetPickListInItsPlaceOwnedByTheMainWindow) {
+  MakeStation({PrintCodesSeed(), StoresSeed()});
+  std::vector<std::string> seen;
+  for (const char* name : {"TfrmTanPrintView", "TfrmDolgozoKereses"}) {
+    ModuleRow& row = ModuleTable::Instance().Row(name);
+    row.create = [&seen, name, made = row.create](QWidget* owner) -> QObject* {
+      seen.push_back(std::string(name) + (frmIglapSearch != nullptr ? ": pick list made" : ": no pick list"));
+      return made(owner);
+    };
+  }
+  StaveloEntry entry;
+  entry.Start();
+  EXPECT_EQ((std::vector<std::string>{"TfrmTanPrintView: no pick list", "TfrmDolgozoKereses: pick list made"}), seen);
+  ASSERT_NE(nullptr, frmIglapSearch);
+  EXPECT_EQ(entry.MainWindow(), frmIglapSearch->parentWidget());
+  EXPECT_FALSE(frmIglapSearch->isVisible());
+  entry.Finish();
+  EXPECT_EQ(nullptr, frmIglapSearch) << "gone with the main window";
 }
 
 TEST_F(StartUp, FirstShowMakesTheRightsEditorAndWithRight91StartsTheLibraryThenTheSender) {
