@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
@@ -84,6 +86,8 @@ TEST(MessageBox, AShownBoxFitsItsWholeCaptionAndHoldsItsDetails) {
     width = box->width();
     captionWidth = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
     detail = box->detailedText();
+    // A picture of the box for a person to look at.
+    if (const char* shot = std::getenv("VCL_SCREENSHOT")) box->grab().save(QString::fromLocal8Bit(shot) + "-box.png");
     box->button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(vcl::IDOK, vcl::MessageBox(nullptr, "Hibás kapcsolat!", "Adatbázis hiba", vcl::MB_OK | vcl::MB_ICONERROR,
