@@ -132,6 +132,7 @@ std::unique_ptr<PGconn, ConnFree> AdminConnection(const std::string& dir, int po
 }
 
 PgCluster* shared = nullptr;
+bool exiting = false;
 
 void StopShared() {
   if (shared) shared->Stop();
@@ -217,6 +218,8 @@ PgCluster& PgCluster::Shared() {
   }();
   static const bool exported = [] {
     cluster.Export();
+    // Registered after whatever holds a station of this cluster, so it runs before they go.
+    std::atexit([] { exiting = true; });
     // Only a cluster this process started goes with it.
     if (own) {
       shared = &cluster;
@@ -241,6 +244,8 @@ void PgCluster::Stop() {
   std::filesystem::remove_all(dir_, ec);
   dir_.clear();
 }
+
+bool PgCluster::Exiting() { return exiting; }
 
 void PgCluster::Halt() {
   Run({Bin("pg_ctl"), "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"}, dir_ + "/tools.log");

@@ -24,6 +24,10 @@ public:
   // cluster can be had.
   static PgCluster& Shared();
 
+  // Whether the process is past the end of main (its exit handlers run): the client libraries
+  // may be torn down by then, so nothing asks a server any more. The run's cluster goes away whole.
+  static bool Exiting();
+
   // Stops the server and removes the folder.
   void Stop();
   // Stops the server at once, as `pg_ctl stop -m immediate` does (every session cut, nothing

@@ -115,7 +115,8 @@ void TempStation::Make() {
 }
 
 TempStation::~TempStation() {
-  if (store_ == Store::Server) {
+  // A station a static object held until the process ends goes with the run's cluster.
+  if (store_ == Store::Server && !PgCluster::Exiting()) {
     try {
       cluster_->DropDatabase(path_);
     } catch (const std::exception&) {
