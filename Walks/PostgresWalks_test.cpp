@@ -7,8 +7,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
+#include "DbHandler/DbHandler.h"
+#include "DbSchema/NOXKALAP.h"
+#include "FieldText.h"
 #include "PgCluster.h"
+#include "RunTool.h"
+#include "StationWalk.h"
+#include "TfrmStaveloM.h"
+#include "Vcl/MessageBox.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "TdmShared.h"
@@ -20,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string DatabaseName(const std::string& address) { return address.substr(address.rfind('/') + 1); }
 
 void WritePrivate(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
@@ -132,6 +142,126 @@ TEST_F(PostgresWalk, TwoWorkplacesShareOneServerStation) {
       << out;
   EXPECT_EQ(before + 1, InstrumentTests(two.Connection()));
   cluster_->DropDatabase(address);
+}
+
+// A workplace of a server station as its administrator meets it.
+class ServerStationWalk : public walk::StationWalk {
+protected:
+  void SetUp() override {
+    walk::StationWalk::SetUp();
+    try {
+      cluster_ = &qeldbtest::PgCluster::Shared();
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no PostgreSQL server could be started: " << e.what();
+    }
+  }
+  qeldbtest::PgCluster* cluster_ = nullptr;
+};
+
+// A connection that fails: each failure shows one box, captioned whole, with the server library's
+// reason in its details and on standard error, never a password, and the program ends.
+TEST_F(ServerStationWalk, EachConnectionFailureSaysWhichInOneWholeBoxAndTheProgramEnds) {
+  MakeStation();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string address = cluster_->NewDatabase();
+  qeltest::TempDir files{"pgfail"};
+  const std::string wrongPassword = "Rossz-Jelszo-987";
+  WritePrivate(files.Path("wrong.pgpass"), "*:*:*:" + std::string(qeldbtest::PgCluster::kStationRole) + ":" +
+                                                wrongPassword + "\n");
+  std::filesystem::create_directory(files.Path("no-server"));
+  struct Case {
+    const char* name;
+    std::string server;
+    std::vector<std::pair<const char*, std::string>> env;
+    const char* reason;  // a piece of what the server library says
+  };
+  const std::vector<Case> cases = {
+      {"a wrong role password", address, {{"PGPASSFILE", files.Path("wrong.pgpass")}}, "password authentication failed"},
+      {"an unknown host", "postgres://nincs.invalid/x", {}, "nincs.invalid"},
+      {"an unreachable host", "postgresql://192.0.2.1:9/x", {}, "192.0.2.1"},
+      {"a stopped server", address, {{"PGHOST", files.Path("no-server")}}, "no-server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qeltest::EnvGuard env;
+    for (const auto& [name, value] : c.env) env.Set(name, value.c_str());
+    env.Set("STAVELO_CONNECT_TIMEOUT", "2");
+    win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", c.server}, {"timeout", "30"}});
+    vcl::MessageBoxService::Instance().Reset();
+    testing::internal::CaptureStderr();
+    LogIn();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(main->Terminated()) << "the program ends";
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    ASSERT_EQ(1u, boxes.size()) << Boxes();
+    EXPECT_EQ("Adatbázis hiba", boxes[0].caption);
+    EXPECT_EQ("Hibás kapcsolat!", boxes[0].text);
+    EXPECT_NE(std::string::npos, boxes[0].detail.find(c.reason)) << boxes[0].detail;
+    EXPECT_NE(std::string::npos, err.find(c.reason)) << err;
+    for (const std::string& secret : {cluster_->StationPassword(), wrongPassword, std::string(demotest::kPassword)}) {
+      EXPECT_EQ(std::string::npos, boxes[0].detail.find(secret)) << "a secret in the box";
+      EXPECT_EQ(std::string::npos, err.find(secret)) << "a secret on standard error";
+    }
+  }
+  cluster_->DropDatabase(address);
+}
+
+// The backup of docs/postgresql.md: pg_dump -Fc while the program is logged in and has written,
+// a new database, pg_restore into it, the workplace's client section pointed at it and the
+// administrator logged in there through the dialog; the keys belong with the backup.
+TEST_F(ServerStationWalk, ABackupIsRestoredIntoANewDatabaseAndLoggedInto) {
+  MakeStation();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string address = cluster_->NewDatabase();
+  std::vector<std::string> args{"--admin", "ADMIN"};
+  for (const auto& entry : fs::directory_iterator(walks::WalkStation::App("demo")))
+    if (entry.path().extension() == ".seed") args.insert(args.end(), {"--seed", entry.path().string()});
+  args.insert(args.end(), {"--server", address});
+  std::string out;
+  ASSERT_EQ(0, walks::RunApp("qeldb-create", args, out)) << out;
+  win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", address}, {"timeout", "30"}});
+  LogIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Stopped()) << Boxes();
+  dbs::noxkalap::INFORMATION probe{};
+  fieldtext::SetText(probe.INF_ID, "MENTES-PROBA");
+  fieldtext::SetText(probe.INF_DATA, "a mentes elott irva");
+  ASSERT_EQ(0, dmShared->GetDbHandler()->NewRec(21, probe, dbs::noxkalap::INFORMATION::kRecNo));
+  const std::map<std::string, std::string> plates = walk::CertificatePlates(Map());
+
+  // The backup, as the station role, while the workplace stays logged in.
+  qeltest::TempDir files{"pgbackup"};
+  const std::string dump = files.Path("allomas.dump");
+  const std::string bin = QELDB_PG_BINDIR;
+  ASSERT_EQ(0, qeltest::RunCapturing(bin + "/pg_dump", {"-Fc", "-f", dump, DatabaseName(address)}, out)) << out;
+  const std::string restored = cluster_->NewDatabase();
+  ASSERT_EQ(0, qeltest::RunCapturing(bin + "/pg_restore", {"--no-owner", "-d", DatabaseName(restored), dump}, out))
+      << out;
+
+  win::SetClientConfigValues(demo.ClientsPath(), "STAVELO", {{"server", restored}, {"timeout", "30"}});
+  LogIn();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_FALSE(Stopped()) << Boxes();
+  dbs::noxkalap::INFORMATION back{};
+  fieldtext::SetText(back.INF_ID, "MENTES-PROBA");
+  ASSERT_EQ(0, dmShared->GetDbHandler()->FindRec(21, back, dbs::noxkalap::INFORMATION::kRecNo,
+                                                 dbs::noxkalap::INFORMATION::Fld::INF_ID));
+  EXPECT_EQ("a mentes elott irva", fieldtext::Text(back.INF_DATA));
+  EXPECT_EQ(plates, walk::CertificatePlates(Map()));
+  // The restored station goes on: a new row is written there.
+  dbs::noxkalap::INFORMATION after{};
+  fieldtext::SetText(after.INF_ID, "MENTES-UTAN");
+  EXPECT_EQ(0, dmShared->GetDbHandler()->NewRec(21, after, dbs::noxkalap::INFORMATION::kRecNo));
+  // Read with another SecurityCode, the restore knows none of its users.
+  demo.Env().Set("STAVELO_SECURITY_CODE", "11223344");
+  demotest::Login stranger("ADMIN", demotest::kPassword);
+  EXPECT_EQ(0, stranger.Connection());
+  demo.Env().Set("STAVELO_SECURITY_CODE", nullptr);
+  entry->Finish();
+  entry.reset();
+  cluster_->DropDatabase(address);
+  cluster_->DropDatabase(restored);
 }
 
 }  // namespace

@@ -21,4 +21,13 @@ inline std::function<void(int)> WriteFailSwitch(int32_t connection, int32_t code
   return [fail, connection, code](int nth) { ASSERT_EQ(0, fail(connection, nth, nth > 0 ? code : 0)); };
 }
 
+// The library's switch of a server that goes away (`cut`) and comes back: while cut, every call
+// of the connection answers 10015 and what it had open is gone; once back, its next call
+// connects again.
+inline void CutConnection(int32_t connection, bool cut) {
+  auto* fn = reinterpret_cast<QelDbFn_CutConnection*>(::dlsym(FncLoader::Instance().module, "QelDbCutConnection"));
+  if (fn == nullptr) throw std::runtime_error("the library has no failure switch");
+  ASSERT_EQ(0, fn(connection, cut ? 1 : 0));
+}
+
 }  // namespace qeltest

@@ -35,6 +35,16 @@ constexpr size_t kTextField = Block::kTextMax + 1;
   throw DbDescError(code, QelErrPos(kPlvConnUnit, function, line), args);
 }
 
+// A refused connection with the library's reason for it (which server or file, and what it
+// answered), so that whoever reads the box can tell a wrong password from a stopped server.
+[[noreturn]] void RaiseRefused(int32_t connection, int code, const char* function, int line, const StrVector& args) {
+  DbDescError error(code, QelErrPos(kPlvConnUnit, function, line), args);
+  char reason[1024];
+  const auto ask = dbdesc::Lib().pfGetErrorReason;
+  if (ask != nullptr && ask(connection, reason, sizeof reason) == 0) error.SetReason(reason);
+  throw error;
+}
+
 template <typename Fn>
 Fn NeedConnFn(Fn fn, const char* pointerName, const char* function, int line) {
   return dbdesc::Need(fn, pointerName, kPlvConnUnit, function, line);
@@ -298,7 +308,7 @@ bool TPlvLogin::Connect(bool interactive) {
     RaiseConn(rc, function, __LINE__, StrVector() << database << "CreateDbHandler");
   }
   if (const int rc = initUser(connection, userBlock.data()); rc != 0)
-    RaiseConn(rc, function, __LINE__, StrVector() << database << "InitUserEx");
+    RaiseRefused(connection, rc, function, __LINE__, StrVector() << database << "InitUserEx");
   if (!code.empty()) {
     const auto setCode = NeedConnFn(lib.pfSetCode, "pfSetCode", function, __LINE__);
     if (const int rc = setCode(connection, static_cast<int32_t>(code.size()), code.c_str()); rc != 0)

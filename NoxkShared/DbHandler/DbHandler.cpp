@@ -37,7 +37,9 @@ const FncLoader& Lib() { return FncLoader::Instance(); }
 
 }  // namespace
 
-DbHandlerError::DbHandlerError(int code) : QelExceptBase(code) { message_ = DbHandler::GetErrorText(code); }
+DbHandlerError::DbHandlerError(int code, bool cutTransaction) : QelExceptBase(code) {
+  message_ = code == kDisconnected ? DbHandler::LostConnectionText(cutTransaction) : DbHandler::GetErrorText(code);
+}
 DbHandlerError::~DbHandlerError() = default;
 
 const char* DbHandler::KindName(int kind) { return kind >= 0 && kind < kKindCount ? kKindNames[kind] : nullptr; }
@@ -82,7 +84,19 @@ std::string DbHandler::GetErrorText(int code) {
   return buffer;
 }
 
-int DbHandler::CheckResult(int code) {
+std::string DbHandler::LostConnectionNote(bool cutTransaction) {
+  return cutTransaction ? "Megszakadt a kapcsolat az adatbázissal, semmi nem lett mentve. A következő művelet "
+                          "újra megpróbál kapcsolódni."
+                        : "Megszakadt a kapcsolat az adatbázissal. A következő művelet újra megpróbál kapcsolódni.";
+}
+
+std::string DbHandler::LostConnectionText(bool cutTransaction) {
+  return GetErrorText(kDisconnected) + "\n" + LostConnectionNote(cutTransaction);
+}
+
+int DbHandler::CheckResult(int code) { return Check(code, depth_ > 0); }
+
+int DbHandler::Check(int code, bool inSave) {
   const bool fatal = IsFatalError(code);
   // A failed commit or a refused call ends the caller's work, not the connection: only a
   // connection that is gone keeps every later call away.
@@ -90,9 +104,17 @@ int DbHandler::CheckResult(int code) {
   if (fatal) {
     Rest();
     CheckInvariants();
-    throw DbHandlerError(code);
+    throw DbHandlerError(code, inSave);
   }
   return code;
+}
+
+bool DbHandler::Open() {
+  if (!disabled_) return true;
+  const auto check = Lib().pfCheckLogin;
+  if (check == nullptr || check(connection_) != 0) return false;
+  disabled_ = false;
+  return true;
 }
 
 void DbHandler::Rest() {
@@ -143,7 +165,7 @@ int DbHandler::OpenDb(int kind) {
 }
 
 int DbHandler::DefineKey(int kind, int recNo, int key) {
-  if (disabled_) return kDisconnected;
+  if (!Open()) return kDisconnected;
   const auto define = Lib().pfDefineKey;
   if (define == nullptr) Missing("pfDefineKey", "DbHandler::DefineKey", __LINE__);
   return define(connection_, kind, recNo, key);
@@ -164,7 +186,7 @@ int DbHandler::GetServerTime(uint32_t& seconds) {
 }
 
 int DbHandler::BeginTransaction(const std::string& name, const std::vector<Lockstruct>* locks) {
-  if (disabled_) return kDisconnected;
+  if (!Open()) return kDisconnected;
   std::vector<Lockstruct> block;
   if (locks != nullptr) block = *locks;
   const auto blockBytes = static_cast<int32_t>(block.size() * sizeof(Lockstruct));
@@ -222,7 +244,7 @@ int DbHandler::EndTransaction(bool commit) {
   }
   const int ended = end(connection_, commitAll ? 1 : 0);
   aftercommit::Close(connection_, commitAll && ended == 0);
-  const int rc = CheckResult(ended);
+  const int rc = Check(ended, commitAll);
   CheckInvariants();
   RunAfterEnd(commitAll && rc == 0);
   return rc;
@@ -312,7 +334,7 @@ void DbHandler::FreePtr(void* buffer) {
 }
 
 int DbHandler::Prepare(int kind, int recNo, int key, bool keyed) {
-  if (disabled_) return kDisconnected;
+  if (!Open()) return kDisconnected;
   if (keyed && key != 1) return DefineKey(kind, recNo, key);
   return 0;
 }
@@ -348,7 +370,7 @@ int DbHandler::StepCall(StepKind which, int kind, int recNo, int key, void* rec,
 
 int DbHandler::BetweenCall(int kind, const void* lower, const void* upper, size_t size, int recNo, int key,
                            const RowSink& sink) {
-  if (disabled_) return kDisconnected;
+  if (!Open()) return kDisconnected;
   const FncLoader& lib = Lib();
   if (lib.pfFindBetween == nullptr) Missing("pfFindBetween", "DbHandler::FindBetween<T>", __LINE__);
   void* result = nullptr;
@@ -367,7 +389,7 @@ int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, siz
   static const char* const kOperations[] = {"DbHandler::FindList<T>", "DbHandler::FindGreater<T>",
                                             "DbHandler::GetAllRec<T>", "DbHandler::FindListOr<T>"};
   static const char* const kPointers[] = {"pfFindList", "pfFindGreater", "pfGetAllRec", "pfFindListOr"};
-  if (disabled_) return kDisconnected;
+  if (!Open()) return kDisconnected;
   const FncLoader& lib = Lib();
   void* result = nullptr;
   int32_t bytes = 0;

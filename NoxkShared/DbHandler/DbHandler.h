@@ -18,9 +18,10 @@
 #include "QelUtils/QelExcept.h"
 
 // What a fatal result raises: the code's text, and the code itself so that a report can name it.
+// A lost connection says so, and that nothing was saved when it cut a transaction.
 class DbHandlerError : public QelExceptBase {
 public:
-  explicit DbHandlerError(int code);
+  explicit DbHandlerError(int code, bool cutTransaction = false);
   ~DbHandlerError() override;
   bool IsError() const override { return true; }
   bool IsFatal() const override { return true; }
@@ -35,7 +36,9 @@ public:
 //   1. depth >= 0;
 //   2. depth 0 means owns-server-transaction;
 //   3. disabled means the resting state (a fatal result drops every level; one that means the
-//      connection is lost also disables).
+//      connection is lost also disables). The library connects again at its next call, so a
+//      gated call on a disabled handler first asks it whether the connection serves again, and
+//      counts a yes as the connection opened again.
 class DbHandler {
 public:
   // The kinds of the kind table (0-24); only these name a database.
@@ -99,6 +102,10 @@ public:
   static bool IsFatalError(int code);
   static bool MeansConnectionLost(int code);
   static std::string GetErrorText(int code);
+  // The text a lost connection (10015) is told with: the code's text and the note saying what
+  // became of the work; `cutTransaction`: it ended a save, of which nothing was saved.
+  static std::string LostConnectionText(bool cutTransaction);
+  static std::string LostConnectionNote(bool cutTransaction);
 
   int Depth() const { return depth_; }
   bool IsDisabled() const { return disabled_; }
@@ -241,10 +248,16 @@ private:
   // `keyCount` key records of `size` bytes each lie at `keyRec` (more than one only for FindListOr).
   int ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
                const RowSink& sink);
+  // The gate: true when the call may go on, asking the library first whether a connection the
+  // handler gave up on serves again.
+  bool Open();
   // The gate and, for keyed calls, the key definition: 0 when the call may go on.
   int Prepare(int kind, int recNo, int key, bool keyed);
   // Raises 10038 naming the entry point and the operation.
   [[noreturn]] void Missing(const char* pointerName, const char* operation, int line) const;
+  // CheckResult of a result that ended a save (`inSave`): a lost connection then tells that
+  // nothing was saved.
+  int Check(int code, bool inSave);
   // Drops every level after a fatal result, rolling back a server transaction of our own.
   void Rest();
   // Empties the queue first, so an action that opens a level of its own queues anew.

@@ -61,8 +61,9 @@ void Application::SetTestMode(bool on) {
 
 bool Application::TestMode() { return g_testMode; }
 
-int Application::MessageBox(const std::string& text, const std::string& caption, uint32_t flags) {
-  return vcl::MessageBox(mainForm_, text, caption, flags);
+int Application::MessageBox(const std::string& text, const std::string& caption, uint32_t flags,
+                            const std::string& detail) {
+  return vcl::MessageBox(mainForm_, text, caption, flags, detail);
 }
 
 void Application::ShowException(const std::string& message) {

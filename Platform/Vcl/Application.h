@@ -36,7 +36,7 @@ public:
   const std::string& Title() const { return title_; }
 
   // The application's message box: owned by the main form when there is one.
-  int MessageBox(const std::string& text, const std::string& caption, uint32_t flags);
+  int MessageBox(const std::string& text, const std::string& caption, uint32_t flags, const std::string& detail = {});
   // The default report of an exception that reached the message loop: its message in an error
   // box captioned with the application's title.
   void ShowException(const std::string& message);

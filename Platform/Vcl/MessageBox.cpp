@@ -2,8 +2,11 @@
 #include "Vcl/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWidget>
 
 #include "Vcl/ModalLoops.h"
@@ -12,6 +15,9 @@
 namespace vcl {
 
 namespace {
+
+// Room beside a caption's letters for the title bar's buttons and margins, in pixels.
+constexpr int kTitleBarRoom = 120;
 
 struct Button {
   QMessageBox::StandardButton button;
@@ -66,15 +72,16 @@ int MessageBoxService::DefaultAnswer(uint32_t flags) {
 }
 
 int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::string& caption,
-                            uint32_t flags) {
+                            uint32_t flags, const std::string& detail) {
   if (beforeShow_) beforeShow_();
-  if (!testMode_) return ShowReal(owner, text, caption, flags);
+  if (!testMode_) return ShowReal(owner, text, caption, flags, detail);
   // Recorded, not shown: the box's loop would start here.
   ModalLoopCheck::Starting("the box \"" + caption + "\" (" + text + ")");
   MessageBoxRecord rec;
   rec.caption = caption;
   rec.text = text;
   rec.flags = flags;
+  rec.detail = detail;
   rec.hasOwner = owner != nullptr;
   if (owner) rec.owner = FromQt(owner->objectName());
   records_.push_back(rec);
@@ -88,10 +95,19 @@ int MessageBoxService::Show(QWidget* owner, const std::string& text, const std::
 }
 
 int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const std::string& caption,
-                                uint32_t flags) {
+                                uint32_t flags, const std::string& detail) {
   QMessageBox box(owner);
   box.setWindowTitle(ToQt(caption));
   box.setText(ToQt(text));
+  if (!detail.empty()) box.setDetailedText(ToQt(detail));
+  // A box sizes itself to its text; a short text under a longer caption left the window manager
+  // to cut the caption ("Ada...hiba"). The title bar's own buttons and margins take about as
+  // much again as the caption's letters.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int wanted = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
@@ -117,8 +133,9 @@ int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const s
   return buttons.size() == 1 ? IDOK : 0;
 }
 
-int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags) {
-  return MessageBoxService::Instance().Show(owner, text, caption, flags);
+int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+               const std::string& detail) {
+  return MessageBoxService::Instance().Show(owner, text, caption, flags, detail);
 }
 
 }  // namespace vcl

@@ -58,6 +58,7 @@ struct MessageBoxRecord {
   uint32_t flags = 0;
   std::string owner;  // objectName of the owner window; empty for a box without owner
   bool hasOwner = false;
+  std::string detail;  // the box's details, shown on request; empty for none
 };
 
 class MessageBoxService {
@@ -82,15 +83,18 @@ public:
   // keeps it.
   void SetBeforeShow(std::function<void()> before) { beforeShow_ = std::move(before); }
 
-  // Shows a box (Windows MessageBox argument order: owner, text, caption, flags).
-  int Show(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags);
+  // Shows a box (Windows MessageBox argument order: owner, text, caption, flags), with `detail`
+  // behind its details button when not empty. The box is wide enough for its whole caption.
+  int Show(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+           const std::string& detail = {});
 
   // The button a box answers when nothing else decides: its default button.
   static int DefaultAnswer(uint32_t flags);
 
 private:
   MessageBoxService() = default;
-  int ShowReal(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags);
+  int ShowReal(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+               const std::string& detail);
 
   bool testMode_ = false;
   std::deque<int> script_;
@@ -99,7 +103,8 @@ private:
   std::vector<MessageBoxRecord> records_;
 };
 
-// Windows' MessageBox: owned by `owner`, or without owner when it is null.
-int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags);
+// Windows' MessageBox: owned by `owner`, or without owner when it is null; `detail` as Show's.
+int MessageBox(QWidget* owner, const std::string& text, const std::string& caption, uint32_t flags,
+               const std::string& detail = {});
 
 }  // namespace vcl

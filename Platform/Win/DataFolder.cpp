@@ -106,7 +106,11 @@ int OpenPrivateFile(const std::string& path, int flags, std::string* why) {
              OctalMode(st.st_mode) + "); remove it";
     return -1;
   }
-  if (why != nullptr) *why = "cannot open " + path + ": " + std::error_code(errno, std::generic_category()).message();
+  if (why != nullptr) {
+    // O_NOFOLLOW answers a link in the file's own place with ELOOP, whose text misleads.
+    *why = errno == ELOOP ? path + " is a symbolic link, not a file of its own; remove it"
+                          : "cannot open " + path + ": " + std::error_code(errno, std::generic_category()).message();
+  }
   return -1;
 }
 

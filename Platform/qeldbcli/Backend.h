@@ -51,11 +51,17 @@ struct CompanyData {
 // Counters of GetNextId stop before this value is passed.
 inline constexpr int64_t kCounterLimit = 999999999;
 
-// Where and how to reach the store: the file (or the server's address) and how long to wait for
-// another writer.
+// Where and how to reach the store: the file (or the server's address), how long to wait for
+// another writer, and how long to wait for a server to answer a new connection.
 struct StoreSettings {
   std::string path;
   int busyTimeoutMs = 30000;
+  int connectWaitSeconds = 5;
+};
+
+// A record lock by its place.
+struct LockPlace {
+  int32_t db, table, number;
 };
 
 // Record locks of one connection, shared by every workplace of the station and apart from its
@@ -71,6 +77,9 @@ public:
   virtual int32_t Unlock(int32_t db, int32_t table, int32_t number) = 0;
   // The user name (Windows-1250) of the living holder; nullopt when nobody holds the lock.
   virtual std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number) = 0;
+  // After the store's connection was made anew: the connection's own entry and its locks are
+  // taken again; answers the locks another workplace took in between, which are held no more.
+  virtual std::vector<LockPlace> Reattach() { return {}; }
 };
 
 class Backend {
@@ -78,6 +87,18 @@ public:
   virtual ~Backend() = default;
 
   virtual std::vector<CatalogueEntry> ReadCatalogue() = 0;
+
+  // Whether the connection to the store is gone (a server that stopped or restarted); only a
+  // server store loses one. With `look` (between calls) the connection is looked at first, so
+  // that a server which went away since the last call is noticed before the next one.
+  virtual bool Lost(bool look) {
+    (void)look;
+    return false;
+  }
+  // A new connection in place of a lost one; the old one's statements, snapshot and transaction
+  // are gone with it. Throws StoreError: 10015 with the server library's reason when none can be
+  // made, 10070 when the store holds no station now.
+  virtual void Reconnect() {}
   // Refuses (10070) a database whose tables or columns differ from its dictionary.
   virtual void CheckTables(const std::string& dbName, const Dictionary& dict) = 0;
 
@@ -156,6 +177,10 @@ public:
   // The record locks of this connection: `user` on `workplace` (the computer's name).
   virtual std::unique_ptr<RecordLocks> OpenLocks(const std::string& user, const std::string& workplace) = 0;
 };
+
+// The wait for a server to answer a new connection, in seconds: the installation setting
+// STAVELO_CONNECT_TIMEOUT / ConnectTimeout (1-3600), else 5.
+int ConnectWaitSeconds();
 
 // Opens an existing station file (10015 when it cannot be opened).
 std::unique_ptr<Backend> OpenSqliteBackend(const StoreSettings& settings);

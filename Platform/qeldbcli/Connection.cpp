@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,19 +119,26 @@ int32_t Connection::InitUser(const uint8_t* block) {
   // A scrambler key or access code that cannot work would only show later as an unknown user.
   if (!win::UnusableInstallationCode().empty()) return kRegistryReadError;
   std::string server = Field32(bytes(b.server));
-  if (server.empty()) return kBadConnection;
+  if (server.empty()) {
+    reason_ = "no server named (the client section's server is missing, or longer than 31 bytes)";
+    return kBadConnection;
+  }
   // The block leaves 31 bytes for the server; a relative file name is taken from the server
   // folder, a server address goes to the PostgreSQL backend as it stands.
   const bool onServer = IsServerAddress(server);
   if (!onServer && server[0] != '/') {
     const char* dir = std::getenv("QELDB_SERVER_DIR");
-    if (dir == nullptr || *dir == 0) return kBadConnection;
+    if (dir == nullptr || *dir == 0) {
+      reason_ = "the station file " + server + " is named without its folder, and QELDB_SERVER_DIR is not set";
+      return kBadConnection;
+    }
     server = std::string(dir) + "/" + server;
   }
   StoreSettings settings;
   settings.path = server;
   const uint32_t timeout = b.timeout;
   settings.busyTimeoutMs = timeout >= 1 && timeout <= kMaxBusySeconds ? static_cast<int>(timeout) * 1000 : kDefaultBusyMs;
+  settings.connectWaitSeconds = ConnectWaitSeconds();
 
   const std::string user = Field32(bytes(b.user));
   std::unique_ptr<Backend> backend = onServer ? OpenPgBackend(settings) : OpenSqliteBackend(settings);
@@ -173,7 +181,7 @@ int32_t Connection::Login(const std::string& name, const std::string& password, 
       if (!d.users) return kNotFound;
       const TableRef ref{d.entry.number, &d.entry.name, d.users->table};
       int64_t id = 0;
-      const int32_t rc = Authenticate(*backend_, ref, *d.users, name, password, SecurityKey(), &id);
+      const int32_t rc = Authenticate(*backend_, ref, *d.users, name, password, SecurityKey(), &id, &loginHash_);
       if (rc == kOk) *userId = static_cast<int32_t>(id);
       return rc;
     }
@@ -181,6 +189,85 @@ int32_t Connection::Login(const std::string& name, const std::string& password, 
   } catch (const StoreError& e) {
     return e.Code();
   }
+}
+
+bool Connection::StoreLost(bool look) {
+#ifdef QELDB_FAILURE_SWITCH
+  // Back from a cut, the old connection stays lost until Revive made a new one.
+  if (cut_ || cutBack_) return true;
+#endif
+  return backend_->Lost(look);
+}
+
+int32_t Connection::Revive() {
+  if (closedCode_ != kOk) return closedCode_;
+#ifdef QELDB_FAILURE_SWITCH
+  if (cut_) {
+    reason_ = "the connection was cut (test switch)";
+    return kBadConnection;
+  }
+#endif
+  // Inside a transaction or a snapshot the calls fail until its end: a new connection would not
+  // hold what the old one began.
+  if (!backend_ || transaction_ || readDepth_ > 0 || !StoreLost(true)) return kOk;
+  const auto now = std::chrono::steady_clock::now();
+  // A failed attempt is not repeated at once, so a burst of calls does not wait the connect wait
+  // one after the other.
+  if (now < retryAt_) {
+    reason_ = lostReason_;
+    return kBadConnection;
+  }
+  const bool first = lostReason_.empty();
+  try {
+    backend_->Reconnect();
+  } catch (const StoreError& e) {
+    retryAt_ = now + std::chrono::seconds(1);
+    lostReason_ = e.what();
+    reason_ = lostReason_;
+    if (first) std::fprintf(stderr, "qeldbcli: the connection to the station was lost: %s\n", e.what());
+    if (e.Code() == kStructureDamaged) return Close(kStructureDamaged, e.what());
+    return kBadConnection;
+  }
+  lostReason_.clear();
+  retryAt_ = {};
+#ifdef QELDB_FAILURE_SWITCH
+  cutBack_ = false;
+#endif
+  return Reattach();
+}
+
+int32_t Connection::Reattach() {
+  // The station must be the one the connection opened (a station restored in its place is not).
+  const std::vector<CatalogueEntry> catalogue = backend_->ReadCatalogue();
+  bool same = catalogue.size() == databases_.size();
+  for (size_t i = 0; same && i < catalogue.size(); ++i)
+    same = catalogue[i].number == databases_[i].entry.number && catalogue[i].name == databases_[i].entry.name &&
+           catalogue[i].dictionary == databases_[i].entry.dictionary;
+  if (!same) return Close(kStructureDamaged, "the station is no longer the one this connection opened");
+  for (const LockPlace& p : locks_->Reattach()) {
+    // Its next LockRecord answers who holds it now.
+    reason_ = "the record lock " + std::to_string(p.db) + "/" + std::to_string(p.table) + "/" +
+              std::to_string(p.number) + " was taken by another workplace while the connection was lost";
+    std::fprintf(stderr, "qeldbcli: %s\n", reason_.c_str());
+  }
+  if (loginResult_ != kOk) return kOk;
+  for (Database& d : databases_) {
+    if (UpperAz(d.entry.name) != kSystemDatabase || !d.users) continue;
+    const TableRef ref{d.entry.number, &d.entry.name, d.users->table};
+    const int32_t rc = Recheck(*backend_, ref, *d.users, userName_, SecurityKey(), userId_, loginHash_);
+    if (rc == kOk) return kOk;
+    loginResult_ = rc;
+    const char* why = rc == kUserDisabled ? "was disabled" : rc == kWrongPassword ? "has a new password" : "is gone";
+    return Close(kDatabaseClosed, "the login of " + userName_ + " no longer holds: the user " + why);
+  }
+  return Close(kDatabaseClosed, "the login of " + userName_ + " no longer holds: no user table");
+}
+
+int32_t Connection::Close(int32_t code, const std::string& why) {
+  closedCode_ = code;
+  reason_ = why;
+  std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
+  return code;
 }
 
 int32_t Connection::SetCode(int32_t length, const char* code) {
@@ -211,9 +298,10 @@ int32_t Connection::MayWrite() {
   if (!LoggedIn()) return kDatabaseClosed;
   LeaveRead();
   if (transaction_ && !backend_->InTransaction()) {
-    // The store gave the transaction up after a failure; nothing may run outside it.
+    // The store gave the transaction up after a failure, or lost it with its connection; nothing
+    // may run outside it.
     rollbackOnly_ = true;
-    return kSaveFailed;
+    return StoreLost(false) ? kBadConnection : kSaveFailed;
   }
   return InjectedFailure();
 }
@@ -255,6 +343,19 @@ int32_t Connection::FailNthWrite(int32_t nth, int32_t code) {
   if (nth < 0 || (nth > 0 && code == kOk)) return kBadOperation;
   failCountdown_ = nth;
   failCode_ = code;
+  return kOk;
+}
+
+int32_t Connection::CutConnection(bool cut) {
+  if (!backend_) return kBadConnection;
+  if (cut) {
+    // What the server held for the session goes with it.
+    LeaveRead();
+    if (backend_->InTransaction()) backend_->Rollback();
+  } else if (cut_) {
+    cutBack_ = true;
+  }
+  cut_ = cut;
   return kOk;
 }
 
@@ -634,9 +735,11 @@ int32_t Connection::EndTransaction(bool commit) {
   transaction_ = false;
   rollbackOnly_ = false;
   if (!commit || failed) {
-    backend_->Rollback();
+    // A transaction that went with the connection saved nothing; the answer says which.
+    const bool lost = StoreLost(false);
+    if (!lost) backend_->Rollback();
     CheckInvariants();
-    return commit ? kSaveFailed : kOk;
+    return !commit ? kOk : lost ? kBadConnection : kSaveFailed;
   }
   if (const int32_t rc = InjectedFailure(); rc != kOk) {
     backend_->Rollback();

@@ -4,6 +4,7 @@
 // carries failures of the store through.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,17 @@ public:
 
   // block: the user block of QelDbApi/UserBlock.h, at any alignment.
   int32_t InitUser(const uint8_t* block);
+  // Asked before every call. A store connection that was lost (a server stopped or restarted) is
+  // made anew when no transaction or read snapshot is open: the login, the workplace's entry and
+  // the record locks are checked or taken again, and what could not be is reported (the reason,
+  // standard error), never assumed. kOk, or the code the call answers instead of running: 10015
+  // while no new connection can be made, 10004 (10070) once the login (the station) is gone.
+  int32_t Revive();
+  // Why the connection's last call failed, as the store or the server library said it (UTF-8;
+  // addresses and passwords never reach it); empty when it gave no reason.
+  const std::string& Reason() const { return reason_; }
+  void SetReason(std::string reason) { reason_ = std::move(reason); }
+  void ClearReason() { reason_.clear(); }
   int32_t SetCode(int32_t length, const char* code);
   int32_t CheckLogin() const;
   // The logged-in user's account id and name (at most 31 bytes and a terminator into 32 bytes).
@@ -89,6 +101,10 @@ public:
   int32_t FailNthWrite(int32_t nth, int32_t code);
   // The same for record reads (finds, steps, lists): the nth read from now answers `code`.
   int32_t FailNthRead(int32_t nth, int32_t code);
+  // Test builds only: as a server that went away (`cut`) and came back (not): while cut, the
+  // store's transaction and snapshot are gone and every call but those that end them answers
+  // 10015; once back, the next call connects again as after a real loss.
+  int32_t CutConnection(bool cut);
   // Test builds only: the connection's record reads of that table answer 10025 from now, as the
   // workshop product's server answers for its system records; 10018 for a table not described.
   int32_t MarkSystemTable(int32_t db, int32_t table);
@@ -142,8 +158,20 @@ private:
   int32_t Login(const std::string& name, const std::string& password, int32_t* userId);
   void CheckInvariants() const;
 
+  // Whether the store's connection is gone (the test switch's cut included); `look` as Backend::Lost.
+  bool StoreLost(bool look);
+  // Revive's steps after a new store connection: the catalogue unchanged, the locks, the login.
+  int32_t Reattach();
+  // Ends the connection's use for good: every later call answers `code`.
+  int32_t Close(int32_t code, const std::string& why);
+
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<RecordLocks> locks_;
+  std::string reason_;
+  std::string lostReason_;                         // why the store connection went, until it is made anew
+  std::chrono::steady_clock::time_point retryAt_;  // no new attempt before this
+  int32_t closedCode_ = 0;                         // Close's code; 0 while the connection serves
+  std::string loginHash_;                          // the password hash the login was checked against
   std::vector<Database> databases_;
   std::string userName_;
   int32_t userId_ = 0;  // the account id of "dbuser", once logged in
@@ -158,6 +186,8 @@ private:
   int32_t failCode_ = 0;
   int32_t readCountdown_ = 0;
   int32_t readCode_ = 0;
+  bool cut_ = false;       // CutConnection: the server is away
+  bool cutBack_ = false;   // it came back; the next call connects again
   std::vector<std::pair<int32_t, int32_t>> systemTables_;  // (database, table) marked
 #endif
   std::map<int32_t, Bookmark> bookmarks_;

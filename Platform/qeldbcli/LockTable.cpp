@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +44,26 @@ int OpenPrivate(const std::string& path) {
   // The caller sees only the code; whoever must remove the file needs its name.
   std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
   throw StoreError(kFileWriteError, why);
+}
+
+// The path of a file beside the station through the real path of its folder. The folders above
+// the station may be links (a home on another disk); SQLite refuses a link anywhere in a path it
+// opens without following links, so it gets this path, and the file itself is still opened
+// without following a link.
+std::string Beside(const std::string& stationPath, const char* suffix) {
+  const size_t slash = stationPath.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : stationPath.substr(0, slash);
+  const std::string name = (slash == std::string::npos ? stationPath : stationPath.substr(slash + 1)) + suffix;
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (real == nullptr) {
+    const std::string why = "cannot reach the folder " + folder + ": " + std::strerror(errno);
+    std::fprintf(stderr, "qeldbcli: %s\n", why.c_str());
+    throw StoreError(kFileWriteError, why);
+  }
+  std::string path = real;
+  std::free(real);
+  if (path.back() != '/') path += '/';
+  return path + name;
 }
 
 struct flock Byte(int16_t type, int64_t owner) {
@@ -94,9 +116,9 @@ private:
 
 LockTable::LockTable(const std::string& stationPath, int busyTimeoutMs, const std::string& user,
                      const std::string& workplace) {
-  const std::string lockPath = stationPath + "-locks";
+  const std::string lockPath = Beside(stationPath, "-locks");
   ::close(OpenPrivate(lockPath));
-  ownersFd_ = OpenPrivate(stationPath + "-lockowners");
+  ownersFd_ = OpenPrivate(Beside(stationPath, "-lockowners"));
   try {
     const int rc = sqlite3_open_v2(lockPath.c_str(), &db_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);

@@ -6,6 +6,7 @@
 // server drops with the session however the workplace ends; the station's write lock is a
 // transaction advisory lock of the two-number form, so the two never meet.
 #include <libpq-fe.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,12 +64,17 @@ public:
   int32_t Lock(int32_t db, int32_t table, int32_t number) override;
   int32_t Unlock(int32_t db, int32_t table, int32_t number) override;
   std::optional<std::string> Holder(int32_t db, int32_t table, int32_t number) override;
+  std::vector<LockPlace> Reattach() override;
 
 private:
   static int64_t KeyOf(int32_t db, int32_t table, int32_t number);
+  static LockPlace PlaceOf(int64_t key);
+  // The session's row, which names its user as the holder of its locks.
+  void Register();
   static constexpr int kRetries = 5;
   static constexpr useconds_t kRetryPauseUs = 20000;
   PgBackend& b_;
+  std::string user_, workplace_;  // UTF-8
   std::set<int64_t> held_;
 };
 
@@ -79,6 +85,8 @@ public:
 
   std::vector<CatalogueEntry> ReadCatalogue() override;
   void CheckTables(const std::string& dbName, const Dictionary& dict) override;
+  bool Lost(bool look) override;
+  void Reconnect() override;
 
   // A read snapshot is no write transaction.
   bool InTransaction() const override { return !reading_ && ServerInTransaction(); }
@@ -140,6 +148,8 @@ public:
 
 private:
   bool ServerInTransaction() const {
+    // A transaction of a connection found gone went with it.
+    if (broken_) return false;
     const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
     return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
   }
@@ -157,7 +167,16 @@ private:
   // at once, so the connection sees the store dropped it.
   [[noreturn]] void Fail(const PGresult* r, bool writing);
 
+  // Opens a connection to the station of the settings and hears its notices.
+  Conn Open();
+  static void Notice(void* self, const char* message);
+
+  StoreSettings settings_;
   Conn conn_;
+  // The server's last notice, its last words when it ends the session ("terminating connection
+  // ..."): part of the reason a lost connection gives.
+  std::string notice_;
+  bool broken_ = false;  // a call found the connection gone
   std::unordered_map<StmtKey, std::string, StmtKeyHash> cache_;
   std::unordered_map<const char*, std::string> private_;
   std::unordered_map<std::string, std::string> pendingSql_;
@@ -168,14 +187,51 @@ private:
   bool reading_ = false;  // a read snapshot is open (BeginRead)
 };
 
-PgBackend::PgBackend(const StoreSettings& settings) : conn_(Connect(settings.path, settings.busyTimeoutMs)) {
-  Result r(PQexec(conn_.get(), ("SELECT value FROM " + Private("meta") + " WHERE key = 'format'").c_str()));
+PgBackend::PgBackend(const StoreSettings& settings) : settings_(settings), conn_(Open()) {}
+
+Conn PgBackend::Open() {
+  Conn conn = Connect(settings_.path, settings_.busyTimeoutMs, settings_.connectWaitSeconds);
+  Result r(PQexec(conn.get(), ("SELECT value FROM " + Private("meta") + " WHERE key = 'format'").c_str()));
   if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
-    if (PQstatus(conn_.get()) != CONNECTION_OK) Throw(conn_.get(), r.get(), false);
-    throw StoreError(kStructureDamaged, "no station in this database");
+    if (PQstatus(conn.get()) != CONNECTION_OK) Throw(conn.get(), r.get(), false);
+    throw StoreError(kStructureDamaged, std::string("no station in this database: ") + PQresultErrorMessage(r.get()));
   }
   if (PQntuples(r.get()) != 1 || std::string(PQgetvalue(r.get(), 0, 0)) != kFormat)
     throw StoreError(kStructureDamaged, "not a station of this format");
+  PQsetNoticeProcessor(conn.get(), &PgBackend::Notice, this);
+  return conn;
+}
+
+void PgBackend::Notice(void* self, const char* message) {
+  std::string& notice = static_cast<PgBackend*>(self)->notice_;
+  notice = message != nullptr ? message : "";
+  while (!notice.empty() && (notice.back() == '\n' || notice.back() == ' ')) notice.pop_back();
+}
+
+bool PgBackend::Lost(bool look) {
+  if (broken_ || PQstatus(conn_.get()) == CONNECTION_BAD) return true;
+  if (!look) return false;
+  // A connection hears of the server's end only when it reads. Between calls nothing is due
+  // from the server, so anything to read is what it left: its last words, parsed for the reason,
+  // then (a second read) the end of the stream. One look without waiting when there is none.
+  pollfd p{PQsocket(conn_.get()), POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  if (PQconsumeInput(conn_.get()) == 1) {
+    PQisBusy(conn_.get());
+    PQconsumeInput(conn_.get());
+  }
+  return PQstatus(conn_.get()) == CONNECTION_BAD;
+}
+
+void PgBackend::Reconnect() {
+  conn_ = Open();
+  broken_ = false;
+  notice_.clear();
+  // Prepared statements and the snapshot lived in the old session.
+  cache_.clear();
+  pendingSql_.clear();
+  prepared_.clear();
+  reading_ = false;
 }
 
 PgBackend::~PgBackend() {
@@ -186,8 +242,14 @@ void PgBackend::Fail(const PGresult* r, bool writing) {
   const PGTransactionStatusType s = PQtransactionStatus(conn_.get());
   try {
     Throw(conn_.get(), r, writing);
-  } catch (...) {
-    if (s == PQTRANS_INERROR) Result(PQexec(conn_.get(), "ROLLBACK"));
+  } catch (const StoreError& e) {
+    if (e.Code() != kBadConnection) {
+      if (s == PQTRANS_INERROR) Result(PQexec(conn_.get(), "ROLLBACK"));
+      throw;
+    }
+    // Gone, whatever libpq thinks of it yet; the server's last words say why.
+    broken_ = true;
+    if (!notice_.empty()) throw StoreError(kBadConnection, notice_ + "\n" + e.what());
     throw;
   }
 }
@@ -667,9 +729,12 @@ void PgBackend::WriteCompanyData(const CompanyData& data) {
 }
 
 PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string& workplace) : b_(backend) {
-  std::string u, w;
-  AppendUtf8(u, user.data(), user.size());
-  AppendUtf8(w, workplace.data(), workplace.size());
+  AppendUtf8(user_, user.data(), user.size());
+  AppendUtf8(workplace_, workplace.data(), workplace.size());
+  Register();
+}
+
+void PgLocks::Register() {
   // Rows of sessions whose server process is gone (a workplace killed, its connection cut) name
   // nobody any more.
   b_.P();
@@ -677,13 +742,36 @@ PgLocks::PgLocks(PgBackend& backend, const std::string& user, const std::string&
          " (SELECT 1 FROM pg_catalog.pg_stat_activity a WHERE a.pid = s.pid)",
          true);
   Params& p = b_.P();
-  p.Text(u);
-  p.Text(w);
+  p.Text(user_);
+  p.Text(workplace_);
   // The server process's id names this session; a row left by a process of the same id before
   // is taken over.
   b_.Run("INSERT INTO \"qeldb$\".session (pid, username, workplace) VALUES (pg_catalog.pg_backend_pid(), $1, $2)"
          " ON CONFLICT (pid) DO UPDATE SET username = excluded.username, workplace = excluded.workplace",
          true);
+}
+
+std::vector<LockPlace> PgLocks::Reattach() {
+  Register();
+  // The server dropped the old session's locks with it; another workplace may have taken one.
+  std::vector<LockPlace> lost;
+  for (auto it = held_.begin(); it != held_.end();) {
+    b_.P().Int(*it);
+    Result r = b_.Run("SELECT pg_catalog.pg_try_advisory_lock($1)", false);
+    if (PQgetvalue(r.get(), 0, 0)[0] != 0) {
+      ++it;
+      continue;
+    }
+    lost.push_back(PlaceOf(*it));
+    it = held_.erase(it);
+  }
+  return lost;
+}
+
+LockPlace PgLocks::PlaceOf(int64_t key) {
+  const auto k = static_cast<uint64_t>(key);
+  return LockPlace{static_cast<int32_t>(k >> 48), static_cast<int32_t>((k >> 32) & 0xFFFF),
+                   static_cast<int32_t>(static_cast<uint32_t>(k))};
 }
 
 PgLocks::~PgLocks() {

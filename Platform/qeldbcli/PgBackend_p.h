@@ -56,9 +56,10 @@ struct ConnFree {
 using Conn = std::unique_ptr<PGconn, ConnFree>;
 
 // Connects to `address` (a libpq URI or "service=NAME") with UTF-8 texts, an empty search path
-// and the lock time-out. An address that carries a password is refused: secrets come from
-// libpq's password or service file or the environment. Throws StoreError 10015.
-Conn Connect(const std::string& address, int lockTimeoutMs);
+// and the lock time-out, giving a server that does not answer `connectWaitSeconds`. An address
+// that carries a password is refused: secrets come from libpq's password or service file or the
+// environment. Throws StoreError 10015 with the server library's reason.
+Conn Connect(const std::string& address, int lockTimeoutMs, int connectWaitSeconds);
 
 // Runs SQL without parameters (several statements allowed); throws on failure.
 void Exec(PGconn* conn, const std::string& sql, bool writing);

@@ -1,13 +1,17 @@
 // Names, key expressions, the connection and the error codes of the PostgreSQL backend, shared by
 // the backend and by the creation of stations on a server.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "Backend.h"
 #include "PgBackend_p.h"
 #include "ResultCodes.h"
 #include "TextCodec.h"
+#include "Win/Registry.h"
 
 namespace qeldb::pg {
 
@@ -46,6 +50,13 @@ bool HasState(const PGresult* r, const char* state) {
 bool StateClass(const PGresult* r, const char* cls) {
   const char* s = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
   return s && std::strncmp(s, cls, 2) == 0;
+}
+
+// A failed result that means the connection is gone: libpq's own failure (every error of the
+// server carries a SQLSTATE), a connection exception, or the server shutting the session down.
+bool LostBy(const PGresult* r) {
+  if (PQresultErrorField(r, PG_DIAG_SQLSTATE) == nullptr) return true;
+  return StateClass(r, "08") || HasState(r, "57P01") || HasState(r, "57P02") || HasState(r, "57P03");
 }
 
 }  // namespace
@@ -116,7 +127,11 @@ std::string IndexName(const TableDesc& table, const FieldDesc& key, int position
 void Throw(PGconn* conn, const PGresult* r, bool writing) {
   std::string text = r ? PQresultErrorMessage(r) : "";
   if (text.empty() && conn) text = PQerrorMessage(conn);
-  if (r == nullptr || (conn && PQstatus(conn) != CONNECTION_OK)) throw StoreError(kServerError, text);
+  // The server went away (stopped, restarted, the network cut): the connection is lost, which
+  // the caller answers as such and makes anew at its next call. libpq may notice only after the
+  // call: a failure of its own (no SQLSTATE), or the server's word that it ends the session.
+  if (conn && (PQstatus(conn) != CONNECTION_OK || (r != nullptr && LostBy(r)))) throw StoreError(kBadConnection, text);
+  if (r == nullptr) throw StoreError(kServerError, text);
   if (HasState(r, "23505")) throw StoreError(kDuplicate, text);
   // Waiting for another workplace past the time-out, or two of them waiting for each other.
   if (HasState(r, "55P03") || HasState(r, "40P01") || HasState(r, "40001") || HasState(r, "57014"))
@@ -128,7 +143,7 @@ void Throw(PGconn* conn, const PGresult* r, bool writing) {
   throw StoreError(kServerError, text);
 }
 
-Conn Connect(const std::string& address, int lockTimeoutMs) {
+Conn Connect(const std::string& address, int lockTimeoutMs, int connectWaitSeconds) {
   char* error = nullptr;
   PQconninfoOption* options = PQconninfoParse(address.c_str(), &error);
   if (options == nullptr) {
@@ -139,8 +154,9 @@ Conn Connect(const std::string& address, int lockTimeoutMs) {
   // A password in the station's settings would stand there in the clear.
   if (AddressCarriesPassword(address)) throw StoreError(kBadConnection, "the server address holds a password");
 
-  // A server that does not answer is given up after the time-out, unless the address says otherwise.
-  const std::string wait = std::to_string(std::max(1, lockTimeoutMs / 1000));
+  // A server that does not answer is given up after the connect wait, unless the address says
+  // otherwise; the lock time-out is the wait for another workplace, not for the server.
+  const std::string wait = std::to_string(std::max(1, connectWaitSeconds));
   const char* keys[] = {"connect_timeout", "dbname", "client_encoding", "application_name", nullptr};
   const char* values[] = {wait.c_str(), address.c_str(), "UTF8", "qeldbcli", nullptr};
   Conn conn(PQconnectdbParams(keys, values, 1));
@@ -212,6 +228,16 @@ double GetReal(const PGresult* r, int row, int column) {
 }  // namespace qeldb::pg
 
 namespace qeldb {
+
+int ConnectWaitSeconds() {
+  constexpr int kDefault = 5, kMost = 3600;
+  const std::optional<std::string> text = win::InstallationSetting("STAVELO_CONNECT_TIMEOUT", "ConnectTimeout");
+  if (!text) return kDefault;
+  int seconds = 0;
+  const char* end = text->data() + text->size();
+  const auto [last, ec] = std::from_chars(text->data(), end, seconds);
+  return ec == std::errc() && last == end && seconds >= 1 && seconds <= kMost ? seconds : kDefault;
+}
 
 bool AddressCarriesPassword(const std::string& server) {
   // libpq's own reading of the address, URI and keyword forms alike.

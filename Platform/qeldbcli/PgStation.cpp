@@ -77,7 +77,7 @@ std::string CreateServerStation(const std::string& address, const std::vector<Da
   if (!refused.empty()) return refused;
 
   try {
-    Conn conn = Connect(address, 30000);
+    Conn conn = Connect(address, 30000, ConnectWaitSeconds());
     {
       Transaction tx(conn.get());
       Result r(PQexecParams(conn.get(), "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = $1", 1, nullptr,
@@ -126,7 +126,7 @@ std::string CreateServerStation(const std::string& address, const std::vector<Da
 int ServerHoldsStation(const std::string& address, std::string* why) {
   using namespace pg;
   try {
-    Conn conn = Connect(address, 30000);
+    Conn conn = Connect(address, 30000, ConnectWaitSeconds());
     Result r(PQexecParams(conn.get(), "SELECT 1 FROM pg_catalog.pg_namespace WHERE nspname = $1", 1, nullptr,
                           std::vector<const char*>{kPrivateSchema}.data(), nullptr, nullptr, 0));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Throw(conn.get(), r.get(), false);
@@ -140,7 +140,7 @@ int ServerHoldsStation(const std::string& address, std::string* why) {
 std::string DropServerStation(const std::string& address) {
   using namespace pg;
   try {
-    Conn conn = Connect(address, 30000);
+    Conn conn = Connect(address, 30000, ConnectWaitSeconds());
     Transaction tx(conn.get());
     Result r(PQexec(conn.get(), ("SELECT name FROM " + Private("database")).c_str()));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) Throw(conn.get(), r.get(), false);

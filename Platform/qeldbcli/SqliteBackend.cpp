@@ -193,7 +193,7 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) : settings_(settings
     const std::string text = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    throw StoreError(kBadConnection, text);
+    throw StoreError(kBadConnection, settings.path + ": " + text);
   }
   try {
     sqlite3_extended_result_codes(db_, 1);

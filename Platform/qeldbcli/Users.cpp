@@ -60,9 +60,12 @@ std::string ScrambleName(const std::string& key, const std::string& name) {
   return out;
 }
 
-int32_t Authenticate(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
-                     const std::string& password, const std::string& key, int64_t* userId) {
-  RecordBlock rows;
+namespace {
+
+// The first row of the name in USERID order (a-z case ignored); nullptr when none. `rows` holds
+// what the pointer points into.
+const uint8_t* FirstNamed(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
+                          const std::string& key, RecordBlock& rows) {
   backend.List(ref, KeyRef{kNoKey, false, nullptr}, ListOp::All, nullptr, nullptr, rows);
   const size_t size = static_cast<size_t>(users.table->dataSize);
   std::vector<const uint8_t*> ordered;
@@ -76,14 +79,36 @@ int32_t Authenticate(Backend& backend, const TableRef& ref, const UserTable& use
     std::optional<std::string> stored = FieldText(*users.name, rec);
     if (!stored) continue;
     win::CodeDecode(key, static_cast<uint32_t>(stored->size()), reinterpret_cast<unsigned char*>(stored->data()));
-    if (UpperAz(*stored) != wanted) continue;
-    if (!users.Enabled(rec)) return kUserDisabled;
-    const std::optional<std::string> hash = backend.PasswordHash(users.UserId(rec));
-    if (!hash || !VerifyPassword(*hash, password)) return kWrongPassword;
-    *userId = users.UserId(rec);
-    return kOk;
+    if (UpperAz(*stored) == wanted) return rec;
   }
-  return kNotFound;
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t Authenticate(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
+                     const std::string& password, const std::string& key, int64_t* userId, std::string* checkedHash) {
+  RecordBlock rows;
+  const uint8_t* rec = FirstNamed(backend, ref, users, name, key, rows);
+  if (rec == nullptr) return kNotFound;
+  if (!users.Enabled(rec)) return kUserDisabled;
+  const std::optional<std::string> hash = backend.PasswordHash(users.UserId(rec));
+  if (!hash || !VerifyPassword(*hash, password)) return kWrongPassword;
+  *userId = users.UserId(rec);
+  if (checkedHash != nullptr) *checkedHash = *hash;
+  return kOk;
+}
+
+int32_t Recheck(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
+                const std::string& key, int64_t userId, const std::string& checkedHash) {
+  RecordBlock rows;
+  const uint8_t* rec = FirstNamed(backend, ref, users, name, key, rows);
+  if (rec == nullptr || users.UserId(rec) != userId) return kNotFound;
+  if (!users.Enabled(rec)) return kUserDisabled;
+  const std::optional<std::string> hash = backend.PasswordHash(userId);
+  // The hash changes with the password (a new salt each time), so an equal one means the same.
+  if (!hash || !SameSecret(*hash, checkedHash)) return kWrongPassword;
+  return kOk;
 }
 
 }  // namespace qeldb

@@ -41,8 +41,16 @@ std::string SecurityKey();
 std::string ScrambleName(const std::string& key, const std::string& name);
 
 // Looks the block's user up in USERID order (the first name that matches, a-z case ignored):
-// kOk with `*userId` set, kNotFound, kUserDisabled, or kWrongPassword.
+// kOk with `*userId` set (and the hash the password was checked against in `*checkedHash`),
+// kNotFound, kUserDisabled, or kWrongPassword.
 int32_t Authenticate(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
-                     const std::string& password, const std::string& key, int64_t* userId);
+                     const std::string& password, const std::string& key, int64_t* userId,
+                     std::string* checkedHash = nullptr);
+
+// A login made before, checked again without its password (after the store's connection was
+// made anew): the name still finds that user id first, the user is enabled, and the password
+// hash is the one the login checked. kOk, kNotFound, kUserDisabled or kWrongPassword.
+int32_t Recheck(Backend& backend, const TableRef& ref, const UserTable& users, const std::string& name,
+                const std::string& key, int64_t userId, const std::string& checkedHash);
 
 }  // namespace qeldb

@@ -3,6 +3,7 @@
 // parallel. Buffers handed out are recorded, so FreePtr refuses a pointer it never gave.
 #include "qeldbcli.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "Connection.h"
 #include "ResultCodes.h"
+#include "TextCodec.h"
 
 namespace qeldb {
 
@@ -108,20 +110,31 @@ int32_t Guard(F&& f) noexcept {
   }
 }
 
-// Runs `f` on the slot of a living connection, holding the slot's lock.
-template <class F>
+// Runs `f` on the slot of a living connection, holding the slot's lock, once a lost store
+// connection was made anew (`revive`; the calls that end a transaction or snapshot close what
+// the lost one left instead); the reason of a failure the store threw is kept for GetErrorReason.
+template <bool revive = true, class F>
 int32_t OnSlot(int32_t handle, F&& f) noexcept {
   return Guard([&]() -> int32_t {
     std::shared_ptr<Slot> slot = R().Find(handle);
     if (!slot) return kBadConnection;
     std::lock_guard lock(slot->mutex);
-    return f(*slot);
+    Connection& conn = slot->connection;
+    conn.ClearReason();
+    try {
+      if (revive)
+        if (const int32_t rc = conn.Revive(); rc != kOk) return rc;
+      return f(*slot);
+    } catch (const StoreError& e) {
+      conn.SetReason(e.what());
+      throw;
+    }
   });
 }
 
-template <class F>
+template <bool revive = true, class F>
 int32_t OnConnection(int32_t handle, F&& f) noexcept {
-  return OnSlot(handle, [&](Slot& slot) -> int32_t { return f(slot.connection); });
+  return OnSlot<revive>(handle, [&](Slot& slot) -> int32_t { return f(slot.connection); });
 }
 
 int32_t StepCall(int32_t c, int32_t db, int32_t table, int32_t size, void** result, StepKind kind) {
@@ -354,11 +367,11 @@ int32_t AddToTransaction(int32_t c, int32_t lockBytes, void** lockItems) {
 }
 
 int32_t EndTransaction(int32_t c, int32_t commit) {
-  return OnConnection(c, [&](Connection& conn) { return conn.EndTransaction(commit != 0); });
+  return OnConnection<false>(c, [&](Connection& conn) { return conn.EndTransaction(commit != 0); });
 }
 
 int32_t SetRollbackOnly(int32_t c) {
-  return OnConnection(c, [](Connection& conn) { return conn.SetRollbackOnly(); });
+  return OnConnection<false>(c, [](Connection& conn) { return conn.SetRollbackOnly(); });
 }
 
 int32_t BeginReadTransaction(int32_t c) {
@@ -366,7 +379,7 @@ int32_t BeginReadTransaction(int32_t c) {
 }
 
 int32_t EndReadTransaction(int32_t c) {
-  return OnConnection(c, [](Connection& conn) { return conn.EndRead(); });
+  return OnConnection<false>(c, [](Connection& conn) { return conn.EndRead(); });
 }
 
 #ifdef QELDB_FAILURE_SWITCH
@@ -376,6 +389,10 @@ int32_t QelDbFailNthWrite(int32_t c, int32_t nth, int32_t code) {
 
 int32_t QelDbFailNthRead(int32_t c, int32_t nth, int32_t code) {
   return OnConnection(c, [&](Connection& conn) { return conn.FailNthRead(nth, code); });
+}
+
+int32_t QelDbCutConnection(int32_t c, int32_t cut) {
+  return OnConnection<false>(c, [&](Connection& conn) { return conn.CutConnection(cut != 0); });
 }
 
 int32_t QelDbMarkSystemTable(int32_t c, int32_t db, int32_t table) {
@@ -459,6 +476,22 @@ int32_t GetCompanyDataFile(int32_t c, int32_t* size, void** result) {
 
 int32_t CheckLogin(int32_t c) {
   return OnConnection(c, [](Connection& conn) { return conn.CheckLogin(); });
+}
+
+int32_t GetErrorReason(int32_t c, char* text, int32_t size) {
+  return Guard([&]() -> int32_t {
+    if (text == nullptr || size <= 0) return kBadPointer;
+    std::shared_ptr<Slot> slot = R().Find(c);
+    if (!slot) return kBadConnection;
+    std::lock_guard lock(slot->mutex);
+    const std::string& reason = slot->connection.Reason();
+    if (reason.empty()) return kNotFound;
+    const std::string cp = Cp1250Of(reason.data(), reason.size());
+    const size_t n = std::min(cp.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(text, cp.data(), n);
+    text[n] = '\0';
+    return kOk;
+  });
 }
 
 int32_t GetLoginUser(int32_t c, int32_t* userId, char* name) {

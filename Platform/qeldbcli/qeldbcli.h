@@ -89,12 +89,16 @@ QELDBCLI_EXPORT QelDbFn_GetCompanyDataFile GetCompanyDataFile;
 // 10066 access code missing or wrong.
 QELDBCLI_EXPORT QelDbFn_CheckLogin CheckLogin;
 QELDBCLI_EXPORT QelDbFn_GetLoginUser GetLoginUser;
+// Why the connection's last call failed, as the store or the server library said it.
+QELDBCLI_EXPORT QelDbFn_GetErrorReason GetErrorReason;
 
 #ifdef QELDB_FAILURE_SWITCH
 // Test builds only, never in a release build: see QelDbFn_FailNthWrite.
 QELDBCLI_EXPORT QelDbFn_FailNthWrite QelDbFailNthWrite;
 // The same for record reads: see QelDbFn_FailNthRead.
 QELDBCLI_EXPORT QelDbFn_FailNthRead QelDbFailNthRead;
+// A server that goes away and comes back: see QelDbFn_CutConnection.
+QELDBCLI_EXPORT QelDbFn_CutConnection QelDbCutConnection;
 // A system table of the workshop stand-in: see QelDbFn_MarkSystemTable.
 QELDBCLI_EXPORT QelDbFn_MarkSystemTable QelDbMarkSystemTable;
 // Whether a connection holds a write transaction that the calling thread began: see

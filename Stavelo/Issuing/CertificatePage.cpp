@@ -44,6 +44,8 @@ int32_t YearsLater(TDateTime date, int years) {
 }
 
 std::string DateText(TDateTime date, int years) {
+  // No date: a server clock that could not be read shows as no day, never as 1899.12.30.
+  if (static_cast<double>(date) < 1) return "__.__.__";
   const int32_t day = YearsLater(date, years);
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%04d.%02d.%02d", day / 10000, day / 100 % 100, day % 100);
@@ -411,6 +413,8 @@ void WarnPlaquesUsedUp(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::
 std::string FailedSaveText(int status) {
   char text[64];
   std::snprintf(text, sizeof text, "%s (%d)", "Sikertelen mentés", status);
+  // A lost connection says what became of the save.
+  if (status == dbcode::kBadConnection) return text + ("\n" + DbHandler::LostConnectionNote(true));
   return text;
 }
 

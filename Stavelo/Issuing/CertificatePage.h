@@ -83,7 +83,7 @@ std::string AddressText(const TTanusitvanyBase::Cimek& address);
 // The day of the date moved by whole years, yyyymmdd; a 29 February the target year lacks is the
 // 28th.
 int32_t YearsLater(TDateTime date, int years);
-// "yyyy.mm.dd" of the date moved by whole years (YearsLater).
+// "yyyy.mm.dd" of the date moved by whole years (YearsLater); "__.__.__" for no date (0).
 std::string DateText(TDateTime date, int years = 0);
 // Whether a log of the type takes sheets of the proof-sheet type.
 bool LogTypeTakes(const std::string& logType, const std::string& sheetType);

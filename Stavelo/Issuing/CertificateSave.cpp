@@ -32,13 +32,24 @@ std::vector<Lockstruct> ResultSaveLocks() {
                      {21, 10023}, {22, 10062}, {22, 10067}, {22, 10063}, {22, 10066}, {22, 10010}, {22, 10031}});
 }
 
+std::string FailedLookupText(int code) {
+  return code == dbcode::kBadConnection ? DbHandler::LostConnectionText(false) : DbHandler::GetErrorText(code);
+}
+
 bool PersonsMayAct(TdmShared& shared, TTanusitvanyBase& context) {
+  // A person check whose read failed tells that failure, never a missing right.
   if (context.CheckClerk(Text(context.Ugyintezo.DOL_ID))) {
-    shared.ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
+    const int failed = context.FailedPersonLookup();
+    shared.ShowInfo(kCaption, "Hiba",
+                    failed != kOk ? FailedLookupText(failed)
+                                  : "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!");
     return false;
   }
   if (context.CheckIssuer(Text(context.Tanusitvanyado.DOL_ID))) {
-    shared.ShowInfo(kCaption, "Hiba", "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
+    const int failed = context.FailedPersonLookup();
+    shared.ShowInfo(kCaption, "Hiba",
+                    failed != kOk ? FailedLookupText(failed)
+                                  : "A kiválasztott tanúsítványadónak nincs jogosultsága a folyamat elvégzéséhez!");
     return false;
   }
   return true;
@@ -76,10 +87,16 @@ int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const 
     status = kForeignException;
     shared.ShowInfo(kCaption, "Figyelem", e.what());
   }
-  // The outer level; a fatal code may have dropped every level already.
+  // The outer level; a fatal code may have dropped every level already. A commit the handler
+  // refuses with its exception (the connection lost under it) is told as the inner failures are.
   int end = kOk;
-  if (!db.IsDisabled() && db.Depth() >= outerDepth) end = shared.EndTransaction(status == kOk);
-  else if (status == kOk) end = kDisconnected;
+  try {
+    if (!db.IsDisabled() && db.Depth() >= outerDepth) end = shared.EndTransaction(status == kOk);
+    else if (status == kOk) end = kDisconnected;
+  } catch (const QelExceptBase& e) {
+    if (status == kOk) shared.ShowInfo(kCaption, "Figyelem", e.what());
+    return status != kOk ? status : e.GetCode() != kOk ? e.GetCode() : kForeignException;
+  }
   if (status == kOk && end != kOk) {
     status = end;
     shared.ShowInfo(kCaption, "Figyelem", FailedSaveText(status));

@@ -26,8 +26,11 @@ std::vector<Lockstruct> WriteLocks(std::initializer_list<std::array<int32_t, 2>>
 // Those of a save that completes a certificate with its measured results and factory data.
 std::vector<Lockstruct> ResultSaveLocks();
 
-// False, after the window that names who lacks it, when the clerk or the issuer may not act.
+// False, after the window that names who lacks it, when the clerk or the issuer may not act, or
+// after the window that tells why the check could not read them (a lost connection).
 bool PersonsMayAct(TdmShared& shared, TTanusitvanyBase& context);
+// What a read that failed with `code` tells the clerk: the loss of the connection as such.
+std::string FailedLookupText(int code);
 
 // Ends without commit every level left open above `depth`; a fatal code has dropped them already.
 void RollBackAbove(DbHandler& db, int depth);

@@ -262,7 +262,8 @@ int TTanusitvanyBase::LoadIssuer(const std::string& employeeId) {
 
 bool TTanusitvanyBase::IsUnfit(Dolgozo& buffer, const std::string& employeeId, const char* type) {
   SetText(buffer.DOL_ID, employeeId);
-  if (Find(kAlap, buffer, Dolgozo::Fld::DOL_ID) != kOk) return true;
+  personLookup_ = Find(kAlap, buffer, Dolgozo::Fld::DOL_ID);
+  if (personLookup_ != kOk) return true;
   return Text(buffer.DGT_ID) != type || buffer.DOL_TOROLT != 0;
 }
 
@@ -273,8 +274,11 @@ bool TTanusitvanyBase::CheckIssuer(const std::string& employeeId) {
 }
 
 void TTanusitvanyBase::CheckPersons() {
-  if (CheckClerk(Text(Ugyintezo.DOL_ID))) std::memset(static_cast<void*>(&Ugyintezo), 0, sizeof Ugyintezo);
-  if (CheckIssuer(Text(Tanusitvanyado.DOL_ID))) std::memset(static_cast<void*>(&Tanusitvanyado), 0, sizeof Tanusitvanyado);
+  // A check whose read failed (a lost connection) keeps the person: it said nothing of them.
+  if (CheckClerk(Text(Ugyintezo.DOL_ID)) && FailedPersonLookup() == kOk)
+    std::memset(static_cast<void*>(&Ugyintezo), 0, sizeof Ugyintezo);
+  if (CheckIssuer(Text(Tanusitvanyado.DOL_ID)) && FailedPersonLookup() == kOk)
+    std::memset(static_cast<void*>(&Tanusitvanyado), 0, sizeof Tanusitvanyado);
 }
 
 int TTanusitvanyBase::LoadStationPartners() {

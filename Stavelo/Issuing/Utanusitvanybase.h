@@ -15,6 +15,7 @@
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
+#include "QelDbApi/ResultCodes.h"
 
 class QelMuszMap;
 class TdmShared;
@@ -114,6 +115,9 @@ public:
   // False when the person may act in the role.
   virtual bool CheckClerk(const std::string& employeeId);
   virtual bool CheckIssuer(const std::string& employeeId);
+  // The code of the last CheckClerk or CheckIssuer whose read failed for another reason than a
+  // missing row (a lost connection), 0 otherwise: such a check says nothing of the person.
+  int FailedPersonLookup() const { return personLookup_ == dbcode::kNotFound ? dbcode::kOk : personLookup_; }
   virtual int LoadPartners(Partner& site);
   int LoadStationPartners();
   void CheckPersons();
@@ -208,6 +212,8 @@ private:
   int SheetLink(const std::string& sheetNumber, Tanus_Keszlei& link);
   int ServerYear(int32_t& year);
   bool IsUnfit(Dolgozo& buffer, const std::string& employeeId, const char* type);
+
+  int personLookup_ = 0;  // the last person check's read
 };
 
 // The text of the grid's current cell brought into the form of the row item's mask around each

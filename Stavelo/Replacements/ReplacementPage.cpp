@@ -138,9 +138,12 @@ int TdmPotlasBase::Init(bool startup) {
   certificate_page::ClearPage(*shared_, {f->VehicleLabels(), f->meMunkalapszam, f->meKMOraallas, f->laKelt, nullptr,
                                          f->sgTechnikaiAdatok});
   TDateTime now;
-  shared_->GetServerDateTime(now);
-  // The day after the server's day: the save refuses the server's day and any earlier one.
-  f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
+  // The day after the server's day: the save refuses the server's day and any earlier one. A
+  // clock that could not be read leaves the field empty, never the day after 1899.12.30.
+  if (shared_->GetServerDateTime(now) == 0)
+    f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
+  else
+    f->dtErvenyesseg->SetDate(TDateTime(0.0));
   f->meRegIglSzam->SetText("");
   if (f->cbNaplo != nullptr) f->cbNaplo->ClearItems();
   if (f->cbIgazololapSzam != nullptr) f->cbIgazololapSzam->ClearItems();

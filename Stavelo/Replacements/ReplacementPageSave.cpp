@@ -48,7 +48,10 @@ using Meresi_eredmeny_t = dbs::noxknaplo::MERESI_EREDMENY;
 void TdmPotlasBase::aMentExecute() {
   if (!profile_.plaque) {
     TDateTime now;
-    shared_->GetServerDateTime(now);
+    if (const int rc = shared_->GetServerDateTime(now); rc != kOk) {
+      ShowInfo(kCaption, "Hiba", certificate_page::FailedLookupText(rc), true, false, false, 600, 300);
+      return;
+    }
     if (TdmShared::DateToInt(now) >= TdmShared::DateToInt(frame_->dtErvenyesseg->Date())) {
       shared_->ShowMessagePlain("", "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
                                     "lehet egyenlő az aktuális dátummal.",
@@ -92,13 +95,21 @@ int TdmPotlasBase::Save() {
   DbHandler* db = shared_->GetDbHandler();
   if (db == nullptr) return kDisconnected;
   if (Context->CheckClerk(Text(Context->Ugyintezo.DOL_ID))) {
-    ShowInfo(kCaption, "Hiba", "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!", true, false,
-             false, 600, 300);
+    // A check whose read failed says so, not that the clerk lacks the right.
+    const int failed = Context->FailedPersonLookup();
+    ShowInfo(kCaption, "Hiba",
+             failed != kOk ? certificate_page::FailedLookupText(failed)
+                           : "A kiválasztott ügyintézőnek nincs jogosultsága a folyamat elvégzéséhez!",
+             true, false, false, 600, 300);
     return -1;
   }
   if (!CheckTechnicalData()) return -1;
   TDateTime now;
-  shared_->GetServerDateTime(now);
+  // No date check against a clock that could not be read.
+  if (const int rc = shared_->GetServerDateTime(now); rc != kOk) {
+    ShowInfo(kCaption, "Hiba", certificate_page::FailedLookupText(rc), true, false, false, 600, 300);
+    return rc;
+  }
   // The date check reads the server's clock.
   if (static_cast<double>(f->dtErvenyesseg->Date()) <= static_cast<double>(now)) {
     shared_->ShowMessage("Hiba!", "A megadott igazolólap érvényességi idő megegyezik vagy kisebb a mai dátumnál!",

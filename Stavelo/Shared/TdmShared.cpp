@@ -230,15 +230,17 @@ int TdmShared::GetProxyPort() const {
 
 bool TdmShared::DefersBoxes() const { return handler_ && handler_->Depth() > 0; }
 
-int TdmShared::ShowMessage(const std::string& caption, const std::string& text, int flags) {
+int TdmShared::ShowMessage(const std::string& caption, const std::string& text, int flags, const std::string& detail) {
   if (DefersBoxes() && (static_cast<uint32_t>(flags) & vcl::MB_TYPEMASK) == vcl::MB_OK) {
-    handler_->AddAfterEndAction([this, caption, text, flags](bool) { ShowMessage(caption, text, flags); });
+    handler_->AddAfterEndAction(
+        [this, caption, text, flags, detail](bool) { ShowMessage(caption, text, flags, detail); });
     return vcl::IDOK;
   }
   vcl::Application& app = vcl::Application::Instance();
   const QWidget* main = app.MainForm();
-  if (main != nullptr && main->isVisible()) return app.MessageBox(text, caption, static_cast<uint32_t>(flags));
-  return vcl::MessageBox(nullptr, text, caption, static_cast<uint32_t>(flags));
+  if (main != nullptr && main->isVisible())
+    return app.MessageBox(text, caption, static_cast<uint32_t>(flags), detail);
+  return vcl::MessageBox(nullptr, text, caption, static_cast<uint32_t>(flags), detail);
 }
 
 int TdmShared::AskQuestion(const std::string& caption, const std::string& text, int buttons) {

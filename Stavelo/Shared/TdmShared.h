@@ -124,7 +124,8 @@ public:
   // A box with only an OK button asked for while a transaction level is open waits until the
   // outermost level ended (then it answers OK at once), so no other workplace waits on it;
   // questions always show at once.
-  int ShowMessage(const std::string& caption, const std::string& text, int flags);
+  // `detail`: what stands behind the box's details button (the server library's reason).
+  int ShowMessage(const std::string& caption, const std::string& text, int flags, const std::string& detail = {});
   int AskQuestion(const std::string& caption, const std::string& text, int buttons);
   int ShowMessagePlain(const std::string& caption, const std::string& text, int flags);
   // The shared information window with "&Rendben" alone, 600 by 300; deferred like an OK box.

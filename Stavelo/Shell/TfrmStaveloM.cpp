@@ -32,6 +32,7 @@
 #include "Vcl/MessageBox.h"
 #include "Vcl/OutlookBar.h"
 #include "Vcl/Text.h"
+#include "Win/CodePage.h"
 #include "Win/Registry.h"
 
 TfrmStaveloM* frmStaveloM = nullptr;
@@ -196,7 +197,12 @@ bool TfrmStaveloM::Login() {
     dmShared->ShowMessage("Információ", e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);
     dmShared->ShowMessage(kInitCaption, e.Message(), vcl::MB_OK | vcl::MB_ICONERROR);
   } catch (const QelExceptBase& e) {
-    dmShared->ShowMessage(kDbCaption, DbHandler::GetErrorText(e.GetCode()), vcl::MB_OK | vcl::MB_ICONERROR);
+    // The code's text alone cannot tell a wrong role password from a stopped server: the
+    // library's reason goes into the box's details and to standard error.
+    const std::string text = DbHandler::GetErrorText(e.GetCode());
+    const std::string reason = e.GetExtraText();
+    if (!reason.empty()) std::fprintf(stderr, "stavelo: %s\n", win1250::ToUtf8(text + " " + reason).c_str());
+    dmShared->ShowMessage(kDbCaption, text, vcl::MB_OK | vcl::MB_ICONERROR, reason);
   } catch (const std::exception& e) {
     dmShared->ShowMessage(kInitCaption, e.what(), vcl::MB_OK | vcl::MB_ICONERROR);
   } catch (...) {

@@ -101,15 +101,21 @@ class InstallDeps(unittest.TestCase):
     def test_only_the_missing_packages_of_the_set(self):
         everything = sorted(self.run_set(["test"])[2])
         station = sorted(self.run_set(["run"])[2])
-        # The station complete: `make run` installs nothing and says nothing; `make test` adds the tests'.
+        # The station complete: `make run` installs nothing and says in one line which set it checked;
+        # `make test` adds the tests'.
         done, calls, packages = self.run_set(["run"], installed=station, uid=0)
-        self.assertEqual((done.returncode, done.stdout, calls), (0, "", []))
+        self.assertEqual((done.returncode, calls), (0, []))
+        self.assertEqual(done.stdout.splitlines(),
+                         ["install-deps: checked the station's packages, which make run needs to build and start it:"
+                          " all installed"])
         done, calls, packages = self.run_set(["test"], installed=station, uid=0, accounts=["qelpg"])
         self.assertEqual(packages, set(everything) - set(station))
         self.assertNotIn("useradd qelpg", calls)
         # Everything there: only the missing account is made, and only for the tests.
         done, calls, packages = self.run_set(["test"], installed=everything, uid=0)
         self.assertEqual(calls, ["useradd qelpg"])
+        self.assertIn("make test", done.stdout.splitlines()[0])
+        self.assertIn("all installed", done.stdout.splitlines()[0])
         done, calls, packages = self.run_set(["run"], installed=everything, uid=0)
         self.assertEqual(calls, [])
 

@@ -2,6 +2,8 @@
 // of the layer itself (2000-2045) or a socket error (below -20000), with its Hungarian text.
 #pragma once
 
+#include <string>
+
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/plvString.h"
@@ -12,6 +14,10 @@ public:
   ~DbDescError() override;
 
   bool IsFatal() const override;
+  // The library's reason for a failed call (GetErrorReason: what the store or the server library
+  // said, never a secret), shown beside the code's text; empty when it gave none.
+  std::string GetExtraText() const override { return reason_; }
+  void SetReason(std::string reason) { reason_ = std::move(reason); }
   // The text of the code. A socket error's text lives in a per-thread buffer that stays valid
   // until the next socket-error text is built on the same thread.
   const char* GetText() const override;
@@ -21,6 +27,9 @@ public:
   static const char* DatabaseText(int code);
   // Whether a code stops the work: every code outside the library's table, and the table's fatal ones.
   static bool IsFatalCode(int code);
+
+private:
+  std::string reason_;
 };
 
 // The layer's own result codes it raises or tests by name; the library's codes are named in

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include "DbHandler/AfterCommit.h"
+#include "FailSwitch.h"
 #include "HandlerStation.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/FncLoader.h"
@@ -166,27 +167,28 @@ TEST_F(Transactions, AFatalResultDropsEveryLevelAndLeavesTheHandlerUsable) {
   EXPECT_EQ(0, Seen("FATAL-LOST"));
 }
 
-TEST_F(Transactions, ALostConnectionDisablesUntilAGoodLockAndDropsEveryLevel) {
-  auto* failRead =
-      reinterpret_cast<QelDbFn_FailNthRead*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthRead"));
-  ASSERT_NE(nullptr, failRead) << "the library has no failure switch";
+// The server goes away under an open save and comes back: the save says that nothing was saved,
+// the handler stays disabled while the library cannot connect, and counts the library's new
+// connection as the connection opened again, with no restart of the program.
+TEST_F(Transactions, ALostConnectionDisablesUntilTheLibraryConnectsAgainAndDropsEveryLevel) {
   ASSERT_EQ(0, handler->BeginTransaction());
   Cimek lost = Address("LOST-1");
   ASSERT_EQ(0, handler->NewRec(kAlap, lost, kCimek));
-  ASSERT_EQ(0, failRead(first, 1, 10015));
+  qeltest::CutConnection(first, true);
   Cimek rec = Address("LOST-2");
   try {
     handler->FindRec(kAlap, rec, kCimek);
     FAIL() << "the lost connection answered a read";
   } catch (const DbHandlerError& e) {
     EXPECT_EQ(10015, e.GetCode());
-    EXPECT_STREQ("Hibás kapcsolat!", e.what());
+    EXPECT_EQ(DbHandler::LostConnectionText(true), e.what());
+    EXPECT_NE(std::string::npos, std::string(e.what()).find("semmi nem lett mentve")) << e.what();
   }
-  ASSERT_EQ(0, failRead(first, 0, 0));
   EXPECT_TRUE(handler->IsDisabled());
   EXPECT_EQ(0, handler->Depth());
   EXPECT_TRUE(handler->OwnsServerTransaction());
 
+  // While the library cannot connect, every gated call answers 10015 at once.
   std::vector<Cimek> rows;
   EXPECT_EQ(10015, handler->DefineKey(kAlap, kCimek, 2000));
   EXPECT_EQ(10015, handler->BeginTransaction());
@@ -195,15 +197,38 @@ TEST_F(Transactions, ALostConnectionDisablesUntilAGoodLockAndDropsEveryLevel) {
   EXPECT_EQ(10015, handler->NewRec(kAlap, rec, kCimek));
   EXPECT_EQ(10015, handler->GetAllRec(kAlap, rows, kCimek));
   EXPECT_FALSE(handler->__EndAllTransaction());
+  EXPECT_TRUE(handler->IsDisabled());
 
-  EXPECT_EQ(0, handler->LockRecord(kAlap, kCimek, 7));
-  EXPECT_FALSE(handler->IsDisabled());
+  qeltest::CutConnection(first, false);
   ASSERT_EQ(0, handler->BeginTransaction());
+  EXPECT_FALSE(handler->IsDisabled());
   EXPECT_TRUE(handler->OwnsServerTransaction());
   ASSERT_EQ(0, handler->NewRec(kAlap, rec, kCimek));
   EXPECT_EQ(0, handler->EndTransaction(true));
   EXPECT_EQ(1, Seen("LOST-"));
   EXPECT_EQ(0, Seen("LOST-1"));
+}
+
+// Outside a transaction the loss is told without a save to speak of; the next call connects.
+TEST_F(Transactions, ALostConnectionOutsideASaveIsToldAsSuchAndTheNextCallWorks) {
+  qeltest::CutConnection(first, true);
+  Cimek rec = Address("OUT-1");
+  try {
+    handler->FindRec(kAlap, rec, kCimek);
+    FAIL() << "the lost connection answered a read";
+  } catch (const DbHandlerError& e) {
+    EXPECT_EQ(DbHandler::LostConnectionText(false), e.what());
+    EXPECT_EQ(std::string::npos, std::string(e.what()).find("mentve")) << e.what();
+  }
+  qeltest::CutConnection(first, false);
+  EXPECT_EQ(10002, handler->FindRec(kAlap, rec, kCimek));
+  EXPECT_FALSE(handler->IsDisabled());
+  // A lock, as before, also brings the handler back.
+  qeltest::CutConnection(first, true);
+  EXPECT_THROW(handler->FindRec(kAlap, rec, kCimek), DbHandlerError);
+  qeltest::CutConnection(first, false);
+  EXPECT_EQ(0, handler->LockRecord(kAlap, kCimek, 7));
+  EXPECT_FALSE(handler->IsDisabled());
 }
 
 TEST_F(Transactions, ARidersRollbackFailsTheOwnersCommitAndTheHandlerGoesOn) {

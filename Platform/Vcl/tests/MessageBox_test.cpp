@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "Vcl/Application.h"
@@ -62,6 +69,37 @@ TEST(MessageBox, TheApplicationsBoxBelongsToTheMainForm) {
   vcl::Application::Instance().SetMainForm(nullptr);
   EXPECT_EQ("frmStaveloM", service.Records().at(0).owner);
   service.Reset();
+}
+
+// A shown box is wide enough for its whole caption even when its text is short (the window
+// manager cut "Adatbázis hiba" to "Ada...hiba" above "Hibás kapcsolat!"), and its details hold
+// what it was given; both are recorded in test mode too.
+TEST(MessageBox, AShownBoxFitsItsWholeCaptionAndHoldsItsDetails) {
+  auto& service = vcl::MessageBoxService::Instance();
+  const bool testMode = service.TestMode();
+  service.SetTestMode(false);
+  int width = 0, captionWidth = 0;
+  QString detail;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    width = box->width();
+    captionWidth = QFontMetrics(box->font()).horizontalAdvance(box->windowTitle());
+    detail = box->detailedText();
+    // A picture of the box for a person to look at.
+    if (const char* shot = std::getenv("VCL_SCREENSHOT")) box->grab().save(QString::fromLocal8Bit(shot) + "-box.png");
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(vcl::IDOK, vcl::MessageBox(nullptr, "Hibás kapcsolat!", "Adatbázis hiba", vcl::MB_OK | vcl::MB_ICONERROR,
+                                       "the server said why"));
+  EXPECT_GT(captionWidth, 0) << "the box was shown";
+  EXPECT_GE(width, captionWidth + 100) << "room beside the caption for the title bar's buttons";
+  EXPECT_EQ(QStringLiteral("the server said why"), detail);
+  service.SetTestMode(true);
+  vcl::MessageBox(nullptr, "Hibás kapcsolat!", "Adatbázis hiba", vcl::MB_OK, "the server said why");
+  ASSERT_EQ(1u, service.Records().size());
+  EXPECT_EQ("the server said why", service.Records()[0].detail);
+  service.SetTestMode(testMode);
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ std::unique_ptr<PGconn, ConnFree> AdminConnection(const std::string& dir, int po
 }
 
 PgCluster* shared = nullptr;
+bool exiting = false;
 
 void StopShared() {
   if (shared) shared->Stop();
@@ -139,7 +140,7 @@ void StopShared() {
 
 }  // namespace
 
-PgCluster PgCluster::Start() {
+PgCluster PgCluster::Start(bool keepsCommits) {
   const Account acc = ServerAccount();
   char tmpl[] = "/tmp/qelpgXXXXXX";
   if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
@@ -164,8 +165,11 @@ PgCluster PgCluster::Start() {
          << "unix_socket_permissions = 0700\n"
          << "port = " << c.port_ << "\n"
          << "max_connections = 200\n"
-         // A throw-away cluster: durability only costs time here.
-         << "fsync = off\nsynchronous_commit = off\nfull_page_writes = off\n";
+         // A throw-away cluster: durability only costs time here. The machine never crashes under
+         // it, so written is kept: a server stopped at once keeps each commit it answered only
+         // when it writes the commit before the answer.
+         << "fsync = off\nfull_page_writes = off\n"
+         << "synchronous_commit = " << (keepsCommits ? "on" : "off") << "\n";
     conf.close();
     // libpq of the test process (possibly root) reads it: private to this account.
     WriteFile(c.PasswordFile(),
@@ -214,6 +218,8 @@ PgCluster& PgCluster::Shared() {
   }();
   static const bool exported = [] {
     cluster.Export();
+    // Registered after whatever holds a station of this cluster, so it runs before they go.
+    std::atexit([] { exiting = true; });
     // Only a cluster this process started goes with it.
     if (own) {
       shared = &cluster;
@@ -237,6 +243,16 @@ void PgCluster::Stop() {
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
   dir_.clear();
+}
+
+bool PgCluster::Exiting() { return exiting; }
+
+void PgCluster::Halt() {
+  Run({Bin("pg_ctl"), "-D", dir_ + "/data", "-m", "immediate", "-w", "stop"}, dir_ + "/tools.log");
+}
+
+void PgCluster::Resume() {
+  Run({Bin("pg_ctl"), "-D", dir_ + "/data", "-l", LogFile(), "-w", "-t", "60", "start"}, dir_ + "/tools.log");
 }
 
 void PgCluster::Export() const {

@@ -14,7 +14,9 @@ namespace qeldbtest {
 class PgCluster {
 public:
   // Starts a new cluster in a new temporary folder; throws std::runtime_error saying why not.
-  static PgCluster Start();
+  // A throw-away cluster may lose its last commits when its server stops at once; one that is
+  // to be stopped so (Halt) keeps every commit it answered (`keepsCommits`).
+  static PgCluster Start(bool keepsCommits = false);
   // The cluster a state file names, when it answers; false otherwise.
   static bool Attach(const std::string& stateFile, PgCluster& out);
   // The cluster of this process: the one of the ctest run, else one started now and stopped at
@@ -22,8 +24,17 @@ public:
   // cluster can be had.
   static PgCluster& Shared();
 
+  // Whether the process is past the end of main (its exit handlers run): the client libraries
+  // may be torn down by then, so nothing asks a server any more. The run's cluster goes away whole.
+  static bool Exiting();
+
   // Stops the server and removes the folder.
   void Stop();
+  // Stops the server at once, as `pg_ctl stop -m immediate` does (every session cut, nothing
+  // shut down in order), keeping its folder; Resume starts it again on the same port. Only for
+  // a cluster of the test's own (Start), never the run's shared one.
+  void Halt();
+  void Resume();
   void WriteState(const std::string& stateFile) const;
 
   // A new empty database owned by the station role; its server address for the user block

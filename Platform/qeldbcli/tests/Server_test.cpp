@@ -1,8 +1,11 @@
 // The PostgreSQL store's own rules: which server names reach it and which are refused, the
 // creation tool's --server, the same seed files read back equal from a file and a server
 // station, and no password text in the server's tables or in its log.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "Dictionary.h"
 #include "PgCluster.h"
 #include "QelTest.h"
+#include "QelDbApi/UserBlock.h"
 #include "ResultCodes.h"
 #include "RunTool.h"
 #include "TestStation.h"
@@ -140,6 +144,45 @@ TEST(ServerStations, AddressesReachTheServerAndAreRefusedAsTheyDeserve) {
     }
   }
   cluster.DropDatabase(empty);
+}
+
+// A server that accepts the connection and never answers (here a socket nobody reads): the login
+// gives up after the connect wait, never after the block's time-out, which is the wait for
+// another workplace's lock; the reason says it timed out.
+TEST(ServerStations, ANeverAnsweringServerIsRefusedWithinTheConnectWait) {
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof a;
+  ASSERT_EQ(0, ::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a));
+  ASSERT_EQ(0, ::listen(silent, 8));
+  ASSERT_EQ(0, ::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &length));
+  const std::string server = "postgresql://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/x";
+  struct Case {
+    const char* name;
+    const char* setting;  // ConnectTimeout; null: the default
+  };
+  for (const Case& c : std::vector<Case>{{"the setting of two seconds", "2"}, {"the default", nullptr}}) {
+    SCOPED_TRACE(c.name);
+    qeltest::EnvGuard env;
+    env.Set("STAVELO_CONNECT_TIMEOUT", c.setting);
+    std::vector<uint8_t> bytes = UserBlock(server);
+    qeldbapi::UserBlock block;
+    std::memcpy(&block, bytes.data(), sizeof block);
+    block.timeout = 120;  // the lock wait, which must not be the connect wait
+    int32_t conn = 0;
+    ASSERT_EQ(0, CreateDbHandler(&conn));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(10015, InitUserEx(conn, &block));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::seconds(60)) << "held for the lock wait";
+    char reason[512] = {};
+    EXPECT_EQ(0, GetErrorReason(conn, reason, sizeof reason));
+    EXPECT_NE(nullptr, std::strstr(reason, "timeout")) << reason;
+    FreeDbHandler(conn);
+  }
+  ::close(silent);
 }
 
 TEST(ServerStations, TheToolCreatesOnceAndLoadsTheSameSeedsAsOnAFile) {

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,66 @@ TEST(StationFile, TheFirstUsersPasswordIsGivenOrMadeUpAndShownOnce) {
 
   EXPECT_EQ(2, RunTool({"--admin", std::string(32, 'N'), dir.Path("long.db")})) << "a name over 31 bytes";
   EXPECT_FALSE(std::filesystem::exists(dir.Path("long.db")));
+}
+
+// A home on another disk, reached through a link (/home -> /var/home): the folders above the
+// station may be links; only the files the library makes beside it, and the station file
+// itself, may not.
+TEST(StationFile, AStationUnderALinkedFolderIsCreatedAndOpened) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> links;  // each a link to the folder made before it
+  };
+  const std::vector<Case> cases = {
+      {"the folder reached through a link", {"link"}},
+      {"through a link to a link", {"link", "link2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qeltest::TempDir dir("qdb");
+    qeltest::EnvGuard env;
+    env.Set("STAVELO_ADMIN_PASSWORD", qeldbtest::kPassword);
+    std::filesystem::create_directory(dir.Path("real"));
+    std::string target = dir.Path("real");
+    for (const char* link : c.links) {
+      std::filesystem::create_directory_symlink(target, dir.Path(link));
+      target = dir.Path(link);
+    }
+    const std::string file = target + "/st.db";
+    std::string err;
+    ASSERT_EQ(0, RunTool({"--admin", qeldbtest::kUser, file}, nullptr, &err)) << err;
+    int32_t conn = 0;
+    EXPECT_EQ(0, qeldbtest::Login(file, qeldbtest::kUser, qeldbtest::kPassword, &conn));
+    EXPECT_EQ(0, OpenDbEx(conn, 21, "NoxKAlap"));
+    EXPECT_EQ(0, LockRecord(conn, 21, 10001, 7)) << "the lock files beside it work";
+    FreeDbHandler(conn);
+    for (const char* side : {"/st.db", "/st.db-locks", "/st.db-lockowners"})
+      EXPECT_TRUE(qeltest::IsPrivateFile(dir.Path("real") + side)) << side;
+  }
+}
+
+// A link where the library makes its own file is refused, naming the file and why.
+TEST(StationFile, ALinkInPlaceOfAFileTheLibraryMakesIsRefusedByName) {
+  struct Case {
+    const char* name;
+    const char* suffix;
+  };
+  const std::vector<Case> cases = {{"the lock table", "-locks"}, {"the owners file", "-lockowners"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    qeldbtest::TempStation station;
+    for (const char* s : {"-locks", "-locks-wal", "-locks-shm", "-lockowners"}) std::remove((station.Path() + s).c_str());
+    const std::string side = station.Path() + c.suffix;
+    std::ofstream(station.Dir() + "/elsewhere").flush();
+    std::filesystem::create_symlink(station.Dir() + "/elsewhere", side);
+    int32_t conn = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(10006, qeldbtest::Connect(station.Path(), &conn));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find(side)) << err;
+    EXPECT_NE(std::string::npos, err.find("symbolic link")) << err;
+    FreeDbHandler(conn);
+  }
 }
 
 TEST(StationFile, TablesAndIndexesFollowTheDictionary) {

@@ -85,11 +85,18 @@ std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
 }
 
 TempStation::TempStation(Store store) : store_(store) {
+  if (store == Store::Server) cluster_ = &PgCluster::Shared();
+  Make();
+}
+
+TempStation::TempStation(PgCluster& cluster) : store_(Store::Server), cluster_(&cluster) { Make(); }
+
+void TempStation::Make() {
   (void)kSettingsPinned;
   char tmpl[] = "/tmp/qdbXXXXXX";
   if (mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp");
   dir_ = tmpl;
-  path_ = store == Store::File ? dir_ + "/s.db" : PgCluster::Shared().NewDatabase();
+  path_ = store_ == Store::File ? dir_ + "/s.db" : cluster_->NewDatabase();
   const dbs::DatabaseInfo* sysdb = dbs::FindDatabase("SYSDB");
   qeldb::DatabaseSource sys;
   sys.name = "SYSDB";
@@ -102,15 +109,16 @@ TempStation::TempStation(Store store) : store_(store) {
   src.dictionary = TestDictionary();
   static const std::string hash = QuickHash(kPassword);
   const qeldb::FirstUser first{kUser, hash, kSecurityKey};
-  const std::string failure = store == Store::File ? qeldb::CreateStationFile(path_, {sys, src}, &first)
-                                                   : qeldb::CreateServerStation(path_, {sys, src}, &first);
+  const std::string failure = store_ == Store::File ? qeldb::CreateStationFile(path_, {sys, src}, &first)
+                                                    : qeldb::CreateServerStation(path_, {sys, src}, &first);
   if (!failure.empty()) throw std::runtime_error(failure);
 }
 
 TempStation::~TempStation() {
-  if (store_ == Store::Server) {
+  // A station a static object held until the process ends goes with the run's cluster.
+  if (store_ == Store::Server && !PgCluster::Exiting()) {
     try {
-      PgCluster::Shared().DropDatabase(path_);
+      cluster_->DropDatabase(path_);
     } catch (const std::exception&) {
       // The cluster goes away with its folder at the end of the run.
     }

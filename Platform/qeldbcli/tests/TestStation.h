@@ -41,9 +41,13 @@ std::string StoreName(const ::testing::TestParamInfo<Store>& info);
 
 // A new station holding the system database with the user kUser and the test database, in a
 // station file or a new server database, and a temporary folder; all removed at the end.
+class PgCluster;
+
 class TempStation {
 public:
   explicit TempStation(Store store = Store::File);
+  // A server station on a cluster of the test's own, whose environment is exported.
+  explicit TempStation(PgCluster& cluster);
   ~TempStation();
   TempStation(const TempStation&) = delete;
   TempStation& operator=(const TempStation&) = delete;
@@ -53,7 +57,10 @@ public:
   Store Kind() const { return store_; }
 
 private:
+  void Make();
+
   Store store_;
+  PgCluster* cluster_ = nullptr;  // the server station's cluster
   std::string dir_, path_;
 };
 

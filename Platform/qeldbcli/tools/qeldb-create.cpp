@@ -50,6 +50,7 @@
 #include "SeedLoader.h"
 #include "SqliteBackend_p.h"
 #include "StationFile.h"
+#include "TextCodec.h"
 #include "SystemSeeds.h"
 #include "Users.h"
 #include "Win/CodePage.h"
@@ -671,7 +672,13 @@ int main(int argc, char** argv) {
   const int32_t rc = Login(*server, admin, password, &connection);
   const bool loaded = rc == 0 && LoadAll(connection, seeds) && LoadAttachments(connection, attachments) &&
                       LoadCarValues(connection, carValues);
-  if (rc != 0) std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)\n", adminUtf8.c_str(), rc);
+  if (rc != 0) {
+    // The library's reason names the file or the server and what was wrong with it.
+    char reason[512];
+    std::string said;
+    if (GetErrorReason(connection, reason, sizeof reason) == 0) qeldb::AppendUtf8(said.append(": "), reason, std::strlen(reason));
+    std::fprintf(stderr, "qeldb-create: the login of %s failed (%d)%s\n", adminUtf8.c_str(), rc, said.c_str());
+  }
   FreeDbHandler(connection);
   if (!loaded) {
     if (!exists && onServer) qeldb::DropServerStation(station);

@@ -11,6 +11,7 @@
 
 #include "BillStation.h"
 #include "ChildProcess.h"
+#include "FailSwitch.h"
 #include "FailureLoop.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -168,7 +169,8 @@ TEST_F(BillFaults, AFailedBeginOfTheRecordingComesBackAsItsCode) {
 }
 
 // A write answering that the connection is lost drops every level of the handler: the code comes
-// back, nothing of the invoice stays, and the handler refuses until the next login.
+// back, nothing of the invoice stays, and the handler refuses while the library cannot connect
+// again; once it can, the same handler records, with no new login.
 TEST_F(BillFaults, ALostConnectionReturnsItsCodeAndLeavesNothing) {
   auto* fail = reinterpret_cast<QelDbFn_FailNthWrite*>(::dlsym(FncLoader::Instance().module, "QelDbFailNthWrite"));
   ASSERT_NE(nullptr, fail) << "the library has no failure switch";
@@ -183,8 +185,9 @@ TEST_F(BillFaults, ALostConnectionReturnsItsCodeAndLeavesNothing) {
     if (rc == 0) break;
     EXPECT_EQ(kFatal, rc);
     EXPECT_TRUE(Db().IsDisabled());
-    EXPECT_EQ(10015, bill->RecordInvoice("TAN-1", false, nullptr)) << "refused until the next login";
-    Db().SetConnection(connection);
+    qeltest::CutConnection(connection, true);
+    EXPECT_EQ(10015, bill->RecordInvoice("TAN-1", false, nullptr)) << "refused while the server is away";
+    qeltest::CutConnection(connection, false);
     EXPECT_EQ(0u, Stored().Rows());
     EXPECT_EQ(1208, Counter());
   }

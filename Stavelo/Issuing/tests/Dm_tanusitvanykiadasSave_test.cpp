@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "CertificatePage.h"
+#include "FailSwitch.h"
 #include "PageStation.h"
 #include "SavePage.h"
 #include "Vcl/Actions.h"
@@ -353,6 +355,39 @@ TEST_F(Save, ThePagesButtonSavesAndShowsThePreview) {
   EXPECT_EQ(3u, Rows<Meresi>(22).size());
   EXPECT_EQ((std::vector<std::string>{std::string(kB100) + " preview"}), recorder.printed);
   EXPECT_FALSE(shared->UnsavedData);
+}
+
+// While the server is away no save reads a failed person check as a missing right, and no page
+// shows the date of a clock it could not read; once it is back the same page saves.
+TEST_F(Save, WhileTheServerIsAwayTheSaveSaysSoNotAMissingRightAndAfterItSaves) {
+  Prepare(4);
+  const size_t before = Written();
+  qeltest::CutConnection(connection, true);
+  for (int click = 1; click <= 2; ++click) {
+    SCOPED_TRACE("click " + std::to_string(click));
+    infos.clear();
+    vcl::MessageBoxService::Instance().Reset();
+    QTest::mouseClick(frame->bibMent, Qt::LeftButton);
+    std::string told;
+    for (const std::string& info : infos) told += info + "\n";
+    for (const vcl::MessageBoxRecord& box : Boxes()) told += box.caption + "|" + box.text + "\n";
+    EXPECT_NE(std::string::npos, told.find("Hibás kapcsolat!")) << told;
+    EXPECT_EQ(std::string::npos, told.find("jogosultsága")) << told;
+    EXPECT_TRUE(recorder.printed.empty());
+  }
+  // The server's own clock, which cannot be read now.
+  DbHandler::SetServerClock(nullptr);
+  TDateTime now;
+  EXPECT_NE(0, shared->GetServerDateTime(now));
+  EXPECT_EQ("__.__.__", certificate_page::DateText(now)) << "no 1899.12.30";
+  DbHandler::SetServerClock(issuing_page::LeapDayClock);
+  qeltest::CutConnection(connection, false);
+  infos.clear();
+  EXPECT_EQ(before, Written()) << "nothing was saved meanwhile";
+  QTest::mouseClick(frame->bibMent, Qt::LeftButton);
+  EXPECT_EQ(std::vector<std::string>{}, infos);
+  EXPECT_EQ((std::vector<std::string>{std::string(kB100) + " preview"}), recorder.printed);
+  EXPECT_EQ(3u, Rows<Meresi>(22).size());
 }
 
 TEST_F(Save, AFailingReceiptKeepsTheCertificateAndStillRefreshes) {

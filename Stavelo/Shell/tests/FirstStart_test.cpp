@@ -274,6 +274,35 @@ TEST_F(FirstStartTest, KeysTheInstallationAlreadyHasAreKeptAndOtherSectionsStay)
   EXPECT_NE(0, admin.Connection());
 }
 
+// A home on another disk reached through a link: the data folder below it is made and used, the
+// station is created there and its administrator logs in; only the data folder itself may not be
+// a link.
+TEST_F(FirstStartTest, ADataFolderUnderALinkedFolderMakesTheStationAndLogsIn) {
+  struct Case {
+    const char* name;
+    const char* variable;  // where the linked folder enters
+    const char* below;     // the data folder under the link
+  };
+  const std::vector<Case> cases = {
+      {"STAVELO_DATA under a linked home", "STAVELO_DATA", "/stavelo"},
+      {"HOME a link", "HOME", "/.local/share/stavelo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoFolder demo;
+    qeltest::TempDir disk{"disk"};
+    const std::string home = disk.Path("home");
+    std::filesystem::create_directory(disk.Path("var-home"));
+    std::filesystem::create_directory_symlink(disk.Path("var-home"), home);
+    demo.Env().Set("STAVELO_DATA", std::string(c.variable) == "STAVELO_DATA" ? (home + c.below).c_str() : nullptr);
+    demo.Env().Set("HOME", home.c_str());
+    ASSERT_EQ(FirstStart::Outcome::Created, demo.Start());
+    EXPECT_TRUE(std::filesystem::is_regular_file(disk.Path("var-home") + c.below + "/stavelo.db"));
+    Login admin("ADMIN", kPassword);
+    EXPECT_NE(0, admin.Connection());
+  }
+}
+
 // A data folder another account planted or can change: the program stops before anything is
 // made, with a box and a line on standard error naming the folder and what is wrong.
 TEST_F(FirstStartTest, ADataFolderOthersCouldHavePlantedOrCanChangeStopsTheStart) {

@@ -87,6 +87,12 @@ typedef int32_t QelDbFn_CheckLogin(int32_t connection);
    a terminator into the 32 bytes at `name`. The CheckLogin code when nobody is logged in. */
 typedef int32_t QelDbFn_GetLoginUser(int32_t connection, int32_t* userId, char* name);
 
+/* Why the connection's last call failed, as the store or the server library said it
+   (Windows-1250, one or more lines, never an address's password or any other secret): the text
+   cut to `size` - 1 bytes and a terminator, 0; 10002 when that call gave no reason; 10050
+   without a buffer. Asked after a failed call, before the next one, which forgets it. */
+typedef int32_t QelDbFn_GetErrorReason(int32_t connection, char* text, int32_t size);
+
 /* Test builds of our library only (exported as QelDbFailNthWrite): the nth store write,
    database open or transaction begin of the connection from now answers `code` instead of
    happening, a commit so failed rolls back, a begin so failed opens nothing; nth 0 switches it
@@ -97,6 +103,11 @@ typedef int32_t QelDbFn_FailNthWrite(int32_t connection, int32_t nth, int32_t co
 /* Test builds only (exported as QelDbFailNthRead): the nth record read (find, step, list) of the
    connection from now answers `code` instead of reading; nth 0 switches it off. */
 typedef int32_t QelDbFn_FailNthRead(int32_t connection, int32_t nth, int32_t code);
+/* Test builds only (exported as QelDbCutConnection): `cut` 1 acts as the server of the
+   connection going away (its transaction and snapshot go with it; every call but those that end
+   them answers 10015), 0 as the server coming back (the next call with no transaction or
+   snapshot open connects again, checking the login and taking the record locks anew). */
+typedef int32_t QelDbFn_CutConnection(int32_t connection, int32_t cut);
 /* Test builds only (exported as QelDbMarkSystemTable): every record read (find, step) of the
    table on the connection answers 10025 from now, as the workshop product's server does on its
    system records; 10004 or 10018 for a database not open or a table it lacks. */
