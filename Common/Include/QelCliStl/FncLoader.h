@@ -106,7 +106,8 @@
   X(SetRollbackOnly, Typed)                  \
   X(BeginReadTransaction, Typed)             \
   X(EndReadTransaction, Typed)               \
-  X(GetLoginUser, Typed)
+  X(GetLoginUser, Typed)                     \
+  X(FindJoined, Typed)
 
 // Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
 // declares its exports with (QelDbApi/QelDbFunctions.h).
