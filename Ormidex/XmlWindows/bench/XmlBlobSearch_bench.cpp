@@ -113,22 +113,38 @@ void BM_SearchFillsTheList(benchmark::State& state) {
   SearchFillsTheList(state, *TheStation().search->form, kHeaders / 2);
 }
 
-void RawSelect(benchmark::State& state, const std::string& path, const char* typed) {
-  const qeltest::SqliteStation station(path);
-  sqlite3* db = station.Db();
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT \"XBH_ID\", \"TAN_RENDSZAM\", \"XBH_IGLAPSZAM\", \"TAN_ALVAZSZAM\", \"XBH_TYPE\", \"XBH_STATUS\", "
-      "\"XBH_DATUM\" FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE \"TAN_RENDSZAM\" >= ?1 AND \"XBH_TYPE\" IN (0, 2) "
-      "ORDER BY \"TAN_RENDSZAM\", \"$REC\"";
-  if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(db != nullptr ? sqlite3_errmsg(db) : "open");
-    return;
+// The raw select of the rows and columns the list shows, prepared once on the station file.
+class RawListed {
+public:
+  RawListed(benchmark::State& state, const std::string& path) : station_(path) {
+    sqlite3* db = station_.Db();
+    const char* sql =
+        "SELECT \"XBH_ID\", \"TAN_RENDSZAM\", \"XBH_IGLAPSZAM\", \"TAN_ALVAZSZAM\", \"XBH_TYPE\", \"XBH_STATUS\", "
+        "\"XBH_DATUM\" FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE \"TAN_RENDSZAM\" >= ?1 AND \"XBH_TYPE\" IN (0, 2) "
+        "ORDER BY \"TAN_RENDSZAM\", \"$REC\"";
+    if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      state.SkipWithError(db != nullptr ? sqlite3_errmsg(db) : "open");
   }
+  ~RawListed() { sqlite3_finalize(stmt_); }
+  bool Ready() const { return stmt_ != nullptr; }
+  // The statement from the typed text on, to be stepped.
+  sqlite3_stmt* From(const char* typed) {
+    sqlite3_reset(stmt_);
+    sqlite3_bind_text(stmt_, 1, typed, -1, SQLITE_STATIC);
+    return stmt_;
+  }
+
+private:
+  const qeltest::SqliteStation station_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void RawSelect(benchmark::State& state, const std::string& path, const char* typed) {
+  RawListed raw(state, path);
+  if (!raw.Ready()) return;
   size_t listed = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, typed, -1, SQLITE_STATIC);
+    sqlite3_stmt* stmt = raw.From(typed);
     size_t rows = 0, bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       for (int c = 0; c < 7; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
@@ -138,7 +154,6 @@ void RawSelect(benchmark::State& state, const std::string& path, const char* typ
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);
-  sqlite3_finalize(stmt);
 }
 void BM_RawSelect(benchmark::State& state) { RawSelect(state, TheStation().Path(), kTypedPlate); }
 
@@ -171,21 +186,11 @@ std::vector<std::string> RawCells(sqlite3_stmt* stmt) {
 }
 
 void RawFill(benchmark::State& state, vcl::TListView& list, const std::string& path, const char* typed) {
-  const qeltest::SqliteStation station(path);
-  sqlite3* db = station.Db();
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT \"XBH_ID\", \"TAN_RENDSZAM\", \"XBH_IGLAPSZAM\", \"TAN_ALVAZSZAM\", \"XBH_TYPE\", \"XBH_STATUS\", "
-      "\"XBH_DATUM\" FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE \"TAN_RENDSZAM\" >= ?1 AND \"XBH_TYPE\" IN (0, 2) "
-      "ORDER BY \"TAN_RENDSZAM\", \"$REC\"";
-  if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(db != nullptr ? sqlite3_errmsg(db) : "open");
-    return;
-  }
+  RawListed raw(state, path);
+  if (!raw.Ready()) return;
   for (auto _ : state) {
     list.ClearItems();
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, typed, -1, SQLITE_STATIC);
+    sqlite3_stmt* stmt = raw.From(typed);
     std::vector<std::vector<std::string>> rows;
     std::vector<int> ids;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -196,7 +201,6 @@ void RawFill(benchmark::State& state, vcl::TListView& list, const std::string& p
     if (list.ItemCount() > 0) list.SetItemIndex(0);
   }
   state.counters["rows"] = list.ItemCount();
-  sqlite3_finalize(stmt);
 }
 void BM_RawSelectFillsTheList(benchmark::State& state) {
   RawFill(state, *TheStation().search->form->lvResult, TheStation().Path(), kTypedPlate);
