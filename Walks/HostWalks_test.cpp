@@ -403,8 +403,14 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
   }
   ASSERT_EQ(1u, posts.size()) << log();
   EXPECT_NE(std::string::npos, posts[0].find("\t1\t")) << posts[0];
-  std::ifstream sendLog(station.DataDir() + "/tarnguixml.log", std::ios::binary);
-  const std::string sent((std::istreambuf_iterator<char>(sendLog)), {});
+  // The sender writes its outcome once the service has answered, so after the service kept the
+  // post: the line is waited for, as the post was.
+  std::string sent;
+  for (int i = 0; i < 600 && sent.find("ELK\xdcLDVE") == std::string::npos; ++i) {
+    if (i > 0) QTest::qWait(50);
+    std::ifstream sendLog(station.DataDir() + "/tarnguixml.log", std::ios::binary);
+    sent.assign(std::istreambuf_iterator<char>(sendLog), {});
+  }
   EXPECT_NE(std::string::npos, sent.find("ELK\xdcLDVE")) << sent;
 
   // "XML" ▸ "Tárolt mérések küldése", "Küld", then "Kilépés" once the run ended.

@@ -384,6 +384,51 @@ int DbHandler::BetweenCall(int kind, const void* lower, const void* upper, size_
   return 0;
 }
 
+int DbHandler::JoinedCall(int listKind, const void* keyRec, size_t size, const std::vector<JoinMember>& members,
+                          const std::function<void(const JoinedRow&)>& each) {
+  if (disabled_) return kDisconnected;
+  const FncLoader& lib = Lib();
+  if (lib.pfFindJoined == nullptr) Missing("pfFindJoined", "DbHandler::FindJoined<T>", __LINE__);
+  // The row as the library lays it out: the first member's fields, then per later member its
+  // presence byte and fields.
+  JoinedRow::Layout layout;
+  std::vector<std::vector<int32_t>> numbers(members.size());
+  std::vector<QelDbJoinMember> in(members.size());
+  for (size_t m = 0; m < members.size(); ++m) {
+    const JoinMember& j = members[m];
+    layout.presence.push_back(m > 0 ? layout.width++ : 0);
+    layout.offsets.emplace_back();
+    layout.widths.emplace_back();
+    for (const auto& [number, width] : j.fields) {
+      numbers[m].push_back(number);
+      layout.offsets[m].push_back(layout.width);
+      layout.widths[m].push_back(width);
+      layout.width += width;
+    }
+    in[m] = {j.kind, j.recNo, j.field, j.master, j.masterField, static_cast<int32_t>(numbers[m].size()),
+             numbers[m].data()};
+  }
+  void* result = nullptr;
+  int32_t bytes = 0;
+  const int rc = CheckResult(lib.pfFindJoined(connection_, listKind, static_cast<int32_t>(size), keyRec,
+                                              static_cast<int32_t>(in.size()), in.data(), &result, &bytes));
+  if (rc != 0) return rc;
+  // Given back however `each` leaves.
+  struct Block {
+    DbHandler& handler;
+    void* data;
+    ~Block() {
+      if (data != nullptr) handler.FreePtr(data);
+    }
+  } block{*this, result};
+  if (result == nullptr) return 0;
+  if (layout.width == 0 || bytes < 0 || static_cast<size_t>(bytes) % layout.width != 0)
+    return CheckResult(dbcode::kBadRecordSize);
+  for (size_t at = 0; at < static_cast<size_t>(bytes); at += layout.width)
+    each(JoinedRow(layout, static_cast<const char*>(result) + at));
+  return 0;
+}
+
 int DbHandler::ListCall(ListKind which, int kind, void* keyRec, size_t size, size_t keyCount, int recNo, int key,
                         const RowSink& sink) {
   static const char* const kOperations[] = {"DbHandler::FindList<T>", "DbHandler::FindGreater<T>",

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "QelCliStl/DbDescMap.h"
@@ -201,6 +202,51 @@ public:
                     [&each](const char* data, size_t count) { each(reinterpret_cast<const T*>(data), count); });
   }
 
+  // One table of a joined list (the library's FindJoined): its kind and record number; the list's
+  // field for the first, else the field that links it to the earlier member `master` by that
+  // one's `masterField`; and the fields each row carries of it, by number and width in bytes.
+  struct JoinMember {
+    int kind;
+    int recNo;
+    int field;
+    int master;
+    int masterField;
+    std::vector<std::pair<int32_t, size_t>> fields;
+  };
+  // A row of a joined list as the library lays it out; valid only during the call that hands it.
+  class JoinedRow {
+  public:
+    // Whether the member stands on a row (the first always does).
+    bool Present(size_t member) const { return member == 0 || bytes_[layout_.presence[member]] == 1; }
+    // The bytes of a listed field, as in the member's record.
+    const char* Field(size_t member, size_t field) const { return bytes_ + layout_.offsets[member][field]; }
+    // A text field's text: its bytes up to its end.
+    std::string Text(size_t member, size_t field) const {
+      const char* p = Field(member, field);
+      return std::string(p, strnlen(p, layout_.widths[member][field]));
+    }
+
+  private:
+    friend class DbHandler;
+    struct Layout {
+      std::vector<size_t> presence;
+      std::vector<std::vector<size_t>> offsets, widths;
+      size_t width = 0;
+    };
+    JoinedRow(const Layout& layout, const char* bytes) : layout_(layout), bytes_(bytes) {}
+    const Layout& layout_;
+    const char* bytes_;
+  };
+  // The rows of a list of the first member's table (`listKind` QELDB_JOIN_EQUAL, _AT_LEAST or
+  // _AT_MOST from the key value in `keyRec`), each joined to every combination of the later
+  // members' linked rows, handed to `each(const JoinedRow&)` in the list's order, then each later
+  // member's insertion order. One read: 0, 10002 when nothing is listed, or the failed read's code.
+  template <typename T, typename Each>
+  int FindJoined(int listKind, const T& keyRec, const std::vector<JoinMember>& members, Each&& each) {
+    Check<T>();
+    return JoinedCall(listKind, &keyRec, sizeof(T), members, [&each](const JoinedRow& row) { each(row); });
+  }
+
   // Tests put a clock of their own in place of the server's, for every handler of the process;
   // nullptr returns to the server.
   using ServerClock = int (*)(int32_t connection, uint32_t* seconds);
@@ -243,6 +289,8 @@ private:
   }
 
   int RecordCall(RecordOpKind which, int kind, int recNo, int key, void* rec, size_t size);
+  int JoinedCall(int listKind, const void* keyRec, size_t size, const std::vector<JoinMember>& members,
+                 const std::function<void(const JoinedRow&)>& each);
   int BetweenCall(int kind, const void* lower, const void* upper, size_t size, int recNo, int key, const RowSink& sink);
   int StepCall(StepKind which, int kind, int recNo, int key, void* rec, size_t size);
   // `keyCount` key records of `size` bytes each lie at `keyRec` (more than one only for FindListOr).

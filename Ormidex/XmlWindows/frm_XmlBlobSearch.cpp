@@ -20,6 +20,7 @@
 
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/DbDescMap.h"
+#include "QelCliStl/RdmJoinedRows.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
@@ -49,7 +50,12 @@ const BlobSearchKind& BlobSearchKindOf(unsigned char kind) {
   return kind == 1 || kind == 2 ? kinds[kind] : kinds[0];
 }
 
-const char* BlobResultText(long type, long status) {
+// The header fields the list shows, in the order their positions name them.
+constexpr const char* kListed[] = {"XBH_ID", "TAN_RENDSZAM", "XBH_IGLAPSZAM", "TAN_ALVAZSZAM",
+                                   "XBH_TYPE", "XBH_STATUS", "XBH_DATUM"};
+enum Listed { kId, kPlate, kSheet, kVin, kType, kStatus, kDatum };
+
+const char* BlobResultText(int64_t type, int64_t status) {
   if (type == 2) return "Megszakított";
   if (status == 1) return "Nem megfelelt";
   if (status == 2) return "Megfelelt";
@@ -254,12 +260,14 @@ void TfrmXmlBlobSearch::FormShow() {
   leCondition->clear();
   lvResult->ClearItems();
   ClearSortMarks();
+  listed_.reset();
   headers_.reset();
   DbDescMap* databases = databases_ ? databases_() : nullptr;
   if (databases == nullptr)
     throw DbDescError(10014, QelErrPos("frm_XmlBlobSearch", "TfrmXmlBlobSearch::FormShow", __LINE__), StrVector());
   instrumentDb_ = (*databases)["NOXKMUSZER"];
   headers_ = std::make_unique<RdmTable>(instrumentDb_, "XML_BLOB_HEADER");
+  listed_ = std::make_unique<RdmJoinedRows>(*headers_, std::vector<std::string>(std::begin(kListed), std::end(kListed)));
   leCondition->setFocus();
 }
 
@@ -280,16 +288,19 @@ void TfrmXmlBlobSearch::tSearchTimer() {
 }
 
 void TfrmXmlBlobSearch::Search() {
-  if (!headers_)
+  if (!headers_ || !listed_)
     throw DbDescError(10014, QelErrPos("frm_XmlBlobSearch", "TfrmXmlBlobSearch::tSearchTimer", __LINE__), StrVector());
   RdmTable& t = *headers_;
   const char* field = BlobSearchKindOf(kind_).field;
   t.ClearRecBuffer();
   t[field] = vcl::FromQt(leCondition->text());
-  if (!t.SelectGe(field, 5)) return;
+  RdmJoinedRows& listed = *listed_;
+  if (!listed.SelectGe(field)) return;
   // The rows read go to the list at once, also those read before a failed read.
   std::vector<std::vector<std::string>> rows;
   std::vector<int> ids;
+  rows.reserve(listed.Count());
+  ids.reserve(listed.Count());
   struct Fill {
     vcl::TListView* list;
     std::vector<std::vector<std::string>>& rows;
@@ -297,17 +308,18 @@ void TfrmXmlBlobSearch::Search() {
     ~Fill() { list->AppendItems(std::move(rows), ids); }
   } fill{lvResult, rows, ids};
   qelDate::QelDateTime when;
-  while (t.Fetch()) {
-    const long type = t["XBH_TYPE"];
-    const long status = t["XBH_STATUS"];
+  for (size_t i = 0; i < listed.Count(); ++i) {
+    const RdmJoinedRows::Row row = listed[i];
+    const int64_t type = row.Integer(0, kType);
+    const int64_t status = row.Integer(0, kStatus);
     if (!types_.empty() && types_.count(static_cast<int32_t>(type)) == 0) continue;
     if (!statuses_.empty() && statuses_.count(static_cast<int32_t>(status)) == 0) continue;
     // Stored in UTC; the clerk reads the station's local date.
-    when.FromNumber(static_cast<double>(t["XBH_DATUM"]));
-    rows.push_back({static_cast<std::string>(t["TAN_RENDSZAM"]), static_cast<std::string>(t["XBH_IGLAPSZAM"]),
-                    static_cast<std::string>(t["TAN_ALVAZSZAM"]), when.Format("%Y.%m.%d.", true),
+    when.FromNumber(row.Real(0, kDatum));
+    rows.push_back({std::string(row.TextView(0, kPlate)), std::string(row.TextView(0, kSheet)),
+                    std::string(row.TextView(0, kVin)), when.Format("%Y.%m.%d.", true),
                     BlobResultText(type, status)});
-    ids.push_back(static_cast<int>(static_cast<long>(t["XBH_ID"])));
+    ids.push_back(static_cast<int>(row.Integer(0, kId)));
   }
 }
 

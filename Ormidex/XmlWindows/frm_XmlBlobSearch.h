@@ -21,6 +21,7 @@ class QAction;
 class QTimer;
 class QToolButton;
 class QWidget;
+class RdmJoinedRows;
 class RdmTable;
 class TQelActionList;
 
@@ -95,6 +96,8 @@ private:
   std::function<DbDescMap*()> databases_;
   DbDescription instrumentDb_;
   std::unique_ptr<RdmTable> headers_;
+  // The columns the list shows of the headers, read in one call.
+  std::unique_ptr<RdmJoinedRows> listed_;
   unsigned char kind_ = 0;
   IntSet types_;
   IntSet statuses_;

@@ -41,6 +41,17 @@ enum class Direction { Forward, Backward };
 
 enum class ListOp { All, Equal, AtLeast, AtMost, Between };
 
+// One table of a joined list, resolved against its dictionary: the first is the listed table;
+// a later one hangs under an earlier `master`, its rows those whose `linkColumn` equals the master
+// row's `masterColumn`. `columns` are the data columns each answered row carries of it.
+struct JoinMember {
+  TableRef table;
+  int master = -1;
+  int linkColumn = -1;
+  int masterColumn = -1;
+  std::vector<int> columns;
+};
+
 // The company-data record the library hands out as a block; texts in Windows-1250.
 struct CompanyData {
   int32_t head = 0;
@@ -142,6 +153,13 @@ public:
                          RecordBlock& out) {
     for (const std::vector<Value>& v : values) List(t, key, ListOp::Equal, &v, nullptr, out);
   }
+
+  // Appends the rows of a list of the first member's table (Equal, AtLeast or AtMost on `key`
+  // from `value`), each joined to every combination of the later members' linked rows, as
+  // FindJoined lays them out (JoinedRowWidth bytes each), in the list's order and then each later
+  // member's insertion order.
+  virtual void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
+                          const std::vector<Value>& value, RecordBlock& out) = 0;
 
   // Seconds since 1970 by the store's clock.
   virtual uint32_t ServerTime() = 0;

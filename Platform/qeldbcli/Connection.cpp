@@ -44,6 +44,15 @@ std::string Field32(const uint8_t* p) {
 
 bool HasTerminator(const uint8_t* p) { return std::memchr(p, 0, 32) != nullptr; }
 
+// Whether two fields hold values the store compares alike: texts, raw bytes, integers or reals.
+bool SameKind(const FieldDesc& a, const FieldDesc& b) {
+  const auto kind = [](const FieldDesc& f) {
+    if (f.type == 'c') return f.isUnsigned ? 1 : 0;
+    return f.type == 'f' || f.type == 'F' ? 3 : 2;
+  };
+  return kind(a) == kind(b);
+}
+
 // A field of the block that must hold its terminator; a full field gives all 32 bytes, which
 // match no stored password.
 std::string Field32Strict(const uint8_t* p) {
@@ -663,6 +672,54 @@ int32_t Connection::All(int32_t db, int32_t table, RecordBlock& out) {
   Target t;
   if (const int32_t rc = Resolve(db, table, t); rc != kOk) return rc;
   backend_->List(t.ref, KeyOf(*t.table, kNoKey), ListOp::All, nullptr, nullptr, out);
+  return out.empty() ? kNotFound : kOk;
+}
+
+int32_t Connection::Joined(int32_t kind, int32_t size, const uint8_t* value, int32_t memberCount,
+                           const QelDbJoinMember* members, RecordBlock& out) {
+  if (const int32_t rc = InjectedReadFailure(); rc != kOk) return rc;
+  if (memberCount < 1 || memberCount > QELDB_JOIN_MEMBERS) return kBadOperation;
+  const ListOp op = kind == QELDB_JOIN_EQUAL      ? ListOp::Equal
+                    : kind == QELDB_JOIN_AT_LEAST ? ListOp::AtLeast
+                    : kind == QELDB_JOIN_AT_MOST  ? ListOp::AtMost
+                                                  : ListOp::All;
+  if (op == ListOp::All) return kBadOperation;
+  std::vector<JoinMember> joined(static_cast<size_t>(memberCount));
+  std::vector<Target> targets(static_cast<size_t>(memberCount));
+  KeyRef key{};
+  for (int32_t m = 0; m < memberCount; ++m) {
+    const QelDbJoinMember& in = members[m];
+    JoinMember& j = joined[static_cast<size_t>(m)];
+    Target& t = targets[static_cast<size_t>(m)];
+    if (const int32_t rc = Resolve(in.db, in.table, t); rc != kOk) return rc;
+    j.table = t.ref;
+    if (in.fieldCount < 0) return kBadOperation;
+    if (in.fieldCount > 0 && in.fields == nullptr) return kBadPointer;
+    // Only data fields have bytes of their own to answer.
+    for (int32_t i = 0; i < in.fieldCount; ++i) {
+      const FieldDesc* f = t.db->dict->Field(*t.table, in.fields[i]);
+      if (f == nullptr || !f->IsData()) return kBadKey;
+      j.columns.push_back(f->column);
+    }
+    const FieldDesc* f = t.db->dict->Field(*t.table, in.field);
+    if (f == nullptr) return kBadKey;
+    if (m == 0) {
+      if (size != t.table->dataSize) return kBadRecordSize;
+      key = KeyRef{in.field, f->IsUnique(), &f->members};
+      EncodeColumns(*t.table, value, f->members, keyValues_);
+      continue;
+    }
+    // A link pairs two data fields that hold values of one kind.
+    if (in.master < 0 || in.master >= m) return kBadRelation;
+    const Target& master = targets[static_cast<size_t>(in.master)];
+    const FieldDesc* mf = master.db->dict->Field(*master.table, in.masterField);
+    if (mf == nullptr) return kBadKey;
+    if (!f->IsData() || !mf->IsData() || !SameKind(*f, *mf)) return kBadRelation;
+    j.master = in.master;
+    j.linkColumn = f->column;
+    j.masterColumn = mf->column;
+  }
+  backend_->ListJoined(joined, key, op, keyValues_, out);
   return out.empty() ? kNotFound : kOk;
 }
 

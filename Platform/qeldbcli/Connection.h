@@ -15,6 +15,7 @@
 
 #include "Backend.h"
 #include "Dictionary.h"
+#include "QelDbApi/QelDbFunctions.h"
 #include "ResultCodes.h"
 #include "Users.h"
 
@@ -63,6 +64,10 @@ public:
   int32_t Between(int32_t db, int32_t table, int32_t field, int32_t size, const uint8_t* lower, const uint8_t* upper,
                   RecordBlock& out);
   int32_t All(int32_t db, int32_t table, RecordBlock& out);
+  // A joined list (QelDbFn_FindJoined): `value` holds `size` bytes, one record of the first
+  // member's table; the rows are appended to `out`.
+  int32_t Joined(int32_t kind, int32_t size, const uint8_t* value, int32_t memberCount,
+                 const QelDbJoinMember* members, RecordBlock& out);
   int32_t Count(int32_t db, int32_t table, int32_t* count);
   int32_t ServerTime(uint32_t* seconds);
 

@@ -119,6 +119,8 @@ public:
   int64_t Count(const TableRef& t) override;
   void List(const TableRef& t, const KeyRef& key, ListOp op, const std::vector<Value>* a,
             const std::vector<Value>* b, RecordBlock& out) override;
+  void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op, const std::vector<Value>& value,
+                  RecordBlock& out) override;
   uint32_t ServerTime() override;
 
   std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
@@ -178,6 +180,7 @@ private:
   std::string notice_;
   bool broken_ = false;  // a call found the connection gone
   std::unordered_map<StmtKey, std::string, StmtKeyHash> cache_;
+  std::unordered_map<std::string, std::string> joined_;  // statement names by stmt::JoinedKey
   std::unordered_map<const char*, std::string> private_;
   std::unordered_map<std::string, std::string> pendingSql_;
   std::set<std::string> prepared_;
@@ -585,6 +588,28 @@ void PgBackend::List(const TableRef& t, const KeyRef& key, ListOp op, const std:
   const int rows = PQntuples(r.get());
   out.Reserve(static_cast<size_t>(rows) * recSize);
   for (int i = 0; i < rows; ++i) DecodeRecord(*t.table, ResultRow(r.get(), i, 1), out.Grow(recSize));
+}
+
+void PgBackend::ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
+                           const std::vector<Value>& value, RecordBlock& out) {
+  const std::string k = stmt::JoinedKey(members, key.id, op);
+  auto it = joined_.find(k);
+  if (it == joined_.end()) {
+    const stmt::JoinDialect dialect{[](const TableRef& t) { return TableName(*t.dbName, *t.table); }, KeyExpr,
+                                    [](size_t p) { return "$" + std::to_string(p); }};
+    it = joined_.emplace(k, "q" + std::to_string(++next_)).first;
+    pendingSql_[it->second] = stmt::JoinedSql(members, key, op, kRowColumn, dialect);
+  }
+  params_.Clear();
+  Bind(value, true);
+  Result r = Execute(it->second, nullptr, false);
+  const size_t width = stmt::JoinedRowWidth(members);
+  const int rows = PQntuples(r.get());
+  out.Reserve(static_cast<size_t>(rows) * width);
+  for (int i = 0; i < rows; ++i) {
+    const auto present = [&r, i](int column) { return PQgetisnull(r.get(), i, column) == 0; };
+    stmt::WriteJoinedRow(members, ResultRow(r.get(), i, 0), present, out.Grow(width));
+  }
 }
 
 uint32_t PgBackend::ServerTime() {

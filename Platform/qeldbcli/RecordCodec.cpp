@@ -75,8 +75,8 @@ void EncodeField(const FieldDesc& f, const uint8_t* rec, Value& v) {
   }
 }
 
-void DecodeField(const FieldDesc& f, const RowReader& row, int column, uint8_t* rec) {
-  uint8_t* p = rec + f.offset;
+// Writes at `p` into bytes zeroed before.
+void DecodeField(const FieldDesc& f, const RowReader& row, int column, uint8_t* p) {
   switch (f.type) {
     case 'c': {
       const std::string_view b = row.Bytes(column);
@@ -163,8 +163,15 @@ void EncodeRecord(const TableDesc& table, const uint8_t* record, std::vector<Val
 void DecodeRecord(const TableDesc& table, const RowReader& row, uint8_t* record) {
   // A table without data bytes may come with no buffer at all.
   if (table.dataSize > 0) std::memset(record, 0, static_cast<size_t>(table.dataSize));
-  for (size_t c = 0; c < table.dataFields.size(); ++c)
-    DecodeField(table.Column(static_cast<int>(c)), row, static_cast<int>(c), record);
+  for (size_t c = 0; c < table.dataFields.size(); ++c) {
+    const FieldDesc& f = table.Column(static_cast<int>(c));
+    DecodeField(f, row, static_cast<int>(c), record + f.offset);
+  }
+}
+
+void DecodeFieldAt(const FieldDesc& field, const RowReader& row, int column, uint8_t* at) {
+  std::memset(at, 0, static_cast<size_t>(field.length));
+  DecodeField(field, row, column, at);
 }
 
 void NormaliseRecord(const TableDesc& table, const std::vector<Value>& values, uint8_t* record) {

@@ -42,6 +42,9 @@ void EncodeColumns(const TableDesc& table, const uint8_t* record, const std::vec
                    std::vector<Value>& out);
 // The values of every data column.
 void EncodeRecord(const TableDesc& table, const uint8_t* record, std::vector<Value>& out);
+// Writes the field's bytes as a clean record image holds them (field.length bytes at `at`) from
+// the row's column `column`.
+void DecodeFieldAt(const FieldDesc& field, const RowReader& row, int column, uint8_t* at);
 // Writes a whole clean record image of table.dataSize bytes.
 void DecodeRecord(const TableDesc& table, const RowReader& row, uint8_t* record);
 // The image as stored: encoded and decoded again.

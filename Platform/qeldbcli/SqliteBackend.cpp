@@ -146,6 +146,8 @@ public:
             const std::vector<Value>* b, RecordBlock& out) override;
   void ListAnyOf(const TableRef& t, const KeyRef& key, const std::vector<std::vector<Value>>& values,
                  RecordBlock& out) override;
+  void ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op, const std::vector<Value>& value,
+                  RecordBlock& out) override;
   uint32_t ServerTime() override { return static_cast<uint32_t>(std::time(nullptr)); }
 
   std::optional<int64_t> NextCounter(const std::string& name, int64_t limit) override;
@@ -169,6 +171,7 @@ public:
 private:
   void Exec(const char* sql, bool writing);
   sqlite3_stmt* Statement(const TableRef& t, const KeyRef& key, Kind kind);
+  sqlite3_stmt* Prepare(const std::string& sql);
   std::string BuildSql(const TableRef& t, const KeyRef& key, Kind kind) const;
   void Bind(sqlite3_stmt* s, int first, const std::vector<Value>& values);
   // Steps once; true for a row, false when done, throws on failure.
@@ -184,6 +187,7 @@ private:
   sqlite3* db_ = nullptr;
   bool reading_ = false;  // a read transaction is open (BeginRead)
   std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> cache_;
+  std::unordered_map<std::string, sqlite3_stmt*> joined_;  // by stmt::JoinedKey
   std::unordered_map<const char*, sqlite3_stmt*> private_;
 };
 
@@ -225,6 +229,7 @@ SqliteBackend::SqliteBackend(const StoreSettings& settings) : settings_(settings
 
 SqliteBackend::~SqliteBackend() {
   for (auto& [key, s] : cache_) sqlite3_finalize(s);
+  for (auto& [key, s] : joined_) sqlite3_finalize(s);
   for (auto& [key, s] : private_) sqlite3_finalize(s);
   if (db_) {
     if (InTransaction()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -366,7 +371,10 @@ std::string SqliteBackend::BuildSql(const TableRef& t, const KeyRef& key, Kind k
 sqlite3_stmt* SqliteBackend::Statement(const TableRef& t, const KeyRef& key, Kind kind) {
   const StmtKey k{t.db, t.table->index, key.id, kind};
   if (auto it = cache_.find(k); it != cache_.end()) return it->second;
-  const std::string sql = BuildSql(t, key, kind);
+  return cache_.emplace(k, Prepare(BuildSql(t, key, kind))).first->second;
+}
+
+sqlite3_stmt* SqliteBackend::Prepare(const std::string& sql) {
   sqlite3_stmt* s = nullptr;
   const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &s,
                                     nullptr);
@@ -374,7 +382,6 @@ sqlite3_stmt* SqliteBackend::Statement(const TableRef& t, const KeyRef& key, Kin
     if ((rc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
     Throw(db_, rc, false);
   }
-  cache_.emplace(k, s);
   return s;
 }
 
@@ -587,16 +594,29 @@ void SqliteBackend::ListAnyOf(const TableRef& t, const KeyRef& key, const std::v
   }
 }
 
+void SqliteBackend::ListJoined(const std::vector<JoinMember>& members, const KeyRef& key, ListOp op,
+                               const std::vector<Value>& value, RecordBlock& out) {
+  const std::string k = stmt::JoinedKey(members, key.id, op);
+  auto it = joined_.find(k);
+  if (it == joined_.end()) {
+    const stmt::JoinDialect dialect{
+        [](const TableRef& t) { return Quote(TableName(*t.dbName, *t.table)); },
+        [](const FieldDesc&, const std::string& operand) { return operand; },
+        [](size_t p) { return "?" + std::to_string(p); }};
+    it = joined_.emplace(k, Prepare(stmt::JoinedSql(members, key, op, kRowColumn, dialect))).first;
+  }
+  sqlite3_stmt* s = it->second;
+  Use use(s);
+  Bind(s, 1, value);
+  const size_t width = stmt::JoinedRowWidth(members);
+  const StmtRow row(s, 0);
+  const auto present = [s](int column) { return sqlite3_column_type(s, column) != SQLITE_NULL; };
+  while (StepRow(s, false)) stmt::WriteJoinedRow(members, row, present, out.Grow(width));
+}
+
 sqlite3_stmt* SqliteBackend::Private(const char* sql) {
   if (auto it = private_.find(sql); it != private_.end()) return it->second;
-  sqlite3_stmt* s = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
-  if (rc != SQLITE_OK) {
-    if ((rc & 0xFF) == SQLITE_ERROR) throw StoreError(kStructureDamaged, sqlite3_errmsg(db_));
-    Throw(db_, rc, false);
-  }
-  private_.emplace(sql, s);
-  return s;
+  return private_.emplace(sql, Prepare(sql)).first->second;
 }
 
 void SqliteBackend::BindBytes(sqlite3_stmt* s, int p, const uint8_t* data, size_t size) {

@@ -336,6 +336,16 @@ int32_t GetAllRec(int32_t c, int32_t db, int32_t table, int32_t* size, void** re
   });
 }
 
+int32_t FindJoined(int32_t c, int32_t kind, int32_t size, const void* value, int32_t memberCount,
+                   const QelDbJoinMember* members, void** result, int32_t* resultSize) {
+  return OnConnection(c, [&](Connection& conn) -> int32_t {
+    if (value == nullptr || members == nullptr || result == nullptr || resultSize == nullptr) return kBadPointer;
+    RecordBlock out;
+    const int32_t rc = conn.Joined(kind, size, static_cast<const uint8_t*>(value), memberCount, members, out);
+    return HandList(rc, out, resultSize, result);
+  });
+}
+
 int32_t GetCount(int32_t c, int32_t db, int32_t table, int32_t* count) {
   return OnConnection(c, [&](Connection& conn) -> int32_t {
     if (count == nullptr) return kBadPointer;

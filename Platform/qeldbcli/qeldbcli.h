@@ -47,6 +47,9 @@ QELDBCLI_EXPORT QelDbFn_FindLess FindLess;
 QELDBCLI_EXPORT QelDbFn_FindBetween FindBetween;
 QELDBCLI_EXPORT QelDbFn_GetAllRec GetAllRec;
 QELDBCLI_EXPORT QelDbFn_GetCount GetCount;
+// Our own: the listed fields of a list's rows, joined to the linked rows of further tables, in one
+// read (QelDbFn_FindJoined).
+QELDBCLI_EXPORT QelDbFn_FindJoined FindJoined;
 
 QELDBCLI_EXPORT QelDbFn_GetServerTime GetServerTime;
 

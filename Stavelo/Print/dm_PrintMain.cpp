@@ -3,8 +3,6 @@
 // reach the database only as key values.
 #include "dm_PrintMain.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -575,6 +573,33 @@ int TdmPrintMain::ListVouchersOfLog(const std::string& logId) {
   return ShowVouchers();
 }
 
+namespace {
+
+// The voucher listing's one read: the headers from the typed number on, under each its items, under
+// each item its stock links, under each link the linked piece.
+enum VoucherMember { kHeader, kItem, kLink, kPiece };
+enum HeaderField { kNumber, kVoucherId, kIssued, kCancelled };
+
+const std::vector<DbHandler::JoinMember>& VoucherSheetJoin() {
+  using Fej = dbs::noxknaplo::SZAMLA_FEJ;
+  using Tetel = dbs::noxknaplo::SZAMLA_TETEL;
+  using Link = dbs::noxknaplo::KESZLEI_SZAMLATET;
+  using Piece = dbs::noxkrakt::KESZLET_LEIRO;
+  static const std::vector<DbHandler::JoinMember> join = {
+      {nap::kDbNumber, Fej::kRecNo, Fej::Fld::SZF_SZAMLASZAM, -1, 0,
+       {{Fej::Fld::SZF_SZAMLASZAM, sizeof Fej::SZF_SZAMLASZAM},
+        {Fej::Fld::SZF_ID, sizeof Fej::SZF_ID},
+        {Fej::Fld::SZF_KELT, sizeof Fej::SZF_KELT},
+        {Fej::Fld::SZF_ID_STORIG, sizeof Fej::SZF_ID_STORIG}}},
+      {nap::kDbNumber, Tetel::kRecNo, Tetel::Fld::SZF_ID, kHeader, Fej::Fld::SZF_ID, {}},
+      {nap::kDbNumber, Link::kRecNo, Link::Fld::SZE_ID, kItem, Tetel::Fld::SZE_ID, {}},
+      {rakt::kDbNumber, Piece::kRecNo, Piece::Fld::KEL_ID, kLink, Link::Fld::KEL_ID,
+       {{Piece::Fld::KEL_EGYAZON, sizeof Piece::KEL_EGYAZON}}}};
+  return join;
+}
+
+}  // namespace
+
 int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   DropVouchers();
   DbHandler* db = Db();
@@ -582,150 +607,38 @@ int TdmPrintMain::ListVouchersByNumber(const std::string& text) {
   const DbHandler::ReadSnapshot snapshot(*db);
   SzamlaFej key{};
   SetFieldText(key.SZF_SZAMLASZAM, text.substr(0, kVoucherNumberLength));
-  // Every voucher from the text on, with no prefix test, taken from the library's block as it lies.
-  // A number already listed keeps its first header (no row of its own for a later one).
-  std::vector<std::string> ids;
-  std::vector<VoucherRow*> rows;
-  const int rc = db->FindGreater(nap::kDbNumber, key, SzamlaFej::kRecNo, SzamlaFej::Fld::SZF_SZAMLASZAM,
-                                 [this, &ids, &rows](const SzamlaFej* first, size_t count) {
-                                   ids.reserve(count);
-                                   rows.reserve(count);
-                                   for (const SzamlaFej* header = first; header != first + count; ++header) {
-                                     const size_t listed = vouchers_.size();
-                                     const auto row = vouchers_.emplace_hint(
-                                         vouchers_.end(), FieldText(header->SZF_SZAMLASZAM), VoucherRow(*header));
-                                     rows.push_back(vouchers_.size() > listed ? &row->second : nullptr);
-                                     ids.push_back(FieldText(header->SZF_ID));
-                                   }
-                                 });
-  if (rc != 0) return rc;
-  std::vector<std::string> sheets;
-  if (FindVoucherSheets(ids, sheets) != 0) {
-    DropVouchers();
-    return 0;
-  }
-  for (size_t i = 0; i < rows.size(); ++i)
-    if (rows[i] != nullptr) rows[i]->sheet = std::move(sheets[i]);
-  return ShowVouchers();
-}
-
-namespace {
-
-// A record identifier as a fixed key, compared by its bytes.
-using IdKey = std::array<char, 24>;
-
-template <size_t N>
-IdKey KeyOf(const char (&field)[N]) {
-  static_assert(N == sizeof(IdKey));
-  IdKey key;
-  std::memcpy(key.data(), field, N);
-  // Only the text up to its end counts, as in the field's text.
-  const auto end = std::find(key.begin(), key.end(), '\0');
-  std::fill(end, key.end(), '\0');
-  return key;
-}
-
-// Pairs of (owner, owned) in byte order of the owner, each owner's pairs in the order read.
-struct Owned {
-  IdKey owner;
-  IdKey owned;
-};
-
-bool Before(const IdKey& a, const IdKey& b) { return std::memcmp(a.data(), b.data(), a.size()) < 0; }
-
-void SortByOwner(std::vector<Owned>& pairs) {
-  std::stable_sort(pairs.begin(), pairs.end(), [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
-}
-
-std::pair<std::vector<Owned>::const_iterator, std::vector<Owned>::const_iterator> OwnedBy(
-    const std::vector<Owned>& pairs, const IdKey& owner) {
-  return std::equal_range(pairs.begin(), pairs.end(), Owned{owner, {}},
-                          [](const Owned& a, const Owned& b) { return Before(a.owner, b.owner); });
-}
-
-// Key records of the distinct identifiers, in byte order (the key's own order for plain ids).
-template <typename T, size_t N>
-std::vector<T> KeyRecords(std::vector<IdKey> ids, char (T::*field)[N]) {
-  static_assert(N == sizeof(IdKey));
-  std::sort(ids.begin(), ids.end(), Before);
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  std::vector<T> keys(ids.size());
-  for (size_t i = 0; i < ids.size(); ++i) std::memcpy(keys[i].*field, ids[i].data(), N);
-  return keys;
-}
-
-}  // namespace
-
-int TdmPrintMain::FindVoucherSheets(const std::vector<std::string>& voucherIds, std::vector<std::string>& sheets) {
-  sheets.assign(voucherIds.size(), std::string());
-  DbHandler* db = Db();
-  if (db == nullptr) return kDisconnected;
-  // Each table once for all the vouchers: their items, the items' stock links, the linked pieces.
-  std::vector<IdKey> ids(voucherIds.size());
-  for (size_t i = 0; i < voucherIds.size(); ++i) {
-    char field[sizeof(IdKey)] = {};
-    SetFieldText(field, voucherIds[i]);
-    ids[i] = KeyOf(field);
-  }
-  std::vector<Owned> items;
-  int rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &SzamlaTetel::SZF_ID), SzamlaTetel::kRecNo,
-                          SzamlaTetel::Fld::SZF_ID, [&items](const SzamlaTetel* first, size_t count) {
-                            items.reserve(items.size() + count);
-                            for (const SzamlaTetel* item = first; item != first + count; ++item)
-                              items.push_back({KeyOf(item->SZF_ID), KeyOf(item->SZE_ID)});
-                          });
-  if (rc == kMainNotFound) return 0;
-  if (rc != 0) return rc;
-  ids.clear();
-  for (const Owned& item : items) ids.push_back(item.owned);
-  std::vector<Owned> links;
-  rc = db->FindListOr(nap::kDbNumber, KeyRecords(ids, &KeszleiSzamlatet::SZE_ID), KeszleiSzamlatet::kRecNo,
-                      KeszleiSzamlatet::Fld::SZE_ID, [&links](const KeszleiSzamlatet* first, size_t count) {
-                        links.reserve(links.size() + count);
-                        for (const KeszleiSzamlatet* link = first; link != first + count; ++link)
-                          links.push_back({KeyOf(link->SZE_ID), KeyOf(link->KEL_ID)});
-                      });
-  if (rc == kMainNotFound) return 0;
-  if (rc != 0) return rc;
-  ids.clear();
-  for (const Owned& link : links) ids.push_back(link.owned);
-  // A piece read by its identifier is the first record of that identifier.
-  std::vector<std::pair<IdKey, std::string>> pieces;
-  rc = db->DefineKey(rakt::kDbNumber, KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID);
-  if (rc == 0)
-    rc = db->FindListOr(rakt::kDbNumber, KeyRecords(ids, &KeszletLeiro::KEL_ID), KeszletLeiro::kRecNo, KeszletLeiro::Fld::KEL_ID,
-                        [&pieces](const KeszletLeiro* first, size_t count) {
-                          pieces.reserve(pieces.size() + count);
-                          for (const KeszletLeiro* piece = first; piece != first + count; ++piece)
-                            pieces.emplace_back(KeyOf(piece->KEL_ID), FieldText(piece->KEL_EGYAZON));
-                        });
-  if (rc != 0 && rc != kMainNotFound) return rc;
-  SortByOwner(items);
-  SortByOwner(links);
-  std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
-  auto pieceNumber = [&pieces](const IdKey& id) -> const std::string* {
-    const auto at = std::lower_bound(pieces.begin(), pieces.end(), id,
-                                     [](const auto& piece, const IdKey& key) { return Before(piece.first, key); });
-    return at != pieces.end() && at->first == id ? &at->second : nullptr;
-  };
-  // Each voucher's walk as FindVoucherSheet makes it: a link to a missing piece ends it without a sheet.
-  for (size_t v = 0; v < voucherIds.size(); ++v) {
-    char field[sizeof(IdKey)] = {};
-    SetFieldText(field, voucherIds[v]);
-    const auto [firstItem, endItem] = OwnedBy(items, KeyOf(field));
-    const std::string* sheet = nullptr;
-    bool ended = false;
-    for (auto item = firstItem; item != endItem && !ended; ++item) {
-      const auto [firstLink, endLink] = OwnedBy(links, item->owned);
-      for (auto link = firstLink; link != endLink && !ended; ++link) {
-        const std::string* number = pieceNumber(link->owned);
-        ended = number == nullptr || *number != "0";
-        if (ended) sheet = number;
+  // Every voucher from the text on, with no prefix test, with its sheet, in one read. A number
+  // already listed keeps its first header (no row of its own for a later one), and with it that
+  // header's sheet. Each voucher's walk as FindVoucherSheet makes it: items and their links in
+  // insertion order, a piece numbered "0" passed over, a link to a missing piece ending it without
+  // a sheet.
+  const char* voucher = nullptr;  // the header the rows stand on now
+  VoucherRow* row = nullptr;      // its row, when it has one
+  bool walked = false;            // its walk has ended
+  const int rc = db->FindJoined(QELDB_JOIN_AT_LEAST, key, VoucherSheetJoin(), [&](const DbHandler::JoinedRow& r) {
+    const char* id = r.Field(kHeader, kVoucherId);
+    if (voucher == nullptr || std::memcmp(voucher, id, sizeof SzamlaFej::SZF_ID) != 0) {
+      voucher = id;
+      walked = false;
+      const size_t listed = vouchers_.size();
+      const auto at = vouchers_.emplace_hint(vouchers_.end(), r.Text(kHeader, kNumber), VoucherRow{});
+      row = vouchers_.size() > listed ? &at->second : nullptr;
+      if (row != nullptr) {
+        std::memcpy(row->SZF_ID, id, sizeof row->SZF_ID);
+        std::memcpy(&row->SZF_KELT, r.Field(kHeader, kIssued), sizeof row->SZF_KELT);
+        std::memcpy(row->SZF_ID_STORIG, r.Field(kHeader, kCancelled), sizeof row->SZF_ID_STORIG);
       }
     }
-    if (sheet != nullptr) sheets[v] = *sheet;
+    if (walked || !r.Present(kLink)) return;
+    const std::string number = r.Present(kPiece) ? r.Text(kPiece, 0) : std::string();
+    walked = !r.Present(kPiece) || number != "0";
+    if (walked && row != nullptr) row->sheet = number;
+  });
+  if (rc != 0) {
+    DropVouchers();
+    return rc;
   }
-  return 0;
+  return ShowVouchers();
 }
 
 int TdmPrintMain::FindVoucherSheet(const std::string& voucherId, KeszletLeiro& item) {

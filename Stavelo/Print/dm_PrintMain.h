@@ -62,6 +62,7 @@ public:
   // A voucher of the voucher list: what its row shows of the header, and its sheet's number
   // (empty when it has none).
   struct VoucherRow {
+    VoucherRow() = default;
     explicit VoucherRow(const SzamlaFej& header);
     char SZF_ID[sizeof SzamlaFej::SZF_ID];
     decltype(SzamlaFej::SZF_KELT) SZF_KELT;
@@ -119,9 +120,6 @@ public:
   int ListVouchersOfLog(const std::string& logId);
   int ListVouchersByNumber(const std::string& text);
   int FindVoucherSheet(const std::string& voucherId, KeszletLeiro& item);
-  // FindVoucherSheet for every voucher at once: each one's sheet number, empty when it has none;
-  // 0, or the code of a failed read.
-  int FindVoucherSheets(const std::vector<std::string>& voucherIds, std::vector<std::string>& sheets);
   int ShowVouchers();
 
   // The row of a log list at that index; null when there is none.

@@ -107,7 +107,8 @@
   X(BeginReadTransaction, Typed)             \
   X(EndReadTransaction, Typed)               \
   X(GetLoginUser, Typed)                     \
-  X(GetErrorReason, Typed)
+  X(GetErrorReason, Typed)                   \
+  X(FindJoined, Typed)
 
 // Pointer types by function name (qeldbfn::FindRec) and by family, of the types the library
 // declares its exports with (QelDbApi/QelDbFunctions.h).

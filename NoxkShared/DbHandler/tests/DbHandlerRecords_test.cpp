@@ -1,5 +1,6 @@
 // The record templates on the address table: what a failed find or step leaves in the caller's
-// record, whole rows in lists, the key argument 1, and a key definition that fails first.
+// record, whole rows in lists, a joined list of listed fields, the key argument 1, and a key
+// definition that fails first.
 #include "DbHandler/DbHandler.h"
 
 #include <gtest/gtest.h>
@@ -140,3 +141,32 @@ TEST_F(Records, ChangesAndDeletionsGoByTheKey) {
 }
 
 }  // namespace
+
+// A joined list in one read: each row hands the listed fields where the library lays them, the
+// linked rows in insertion order under each listed one, and a member without a linked row stands
+// on none.
+TEST_F(Records, AJoinedListHandsEachRowsListedFieldsUnderItsListedRow) {
+  Cimek shared = Address("REC-D", "2000");
+  ASSERT_EQ(0, handler->NewRec(kAlap, shared, kCimek));
+  const std::vector<DbHandler::JoinMember> members = {
+      {kAlap, kCimek, kById, -1, 0, {{kById, sizeof(Cimek::CIM_ID)}, {kByPostcode, sizeof(Cimek::CIM_IRSZAM)}}},
+      {kAlap, kCimek, kByPostcode, 0, kByPostcode, {{kById, sizeof(Cimek::CIM_ID)}}},
+      {kAlap, kCimek, kById, 1, Cimek::Fld::CIM_KOZTER, {{Cimek::Fld::CIM_TELEPULES, sizeof(Cimek::CIM_TELEPULES)}}}};
+  std::vector<std::string> rows;
+  const auto each = [&rows](const DbHandler::JoinedRow& row) {
+    rows.push_back(row.Text(0, 0) + " " + row.Text(0, 1) + " | " + row.Text(1, 0) + (row.Present(2) ? " | ?" : " | -"));
+  };
+  ASSERT_EQ(0, handler->FindJoined(QELDB_JOIN_AT_LEAST, Address("REC-A"), members, each));
+  EXPECT_EQ((std::vector<std::string>{"REC-A 2000 | REC-A | -", "REC-A 2000 | REC-D | -", "REC-B 3000 | REC-B | -",
+                                      "REC-C 1000 | REC-C | -", "REC-D 2000 | REC-A | -", "REC-D 2000 | REC-D | -"}),
+            rows);
+  rows.clear();
+  EXPECT_EQ(10002, handler->FindJoined(QELDB_JOIN_EQUAL, Address("REC-X"), members, each));
+  EXPECT_TRUE(rows.empty());
+  // A member under a later one is a fault of the caller: raised, and the connection goes on.
+  std::vector<DbHandler::JoinMember> bad = members;
+  bad[1].master = 2;
+  EXPECT_THROW(handler->FindJoined(QELDB_JOIN_EQUAL, Address("REC-A"), bad, each), DbHandlerError);
+  EXPECT_FALSE(handler->IsDisabled());
+  EXPECT_EQ(0, handler->FindJoined(QELDB_JOIN_EQUAL, Address("REC-A"), members, each));
+}

@@ -1,12 +1,16 @@
 // The stored-measurement search over 100 000 headers for a plate that sorts early, so nearly
 // every row is listed: the time from the search's start until the list is filled, against a raw
-// SQLite select of the same rows and columns straight on the station file.
+// SQLite select of the same rows and columns straight on the station file, and against that raw
+// select filling the same list with the same cells (the local date of the UTC time, the result's
+// text) and choosing its first row, as the search leaves it.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <time.h>
 
 #include <cstdio>
 #include <fstream>
@@ -109,22 +113,38 @@ void BM_SearchFillsTheList(benchmark::State& state) {
   SearchFillsTheList(state, *TheStation().search->form, kHeaders / 2);
 }
 
-void RawSelect(benchmark::State& state, const std::string& path, const char* typed) {
-  const qeltest::SqliteStation station(path);
-  sqlite3* db = station.Db();
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql =
-      "SELECT \"XBH_ID\", \"TAN_RENDSZAM\", \"XBH_IGLAPSZAM\", \"TAN_ALVAZSZAM\", \"XBH_TYPE\", \"XBH_STATUS\", "
-      "\"XBH_DATUM\" FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE \"TAN_RENDSZAM\" >= ?1 AND \"XBH_TYPE\" IN (0, 2) "
-      "ORDER BY \"TAN_RENDSZAM\", \"$REC\"";
-  if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    state.SkipWithError(db != nullptr ? sqlite3_errmsg(db) : "open");
-    return;
+// The raw select of the rows and columns the list shows, prepared once on the station file.
+class RawListed {
+public:
+  RawListed(benchmark::State& state, const std::string& path) : station_(path) {
+    sqlite3* db = station_.Db();
+    const char* sql =
+        "SELECT \"XBH_ID\", \"TAN_RENDSZAM\", \"XBH_IGLAPSZAM\", \"TAN_ALVAZSZAM\", \"XBH_TYPE\", \"XBH_STATUS\", "
+        "\"XBH_DATUM\" FROM \"NOXKMUSZER$XML_BLOB_HEADER\" WHERE \"TAN_RENDSZAM\" >= ?1 AND \"XBH_TYPE\" IN (0, 2) "
+        "ORDER BY \"TAN_RENDSZAM\", \"$REC\"";
+    if (db == nullptr || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      state.SkipWithError(db != nullptr ? sqlite3_errmsg(db) : "open");
   }
+  ~RawListed() { sqlite3_finalize(stmt_); }
+  bool Ready() const { return stmt_ != nullptr; }
+  // The statement from the typed text on, to be stepped.
+  sqlite3_stmt* From(const char* typed) {
+    sqlite3_reset(stmt_);
+    sqlite3_bind_text(stmt_, 1, typed, -1, SQLITE_STATIC);
+    return stmt_;
+  }
+
+private:
+  const qeltest::SqliteStation station_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+void RawSelect(benchmark::State& state, const std::string& path, const char* typed) {
+  RawListed raw(state, path);
+  if (!raw.Ready()) return;
   size_t listed = 0;
   for (auto _ : state) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, typed, -1, SQLITE_STATIC);
+    sqlite3_stmt* stmt = raw.From(typed);
     size_t rows = 0, bytes = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       for (int c = 0; c < 7; ++c) bytes += static_cast<size_t>(sqlite3_column_bytes(stmt, c));
@@ -134,9 +154,57 @@ void RawSelect(benchmark::State& state, const std::string& path, const char* typ
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["rows"] = static_cast<double>(listed);
-  sqlite3_finalize(stmt);
 }
 void BM_RawSelect(benchmark::State& state) { RawSelect(state, TheStation().Path(), kTypedPlate); }
+
+// The cells of one raw row: the texts as stored, the UTC time "yyyymmddhhmmss" as the local date,
+// the result by type and status.
+std::vector<std::string> RawCells(sqlite3_stmt* stmt) {
+  const auto text = [stmt](int c) {
+    const unsigned char* t = sqlite3_column_text(stmt, c);
+    return std::string(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+  };
+  const long long stamp = sqlite3_column_int64(stmt, 6);
+  std::string date;
+  if (stamp != 0) {
+    struct tm utc {};
+    utc.tm_year = static_cast<int>(stamp / 10000000000LL) - 1900;
+    utc.tm_mon = static_cast<int>(stamp / 100000000 % 100) - 1;
+    utc.tm_mday = static_cast<int>(stamp / 1000000 % 100);
+    utc.tm_hour = static_cast<int>(stamp / 10000 % 100);
+    utc.tm_min = static_cast<int>(stamp / 100 % 100);
+    utc.tm_sec = static_cast<int>(stamp % 100);
+    const time_t t = timegm(&utc);
+    struct tm local {};
+    localtime_r(&t, &local);
+    char day[16];
+    date.assign(day, strftime(day, sizeof day, "%Y.%m.%d.", &local));
+  }
+  const int type = sqlite3_column_int(stmt, 4), status = sqlite3_column_int(stmt, 5);
+  const char* result = type == 2 ? "Megszakított" : status == 1 ? "Nem megfelelt" : status == 2 ? "Megfelelt" : "---";
+  return {text(1), text(2), text(3), date, result};
+}
+
+void RawFill(benchmark::State& state, vcl::TListView& list, const std::string& path, const char* typed) {
+  RawListed raw(state, path);
+  if (!raw.Ready()) return;
+  for (auto _ : state) {
+    list.ClearItems();
+    sqlite3_stmt* stmt = raw.From(typed);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> ids;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      rows.push_back(RawCells(stmt));
+      ids.push_back(sqlite3_column_int(stmt, 0));
+    }
+    list.AppendItems(std::move(rows), ids);
+    if (list.ItemCount() > 0) list.SetItemIndex(0);
+  }
+  state.counters["rows"] = list.ItemCount();
+}
+void BM_RawSelectFillsTheList(benchmark::State& state) {
+  RawFill(state, *TheStation().search->form->lvResult, TheStation().Path(), kTypedPlate);
+}
 
 // Plates typed on ten years: from "DVK9" on (100 vehicles, 1 000 measurements) and from "DV" on
 // (1 000 vehicles, 10 000).
@@ -149,6 +217,7 @@ const Typed kHistoryTexts[] = {{"Thousand", "DVK9", 1000}, {"TenThousand", "DV",
 
 BENCHMARK(BM_SearchFillsTheList)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 BENCHMARK(BM_RawSelect)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(10));
+BENCHMARK(BM_RawSelectFillsTheList)->Unit(benchmark::kMillisecond)->Iterations(qeltest::Iters(3));
 
 }  // namespace
 
@@ -156,12 +225,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   vcl::Application::SetTestMode(true);
-  std::vector<qeltest::Ratio> ratios = {{"BM_SearchFillsTheList", "BM_RawSelect", 0}};
+  std::vector<qeltest::Ratio> ratios = {{"BM_SearchFillsTheList", "BM_RawSelect", 0},
+                                        {"BM_SearchFillsTheList", "BM_RawSelectFillsTheList", 0}};
   if (qeltest::HistoryRuns()) {
     ::setenv("TZ", "Europe/Budapest", 0);
     tzset();
     for (const Typed& t : kHistoryTexts) {
-      const std::string name = std::string("BM_HistorySearch") + t.name, raw = std::string("BM_HistoryRaw") + t.name;
+      const std::string name = std::string("BM_HistorySearch") + t.name, raw = std::string("BM_HistoryRaw") + t.name,
+                        rawFill = std::string("BM_HistoryRawFill") + t.name;
       const Typed typed = t;
       benchmark::RegisterBenchmark(name.c_str(), [typed](benchmark::State& state) {
         ormidex::TfrmXmlBlobSearch& form = *TheHistory().search.form;
@@ -174,7 +245,11 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(raw.c_str(), [typed](benchmark::State& state) {
         RawSelect(state, TheHistory().Path(), typed.text);
       })->Unit(benchmark::kMillisecond)->MinTime(0.5);
+      benchmark::RegisterBenchmark(rawFill.c_str(), [typed](benchmark::State& state) {
+        RawFill(state, *TheHistory().search.form->lvResult, TheHistory().Path(), typed.text);
+      })->Unit(benchmark::kMillisecond)->MinTime(0.5);
       ratios.push_back({name, raw, 1.5});
+      ratios.push_back({name, rawFill, 1.5});
     }
   }
   const int result = qeltest::RunWithRatios(argc, argv, std::move(ratios));

@@ -19,6 +19,7 @@
 
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
+#include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ListView.h"
@@ -279,6 +280,65 @@ TEST_F(BlobSearch, ChoosingAndLeaving) {
     EXPECT_EQ(QDialog::Rejected, form->result());
   }
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
+// The list reads only its columns, typed; each row must still show what the header's own fields
+// show when it is selected and read field by field: texts at their full width and with accents,
+// the largest and a negative id, types and statuses the filters take or drop, no time at all and
+// times either side of the clock's changes.
+TEST_F(BlobSearch, EachRowShowsWhatItsHeaderReadFieldByFieldShows) {
+  Row(6, "ŐÁÉ1234", std::string(30, 'S').c_str(), ("VIN-ő" + std::string(25, 'x')).c_str(), 7, -1, "20260329005959");
+  Row(2147483647, "AAA111", "E0000009", "VIN-F", 2, 2, "20260329010000");
+  Row(-8, "AAB", "", "", 0, 1, "20261025005959");
+  Row(9, "AAC", "E1", "VIN-G", 1, 7, "20261025010000");
+  Header(10, {{"TAN_RENDSZAM", "AAD"}, {"XBH_TYPE", "0"}, {"XBH_STATUS", "2"}});
+  const auto result = [](long type, long status) -> std::string {
+    if (type == 2) return "Megszakított";
+    return status == 1 ? "Nem megfelelt" : status == 2 ? "Megfelelt" : "---";
+  };
+  // The rows as the header table's selection and its fields give them.
+  const auto read = [&](const char* field, const std::string& typed, const TfrmXmlBlobSearch::IntSet& types,
+                        const TfrmXmlBlobSearch::IntSet& statuses, std::vector<int>& ids) {
+    RdmTable t(map.dbMuszer, "XML_BLOB_HEADER");
+    t.ClearRecBuffer();
+    t[field] = typed;
+    Rows rows;
+    ids.clear();
+    if (!t.SelectGe(field, 5)) return rows;
+    while (t.Fetch()) {
+      const long type = t["XBH_TYPE"], status = t["XBH_STATUS"];
+      if ((!types.empty() && types.count(type) == 0) || (!statuses.empty() && statuses.count(status) == 0)) continue;
+      qelDate::QelDateTime when;
+      when.FromNumber(static_cast<double>(t["XBH_DATUM"]));
+      rows.push_back({static_cast<std::string>(t["TAN_RENDSZAM"]), static_cast<std::string>(t["XBH_IGLAPSZAM"]),
+                      static_cast<std::string>(t["TAN_ALVAZSZAM"]), when.Format("%Y.%m.%d.", true),
+                      result(type, status)});
+      ids.push_back(static_cast<int>(static_cast<long>(t["XBH_ID"])));
+    }
+    return rows;
+  };
+  struct Case {
+    int kind;
+    const char* field;
+    const char* typed;
+    TfrmXmlBlobSearch::IntSet types, statuses;
+  };
+  const Case cases[] = {{0, "TAN_RENDSZAM", "A", {}, {}},          {0, "TAN_RENDSZAM", "AAB", {0, 2}, {}},
+                        {0, "TAN_RENDSZAM", "A", {}, {1, 2}},      {1, "XBH_IGLAPSZAM", "E", {}, {}},
+                        {1, "XBH_IGLAPSZAM", "S", {7}, {}},        {2, "TAN_ALVAZSZAM", "V", {0, 1, 2, 7}, {-1, 2}},
+                        {2, "TAN_ALVAZSZAM", "VIN-G", {}, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    std::vector<int> ids;
+    const Rows expected = read(c.field, c.typed, c.types, c.statuses, ids);
+    ASSERT_FALSE(expected.empty());
+    auto form = Window(c.kind, c.types, c.statuses);
+    Type(*form, c.typed);
+    EXPECT_EQ(expected, Listed(*form));
+    std::vector<int> listedIds;
+    for (int i = 0; i < form->lvResult->ItemCount(); ++i) listedIds.push_back(form->lvResult->ItemData(i));
+    EXPECT_EQ(ids, listedIds);
+  }
 }
 
 TEST_F(BlobSearch, AFailedSearchShowsItsTextAndKeepsTheWindow) {

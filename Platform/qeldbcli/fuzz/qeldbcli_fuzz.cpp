@@ -107,7 +107,7 @@ void Free(void* p) {
 void Run(int32_t c, Input& in) {
   std::vector<int32_t> bookmarks;
   for (int step = 0; step < 64 && in.More(); ++step) {
-    const uint8_t op = in.Byte() % 22;
+    const uint8_t op = in.Byte() % 23;
     const int32_t index = in.Byte() % 7;  // 0 counter table, 1-5 tables, 6 none
     const int32_t table = 10000 + index;
     const size_t tables = S().sizes.size();
@@ -196,6 +196,22 @@ void Run(int32_t c, Input& in) {
         WriteData(c, static_cast<int32_t>(rec.size()), &bytes, &address, kind, mode);
         int32_t got = 0;
         FindData(c, &got, &result, in.Int(), address, kind, mode);
+        Free(result);
+        break;
+      }
+      case 22: {
+        // A joined list of up to four members of any tables, links and listed fields.
+        const int32_t count = in.Byte() % 5;
+        std::vector<QelDbJoinMember> members(static_cast<size_t>(std::max(count, 1)));
+        std::vector<std::vector<int32_t>> fields(members.size());
+        for (size_t m = 0; m < members.size(); ++m) {
+          const int32_t t = in.Byte() % 7;
+          for (int32_t f = in.Byte() % 4; f > 0; --f) fields[m].push_back(t * 1000 + in.Byte() % 12);
+          members[m] = {kDb, 10000 + t, t * 1000 + in.Byte() % 12, static_cast<int32_t>(m) - 1 - in.Byte() % 2,
+                        (in.Byte() % 7) * 1000 + in.Byte() % 12, static_cast<int32_t>(fields[m].size()),
+                        fields[m].data()};
+        }
+        FindJoined(c, in.Byte() % 4, size, rec.data(), count, members.data(), &result, &n);
         Free(result);
         break;
       }

@@ -416,7 +416,8 @@ TEST(Exports, EveryFunctionIsBoundByItsPlainName) {
         "FindGreater", "FindLess", "FindBetween", "GetAllRec", "GetCount", "GetServerTime", "BeginTransaction",
         "AddToTransaction", "EndTransaction", "SetRollbackOnly", "LockRecord", "UnlockRecord", "WhoMadeLock",
         "GetNextId", "NewBlob", "DelBlob", "FindBlob", "WriteData", "FindData", "BookmarkCreate", "BookmarkDrop",
-        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin", "GetLoginUser", "BeginReadTransaction", "EndReadTransaction"}) {
+        "BookmarkOperation", "GetCompanyDataFile", "CheckLogin", "GetLoginUser", "BeginReadTransaction", "EndReadTransaction",
+        "FindJoined"}) {
     SCOPED_TRACE(name);
     EXPECT_NE(nullptr, dlsym(lib, name));
   }

@@ -24,12 +24,6 @@ std::string Shown(const Rec& r, const qeldb::FieldDesc& f) {
   return std::string(buf, ec == std::errc() ? end : buf);
 }
 
-const qeldb::FieldDesc& Field(int32_t table, const std::string& name) {
-  for (const qeldb::FieldDesc& f : TestDict().Table(table)->fields)
-    if (f.name == name) return f;
-  throw std::runtime_error(name);
-}
-
 }  // namespace
 
 TEST(SeedFile, ReadsStatementsWithQuotedValuesAndComments) {

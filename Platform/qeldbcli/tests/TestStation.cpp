@@ -73,6 +73,12 @@ const qeldb::Dictionary& TestDict() {
   return dict;
 }
 
+const qeldb::FieldDesc& Field(int32_t table, const std::string& name) {
+  for (const qeldb::FieldDesc& f : TestDict().Table(table)->fields)
+    if (f.name == name) return f;
+  throw std::runtime_error(name);
+}
+
 int32_t FieldNo(int32_t table, const std::string& field) {
   const qeldb::TableDesc& t = *TestDict().Table(table);
   for (size_t k = 0; k < t.fields.size(); ++k)

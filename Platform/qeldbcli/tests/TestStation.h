@@ -29,6 +29,8 @@ inline std::string U8(const char8_t* text) { return reinterpret_cast<const char*
 const std::vector<uint8_t>& TestDictionary();
 const qeldb::Dictionary& TestDict();
 int32_t FieldNo(int32_t table, const std::string& field);
+// The field of that name of a test table (std::runtime_error when it has none).
+const qeldb::FieldDesc& Field(int32_t table, const std::string& name);
 
 // A password hash made with the smallest cost, so test logins stay quick; the library checks a
 // hash of any cost.

@@ -334,17 +334,40 @@ TEST_F(PrintMainModule, VoucherSheetCountsMissingItemsAsNoneAndReturnsOtherCodes
   FailNthRead(1, 10054);
   EXPECT_EQ(10054, dm->FindVoucherSheet(Id(301), item));
   FailNthRead(0, 0);
-  // A failing voucher listing by number shows nothing.
-  FailNthRead(3, 10054);
-  EXPECT_EQ(0, dm->ListVouchersByNumber("SZ"));
-  EXPECT_EQ(0, frame->lvBizSzam->ItemCount());
-  FailNthRead(0, 0);
 }
 
-// The listing by number reads each table once for all vouchers; each row must still show what
-// the walk of that one voucher finds: items without links, a piece numbered "0" passed over, a
-// link to a missing piece ending the walk without a sheet, a sheet on a later item, cancelled
-// vouchers found and missing.
+// The listing by number makes two reads: the vouchers with their sheets, then the cancelled
+// vouchers they name. A failed first read shows nothing and answers its code; a failed second one
+// shows the rows with the database error where a cancelled voucher is named.
+TEST_F(PrintMainModule, EachFailedReadOfTheVoucherListingKeepsItsOutcome) {
+  FillServiceRows(false, true);
+  OpenCentre();
+  ASSERT_EQ(0, dm->ListVouchersByNumber("SZ"));
+  const Table all = Rows(frame->lvBizSzam);
+  ASSERT_EQ(5u, all.size());
+  Table cancelledFailed = all;
+  for (auto& row : cancelledFailed)
+    if (!row[1].empty()) row[1] = "<<Adatbázis hiba!>>";
+  struct Case {
+    int nth;
+    int rc;
+    Table rows;
+  };
+  for (const Case& c : {Case{1, 10054, {}}, Case{2, 0, cancelledFailed}, Case{3, 0, all}}) {
+    SCOPED_TRACE(c.nth);
+    FailNthRead(c.nth, 10054);
+    EXPECT_EQ(c.rc, dm->ListVouchersByNumber("SZ"));
+    EXPECT_EQ(c.rows, Rows(frame->lvBizSzam));
+    EXPECT_EQ(c.rows.size(), dm->Vouchers().size());
+    FailNthRead(0, 0);
+  }
+}
+
+// The listing by number reads the vouchers and their sheets in one joined read; each row must
+// still show what the walk of that one voucher finds: items without links, a piece numbered "0"
+// passed over, a link to a missing piece ending the walk without a sheet, a sheet on a later item,
+// two items with sheets (the first inserted wins, though its identifier sorts last), cancelled
+// vouchers found and missing, and a number listed twice (the first header's row only).
 TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds) {
   struct Voucher {
     int id;
@@ -352,6 +375,7 @@ TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds)
     int cancelled;  // 0: none
     std::vector<std::vector<int>> items;  // per item, its linked pieces in order
     const char* sheet;
+    bool listed = true;
   };
   const std::vector<Voucher> vouchers = {
       {501, "UA0001", 0, {{}, {205, 202}}, "C00202"},
@@ -361,9 +385,12 @@ TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds)
       {505, "UA0005", 0, {{205}}, ""},
       {506, "UA0006", 501, {{201}}, "C00201"},
       {507, "UA0007", 599, {{210, 205}}, "C00210"},
+      {508, "UA0008", 0, {{203}, {202}}, "C00203"},
+      {509, "UA0003", 0, {{202}}, "C00202", false},
   };
   namespace nap = dbs::noxknaplo;
-  int item = 600;
+  // Identifiers that sort against their insertion order.
+  int item = 700;
   for (const Voucher& v : vouchers) {
     TdmPrintMain::SzamlaFej header{};
     Set(header.SZF_ID, Id(v.id));
@@ -373,7 +400,7 @@ TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds)
     ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, header, header.kRecNo));
     for (const std::vector<int>& pieces : v.items) {
       TdmPrintMain::SzamlaTetel line{};
-      Set(line.SZE_ID, Id(++item));
+      Set(line.SZE_ID, Id(--item));
       Set(line.SZF_ID, Id(v.id));
       ASSERT_EQ(0, Db().NewRec(nap::kDbNumber, line, line.kRecNo));
       for (int piece : pieces) {
@@ -391,7 +418,7 @@ TEST_F(PrintMainModule, VoucherListingByNumberShowsWhatEachVouchersOwnWalkFinds)
   for (const Voucher& v : vouchers) {
     SCOPED_TRACE(v.number);
     const std::string cancelled = v.cancelled == 501 ? "UA0001" : v.cancelled != 0 ? "<<Adatbázis hiba!>>" : "";
-    expected.push_back({v.number, cancelled, "2026.01.15. 11:10:10", v.sheet});
+    if (v.listed) expected.push_back({v.number, cancelled, "2026.01.15. 11:10:10", v.sheet});
     TdmPrintMain::KeszletLeiro piece{};
     const int rc = dm->FindVoucherSheet(Id(v.id), piece);
     EXPECT_EQ(std::string(v.sheet), rc == 0 ? print::FieldText(piece.KEL_EGYAZON) : std::string());

@@ -48,6 +48,39 @@ typedef int32_t QelDbFn_FindBetween(int32_t connection, int32_t db, int32_t tabl
 typedef int32_t QelDbFn_GetAllRec(int32_t connection, int32_t db, int32_t table, int32_t* size, void** result);
 typedef int32_t QelDbFn_GetCount(int32_t connection, int32_t db, int32_t table, int32_t* count);
 
+/* One table of a joined list (FindJoined, our own call): a table of a database open on the
+   connection and the fields each answered row carries of it. The first member is the listed
+   table and `field` the list's field; a later member hangs under the earlier member `master`
+   (0 the first): its rows are those whose `field` equals the master row's `masterField`. */
+typedef struct QelDbJoinMember {
+  int32_t db;
+  int32_t table;
+  int32_t field;
+  int32_t master;
+  int32_t masterField;
+  int32_t fieldCount;
+  const int32_t* fields;
+} QelDbJoinMember;
+
+/* The kinds of FindJoined: the first member's rows as FindList, FindGreater or FindLess list them. */
+#define QELDB_JOIN_EQUAL 0
+#define QELDB_JOIN_AT_LEAST 1
+#define QELDB_JOIN_AT_MOST 2
+/* The most members one FindJoined joins. */
+#define QELDB_JOIN_MEMBERS 8
+
+/* The rows of a list of the first member's table (`kind`, the value in the record of `size`
+   bytes at `value`), each joined to every combination of the later members' linked rows: a
+   member that has no linked row takes part once, standing on none. Each answered row holds, back
+   to back, the listed fields of the first member, then for each later member one byte (1: it
+   stands on a row, 0: none) and its listed fields; a field's bytes are those of the record image
+   (zero where the member stands on none). Order: the list's, then each later member's rows in
+   insertion order, the earlier members first. The block is the library's (FreePtr); 10002 with
+   size 0 and no block when nothing is listed. */
+typedef int32_t QelDbFn_FindJoined(int32_t connection, int32_t kind, int32_t size, const void* value,
+                                   int32_t memberCount, const QelDbJoinMember* members, void** result,
+                                   int32_t* resultSize);
+
 typedef int32_t QelDbFn_GetServerTime(int32_t connection, uint32_t* seconds);
 
 typedef int32_t QelDbFn_BeginTransaction(int32_t connection, const char* name, int32_t lockBytes,
