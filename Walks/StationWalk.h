@@ -60,7 +60,7 @@ private:
 QAbstractButton* Button(QWidget* root, const std::string& text);
 // Clicks it with the mouse; false when there is none.
 bool Click(QWidget* root, const std::string& text);
-// Lets the event loop run for `ms`.
+// Lets the program run for `ms` as its event loop does, idle work included.
 void Settle(int ms = 50);
 // A dialog's step: types `text` into its child line edit `edit`, waits for the list to narrow and
 // clicks `ok`.
@@ -100,6 +100,10 @@ void ExpectWhole(const std::vector<report::Document>& docs, const std::string& w
 // The text pdftotext reads back from the document written as a PDF to `path`, as laid out, in the
 // program's code page.
 std::string PdfText(const report::Document& doc, const std::string& path);
+
+// The window as a person sees it, kept as shots/<name>.png beside the walks' build, so that the
+// pages a walk leaves can be looked at.
+void Shot(QWidget* window, const std::string& name);
 
 class StationWalk : public ::testing::Test {
 protected:
