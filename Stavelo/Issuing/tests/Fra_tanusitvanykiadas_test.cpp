@@ -204,6 +204,43 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+// The measuring mode takes a letter: typed freely, it reads upper-cased, and a digit there is
+// refused with a hint that says the cell takes one letter (before, the mask dropped the key unseen).
+TEST_F(Grid, ACellOfALetterSaysSoAndReadsTheLetterInItsCase) {
+  Build("V2", "D0001");
+  frame->resize(1280, 800);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  auto& boxes = vcl::MessageBoxService::Instance();
+  const int row = 7;
+  ASSERT_EQ(">L<;1;_", frame->sgTechnikaiAdatokGetEditMask(3, row));
+  const struct {
+    const char* keys;
+    const char* shown;  // nullptr: refused
+  } cases[] = {{"5", nullptr}, {"b", "B"}, {"xy", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    boxes.Reset();
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(3, row));
+    QApplication::processEvents();
+    const std::string before = G()->Cells(3, row);
+    const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
+    for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(row + 1, G()->Row());
+    if (c.shown != nullptr) {
+      EXPECT_EQ(c.shown, G()->Cells(3, row));
+      EXPECT_TRUE(boxes.Records().empty());
+    } else {
+      EXPECT_EQ(before, G()->Cells(3, row));
+      ASSERT_EQ(1u, boxes.Records().size());
+      EXPECT_EQ(std::string("Nem olvasható érték: ") + c.keys + ". A cella formája: egy betű.", boxes.Records()[0].text);
+    }
+  }
+}
+
 // A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
 // (0,20) and leaves each cell with Down or Enter: the grid moves on with the value in the cell and
 // no invalid-input box, no failed editing.
