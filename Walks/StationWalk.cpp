@@ -145,13 +145,15 @@ void Activate(QWidget* widget) {
   (void)QTest::qWaitForWindowActive(window);
 }
 
-}  // namespace
-
-void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+void TypeCellAndLeave(vcl::TStringGrid* grid, int col, int row, const std::string& keys, Qt::Key leave) {
   Activate(grid);
   const QModelIndex index = grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols());
   grid->scrollTo(index);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+  // The click goes where the window system sends it: to an editor open over the cell, if any.
+  const QPoint at = grid->visualRect(index).center();
+  QWidget* under = grid->viewport()->childAt(at);
+  if (under != nullptr) QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid->viewport(), at));
+  else QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   // Each key goes where the keyboard focus is, as the window system sends it.
   for (const QChar key : vcl::ToQt(keys)) {
@@ -159,8 +161,18 @@ void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys)
     QTest::keyClicks(target, QString(key));
     QApplication::processEvents();
   }
-  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid, leave);
   Settle(20);
+}
+
+}  // namespace
+
+void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+  TypeCellAndLeave(grid, col, row, keys, Qt::Key_Return);
+}
+
+void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+  TypeCellAndLeave(grid, col, row, keys, Qt::Key_Down);
 }
 
 std::string KeysFor(const std::string& mask) {

@@ -72,6 +72,8 @@ std::function<void(QWidget*)> TakeAsOpened(const std::string& name);
 
 // A clerk's typing into a cell of a grid: a click on it, a pause, the keys, then Enter.
 void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
+// The same, leaving the cell with Down.
+void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
 // The keys a clerk types into a cell of this edit mask: a range's low end in 1s and its high end
 // in 3s, a single value in 2s (so it lies in the range of its row), a letter as A.
 std::string KeysFor(const std::string& mask);
