@@ -204,6 +204,26 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+// In the main window at 1280 x 800 the page has about 1130 x 740 pixels: every row of the grid shows
+// there without scrolling, the petrol grid's ten as the diesel grid's nine.
+TEST_F(Grid, EveryRowShowsOnAPageOfAStationsScreen) {
+  for (const auto& [vehicle, log] : {std::pair{"V1", "B0001"}, std::pair{"V2", "D0001"}}) {
+    SCOPED_TRACE(vehicle);
+    Build(vehicle, log);
+    frame->resize(1130, 740);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QApplication::processEvents();
+    ASSERT_GT(G()->RowCount(), 9);
+    for (int row = 1; row < G()->RowCount(); ++row) {
+      const QRect cell = G()->visualRect(G()->model()->index(row - 1, 0));
+      EXPECT_TRUE(!cell.isEmpty() && G()->viewport()->rect().contains(cell)) << "row " << row << " is not shown";
+    }
+    EXPECT_TRUE(G()->isVisibleTo(frame.get()));
+    EXPECT_GE(frame->height(), G()->mapTo(frame.get(), QPoint(0, G()->height())).y()) << "the grid runs off the page";
+  }
+}
+
 // The measuring mode takes a letter: typed freely, it reads upper-cased, and a digit there is
 // refused with a hint that says the cell takes one letter (before, the mask dropped the key unseen).
 TEST_F(Grid, ACellOfALetterSaysSoAndReadsTheLetterInItsCase) {
