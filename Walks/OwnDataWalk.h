@@ -3,12 +3,16 @@
 // "Tanúsítvány", each as a clerk types them (accents in every text), with what each step leaves.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "PreviewCatcher.h"
 #include "StationWalk.h"
+
+class QPushButton;
 
 namespace walk {
 
@@ -74,6 +78,12 @@ protected:
                  const std::string& validity);
   // A first registration of the vehicle on "Első forg. helyezés" from the log.
   Issued Register(const std::string& plate, const std::string& log);
+  // Opens the page of the action (`page` gives it once it exists) and finds the vehicle with
+  // "Rendszám keresése"; false, with the failure noted, when either does not happen.
+  bool OpenAndFind(const std::string& action, const std::function<QWidget*()>& page, const std::string& plate,
+                   qeltest::PreviewCatcher& catcher);
+  // The clerk and the issuer picked with their "..." buttons, each as the search opens.
+  void PickEmployees(std::initializer_list<QPushButton*> picks);
   // The vehicle page showing the vehicle found by its plate.
   void ShowVehicle(const std::string& plate);
   static std::string Trimmed(const QString& text);
