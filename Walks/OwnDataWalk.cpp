@@ -282,7 +282,9 @@ bool OwnDataWalk::OpenAndFind(const std::string& action, const std::function<QWi
   }
   for (const auto& info : catcher.infos) ADD_FAILURE() << plate << ": " << info.caption << ": " << info.text;
   catcher.infos.clear();
-  if (auto* shown = page()->findChild<QLabel*>("lRendszam")) EXPECT_EQ(plate, Trimmed(shown->text()));
+  if (auto* shown = page()->findChild<QLabel*>("lRendszam")) {
+    EXPECT_EQ(plate, Trimmed(shown->text()));
+  }
   return true;
 }
 
@@ -503,8 +505,9 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
     TypeCellThenDown(grid, 3, row, mistake->second);
     const auto& boxes = vcl::MessageBoxService::Instance().Records();
     EXPECT_EQ(1u, boxes.size()) << "the cell's hint once: " << Boxes();
-    if (!boxes.empty())
+    if (!boxes.empty()) {
       EXPECT_NE(std::string::npos, boxes[0].text.find("Nem olvasható érték: " + mistake->second + ".")) << boxes[0].text;
+    }
     EXPECT_EQ(before, grid->Cells(3, row)) << "back to what it held";
     EXPECT_EQ(row + 1, grid->Row()) << "the clerk is in the row he went to";
   }
@@ -522,7 +525,9 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   out.plaque = page->cbPlakettSzin->Text();
   // The values typed in show as typed, without the fields' mask blanks.
   for (QLineEdit* field : page->findChildren<QLineEdit*>())
-    if (!field->hasFocus()) EXPECT_EQ(-1, field->text().indexOf(u'_')) << field->objectName().toStdString();
+    if (!field->hasFocus()) {
+      EXPECT_EQ(-1, field->text().indexOf(u'_')) << field->objectName().toStdString();
+    }
   Look(page, "issuing " + issue.plate + " " + issue.qualification);
   const std::string typed = out.infos;
   SaveAndPrint(page, issue.plate, catcher, Map(),

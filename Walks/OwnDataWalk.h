@@ -46,7 +46,7 @@ struct Issue {
   bool evaluateChecks = true;  // every visual check evaluated as passed
   // What the clerk first types by mistake into a row's measured value and leaves with Down: the
   // cell's form refuses it.
-  std::map<std::string, std::string> mistakes;
+  std::map<std::string, std::string> mistakes = {};
 };
 
 // What a save on a page left: the certificate id, the shown boxes and the printouts.

@@ -119,6 +119,7 @@ struct FuelCase {
   const char* failedValue;  // a failing value the failed inspection keeps
   const char* amount;       // what the receipt says the clerk took for a sheet and a plaque, outside VAT
   const char* mistake;      // a row the clerk first types a value of the wrong form into
+  const char* lastRow;      // the printout's last measurement row, named by its code's meaning
 };
 
 void PrintTo(const FuelCase& c, std::ostream* os) { *os << c.name; }
@@ -164,6 +165,8 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
     const std::string pdf = Printed(issued.printouts, std::string("issued-") + (q.passing ? "" : "failed-") + q.name[0]);
     EXPECT_NE(std::string::npos, pdf.find(vehicle.plate)) << pdf;
     EXPECT_NE(std::string::npos, pdf.find(q.name)) << pdf;
+    EXPECT_NE(std::string::npos, pdf.find(c.lastRow)) << pdf;
+    EXPECT_EQ(std::string::npos, pdf.find("Olajhőmérséklet")) << "a row named after another code\n" << pdf;
     if (q.passing) {
       EXPECT_EQ(2u, issued.printouts.size()) << "the certificate and its receipt";
       EXPECT_TRUE(billed) << "not billed";
@@ -184,9 +187,10 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
 }
 
 const FuelCase kFuels[] = {
-    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90", "A fenti bizonylat alapján négyezer Ft-ot", nullptr},
+    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90", "A fenti bizonylat alapján négyezer Ft-ot", nullptr,
+     "Számított lambda"},
     {"Diesel", &OwnDataWalk::Diesel, &OwnDataWalk::Company, "D0501231000126", &DieselGrid, "2,50", "A fenti bizonylat alapján négyezer-ötszáz Ft-ot",
-     "Gyorsítási idő"},
+     "Gyorsítási idő", "Szabadáramú műszer esetén a beállított átm."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fuels, EveryQualification, ::testing::ValuesIn(kFuels),
