@@ -466,6 +466,16 @@ NewVehicle OwnDataWalk::Diesel() {
   return v;
 }
 
+void OwnDataWalk::StartWithVehicle(const NewClient& owner, const NewVehicle& vehicle) {
+  StartStation();
+  if (HasFatalFailure()) return;
+  TypeClient(owner);
+  if (HasFatalFailure()) return;
+  AddModel(vehicle.model);
+  if (HasFatalFailure()) return;
+  TypeVehicle(vehicle);
+}
+
 Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   Issued out;
   qeltest::PreviewCatcher catcher;

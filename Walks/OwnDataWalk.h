@@ -71,6 +71,8 @@ protected:
   void TypeClient(const NewClient& client);
   void AddModel(const NewModel& model);
   void TypeVehicle(const NewVehicle& vehicle);
+  // The station started, the owner typed in, the vehicle's model added and the vehicle typed in.
+  void StartWithVehicle(const NewClient& owner, const NewVehicle& vehicle);
   Issued IssueCertificate(const Issue& issue);
   // A replacement of the vehicle's sheet (`plaque` false: "Igazolólap pótlása", with the log's
   // next sheet; true: "Plakett pótlása") for the sheet number typed and the validity typed.

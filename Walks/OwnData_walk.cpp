@@ -130,14 +130,8 @@ class EveryQualification : public OwnDataWalk, public ::testing::WithParamInterf
 // the failed inspection keeps its failing values and prints without sheet, plaque or validity.
 TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
   const FuelCase& c = GetParam();
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   const walk::NewVehicle vehicle = c.vehicle();
-  TypeClient(c.owner());
-  ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
-  TypeVehicle(vehicle);
+  StartWithVehicle(c.owner(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
 
   struct Qualification {
@@ -207,27 +201,15 @@ using walk::OwnDataWalk;
 // printout names the plate, the validity typed and the plaque's colour; every row is there again
 // after the program starts again.
 TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced) {
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   // Registered nine years ago: a yellow plaque valid for two years, within the three years a
   // replacement may carry.
   walk::NewVehicle vehicle = Petrol();
   vehicle.year = "2017";
   vehicle.firstRegistration = "20170415";
-  TypeClient(Private());
+  StartWithVehicle(Private(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
-  TypeVehicle(vehicle);
-  ASSERT_FALSE(HasFatalFailure());
-  const walk::Issued issued = IssueCertificate({vehicle.plate, "B0501231000126", "Megfelelt", "4711", "45678",
-                                                {{"Motorhőmérséklet", {"80", "", "85"}},
-                                                 {"Alapjárati fordulatszám", {"750-850", "", "800"}},
-                                                 {"CO alapjáraton", {"0,1-0,3", "", "0,2"}},
-                                                 {"HC alapjáraton", {"100", "", "50"}},
-                                                 {"Emelt alapjárati fordulatszám", {"2500-3000", "", "2700"}},
-                                                 {"CO emelt alapjáraton", {"0,2", "", "0,1"}},
-                                                 {"Lambda", {"0,97-1,03", "", "1,00"}}}});
+  const walk::Issued issued =
+      IssueCertificate({vehicle.plate, "B0501231000126", "Megfelelt", "4711", "45678", PetrolGrid(true)});
   ASSERT_FALSE(issued.id.empty()) << issued.boxes << issued.infos;
   ASSERT_EQ(10u, issued.validity.size()) << issued.validity;
 
@@ -276,17 +258,11 @@ TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced
 // A vehicle typed in, of a model without factory data, registered for the first time: the clerk
 // types the rows the catalogue lacks; the printout names the vehicle and its authority once.
 TEST_F(OwnDataWalk, AVehicleTypedInIsRegisteredForTheFirstTime) {
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   walk::NewVehicle vehicle = Petrol();
   vehicle.plate = "NEW001";
   vehicle.chassis = "WFURGE00000000001";
-  TypeClient(Company());
-  ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
   vehicle.owner = Company().name;
-  TypeVehicle(vehicle);
+  StartWithVehicle(Company(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
   const walk::Issued registered = Register(vehicle.plate, "B0501231000126");
   EXPECT_EQ("", registered.boxes);
