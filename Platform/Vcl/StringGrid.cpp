@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,9 +19,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QToolTip>
 
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
@@ -122,9 +123,10 @@ public:
       std::string text = g_->Cells(col, row);
       if (g_->OnGetEditText) g_->OnGetEditText(col, row, text);
       if (g_->numbersFreely_ && EditMask(mask).IsNumberMask()) mask.clear();
+      if (g_->lettersFreely_ && EditMask(mask).IsLetterMask()) mask.clear();
       editor->SetEditMask(mask);
       editor->SetText(text);
-      if (!g_->refusedHint_.empty()) editor->setToolTip(ToQt(g_->refusedHint_));
+      g_->editStart_ = {col, row, g_->Cells(col, row)};
     } else if (editor->Text() != g_->Cells(col, row)) {
       // The program rewrote the cell while it was being edited.
       editor->SetText(g_->Cells(col, row));
@@ -146,6 +148,10 @@ public:
       auto* editor = qobject_cast<TMaskEdit*>(object);
       if (key->key() == Qt::Key_Escape && editor && editor->IsMasked() && editor->Modified()) {
         editor->Reset();
+        return true;
+      }
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor != nullptr) {
+        g_->CommitEdit();
         return true;
       }
     }
@@ -194,7 +200,7 @@ TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(
     const bool isIn = InGrid(now);
     if (!wasIn && isIn && OnEnter) GuardedRun(OnEnter);
     // Focus going to another window (a box, a dialog) is no exit from the grid.
-    if (wasIn && !isIn && now && now->window() == window() && OnExit) GuardedRun(OnExit);
+    if (wasIn && !isIn && now && now->window() == window() && OnExit) RunReading(OnExit);
   });
   Resize(colCount_, rowCount_);
   ApplyOptions();
@@ -335,6 +341,28 @@ void TStringGrid::SetDefaultRowHeight(int height) {
   ApplySizes();
 }
 
+void TStringGrid::SetHeightToRows(bool on) {
+  heightToRows_ = on;
+  if (on) {
+    FitHeightToRows();
+  } else {
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
+void TStringGrid::FitHeightToRows() {
+  if (!heightToRows_) return;
+  int height = 2 * frameWidth();
+  if (!horizontalHeader()->isHidden()) height += horizontalHeader()->height();
+  for (int r = 0; r < verticalHeader()->count(); ++r) height += verticalHeader()->sectionSize(r);
+  // The columns wider than the grid bring a scroll bar, which takes a row's place.
+  int columns = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+  for (int c = 0; c < horizontalHeader()->count(); ++c) columns += horizontalHeader()->sectionSize(c);
+  if (columns + 2 * frameWidth() > width()) height += horizontalScrollBar()->sizeHint().height();
+  setFixedHeight(height);
+}
+
 int TStringGrid::MinRowHeight() const { return fontMetrics().height() + 2; }
 
 int TStringGrid::MeasuredRows() {
@@ -349,6 +377,7 @@ int TStringGrid::MeasuredRows() {
 void TStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   measuredRows_ = 0;
+  if (event->size().width() != event->oldSize().width()) FitHeightToRows();
 }
 
 void TStringGrid::changeEvent(QEvent* event) {
@@ -369,6 +398,7 @@ void TStringGrid::ApplySizes() {
   for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
   if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(shown(ColWidths(0), fitWidths_[0]));
   if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(shown(RowHeights(0), MinRowHeight()));
+  FitHeightToRows();
   applyingSizes_ = false;
 }
 
@@ -462,8 +492,50 @@ QModelIndex TStringGrid::IndexOf(int col, int row) const {
 
 bool TStringGrid::AskSelect(int col, int row) {
   bool can = true;
-  if (OnSelectCell) OnSelectCell(col, row, can);
+  // A refusal of the cell being left does not hold the clerk there: the cell goes back and the move
+  // goes on.
+  if (OnSelectCell && RunReading([&] { OnSelectCell(col, row, can); })) can = true;
   return can;
+}
+
+bool TStringGrid::RunReading(const std::function<void()>& handler) {
+  ++reading_;
+  GuardedRun(handler);
+  --reading_;
+  return reading_ == 0 && CarryOutRefusal();
+}
+
+bool TStringGrid::CarryOutRefusal() {
+  if (refusedHint_.empty()) return false;
+  const std::string hint = refusedHint_;
+  refusedHint_.clear();
+  const int col = Col(), row = Row();
+  // The editor goes first, so that nothing typed later lands in the cell left behind.
+  SetEditorMode(false);
+  if (editStart_.col == col && editStart_.row == row && Cells(col, row) != editStart_.text) {
+    const std::string before = editStart_.text;
+    SetCells(col, row, before);
+    if (OnSetEditText) GuardedRun([&] { OnSetEditText(col, row, before); });
+  }
+  // Shown once the move is over: a box inside a key, click or focus change would take that over.
+  QPointer<TStringGrid> self(this);
+  QTimer::singleShot(0, this, [self, hint] {
+    if (self) Application::Instance().ShowException(hint);
+  });
+  return true;
+}
+
+void TStringGrid::CommitEdit() {
+  // Closed at once and not through the delegate's queued commit: the page reads the cell now.
+  SetEditorMode(false);
+  RunReading([this] {
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(Col(), Row(), can);
+  });
+}
+
+bool TStringGrid::OpenEditor(const QModelIndex& index) {
+  return index.isValid() && edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 bool TStringGrid::FocusCell(int col, int row) {
@@ -509,7 +581,7 @@ bool TStringGrid::EditorMode() const { return state() == QAbstractItemView::Edit
 
 void TStringGrid::SetEditorMode(bool on) {
   if (on && !EditorMode() && currentIndex().isValid()) {
-    edit(currentIndex());
+    OpenEditor(currentIndex());
   } else if (!on && EditorMode()) {
     if (QWidget* editor = indexWidget(currentIndex())) {
       emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -521,22 +593,7 @@ void TStringGrid::SetEditorMode(bool on) {
 
 void TStringGrid::RefuseEdit(const std::string& hint) {
   refusedHint_ = hint;
-  if (hint.empty()) {
-    if (TMaskEdit* editor = delegate_->Editor()) editor->setToolTip({});
-    return;
-  }
-  // The refusal comes from inside a move or a focus change: the editor opens once that is over.
-  QTimer::singleShot(0, this, [this] {
-    if (refusedHint_.empty()) return;
-    if (!hasFocus() && !(InplaceEditor() && InplaceEditor()->hasFocus())) setFocus(Qt::OtherFocusReason);
-    if (!EditorMode() && currentIndex().isValid()) edit(currentIndex());
-    if (TMaskEdit* editor = InplaceEditor()) {
-      editor->setToolTip(ToQt(refusedHint_));
-      editor->selectAll();
-      const QRect cell = visualRect(currentIndex());
-      QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), ToQt(refusedHint_), viewport());
-    }
-  });
+  if (reading_ == 0) CarryOutRefusal();
 }
 
 TMaskEdit* TStringGrid::InplaceEditor() const { return EditorMode() ? delegate_->Editor() : nullptr; }
@@ -641,7 +698,7 @@ void TStringGrid::timerEvent(QTimerEvent* event) {
   // Not when the clerk has gone on: another cell, another control, or an editor open already.
   if (clickedCell_.isValid() && clickedCell_ == currentIndex() && hasFocus() && !EditorMode() &&
       IsEditable(clickedCell_.column() + fixedCols_, clickedCell_.row() + fixedRows_))
-    edit(currentIndex());
+    OpenEditor(currentIndex());
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -652,10 +709,9 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (current != previous) refusedHint_.clear();
   if ((options_ & goAlwaysShowEditor) && current.isValid() &&
       IsEditable(current.column() + fixedCols_, current.row() + fixedRows_)) {
-    edit(current);
+    OpenEditor(current);
   }
 }
 
@@ -665,6 +721,9 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
     QPainter painter(corner);
     QStyleOptionHeader option;
     option.initFrom(corner);
+    // The corner takes no clicks, yet its caption reads like the other headings, not greyed.
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.text = ToQt(Cells(0, 0));

@@ -140,7 +140,8 @@ TEST_F(Grid, TheFactoryLimitAndTheLimitOfARowExcludeEachOtherAndRowOneFallsBackT
 }
 
 // A clerk types numbers and ranges as people write them and leaves the cell with Down: the cell
-// shows (and the save takes) the mask's form, or stays in edit with the text as typed and a hint.
+// shows (and the save takes) the mask's form, or its hint shows once, the cell goes back to what it
+// held and the clerk is in the next row, where the next key lands.
 TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   Build("V1", "B0001");
   frame->resize(1280, 800);
@@ -167,38 +168,97 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
       {"a range where one value belongs", 3, 9, "0,9-1,1", nullptr},
       {"too many digits", 1, 1, "1000", nullptr},
   };
+  auto& boxes = vcl::MessageBoxService::Instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    boxes.Reset();
     G()->setFocus();
     ASSERT_TRUE(G()->FocusCell(c.col, c.row));
     QApplication::processEvents();
+    const std::string before = G()->Cells(c.col, c.row);
     const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
     for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
     QTest::keyClick(focused(), Qt::Key_Down);
     QApplication::processEvents();
+    EXPECT_EQ(c.row + 1, G()->Row()) << "the clerk is where he went";
+    EXPECT_EQ("", G()->RefusedHint());
     if (c.shown != nullptr) {
       EXPECT_EQ(c.shown, G()->Cells(c.col, c.row));
-      EXPECT_EQ(c.row + 1, G()->Row());
-      EXPECT_EQ("", G()->RefusedHint());
+      EXPECT_TRUE(boxes.Records().empty());
     } else {
-      EXPECT_EQ(c.keys, G()->Cells(c.col, c.row)) << "kept as typed";
-      EXPECT_EQ(c.row, G()->Row()) << "the cell stays current";
-      ASSERT_TRUE(G()->EditorMode());
-      EXPECT_NE(std::string::npos, G()->RefusedHint().find("A cella formája:")) << G()->RefusedHint();
-      EXPECT_EQ(vcl::ToQt(G()->RefusedHint()), G()->InplaceEditor()->toolTip());
-      // Typed again readably, the cell takes it and the grid moves on.
-      G()->InplaceEditor()->selectAll();
-      QTest::keyClicks(G()->InplaceEditor(), "1");
-      QTest::keyClick(G()->InplaceEditor(), Qt::Key_Down);
+      EXPECT_EQ(before, G()->Cells(c.col, c.row)) << "back to what it held";
+      ASSERT_EQ(1u, boxes.Records().size()) << "the hint once";
+      EXPECT_NE(std::string::npos, boxes.Records()[0].text.find("A cella formája:")) << boxes.Records()[0].text;
+      EXPECT_NE(std::string::npos, boxes.Records()[0].text.find(c.keys)) << boxes.Records()[0].text;
+      // The next key goes to the row the clerk went to, not to the refused cell.
+      QTest::keyClick(focused(), Qt::Key_1);
       QApplication::processEvents();
-      EXPECT_EQ(c.row + 1, G()->Row());
-      EXPECT_EQ("", G()->RefusedHint());
+      EXPECT_EQ(before, G()->Cells(c.col, c.row));
+      EXPECT_EQ("1", G()->Cells(c.col, c.row + 1));
+      G()->SetEditorMode(false);
+      G()->SetCells(c.col, c.row + 1, "");
     }
   }
-  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   // The filled page at 1280 x 800 shows every caption and value whole.
   const std::vector<std::string> cut = qeltest::CutTexts(frame.get(), "issuing");
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
+// In the main window at 1280 x 800 the page has about 1130 x 740 pixels: every row of the grid shows
+// there without scrolling, the petrol grid's ten as the diesel grid's nine.
+TEST_F(Grid, EveryRowShowsOnAPageOfAStationsScreen) {
+  for (const auto& [vehicle, log] : {std::pair{"V1", "B0001"}, std::pair{"V2", "D0001"}}) {
+    SCOPED_TRACE(vehicle);
+    Build(vehicle, log);
+    frame->resize(1130, 740);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QApplication::processEvents();
+    ASSERT_GT(G()->RowCount(), 9);
+    for (int row = 1; row < G()->RowCount(); ++row) {
+      const QRect cell = G()->visualRect(G()->model()->index(row - 1, 0));
+      EXPECT_TRUE(!cell.isEmpty() && G()->viewport()->rect().contains(cell)) << "row " << row << " is not shown";
+    }
+    EXPECT_TRUE(G()->isVisibleTo(frame.get()));
+    EXPECT_GE(frame->height(), G()->mapTo(frame.get(), QPoint(0, G()->height())).y()) << "the grid runs off the page";
+  }
+}
+
+// The measuring mode takes a letter: typed freely, it reads upper-cased, and a digit there is
+// refused with a hint that says the cell takes one letter (before, the mask dropped the key unseen).
+TEST_F(Grid, ACellOfALetterSaysSoAndReadsTheLetterInItsCase) {
+  Build("V2", "D0001");
+  frame->resize(1280, 800);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  auto& boxes = vcl::MessageBoxService::Instance();
+  const int row = 7;
+  ASSERT_EQ(">L<;1;_", frame->sgTechnikaiAdatokGetEditMask(3, row));
+  const struct {
+    const char* keys;
+    const char* shown;  // nullptr: refused
+  } cases[] = {{"5", nullptr}, {"b", "B"}, {"xy", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    boxes.Reset();
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(3, row));
+    QApplication::processEvents();
+    const std::string before = G()->Cells(3, row);
+    const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
+    for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(row + 1, G()->Row());
+    if (c.shown != nullptr) {
+      EXPECT_EQ(c.shown, G()->Cells(3, row));
+      EXPECT_TRUE(boxes.Records().empty());
+    } else {
+      EXPECT_EQ(before, G()->Cells(3, row));
+      ASSERT_EQ(1u, boxes.Records().size());
+      EXPECT_EQ(std::string("Nem olvasható érték: ") + c.keys + ". A cella formája: egy betű.", boxes.Records()[0].text);
+    }
+  }
 }
 
 // A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
