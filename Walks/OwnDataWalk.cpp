@@ -492,8 +492,8 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   if (issue.evaluateChecks) {
     vcl::TListView* checks = page->lvSzemrevetelezes;
     for (int i = 0; i < checks->ItemCount(); ++i) {
-      checks->scrollToItem(checks->topLevelItem(i));
-      QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->visualItemRect(checks->topLevelItem(i)).center());
+      checks->scrollTo(checks->model()->index(i, 0));
+      QTest::mouseDClick(checks->viewport(), Qt::LeftButton, {}, checks->ItemRect(i).center());
     }
   }
   EXPECT_TRUE(ChooseItem(page->cbFelulvizsgalatMinositese, issue.qualification))
