@@ -37,7 +37,7 @@ RdmJoinedRows::~RdmJoinedRows() = default;
 void RdmJoinedRows::AddMember(RdmTable& table, int master, const std::vector<std::string>& fields) {
   const char* function = "RdmJoinedRows::Join";
   DbDescription* description = table.GetDescription();
-  if (description == nullptr) Fail(kNotInitialised, function, __LINE__);
+  if (description == nullptr) Fail(dbcode::kNotInitialised, function, __LINE__);
   Member m;
   m.table = &table;
   m.description = description;
