@@ -13,6 +13,7 @@
 #include <unordered_set>
 
 #include "Connection.h"
+#include "RecordBlock.h"
 #include "ResultCodes.h"
 
 namespace qeldb {
@@ -78,7 +79,7 @@ public:
       std::lock_guard lock(mutex_);
       if (buffers_.erase(p) == 0) return false;
     }
-    std::free(p);
+    if (!SpareBlock::Keep(p)) std::free(p);
     return true;
   }
 
