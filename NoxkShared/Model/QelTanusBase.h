@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ModelMap.h"
@@ -267,9 +268,11 @@ public:
   int SetData(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err);
   // The storing setter telling a value its checks refuse (*refused true: nothing written) from a
   // store that failed on the database (*refused false). `rows`, when given, is the caller's table
-  // of the field rows, reused over a save's fields.
+  // of the field rows, reused over a save's fields; `storedNames`, when given, names every field row
+  // the certificate has (a field not in it is written without looking for its row) and takes the
+  // names of the rows written.
   int StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err,
-                 bool* refused, RdmTable* rows = nullptr);
+                 bool* refused, RdmTable* rows = nullptr, std::unordered_set<std::string>* storedNames = nullptr);
   // Rebuilds the model of a stored instrument certificate: its kind, values, marks, instruments.
   int LoadCertificateFields(QelMuszMap& map, std::string mttId, std::string* err);
   // True when the field's mark is "1"; creates nothing.
