@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
   // copies of the four station databases, the stored field values with their file blob and the
   // transaction base. 0, or 10015 with the failure's text in *err (when given); never raises.
   int Init(int32_t connection, std::string* err = nullptr);
+  // The same on copies of databases opened and described on the connection already (the
+  // descriptions of an open database do not change while it is open).
+  int Init(const DbDescMap& opened, std::string* err = nullptr);
 
   // Loads the configuration of the kind into the map. 0; 10002 with the message of the missing
   // row; the code of a database error with its text. A failing step leaves what it loaded so far.
@@ -310,6 +314,8 @@ public:
   TarnMgLogger logger;
 
 private:
+  // Init's work once `open` has filled dbMap.
+  int Bind(const std::function<void()>& open, std::string* err);
   // One of the ten data-source codes of ADATBAZIS that need no hash mark.
   static bool IsDataSourceCode(const std::string& value);
   // The rule of a field that stands for an action or a mark: -1 when the name has none, 0 when

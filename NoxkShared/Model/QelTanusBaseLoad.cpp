@@ -1,6 +1,7 @@
 // Binding the certificate model to the host's connection, and loading one certificate kind's
 // configuration from the instrument and log databases into the model map: data fields, subjective
 // checks, the kind, the measurement grids, the station and instruments, print and evaluation data.
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -405,9 +406,19 @@ void KindLoader::Evaluations() {
 }  // namespace
 
 int QelTanusBase::Init(int32_t connection, std::string* err) {
-  try {
+  return Bind([&] {
     dbMap.SetConnection(connection);
     dbMap.OpenAllTablespaces(0);
+  }, err);
+}
+
+int QelTanusBase::Init(const DbDescMap& opened, std::string* err) {
+  return Bind([&] { dbMap = opened; }, err);
+}
+
+int QelTanusBase::Bind(const std::function<void()>& open, std::string* err) {
+  try {
+    open();
     const DbDescMap& databases = dbMap;
     dbAlap = databases["NOXKALAP"];
     dbNaplo = databases["NOXKNAPLO"];
@@ -416,7 +427,8 @@ int QelTanusBase::Init(int32_t connection, std::string* err) {
     fieldValueTable = RdmTable(dbNaplo, "MUSZERTAN_TAN_MEZO");
     // A kind without a "fileblobs" row gives the id -1; its first use answers 2003.
     fieldValueBlob = RdmFileBlobFld(fieldValueTable, "NOXMUSZER", "", "", true);
-    if (const int rc = trans.Init(connection); rc != 0) throw QelExceptBase(rc);
+    // The transactions' own copy of the databases opened above, not opened and described again.
+    if (const int rc = trans.Init(dbMap); rc != 0) throw QelExceptBase(rc);
   } catch (const std::exception& e) {
     if (err != nullptr) *err = e.what();
     return 10015;

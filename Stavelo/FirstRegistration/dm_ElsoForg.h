@@ -17,6 +17,7 @@
 #include "DbSchema/NOXKRAKT.h"
 #include "FactoryData.h"
 #include "IssuingServices.h"
+#include "MeasurementRecord.h"
 #include "QelCliStl/Lockstruct.h"
 #include "Utanusitvanybase.h"
 
@@ -148,6 +149,8 @@ private:
   bool saveReady_ = false;
   // Whether the record's store showed its own failure window.
   bool recordShowedError_ = false;
+  // The connection's databases, described once for the records of every save.
+  measurement_record::OpenedDatabases databases_;
 };
 
 extern TdmElsoForg* dmElsoForg;

@@ -57,13 +57,29 @@ std::string DottedDate(int32_t yyyymmdd) {
   return part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
 }
 
+const DbDescMap* OpenedDatabases::For(int32_t connection) {
+  if (databases_ && connection_ == connection) return databases_.get();
+  databases_.reset();
+  try {
+    auto databases = std::make_unique<DbDescMap>();
+    databases->SetConnection(connection);
+    if (!databases->OpenAllTablespaces()) return nullptr;
+    databases_ = std::move(databases);
+    connection_ = connection;
+  } catch (...) {
+    // The map's own binding reports what went wrong.
+  }
+  return databases_.get();
+}
+
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, bool reportFailures, std::string& err) {
+               const Services& services, bool reportFailures, std::string& err, OpenedDatabases* opened) {
   auto show = [&services](const std::string& text) {
     if (services.showError) services.showError("Hiba!", text);
   };
   static const char* const kNoKind = "Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!";
-  if (const int rc = map.Init(connection); rc != 0) return rc;
+  const DbDescMap* databases = opened != nullptr ? opened->For(connection) : nullptr;
+  if (const int rc = databases != nullptr ? map.Init(*databases) : map.Init(connection); rc != 0) return rc;
   QelTanusBase::KindList kinds;
   if (const int rc = map.GetAllowedCertificateKinds(Text(context.fuel.HA_ID), Text(context.environmentalClass.KVO_ID),
                                                     letter, kinds);

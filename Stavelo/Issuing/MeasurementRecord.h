@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,24 @@ using plaintext::Code;
 // yyyymmdd as "yyyy.mm.dd"; 0 gives "0..".
 std::string DottedDate(int32_t yyyymmdd);
 
-// Binds the map to the connection and loads the first kind of the letter allowed for the vehicle's
-// fuel and class. Every failure ends with its code; an empty kind list says so under "Hiba!" and
-// ends with 10002. `reportFailures` also shows a failed listing (the same text) and a failed kind
-// load (the model's text).
+// The databases of a connection opened and described once for the records a page stores one
+// after another: each record's map is bound to copies of them instead of opening them again.
+class OpenedDatabases {
+public:
+  // Those of the connection, opened at the first call for it; null when they cannot be opened.
+  const DbDescMap* For(int32_t connection);
+
+private:
+  int32_t connection_ = 0;
+  std::unique_ptr<DbDescMap> databases_;
+};
+
+// Binds the map to the connection (to copies of `opened`'s databases when given) and loads the
+// first kind of the letter allowed for the vehicle's fuel and class. Every failure ends with its
+// code; an empty kind list says so under "Hiba!" and ends with 10002. `reportFailures` also shows
+// a failed listing (the same text) and a failed kind load (the model's text).
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, bool reportFailures, std::string& err);
+               const Services& services, bool reportFailures, std::string& err, OpenedDatabases* opened = nullptr);
 // The site's next certificate serial into SORSZAM, then the instrument serial. No record without a
 // serial: a failed draw (also a year's serials used up) ends with its code.
 int TakeSerial(QelMuszMap& map, const Services& services, std::string& err);
