@@ -38,6 +38,7 @@ public:
   // The same on copies of databases opened on the connection already.
   int Init(const DbDescMap& opened);
   using QelTanusBase::Init;
+  int ReloadStationData(std::string* err) { return QelTanusBase::ReloadStationData(*this, err); }
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
   int LoadCertificateKind(std::string tafId, std::string* err);

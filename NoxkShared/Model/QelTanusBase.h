@@ -55,6 +55,9 @@ public:
   // Loads the configuration of the kind into the map. 0; 10002 with the message of the missing
   // row; the code of a database error with its text. A failing step leaves what it loaded so far.
   int LoadCertificateKind(QelMuszMap& map, std::string tafId, std::string* err);
+  // The part of a kind's load that is the station's own: its data into the kind's fields and the
+  // instrument register, read again into a map that holds a loaded kind; 0 or the code.
+  int ReloadStationData(QelMuszMap& map, std::string* err);
   // The kinds of the type letter allowed for the fuel and the environmental class.
   int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter, KindList& kinds);
   // The inspection station and its site with their counties and addresses; 0, 10002 or a code.

@@ -37,6 +37,8 @@ std::string Value(const QelTanusBase::StationData& data, const char* category, c
 // The tables of one loading, bound in this order and released together. The walk over every
 // group runs on a copy of the instrument database, so the look-ups of single groups on the
 // model's own copy do not end it.
+int LoadStation(QelTanusBase& model, QelMuszMap& map, std::string& err);
+
 class KindLoader {
 public:
   KindLoader(QelTanusBase& model, QelMuszMap& map, const std::string& tafId, std::string& err)
@@ -342,7 +344,10 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
 }
 
 // The place of the inspection as ten data fields, then the instrument register.
-int KindLoader::Station() {
+int KindLoader::Station() { return LoadStation(model, map, err); }
+
+// The station's data into the kind's fields and the instrument register into the model.
+int LoadStation(QelTanusBase& model, QelMuszMap& map, std::string& err) {
   QelTanusBase::StationData data;
   if (const int rc = model.LoadStationData(data); rc != 0) {
     err = "A telephely adatai nem taláhatóak!";
@@ -437,6 +442,18 @@ int QelTanusBase::Bind(const std::function<void()>& open, std::string* err) {
     return 10015;
   }
   return 0;
+}
+
+int QelTanusBase::ReloadStationData(QelMuszMap& map, std::string* err) {
+  std::string spare;
+  if (err == nullptr) err = &spare;
+  try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
+    return LoadStation(*this, map, *err);
+  } catch (const QelExceptBase& e) {
+    *err = e.what();
+    return e.GetCode();
+  }
 }
 
 int QelTanusBase::LoadCertificateKind(QelMuszMap& map, std::string tafId, std::string* err) {

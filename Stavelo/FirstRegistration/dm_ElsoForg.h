@@ -149,7 +149,8 @@ private:
   bool saveReady_ = false;
   // Whether the record's store showed its own failure window.
   bool recordShowedError_ = false;
-  // The connection's databases, described once for the records of every save.
+  // The connection's databases and certificate kinds, read once for the records of the saves
+  // until the code lists are read again.
   measurement_record::OpenedDatabases databases_;
 };
 

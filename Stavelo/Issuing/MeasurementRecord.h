@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,16 +85,23 @@ using plaintext::Code;
 // yyyymmdd as "yyyy.mm.dd"; 0 gives "0..".
 std::string DottedDate(int32_t yyyymmdd);
 
-// The databases of a connection opened and described once for the records a page stores one
-// after another: each record's map is bound to copies of them instead of opening them again.
+// What the records a page stores one after another share: the connection's databases, opened
+// and described once (each record's map is bound to copies of them), and each certificate kind as
+// it loaded first (a record's map starts from a copy of it, the station's data and instruments
+// read again). The page forgets the kinds whenever it reads its code lists again.
 class OpenedDatabases {
 public:
   // Those of the connection, opened at the first call for it; null when they cannot be opened.
   const DbDescMap* For(int32_t connection);
+  // The kind as it loaded into a map of this connection, when it is held.
+  const QelMuszMap* Kind(const std::string& tafId) const;
+  void KeepKind(const std::string& tafId, const QelMuszMap& loaded);
+  void ForgetKinds() { kinds_.clear(); }
 
 private:
   int32_t connection_ = 0;
   std::unique_ptr<DbDescMap> databases_;
+  std::map<std::string, std::unique_ptr<QelMuszMap>> kinds_;
 };
 
 // Binds the map to the connection (to copies of `opened`'s databases when given) and loads the
