@@ -14,10 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -38,6 +38,21 @@ inline void MixFile(uint64_t& hash, const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return Mix(hash, path + " missing");
   Mix(hash, path + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
                 std::to_string(st.st_mtim.tv_nsec));
+}
+
+// The bytes of the file at `path`, read in one go and hashed by the standard library: the test
+// programs build without optimisation, and a loop of their own over every byte would cost each
+// workplace of a kill loop more than its save.
+inline void MixBytes(uint64_t& hash, const std::string& path) {
+  std::string bytes;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char block[1 << 16];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, f)) > 0;) bytes.append(block, n);
+    std::fclose(f);
+  } else {
+    return Mix(hash, path + " missing");
+  }
+  Mix(hash, std::to_string(std::hash<std::string_view>{}(bytes)) + " " + std::to_string(bytes.size()));
 }
 
 // What a plain creation depends on: the tool and the library beside it, and the settings it reads
@@ -200,10 +215,7 @@ inline bool LoadSeeds(const std::string& tool, const std::vector<std::string>& s
     uint64_t hash = 1469598103934665603ULL;
     station_cache::Mix(hash, from->second.filename().string());
     station_cache::Mix(hash, station_cache::Key(tool));
-    for (const std::string& s : seeds) {
-      std::ifstream in(s, std::ios::binary);
-      station_cache::Mix(hash, std::string(std::istreambuf_iterator<char>(in), {}));
-    }
+    for (const std::string& s : seeds) station_cache::MixBytes(hash, s);
     char key[24];
     std::snprintf(key, sizeof key, "seeded-%016llx", static_cast<unsigned long long>(hash));
     const std::filesystem::path root = station_cache::Root(tool);
