@@ -397,7 +397,7 @@ public:
     bool ok = true;
     for (auto& [insert, count] : inserts_)
       for (long i = 0; i < count && ok; ++i) {
-        const std::string id = "RAW" + std::to_string(++serial_);
+        const std::string id = "RAW" + std::to_string(++Serial());
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert) == SQLITE_DONE;
@@ -516,7 +516,11 @@ private:
   sqlite3_stmt* blob_ = nullptr;
   long blobCount_ = 0;
   std::string blobData_;
-  long serial_ = 0;
+  // One count for the process: a benchmark's repetitions make a replay each on the same file.
+  static long& Serial() {
+    static long serial = 0;
+    return serial;
+  }
   std::string error_;
 };
 
