@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,6 +85,17 @@ inline std::string Listed(const std::map<std::string, long>& rows) {
   return out;
 }
 
+// A station's digest, row counts and file blobs' bytes as one reader sees them; a station file's
+// in one reading of its tables.
+template <class Reader>
+auto ReadStation(const Reader& reader) {
+  return std::make_tuple(reader.Digest(), reader.RowCounts(), reader.BlobBytes());
+}
+inline auto ReadStation(const SqliteStation& reader) {
+  SqliteStation::Reading all = reader.ReadAll();
+  return std::make_tuple(all.digest, std::move(all.counts), all.blobBytes);
+}
+
 // The hooks of a kill loop on handed stations. `stored` sees what a run that completed added;
 // `after`, when given, sees every run's handed paths (the station file first). `laterSteps` name
 // (by the start of their tables' names) the writes a save makes after its commit as a step of their
@@ -131,12 +143,7 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
     handed = ReceiveHanded(child);
     if (handed.empty()) return child.Wait();
     file = handed.front();
-    {
-      const Reader held(file);
-      before = held.Digest();
-      countsBefore = held.RowCounts();
-      bytesBefore = held.BlobBytes();
-    }
+    std::tie(before, countsBefore, bytesBefore) = ReadStation(Reader(file));
     child.Send('G');
     return child.Wait();
   };
@@ -144,10 +151,10 @@ inline int KillAtEachWriteOfAHandedStation(const std::string& role, const std::v
     ASSERT_FALSE(handed.empty()) << "the workplace handed no station over";
     stations.Check(file);
     {
-      const Reader now(file);
-      const SaveFootprint added = SaveFootprint::Between(countsBefore, bytesBefore, now.RowCounts(), now.BlobBytes());
+      const auto [digest, counts, bytes] = ReadStation(Reader(file));
+      const SaveFootprint added = SaveFootprint::Between(countsBefore, bytesBefore, counts, bytes);
       if (completed) checks.stored(added);
-      else if (before != now.Digest()) afterCommit.emplace_back(killedAt, added.rows);
+      else if (before != digest) afterCommit.emplace_back(killedAt, added.rows);
       // Killed after the commit, the station holds what the completed run leaves, to the row,
       // but for a later step of its own that it holds whole or not at all.
       if (completed) {

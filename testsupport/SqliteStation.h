@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -86,27 +88,49 @@ public:
 
   // Every row of every table, each row hashed on its own and the hashes added up, so the order the
   // rows come in does not matter; the table's name goes into each row's hash.
-  uint64_t Digest() const {
+  uint64_t Digest() const { return ReadAll().digest; }
+
+  // The row counts, the file blobs' bytes and the digest from one reading of every table.
+  struct Reading {
+    std::map<std::string, long> counts;
+    long blobBytes = 0;
     uint64_t digest = 0;
+  };
+  Reading ReadAll() const {
+    Reading all;
     for (const std::string& table : Tables()) {
       sqlite3_stmt* rows = nullptr;
       const std::string sql = "SELECT * FROM \"" + table + "\"";
       if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &rows, nullptr) != SQLITE_OK) continue;
+      int data = -1;
+      if (table == kBlobs)
+        for (int c = 0; c < sqlite3_column_count(rows); ++c)
+          if (std::strcmp(sqlite3_column_name(rows, c), "data") == 0) data = c;
+      long count = 0;
+      const uint64_t named = Fnv(table.data(), table.size(), 1469598103934665603ull);
       while (sqlite3_step(rows) == SQLITE_ROW) {
-        uint64_t h = Fnv(table.data(), table.size(), 1469598103934665603ull);
+        ++count;
+        uint64_t h = named;
         for (int c = 0; c < sqlite3_column_count(rows); ++c) {
           const int type = sqlite3_column_type(rows, c);
           const void* bytes = sqlite3_column_blob(rows, c);
           const int size = sqlite3_column_bytes(rows, c);
+          // The bytes go through the standard library's hash: the test programs build
+          // unoptimised, and a loop of their own over every stored byte is most of a kill loop's
+          // reading.
+          const uint64_t content =
+              bytes != nullptr ? std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), static_cast<size_t>(size))) : 0;
           h = Fnv(&type, sizeof type, h);
           h = Fnv(&size, sizeof size, h);
-          if (bytes != nullptr) h = Fnv(bytes, static_cast<size_t>(size), h);
+          h = Fnv(&content, sizeof content, h);
+          if (c == data && bytes != nullptr) all.blobBytes += size;
         }
-        digest += h;
+        all.digest += h;
       }
       sqlite3_finalize(rows);
+      all.counts[table] = count;
     }
-    return digest;
+    return all;
   }
 
   // Each row of the station's tables hashed on its own, by table and then by "$REC" (the counters'
@@ -397,7 +421,7 @@ public:
     bool ok = true;
     for (auto& [insert, count] : inserts_)
       for (long i = 0; i < count && ok; ++i) {
-        const std::string id = "RAW" + std::to_string(++serial_);
+        const std::string id = "RAW" + std::to_string(++Serial());
         sqlite3_reset(insert);
         sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
         ok = sqlite3_step(insert) == SQLITE_DONE;
@@ -516,7 +540,11 @@ private:
   sqlite3_stmt* blob_ = nullptr;
   long blobCount_ = 0;
   std::string blobData_;
-  long serial_ = 0;
+  // One count for the process: a benchmark's repetitions make a replay each on the same file.
+  static long& Serial() {
+    static long serial = 0;
+    return serial;
+  }
   std::string error_;
 };
 

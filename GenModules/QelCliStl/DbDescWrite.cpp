@@ -332,12 +332,26 @@ int DbDescription::SetRollbackOnly() {
   return mark(connection);
 }
 
-bool DbDescription::UnlockRecord(const std::string& table, int32_t lockNo) {
+namespace {
+
+bool Unlock(int32_t connection, int db, int recNo, const std::string& table, int32_t lockNo) {
   const auto unlock = DBDESC_NEED(pfUnlockRecord, "DbDescription::UnlockRecord");
-  const int rc = unlock(connection, GetDbNumber(), GetRecNo(table), lockNo);
+  const int rc = unlock(connection, db, recNo, lockNo);
   if (rc == 0) return true;
   if (rc == kNotFound) return false;
   Raise(rc, "DbDescription::UnlockRecord", __LINE__, StrVector(table));
+}
+
+}  // namespace
+
+bool DbDescription::UnlockRecord(const std::string& table, int32_t lockNo) {
+  return Unlock(connection, GetDbNumber(), GetRecNo(table), table, lockNo);
+}
+
+std::function<bool(int32_t)> DbDescription::LockRelease(const std::string& table) const {
+  return [connection = connection, db = GetDbNumber(), recNo = GetRecNo(table), table](int32_t lockNo) {
+    return Unlock(connection, db, recNo, table, lockNo);
+  };
 }
 
 bool DbDescription::LockRecord(const std::string& table, int32_t lockNo, std::string& holder) {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 #include "DbDesc_p.h"
 #include "QelCliStl/DbDescError.h"
@@ -83,6 +84,21 @@ void RecHandler::AdoptBlock(int group, SelectionBytes&& block, int first) {
     rows.push_back(row);
     g->rows.push_back(row);
   }
+}
+
+char* RecHandler::KeepBlock(SelectionBytes&& block) {
+  if (blocks.size() == blocks.capacity()) blocks.reserve(blocks.capacity() * 2 + 8);
+  blocks.push_back(std::move(block));
+  return blocks.back().data();
+}
+
+void RecHandler::AdoptIn(int group, char* image) {
+  _MapItemType* g = GroupFor(group);
+  MakeRoom(rows);
+  MakeRoom(g->rows);
+  auto row = new _RecItemType{nextNumber++, group, image, true};
+  rows.push_back(row);
+  g->rows.push_back(row);
 }
 
 void RecHandler::Replace(_RecItemType* row, char* image) {
@@ -388,15 +404,19 @@ void RdmStoreTab::LoadDetails() {
   for (auto& entry : details) entry.second->LoadDetail();
 }
 
+// Many master rows read their rows in one selection of all their link values (a server call per
+// master row costs more than the rows it reads); one master row keeps its own selection.
 void RdmStoreTab::LoadDetail() {
   Empty();
   std::vector<const RdmFld*> masterFields;
   for (const auto& link : links) masterFields.push_back(&(*master)[link.first]);
-  std::vector<std::string> texts(links.size());
-  for (const _RecItemType* row : master->store.rows) {
-    for (size_t i = 0; i < links.size(); ++i)
-      texts[i] = masterFields[i]->IsDetached() ? std::string(*masterFields[i]) : master->TextOf(row->data, *masterFields[i]);
-    SelectRowsOf(row->number, texts);
+  if (master->store.rows.size() < 2 || !SelectRowsOfAll(masterFields)) {
+    std::vector<std::string> texts(links.size());
+    for (const _RecItemType* row : master->store.rows) {
+      for (size_t i = 0; i < links.size(); ++i)
+        texts[i] = masterFields[i]->IsDetached() ? std::string(*masterFields[i]) : master->TextOf(row->data, *masterFields[i]);
+      SelectRowsOf(row->number, texts);
+    }
   }
   RdmTable::ClearRecBuffer();
   CheckInvariants();
@@ -411,6 +431,81 @@ void RdmStoreTab::SelectRowsOf(int masterRow, const std::vector<std::string>& li
   SelectionBytes block = description->TakeRest(tableName, &first);
   if (rowRange) KeepRowsInRange(block, first);
   store.AdoptBlock(masterRow, std::move(block), first);
+}
+
+std::vector<const RdmFld*> RdmStoreTab::LinkKeyFields() {
+  std::vector<const RdmFld*> fields;
+  if (linkKey.empty()) return fields;
+  std::vector<std::string> names;
+  FieldsInKey(linkKey, names);
+  for (const std::string& name : names) {
+    const RdmFld& f = (*this)[name];
+    const FIELD_ENTRY_S e = f.GetFldEntry();
+    // A raw text compares by all its bytes and a number with a fraction by its value: their
+    // texts may tell apart what the server takes as equal, or the other way round.
+    const bool raw = (e.flags & kFldUnsigned) != 0 && e.length > 1;
+    const bool exact = (e.type == 'c' && !raw) || e.type == 'i' || e.type == 'l' || e.type == 'd' || e.type == 's';
+    if (f.IsDetached() || !exact) return {};
+    fields.push_back(&f);
+  }
+  return fields;
+}
+
+std::string RdmStoreTab::LinkKeyText(const std::vector<const RdmFld*>& fields, const void* image) const {
+  std::string key;
+  for (const RdmFld* f : fields) {
+    const std::string text =
+        image != nullptr ? TextOf(image, *f) : f->GetDescription()->GetFieldValue(f->GetFieldNumber());
+    key += std::to_string(text.size());
+    key += ':';
+    key += text;
+  }
+  return key;
+}
+
+bool RdmStoreTab::SelectRowsOfAll(const std::vector<const RdmFld*>& masterFields) {
+  if (!description->HasFindListOr()) return false;
+  const std::vector<const RdmFld*> keyFields = LinkKeyFields();
+  if (keyFields.empty()) return false;
+  // The master rows by the value they ask for, each value once in the selection.
+  std::unordered_map<std::string, size_t> valueOf;
+  std::vector<size_t> valueOfRow;
+  valueOfRow.reserve(master->store.rows.size());
+  RdmTable::SelectOr_Begin();
+  for (const _RecItemType* row : master->store.rows) {
+    for (size_t i = 0; i < links.size(); ++i)
+      (*this)[links[i].second] = masterFields[i]->IsDetached() ? std::string(*masterFields[i])
+                                                               : master->TextOf(row->data, *masterFields[i]);
+    for (const auto& [field, value] : defaultValues) (*this)[field] = value;
+    const auto [at, added] = valueOf.emplace(LinkKeyText(keyFields, nullptr), valueOf.size());
+    if (added) RdmTable::AppendBuffer();
+    valueOfRow.push_back(at->second);
+  }
+  if (!RdmTable::SelectOr(linkKey, 5)) return true;  // no master row has rows
+  int first = 0;
+  SelectionBytes block = description->TakeRest(tableName, &first);
+  if (rowRange) KeepRowsInRange(block, first);
+  const size_t size = store.GetRecSize();
+  std::vector<std::vector<size_t>> rowsOf(valueOf.size());  // offsets in the block, per value
+  for (size_t at = static_cast<size_t>(std::max(first, 0)) * size; size > 0 && at + size <= block.size(); at += size) {
+    const auto value = valueOf.find(LinkKeyText(keyFields, block.data() + at));
+    if (value == valueOf.end()) return false;
+    rowsOf[value->second].push_back(at);
+  }
+  char* images = store.KeepBlock(std::move(block));
+  // A value asked for by several master rows gives each of them copies of its rows.
+  std::vector<bool> given(rowsOf.size(), false);
+  for (size_t r = 0; r < master->store.rows.size(); ++r) {
+    const size_t value = valueOfRow[r];
+    const int group = master->store.rows[r]->number;
+    for (const size_t at : rowsOf[value])
+      if (given[value])
+        store.Add(group, images + at);
+      else
+        store.AdoptIn(group, images + at);
+    given[value] = true;
+  }
+  return true;
 }
 
 void RdmStoreTab::SetRowRange(const std::string& field, double lower, double upper) {

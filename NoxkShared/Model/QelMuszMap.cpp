@@ -27,6 +27,14 @@ int QelMuszMap::Init(int32_t connection) {
   }
 }
 
+int QelMuszMap::Init(const DbDescMap& opened) {
+  try {
+    return QelTanusBase::Init(opened);
+  } catch (...) {
+    return 10015;
+  }
+}
+
 void QelMuszMap::Clear() {
   ModelMap::Clear();
   openMttId.clear();

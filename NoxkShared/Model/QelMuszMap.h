@@ -35,7 +35,10 @@ public:
   // Binds the certificate model to the connection: the binding's code, 10015 for anything that
   // escapes it.
   int Init(int32_t connection);
+  // The same on copies of databases opened on the connection already.
+  int Init(const DbDescMap& opened);
   using QelTanusBase::Init;
+  int ReloadStationData(std::string* err) { return QelTanusBase::ReloadStationData(*this, err); }
   // Empties the model map and forgets the instrument certificate under way.
   void Clear();
   // Back to what a new map bound to its connection holds: no model, no instrument certificate, no

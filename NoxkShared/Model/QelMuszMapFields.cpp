@@ -81,6 +81,8 @@ bool QelMuszMap::IsInCheckedFieldList(std::string field) {
 // Each list is looked up by its key rather than copied out: the close asks this for every checked
 // field. The lists are created as their readers create them.
 bool QelMuszMap::GetFieldKind(std::string field, int& kind) {
+  // Only reads (creating empty entries no answer depends on), so the grid's index stands.
+  QuietScope quiet(*this);
   if (CreateKey("ADATOK", "AZONOSITOK").count(field) != 0) {
     kind = 0;
     return true;
@@ -98,6 +100,8 @@ bool QelMuszMap::GetFieldKind(std::string field, int& kind) {
 }
 
 bool QelMuszMap::GetFieldCaption(std::string field, std::string& caption) {
+  // Only reads (creating empty entries no answer depends on), so the grid's index stands.
+  QuietScope quiet(*this);
   caption.clear();
   for (auto& [category, keys] : Categories()) {
     if (IsCategory(category)) continue;

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "ModelMap.h"
@@ -46,10 +48,16 @@ public:
   // copies of the four station databases, the stored field values with their file blob and the
   // transaction base. 0, or 10015 with the failure's text in *err (when given); never raises.
   int Init(int32_t connection, std::string* err = nullptr);
+  // The same on copies of databases opened and described on the connection already (the
+  // descriptions of an open database do not change while it is open).
+  int Init(const DbDescMap& opened, std::string* err = nullptr);
 
   // Loads the configuration of the kind into the map. 0; 10002 with the message of the missing
   // row; the code of a database error with its text. A failing step leaves what it loaded so far.
   int LoadCertificateKind(QelMuszMap& map, std::string tafId, std::string* err);
+  // The part of a kind's load that is the station's own: its data into the kind's fields and the
+  // instrument register, read again into a map that holds a loaded kind; 0 or the code.
+  int ReloadStationData(QelMuszMap& map, std::string* err);
   // The kinds of the type letter allowed for the fuel and the environmental class.
   int GetAllowedCertificateKinds(std::string haId, std::string kvoId, std::string letter, KindList& kinds);
   // The inspection station and its site with their counties and addresses; 0, 10002 or a code.
@@ -267,9 +275,11 @@ public:
   int SetData(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err);
   // The storing setter telling a value its checks refuse (*refused true: nothing written) from a
   // store that failed on the database (*refused false). `rows`, when given, is the caller's table
-  // of the field rows, reused over a save's fields.
+  // of the field rows, reused over a save's fields; `storedNames`, when given, names every field row
+  // the certificate has (a field not in it is written without looking for its row) and takes the
+  // names of the rows written.
   int StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value, std::string* err,
-                 bool* refused, RdmTable* rows = nullptr);
+                 bool* refused, RdmTable* rows = nullptr, std::unordered_set<std::string>* storedNames = nullptr);
   // Rebuilds the model of a stored instrument certificate: its kind, values, marks, instruments.
   int LoadCertificateFields(QelMuszMap& map, std::string mttId, std::string* err);
   // True when the field's mark is "1"; creates nothing.
@@ -307,6 +317,8 @@ public:
   TarnMgLogger logger;
 
 private:
+  // Init's work once `open` has filled dbMap.
+  int Bind(const std::function<void()>& open, std::string* err);
   // One of the ten data-source codes of ADATBAZIS that need no hash mark.
   static bool IsDataSourceCode(const std::string& value);
   // The rule of a field that stands for an action or a mark: -1 when the name has none, 0 when

@@ -1,6 +1,7 @@
 // Binding the certificate model to the host's connection, and loading one certificate kind's
 // configuration from the instrument and log databases into the model map: data fields, subjective
 // checks, the kind, the measurement grids, the station and instruments, print and evaluation data.
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -36,6 +37,8 @@ std::string Value(const QelTanusBase::StationData& data, const char* category, c
 // The tables of one loading, bound in this order and released together. The walk over every
 // group runs on a copy of the instrument database, so the look-ups of single groups on the
 // model's own copy do not end it.
+int LoadStation(QelTanusBase& model, QelMuszMap& map, std::string& err);
+
 class KindLoader {
 public:
   KindLoader(QelTanusBase& model, QelMuszMap& map, const std::string& tafId, std::string& err)
@@ -341,7 +344,10 @@ bool KindLoader::Cells(const std::string& key, const std::string& mtip, const st
 }
 
 // The place of the inspection as ten data fields, then the instrument register.
-int KindLoader::Station() {
+int KindLoader::Station() { return LoadStation(model, map, err); }
+
+// The station's data into the kind's fields and the instrument register into the model.
+int LoadStation(QelTanusBase& model, QelMuszMap& map, std::string& err) {
   QelTanusBase::StationData data;
   if (const int rc = model.LoadStationData(data); rc != 0) {
     err = "A telephely adatai nem taláhatóak!";
@@ -405,9 +411,19 @@ void KindLoader::Evaluations() {
 }  // namespace
 
 int QelTanusBase::Init(int32_t connection, std::string* err) {
-  try {
+  return Bind([&] {
     dbMap.SetConnection(connection);
     dbMap.OpenAllTablespaces(0);
+  }, err);
+}
+
+int QelTanusBase::Init(const DbDescMap& opened, std::string* err) {
+  return Bind([&] { dbMap = opened; }, err);
+}
+
+int QelTanusBase::Bind(const std::function<void()>& open, std::string* err) {
+  try {
+    open();
     const DbDescMap& databases = dbMap;
     dbAlap = databases["NOXKALAP"];
     dbNaplo = databases["NOXKNAPLO"];
@@ -416,7 +432,8 @@ int QelTanusBase::Init(int32_t connection, std::string* err) {
     fieldValueTable = RdmTable(dbNaplo, "MUSZERTAN_TAN_MEZO");
     // A kind without a "fileblobs" row gives the id -1; its first use answers 2003.
     fieldValueBlob = RdmFileBlobFld(fieldValueTable, "NOXMUSZER", "", "", true);
-    if (const int rc = trans.Init(connection); rc != 0) throw QelExceptBase(rc);
+    // The transactions' own copy of the databases opened above, not opened and described again.
+    if (const int rc = trans.Init(dbMap); rc != 0) throw QelExceptBase(rc);
   } catch (const std::exception& e) {
     if (err != nullptr) *err = e.what();
     return 10015;
@@ -425,6 +442,18 @@ int QelTanusBase::Init(int32_t connection, std::string* err) {
     return 10015;
   }
   return 0;
+}
+
+int QelTanusBase::ReloadStationData(QelMuszMap& map, std::string* err) {
+  std::string spare;
+  if (err == nullptr) err = &spare;
+  try {
+    const DbDescMap::ReadSnapshot snapshot(dbMap.GetConnection());
+    return LoadStation(*this, map, *err);
+  } catch (const QelExceptBase& e) {
+    *err = e.what();
+    return e.GetCode();
+  }
 }
 
 int QelTanusBase::LoadCertificateKind(QelMuszMap& map, std::string tafId, std::string* err) {

@@ -112,11 +112,9 @@ int QelTanusBase::CloseMtt(QelMuszMap&, std::string, int status, std::string vId
     // Inside a transaction it goes only after the commit: a rolled-back close leaves the row
     // open, and then still held by this workplace.
     if (const int32_t lockNo = DbHandler::RecordCounter(openMttId); lockNo >= 0) {
-      DbDescription log = dbNaplo;
-      aftercommit::Queue(dbMap.GetConnection(), [log, lockNo]() mutable {
+      aftercommit::Queue(dbMap.GetConnection(), [release = dbNaplo.LockRelease("MUSZER_TANUSITVANY"), lockNo] {
         try {
-          RdmTable held(log, "MUSZER_TANUSITVANY");
-          held.UnlockRecord(lockNo);
+          release(lockNo);
         } catch (const QelExceptBase&) {
           // A lock the server no longer knows needs no release.
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "QelCliStl/DbDescError.h"
@@ -54,7 +55,7 @@ int QelTanusBase::SetData(QelMuszMap& map, const char* mttId, std::string name, 
 }
 
 int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string name, std::string value,
-                             std::string* err, bool* refused, RdmTable* rows) {
+                             std::string* err, bool* refused, RdmTable* rows, std::unordered_set<std::string>* storedNames) {
   std::string spare;
   if (err == nullptr) err = &spare;
   *refused = false;
@@ -101,10 +102,13 @@ int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string nam
     int rc = 0;
     try {
       const std::string storedName = name.substr(0, kNameWidth);
-      values.SetIndex("MTT_NAME");
-      values["MTT_ID"] = id;
-      values["MTM_NAME"] = storedName;
-      const bool found = values.Find("MTT_NAME");
+      bool found = false;
+      if (storedNames == nullptr || storedNames->count(storedName) != 0) {
+        values.SetIndex("MTT_NAME");
+        values["MTT_ID"] = id;
+        values["MTM_NAME"] = storedName;
+        found = values.Find("MTT_NAME");
+      }
       std::string stored = value;
       if (blob) {
         // A re-store writes over the row's own block rather than leaving it behind.
@@ -122,10 +126,12 @@ int QelTanusBase::StoreField(QelMuszMap& map, const char* mttId, std::string nam
       }
       values["MTTM_ERTEK"] = stored.substr(0, kValueWidth);
       values["HASHMARK"] = IsHashMarked(map, name) ? "1" : "0";
-      if (found)
+      if (found) {
         values.Update(true);
-      else
+      } else {
         values.Append();
+        if (storedNames != nullptr) storedNames->insert(storedName);
+      }
     } catch (const DbDescError& e) {
       rc = e.GetCode();
     } catch (...) {
@@ -262,12 +268,18 @@ int QelMuszMap::Save(std::string* err) {
         GetCheckedFieldNames(names);
         const std::string id = openMttId;
         RdmTable values(dbNaplo, "MUSZERTAN_TAN_MEZO");
+        // The certificate's rows read once: a field without one (every field of a new test) is
+        // written without a look-up of its own.
+        std::unordered_set<std::string> storedNames;
+        values["MTT_ID"] = id;
+        if (values.Select("MTT_ID", 5))
+          while (values.Fetch()) storedNames.insert(static_cast<std::string>(values["MTM_NAME"]));
         for (const std::string& name : names) {
           std::string value;
           if (!GetData(*this, name, &value)) continue;
           std::string why;
           bool refused = false;
-          const int stored = StoreField(*this, id.c_str(), name, value, &why, &refused, &values);
+          const int stored = StoreField(*this, id.c_str(), name, value, &why, &refused, &values, &storedNames);
           if (stored == 0 || refused) continue;
           *err = "A(z) " + name + " mező nem tárolható (" + std::to_string(stored) + ")" +
                  (why.empty() ? std::string("!") : ": " + why);

@@ -33,6 +33,15 @@ int QelTransBase::Init(int32_t connection) {
   try {
     dbMap.SetConnection(connection);
     dbMap.OpenAllTablespaces();
+  } catch (...) {
+    return 10015;
+  }
+  return Init(dbMap);
+}
+
+int QelTransBase::Init(const DbDescMap& opened) {
+  try {
+    if (&opened != &dbMap) dbMap = opened;
     const DbDescMap& databases = dbMap;
     alap = databases["NOXKALAP"];
     log = databases["NOXKNAPLO"];

@@ -30,6 +30,8 @@ public:
 
   // Binds the shared connection and copies the four descriptions; 0, or 10015 on any failure.
   int Init(int32_t connection);
+  // The same from databases opened already on the connection, without opening them again.
+  int Init(const DbDescMap& opened);
   // 0 or the client's code; a joined server transaction (10023 at the outermost level) is 0.
   int BeginTransaction(const std::string& name, const std::vector<Lockstruct>* locks = nullptr);
   // 0 or the client's code. Ends one level; only the outermost end reaches the server, and a

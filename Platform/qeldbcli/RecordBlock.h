@@ -3,12 +3,68 @@
 // bytes the client receives; nothing is zero-filled first and nothing is copied at the hand-over.
 #pragma once
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 namespace qeldb {
+
+// The last large block a caller gave back (FreePtr), kept for the next list whose size is known
+// ahead: pages fresh from the system fault once each on their first write, which for a list of
+// some hundred kilobytes costs more than decoding its rows. One block of 64 KiB to 16 MiB is
+// kept; a sanitizer build keeps none, so that a use after FreePtr still shows.
+class SpareBlock {
+public:
+  // The kept block when it holds at least `n` bytes, with its usable size; else null.
+  static void* Take(size_t n, size_t* capacity) {
+    Slot& s = S();
+    std::lock_guard lock(s.mutex);
+    if (s.block == nullptr || s.capacity < n) return nullptr;
+    void* p = s.block;
+    *capacity = s.capacity;
+    s.block = nullptr;
+    s.capacity = 0;
+    return p;
+  }
+  // Keeps a block of malloc'ed memory instead of freeing it; false when it is not kept, for the
+  // caller to free.
+  static bool Keep(void* p) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)p;
+    return false;
+#else
+    const size_t capacity = p != nullptr ? malloc_usable_size(p) : 0;
+    if (capacity < kLeast || capacity > kMost) return false;
+    void* older = nullptr;
+    {
+      Slot& s = S();
+      std::lock_guard lock(s.mutex);
+      older = s.block;
+      s.block = p;
+      s.capacity = capacity;
+    }
+    std::free(older);
+    return true;
+#endif
+  }
+
+private:
+  static constexpr size_t kLeast = size_t{64} << 10, kMost = size_t{16} << 20;
+  struct Slot {
+    std::mutex mutex;
+    void* block = nullptr;
+    size_t capacity = 0;
+  };
+  // Never destroyed: a host may still free lists while its own statics are torn down.
+  static Slot& S() {
+    static Slot* slot = new Slot;
+    return *slot;
+  }
+};
 
 class RecordBlock {
 public:
@@ -35,10 +91,18 @@ public:
   }
 
   // Room for `n` more bytes before any growth, when the caller knows the size ahead: one
-  // allocation of the exact size instead of doubling through reallocations.
+  // allocation of the exact size instead of doubling through reallocations, or the spare block.
   void Reserve(size_t n) {
     if (n <= capacity_ - size_) return;
     if (n > SIZE_MAX / 2 - size_) throw std::bad_alloc();
+    if (data_ == nullptr) {
+      size_t capacity = 0;
+      if (void* spare = SpareBlock::Take(n, &capacity)) {
+        data_ = static_cast<uint8_t*>(spare);
+        capacity_ = capacity;
+        return;
+      }
+    }
     void* p = std::realloc(data_, size_ + n);
     if (p == nullptr) throw std::bad_alloc();
     data_ = static_cast<uint8_t*>(p);

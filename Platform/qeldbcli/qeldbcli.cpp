@@ -14,6 +14,7 @@
 #include <unordered_set>
 
 #include "Connection.h"
+#include "RecordBlock.h"
 #include "ResultCodes.h"
 #include "TextCodec.h"
 
@@ -80,7 +81,7 @@ public:
       std::lock_guard lock(mutex_);
       if (buffers_.erase(p) == 0) return false;
     }
-    std::free(p);
+    if (!SpareBlock::Keep(p)) std::free(p);
     return true;
   }
 

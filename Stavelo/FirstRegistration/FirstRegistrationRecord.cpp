@@ -80,11 +80,11 @@ void StoreIntervalInMap(QelMuszMap& map, const GridRow& row, int column, std::st
 
 int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t connection,
                                  const measurement_record::Services& services, QelMuszMap& map,
-                                 QelMuszMap::SaveParams& params) {
+                                 QelMuszMap::SaveParams& params, measurement_record::OpenedDatabases* opened) {
   namespace mr = measurement_record;
   const mr::Context& c = in.context;
   std::string err;
-  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, true, err); rc != 0)
+  if (const int rc = mr::PrepareMap(map, connection, c, in.listedClass ? "U" : "F", services, true, err, opened); rc != 0)
     return rc;
   const std::string kind = map.GetTanusitvanyTipus();
   // A two-stroke vehicle is certified only under its own kind.
@@ -127,10 +127,11 @@ int BuildFirstRegistrationRecord(const FirstRegistrationInput& in, int32_t conne
 }
 
 int StoreFirstRegistrationRecord(const FirstRegistrationInput& input, int32_t connection,
-                                 const measurement_record::Services& services) {
+                                 const measurement_record::Services& services,
+                                 measurement_record::OpenedDatabases* opened) {
   QelMuszMap map;
   QelMuszMap::SaveParams params;
-  if (const int rc = BuildFirstRegistrationRecord(input, connection, services, map, params); rc != 0) return rc;
+  if (const int rc = BuildFirstRegistrationRecord(input, connection, services, map, params, opened); rc != 0) return rc;
   std::string err;
   return measurement_record::Store(map, params, services, err);
 }

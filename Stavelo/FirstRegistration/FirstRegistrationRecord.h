@@ -26,14 +26,16 @@ struct FirstRegistrationInput {
 };
 
 // 0 when stored; otherwise the failing step's code (nothing stored, boxes through `services`).
+// `opened`, when given, holds the connection's databases across the records of a page.
 int StoreFirstRegistrationRecord(const FirstRegistrationInput& input, int32_t connection,
-                                 const measurement_record::Services& services);
+                                 const measurement_record::Services& services,
+                                 measurement_record::OpenedDatabases* opened = nullptr);
 
 // The record as it is stored: the kind loaded, the serial drawn, every field and the save
 // parameters set; 0 or the failing step's code.
 int BuildFirstRegistrationRecord(const FirstRegistrationInput& input, int32_t connection,
                                  const measurement_record::Services& services, QelMuszMap& map,
-                                 QelMuszMap::SaveParams& params);
+                                 QelMuszMap::SaveParams& params, measurement_record::OpenedDatabases* opened = nullptr);
 
 // One factory interval (the row's cell of `column`) into the low and high fields (the whole text
 // into both when they are one name) with their hash marks, and its midpoint, laid into each value

@@ -127,6 +127,7 @@ int TdmElsoForg::Refresh(bool loadCodeLists) {
   if (loadCodeLists) {
     if (db == nullptr) return kDisconnected;
     Connection = db->GetConnection();
+    databases_.ForgetKinds();
   }
   if (const int rc = certificate_page::RefreshLists(*Context, db, loadCodeLists, Minositesek, PlakettSzinek, f,
                                                     [this] { ClearVehicleContext(); }))

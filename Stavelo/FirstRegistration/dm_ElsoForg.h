@@ -17,6 +17,7 @@
 #include "DbSchema/NOXKRAKT.h"
 #include "FactoryData.h"
 #include "IssuingServices.h"
+#include "MeasurementRecord.h"
 #include "QelCliStl/Lockstruct.h"
 #include "Utanusitvanybase.h"
 
@@ -148,6 +149,9 @@ private:
   bool saveReady_ = false;
   // Whether the record's store showed its own failure window.
   bool recordShowedError_ = false;
+  // The connection's databases and certificate kinds, read once for the records of the saves
+  // until the code lists are read again.
+  measurement_record::OpenedDatabases databases_;
 };
 
 extern TdmElsoForg* dmElsoForg;

@@ -187,7 +187,7 @@ int TdmElsoForg::StoreFieldMap() {
     show(caption, text);
   };
   return StoreFirstRegistrationRecord(input, Connection != 0 ? Connection : shared_->GetDbHandler()->GetConnection(),
-                                      services);
+                                      services, &databases_);
 }
 
 void TdmElsoForg::StoreCatalogueData() {

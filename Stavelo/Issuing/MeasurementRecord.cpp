@@ -57,13 +57,43 @@ std::string DottedDate(int32_t yyyymmdd) {
   return part(0, 4) + "." + part(4, 2) + "." + part(6, 2);
 }
 
+const DbDescMap* OpenedDatabases::For(int32_t connection) {
+  if (databases_ && connection_ == connection) return databases_.get();
+  databases_.reset();
+  kinds_.clear();
+  try {
+    auto databases = std::make_unique<DbDescMap>();
+    databases->SetConnection(connection);
+    if (!databases->OpenAllTablespaces()) return nullptr;
+    databases_ = std::move(databases);
+    connection_ = connection;
+  } catch (...) {
+    // The map's own binding reports what went wrong.
+  }
+  return databases_.get();
+}
+
+const QelMuszMap* OpenedDatabases::Kind(const std::string& tafId) const {
+  const auto held = kinds_.find(tafId);
+  return held != kinds_.end() ? held->second.get() : nullptr;
+}
+
+void OpenedDatabases::KeepKind(const std::string& tafId, const QelMuszMap& loaded) {
+  if (!databases_) return;
+  auto kept = std::make_unique<QelMuszMap>();
+  if (kept->Init(*databases_) != 0) return;
+  *kept = loaded;
+  kinds_[tafId] = std::move(kept);
+}
+
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, bool reportFailures, std::string& err) {
+               const Services& services, bool reportFailures, std::string& err, OpenedDatabases* opened) {
   auto show = [&services](const std::string& text) {
     if (services.showError) services.showError("Hiba!", text);
   };
   static const char* const kNoKind = "Nem határozható meg, hogy a jármű milyen tanúsítvány csoportba tartozik!";
-  if (const int rc = map.Init(connection); rc != 0) return rc;
+  const DbDescMap* databases = opened != nullptr ? opened->For(connection) : nullptr;
+  if (const int rc = databases != nullptr ? map.Init(*databases) : map.Init(connection); rc != 0) return rc;
   QelTanusBase::KindList kinds;
   if (const int rc = map.GetAllowedCertificateKinds(Text(context.fuel.HA_ID), Text(context.environmentalClass.KVO_ID),
                                                     letter, kinds);
@@ -78,7 +108,16 @@ int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, cons
   // Positions are "0", "1", ...: the first listed kind is "0".
   auto first = kinds.find("0");
   if (first == kinds.end()) first = kinds.begin();
-  const int rc = map.LoadCertificateKind(first->second["TAF_ID"], &err);
+  const std::string tafId = first->second["TAF_ID"];
+  const QelMuszMap* loaded = databases != nullptr ? opened->Kind(tafId) : nullptr;
+  int rc = 0;
+  if (loaded != nullptr) {
+    map = *loaded;
+    rc = map.ReloadStationData(&err);
+  } else {
+    rc = map.LoadCertificateKind(tafId, &err);
+    if (rc == 0 && databases != nullptr) opened->KeepKind(tafId, map);
+  }
   if (rc != 0 && reportFailures) show(err);
   return rc;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,12 +85,31 @@ using plaintext::Code;
 // yyyymmdd as "yyyy.mm.dd"; 0 gives "0..".
 std::string DottedDate(int32_t yyyymmdd);
 
-// Binds the map to the connection and loads the first kind of the letter allowed for the vehicle's
-// fuel and class. Every failure ends with its code; an empty kind list says so under "Hiba!" and
-// ends with 10002. `reportFailures` also shows a failed listing (the same text) and a failed kind
-// load (the model's text).
+// What the records a page stores one after another share: the connection's databases, opened
+// and described once (each record's map is bound to copies of them), and each certificate kind as
+// it loaded first (a record's map starts from a copy of it, the station's data and instruments
+// read again). The page forgets the kinds whenever it reads its code lists again.
+class OpenedDatabases {
+public:
+  // Those of the connection, opened at the first call for it; null when they cannot be opened.
+  const DbDescMap* For(int32_t connection);
+  // The kind as it loaded into a map of this connection, when it is held.
+  const QelMuszMap* Kind(const std::string& tafId) const;
+  void KeepKind(const std::string& tafId, const QelMuszMap& loaded);
+  void ForgetKinds() { kinds_.clear(); }
+
+private:
+  int32_t connection_ = 0;
+  std::unique_ptr<DbDescMap> databases_;
+  std::map<std::string, std::unique_ptr<QelMuszMap>> kinds_;
+};
+
+// Binds the map to the connection (to copies of `opened`'s databases when given) and loads the
+// first kind of the letter allowed for the vehicle's fuel and class. Every failure ends with its
+// code; an empty kind list says so under "Hiba!" and ends with 10002. `reportFailures` also shows
+// a failed listing (the same text) and a failed kind load (the model's text).
 int PrepareMap(QelMuszMap& map, int32_t connection, const Context& context, const std::string& letter,
-               const Services& services, bool reportFailures, std::string& err);
+               const Services& services, bool reportFailures, std::string& err, OpenedDatabases* opened = nullptr);
 // The site's next certificate serial into SORSZAM, then the instrument serial. No record without a
 // serial: a failed draw (also a year's serials used up) ends with its code.
 int TakeSerial(QelMuszMap& map, const Services& services, std::string& err);

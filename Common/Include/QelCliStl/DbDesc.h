@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -196,6 +197,9 @@ public:
   // level that joined the transaction and ends with rollback. The library's code, not raised.
   int SetRollbackOnly();
   bool UnlockRecord(const std::string& table, int32_t lockNo);
+  // UnlockRecord of the table for later, apart from this description: it keeps the connection,
+  // database and table, not a copy of the description with its record buffers.
+  std::function<bool(int32_t lockNo)> LockRelease(const std::string& table) const;
   bool LockRecord(const std::string& table, int32_t lockNo, std::string& holder);
   bool WhoMadeLock(const std::string& table, int32_t lockNo, std::string& holder);
 

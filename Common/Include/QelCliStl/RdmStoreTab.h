@@ -48,6 +48,10 @@ public:
   // One row per record of the block from `first` on, each pointing into it; the store keeps the
   // block until it is cleared.
   void AdoptBlock(int group, SelectionBytes&& block, int first);
+  // Keeps a block of record images until the store is cleared, for rows that AdoptIn makes.
+  char* KeepBlock(SelectionBytes&& block);
+  // A new row of the group whose image lies in a block the store keeps.
+  void AdoptIn(int group, char* image);
   // Gives the row a new image allocated with new char[record size].
   void Replace(_RecItemType* row, char* image);
   // Unknown numbers change nothing; a group that loses its last row stays, empty.
@@ -207,6 +211,15 @@ private:
   void LoadDetails();
   void LoadDetail();
   void SelectRowsOf(int masterRow, const std::vector<std::string>& linkTexts);
+  // The rows of every master row by one selection of all their link values, filed under their
+  // master rows by the link key's values; false, with nothing loaded, when the key or the library
+  // allows no such selection or a row came back that no master row asked for.
+  bool SelectRowsOfAll(const std::vector<const RdmFld*>& masterFields);
+  // The link key's fields when their texts tell their values apart as the server compares them
+  // (texts, one characters, integers); empty otherwise.
+  std::vector<const RdmFld*> LinkKeyFields();
+  // The values of those fields as one text: of the record buffer, or of a record image.
+  std::string LinkKeyText(const std::vector<const RdmFld*>& fields, const void* image) const;
   // Drops the records of the block (from `first` on) that the row range passes over.
   void KeepRowsInRange(SelectionBytes& block, int first);
   void ReloadGroup(int masterRow);

@@ -337,4 +337,31 @@ TEST_F(View, ACopyHasItsOwnDescriptionsAndTreeWithTheSameLinksAndOptions) {
   EXPECT_EQ(3, target["NAP"]->Size());
 }
 
+// The rows of many master rows come in one selection and are filed by their link values: master
+// rows that share a value each hold rows of their own with it (dropping one's leaves the others'),
+// a value without rows gives its master row none, and every row sits under the right master row.
+TEST_F(View, MasterRowsSharingALinkValueEachHoldTheirOwnRowsOfIt) {
+  Add("TANUSITVANY", {{"TAN_ID", "T5"}, {"NAP_ID", "N9"}});
+  RdmView view(Map(), "Naplok");
+  view.AddTable("TAN", "NOXKNAPLO", "TANUSITVANY").AddTable("LOG", "NOXKNAPLO", "NAPLO", "NAP_ID", "TAN", "NAP_ID", "NAP_ID");
+  ASSERT_TRUE(view.Select("", 5));
+  RdmStoreTab& tan = *view.FindTable("TAN");
+  RdmStoreTab& log = *view.FindTable("LOG");
+  auto walk = [&] {
+    std::string out;
+    for (int i = 0; i < tan.Size(); ++i) {
+      tan.MoveTo(i, 0);
+      out += Text(tan, "TAN_ID") + "/" + (log.Size() == 1 ? Text(log, "NAP_SZAM") : std::to_string(log.Size())) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ("T1/1 T2/1 T3/1 T4/3 T5/0 ", walk());
+  log.SetMasterDepMode(false);
+  EXPECT_EQ("N1,N1,N1,N3", Column(log, "NAP_ID"));
+  log.SetMasterDepMode(true);
+  ASSERT_TRUE(tan.MoveTo(1, 0));
+  ASSERT_TRUE(log.Drop(0));
+  EXPECT_EQ("T1/1 T2/0 T3/1 T4/3 T5/0 ", walk());
+}
+
 }  // namespace

@@ -218,4 +218,39 @@ TEST(StationCacheKey, FollowsTheToolsSettingsButNotTheTestsOwnPaths) {
   EXPECT_NE(key, qeltest::station_cache::Key(tool + ".masik")) << "another tool";
 }
 
+// Seeds go into a station still as it was made as a copy of one seeded the same way before: it
+// holds the rows the tool writes. A station changed since it was made goes through the tool and
+// keeps its change, and a seed file of other bytes under the same name is another seed.
+TEST(SeededStations, ComeFromAnEarlierSeedingOnlyForTheSameStationAndSeedBytes) {
+  const std::string tool = QELCLI_TEST_CREATE_TOOL;
+  qeltest::TempDir dir("seeds");
+  const std::string head = "database NOXKALAP\ntable MEGYE MEGY_NUM MEGY_NEV\n";
+  const std::string counties = dir.Make("megye.seed", head + "row 1 Budapest\nrow 13 Pest\n");
+  const std::string more = dir.Make("tobb.seed", head + "row 8 Gyor\n");
+  auto names = [](clitest::UserStation& s) {
+    DbDescMap map;
+    map.SetConnection(s.Connect(clitest::kAdminName, clitest::kAdminPassword));
+    std::set<std::string> found;
+    if (!map.OpenTablespace("NOXKALAP", 21)) return std::string("not open");
+    RdmTable table(*map.GetDescriptor("NOXKALAP"), "MEGYE");
+    if (table.Select("", 5))
+      while (table.Fetch()) found.insert(static_cast<std::string>(table["MEGY_NEV"]));
+    std::string out;
+    for (const std::string& n : found) out += (out.empty() ? "" : ",") + n;
+    return out;
+  };
+  // One station at a time: each points the library's settings at its own folder.
+  auto seeded = [&](const std::vector<std::vector<std::string>>& seedings) {
+    clitest::UserStation station;
+    for (const std::vector<std::string>& seeds : seedings)
+      if (!qeltest::LoadSeeds(tool, seeds, station.File())) return std::string("not seeded");
+    return names(station);
+  };
+  EXPECT_EQ("Budapest,Pest", seeded({{counties}}));
+  EXPECT_EQ("Budapest,Pest", seeded({{counties}})) << "from the first seeding";
+  EXPECT_EQ("Budapest,Gyor,Pest", seeded({{more}, {counties}}));
+  std::ofstream(counties, std::ios::binary | std::ios::trunc) << head << "row 6 Csongrad\n";
+  EXPECT_EQ("Csongrad", seeded({{counties}}));
+}
+
 }  // namespace station_cache_test

@@ -173,7 +173,8 @@ struct Raw {
   qeltest::SqliteStation file, locks;
   std::vector<Row> rows;
   std::string id;
-  int serial = 0;
+  // Counted on across the repetitions, each a Raw of its own on the same file.
+  static inline int serial = 0;
   sqlite3_stmt *create = nullptr, *insert = nullptr, *close = nullptr, *lock = nullptr, *unlock = nullptr;
 
 private:

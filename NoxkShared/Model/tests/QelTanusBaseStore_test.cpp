@@ -286,7 +286,16 @@ TEST_F(FieldStore, SaveStoresTheHeldCheckedFieldsAllOrNone) {
     EXPECT_EQ(std::string(r.name) + "|0", Stored(map.dbNaplo, id, "RENDSZAM"));
     EXPECT_EQ(1, map.GetStateFlag());
     EXPECT_EQ(0, map.trans.Depth());
+    EXPECT_EQ(int(names.size()) - 1, mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO")) << "a stored field got a row again";
   }
+  // A field stored before the save keeps its one row; the fields without one get theirs.
+  map.FindKey("ADATOK", "ERTEKEK")->erase("RENDSZAM");
+  map.CreateValue("ADATOK", "ERTEKEK", "TARN_NEV") = "";
+  ASSERT_EQ(0, map.StoreValue(id.c_str(), "TARN_NEV", "Elsőként", &err)) << err;
+  ASSERT_EQ(0, map.Save(&err)) << err;
+  EXPECT_EQ(int(names.size()), mtttest::CountRows(map.dbNaplo, "MUSZERTAN_TAN_MEZO"));
+  EXPECT_EQ("Elsőként|0", Stored(map.dbNaplo, id, "TARN_NEV"));
+  EXPECT_EQ("no instrument|0", Stored(map.dbNaplo, id, "RENDSZAM")) << "a field the save passes over keeps its row";
 }
 
 TEST_F(FieldStore, SaveInsideACallersTransactionDecidesItsCommit) {

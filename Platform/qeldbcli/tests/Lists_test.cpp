@@ -190,3 +190,42 @@ TEST_P(Lists, FindListOrOfManyValuesGivesTheRowsOfExactlyThoseValuesInKeyOrder) 
     EXPECT_EQ(expected, List(FindListOr, 3002, recs, kTetel, "T_MENNY"));
   }
 }
+
+// A list of some hundred kilobytes may be written into the block an earlier list left when it
+// was freed: each record must hold its own row to the byte, whatever the block held before (long
+// texts before short ones), and a list larger than that block must come whole as well.
+TEST_P(Lists, AListInABlockGivenBackHoldsItsOwnRowsToTheByte) {
+  const std::string longStreet(80, 'x');
+  auto street = [&](char range, int i) { return range == 'A' ? longStreet : "Fő út " + std::to_string(i); };
+  auto id = [](char range, int i) { return std::string(1, range) + std::to_string(10000 + i); };
+  const int counts[] = {1000, 600};
+  ASSERT_EQ(0, BeginTransaction(conn, "", 0, nullptr));
+  for (const char range : {'A', 'B'})
+    for (int i = 0; i < counts[range - 'A']; ++i) {
+      Rec r(kCimtab);
+      r.Text("C_ID", id(range, i)).Text("C_KOZTER", street(range, i)).Int("C_SZAM", i);
+      ASSERT_EQ(0, NewRec(conn, kDb, kCimtab, r.Size(), r.Ref()));
+    }
+  ASSERT_EQ(0, EndTransaction(conn, 1));
+  const int32_t key = FieldNo(kCimtab, "C_ID");
+  for (const char range : {'A', 'B', 'A', 'B'}) {
+    SCOPED_TRACE(std::string("range ") + range);
+    const int n = counts[range - 'A'];
+    Rec lower(kCimtab), upper(kCimtab);
+    lower.Text("C_ID", id(range, 0));
+    upper.Text("C_ID", id(range, n - 1));
+    void* out = nullptr;
+    int32_t size = lower.Size();
+    ASSERT_EQ(0, FindBetween(conn, kDb, kCimtab, lower.Data(), upper.Data(), &out, key, &size));
+    ASSERT_EQ(n * lower.Size(), size);
+    int wrong = 0;
+    for (int i = 0; i < n; ++i) {
+      Rec expected(kCimtab);
+      expected.Text("C_ID", id(range, i)).Text("C_KOZTER", street(range, i)).Int("C_SZAM", i);
+      const auto* at = static_cast<const uint8_t*>(out) + static_cast<size_t>(i) * static_cast<size_t>(lower.Size());
+      if (!std::equal(at, at + lower.Size(), expected.Data()) && wrong++ == 0) ADD_FAILURE() << "record " << i;
+    }
+    EXPECT_EQ(0, wrong);
+    EXPECT_EQ(0, FreePtr(out));
+  }
+}

@@ -265,9 +265,10 @@ void PgCluster::Export() const {
   setenv("PGPASSFILE", PasswordFile().c_str(), 1);
 }
 
-std::string PgCluster::Admin(const std::string& sql, const std::string& database) const {
-  auto c = AdminConnection(dir_, port_, database);
-  PGresult* r = PQexec(c.get(), sql.c_str());
+namespace {
+
+std::string FirstValue(PGconn* c, const std::string& sql) {
+  PGresult* r = PQexec(c, sql.c_str());
   const ExecStatusType st = PQresultStatus(r);
   std::string value;
   if (st == PGRES_TUPLES_OK && PQntuples(r) > 0) value = PQgetvalue(r, 0, 0);
@@ -277,8 +278,24 @@ std::string PgCluster::Admin(const std::string& sql, const std::string& database
   return value;
 }
 
+}  // namespace
+
+std::string PgCluster::Admin(const std::string& sql, const std::string& database) const {
+  auto c = AdminConnection(dir_, port_, database);
+  return FirstValue(c.get(), sql);
+}
+
+PgCluster::Session::Session(const PgCluster& cluster, const std::string& database)
+    : connection_(AdminConnection(cluster.dir_, cluster.port_, database).release()) {}
+
+PgCluster::Session::~Session() { PQfinish(connection_); }
+
+std::string PgCluster::Session::Run(const std::string& sql) { return FirstValue(connection_, sql); }
+
+std::string PgCluster::NewName() { return "q" + std::to_string(getpid()) + "_" + std::to_string(++next_); }
+
 std::string PgCluster::NewDatabase() {
-  const std::string name = "q" + std::to_string(getpid()) + "_" + std::to_string(++next_);
+  const std::string name = NewName();
   Admin("CREATE DATABASE " + name + " OWNER " + kStationRole + " TEMPLATE template0 ENCODING 'UTF8'");
   return "postgresql:///" + name;
 }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+struct pg_conn;
+
 namespace qeldbtest {
 
 class PgCluster {
@@ -43,6 +45,23 @@ public:
   void DropDatabase(const std::string& address);
   // Runs SQL as the cluster's administrator in `database`; the first value of the first row.
   std::string Admin(const std::string& sql, const std::string& database = "postgres") const;
+  // A name for a new database no other has taken, as NewDatabase gives it.
+  std::string NewName();
+
+  // The administrator's connection to one database for many statements (each Admin call logs in
+  // anew); closed with the object, before which the database cannot be dropped or copied.
+  class Session {
+  public:
+    Session(const PgCluster& cluster, const std::string& database);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    // As Admin: the first value of the first row; throws with the server's message.
+    std::string Run(const std::string& sql);
+
+  private:
+    pg_conn* connection_;
+  };
 
   const std::string& Dir() const { return dir_; }
   int Port() const { return port_; }

@@ -1,12 +1,14 @@
 // A station on a database of the tests' own PostgreSQL cluster, read past the client library as
 // SqliteStation reads a station file: the rows per table (named "DATABASE$TABLE" as in a file, the
-// file blobs as the file's blob table), the bytes of the file blobs and an order-free digest of
-// every table's content; and the server form of the kill loops on handed stations, each run on a
+// file blobs as the file's blob table), the bytes of the file blobs and a digest that changes with
+// every committed write; and the server form of the kill loops on handed stations, each run on a
 // copy of one seeded station, so a loop pays the seeding once. Users compile PgCluster.cpp and
 // link libpq and libsodium.
 #pragma once
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,21 +44,32 @@ public:
   // A new database holding what the one at `address` holds (no one may be connected to it).
   static std::string CopyOf(const std::string& address) {
     qeldbtest::PgCluster& cluster = qeldbtest::PgCluster::Shared();
-    const std::string copy = cluster.NewDatabase();
-    const std::string name = copy.substr(copy.rfind('/') + 1);
-    cluster.DropDatabase(copy);
+    Sessions().erase(address.substr(address.rfind('/') + 1));
+    const std::string name = cluster.NewName();
     cluster.Admin("CREATE DATABASE " + name + " OWNER " + qeldbtest::PgCluster::kStationRole + " TEMPLATE " +
                   address.substr(address.rfind('/') + 1));
-    return copy;
+    return "postgresql:///" + name;
   }
-  static void Drop(const std::string& address) { qeldbtest::PgCluster::Shared().DropDatabase(address); }
+  static void Drop(const std::string& address) {
+    Sessions().erase(address.substr(address.rfind('/') + 1));
+    qeldbtest::PgCluster::Shared().DropDatabase(address);
+  }
 
   // SQL run as the cluster's administrator on this station: the first value of the first row.
-  std::string Sql(const std::string& sql) const { return qeldbtest::PgCluster::Shared().Admin(sql, database_); }
+  // Every reader of the station shares one connection (the server then knows its tables
+  // already), closed when CopyOf copies the station or Drop drops it.
+  std::string Sql(const std::string& sql) const {
+    std::unique_ptr<qeldbtest::PgCluster::Session>& session = Sessions()[database_];
+    if (!session) session = std::make_unique<qeldbtest::PgCluster::Session>(qeldbtest::PgCluster::Shared(), database_);
+    return session->Run(sql);
+  }
 
+  // The row counts and the digest come from one reading of every table, made when the first of
+  // them is asked for: a reader reads the station as it stands then (make another to read it
+  // again).
   std::map<std::string, long> RowCounts() const {
     std::map<std::string, long> counts;
-    std::istringstream lines(Tables("count(*)::text"));
+    std::istringstream lines(State());
     for (std::string line; std::getline(lines, line);) {
       const size_t tab = line.find('\t');
       if (tab != std::string::npos) counts[line.substr(0, tab)] = std::stol(line.substr(tab + 1));
@@ -66,24 +79,50 @@ public:
   long BlobBytes() const {
     return std::stol(Sql("SELECT coalesce(sum(length(data)), 0) FROM \"qeldb$\".fileblob"));
   }
-  // Each table's rows hashed one by one and the hashes taken in order, so the order rows come in
-  // does not matter.
-  std::string Digest() const { return Tables("coalesce(md5(string_agg(md5(t::text), '' ORDER BY md5(t::text))), '')"); }
+  // Each table's row count and the newest transaction that wrote one of its rows: whatever a
+  // transaction commits into a table (a row added, changed or removed) changes it, and nothing
+  // else does, without reading every row's content.
+  std::string Digest() const { return State(); }
 
 private:
+  // The administrator's connection to each station read, by database; never destroyed, so a
+  // process's exit closes them whatever its other statics did.
+  static std::map<std::string, std::unique_ptr<qeldbtest::PgCluster::Session>>& Sessions() {
+    static auto* sessions = new std::map<std::string, std::unique_ptr<qeldbtest::PgCluster::Session>>;
+    return *sessions;
+  }
+
+  const std::string& State() const {
+    if (!state_) state_ = Tables("count(*) || ':' || coalesce(max(t.xmin::text::bigint), 0)");
+    return *state_;
+  }
+
   // One line "NAME\tVALUE" per table, VALUE the aggregate over its rows `t`, in the order of names.
   std::string Tables(const std::string& aggregate) const {
-    const std::string each = Sql(
-        "SELECT string_agg(format('SELECT %L AS n, (SELECT ' || $a$" + aggregate +
-        "$a$ || ' FROM %I.%I t) AS v', CASE WHEN table_schema = 'qeldb$' THEN '" + kBlobs +
-        "' ELSE table_schema || '$' || table_name END, table_schema, table_name), ' UNION ALL ') "
-        "FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND "
-        "(table_schema NOT IN ('pg_catalog', 'information_schema', 'qeldb$') OR "
-        "(table_schema = 'qeldb$' AND table_name = 'fileblob'))");
+    // The tables as "SELECT 'NAME' AS n, (SELECT %s FROM schema.table t) AS v", listed once.
+    if (each_.empty())
+      each_ = Sql(
+          "SELECT string_agg(format('SELECT %L AS n, (SELECT %%s FROM %I.%I t) AS v', CASE WHEN table_schema = 'qeldb$' "
+          "THEN '" + std::string(kBlobs) +
+          "' ELSE table_schema || '$' || table_name END, table_schema, table_name), ' UNION ALL ') "
+          "FROM information_schema.tables WHERE table_type = 'BASE TABLE' AND "
+          "(table_schema NOT IN ('pg_catalog', 'information_schema', 'qeldb$') OR "
+          "(table_schema = 'qeldb$' AND table_name = 'fileblob'))");
+    std::string each;
+    for (size_t at = 0, next; at < each_.size(); at = next + 2) {
+      next = each_.find("%s", at);
+      if (next == std::string::npos) {
+        each += each_.substr(at);
+        break;
+      }
+      each += each_.substr(at, next - at) + aggregate;
+    }
     return Sql("SELECT string_agg(n || E'\\t' || v, E'\\n' ORDER BY n) FROM (" + each + ") AS u");
   }
 
   std::string database_;
+  mutable std::string each_;
+  mutable std::optional<std::string> state_;
 };
 
 // The kill loops' server stations: each run's workplace gets the address of a new copy of the

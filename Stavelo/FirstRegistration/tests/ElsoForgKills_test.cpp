@@ -43,4 +43,47 @@ TEST(ElsoForgKills, OnAServerStationAWorkplaceKilledAtEachWriteOfTheSaveLeavesAl
       [](const qeltest::ServerStations& stations) { KillTheSave(stations, "serverWrites"); });
 }
 
+// What the kill loops compare a station file by: its row counts and blob bytes as the counting
+// statements give them, and a digest that one changed byte of one value or blob changes, and
+// that the content put back gives again.
+TEST(ElsoForgKills, AStationsReadingSeesEveryRowCountAndOneChangedByte) {
+  clitest::UserStation station;
+  qeltest::SqliteStation file(station.File(), true);
+  sqlite3* db = file.Db();
+  ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                    "INSERT INTO qeldb_fileblob (mode, kind, data) VALUES (1, 1, x'00010203'), "
+                                    "(1, 1, x'0405060708')",
+                                    nullptr, nullptr, nullptr));
+  const qeltest::SqliteStation::Reading first = file.ReadAll();
+  EXPECT_EQ(file.RowCounts(), first.counts);
+  EXPECT_EQ(file.BlobBytes(), first.blobBytes);
+  EXPECT_EQ(9, first.blobBytes);
+  EXPECT_EQ(first.digest, file.Digest());
+  // A table of the station's own that holds a row when made.
+  std::string table;
+  for (const auto& [name, rows] : first.counts)
+    if (rows > 0 && name != qeltest::SqliteStation::kBlobs && table.empty()) table = "\"" + name + "\"";
+  ASSERT_FALSE(table.empty());
+  struct Change {
+    const char* what;
+    std::string change, back;
+  };
+  const std::vector<Change> changes = {
+      {"a blob's byte", "UPDATE qeldb_fileblob SET data = x'00010204' WHERE data = x'00010203'",
+       "UPDATE qeldb_fileblob SET data = x'00010203' WHERE data = x'00010204'"},
+      {"a row's number", "UPDATE " + table + " SET \"$REC\" = \"$REC\" + 1000000 WHERE rowid = (SELECT min(rowid) FROM " + table + ")",
+       "UPDATE " + table + " SET \"$REC\" = \"$REC\" - 1000000 WHERE \"$REC\" >= 1000000"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, c.change.c_str(), nullptr, nullptr, nullptr)) << sqlite3_errmsg(db);
+    ASSERT_LT(0, sqlite3_changes(db));
+    const qeltest::SqliteStation::Reading changed = file.ReadAll();
+    EXPECT_EQ(first.counts, changed.counts);
+    EXPECT_NE(first.digest, changed.digest);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, c.back.c_str(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(first.digest, file.ReadAll().digest);
+  }
+}
+
 }  // namespace elsoforg_kill_test

@@ -231,4 +231,41 @@ TEST_F(FirstRegistration, ACommittedRecordKeepsItsHeaderUnsentUntilTheSenderTake
   EXPECT_EQ(Code(2), stored[0]->Field("HAJTOANYAG_ID"));
 }
 
+// The records of a page after its first start from the kind as it loaded first, with the
+// station's own data and instrument register read again: each map is the one a load of its own
+// gives, also after the site's name and an instrument changed in between.
+TEST_F(FirstRegistration, AMapFromTheKeptKindIsTheMapOfALoadOfItsOwn) {
+  const measurement_record::Context c = Input(recordtest::kPetrolVehicle).context;
+  measurement_record::OpenedDatabases opened;
+  auto prepared = [&](measurement_record::OpenedDatabases* with) {
+    auto m = std::make_unique<QelMuszMap>();
+    std::string err;
+    EXPECT_EQ(0, measurement_record::PrepareMap(*m, connection, c, "F", services, true, err, with)) << err;
+    return m;
+  };
+  auto same = [](const QelMuszMap& a, const QelMuszMap& b) {
+    return static_cast<const ModelMap&>(a) == static_cast<const ModelMap&>(b) && a.instruments == b.instruments;
+  };
+  const auto own = prepared(nullptr);
+  EXPECT_TRUE(same(*own, *prepared(&opened))) << "the first, which is kept";
+  EXPECT_TRUE(same(*own, *prepared(&opened))) << "from the kept kind";
+
+  dbs::noxkalap::PARTNER site{};
+  fieldtext::SetText(site.PAR_ID, "00000000000000000000102");
+  ASSERT_EQ(0, Db().FindRec(21, site, site.kRecNo, dbs::noxkalap::PARTNER::Fld::PAR_ID));
+  fieldtext::SetText(site.PAR_NEV, "Másik telephely");
+  ASSERT_EQ(0, Db().ModRec(21, site, site.kRecNo, dbs::noxkalap::PARTNER::Fld::PAR_ID));
+  dbs::noxknaplo::MUSZER instrument{};
+  fieldtext::SetText(instrument.MUS_ID, "00000000000000000000001");
+  ASSERT_EQ(0, Db().FindRec(22, instrument, instrument.kRecNo, dbs::noxknaplo::MUSZER::Fld::MUS_ID));
+  fieldtext::SetText(instrument.MUS_GYART, "Másik gyártó");
+  ASSERT_EQ(0, Db().ModRec(22, instrument, instrument.kRecNo, dbs::noxknaplo::MUSZER::Fld::MUS_ID));
+  const auto changed = prepared(&opened);
+  EXPECT_TRUE(same(*prepared(nullptr), *changed));
+  std::string name;
+  ASSERT_TRUE(changed->GetValue("TARN_NEV", &name));
+  EXPECT_EQ("Másik telephely", name);
+  EXPECT_EQ("Másik gyártó", changed->instruments["GA-1001"]["MUS_GYART"]);
+}
+
 }  // namespace first_registration_record_test
