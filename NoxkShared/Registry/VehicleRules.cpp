@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "DbIds/FixedIds.h"
 #include "QelUtils/QelDateTime.h"
 
 namespace registry {
@@ -45,8 +46,8 @@ bool PlainCapitals(const std::string& text) {
 
 bool FuelMatchesCategory(const std::vector<std::string>& sheetTypes, char category) {
   for (const std::string& type : sheetTypes)
-    if ((type == "00000000000000000000001" && category == 'O') ||
-        (type == "00000000000000000000002" && category == 'D'))
+    if ((type == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol && category == 'O') ||
+        (type == ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel && category == 'D'))
       return true;
   return false;
 }

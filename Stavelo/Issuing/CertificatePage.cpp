@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
@@ -388,7 +389,7 @@ bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article) {
   if (stock == nullptr) return false;
   double quantity = 0;
   // An unreadable or missing stock row counts as none.
-  if (stock->GetQuantity(TdmRaktar::kStoreMarkable, article, quantity) != 0) quantity = 0;
+  if (stock->GetQuantity(ids::noxkrakt::RAKTAR::kIssuable, article, quantity) != 0) quantity = 0;
   return quantity == 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
@@ -123,7 +124,7 @@ int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& item
     item.TAN_ID = certificateId;
   }
   if (stock == nullptr) return kDisconnected;
-  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
+  if (!stock->GiveOut(ids::noxkrakt::RAKTAR::kIssued, items)) return 1;
   for (const StoreItem& item : items) {
     TTanusitvanyBase::Tanus_Keszlei link{};
     SetText(link.KEL_ID, item.KEL_ID);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
@@ -28,7 +29,7 @@ namespace {
 
 using fieldtext::SetText;
 using fieldtext::Text;
-using plaintext::Code;
+using ids::Code;
 using issuingcodes::kCaption;
 using issuingcodes::kNaploDb;
 using issuingcodes::kNotFound;
