@@ -70,7 +70,8 @@ std::shared_ptr<const WriteSlots> IndexedWriteSlots(ModelMap& m, const std::stri
                                    [&] { return WalkWriteSlots(m, group, column); });
 }
 
-std::string Trimmed(const std::string& text) {
+// Spaces off both ends of the text up to its first NUL, as the bounds were always read.
+std::string TrimBlanksBeforeNul(const std::string& text) {
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back('\0');
   return QelTanusBase::TrimRight(QelTanusBase::TrimLeft(buffer.data()));
@@ -334,8 +335,8 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
     } else if (type == ids::Code(5)) {
       plain = "Fejlesztendő";
     }
-    low = Trimmed(low);
-    high = Trimmed(high);
+    low = TrimBlanksBeforeNul(low);
+    high = TrimBlanksBeforeNul(high);
     for (const auto& [field, fieldType] : slot->fields) {
       ForgetFieldRead(field);
       grid::CellValue(*this, slot->key, field) =

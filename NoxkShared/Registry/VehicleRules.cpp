@@ -10,7 +10,7 @@ namespace registry {
 
 namespace {
 
-std::string TrimmedBlanks(const std::string& text) {
+std::string TrimBlanksTabs(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   const size_t last = text.find_last_not_of(" \t");
@@ -27,7 +27,7 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 bool CheckNumberText(const std::string& text) {
-  const std::string t = TrimmedBlanks(text);
+  const std::string t = TrimBlanksTabs(text);
   if (t.empty()) return true;
   long value = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), value);

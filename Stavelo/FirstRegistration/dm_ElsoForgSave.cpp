@@ -115,8 +115,8 @@ bool TdmElsoForg::CheckFactoryIntervals() {
     const TMeresItem& item = Context->FindMeasurementItem(Text(type.MTIP_ID));
     const std::string first = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
     const std::string second = grid->ColCount() > 2 ? grid->Cells(2, r) : std::string();
-    if (item.required && certificate_page::Trim(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
-    if (item.required && certificate_page::Trim(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && plaintext::TrimWhitespace(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && plaintext::TrimWhitespace(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
     if (!ReportLimitCheck(type, Context->Ellenorzo.CheckIntervalPair(first, second, item), 600, 300)) return false;
   }
   return true;
@@ -273,11 +273,11 @@ int TdmElsoForg::WriteOnSheet() {
       std::string value;
       if (gas == 0) {
         value = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
-        if (certificate_page::Trim(value).empty()) value = "---";
-        else StoreFactoryValue(r, certificate_page::Trim(value), petrol);
+        if (plaintext::TrimWhitespace(value).empty()) value = "---";
+        else StoreFactoryValue(r, plaintext::TrimWhitespace(value), petrol);
       } else {
         value = gasColumn ? grid->Cells(2, r) : std::string();
-        if (certificate_page::Trim(value).empty()) value = "---";
+        if (plaintext::TrimWhitespace(value).empty()) value = "---";
       }
       SetText(result.MEE_EREDMENY, value);
       result.MEE_SIKERES = 1;

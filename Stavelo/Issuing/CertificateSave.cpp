@@ -9,6 +9,7 @@
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
+#include "PlainText.h"
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
@@ -106,9 +107,9 @@ int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const 
 }
 
 int TakeHeldSheet(TTanusitvanyBase& context, const TTanusitvanyBase::Keszlet_Leiro& sheet, const std::string& held) {
-  const std::string number = Trim(Text(sheet.KEL_EGYAZON));
+  const std::string number = plaintext::TrimWhitespace(Text(sheet.KEL_EGYAZON));
   // The sheet must be the one this workplace holds, and still hold it.
-  if (number != Trim(held)) return kLocked;
+  if (number != plaintext::TrimWhitespace(held)) return kLocked;
   std::string holder;
   if (const int rc = context.LockSheetCertificate(number, holder); rc != kOk) return rc;
   return context.FindCertificateBySheet(sheet);

@@ -15,6 +15,7 @@
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
+#include "PlainText.h"
 #include "TechnicalGrid.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Raktardatamodule.h"
@@ -179,7 +180,7 @@ std::string TdmTanusitvanyKiadas::MeasurementTypeId(int row) const {
 bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmpty(*frame_->sgTechnikaiAdatok); }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
-  const std::string sheet = certificate_page::Trim(FoglaltIglap);
+  const std::string sheet = plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel);
 }

@@ -152,8 +152,8 @@ int TdmPotlasBase::WriteSave() {
   const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok);
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
-  if (!certificate_page::Trim(f->meRegIglSzam->Text()).empty())
-    sheetKind = std::toupper(static_cast<unsigned char>(certificate_page::Trim(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+  if (!plaintext::TrimWhitespace(f->meRegIglSzam->Text()).empty())
+    sheetKind = std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
   int rc = kOk;
   std::string logId;
   std::vector<StoreItem> items(1);
@@ -161,10 +161,10 @@ int TdmPotlasBase::WriteSave() {
     const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
     const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
     if (sheet == nullptr || log == nullptr) return kNotFound;
-    const std::string number = certificate_page::Trim(Text(sheet->KEL_EGYAZON));
+    const std::string number = plaintext::TrimWhitespace(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
     std::string holder;
-    if (number != certificate_page::Trim(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
+    if (number != plaintext::TrimWhitespace(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
     Keszlet_Leiro key{};
     std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
     if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
@@ -216,7 +216,7 @@ int TdmPotlasBase::WriteTechnicalRows() {
   };
   auto cell = [grid](int c, int r) {
     const std::string text = c < grid->ColCount() ? grid->Cells(c, r) : std::string();
-    return certificate_page::Trim(text).empty() ? std::string("---") : text;
+    return plaintext::TrimWhitespace(text).empty() ? std::string("---") : text;
   };
   auto result = [&](int r, int col, char gasFlag, Meresi_eredmeny_t& row) {
     int rc = newId("10035", row.MEE_ID);
