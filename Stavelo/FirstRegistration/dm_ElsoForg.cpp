@@ -16,7 +16,6 @@
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
-#include "Dm_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
 #include "PlainText.h"

@@ -30,12 +30,6 @@ using fieldtext::Text;
 
 }  // namespace
 
-std::string CommaDecimal(double value) {
-  std::string text = DoubleToStdString(value, -1);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
-}
-
 int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
   // Another vehicle's values never survive into this one's grid.

@@ -10,18 +10,24 @@
 
 #include "DbHandler/DbHandler.h"
 #include "DbIds/FixedIds.h"
-#include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
+#include "QelUtils/QelUtils.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/EditMask.h"
 #include "Vcl/ListView.h"
 #include "Vcl/StringGrid.h"
+
+std::string CommaDecimal(double value) {
+  std::string text = DoubleToStdString(value, -1);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
 
 namespace technical_grid {
 

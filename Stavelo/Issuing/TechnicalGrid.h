@@ -23,6 +23,10 @@ class TListView;
 class TStringGrid;
 }  // namespace vcl
 
+// A real as the base library writes it with as many decimals as needed, with the decimal comma
+// the grid shows.
+std::string CommaDecimal(double value);
+
 namespace technical_grid {
 
 using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
