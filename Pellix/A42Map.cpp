@@ -2,6 +2,7 @@
 // memory and OBD test. A run's fuel mode is checked before anything of the run is written.
 #include "A42Map.h"
 
+#include "DbIds/FixedIds.h"
 #include "SectionRows.h"
 
 #include <xercesc/dom/DOM.hpp>
@@ -48,15 +49,16 @@ constexpr RunRow kM[] = {run::kondicionalasi_ido, run::kondicionalasi_fordulatsz
 namespace a4 {
 
 const std::span<const LambdaTest> kLambdaTests = [] {
+  namespace probe = ids::noxkmuszer::LAMBDA_MERESI_MOD;
   static constexpr LambdaTest tests[] = {
       {"szonda_feszultseg_ugras_ref", false, "SZONDA_FESZ_UGRAS_%d_MIN", nullptr, "szonda_feszultseg_ugras",
-       "SZONDA_FESZ_UGRAS_%d", "00000000000000000000003", "keskenysávú (ugrásjelű)", "1"},
+       "SZONDA_FESZ_UGRAS_%d", probe::kNarrowBandStep, "keskenysávú (ugrásjelű)", "1"},
       {"szamitott_lambda_ref", true, "SZAMITOTT_LAMBDA_%d_MIN", "SZAMITOTT_LAMBDA_%d_MAX", "szamitott_lambda",
-       "SZAMITOTT_LAMBDA_%d", "00000000000000000000002", "B szélessávú (lambdaérték)", "4"},
+       "SZAMITOTT_LAMBDA_%d", probe::kWideBandLambda, "B szélessávú (lambdaérték)", "4"},
       {"jel_szonda_aram_ref", true, "JEL_SZONDA_ARAM_%d_MIN", "JEL_SZONDA_ARAM_%d_MAX", "jel_szonda_aram",
-       "JEL_SZONDA_ARAM_%d", "00000000000000000000001", "B szélessávú (áramerősség)", "3"},
+       "JEL_SZONDA_ARAM_%d", probe::kWideBandCurrent, "B szélessávú (áramerősség)", "3"},
       {"szonda_feszultseg_ref", true, "SZONDA_FESZULTSEG_%d_MIN", "SZONDA_FESZULTSEG_%d_MAX", "szonda_feszultseg",
-       "SZONDA_FESZULTSEG_%d", "00000000000000000000004", "B szélessávú (feszültség)", "2"},
+       "SZONDA_FESZULTSEG_%d", probe::kWideBandVoltage, "B szélessávú (feszültség)", "2"},
   };
   return std::span<const LambdaTest>(tests);
 }();
@@ -154,10 +156,10 @@ void ImportA4Section(const DOMNodeList* kinds, QelMuszMap& map, const KindQuery&
     const std::string& result = attributes["tarolt_hibak_eredmenye"];
     if (result == "true") {
       SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_ERT", "Rendben");
-      SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_EID", "00000000000000000000001");
+      SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_EID", ids::noxkmuszer::ERTEKELES::kPassed);
     } else if (result == "false") {
       SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_ERT", "Rossz");
-      SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_EID", "00000000000000000000003");
+      SetMapValue(map, prefix + "HIBATAROLO_HIBAK_EREDMENY_EID", ids::noxkmuszer::ERTEKELES::kFailed);
     } else {
       A4_RAISE("Ismeretlen adattípus!");
     }

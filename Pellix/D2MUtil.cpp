@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "DbIds/FixedIds.h"
 #include "PellixDom.h"
 #include "PellixException.h"
 #include "QelMuszMap.h"
@@ -21,26 +22,31 @@ namespace d2m {
 
 namespace {
 
-constexpr const char* kId1 = "00000000000000000000001";
-constexpr const char* kId2 = "00000000000000000000002";
-constexpr const char* kId3 = "00000000000000000000003";
-constexpr const char* kId4 = "00000000000000000000004";
-constexpr const char* kId5 = "00000000000000000000005";
+namespace muszer = ids::noxkmuszer;
 
-constexpr D2MChoice kFhpChoices[] = {{"ELOTT", kId1, "1"}, {"UTAN", kId2, "2"}, {"NEM_MERHETO", kId3, "3"}};
-constexpr D2MChoice kMeresiModChoices[] = {
-    {"VAKUMMAL", kId1, "1"}, {"VAKUM_NELKUL", kId2, "2"}, {"NEM_MERHETO", kId3, "3"}};
-constexpr D2MChoice kFustolesChoices[] = {{"EURO_3", kId5, "4"},
-                                          {"EURO_2", kId4, "3"},
-                                          {"EURO_1_SZIVO", kId2, "1"},
-                                          {"EURO_1_TURBO", kId3, "2"},
-                                          {"1980_ELOTT", kId1, "0"}};
-constexpr D2MChoice kSpecFordChoices[] = {
-    {"1980_ELOTT", kId3, "3"}, {"AUTOMATA", kId2, "2"}, {"SPEC_FORD_ID_NORMAL", kId1, "1"}};
-constexpr D2MChoice kLampChoices[] = {{"true", kId1, "Megfelel"}, {"false", kId3, "Nem felel meg"}};
-constexpr D2MChoice kMinositesChoices[] = {{"MEGFELEL", kId1, "Megfelel"}, {"NEM_MEGFELELO", kId3, "Nem felelt meg"}};
-constexpr D2MChoice kMeresErtChoices[] = {{"true", kId1, "Megfelelt"}, {"false", kId3, "Nem felelt meg"}};
-constexpr D2MChoice kSzubjChoices[] = {{"MEGFELEL", kId1, ""}, {"NEM_FELEL_MEG", kId3, ""}};
+constexpr D2MChoice kFhpChoices[] = {{"ELOTT", muszer::ALAPELOGYUJTAS_FHP::kBefore, "1"},
+                                     {"UTAN", muszer::ALAPELOGYUJTAS_FHP::kAfter, "2"},
+                                     {"NEM_MERHETO", muszer::ALAPELOGYUJTAS_FHP::kNotMeasurable, "3"}};
+constexpr D2MChoice kMeresiModChoices[] = {{"VAKUMMAL", muszer::ALAPELOGYUJTAS_ERTEK::kWithVacuum, "1"},
+                                           {"VAKUM_NELKUL", muszer::ALAPELOGYUJTAS_ERTEK::kWithoutVacuum, "2"},
+                                           {"NEM_MERHETO", muszer::ALAPELOGYUJTAS_ERTEK::kNotMeasurable, "3"}};
+constexpr D2MChoice kFustolesChoices[] = {{"EURO_3", muszer::FUSTOLES_BESOROLAS::kEuro3, "4"},
+                                          {"EURO_2", muszer::FUSTOLES_BESOROLAS::kEuro2, "3"},
+                                          {"EURO_1_SZIVO", muszer::FUSTOLES_BESOROLAS::kEuro1NaturallyAspirated, "1"},
+                                          {"EURO_1_TURBO", muszer::FUSTOLES_BESOROLAS::kEuro1Turbo, "2"},
+                                          {"1980_ELOTT", muszer::FUSTOLES_BESOROLAS::kBefore1980, "0"}};
+constexpr D2MChoice kSpecFordChoices[] = {{"1980_ELOTT", muszer::SPEC_FORD::kBefore1980, "3"},
+                                          {"AUTOMATA", muszer::SPEC_FORD::kAutomatic, "2"},
+                                          {"SPEC_FORD_ID_NORMAL", muszer::SPEC_FORD::kNormal, "1"}};
+// The MIL lamp's checks and the visual inspection as a whole are evaluated alike.
+constexpr D2MChoice kLampChoices[] = {{"true", muszer::ERTEKELES::kPassed, "Megfelel"},
+                                      {"false", muszer::ERTEKELES::kFailed, "Nem felel meg"}};
+constexpr D2MChoice kMinositesChoices[] = {{"MEGFELEL", muszer::VEGEREDMENY::kPassed, "Megfelel"},
+                                           {"NEM_MEGFELELO", muszer::VEGEREDMENY::kFailed, "Nem felelt meg"}};
+constexpr D2MChoice kMeresErtChoices[] = {{"true", muszer::ERTEKELES::kPassed, "Megfelelt"},
+                                          {"false", muszer::ERTEKELES::kFailed, "Nem felelt meg"}};
+constexpr D2MChoice kSzubjChoices[] = {{"MEGFELEL", muszer::SZUBJ_EREDMENY::kPassed, ""},
+                                       {"NEM_FELEL_MEG", muszer::SZUBJ_EREDMENY::kFailed, ""}};
 
 }  // namespace
 
@@ -72,7 +78,7 @@ const D2MTable kMeresErtekeles = {"meres_ertekeles", nullptr, "MERT_ERTEKEK_ERED
 const D2MTable kSzubjektivErtekeles = {"szubjektiv_ertekeles", nullptr, "SZEMRE_EREDMENY_ID", "SZEMRE_EREDMENY",
                                        kLampChoices, "Hibás 'szubjektiv_ertekeles' érték!"};
 const std::span<const D2MChoice> kSzubjAdat = kSzubjChoices;
-const char* const kSzubjEgyeb = kId4;
+const char* const kSzubjEgyeb = ids::noxkmuszer::SZUBJ_EREDMENY::kOther;
 
 }  // namespace d2m
 
@@ -326,7 +332,7 @@ void ReadMeresErtekeles(const DOMNode* run, QelMuszMap& map, const char* element
   const std::string prefix = Prefix(runAttributes);
   AttributeMap attributes = OwnAttributes(Require(run, element, "Hiányzik az adat!"));
   SetMapValue(map, prefix + valueField, attributes["adat"]);
-  SetMapValue(map, prefix + evaluationField, IsTrue(attributes["ertekeles"]) ? d2m::kPassed : d2m::kFailed);
+  SetMapValue(map, prefix + evaluationField, IsTrue(attributes["ertekeles"]) ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
 }
 
 void ReadMeresAdat(const DOMNode* run, QelMuszMap& map, const char* element, const char* field) {
@@ -394,7 +400,7 @@ void ReadB1Meres(const DOMNodeList* kinds, QelMuszMap& map) {
   else
     D2M_RAISE("Nincs megadva mérésazonosító!");
   SetMapValue(map, prefix + "KONDICIONALAS_ERT",
-              IsTrue(attributes["kondicionalas_rendben"]) ? d2m::kPassed : d2m::kFailed);
+              IsTrue(attributes["kondicionalas_rendben"]) ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
   for (const auto& [field, attribute] : kB1RawValues) SetMapValue(map, prefix + field, attributes[attribute]);
 }
 
@@ -408,10 +414,10 @@ void ReadB1Gyorsitasok(const DOMNodeList* runs, QelMuszMap& map, const char* sec
   const std::string ert = prefix + "ALAPJARAT_ERT", eid = prefix + "ALAPJARAT_EID";
   if (!IsTrue(attributes["ertekeles"])) {
     SetMapValue(map, ert, "Rossz");
-    SetMapValue(map, eid, d2m::kFailed);
-  } else if (std::string stored; !map.GetValue(eid, &stored) || stored != d2m::kFailed) {
+    SetMapValue(map, eid, ids::noxkmuszer::ERTEKELES::kFailed);
+  } else if (std::string stored; !map.GetValue(eid, &stored) || stored != ids::noxkmuszer::ERTEKELES::kFailed) {
     SetMapValue(map, ert, "Rendben");
-    SetMapValue(map, eid, d2m::kPassed);
+    SetMapValue(map, eid, ids::noxkmuszer::ERTEKELES::kPassed);
   }
   const std::pair<const char*, const char*> positions[] = {{"n", fieldN}, {"n-1", fieldN1}, {"n-2", fieldN2}, {"0", field0}};
   const PellixElementList data(sectionElement, u"meresi_adat");

@@ -110,9 +110,6 @@ extern const D2MTable kSzubjektivErtekeles;
 extern const std::span<const D2MChoice> kSzubjAdat;
 extern const char* const kSzubjEgyeb;
 
-inline constexpr const char* kPassed = "00000000000000000000001";
-inline constexpr const char* kFailed = "00000000000000000000003";
-
 }  // namespace d2m
 
 // Kind attributes and reference data; `kinds` is the certificate's list of kind elements, of

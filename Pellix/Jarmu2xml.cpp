@@ -18,6 +18,7 @@
 #include <strings.h>
 
 #include "D2MUtil.h"
+#include "DbIds/FixedIds.h"
 #include "PellixApi/PellixApi.h"
 #include "PellixException.h"
 #include "QelCliStl/DbDescError.h"
@@ -28,7 +29,6 @@ using namespace xercesc;
 namespace {
 
 constexpr const char* kReaderXsi = "http://www.w3.org/2001/XMLSchema-instance";
-constexpr const char* kReaderFirstId = "00000000000000000000001";
 constexpr const char* kReaderNoData = "Nincs a feltételnek megfelelő adat";
 // The root our query schema declares.
 constexpr const char* kQueryRoot = "lekerdezes";
@@ -495,7 +495,7 @@ void WriteOwner(PellixReader& reader, pellix_answer::Element owner, RdmView& vie
   set("kozterulet", RowText(address, "CIM_KOZTER"));
   set("hazszam", RowText(address, "CIM_HAZSZAM"));
   set("nev", RowText(client, "UF_NEV"));
-  const bool privatePerson = client["UBFT_ID"] == std::string() || client["UBFT_ID"] == std::string(kReaderFirstId);
+  const bool privatePerson = client["UBFT_ID"] == std::string() || client["UBFT_ID"] == std::string(ids::noxkalap::UGYFBEFIZTIP::kPrivate);
   set("jogi_magan", office ? (privatePerson ? "M" : "J") : (privatePerson ? "MAGAN" : "JOGI"));
 }
 
@@ -560,8 +560,8 @@ void PellixReader::WriteReferenceBlock(Document& document, pellix_answer::Elemen
     throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
                       StrVector("Nem megfelelő hajtóanyag-beállítás!"));
   if (lines.empty()) return;
-  const bool petrol = fuelSheets["IGT_ID"] == std::string(kReaderFirstId);
-  if (!petrol && !(fuelSheets["IGT_ID"] == std::string("00000000000000000000002")))
+  const bool petrol = fuelSheets["IGT_ID"] == std::string(ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol);
+  if (!petrol && !(fuelSheets["IGT_ID"] == std::string(ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel)))
     throw DbDescError(10002, QelErrPos("Jarmu2xml", "PellixReader::WriteVehicles", __LINE__),
                       StrVector("Ismeretlen igazolólap típus!"));
   const pellix_answer::Element block =
@@ -643,8 +643,9 @@ int PellixReader::WriteCertificates(const char* queryType, const char* queryPara
     RdmTable& log = *certificates["naplo"];
     // A selection that found nothing leaves the view on its earlier rows.
     while (code == PELLIX_OK && certificates.Next()) {
-      if (!(stock["RAK_ID"] == std::string("00000000000000000000005"))) continue;
-      if (!(stock["CIK_ID"] == std::string(kReaderFirstId)) && !(stock["CIK_ID"] == std::string("00000000000000000000002")))
+      if (!(stock["RAK_ID"] == std::string(ids::noxkrakt::RAKTAR::kIssued))) continue;
+      if (!(stock["CIK_ID"] == std::string(ids::noxkrakt::CIKK::kPetrolSheet)) &&
+          !(stock["CIK_ID"] == std::string(ids::noxkrakt::CIKK::kDieselSheet)))
         continue;
       const std::string former = RowText(certificate, "TAN_REGIIGLAP");
       if (stock["KEL_MENNYI"] == 0.0 && former.empty())

@@ -4,6 +4,7 @@
 #include <xercesc/dom/DOM.hpp>
 
 #include "D2MUtil.h"
+#include "DbIds/FixedIds.h"
 #include "PellixException.h"
 #include "QelMuszMap.h"
 #include "Win/CodePage.h"
@@ -13,8 +14,6 @@ using namespace xercesc;
 namespace section {
 
 namespace {
-
-constexpr const char* kNotPassed = "00000000000000000000003";
 
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
   const std::string other(b);
@@ -60,7 +59,7 @@ bool InspectionPassed(QelMuszMap& map, const char* unit) {
   std::string result;
   if (!map.GetValue("SZEMRE_EREDMENY_ID", &result))
     throw PellixException("Szemrevételezés eredménye nincs megdva!", PELLIX_POS(unit));
-  return !EqualsIgnoringCase(result, kNotPassed);
+  return !EqualsIgnoringCase(result, ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed);
 }
 
 PellixElementList Below(const DOMElement* parent, const char* name) {
@@ -110,7 +109,7 @@ void ImportEvaluatedKind(const DOMNodeList* kinds, QelMuszMap& map, const Evalua
         throw PellixException("Az alapelőgyújtás mérhetőségét ('ALAPELOGYUJTAS_FHP_ID') nem tartalmazza a tanúsítvány!",
                               PELLIX_POS(kind.unit));
       ignitionRead = true;
-      ignitionMeasurable = fhp != kNotPassed;
+      ignitionMeasurable = fhp != ids::noxkmuszer::ALAPELOGYUJTAS_FHP::kNotMeasurable;
     }
     if (row.ignition && !ignitionMeasurable) continue;
     ReadReferenceRow(kinds, map, kind.reference, row);

@@ -17,6 +17,7 @@
 #include "A42Map.h"
 #include "B12Map.h"
 #include "D2MUtil.h"
+#include "DbIds/FixedIds.h"
 #include "PellixApi/PellixApi.h"
 #include "PellixDom.h"
 #include "PellixException.h"
@@ -28,7 +29,6 @@ using namespace xercesc;
 namespace {
 
 constexpr const char* kCertificateUnit = "Xml2Jarmu";
-constexpr const char* kCertificateIssuerType = "00000000000000000000001";
 
 std::string CertificateAttribute(const AttributeMap& a, const char* name) {
   const auto it = a.find(name);
@@ -139,11 +139,10 @@ void PellixWriter::Put(const char* field, const std::string& value) {
 const char* PellixWriter::CertificateTypeCode(const char* kind) {
   static const char* const kNames[] = {"A1", "A2", "A3", "A4", "B1", "IB", "ID", "PB",
                                        "PD", "EB", "ED", "AL", "2U", "E3", "E4", "E1"};
-  static const char* const kCodes[] = {
-      "00000000000000000000001", "00000000000000000000002", "00000000000000000000003", "00000000000000000000004",
-      "00000000000000000000005", "00000000000000000000006", "00000000000000000000007", "00000000000000000000008",
-      "00000000000000000000009", "00000000000000000000010", "00000000000000000000011", "00000000000000000000012",
-      "00000000000000000000013", "00000000000000000000014", "00000000000000000000015", "00000000000000000000016"};
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  static const char* const kCodes[] = {kinds::kA1, kinds::kA2, kinds::kA3, kinds::kA4, kinds::kB1, kinds::kIB,
+                                       kinds::kID, kinds::kPB, kinds::kPD, kinds::kEB, kinds::kED, kinds::kAL,
+                                       kinds::k2U, kinds::kE3, kinds::kE4, kinds::kE1};
   const char* value = kind ? kind : "";
   for (size_t i = 0; i < std::size(kNames); ++i)
     if (strcasecmp(value, kNames[i]) == 0) return kCodes[i];
@@ -184,7 +183,7 @@ void PellixWriter::ImportIssuer(const DOMNodeList* results) {
   bool found = false;
   if (employees.Select("DOL_TOROLT", 5)) {
     while (!found && employees.Fetch())
-      found = SameCertificateText(ColumnText(employees, "DOL_AZONOSITO"), code) && ColumnText(employees, "DGT_ID") == kCertificateIssuerType;
+      found = SameCertificateText(ColumnText(employees, "DOL_AZONOSITO"), code) && ColumnText(employees, "DGT_ID") == ids::noxkalap::DOLGOZO_TIPUS::kIssuer;
   }
   if (!found) throw PellixException("Tanúsítványadó ismeretlen!", PELLIX_POS(kCertificateUnit));
   Put("TANUSITVANYADO_NEV", ColumnText(employees, "DOL_NEV"));
@@ -284,9 +283,9 @@ void PellixWriter::ImportCertificateVehicle(const AttributeMap& jarmu, std::stri
   if (!addresses.Find("CIM_ID"))
     throw PellixException("Ismeretlen a gépjármű tulajdonosának címe!", PELLIX_POS(kCertificateUnit));
   const std::string form = ColumnText(clients, "UBFT_ID");
-  if (form == "00000000000000000000001") Put("TULAJ_JOGI_SZEMELY", "természetes személy");
-  else if (form == "00000000000000000000002") Put("TULAJ_JOGI_SZEMELY", "jogi személy");
-  else if (form == "00000000000000000000003") Put("TULAJ_JOGI_SZEMELY", "államkincstári");
+  if (form == ids::noxkalap::UGYFBEFIZTIP::kPrivate) Put("TULAJ_JOGI_SZEMELY", "természetes személy");
+  else if (form == ids::noxkalap::UGYFBEFIZTIP::kLegal) Put("TULAJ_JOGI_SZEMELY", "jogi személy");
+  else if (form == ids::noxkalap::UGYFBEFIZTIP::kState) Put("TULAJ_JOGI_SZEMELY", "államkincstári");
   Put("TULAJ_HAZSZAM", ColumnText(addresses, "CIM_HAZSZAM"));
   Put("TULAJ_IRSZAM", ColumnText(addresses, "CIM_IRSZAM"));
   Put("TULAJ_KOZTERULET", ColumnText(addresses, "CIM_KOZTER"));

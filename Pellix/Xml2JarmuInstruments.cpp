@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "PellixException.h"
 #include "Xml2Jarmu.h"
 
@@ -34,9 +35,9 @@ private:
 };
 
 const char* KindCode(const std::string& kind) {
-  if (kind == "GAZELEMZO") return "00000000000000000000001";
-  if (kind == "FUSTOLESMERO") return "00000000000000000000002";
-  if (kind == "KOMBINALT") return "00000000000000000000003";
+  if (kind == "GAZELEMZO") return ids::noxknaplo::MUSZER_FAJ::kGasAnalyser;
+  if (kind == "FUSTOLESMERO") return ids::noxknaplo::MUSZER_FAJ::kSmokeMeter;
+  if (kind == "KOMBINALT") return ids::noxknaplo::MUSZER_FAJ::kCombined;
   return nullptr;
 }
 

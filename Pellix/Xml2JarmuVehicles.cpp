@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "PellixApi/PellixApi.h"
 #include "PellixDom.h"
 #include "PellixException.h"
@@ -91,9 +92,9 @@ bool HasAttributes(const DOMElement* element) {
 }
 
 const char* OwnerType(const std::string& value) {
-  if (value == "MAGAN") return "00000000000000000000001";
-  if (value == "JOGI") return "00000000000000000000002";
-  if (value == "ALLAMI") return "00000000000000000000003";
+  if (value == "MAGAN") return ids::noxkalap::UGYFBEFIZTIP::kPrivate;
+  if (value == "JOGI") return ids::noxkalap::UGYFBEFIZTIP::kLegal;
+  if (value == "ALLAMI") return ids::noxkalap::UGYFBEFIZTIP::kState;
   return "";
 }
 

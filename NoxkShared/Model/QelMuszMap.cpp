@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "DbIds/FixedIds.h"
 #include "GridLookup_p.h"
 
 QelMuszMap::QelMuszMap() : CarDataCodes(CarDataCatalogue()) {}
@@ -99,21 +100,20 @@ long double QelMuszMap::StrToDouble(std::string text) {
 }
 
 bool QelMuszMap::CheckLimitIntervals(std::string& message) {
-  const std::string interval = "00000000000000000000003";
   for (auto& [key, keys] : Categories()) {
     if (IsCategory(key)) continue;
     if (keys["LATHATO"]["ERTEK"] != "1") continue;
     for (const auto& [cell, cellType] : keys["CELLAK"]) {
-      if (cellType != interval) continue;
+      if (cellType != ids::noxkmuszer::MUSZERTAN_CELLAK::kIntervalCell) continue;
       // Every interval cell starts without bounds, so a missing one reads as 0, never as the
       // previous cell's.
       std::string low, high;
       for (const auto& [field, owner] : keys["CELLAMEZOK"]) {
         if (owner != cell) continue;
         const std::string& fieldType = keys["CELLAMEZO_TIPUSOK"][field];
-        if (fieldType == "00000000000000000000001") {
+        if (fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMinField) {
           low = keys["CELLAMEZOK_ADATAI"][field];
-        } else if (fieldType == "00000000000000000000002") {
+        } else if (fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField) {
           high = keys["CELLAMEZOK_ADATAI"][field];
         } else {
           message = "Hibás alap adatbázis!(" + field + ")";
@@ -227,6 +227,6 @@ int QelMuszMap::CarDataCode(const std::string& source, const std::string& group,
 std::string QelMuszMap::CarDataGroup(const std::string& kind) {
   static const int petrol[] = {1, 2, 3, 4, 6, 8, 10, 13, 14, 15};
   for (const int n : petrol)
-    if (kind == std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10)) return "B";
+    if (kind == ids::Code(n)) return "B";
   return "D";
 }

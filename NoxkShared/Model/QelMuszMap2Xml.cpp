@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -581,7 +582,7 @@ void QelMuszMap2Xml::PostSaved(const long (&ids)[3]) {
 bool QelMuszMap2Xml::StartTime(QelMuszMap& map, std::string* start, std::string* err) {
   const std::string kind = map.GetTanusitvanyTipus();
   bool admin = false;
-  for (int k : kAdminKinds) admin = admin || kind == xmlfill::CodeId(k);
+  for (int k : kAdminKinds) admin = admin || kind == ids::Code(k);
   if (admin) {
     std::string serial;
     map.GetValue("MUSZER_GYARISZAM", &serial);

@@ -6,22 +6,22 @@
 #include <map>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap.h"
 #include "RecordText_p.h"
 
 namespace evalcheck {
 
-// "00000000000000000000012" for 12: the records' fixed code under the checks' name.
-// The small codes the checks compare with are made once.
+// ids::Code(n) as a held text: the small codes the checks compare with are made once.
 inline const std::string& Id(int n) {
   static const auto codes = [] {
     std::array<std::string, 100> made;
-    for (int i = 0; i < 100; ++i) made[i] = records::Code(i);
+    for (int i = 0; i < 100; ++i) made[i] = ids::Code(i);
     return made;
   }();
   if (n >= 0 && n < 100) return codes[n];
   thread_local std::map<int, std::string> others;
-  return others.try_emplace(n, records::Code(n)).first->second;
+  return others.try_emplace(n, ids::Code(n)).first->second;
 }
 
 // The entry, or the empty text; nothing is created.

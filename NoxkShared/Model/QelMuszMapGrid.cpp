@@ -7,15 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
 
 namespace {
-
-const std::string kMapMinField = "00000000000000000000001";
-const std::string kMapMaxField = "00000000000000000000002";
-
-std::string MapCellId(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
 
 struct CaptionSlot {
   std::string shown;
@@ -74,7 +70,8 @@ std::shared_ptr<const WriteSlots> IndexedWriteSlots(ModelMap& m, const std::stri
                                    [&] { return WalkWriteSlots(m, group, column); });
 }
 
-std::string Trimmed(const std::string& text) {
+// Spaces off both ends of the text up to its first NUL, as the bounds were always read.
+std::string TrimBlanksBeforeNul(const std::string& text) {
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back('\0');
   return QelTanusBase::TrimRight(QelTanusBase::TrimLeft(buffer.data()));
@@ -263,9 +260,9 @@ std::string QelMuszMap::GetCellEditMask(std::string group, int column, int row) 
   const MaskSlot* slot = grid::FindRow(*slots, row);
   if (slot == nullptr) return std::string();
   const std::string columnId = QelTanusBase::GetGroupColumnAt(*this, group, column);
-  if (columnId == MapCellId(1)) return slot->factory;
-  if (columnId == MapCellId(2)) return slot->fu;
-  if (columnId == MapCellId(3) || columnId == MapCellId(4)) return slot->value;
+  if (columnId == ids::Code(1)) return slot->factory;
+  if (columnId == ids::Code(2)) return slot->fu;
+  if (columnId == ids::Code(3) || columnId == ids::Code(4)) return slot->value;
   return std::string();
 }
 
@@ -294,15 +291,15 @@ bool QelMuszMap::IsCellEditable(std::string group, int column, int row) {
 }
 
 bool QelMuszMap::IsClassDependentEditable(std::string group, int, int row) {
-  if (group != MapCellId(5) && group != MapCellId(6) && group != MapCellId(7) && group != MapCellId(11)) return true;
+  if (group != ids::Code(5) && group != ids::Code(6) && group != ids::Code(7) && group != ids::Code(11)) return true;
   const std::string mtipId = QelTanusBase::GetRowMeasureType(*this, group, row);
   std::string envClass, usage;
   GetValue("KORNYEZETVEDELMI_OSZTALY_ID", &envClass);
   GetValue("UZEMBESOROLAS_ID", &usage);
-  const bool cleanClass = envClass == MapCellId(10) || envClass == MapCellId(13);
-  if (mtipId == MapCellId(9)) return envClass != MapCellId(1);
-  if (mtipId == MapCellId(5)) return !cleanClass;
-  if (mtipId == MapCellId(6)) return !cleanClass && usage != MapCellId(1);
+  const bool cleanClass = envClass == ids::Code(10) || envClass == ids::Code(13);
+  if (mtipId == ids::Code(9)) return envClass != ids::Code(1);
+  if (mtipId == ids::Code(5)) return !cleanClass;
+  if (mtipId == ids::Code(6)) return !cleanClass && usage != ids::Code(1);
   return true;
 }
 
@@ -319,7 +316,7 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
   if (const WriteSlot* slot = grid::FindRow(*slots, row)) {
     std::string low, high, plain;
     const std::string& type = slot->cellType;
-    if (type == MapCellId(3)) {
+    if (type == ids::Code(3)) {
       // A leading "-" is the sign of the lower bound; the bounds part at the next dash.
       size_t dash = text.find('-');
       if (dash == 0 && text.size() > 1) dash = text.find('-', 1);
@@ -329,21 +326,21 @@ bool QelMuszMap::SetData(std::string group, int column, int row, std::string tex
         low = text.substr(0, dash);
         high = text.substr(dash + 1);
       }
-    } else if (type == MapCellId(1)) {
+    } else if (type == ids::Code(1)) {
       low = text;
-    } else if (type == MapCellId(2)) {
+    } else if (type == ids::Code(2)) {
       high = text;
-    } else if (type == MapCellId(4) || type == MapCellId(7)) {
+    } else if (type == ids::Code(4) || type == ids::Code(7)) {
       plain = text;
-    } else if (type == MapCellId(5)) {
+    } else if (type == ids::Code(5)) {
       plain = "Fejlesztendő";
     }
-    low = Trimmed(low);
-    high = Trimmed(high);
+    low = TrimBlanksBeforeNul(low);
+    high = TrimBlanksBeforeNul(high);
     for (const auto& [field, fieldType] : slot->fields) {
       ForgetFieldRead(field);
       grid::CellValue(*this, slot->key, field) =
-          fieldType == kMapMinField ? low : fieldType == kMapMaxField ? high : plain;
+          fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMinField ? low : fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField ? high : plain;
       written = true;
     }
   }

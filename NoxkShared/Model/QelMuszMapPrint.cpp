@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "RecordText_p.h"
@@ -371,12 +372,12 @@ bool QelMuszMap::GetPrintCellValue(std::string group, std::string preferred, int
       return columnId != preferred;
     }
     if (!GetValue(field, &value) || !GetFieldType(field, &type)) return !(failed = true);
-    decided = (type == 4 && preferred == records::Code(3)) || (type == 5 && preferred == records::Code(4));
+    decided = (type == 4 && preferred == ids::Code(3)) || (type == 5 && preferred == ids::Code(4));
     return !decided;
   });
   if (!exists || failed) return false;
   if (decided) return true;
-  if (preferred == records::Code(8) && taken == "N_MINOSITES_ALAPJA_KOD") {
+  if (preferred == ids::Code(8) && taken == "N_MINOSITES_ALAPJA_KOD") {
     taken = "G_MINOSITES_ALAPJA_KOD";
     GetValue(taken, &value);
     return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap.h"
 #include "QelUtils/QelExcept.h"
 #include "RecordText_p.h"
@@ -13,7 +14,7 @@
 namespace {
 
 using records::Atol;
-using records::Code;
+using ids::Code;
 
 // The measurement-type group of a kind, as the save tests it.
 std::string GroupOfKind(const std::string& kind) {

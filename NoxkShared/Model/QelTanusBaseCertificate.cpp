@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -18,7 +19,7 @@
 namespace {
 
 using records::Atol;
-using records::Code;
+using ids::Code;
 
 constexpr size_t kTypeVariantWidth = 30;
 constexpr long kSerialsPerYear = 1000000;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -175,7 +176,7 @@ int QelTanusBase::CloseTanusitvany(QelMuszMap& map, std::string vId, std::string
         AddLimitRemarks(map);
         if (AddTemperatureRemarks(map, obdRemeasured, err) != 0) return 10002;
       }
-      if (kind == records::Code(1) || kind == records::Code(2) || kind == records::Code(13)) {
+      if (kind == ids::Code(1) || kind == ids::Code(2) || kind == ids::Code(13)) {
         const long lower = DwellBound(*this, map, "GY_ZARASSZOG_MIN", "F_ZARASSZOG_MIN");
         const long upper = DwellBound(*this, map, "GY_ZARASSZOG_MAX", "F_ZARASSZOG_MAX");
         const double mean = static_cast<double>(lower + upper) * 0.5;
@@ -315,7 +316,7 @@ int QelMuszMap::DropAndClose(const char* transaction, std::string gjId, std::str
       // A row the drop created goes with the rollback, and so does its lock.
       snapshot.NoteCreated();
       if (dropped != 0) return dropped;
-      return QelTanusBase::CloseTanusitvany(*this, records::Code(3), gjId, 2, obdRemeasured, err);
+      return QelTanusBase::CloseTanusitvany(*this, ids::Code(3), gjId, 2, obdRemeasured, err);
     });
   } catch (...) {
     snapshot.Restore();

@@ -4,16 +4,12 @@
 #include <set>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "GridLookup_p.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
 
 namespace {
-
-const std::string kMinField = "00000000000000000000001";
-const std::string kMaxField = "00000000000000000000002";
-
-std::string CellType(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
 
 struct TypeSlot {
   std::string shown;
@@ -235,11 +231,11 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
       std::map<int, std::string> lines;
       for (const auto& [field, fieldType] : slot->fields) {
         const std::string value = grid::CellValue(map, slot->key, field);
-        if (fieldType == kMinField) {
+        if (fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMinField) {
           low = value;
-        } else if (fieldType == kMaxField) {
+        } else if (fieldType == ids::noxkmuszer::MUSZ_CELLA_MEZOK::kMaxField) {
           high = value;
-        } else if (slot->cellType == CellType(5)) {
+        } else if (slot->cellType == ids::Code(5)) {
           if (!value.empty()) {
             // A new type entry changes what the field-type look-ups find.
             if (map.FindValue("ELLENORIZENDO", "MEZOTIPUSOK", field) == nullptr) map.MarkChanged();
@@ -250,24 +246,24 @@ std::string QelTanusBase::GetData(QelMuszMap& map, std::string group, int column
         }
 
         const std::string& type = slot->cellType;
-        if (type == CellType(1)) {
+        if (type == ids::Code(1)) {
           result = low;
-        } else if (type == CellType(2)) {
+        } else if (type == ids::Code(2)) {
           result = high;
-        } else if (type == CellType(4) || type == CellType(7)) {
+        } else if (type == ids::Code(4) || type == ids::Code(7)) {
           result = other;
-        } else if (type == CellType(6)) {
+        } else if (type == ids::Code(6)) {
           result.clear();
-        } else if (type == CellType(8)) {
+        } else if (type == ids::Code(8)) {
           QelTanusBase::GetData(map, field, &result);
-        } else if (type == CellType(5)) {
+        } else if (type == ids::Code(5)) {
           result.clear();
           for (const auto& [dataType, text] : lines) {
             if (dataType < 9 || dataType > 16) continue;
             const int line = (dataType - 9) % 4;
             result += std::string(kListLines[line]) + text + (line == 3 ? " " : " \r\n");
           }
-        } else if (type == CellType(3)) {
+        } else if (type == ids::Code(3)) {
           if (!maskRead) {
             mask = map.GetCellEditMask(group, column, row);
             maskRead = true;

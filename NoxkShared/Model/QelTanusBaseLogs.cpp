@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelTanusBase.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using records::Atol;
-using records::Code;
+using ids::Code;
 
 // The widest log number the log table holds.
 constexpr size_t kLogNumberWidth = 14;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using records::Code;
+using ids::Code;
 
 // The type a grid row's measurement type is written as.
 std::string WrittenType(const std::string& rowType, const std::string& kind) {

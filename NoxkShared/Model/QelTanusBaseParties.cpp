@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmDateTimeFld.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelTanusBase.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-using records::Code;
+using ids::Code;
 
 constexpr size_t kTypeModelWidth = 30;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "PrintServices.h"
 #include "QelCliStl/RdmView.h"
 #include "QelMuszMap.h"
@@ -18,7 +19,6 @@ const char kNoPrintout[] = "A nyomtatvány nem érhető el!";
 const char kStoredNotFound[] = "A tárolt mérés nem található!";
 const char kNoPage[] = "A jármű üzemanyaga alapján nem határozható meg a nyomtatandó oldal!";
 const char kNoLambda[] = "A méréshez nem tartozik lambda számítás!";
-const char kLambdaKind[] = "00000000000000000000012";
 
 // A failed binding raised with its own text.
 class BindFailure : public QelExceptBase {
@@ -89,7 +89,7 @@ int QelTanusBase::PrintLambdaCheck(QelMuszMap& map, std::string* err) {
     return rc;
   }
   std::string loadErr;
-  if (const int rc = lambda.LoadCertificateKind(kLambdaKind, &loadErr); rc != 0) {
+  if (const int rc = lambda.LoadCertificateKind(ids::noxkmuszer::TAN_FAJTA::kAL, &loadErr); rc != 0) {
     if (err != nullptr) *err = loadErr;
     return rc;
   }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using records::Atol;
-using records::Code;
+using ids::Code;
 
 // Written check -> source checks, in writing order.
 using Groups = std::vector<std::pair<int, std::vector<int>>>;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "ModelVariant.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
@@ -83,8 +84,8 @@ int QelTanusBase::AddTemperatureRemarks(QelMuszMap& map, bool obdRemeasured, std
   }
   // Only the two exceptional handlings have a reason; any other id adds no line.
   if (read("SPEC_FORDULATSZAM_KEZELES_ID", &value)) {
-    const char* reason = value == records::Code(2)   ? "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n"
-                         : value == records::Code(3) ? "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"
+    const char* reason = value == ids::Code(2)   ? "Kivételkezelés oka: nyomatékváltóval szerelt jármű.\r\n"
+                         : value == ids::Code(3) ? "Kivételkezelés oka: 1980. előtt gyártott jármű.\r\n"
                                                      : nullptr;
     if (reason != nullptr && !prepend(reason)) return 10002;
   }

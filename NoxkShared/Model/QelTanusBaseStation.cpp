@@ -3,6 +3,7 @@
 // the institutes, and the certificate kinds a vehicle's fuel and class allow.
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelTanusBase.h"
 #include "StoredDay.h"
@@ -42,8 +43,8 @@ int QelTanusBase::LoadStationData(StationData& data) {
     RdmTable cimek(dbAlap, "CIMEK");
     RdmTable megye(dbNaplo, "MEGYEKOD");
     data.clear();
-    const std::pair<const char*, const char*> rows[] = {{"FELULVIZSGALOHELY", "00000000000000000000002"},
-                                                        {"TELEPHELY", "00000000000000000000001"}};
+    const std::pair<const char*, const char*> rows[] = {{"FELULVIZSGALOHELY", ids::noxkalap::PARTNER::kStationType},
+                                                        {"TELEPHELY", ids::noxkalap::PARTNER::kSiteType}};
     for (const auto& [category, type] : rows) {
       partner["PAT_ID"] = type;
       if (!partner.Find("PAT_ID")) return 10002;

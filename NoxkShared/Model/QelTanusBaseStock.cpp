@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelMuszMap.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using records::Code;
+using ids::Code;
 using records::Strtod;
 
 const std::string kIssuable = Code(4);

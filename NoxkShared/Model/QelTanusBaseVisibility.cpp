@@ -2,6 +2,7 @@
 // and the identity of the loaded certificate kind.
 #include <array>
 
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap.h"
 #include "QelTanusBase.h"
 
@@ -11,8 +12,6 @@ struct VisibilityCall {
   int type;   // the last two digits of the measurement type's id
   bool hide;
 };
-
-std::string TypeId(int n) { return std::string(21, '0') + char('0' + n / 10) + char('0' + n % 10); }
 
 // The sixteen lambda-probe measurement types, in the order of the calls of each mode.
 std::array<VisibilityCall, 16> ModeCalls(int mode) {
@@ -44,25 +43,25 @@ bool QelTanusBase::SetMeasureTypeVisible(QelMuszMap& map, std::string mtipId, bo
 void QelTanusBase::ApplyVisibilityCodes(QelMuszMap& map, std::string mode) {
   int n = 0;
   for (const int candidate : {2, 3, 1, 4})
-    if (mode == TypeId(candidate)) {
+    if (mode == ids::Code(candidate)) {
       n = candidate;
       break;
     }
   if (n == 0) return;
-  for (const VisibilityCall& call : ModeCalls(n)) SetMeasureTypeVisible(map, TypeId(call.type), call.hide);
+  for (const VisibilityCall& call : ModeCalls(n)) SetMeasureTypeVisible(map, ids::Code(call.type), call.hide);
 }
 
 void QelTanusBase::ApplyColumnVisibility(QelMuszMap& map, std::string fuelId) {
   bool hide3 = false, hide4 = false;
-  if (fuelId == TypeId(1) || fuelId == TypeId(2) || fuelId == TypeId(3) || fuelId == TypeId(8)) {
+  if (fuelId == ids::Code(1) || fuelId == ids::Code(2) || fuelId == ids::Code(3) || fuelId == ids::Code(8)) {
     hide4 = true;
-  } else if (fuelId == TypeId(4) || fuelId == TypeId(5)) {
+  } else if (fuelId == ids::Code(4) || fuelId == ids::Code(5)) {
     hide3 = true;
-  } else if (fuelId != TypeId(6) && fuelId != TypeId(7)) {
+  } else if (fuelId != ids::Code(6) && fuelId != ids::Code(7)) {
     return;
   }
-  SetColumnVisible(map, TypeId(3), hide3);
-  SetColumnVisible(map, TypeId(4), hide4);
+  SetColumnVisible(map, ids::Code(3), hide3);
+  SetColumnVisible(map, ids::Code(4), hide4);
 }
 
 // Marks the cells that stand for the column: a cell at the column's position in its own group

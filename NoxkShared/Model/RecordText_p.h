@@ -1,5 +1,5 @@
-// Small text helpers of the certificate model: the fixed 23-character code of a number, the trim
-// of blanks, the atol rule and the strtod rule, all without the process locale.
+// Small text helpers of the certificate model: the trim of blanks, the atol rule and the strtod
+// rule, all without the process locale.
 #pragma once
 
 #include <cstdlib>
@@ -7,12 +7,6 @@
 #include <string>
 
 namespace records {
-
-// "00000000000000000000012" for 12.
-inline std::string Code(int n) {
-  const std::string digits = std::to_string(n);
-  return std::string(23 - digits.size(), '0') + digits;
-}
 
 // The text without spaces at either end (other white space stays).
 inline std::string TrimBlanks(const std::string& text) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap2Xml.h"
 #include "RecordText_p.h"
 #include "QelTanusBase.h"
@@ -374,8 +375,6 @@ std::string Word(const std::string& text, int index) {
 
 }  // namespace
 
-std::string CodeId(int n) { return records::Code(n); }
-
 double ReadWhole(std::string_view text) {
   const bool negative = TakeSign(text);
   long long value = 0;
@@ -488,8 +487,8 @@ void MessageFill::Mean(int slot, Rule form, std::string_view low, std::string_vi
 }
 
 bool MessageFill::IsKind(int n) const {
-  const std::string id = CodeId(n);
-  return type_ == id || firstAllowed_ == id || (n == 1 && type_ == CodeId(13));
+  const std::string id = ids::Code(n);
+  return type_ == id || firstAllowed_ == id || (n == 1 && type_ == ids::Code(13));
 }
 
 void MessageFill::RunStep(const Step& s) {
@@ -542,9 +541,9 @@ void MessageFill::RunStep(const Step& s) {
     case Rule::KindDigit: {
       const char* digit = "8";
       static constexpr std::pair<int, const char*> kDigits[] = {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "6"}};
-      const bool thirteen = type_ == CodeId(13);
+      const bool thirteen = type_ == ids::Code(13);
       for (const auto& [kind, d] : kDigits) {
-        if (type_ == CodeId(kind) || (kind == 1 && thirteen) || firstAllowed_ == CodeId(kind)) {
+        if (type_ == ids::Code(kind) || (kind == 1 && thirteen) || firstAllowed_ == ids::Code(kind)) {
           digit = d;
           break;
         }

@@ -13,8 +13,6 @@ class QelMuszMap2Xml;
 
 namespace xmlfill {
 
-// "00000000000000000000005" for 5.
-std::string CodeId(int n);
 // Leading blanks, an optional sign and the digits up to the first other character; 0 without.
 double ReadWhole(std::string_view text);
 // Leading blanks, an optional sign, digits with a point and an optional exponent; 0 without.

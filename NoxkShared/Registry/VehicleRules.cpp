@@ -3,13 +3,14 @@
 
 #include <charconv>
 
+#include "DbIds/FixedIds.h"
 #include "QelUtils/QelDateTime.h"
 
 namespace registry {
 
 namespace {
 
-std::string TrimmedBlanks(const std::string& text) {
+std::string TrimBlanksTabs(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return {};
   const size_t last = text.find_last_not_of(" \t");
@@ -26,7 +27,7 @@ bool IsValidDate(int year, int month, int day) {
 }
 
 bool CheckNumberText(const std::string& text) {
-  const std::string t = TrimmedBlanks(text);
+  const std::string t = TrimBlanksTabs(text);
   if (t.empty()) return true;
   long value = 0;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), value);
@@ -45,8 +46,8 @@ bool PlainCapitals(const std::string& text) {
 
 bool FuelMatchesCategory(const std::vector<std::string>& sheetTypes, char category) {
   for (const std::string& type : sheetTypes)
-    if ((type == "00000000000000000000001" && category == 'O') ||
-        (type == "00000000000000000000002" && category == 'D'))
+    if ((type == ids::noxknaplo::IGAZOLOLAP_TIPUS::kPetrol && category == 'O') ||
+        (type == ids::noxknaplo::IGAZOLOLAP_TIPUS::kDiesel && category == 'D'))
       return true;
   return false;
 }

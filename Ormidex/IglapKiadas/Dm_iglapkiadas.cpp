@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "ExternalProgram.h"
 #include "Frm_iglapkiadas.h"
 #include "KvqFrames.h"
@@ -51,8 +52,6 @@ TdmIglapKiadas* dmIglapKiadas = nullptr;
 
 namespace {
 
-constexpr char kClerkGroup[] = "00000000000000000000002";
-constexpr char kFailedResult[] = "00000000000000000000003";
 constexpr char kCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
 
 // The class library's plain message: the application's title, one OK.
@@ -100,9 +99,9 @@ std::string DateText(double number, bool fromUtc) {
 }
 
 std::string ResultText(const std::string& code) {
-  if (code == "00000000000000000000001") return "Megfelelt";
-  if (code == "00000000000000000000002") return "Javítással megfelelt";
-  if (code == kFailedResult) return "Nem felelt meg";
+  if (code == ids::noxkmuszer::VEGEREDMENY::kPassed) return "Megfelelt";
+  if (code == ids::noxkmuszer::VEGEREDMENY::kPassedWithRepair) return "Javítással megfelelt";
+  if (code == ids::noxkmuszer::VEGEREDMENY::kFailed) return "Nem felelt meg";
   // A code of none of the three results is shown as it is stored.
   return code;
 }
@@ -448,7 +447,7 @@ void TdmIglapKiadas::FillUgyintezoCombo(bool reload) {
     vcl::TComboBox* box = Frame()->cbUgyintezo;
     box->ClearItems();
     SelectUgyintezo(-1);
-    if (TanusBase.GetDolgozok(kClerkGroup, UgyintezoRows) != 0) {
+    if (TanusBase.GetDolgozok(ids::noxkalap::DOLGOZO_TIPUS::kClerk, UgyintezoRows) != 0) {
       Say("Kritikus programhiba történt. (TdmIglapKiadas::FillUgyintezoCombo)");
     } else {
       int position = 0;
@@ -652,7 +651,7 @@ std::string TdmIglapKiadas::GetOsszesenEredmeny() {
   RefreshActions();
   std::string result;
   if (MuszMap.GetValue("OSSZESEN_EREDMENY_ID", &result) && !result.empty()) return result;
-  return kFailedResult;
+  return ids::noxkmuszer::VEGEREDMENY::kFailed;
 }
 
 // ---- Validity, plaque colour and the certificate preview ----
@@ -668,17 +667,15 @@ struct IglapKindRow {
   const char* preview;  // nullptr: none
 };
 
+namespace tafids = ids::noxkmuszer::TAN_FAJTA;
+namespace igtids = ids::noxknaplo::IGAZOLOLAP_TIPUS;
+
 // Certificate kind to sheet-type code and preview template.
 const IglapKindRow kIglapKinds[] = {
-    {{"00000000000000000000001", "00000000000000000000002", "00000000000000000000003", "00000000000000000000004",
-      "00000000000000000000013"},
-     "00000000000000000000001", "IGPREV_B"},
-    {{"00000000000000000000006", "00000000000000000000008", "00000000000000000000010", "00000000000000000000014",
-      "00000000000000000000015"},
-     "00000000000000000000001", nullptr},
-    {{"00000000000000000000005"}, "00000000000000000000002", "IGPREV_D"},
-    {{"00000000000000000000007", "00000000000000000000009", "00000000000000000000011", "00000000000000000000016"},
-     "00000000000000000000002", nullptr},
+    {{tafids::kA1, tafids::kA2, tafids::kA3, tafids::kA4, tafids::k2U}, igtids::kPetrol, "IGPREV_B"},
+    {{tafids::kIB, tafids::kPB, tafids::kEB, tafids::kE3, tafids::kE4}, igtids::kPetrol, nullptr},
+    {{tafids::kB1}, igtids::kDiesel, "IGPREV_D"},
+    {{tafids::kID, tafids::kPD, tafids::kED, tafids::kE1}, igtids::kDiesel, nullptr},
 };
 
 const IglapKindRow* IglapKindOf(const std::string& kind) {
@@ -744,7 +741,7 @@ void TdmIglapKiadas::RefreshPreview() {
   const std::string result = GetOsszesenEredmeny();
   const IglapKindRow* row = IglapKindOf(kind);
 
-  if (!(CsakMeres && result == kFailedResult)) {
+  if (!(CsakMeres && result == ids::noxkmuszer::VEGEREDMENY::kFailed)) {
     std::string validity;
     if (!MuszMap.GetValue("ERVENYESSEG_IDO", &validity) || validity.empty()) {
       const std::string year = std::to_string(GjForgalomba).substr(0, 4);
@@ -806,7 +803,7 @@ int TdmIglapKiadas::ReplacePreviewField(const std::string& placeholder) {
 }
 
 void TdmIglapKiadas::SetPlakettSzin() {
-  if (CsakMeres && GetOsszesenEredmeny() == kFailedResult) {
+  if (CsakMeres && GetOsszesenEredmeny() == ids::noxkmuszer::VEGEREDMENY::kFailed) {
     RefreshActions();
     return;
   }
@@ -820,9 +817,9 @@ void TdmIglapKiadas::SetPlakettSzin() {
     return;
   }
   MuszMap.SetValue("PLAKETT_SZIN_ID", colour, nullptr);
-  const char* name = colour == "00000000000000000000001"   ? "Zöld"
-                     : colour == "00000000000000000000002" ? "Sárga"
-                                                           : nullptr;
+  const char* name = colour == ids::noxknaplo::PLAKETT_SZIN::kGreen    ? "Zöld"
+                     : colour == ids::noxknaplo::PLAKETT_SZIN::kYellow ? "Sárga"
+                                                                       : nullptr;
   vcl::TComboBox* box = Frame()->cbPlakettSzin;
   box->ClearItems();
   if (name != nullptr) {

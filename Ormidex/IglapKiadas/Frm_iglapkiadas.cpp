@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DbIds/FixedIds.h"
 #include "Dm_iglapkiadas.h"
 #include "Vcl/QelCustomMaskEdit.h"
 #include "QelUtils/QelExcept.h"
@@ -277,7 +278,7 @@ void TfrmIglapKiadas::cbUgyintezoSelect() {
 }
 
 void TfrmIglapKiadas::cbCsakMeresClick() {
-  const bool failed = dmIglapKiadas->GetOsszesenEredmeny() == "00000000000000000000003";
+  const bool failed = dmIglapKiadas->GetOsszesenEredmeny() == ids::noxkmuszer::VEGEREDMENY::kFailed;
   ShowSheetFields(failed || lvMeresek->ItemIndex() < 0, true);
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "DbIds/FixedIds.h"
 #include "Ormidex/BlobHandler.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
@@ -42,9 +43,9 @@ TfrmLimitView::TfrmLimitView(QWidget* owner) : QDialog(owner), Reader(std::make_
   bottom->addStretch(1);
   outer->addWidget(pnlBottom);
   connect(btnOk, &QPushButton::clicked, this, [this] { btnOkClick(); });
-  Attachments = {{"00000000000000000000001", "TAN_A1"}, {"00000000000000000000002", "TAN_A2"},
-                 {"00000000000000000000003", "TAN_A3"}, {"00000000000000000000004", "TAN_A4"},
-                 {"00000000000000000000005", "TAN_B1"}, {"00000000000000000000013", "TAN_2U"}};
+  namespace kinds = ids::noxkmuszer::TAN_FAJTA;
+  Attachments = {{kinds::kA1, "TAN_A1"}, {kinds::kA2, "TAN_A2"}, {kinds::kA3, "TAN_A3"},
+                 {kinds::kA4, "TAN_A4"}, {kinds::kB1, "TAN_B1"}, {kinds::k2U, "TAN_2U"}};
   // An unbound reader answers every read with its error, which the callers show.
   if (dmSharedModule != nullptr) Reader->Init(*dmSharedModule->GetDbDescMap());
 }

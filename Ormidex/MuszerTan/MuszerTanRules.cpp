@@ -1,6 +1,7 @@
 // The widget-free rules of the instrument certificate frame.
 #include "MuszerTanRules.h"
 
+#include "DbIds/FixedIds.h"
 #include "QelUtils/QelUtils.h"
 #include "Vcl/EditMask.h"
 
@@ -18,11 +19,11 @@ bool KindControlsOf(const std::string& tafId, KindControls& controls) {
     KindControls controls;
   };
   static const Row kRows[] = {
-      {kKindA1, {false, false, true, false, 4100}},
-      {kKindA2, {false, false, true, false, 4200}},
-      {kKindA3, {false, false, true, true, 4200}},
-      {kKindA4, {true, false, false, false, 4300}},
-      {kKindB1, {false, true, false, true, 4000}},
+      {ids::noxkmuszer::TAN_FAJTA::kA1, {false, false, true, false, 4100}},
+      {ids::noxkmuszer::TAN_FAJTA::kA2, {false, false, true, false, 4200}},
+      {ids::noxkmuszer::TAN_FAJTA::kA3, {false, false, true, true, 4200}},
+      {ids::noxkmuszer::TAN_FAJTA::kA4, {true, false, false, false, 4300}},
+      {ids::noxkmuszer::TAN_FAJTA::kB1, {false, true, false, true, 4000}},
   };
   for (const Row& row : kRows) {
     if (tafId == row.kind) {
@@ -35,17 +36,19 @@ bool KindControlsOf(const std::string& tafId, KindControls& controls) {
 
 bool IsHeaderComplete(const HeaderChoices& c) {
   if (c.odometer.empty() || !c.issuer || !c.kind || !c.dataSource) return false;
-  if (c.tafId == kKindB1 && !(c.smokeClass && c.specRpm)) return false;
-  if (c.tafId == kKindA4 && !c.lambdaMode) return false;
+  if (c.tafId == ids::noxkmuszer::TAN_FAJTA::kB1 && !(c.smokeClass && c.specRpm)) return false;
+  if (c.tafId == ids::noxkmuszer::TAN_FAJTA::kA4 && !c.lambdaMode) return false;
   return true;
 }
 
 bool CheckIgnitionModeAndPlace(const std::string& modeId, const std::string& placeId, std::string& message) {
-  if (modeId == kNotMeasurable && placeId != kNotMeasurable) {
+  namespace mode = ids::noxkmuszer::ALAPELOGYUJTAS_ERTEK;
+  namespace place = ids::noxkmuszer::ALAPELOGYUJTAS_FHP;
+  if (modeId == mode::kNotMeasurable && placeId != place::kNotMeasurable) {
     message = "Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!";
     return false;
   }
-  if (placeId == kNotMeasurable && modeId != kNotMeasurable) {
+  if (placeId == place::kNotMeasurable && modeId != mode::kNotMeasurable) {
     message = "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!";
     return false;
   }

@@ -10,24 +10,10 @@
 
 namespace muszertan {
 
-// The certificate kinds the frame tells apart (the limit table's A1-A4 and B1).
-inline constexpr const char* kKindA1 = "00000000000000000000001";
-inline constexpr const char* kKindA2 = "00000000000000000000002";
-inline constexpr const char* kKindA3 = "00000000000000000000003";
-inline constexpr const char* kKindA4 = "00000000000000000000004";
-inline constexpr const char* kKindB1 = "00000000000000000000005";
-// The measurement grids' groups.
-inline constexpr const char* kGroupBase = "00000000000000000000001";
-inline constexpr const char* kGroupObd = "00000000000000000000002";
-inline constexpr const char* kGroupLambda = "00000000000000000000003";
-inline constexpr const char* kGroupFault = "00000000000000000000004";
-// The overall results (subjective and final): passed, and failed or not tested.
-inline constexpr const char* kResultPassed = "00000000000000000000001";
-inline constexpr const char* kResultFailed = "00000000000000000000003";
+// The certificate kinds the frame tells apart (the limit table's A1-A4 and B1), the grids' groups,
+// the results and the ignition-timing rows are the fixed ids of DbIds/FixedIds.h.
 // The instrument serial a test gets when no registered instrument suits it.
 inline constexpr const char* kPlaceholderInstrument = "1111111";
-// The "not measurable" row of both ignition-timing tables.
-inline constexpr const char* kNotMeasurable = "00000000000000000000003";
 
 // What a kind shows: the lambda-probe mode, the smoke class with the special rpm handling, the
 // ignition-timing box, the alternative text box, and the frame's help context.

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DbIds/FixedIds.h"
 #include "Ormidex/KvqExports.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqGlobals.h"
@@ -49,7 +50,6 @@ namespace {
 using muszertan::ModeList;
 using muszertan::RecordList;
 
-constexpr const char* kIssuerGroup = "00000000000000000000001";
 constexpr const char* kTimeFormat = "%Y.%m.%d. %H:%M:%S";
 
 std::function<std::time_t()>& Clock() {
@@ -220,7 +220,7 @@ int TfrmMuszerTan::SetDbHandler(int connection) {
 void TfrmMuszerTan::ClearForm(bool keepVehicle) {
   vcl::SetHelpContext(this, 4100);
   if (!keepVehicle) {
-    FillIssuers(cbTanAdo, kIssuerGroup, FIssuers);
+    FillIssuers(cbTanAdo, ids::noxkalap::DOLGOZO_TIPUS::kIssuer, FIssuers);
     cbTanFajta->ClearItems();
     for (vcl::TEdit* edit : {eUfNev, eUfIrszam, eUfTelepules, eUfKozter, eUfHazszam}) edit->SetText("");
     cbUfJogiSzemely->setChecked(false);
@@ -703,18 +703,18 @@ int TfrmMuszerTan::FillGrid(QelMuszMap& map, vcl::TStringGrid* grid, std::string
   grid->setVisible(map.GetGroupRowCount(group) > 0);
   grid->SetCol(1);
   const std::string kind = map.GetTanusitvanyTipus();
-  const bool secondRow = grid == qelsgAlap && (kind == muszertan::kKindA2 || kind == muszertan::kKindA3 ||
-                                               kind == muszertan::kKindA4 || kind == muszertan::kKindB1);
+  const bool secondRow = grid == qelsgAlap && (kind == ids::noxkmuszer::TAN_FAJTA::kA2 || kind == ids::noxkmuszer::TAN_FAJTA::kA3 ||
+                                               kind == ids::noxkmuszer::TAN_FAJTA::kA4 || kind == ids::noxkmuszer::TAN_FAJTA::kB1);
   // A base group of fewer than two rows has no row 2: its one row is selected.
   grid->SetRow(secondRow && grid->RowCount() > 2 ? 2 : 1);
   return 0;
 }
 
 void TfrmMuszerTan::FillAllGrids() {
-  FillGrid(FMuszMap, qelsgAlap, muszertan::kGroupBase);
-  FillGrid(FMuszMap, qelsgOBD, muszertan::kGroupObd);
-  FillGrid(FMuszMap, qelsgLambda, muszertan::kGroupLambda);
-  FillGrid(FMuszMap, qelsgHiba, muszertan::kGroupFault);
+  FillGrid(FMuszMap, qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase);
+  FillGrid(FMuszMap, qelsgOBD, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd);
+  FillGrid(FMuszMap, qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda);
+  FillGrid(FMuszMap, qelsgHiba, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory);
 }
 
 bool TfrmMuszerTan::IsHeaderComplete() {
@@ -747,13 +747,13 @@ bool TfrmMuszerTan::RewriteCurrentCell(vcl::TStringGrid* grid, const char* group
 }
 
 void TfrmMuszerTan::qelsgAlapSelectCellEx(int, int, bool& canSelect) {
-  canSelect = RewriteCurrentCell(qelsgAlap, muszertan::kGroupBase);
+  canSelect = RewriteCurrentCell(qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase);
 }
 
 void TfrmMuszerTan::qelsgLambdaSelectCellEx(int, int, bool& canSelect) {
   if (FLambdaSetTextBusy) return;
   FLambdaCellRewrite = true;
-  canSelect = RewriteCurrentCell(qelsgLambda, muszertan::kGroupLambda);
+  canSelect = RewriteCurrentCell(qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda);
   FLambdaCellRewrite = false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/KvqHost.h"
@@ -93,7 +94,7 @@ void TfrmMuszerTan::aBeginExecute() {
     }
     FillAllGrids();
     ShowInstrumentRemarks();
-    if (FTafId == muszertan::kKindA4 && !RunA4Checks()) return;
+    if (FTafId == ids::noxkmuszer::TAN_FAJTA::kA4 && !RunA4Checks()) return;
     if (result == 3) {
       ShowPlain("A tanúsítvány megfeleltként nem menthető. A hiba oka a megjegyzésben került rögzítésre.");
       FCanSaveAsPassed = false;
@@ -118,7 +119,7 @@ bool TfrmMuszerTan::RunA4Checks() {
   const bool n = !Field(FMuszMap, "BELSO_MERESAZON").empty();
   const bool g = !Field(FMuszMap, "BELSO_MERESAZON_GAZOS").empty();
   auto fails = [this](bool counts, const char* field) {
-    return counts && Field(FMuszMap, field) == muszertan::kResultFailed;
+    return counts && Field(FMuszMap, field) == ids::noxkmuszer::ERTEKELES::kFailed;
   };
   std::string err;
   if (fails(n, "N_KOMMUNIKACIO_RENDBEN_ID") || fails(g, "G_KOMMUNIKACIO_RENDBEN_ID")) {
@@ -154,7 +155,7 @@ void TfrmMuszerTan::SwitchToA3() {
   a3.SetLogLevel(FMuszMap.GetLogLevel());
   a3.Init(FDbDescMap.GetConnection());
   std::string err;
-  const int loaded = a3.LoadCertificateKind(muszertan::kKindA3, &err);
+  const int loaded = a3.LoadCertificateKind(ids::noxkmuszer::TAN_FAJTA::kA3, &err);
   a3.SetValue("MERESVEZERLO_PRG_SORSZAM", "A3", &err);
   if (loaded != 0) {
     ShowPlain("Az új tanúsítvány létrehozása sikertelen. Mérés megszakítva.");
@@ -173,12 +174,12 @@ void TfrmMuszerTan::SwitchToA3() {
     ReleaseFrame();
     return;
   }
-  for (const int column : {3, 4, 5}) a3.ClearGroup(muszertan::kGroupBase, column);
+  for (const int column : {3, 4, 5}) a3.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, column);
   a3.SetValue("BELSO_MERESAZON", "", &err);
   a3.SetValue("BELSO_MERESAZON_GAZOS", "", &err);
   const std::string caption = a3.GetTanusitvanyTipusCaption();
   FMuszMap = a3;
-  FTafId = muszertan::kKindA3;
+  FTafId = ids::noxkmuszer::TAN_FAJTA::kA3;
   FA3SwitchedSinceClear = true;
   FA3Switched = true;
   ShowA3Kind(caption);
@@ -198,10 +199,10 @@ void TfrmMuszerTan::SwitchToA3() {
 void TfrmMuszerTan::ShowA3Kind(const std::string& caption) {
   long key = -1;
   for (const auto& [k, tafId] : FCertificateKinds)
-    if (tafId == muszertan::kKindA3) key = k;
+    if (tafId == ids::noxkmuszer::TAN_FAJTA::kA3) key = k;
   if (key < 0) {
     key = FCertificateKinds.empty() ? 0 : FCertificateKinds.rbegin()->first + 1;
-    FCertificateKinds[key] = muszertan::kKindA3;
+    FCertificateKinds[key] = ids::noxkmuszer::TAN_FAJTA::kA3;
     cbTanFajta->AddItem(caption.empty() ? std::string("A3") : caption, static_cast<int32_t>(key));
   }
   for (int i = 0; i < cbTanFajta->ItemCount(); ++i)

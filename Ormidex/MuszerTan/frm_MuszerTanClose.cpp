@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "CertificateNumber.h"
+#include "DbIds/FixedIds.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqFrames.h"
 #include "QelCliStl/RdmTable.h"
@@ -35,7 +36,7 @@ void TfrmMuszerTan::aCloseExecute() {
     const bool passed = FMuszMap.CheckMissingData(text) && FMuszMap.Evaluate(text) && CheckIgnitionModeAndPlace(text);
     std::string err;
     FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY", passed ? "Megfelel" : "Nem felel meg", &err);
-    FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? muszertan::kResultPassed : muszertan::kResultFailed, &err);
+    FMuszMap.SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed, &err);
     FillAllGrids();
     HideLimitView();
     if (!passed) {
@@ -50,7 +51,7 @@ void TfrmMuszerTan::aCloseExecute() {
       ShowPlain(reason);
       return;
     }
-    if (FMuszMap.CloseTanusitvany(muszertan::kResultPassed, FGjId, 1, FA3Switched, &err) != 0) {
+    if (FMuszMap.CloseTanusitvany(ids::noxkmuszer::VEGEREDMENY::kPassed, FGjId, 1, FA3Switched, &err) != 0) {
       ShowPlain(err);
       return;
     }
@@ -78,7 +79,7 @@ bool TfrmMuszerTan::EditBadClose(bool resetFrame) {
     return false;
   }
   std::string err;
-  if (FMuszMap.CloseTanusitvany(muszertan::kResultFailed, FGjId, 1, FA3Switched, &err) != 0) {
+  if (FMuszMap.CloseTanusitvany(ids::noxkmuszer::VEGEREDMENY::kFailed, FGjId, 1, FA3Switched, &err) != 0) {
     ShowPlain(err);
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include "DbIds/FixedIds.h"
 #include "MuszerTanRules.h"
 #include "QelUtils/QelExcept.h"
 #include "Vcl/Application.h"
@@ -28,25 +29,25 @@ private:
 }  // namespace
 
 void TfrmMuszerTan::qelsgAlapGetEditMask(int col, int row, std::string& value) {
-  value = FMuszMap.GetCellEditMask(muszertan::kGroupBase, col, row);
+  value = FMuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, col, row);
 }
 
 void TfrmMuszerTan::qelsgLambdaGetEditMask(int col, int row, std::string& value) {
   if (FLambdaCellRewrite) return;
-  value = FMuszMap.GetCellEditMask(muszertan::kGroupLambda, col, row);
+  value = FMuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, col, row);
 }
 
 void TfrmMuszerTan::qelsgHibaGetEditMask(int col, int row, std::string& value) {
-  value = FMuszMap.GetCellEditMask(muszertan::kGroupFault, col, row);
+  value = FMuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, col, row);
 }
 
 void TfrmMuszerTan::qelsgOBDGetEditMask(int col, int row, std::string& value) {
-  value = FMuszMap.GetCellEditMask(muszertan::kGroupObd, col, row);
+  value = FMuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, col, row);
 }
 
 // The editor starts from the map's text of the cell, not from the rewritten one on screen.
 void TfrmMuszerTan::qelsgLambdaGetEditText(int col, int row, std::string& value) {
-  value = FMuszMap.GetCellData(muszertan::kGroupLambda, col, row);
+  value = FMuszMap.GetCellData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, col, row);
 }
 
 void TfrmMuszerTan::FilterCellKey(vcl::TStringGrid* grid, const char* group, char& key) {
@@ -54,13 +55,13 @@ void TfrmMuszerTan::FilterCellKey(vcl::TStringGrid* grid, const char* group, cha
   if (!FMuszMap.IsCellEditable(group, grid->Col(), grid->Row())) key = 0;
 }
 
-void TfrmMuszerTan::qelsgAlapKeyPress(char& key) { FilterCellKey(qelsgAlap, muszertan::kGroupBase, key); }
+void TfrmMuszerTan::qelsgAlapKeyPress(char& key) { FilterCellKey(qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, key); }
 
-void TfrmMuszerTan::qelsgLambdaKeyPress(char& key) { FilterCellKey(qelsgLambda, muszertan::kGroupLambda, key); }
+void TfrmMuszerTan::qelsgLambdaKeyPress(char& key) { FilterCellKey(qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, key); }
 
-void TfrmMuszerTan::qelsgHibaKeyPress(char& key) { FilterCellKey(qelsgHiba, muszertan::kGroupFault, key); }
+void TfrmMuszerTan::qelsgHibaKeyPress(char& key) { FilterCellKey(qelsgHiba, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, key); }
 
-void TfrmMuszerTan::qelsgOBDKeyPress(char& key) { FilterCellKey(qelsgOBD, muszertan::kGroupObd, key); }
+void TfrmMuszerTan::qelsgOBDKeyPress(char& key) { FilterCellKey(qelsgOBD, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, key); }
 
 void TfrmMuszerTan::EmptyGridColumns(vcl::TStringGrid* grid, std::initializer_list<int> columns) {
   for (int row = 1; row < grid->RowCount(); ++row)
@@ -93,7 +94,7 @@ void TfrmMuszerTan::qelsgAlapSetEditText(int col, int row, const std::string& va
     if (TestStarted() && !DropStartedTest()) return;
     // Clearing an empty memo would still rewrite the remark on every keystroke.
     if (!mMuszeresMegjegyzes->document()->isEmpty()) mMuszeresMegjegyzes->clear();
-    if (FSzuvId == muszertan::kResultFailed)
+    if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed)
       EmptyGridColumns(qelsgAlap, {1, 2, 3, 4, 5, 6});
     else
       EmptyGridColumns(qelsgAlap, {3, 4, 5, 6});
@@ -101,7 +102,7 @@ void TfrmMuszerTan::qelsgAlapSetEditText(int col, int row, const std::string& va
     qelsgHibaSetEditText(0, 0, "");
     qelsgOBDSetEditText(0, 0, "");
   }
-  WriteEditedCell(qelsgAlap, muszertan::kGroupBase, col, row, value, 1);
+  WriteEditedCell(qelsgAlap, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, col, row, value, 1);
 }
 
 void TfrmMuszerTan::qelsgLambdaSetEditText(int col, int row, const std::string& value) {
@@ -114,12 +115,12 @@ void TfrmMuszerTan::qelsgLambdaSetEditText(int col, int row, const std::string& 
     qelsgAlapSetEditText(0, 0, "");
     // A drop that failed leaves the test started: nothing is emptied or written.
     if (TestStarted()) return;
-    if (FSzuvId == muszertan::kResultFailed)
+    if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed)
       EmptyGridColumns(qelsgLambda, {2, 3, 4, 5, 6, 7});
     else
       EmptyGridColumns(qelsgLambda, {4, 5, 6, 7});
   }
-  WriteEditedCell(qelsgLambda, muszertan::kGroupLambda, col, row, value, 2);
+  WriteEditedCell(qelsgLambda, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, col, row, value, 2);
 }
 
 // The fault and OBD grids hold only measured data: an edit empties the grid's columns on screen
@@ -135,11 +136,11 @@ void TfrmMuszerTan::EditDataOnlyGrid(vcl::TStringGrid* grid, const char* group, 
 }
 
 void TfrmMuszerTan::qelsgHibaSetEditText(int col, int row, const std::string& value) {
-  EditDataOnlyGrid(qelsgHiba, muszertan::kGroupFault, FHibaEditBusy, col, row, value);
+  EditDataOnlyGrid(qelsgHiba, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, FHibaEditBusy, col, row, value);
 }
 
 void TfrmMuszerTan::qelsgOBDSetEditText(int col, int row, const std::string& value) {
-  EditDataOnlyGrid(qelsgOBD, muszertan::kGroupObd, FObdEditBusy, col, row, value);
+  EditDataOnlyGrid(qelsgOBD, ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, FObdEditBusy, col, row, value);
 }
 
 // States: no transaction -> begun (number, drop, stored columns emptied) -> committed; any
@@ -168,10 +169,10 @@ bool TfrmMuszerTan::DropStartedTest() {
       FMuszMap.SetValue("MEGJEGYZES", MemoLines(mMegjegyzes), &spare);
       FMuszMap.SetValue("BELSO_MERESAZON", "", &spare);
       FMuszMap.SetValue("BELSO_MERESAZON_GAZOS", "", &spare);
-      for (int c : {3, 4, 5, 6}) FMuszMap.ClearGroup(muszertan::kGroupBase, c);
-      for (int c : {4, 5, 6, 7}) FMuszMap.ClearGroup(muszertan::kGroupLambda, c);
-      for (int c : {1, 2}) FMuszMap.ClearGroup(muszertan::kGroupObd, c);
-      for (int c : {1, 2}) FMuszMap.ClearGroup(muszertan::kGroupFault, c);
+      for (int c : {3, 4, 5, 6}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, c);
+      for (int c : {4, 5, 6, 7}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, c);
+      for (int c : {1, 2}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kObd, c);
+      for (int c : {1, 2}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFaultMemory, c);
     }
   } catch (const QelExceptBaseArg&) {
     throw;
@@ -194,10 +195,10 @@ bool TfrmMuszerTan::DropStartedTest() {
     return false;
   }
   FCanSaveAsPassed = false;
-  if (FSzuvId == muszertan::kResultFailed) {
+  if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed) {
     WaitCursor wait;
-    for (int c : {1, 2}) FMuszMap.ClearGroup(muszertan::kGroupBase, c);
-    for (int c : {2, 3}) FMuszMap.ClearGroup(muszertan::kGroupLambda, c);
+    for (int c : {1, 2}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, c);
+    for (int c : {2, 3}) FMuszMap.ClearGroup(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, c);
     eMotorho->SetText("");
     eMotorhoChange();
   }

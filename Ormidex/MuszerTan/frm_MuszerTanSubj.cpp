@@ -3,6 +3,7 @@
 // which alone lets the instrument measurement follow.
 #include <charconv>
 
+#include "DbIds/FixedIds.h"
 #include "MuszerTanRules.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -78,7 +79,7 @@ bool TfrmMuszerTan::DeriveSubjFinalResult() {
     if (id.empty()) continue;
     if (FMuszMap.GetSubjResultIndex(id, index) && index == "1") passed = false;
   }
-  const std::string target = passed ? muszertan::kResultPassed : muszertan::kResultFailed;
+  const std::string target = passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
   for (const auto& [position, row] : FSubjFinalResults) {
     const auto id = row.find("SZUV_ID");
     if (id == row.end() || id->second != target) continue;
@@ -104,12 +105,12 @@ void TfrmMuszerTan::cbSzubjEredmenyChange() {
   }
   UpdateMeasurementPage();
   // A failed visual check voids what was measured, as if the clerk had emptied the first cell.
-  if (FSzuvId == muszertan::kResultFailed && FMuszMap.GetTanusitvanyTipus() != muszertan::kKindA1)
+  if (FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed && FMuszMap.GetTanusitvanyTipus() != ids::noxkmuszer::TAN_FAJTA::kA1)
     qelsgAlapSetEditText(1, 1, "");
 }
 
 bool TfrmMuszerTan::UpdateMeasurementPage() {
-  const bool allowed = FSzuvId == muszertan::kResultPassed;
+  const bool allowed = FSzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed;
   SetTabShown(tsMuszer, allowed);
   aLimitShow->SetEnabled(allowed);
   aBegin->SetEnabled(allowed);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqFrames.h"
 #include "Ormidex/LockRefusal.h"
@@ -120,7 +121,7 @@ int TfrmMuszerTan::LoadVehicle(const std::string& gjId) {
         eUfTelepules->SetText(found ? VehicleFieldText(addresses, "CIM_TELEPULES") : "");
         eUfKozter->SetText(found ? VehicleFieldText(addresses, "CIM_KOZTER") : "");
         eUfHazszam->SetText(found ? VehicleFieldText(addresses, "CIM_HAZSZAM") : "");
-        cbUfJogiSzemely->setChecked(VehicleFieldText(clients, "UBFT_ID") != "00000000000000000000001");
+        cbUfJogiSzemely->setChecked(VehicleFieldText(clients, "UBFT_ID") != ids::noxkalap::UGYFBEFIZTIP::kPrivate);
       } else {
         for (vcl::TEdit* edit : {eUfNev, eUfIrszam, eUfTelepules, eUfKozter, eUfHazszam}) edit->SetText("");
       }

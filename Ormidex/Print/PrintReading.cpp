@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "QelMuszMap.h"
 
 namespace printreading {
@@ -65,11 +66,13 @@ void GatherInstrument(QelMuszMap& map, PrintInstrumentData& instrument) {
 }
 
 std::string FirstGroup(int pageKind) {
-  return pageKind == 4 ? "00000000000000000000004" : "00000000000000000000003";
+  namespace column = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  return pageKind == 4 ? column::kGasValue : column::kNormalValue;
 }
 
 std::string SecondGroup(int pageKind) {
-  return pageKind == 4 ? "00000000000000000000008" : "00000000000000000000005";
+  namespace column = ids::noxkmuszer::MUSZERTAN_OSZLOPOK;
+  return pageKind == 4 ? column::kGasEvaluation : column::kNormalEvaluation;
 }
 
 }  // namespace printreading

@@ -20,7 +20,8 @@ bool TableCell(QelMuszMap& map, const std::string& table, const std::string& gro
 // them.
 void GatherVehicleHead(QelMuszMap& map, PrintVehicleHead& head);
 void GatherInstrument(QelMuszMap& map, PrintInstrumentData& instrument);
-// The group codes of a page kind: 4 is the gas page, any other value the normal page.
+// The grid columns a page kind prefers, its value column first and its evaluation column second:
+// 4 is the gas page, any other value the normal page.
 std::string FirstGroup(int pageKind);
 std::string SecondGroup(int pageKind);
 

@@ -2,13 +2,13 @@
 // values with their marks and tab stops, and the technical rows of print table "2".
 #include "RdmEForgPreview.h"
 
+#include "DbIds/FixedIds.h"
 #include "PrintReading.h"
 #include "QelMuszMap.h"
 
 namespace {
 
 constexpr char kEForgTable[] = "2";
-constexpr char kEForgGroup[] = "00000000000000000000003";
 
 std::string EForgValue(QelMuszMap& map, const char* field) {
   std::string value;
@@ -51,7 +51,7 @@ EForgMainDataType RdmEForgPreview::Gather(QelMuszMap& map) {
   for (int row = 1; row <= count; ++row) {
     EForgDataType r;
     map.GetPrintTableRowCaption(kEForgTable, row, r.Name);
-    GetPrintTableValue(map, kEForgTable, kEForgGroup, 1, row, false, r.Value);
+    GetPrintTableValue(map, kEForgTable, ids::noxkmuszer::MUSZERTAN_OSZLOPOK::kNormalValue, 1, row, false, r.Value);
     d.TechRows.push_back(std::move(r));
   }
   return d;

@@ -2,20 +2,21 @@
 
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "PrintReading.h"
 #include "QelMuszMap.h"
 #include "QelUtils/QelUtils.h"
 
 namespace {
 
+namespace tafids = ids::noxkmuszer::TAN_FAJTA;
+
 // Certificate type code -> kind index of the report's layouts.
 int8_t KindIndex(const std::string& code) {
   static const std::pair<const char*, int8_t> kinds[] = {
-      {"00000000000000000000001", 0}, {"00000000000000000000013", 0}, {"00000000000000000000002", 1},
-      {"00000000000000000000003", 2}, {"00000000000000000000004", 3}, {"00000000000000000000005", 4},
-      {"00000000000000000000006", 5}, {"00000000000000000000007", 6}, {"00000000000000000000008", 7},
-      {"00000000000000000000009", 8}, {"00000000000000000000014", 9}, {"00000000000000000000015", 10},
-      {"00000000000000000000016", 11}};
+      {tafids::kA1, 0}, {tafids::k2U, 0}, {tafids::kA2, 1}, {tafids::kA3, 2}, {tafids::kA4, 3},
+      {tafids::kB1, 4}, {tafids::kIB, 5}, {tafids::kID, 6}, {tafids::kPB, 7}, {tafids::kPD, 8},
+      {tafids::kE3, 9}, {tafids::kE4, 10}, {tafids::kE1, 11}};
   for (const auto& [kind, index] : kinds)
     if (code == kind) return index;
   // No layout: the report refuses it with the value it sees.
@@ -144,9 +145,8 @@ void RdmTanPreview::GatherMerDatas(QelMuszMap* map, int table, std::vector<MerDa
   const std::string id = std::to_string(table);
   const int count = RowCount(*map, id);
   if (count <= 0) return;
-  // Only the "0...05" kind takes its status column from the second group.
-  const std::string& status =
-      table == 7 && map->GetTanusitvanyTipus() == "00000000000000000000005" ? second : first;
+  // Only the B1 kind takes its status column from the second group.
+  const std::string& status = table == 7 && map->GetTanusitvanyTipus() == tafids::kB1 ? second : first;
   target.reserve(target.size() + count);
   for (int row = 1; row <= count; ++row) {
     MerDataType r;
@@ -197,7 +197,7 @@ TanMainDataType RdmTanPreview::Gather(QelMuszMap* map, const int& pageKind) {
   const int obdRows = RowCount(m, "5");
   if (obdRows > 0) {
     TanOBDDataType& obd = d.TanOBDData;
-    obd.TechCaption = m.GetColumnCaption("00000000000000000000003", 0);
+    obd.TechCaption = m.GetColumnCaption(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kLambda, 0);
     m.GetValue(std::string(prefix) + "HIBATAROLO_HIBAK_EREDMENY_ERT", &obd.HibataroloEredmeny);
     obd.ObdVizsgalhato = pair(std::string(prefix) + "OBD_VIZSGALHATO");
     obd.ObdVizsgalt = pair(std::string(prefix) + "OBD_VIZSGALT");

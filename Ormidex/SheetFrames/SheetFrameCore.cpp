@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "KvqGlobals.h"
 #include "LockRefusal.h"
 #include "QelCliStl/DbDescMap.h"
@@ -26,7 +27,6 @@ namespace sheetframe {
 
 namespace {
 
-constexpr char kSheetClerks[] = "00000000000000000000002";
 constexpr char kSheetCarRefused[] = "Az gépjármű nem választható ki, mert %s már használatba vette!";
 constexpr char kSheetSheetRefused[] = "Az igazololap nem választható, mert %s már használatba vette!";
 constexpr char kSheetCloseQuestion[] = "Az ablak bezárásával az eddig felvitt adatok elvesznek. Folytatja?";
@@ -151,7 +151,7 @@ std::vector<ValueRule> SaveParams(const ParamChoice& c) {
   rules.insert(rules.end(), c.log.begin(), c.log.end());
   rules.insert(rules.end(), {
       {"GJ_ID", S::View, "GEPJARMU", "GJ_ID"},
-      {"MIN_ID", S::Constant, "00000000000000000000001"},
+      {"MIN_ID", S::Constant, ids::noxknaplo::MINOSITES::kPassed},
       {"KM_ORA_ALLAS", S::EditText, "", "", Control::Km},
       // The certificate's issue date as the frame shows it.
       {"KIALLITAS", S::IssueDate},
@@ -319,7 +319,8 @@ SheetFrameProfile FirstRegistrationProfile(bool parameters) {
                       555,
                       123,
                       parameters ? "F" : "E",
-                      parameters ? "00000000000000000000011" : "00000000000000000000007",
+                      parameters ? ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistrationParameters
+                                 : ids::noxkmuszer::MERES_TIPUS_CSOPORT::kFirstRegistration,
                       "",
                       FirstRegistrationControls(),
                       FirstRegistrationCompleteness(),
@@ -370,7 +371,7 @@ const SheetFrameProfile& SheetFrameProfile::IglapPot() {
                                          587,
                                          150,
                                          "I",
-                                         "00000000000000000000005",
+                                         ids::noxkmuszer::MERES_TIPUS_CSOPORT::kSheetReplacement,
                                          "Régi igazolólapszám:",
                                          SheetControls(true),
                                          SheetCompleteness(true),
@@ -397,7 +398,7 @@ const SheetFrameProfile& SheetFrameProfile::PlakettPot() {
                                          0,
                                          124,
                                          "P",
-                                         "00000000000000000000006",
+                                         ids::noxkmuszer::MERES_TIPUS_CSOPORT::kPlaqueReplacement,
                                          "Igazolólap száma:",
                                          SheetControls(false),
                                          SheetCompleteness(false),
@@ -630,7 +631,7 @@ TDateTime SheetFrameCore::OfferedValidity() const {
 
 void SheetFrameCore::FillAdmin() {
   form.admin.Clear();
-  const int rc = FMuszMap.GetDolgozok(kSheetClerks, FAdmins);
+  const int rc = FMuszMap.GetDolgozok(ids::noxkalap::DOLGOZO_TIPUS::kClerk, FAdmins);
   if (rc != 0) Raise("Hiba kód: " + std::to_string(rc), "FillAdmin", __LINE__);
   for (const auto& [key, entry] : FAdmins)
     form.admin.items.push_back({SheetValue(entry, "DOL_NEV"), SheetValue(entry, "DOL_ID")});
@@ -1038,7 +1039,6 @@ void SheetFrameCore::TidyCell(int col, int row) {
 
 namespace {
 
-constexpr char kSheetWholeNumberType[] = "00000000000000000000006";
 constexpr char kSheetValidityRefused[] =
     "Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
     "dátummal.";
@@ -1168,9 +1168,10 @@ void SheetFrameCore::DeriveValues(int col, int row) {
       const char* type;
       const char* petrol;
       const char* diesel;
-    } kParameterRows[] = {{"00000000000000000000028", "N_MERESI_MODUSZ_ERT", "G_MERESI_MODUSZ_ERT"},
-                          {"00000000000000000000029", "N_SZONDA_MERET_ERT", "G_SZONDA_MERET_ERT"},
-                          {"00000000000000000000027", "N_FORDULATONTARTAS_ERT", "G_FORDULATONTARTAS_ERT"}};
+    } kParameterRows[] = {
+        {ids::noxknaplo::MERES_TIPUS::kMeasuringMode, "N_MERESI_MODUSZ_ERT", "G_MERESI_MODUSZ_ERT"},
+        {ids::noxknaplo::MERES_TIPUS::kProbeSize, "N_SZONDA_MERET_ERT", "G_SZONDA_MERET_ERT"},
+        {ids::noxknaplo::MERES_TIPUS::kSpeedHold, "N_FORDULATONTARTAS_ERT", "G_FORDULATONTARTAS_ERT"}};
     const std::string type = FMuszMap.GetRowMeasureType(group, row);
     for (const auto& p : kParameterRows)
       if (type == p.type) {
@@ -1186,9 +1187,9 @@ void SheetFrameCore::DeriveValues(int col, int row) {
     std::vector<std::string> derived;
     FMuszMap.GetCellFields(group, first, row, derived);
     std::string type;
-    // A whole-number type cuts the value for both derived columns.
+    // The whole-number type (the idle HC) cuts the value for both derived columns.
     if (profile_.wholeNumberType && !derived.empty() && FMuszMap.GetFieldMeasureType(derived.front(), type) &&
-        type == kSheetWholeNumberType)
+        type == ids::noxknaplo::MERES_TIPUS::kIdleHc)
       t = SheetWhole(x);
     StoreDerived(first, row, t);
   }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "Ormidex/LockRefusal.h"
 #include "Ormidex/MuszerTan/CertificateNumber.h"
 #include "Ormidex/MuszerTan/MuszerTanRules.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr const char* kUnit = "frm_TwoStroke";
 constexpr const char* kTimeFormat = "%Y.%m.%d. %H:%M:%S";
-constexpr const char* kPetrol = "00000000000000000000001";
-constexpr const char* kPrivatePerson = "00000000000000000000001";
-
-// The engine-design and classification pairs of two-stroke petrol vehicles.
-constexpr const char* kTwoStrokePairs[][2] = {
-    {"00000000000000000000007", "00000000000000000000005"}, {"00000000000000000000016", "00000000000000000000002"},
-    {"00000000000000000000020", "00000000000000000000001"}, {"00000000000000000000020", "00000000000000000000012"},
-    {"00000000000000000000020", "00000000000000000000015"}};
 
 std::string Field(RdmTable& table, const char* name) { return static_cast<std::string>(table[name]); }
 
@@ -41,8 +34,8 @@ std::string RowField(muszertan::RecordList& rows, long key, const char* field) {
 // --- Plain rules ---
 
 bool IsTwoStrokePair(const std::string& haId, const std::string& mkkId, const std::string& besId) {
-  if (haId != kPetrol) return false;
-  for (const auto& pair : kTwoStrokePairs)
+  if (haId != ids::noxknaplo::HAJTOANYAG::kPetrol) return false;
+  for (const auto& pair : ids::noxknaplo::GEPJARMU::kTwoStrokeClasses)
     if (mkkId == pair[0] && besId == pair[1]) return true;
   return false;
 }
@@ -143,7 +136,7 @@ int TwoStrokeCore::SetDbHandler(int connection) {
 
 void TwoStrokeCore::ClearForm(bool keepVehicle) {
   if (!keepVehicle) {
-    FillTanAdo(kIssuerGroup);
+    FillTanAdo(ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
     f_.cbTanFajta.Clear();
     for (std::string* text : {&f_.eUfNev, &f_.eUfIrszam, &f_.eUfTelepules, &f_.eUfKozter, &f_.eUfHazszam})
       text->clear();
@@ -289,7 +282,7 @@ int TwoStrokeCore::LoadVehicle(const std::string& vehicleId) {
         f_.eUfTelepules = found ? Field(addresses, "CIM_TELEPULES") : "";
         f_.eUfKozter = found ? Field(addresses, "CIM_KOZTER") : "";
         f_.eUfHazszam = found ? Field(addresses, "CIM_HAZSZAM") : "";
-        f_.cbUfJogiSzemely = Field(clients, "UBFT_ID") != kPrivatePerson;
+        f_.cbUfJogiSzemely = Field(clients, "UBFT_ID") != ids::noxkalap::UGYFBEFIZTIP::kPrivate;
       } else {
         for (std::string* text : {&f_.eUfNev, &f_.eUfIrszam, &f_.eUfTelepules, &f_.eUfKozter, &f_.eUfHazszam})
           text->clear();
@@ -558,17 +551,17 @@ void TwoStrokeCore::SetInstrumentSerial() { MuszMap.SetInstrumentSerial(); }
 void TwoStrokeCore::BuildGrid() {
   ResetGrid();
   GridState& g = f_.qelsgAlap;
-  const int groupRows = MuszMap.GetGroupRowCount(kGroup);
-  g.colCount = std::max(2, MuszMap.GetGroupColCount(kGroup) + 1);
+  const int groupRows = MuszMap.GetGroupRowCount(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke);
+  g.colCount = std::max(2, MuszMap.GetGroupColCount(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke) + 1);
   g.rowCount = std::max(2, groupRows + 1);
   for (int c = 0; c < g.colCount; ++c) {
-    g.cells[{c, 0}] = MuszMap.GetColumnCaption(kGroup, c);
+    g.cells[{c, 0}] = MuszMap.GetColumnCaption(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, c);
     for (int r = 1; r < g.rowCount; ++r) {
       if (c == 0) {
-        g.cells[{0, r}] = MuszMap.GetRowCaption(kGroup, r);
+        g.cells[{0, r}] = MuszMap.GetRowCaption(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, r);
       } else {
-        g.cells[{c, r}] = MuszMap.GetCellData(kGroup, c, r);
-        if (!MuszMap.IsCellEditable(kGroup, c, r)) g.disabled.insert({c, r});
+        g.cells[{c, r}] = MuszMap.GetCellData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, c, r);
+        if (!MuszMap.IsCellEditable(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, c, r)) g.disabled.insert({c, r});
       }
     }
   }
@@ -685,7 +678,7 @@ void TwoStrokeCore::CalcSubjTotal() {
     std::string id, index;
     if (MuszMap.GetSubjOrder(i, id) == 0 && MuszMap.GetSubjResultIndex(id, index) && index == "1") passed = false;
   }
-  const std::string total = passed ? kPassed : kFailed;
+  const std::string total = passed ? ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed : ids::noxkmuszer::SZUBJ_VEGEREDMENY::kFailed;
   bool found = false;
   for (auto& [key, row] : SzubjVegeredmenyMap) {
     if (row["SZUV_ID"] != total) continue;
@@ -716,7 +709,7 @@ void TwoStrokeCore::cbSzubjEredmenyChange() {
 }
 
 void TwoStrokeCore::ShowMeasurePage() {
-  const bool open = SzuvId == kPassed;
+  const bool open = SzuvId == ids::noxkmuszer::SZUBJ_VEGEREDMENY::kPassed;
   f_.tsMuszerShown = open;
   f_.aLimitShowEnabled = open;
   f_.aBeginEnabled = open;
@@ -724,34 +717,34 @@ void TwoStrokeCore::ShowMeasurePage() {
 
 // --- The measurement grid and the free-text fields ---
 
-std::string TwoStrokeCore::qelsgAlapGetEditMask(int col, int row) { return MuszMap.GetCellEditMask(kGroup, col, row); }
+std::string TwoStrokeCore::qelsgAlapGetEditMask(int col, int row) { return MuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, col, row); }
 
 void TwoStrokeCore::qelsgAlapSetEditText(int col, int row, const std::string& text) {
   GridState& g = f_.qelsgAlap;
   if (const int partner = PartnerColumn(col); partner != 0) {
     g.cells[{partner, row}].clear();
-    MuszMap.SetData(kGroup, partner, row, "");
-    MuszMap.SetCellHashMark(kGroup, partner, row, false);
+    MuszMap.SetData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, partner, row, "");
+    MuszMap.SetCellHashMark(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, partner, row, false);
   }
   g.cells[{col, row}] = text;
-  MuszMap.SetData(kGroup, col, row, text);
+  MuszMap.SetData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, col, row, text);
 }
 
 void TwoStrokeCore::qelsgAlapKeyPress(char key) {
   const GridState& g = f_.qelsgAlap;
   if (muszertan::IsCellValueKey(key) && g.disabled.count({g.col, g.row}) == 0)
-    MuszMap.SetCellHashMark(kGroup, g.col, g.row, false);
+    MuszMap.SetCellHashMark(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row, false);
 }
 
 void TwoStrokeCore::TidyCurrentCell() {
   GridState& g = f_.qelsgAlap;
   const std::string text = g.Cell(g.col, g.row);
-  const std::string mask = MuszMap.GetCellEditMask(kGroup, g.col, g.row);
+  const std::string mask = MuszMap.GetCellEditMask(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row);
   g.refusedHint = g.disabled.count({g.col, g.row}) == 0 ? vcl::EditMask(mask).ReadNumber(text, {.decimalsAsTyped = true}).hint : std::string();
   const std::string tidied = NormaliseCellText(text, mask);
   g.cells[{g.col, g.row}] = tidied;
   // The map keeps what the grid shows; a disabled cell holds the map's own text.
-  if (tidied != text && g.disabled.count({g.col, g.row}) == 0) MuszMap.SetData(kGroup, g.col, g.row, tidied);
+  if (tidied != text && g.disabled.count({g.col, g.row}) == 0) MuszMap.SetData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kTwoStroke, g.col, g.row, tidied);
 }
 
 void TwoStrokeCore::mMegjegyzesChange() { SetValue("MEGJEGYZES", f_.mMegjegyzes); }
@@ -766,7 +759,7 @@ bool TwoStrokeCore::Evaluation(std::string& error) {
   if (passed) passed = MuszMap.Evaluate(error);
   if (passed) passed = CheckIgnitionModes(error);
   SetValue("MERT_ERTEKEK_EREDMENY", passed ? "Megfelel" : "Nem felel meg");
-  SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? kPassed : kFailed);
+  SetValue("MERT_ERTEKEK_EREDMENY_ID", passed ? ids::noxkmuszer::ERTEKELES::kPassed : ids::noxkmuszer::ERTEKELES::kFailed);
   BuildGrid();
   return passed;
 }
@@ -808,7 +801,7 @@ void TwoStrokeCore::aCloseExecute() {
     return;
   }
   // A refused close keeps the measured data and the vehicle: the clerk can try again.
-  if (MuszMap.CloseTanusitvany(kPassed, GjId, 1, false, &error) != 0) {
+  if (MuszMap.CloseTanusitvany(ids::noxkmuszer::VEGEREDMENY::kPassed, GjId, 1, false, &error) != 0) {
     ShowMessage(error);
     return;
   }
@@ -827,7 +820,7 @@ bool TwoStrokeCore::EditBadClose(bool resetAfter) {
     ShowMessage(reason);
     return false;
   }
-  if (MuszMap.CloseTanusitvany(kFailed, GjId, 1, false, &error) != 0) {
+  if (MuszMap.CloseTanusitvany(ids::noxkmuszer::VEGEREDMENY::kFailed, GjId, 1, false, &error) != 0) {
     ShowMessage(error);
     return false;
   }

@@ -23,12 +23,6 @@ class Abs2kdb;
 
 namespace twostroke {
 
-// The measurement-type group of the two-stroke measurement.
-inline constexpr const char* kGroup = "00000000000000000000010";
-inline constexpr const char* kIssuerGroup = "00000000000000000000001";
-inline constexpr const char* kPassed = "00000000000000000000001";
-inline constexpr const char* kFailed = "00000000000000000000003";
-
 // A drop-down list: its items in the order shown, each with the number attached to it.
 struct ListState {
   ListState() = default;

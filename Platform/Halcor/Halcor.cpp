@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "Folders.h"
 #include "Halcor_p.h"
 #include "InstallReply.h"
@@ -41,8 +42,6 @@ constexpr int32_t kFileFailed = 3;
 constexpr int32_t kUnexpected = 4;
 
 constexpr size_t kTextBytes = 259;
-constexpr const char* kStationType = "00000000000000000000002";
-constexpr const char* kSiteType = "00000000000000000000001";
 constexpr const char* kAsideFolder = "hibas";
 
 struct State {
@@ -126,7 +125,7 @@ int32_t StationIdentifier(StationDb& db, std::string& id, bool& installed) {
   id.clear();
   if (rc != 0) return rc;
   for (const PARTNER& p : partners)
-    if (Get(p.PAT_ID) == kStationType) {
+    if (Get(p.PAT_ID) == ids::noxkalap::PARTNER::kStationType) {
       installed = true;
       id = Get(p.PAR_AZONOSITO);
     }
@@ -256,8 +255,8 @@ std::string ImportReply(StationDb& db, const Message& m, int32_t& rc) {
   const auto county = std::find_if(counties.begin(), counties.end(),
                                    [&](const MEGYEKOD& c) { return Get(c.MEK_KOD) == reply.county; });
   if (county == counties.end()) return "Ismeretlen megyekód: " + reply.county;
-  for (const auto& [data, type] : {std::pair<const halcor::PartnerData*, const char*>{&reply.station, kStationType},
-                                   std::pair<const halcor::PartnerData*, const char*>{&reply.site, kSiteType}}) {
+  for (const auto& [data, type] : {std::pair<const halcor::PartnerData*, const char*>{&reply.station, ids::noxkalap::PARTNER::kStationType},
+                                   std::pair<const halcor::PartnerData*, const char*>{&reply.site, ids::noxkalap::PARTNER::kSiteType}}) {
     int32_t addressNo = 0, partnerNo = 0;
     if ((rc = db.DrawCounter(halcor::kAlapDb, "CIMEK", addressNo)) != 0) return DbError(rc);
     if ((rc = db.DrawCounter(halcor::kAlapDb, "PARTNER", partnerNo)) != 0) return DbError(rc);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescError.h"
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelDateTime.h"
@@ -83,8 +84,8 @@ int LocalDate(uint32_t seconds) {
 int ReadCompany(SzamlaDb& q, CompanyReads& c) {
   if (const int rc = q.FirstCegadatok(c.ceg)) return rc;
   if (const int rc = q.FindCimek(Text(c.ceg.CIM_ID), c.cegCim)) return rc;
-  if (const int rc = q.FindPartnerByType(kStationPartnerType, c.station)) return rc;
-  if (const int rc = q.FindPartnerByType(kSitePartnerType, c.site)) return rc;
+  if (const int rc = q.FindPartnerByType(ids::noxkalap::PARTNER::kStationType, c.station)) return rc;
+  if (const int rc = q.FindPartnerByType(ids::noxkalap::PARTNER::kSiteType, c.site)) return rc;
   if (const int rc = q.FindMegyekod(Text(c.site.MEK_ID), c.megye)) return rc;
   std::vector<Cegad_Eler> links;
   const int rc = q.ListCegadEler(Text(c.ceg.CEG_ID), links);
@@ -163,7 +164,7 @@ int TdmBill::Record(const std::string& certificateId, bool ownUse, std::string* 
   r.headerId = shared_->NewId(kNaplo, kHeaderCounter);
   if (r.headerId.empty()) return kNotFound;
   if (ownUse) {
-    if (const int rc = q.FindPartnerByType(kSitePartnerType, r.payerSite)) return rc;
+    if (const int rc = q.FindPartnerByType(ids::noxkalap::PARTNER::kSiteType, r.payerSite)) return rc;
     if (const int rc = q.FindCimek(Text(r.payerSite.CIM_ID), r.payerSiteCim)) return rc;
   } else {
     r.payerType = GetPayerType(r.tan);
@@ -227,7 +228,7 @@ int TdmBill::Cancel(const std::string& invoiceId, std::string* stornoId) {
   Szamla_Fej fej{};
   if (const int rc = q.FindSzamlaFej(invoiceId, fej)) return rc;
   // Only an ordinary invoice is cancelled: never a cancelled one, never a storno.
-  if (!SameId(fej.SZA_ID, kStateOrdinary)) return kNotFound;
+  if (!SameId(fej.SZA_ID, ids::noxknaplo::SZAMLA_FEJ::kStateLive)) return kNotFound;
   CompanyReads c;
   if (const int rc = ReadCompany(q, c)) return rc;
   if (const int rc = q.FindSzamlaFej(invoiceId, fej)) return rc;
@@ -235,13 +236,13 @@ int TdmBill::Cancel(const std::string& invoiceId, std::string* stornoId) {
 
   std::string newId;
   const int rc = RunLevel(db, kStornoLevel, [&] {
-    SetText(fej.SZA_ID, kStateCancelled);
+    SetText(fej.SZA_ID, ids::noxknaplo::SZAMLA_FEJ::kStateCancelled);
     Must(q.ModSzamlaFej(fej));
 
     newId = shared_->NewId(kNaplo, kHeaderCounter);
     if (newId.empty()) throw BillError(kNotFound);
     SetText(fej.SZF_ID, newId);
-    SetText(fej.SZA_ID, kStateStorno);
+    SetText(fej.SZA_ID, ids::noxknaplo::SZAMLA_FEJ::kStateStorno);
     SetText(fej.PAR_ID, Text(c.site.PAR_ID));
     fej.SZF_KELT = fej.SZF_TELJESITES = fej.SZF_FIZETES = serverNumber;
     SetText(fej.SZF_ID_STORIG, invoiceId);
@@ -293,7 +294,7 @@ int TdmBill::Cancel(const std::string& invoiceId, std::string* stornoId) {
 std::string TdmBill::GetPayerType(const Tanusitvany& certificate) {
   const std::string type = FindOwnerPayerType(Text(certificate.TAN_RENDSZAM).c_str(),
                                               Text(certificate.TAN_ALVAZSZAM).c_str(), certificate.TAN_KIALLITAS);
-  return type.empty() ? std::string(kPayerDefault) : type;
+  return type.empty() ? std::string(ids::noxkalap::UGYFBEFIZTIP::kPrivate) : type;
 }
 
 std::string TdmBill::FindOwnerPayerType(const char* plate, const char* chassis, int date) {

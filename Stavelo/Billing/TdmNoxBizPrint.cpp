@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "PrintPreview/Frm_qelpreview.h"
 
 #include "QelUtils/NumAsText.h"
@@ -20,9 +21,8 @@ TdmNoxBizPrint* dmNoxBizPrint = nullptr;
 
 namespace {
 
-constexpr const char* kReceiptSettingsId = "00000000000000000000001";
-constexpr const char* kSheetArticles[] = {"00000000000000000000001", "00000000000000000000002"};
-constexpr const char* kPlaqueArticles[] = {"00000000000000000000003", "00000000000000000000004"};
+constexpr const char* kSheetArticles[] = {ids::noxkrakt::CIKK::kPetrolSheet, ids::noxkrakt::CIKK::kDieselSheet};
+constexpr const char* kPlaqueArticles[] = {ids::noxkrakt::CIKK::kGreenPlaque, ids::noxkrakt::CIKK::kYellowPlaque};
 constexpr int kDefaultCopies = 3;
 
 std::string Str(const RdmFld& field) { return field.operator std::string(); }
@@ -176,7 +176,7 @@ void TdmNoxBizPrint::PrintInvoice(RdmTable& header, bool original, bool storno) 
 
 void TdmNoxBizPrint::ReadSettings() {
   RdmTable settings(alap_, "PrintInfo");
-  settings["PRI_ID"] = kReceiptSettingsId;
+  settings["PRI_ID"] = ids::noxkalap::PRINTINFO::kReceipt;
   if (settings.Find("PRI_ID")) {
     certif_.copies = static_cast<int>(settings["PRI_COUNT"]);
     certif_.newPage = static_cast<int>(settings["PRI_DIFF_PAGE"]) == 1 ? 1 : 0;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "DbIds/FixedIds.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
@@ -25,10 +26,6 @@
 TdmBefizetoBontas* dmBefizetoBontas = nullptr;
 
 namespace {
-
-constexpr const char* kOrdinaryInvoice = "00000000000000000000002";
-constexpr const char* kStationPartner = "00000000000000000000002";
-constexpr const char* kSitePartner = "00000000000000000000001";
 
 std::string BontasStr(const RdmFld& field) { return field.operator std::string(); }
 
@@ -143,7 +140,7 @@ void TdmBefizetoBontas::aSelectExecute() {
     if (szamlaFej_.SelectRange("SZF_KELT", start, end)) {
       while (szamlaFej_.Fetch()) {
         if (static_cast<double>(szamlaFej_["SZF_KELT"]) >= end) break;
-        if (BontasStr(szamlaFej_["SZA_ID"]) == kOrdinaryInvoice) {
+        if (BontasStr(szamlaFej_["SZA_ID"]) == ids::noxknaplo::SZAMLA_FEJ::kStateLive) {
           const auto found = counts_.find(BontasStr(szamlaFej_["UBFT_ID"]));
           if (found != counts_.end()) ++found->second;
         }
@@ -219,7 +216,7 @@ void TdmBefizetoBontas::FillReport(TfrmBefizPrint& form) {
 
   // The station's header; a row that is missing leaves its value empty.
   RdmTable partner(alap_, "PARTNER");
-  partner["PAT_ID"] = kStationPartner;
+  partner["PAT_ID"] = ids::noxkalap::PARTNER::kStationType;
   std::string prefix;
   bool prefixFound = false;
   if (partner.Find("PAT_ID")) {
@@ -232,7 +229,7 @@ void TdmBefizetoBontas::FillReport(TfrmBefizPrint& form) {
     }
   }
   std::string identifier, name, address;
-  partner["PAT_ID"] = kSitePartner;
+  partner["PAT_ID"] = ids::noxkalap::PARTNER::kSiteType;
   if (partner.Find("PAT_ID")) {
     if (prefixFound) identifier = prefix + BontasStr(partner["PAR_AZONOSITO"]);
     name = BontasStr(partner["PAR_NEV"]);

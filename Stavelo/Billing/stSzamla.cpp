@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DbIds/FixedIds.h"
+
 namespace billing {
 
 namespace {
@@ -20,9 +22,9 @@ std::string StreetLine(const Cimek& cim, bool whole) {
 }  // namespace
 
 std::string PriceType(const Tanusitvany& tan, bool ownUse) {
-  if (ownUse) return kPriceOwnUse;
-  if (!Text(tan.PPO_ID).empty()) return kPriceReplacement;
-  return kPriceOrdinary;
+  if (ownUse) return ids::noxkrakt::CIKKAR::kPriceOwnUse;
+  if (!Text(tan.PPO_ID).empty()) return ids::noxkrakt::CIKKAR::kPriceReplacement;
+  return ids::noxkrakt::CIKKAR::kPriceOrdinary;
 }
 
 std::string NumberPrefix(const Megyekod& megye, const Partner& station, const Partner& site) {
@@ -41,13 +43,13 @@ void FillCompany(Szamla_Fej& fej, const Cegadatok& ceg, const Cimek& cim, const 
   SetText(fej.SZF_WEB, "");
   for (const Elerhetoseg& e : contacts) {
     const std::string data = Text(e.ELE_ADAT);
-    if (SameId(e.ELT_ID, kContactPhone))
+    if (SameId(e.ELT_ID, ids::noxkalap::ELER_TIPUS::kPhone))
       SetText(fej.SZF_TELEFON, data);
-    else if (SameId(e.ELT_ID, kContactFax))
+    else if (SameId(e.ELT_ID, ids::noxkalap::ELER_TIPUS::kFax))
       SetText(fej.SZF_FAX, data);
-    else if (SameId(e.ELT_ID, kContactEmail))
+    else if (SameId(e.ELT_ID, ids::noxkalap::ELER_TIPUS::kEmail))
       SetText(fej.SZF_EMAIL, data);
-    else if (SameId(e.ELT_ID, kContactWeb))
+    else if (SameId(e.ELT_ID, ids::noxkalap::ELER_TIPUS::kWeb))
       SetText(fej.SZF_WEB, data);
   }
   SetText(fej.SZF_IRSZ, Text(cim.CIM_IRSZAM));
@@ -62,9 +64,9 @@ stSzamla AssembleInvoice(const RecordingReads& r) {
   stSzamla szamla;
   Szamla_Fej& fej = szamla.fej;
   SetText(fej.SZF_ID, r.headerId);
-  SetText(fej.FM_ID, kFmId);
-  SetText(fej.SZA_ID, kStateOrdinary);
-  SetText(fej.SZT_ID, kSztId);
+  SetText(fej.FM_ID, ids::noxknaplo::SZAMLA_FEJ::kPaymentMode);
+  SetText(fej.SZA_ID, ids::noxknaplo::SZAMLA_FEJ::kStateLive);
+  SetText(fej.SZT_ID, ids::noxknaplo::SZAMLA_FEJ::kInvoiceType);
   SetText(fej.VAL_ID, Text(r.ceg.VAL_ID));
   SetText(fej.PAR_ID, Text(r.site.PAR_ID));
   fej.SZF_KELT = fej.SZF_TELJESITES = fej.SZF_FIZETES = r.serverNumber;
@@ -80,7 +82,7 @@ stSzamla AssembleInvoice(const RecordingReads& r) {
     SetText(fej.SZF_UF_IRSZ, Text(r.payerSiteCim.CIM_IRSZAM));
     SetText(fej.SZF_UF_TELEPUL, Text(r.payerSiteCim.CIM_TELEPULES));
     SetText(fej.SZF_UF_KOZTERHSZ, StreetLine(r.payerSiteCim, false));
-    SetText(fej.UBFT_ID, kPayerOwnSite);
+    SetText(fej.UBFT_ID, ids::noxkalap::UGYFBEFIZTIP::kLegal);
   } else {
     SetText(fej.SZF_UF_NEV, Text(r.tan.TAN_UF_NEV));
     SetText(fej.SZF_UF_IRSZ, Text(r.tan.TAN_UF_IRSZAM));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
@@ -43,29 +44,8 @@ using Cikk = dbs::noxkrakt::CIKK;
 using Cikkar = dbs::noxkrakt::CIKKAR;
 using Afa = dbs::noxkrakt::AFA;
 
-// Invoice states.
-inline constexpr char kStateOrdinary[] = "00000000000000000000002";
-inline constexpr char kStateStorno[] = "00000000000000000000004";
-inline constexpr char kStateCancelled[] = "00000000000000000000005";
-// The only values written.
-inline constexpr char kFmId[] = "00000000000000000000001";
-inline constexpr char kSztId[] = "00000000000000000000001";
+// The only settlement mark written; the fixed ids written beside it are in DbIds/FixedIds.h.
 inline constexpr char kElsza[] = "TN";
-// Payer types: the default of an invoice to a client, and the station's own site.
-inline constexpr char kPayerDefault[] = "00000000000000000000001";
-inline constexpr char kPayerOwnSite[] = "00000000000000000000002";
-// Price types: ordinary, replacement certificate, charge to the own site.
-inline constexpr char kPriceOrdinary[] = "00000000000000000000001";
-inline constexpr char kPriceReplacement[] = "00000000000000000000002";
-inline constexpr char kPriceOwnUse[] = "00000000000000000000003";
-// Partner types.
-inline constexpr char kSitePartnerType[] = "00000000000000000000001";
-inline constexpr char kStationPartnerType[] = "00000000000000000000002";
-// Contact types that reach the header.
-inline constexpr char kContactPhone[] = "00000000000000000000001";
-inline constexpr char kContactFax[] = "00000000000000000000003";
-inline constexpr char kContactEmail[] = "00000000000000000000004";
-inline constexpr char kContactWeb[] = "00000000000000000000005";
 // Counters of the identifiers.
 inline constexpr char kHeaderCounter[] = "SZAMLA_FEJ";
 inline constexpr char kItemCounter[] = "SZAMLA_TETEL";

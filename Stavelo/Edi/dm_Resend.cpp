@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "EdiLibrary.h"
@@ -32,8 +33,6 @@ namespace {
 namespace alap = dbs::noxkalap;
 namespace nap = dbs::noxknaplo;
 
-constexpr const char* kSitePartner = "00000000000000000000001";
-constexpr const char* kStationPartner = "00000000000000000000002";
 constexpr const char* kResendDbCaption = "Adatbázis hiba";
 
 using fieldtext::SetText;
@@ -101,9 +100,9 @@ bool TdmResend::Init(bool first) {
     files_->Open(ediIni_.get(), dmShared->GetDbDescMap());
     DbHandler* db = dmShared->GetDbHandler();
     alap::PARTNER site{}, station{};
-    SetText(site.PAT_ID, kSitePartner);
+    SetText(site.PAT_ID, ids::noxkalap::PARTNER::kSiteType);
     if (!ResendRowFound(db->FindRec(alap::kDbNumber, site, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
-    SetText(station.PAT_ID, kStationPartner);
+    SetText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
     if (!ResendRowFound(db->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID))) return false;
     nap::MEGYEKOD county{};
     std::memcpy(county.MEK_ID, station.MEK_ID, sizeof county.MEK_ID);

@@ -16,7 +16,6 @@
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
 #include "FieldText.h"
-#include "Dm_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
 #include "PlainText.h"
@@ -46,7 +45,7 @@ using fieldtext::Text;
 
 // The number a range bound starts with, read with the decimal comma of the grid's masks.
 bool EfBound(const std::string& text, double& value) {
-  std::string t = certificate_page::Trim(text);
+  std::string t = plaintext::TrimWhitespace(text);
   std::replace(t.begin(), t.end(), ',', '.');
   if (t.empty()) return false;
   char* end = nullptr;

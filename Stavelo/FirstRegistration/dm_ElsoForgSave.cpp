@@ -115,8 +115,8 @@ bool TdmElsoForg::CheckFactoryIntervals() {
     const TMeresItem& item = Context->FindMeasurementItem(Text(type.MTIP_ID));
     const std::string first = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
     const std::string second = grid->ColCount() > 2 ? grid->Cells(2, r) : std::string();
-    if (item.required && certificate_page::Trim(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
-    if (item.required && certificate_page::Trim(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && plaintext::TrimWhitespace(first) == "-") return ReportLimitCheck(type, 1, 600, 300);
+    if (item.required && plaintext::TrimWhitespace(second) == "-") return ReportLimitCheck(type, 1, 600, 300);
     if (!ReportLimitCheck(type, Context->Ellenorzo.CheckIntervalPair(first, second, item), 600, 300)) return false;
   }
   return true;
@@ -260,30 +260,15 @@ int TdmElsoForg::WriteOnSheet() {
 
   const vcl::TStringGrid* grid = f->sgTechnikaiAdatok;
   const bool petrol = sheetType == Code(1);
-  const bool gasColumn = grid->ColCount() == 3;
-  for (int r = 1; r < grid->RowCount() && r <= static_cast<int>(MeresTipusok.size()); ++r) {
-    const std::string typeId = RowTypeId(r);
-    for (int gas = 0; gas < 2; ++gas) {
-      Meresi_eredmeny result{};
-      const std::string id = shared_->NewId(kNaploDb, "10035");
-      if (id.empty()) return kNotFound;
-      SetText(result.MEE_ID, id);
-      SetText(result.MTIP_ID, typeId);
-      SetText(result.TAN_ID, certificateId);
-      std::string value;
-      if (gas == 0) {
-        value = grid->ColCount() > 1 ? grid->Cells(1, r) : std::string();
-        if (certificate_page::Trim(value).empty()) value = "---";
-        else StoreFactoryValue(r, certificate_page::Trim(value), petrol);
-      } else {
-        value = gasColumn ? grid->Cells(2, r) : std::string();
-        if (certificate_page::Trim(value).empty()) value = "---";
-      }
-      SetText(result.MEE_EREDMENY, value);
-      result.MEE_SIKERES = 1;
-      result.MEE_GAZ = static_cast<char>(gas);
-      if ((rc = db.NewRec(kNaploDb, result, Meresi_eredmeny::kRecNo)) != kOk) return rc;
-    }
-  }
+  // Per row the factory value typed (kept as the vehicle's factory data) and the gas value, "---"
+  // without the gas column.
+  using technical_grid::RowPart;
+  const int gasColumn = grid->ColCount() == 3 ? 2 : -1;
+  const std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 1, false, true}, {RowPart::kMeasured, 1, gasColumn}};
+  rc = technical_grid::WriteGridRows(*shared_, *grid, MeresTipusok, certificateId, parts, false,
+                                     [this, petrol](int row, const std::string& text) {
+                                       StoreFactoryValue(row, text, petrol);
+                                     });
+  if (rc != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);
 }

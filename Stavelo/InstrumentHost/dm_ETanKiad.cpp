@@ -11,6 +11,7 @@
 
 #include "DbHandler/DbHandler.h"
 #include "DbHandler/KeyCoder.h"
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "FieldText.h"
 #include "OrmidexBinding/OrmidexBinding.h"
@@ -36,8 +37,6 @@ constexpr int kLogDatabase = 22;
 constexpr int kProofSheetFrame = 4;
 constexpr int kCertificateFrame = 0;
 constexpr int kNoFrame = -1;
-// The qualification and the log type of a replacement.
-const char* const kReplacementId = "00000000000000000000003";
 constexpr int kIdLength = 23;
 // How long a window waits before it looks again for the library's modal windows.
 constexpr int kRetryMs = 50;
@@ -157,10 +156,11 @@ int TdmETanKiad::Read(const std::string& certificateId, Reads& reads) const {
   SetText(reads.naplo.NAP_ID, Text(reads.tan.NAP_ID));
   if (const int rc = db->FindRec(kLogDatabase, reads.naplo, Naplo::kRecNo, Naplo::Fld::NAP_ID)) return rc;
   const std::string type = Text(reads.naplo.NAT_ID);
-  const bool replacementLog = type == kReplacementId || (type.empty() && Text(reads.naplo.NAP_SZAM).starts_with("P"));
+  const bool replacementLog = type == ids::noxknaplo::NAPLO_TIPUS::kReplacement ||
+                              (type.empty() && Text(reads.naplo.NAP_SZAM).starts_with("P"));
   reads.receiptWanted = !(replacementLog && Text(reads.tan.PPO_ID).empty());
-  // A certificate of the replacement qualification has no receipt either.
-  if (Text(reads.tan.MIN_ID) == kReplacementId) reads.receiptWanted = false;
+  // A certificate qualified "…03", as a replacement's is, has no receipt either.
+  if (Text(reads.tan.MIN_ID) == ids::noxknaplo::MINOSITES::kFailed) reads.receiptWanted = false;
   return 0;
 }
 

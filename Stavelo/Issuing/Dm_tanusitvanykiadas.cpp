@@ -11,6 +11,7 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
@@ -39,7 +40,6 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-constexpr auto& DmCode = plaintext::Code;
 
 
 // Empty: the real dialog.
@@ -157,7 +157,7 @@ bool TdmTanusitvanyKiadas::UpdateSaveActions(bool apply) {
   const bool filled = FieldsFilled();
   bool save = false, print = false;
   const bool code3 =
-      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, DmCode(3));
+      certificate_page::ChosenHas(frame_->cbFelulvizsgalatMinositese, Minositesek, &Minosites::MIN_ID, ids::Code(3));
   if (filled && code3 && empty) {
     save = print = true;
   } else {
@@ -180,7 +180,7 @@ std::string TdmTanusitvanyKiadas::MeasurementTypeId(int row) const {
 bool TdmTanusitvanyKiadas::IsTechnicalGridEmpty() { return technical_grid::IsEmpty(*frame_->sgTechnikaiAdatok); }
 
 bool TdmTanusitvanyKiadas::IsTechnicalGridComplete() {
-  const std::string sheet = certificate_page::Trim(FoglaltIglap);
+  const std::string sheet = plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *Context, MeresTipusok, diesel);
 }
@@ -211,7 +211,7 @@ void TdmTanusitvanyKiadas::ApplyVehicleData(const std::string& logNumber) {
   certificate_page::ListLogSheets(*Context, logNumber, Iglapok, f->cbIgazololapSzam);
   certificate_page::ApplyValidity(*shared_, *Context, logNumber, f->laKelt, f->laErv, f->cbPlakettSzin);
   SelectPlaqueColour();
-  const std::string kind = Text(Context->Naplo_.NAT_ID) == DmCode(1) ? DmCode(1) : DmCode(2);
+  const std::string kind = Text(Context->Naplo_.NAT_ID) == ids::Code(1) ? ids::Code(1) : ids::Code(2);
   FillVisualInspectionList(kind);
   BuildTechnicalGrid(kind);
 }
@@ -238,9 +238,9 @@ void TdmTanusitvanyKiadas::PickEmployee(const std::string& type, bool clerk) {
   ShowVehicleData();
 }
 
-void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(DmCode(2), true); }
+void TdmTanusitvanyKiadas::aUgyintKeresExecute() { PickEmployee(ids::Code(2), true); }
 
-void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(DmCode(1), false); }
+void TdmTanusitvanyKiadas::aTanadKeresExecute() { PickEmployee(ids::Code(1), false); }
 
 // --- Handlers of the frame's lists ---
 

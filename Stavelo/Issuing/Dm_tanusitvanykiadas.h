@@ -31,10 +31,6 @@ class TAction;
 class TActionList;
 }  // namespace vcl
 
-// A real as the base library writes it with as many decimals as needed, with the decimal comma
-// the grid shows.
-std::string CommaDecimal(double value);
-
 class TdmTanusitvanyKiadas : public QObject, public certificate_page::PageModule {
   Q_OBJECT
 public:

@@ -12,12 +12,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "DbIds/FixedIds.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
-#include "PlainText.h"
 #include "TechnicalGrid.h"
 #include "CertificatePage.h"
 #include "QelUtils/QelExcept.h"
@@ -37,7 +37,6 @@ using fieldtext::Text;
 using fieldtext::SetText;
 
 // The station's shared helpers, under the names this file's calls use.
-constexpr auto& CheckCode = plaintext::Code;
 
 // The readers of the grid's factory limits: false when the text is not wholly the number.
 bool Whole(const std::string& text, int32_t& value) {
@@ -124,7 +123,7 @@ bool TdmTanusitvanyKiadas::CheckTechnicalData() {
   if (qualification != nullptr) {
     const std::string id = Text(qualification->MIN_ID);
     // A failing certificate needs no limit check.
-    if (id != CheckCode(1) && id != CheckCode(2)) return true;
+    if (id != ids::Code(1) && id != ids::Code(2)) return true;
   }
   return technical_grid::CheckRows(*Context, *grid, MeresTipusok, frame_->cbOBD->isChecked(), true);
 }

@@ -10,12 +10,12 @@
 
 #include "AutoDataSt.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "QelUtils/QelUtils.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
-#include "PlainText.h"
 #include "TechnicalGrid.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
@@ -27,15 +27,8 @@ using namespace issuingcodes;
 using fieldtext::Text;
 
 // The station's shared helpers, under the names this file's calls use.
-constexpr auto& GridCode = plaintext::Code;
 
 }  // namespace
-
-std::string CommaDecimal(double value) {
-  std::string text = DoubleToStdString(value, -1);
-  std::replace(text.begin(), text.end(), '.', ',');
-  return text;
-}
 
 int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
@@ -52,7 +45,7 @@ int TdmTanusitvanyKiadas::BuildTechnicalGrid(const std::string& kind) {
   const std::string model = Text(Context->Gepjarmu_.KDB_ID);
   bool au = false;
   const std::vector<AutoDataSt> lines = technical_grid::CatalogueLines(Catalogue(), model, au);
-  const bool petrol = kind == GridCode(1);
+  const bool petrol = kind == ids::Code(1);
   d = ReadFactoryData(lines, au, petrol);
 
   // The issuing grid takes the factory column by row number.

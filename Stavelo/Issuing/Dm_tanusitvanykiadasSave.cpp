@@ -9,11 +9,11 @@
 #include "CertificatePage.h"
 #include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "FieldText.h"
 #include "Fra_tanusitvanykiadas.h"
 #include "IssuingCodes.h"
-#include "PlainText.h"
 #include "TechnicalGrid.h"
 #include "Raktardatamodule.h"
 #include "TdmShared.h"
@@ -34,7 +34,6 @@ constexpr const char* kNoPlaque = "A megfelelő színű plakett nincs készleten
 using fieldtext::Text;
 
 // The station's shared helper, under the name this file's calls use.
-constexpr auto& SaveCode = plaintext::Code;
 
 }  // namespace
 
@@ -85,7 +84,7 @@ int TdmTanusitvanyKiadas::Save() {
   // The checks only read: their windows show before any level is open.
   if (!certificate_page::PersonsMayAct(*shared_, *Context)) return -1;
   const Minosites* qualification = certificate_page::ChosenRow(f->cbFelulvizsgalatMinositese, Minositesek);
-  const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == SaveCode(3);
+  const bool withoutSheet = qualification != nullptr && Text(qualification->MIN_ID) == ids::Code(3);
   // Only the qualification of code 3 goes without the technical check.
   if (!withoutSheet && !CheckTechnicalData()) return -1;
   const Minosites noQualification{};
@@ -113,7 +112,7 @@ int TdmTanusitvanyKiadas::Save() {
   if (status == 1 && colour != nullptr && Stock() != nullptr) {
     // The plaque sentence only when the plaque is what ran out.
     double quantity = 0;
-    Stock()->GetQuantity(TdmRaktar::kStoreMarkable, Text(colour->CIKK_ID), quantity);
+    Stock()->GetQuantity(ids::noxkrakt::RAKTAR::kIssuable, Text(colour->CIKK_ID), quantity);
     if (quantity < 1) shared_->ShowInfo(kCaption, "Figyelem", kNoPlaque);
   }
   if (status != kOk) return status;
@@ -132,7 +131,7 @@ int TdmTanusitvanyKiadas::WriteWithoutSheet(const Minosites& qualification, cons
   rc = certificate_page::FillValidRecord(*shared_, *Context, colour, Text(replacementLog.NAP_ID), Text(qualification.MIN_ID),
                                          frame_->meKMOraallas->Text(), frame_->meMunkalapszam->Text(), article, 0);
   if (rc != kOk) return rc;
-  if ((rc = WriteTechnicalRows(false, article == SaveCode(1))) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(false, article == ids::Code(1))) != kOk) return rc;
   return WriteVisualInspection();
 }
 
@@ -151,7 +150,7 @@ int TdmTanusitvanyKiadas::WriteOnSheet(const Minosites& qualification, const Pla
   rc = certificate_page::GiveOutSheetAndPlaque(*shared_->GetDbHandler(), Stock(), *log, *sheet, colour, certificateId);
   if (rc != kOk) return rc;
   if ((rc = WriteVisualInspection()) != kOk) return rc;
-  if ((rc = WriteTechnicalRows(true, article == SaveCode(1))) != kOk) return rc;
+  if ((rc = WriteTechnicalRows(true, article == ids::Code(1))) != kOk) return rc;
   return services_.RecordInvoice(certificateId, false, nullptr);
 }
 

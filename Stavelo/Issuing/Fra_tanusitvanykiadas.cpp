@@ -1,5 +1,6 @@
-// The issuing page's controls in the groups of the page, the grid's mask, edit, select, exit and
-// key handlers with the OBD box, and the visual-inspection list's evaluation clicks.
+// The issuing page's frame: its controls laid out in the certificate pages' shared groups, every
+// change recomputing the save actions. The grid's, the OBD box's and the visual-inspection list's
+// handlers are the measuring frame's (PageFrame.h).
 #include "Fra_tanusitvanykiadas.h"
 
 #include <QCheckBox>

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "FieldText.h"
@@ -52,13 +53,6 @@ using Muszer_Tanusitvany = dbs::noxknaplo::MUSZER_TANUSITVANY;
 // The reason ("Oka") and time ("Ido") rows share one layout each; the lists differ by record.
 using Oka = dbs::noxkalap::OKA_MASTIP_MASMV;
 using Ido = dbs::noxkalap::IDO_MASTIP_MASMV;
-
-// Employee types.
-inline constexpr char kIssuerType[] = "00000000000000000000001";
-inline constexpr char kClerkType[] = "00000000000000000000002";
-// Partner types: the inspection station and the site that runs it.
-inline constexpr char kStationPartnerType[] = "00000000000000000000002";
-inline constexpr char kSitePartnerType[] = "00000000000000000000001";
 
 using fieldtext::Text;
 using fieldtext::SetText;

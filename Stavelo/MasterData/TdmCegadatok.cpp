@@ -3,6 +3,7 @@
 #include "TdmCegadatok.h"
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -100,7 +101,7 @@ int TdmCegadatok::LoadPartner(const std::string& partnerType) {
   SetText(partner_.PAT_ID, partnerType);
   int rc = Db().FindRec(kAlap, partner_, Partner::kRecNo, kPartnerByType);
   if (rc == 0) {
-    if (partnerType == kStationPartnerType) stationId_ = Text(partner_.PAR_ID);
+    if (partnerType == ids::noxkalap::PARTNER::kStationType) stationId_ = Text(partner_.PAR_ID);
     emit partnerShown();
     SetText(address_.CIM_ID, Text(partner_.CIM_ID));
     rc = Db().FindRec(kAlap, address_, Cimek::kRecNo, kAddressById);
@@ -118,11 +119,11 @@ int TdmCegadatok::LoadPartner(const std::string& partnerType) {
   return rc;
 }
 
-void TdmCegadatok::LoadInspectionStation() { LoadPartner(kStationPartnerType); }
+void TdmCegadatok::LoadInspectionStation() { LoadPartner(ids::noxkalap::PARTNER::kStationType); }
 
 void TdmCegadatok::LoadSite() {
   if (!Ready(__func__)) return;
-  LoadPartner(kSitePartnerType);
+  LoadPartner(ids::noxkalap::PARTNER::kSiteType);
   rights_.clear();
   std::vector<Telephely_Jog_Kat> categories;
   if (Db().GetAllRec(kAlap, categories, Telephely_Jog_Kat::kRecNo) == 0)
@@ -142,7 +143,7 @@ void TdmCegadatok::LoadSite() {
 void TdmCegadatok::LoadPrintInfo() {
   if (!Ready(__func__)) return;
   PrintInfo rec{};
-  SetText(rec.PRI_ID, kPrintInfoId);
+  SetText(rec.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
   const int rc = Db().FindRec(kAlap, rec, PrintInfo::kRecNo, kPrintInfoById);
   if (rc == 0) {
     printState_ = rec.PRI_DIFF_PAGE == 1 ? psChecked : psUnchecked;
@@ -156,7 +157,7 @@ void TdmCegadatok::LoadPrintInfo() {
 }
 
 void TdmCegadatok::DataSetEdit1Execute() {
-  if (partnerType_ == kSitePartnerType && stationId_.empty()) {
+  if (partnerType_ == ids::noxkalap::PARTNER::kSiteType && stationId_.empty()) {
     ShowText("Nincs rögzítve felülvizsgálóhely.");
     return;
   }
@@ -176,11 +177,11 @@ void TdmCegadatok::DataSetPost1Execute() {
 int TdmCegadatok::SavePrintInfo() {
   if (!Ready(__func__)) return kCegNoConnection;
   PrintInfo rec{};
-  SetText(rec.PRI_ID, kPrintInfoId);
+  SetText(rec.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
   rec.PRI_DIFF_PAGE = printState_ == psChecked ? 1 : 0;
 
   PrintInfo stored{};
-  SetText(stored.PRI_ID, kPrintInfoId);
+  SetText(stored.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
   int rc = Db().FindRec(kAlap, stored, PrintInfo::kRecNo, kPrintInfoById);
   if (rc == 0) {
     rec.PRI_COUNT = stored.PRI_COUNT;

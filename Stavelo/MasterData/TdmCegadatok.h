@@ -29,8 +29,7 @@ public:
   enum RightImage { riNone = 0, riGranted = 1, riNotGranted = 2 };
   using RightItem = masterdata::RightItem;
 
-  // The print settings row the page uses and the copies written when it is created.
-  static constexpr char kPrintInfoId[] = "00000000000000000000001";
+  // The copies the print settings row (PRINTINFO::kReceipt) gets when the page creates it.
   static constexpr int16_t kNewPrintCount = 3;
 
   explicit TdmCegadatok(TdmShared* shared, QObject* owner = nullptr);

@@ -3,6 +3,7 @@
 #include "TdmDolgozo.h"
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
@@ -235,7 +236,7 @@ int TdmDolgozo::LoadEmployeeTypes() {
   if (const int rc = Db().GetAllRec(kAlap, employeeTypes_, Dolgozo_tipus::kRecNo)) return rc;
   std::erase_if(employeeTypes_, [](const Dolgozo_tipus& t) {
     const std::string id = Text(t.DGT_ID);
-    return id != kIssuerType && id != kClerkType;
+    return id != ids::noxkalap::DOLGOZO_TIPUS::kIssuer && id != ids::noxkalap::DOLGOZO_TIPUS::kClerk;
   });
   return 0;
 }
@@ -268,8 +269,8 @@ int TdmDolgozo::LoadWithdrawals(const std::string& employeeId) {
 }
 
 TdmDolgozo::WithdrawalPair TdmDolgozo::PairOf(const Dolgozo_megvonas& withdrawal) const {
-  const bool issuer = typeId_ == kIssuerType;
-  const bool type1 = Text(withdrawal.DMT_ID) == "00000000000000000000001";
+  const bool issuer = typeId_ == ids::noxkalap::DOLGOZO_TIPUS::kIssuer;
+  const bool type1 = Text(withdrawal.DMT_ID) == ids::noxkalap::DOLGOZO_MV_TIPUS::kType1;
   if (issuer) return type1 ? wpIssuerType1 : wpIssuerOther;
   return type1 ? wpOtherType1 : wpOtherOther;
 }

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DbIds/FixedIds.h"
 #include "TdmShared.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -235,7 +236,7 @@ void TfrDolgozo::ShowEmployee(const TdmDolgozo::Dolgozo* employee, const TdmDolg
     }
     cbx_Login->SetItemIndex(userIndex);
 
-    const bool issuer = type == masterdata::kIssuerType;
+    const bool issuer = type == ids::noxkalap::DOLGOZO_TIPUS::kIssuer;
     frJogok->setVisible(issuer);
     if (issuer) FillRights(e);
   }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelDateTime.h"
@@ -25,14 +26,6 @@ namespace nap = dbs::noxknaplo;
 namespace alap = dbs::noxkalap;
 namespace rakt = dbs::noxkrakt;
 constexpr int kNaploNotFound = dbcode::kNotFound;
-constexpr const char* kIssueEvent = "00000000000000000000001";
-constexpr const char* kSettleEvent = "00000000000000000000002";
-constexpr const char* kNaploFailedQualification = "00000000000000000000003";
-constexpr const char* kGreenArticle = "00000000000000000000003";
-constexpr const char* kYellowArticle = "00000000000000000000004";
-constexpr const char* kIssueStore = "00000000000000000000005";
-// The inspection station's own partner row (by partner type).
-constexpr const char* kStationPartner = "00000000000000000000002";
 constexpr const char* kEmpty = "-----";
 
 using print::FieldText;
@@ -216,7 +209,7 @@ int TdmNaploPrint::FillHeader(Naplo& log) {
   if (rc != 0) return rc;
 
   alap::PARTNER station{};
-  print::SetFieldText(station.PAT_ID, kStationPartner);
+  print::SetFieldText(station.PAT_ID, ids::noxkalap::PARTNER::kStationType);
   rc = db_->FindRec(alap::kDbNumber, station, alap::PARTNER::kRecNo, alap::PARTNER::Fld::PAT_ID);
   if (rc != 0) return rc;
 
@@ -232,8 +225,8 @@ int TdmNaploPrint::FillHeader(Naplo& log) {
   if (rc != 0 && rc != kNaploNotFound) return rc;
   for (const nap::NAPLO_ESEMENY& e : events) {
     const std::string kind = FieldText(e.NES_ID);
-    if (kind == kIssueEvent) cdsNaploFej.SetValue("KIADAS_DATUMA", EventDate(e.NAE_IDOPONT));
-    else if (kind == kSettleEvent) settled_ = true;
+    if (kind == ids::noxknaplo::NAPLO_ESEMENY::kIssue) cdsNaploFej.SetValue("KIADAS_DATUMA", EventDate(e.NAE_IDOPONT));
+    else if (kind == ids::noxknaplo::NAPLO_ESEMENY::kSettlement) settled_ = true;
   }
 
   cdsNaploFej.SetValue("NAPLO_TIPUS", FieldText(type.NAT_NEV));
@@ -260,13 +253,13 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
 
   if (logKind_ & kReplacement) {
     d.SetValue("IGAZOLOLAP_SZAM", hasPlaque                                           ? "Plakett pótlás"
-                                  : FieldText(cert.MIN_ID) != kNaploFailedQualification ? "Csak mérés"
-                                                                                   : "Sikertelen felülvizsgálat");
+                                  : FieldText(cert.MIN_ID) != ids::noxknaplo::MINOSITES::kFailed ? "Csak mérés"
+                                                                                               : "Sikertelen felülvizsgálat");
   } else {
     if (!hasSheet) return kNaploNotFound;
     const std::string number = FieldText(sheet.KEL_EGYAZON);
     d.SetValue("IGAZOLOLAP_SZAM", number.empty() ? kEmpty : number);
-    if (FieldText(sheet.RAK_ID) == kIssueStore) ++sheets_;
+    if (FieldText(sheet.RAK_ID) == ids::noxkrakt::RAKTAR::kIssued) ++sheets_;
   }
   reached |= kColSheet;
 
@@ -284,8 +277,8 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
 
   if (hasPlaque) {
     const std::string article = FieldText(colour.CIKK_ID);
-    if (article == kGreenArticle) ++green_;
-    else if (article == kYellowArticle) ++yellow_;
+    if (article == ids::noxkrakt::CIKK::kGreenPlaque) ++green_;
+    else if (article == ids::noxkrakt::CIKK::kYellowPlaque) ++yellow_;
   }
 
   if (!FieldText(cert.PPO_ID).empty()) {
@@ -296,7 +289,7 @@ int TdmNaploPrint::FillLine(const Tanusitvany& cert, unsigned& reached) {
     KeszletLeiro found{};
     if (FindSheetByNumber(FieldText(sheet.KEL_EGYAZON), found) != 0) {
       d.SetValue("FELHASZNALAS_MODJA", kDbErrorText);
-    } else if (FieldText(found.RAK_ID) == kIssueStore) {
+    } else if (FieldText(found.RAK_ID) == ids::noxkrakt::RAKTAR::kIssued) {
       d.SetValue("FELHASZNALAS_MODJA", FieldText(reason.PPO_NEV));
     } else {
       Raktar store{};

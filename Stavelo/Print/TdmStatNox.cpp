@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelDbApi/ResultCodes.h"
 #include "RecordText_p.h"
@@ -23,12 +24,9 @@ TdmStatNox* dmStatNox = nullptr;
 namespace {
 
 namespace nap = dbs::noxknaplo;
+namespace napids = ids::noxknaplo;
 constexpr int kStatNaplo = nap::kDbNumber;
 constexpr int kStatNotFound = dbcode::kNotFound;
-constexpr const char* kFailedQualification = "00000000000000000000003";
-constexpr const char* kSheetReplacementKind = "00000000000000000000001";
-constexpr const char* kPlaqueReplacementKind = "00000000000000000000002";
-constexpr const char* kFactoryLimit = "00000000000000000000001";
 
 using report::FieldType;
 
@@ -123,25 +121,25 @@ struct Quantity {
 };
 
 const Quantity kQuantities[] = {
-    {"00000000000000000000001", "MOT_HOM", {20, 20, 20, 20}, false, "qrlMotHomB"},
-    {"00000000000000000000011", "MOT_HOM", {20, 20, 20, 20}, true, "qrlMotHomD"},
-    {"00000000000000000000002", "ALAP_ELOGY", {15, 15, 15, 15}, false, "qrlAlapElogy"},
-    {"00000000000000000000003", "ZARSZOG", {15, 15, 15, 15}, false, "qrlZarszog"},
-    {"00000000000000000000004", "ALAPJ_FORD", {20, 10, 10, 20}, false, "qrlAlapjFordB"},
-    {"00000000000000000000012", "ALAPJ_FORD", {20, 10, 10, 20}, true, "qrlAlapjFordD"},
-    {"00000000000000000000005", "ALAPJ_CO", {10, 10, 10, 20}, false, "qrlAlapjCo"},
-    {"00000000000000000000006", "ALAPJ_CH", {10, 10, 10, 20}, false, "qrlAlapjCh"},
-    {"00000000000000000000007", "EMEL_UJAR_FORD", {10, 10, 20, 20}, false, "qrlEmelUjarFord"},
-    {"00000000000000000000008", "EMEL_UJAR_CO", {20, 20, 10, 20}, false, "qrlEmelUjarCo"},
-    {"00000000000000000000009", "LAMBDA", {20, 20, 20, 20}, false, "qrlLambda"},
-    {"00000000000000000000010", "LAMBDA_SZAM", {20, 20, 20, 20}, false, "qrlLambdaSzam"},
-    {"00000000000000000000013", "LE_FORD", {20, 20, 20, 20}, true, "qrlLeFord"},
-    {"00000000000000000000014", "LE_FORD_IDO", {20, 20, 20, 20}, true, "qrlLeFordIdo"},
-    {"00000000000000000000015", "GYORS_IDO", {20, 20, 20, 20}, true, "qrlGyorsIdo"},
-    {"00000000000000000000016", "GEPK_FUST_JELL", {20, 20, 20, 20}, true, "qrlGepkFustJell"},
-    {"00000000000000000000017", "MER_ALK_MJEL", {0, 0, 20, 0}, true, "qrlMerAlkMjel"},
-    {"00000000000000000000018", "ALK_SZONDA", {0, 0, 10, 0}, true, "qrlAlkSzonda"},
-    {"00000000000000000000019", "SZARAM_MUSZ_ATM", {0, 0, 20, 0}, true, "qrlSzaramMuszAtm"},
+    {napids::MERES_TIPUS::kEngineTemperature, "MOT_HOM", {20, 20, 20, 20}, false, "qrlMotHomB"},
+    {napids::MERES_TIPUS::kDieselEngineTemperature, "MOT_HOM", {20, 20, 20, 20}, true, "qrlMotHomD"},
+    {napids::MERES_TIPUS::kIgnitionAdvance, "ALAP_ELOGY", {15, 15, 15, 15}, false, "qrlAlapElogy"},
+    {napids::MERES_TIPUS::kDwellAngle, "ZARSZOG", {15, 15, 15, 15}, false, "qrlZarszog"},
+    {napids::MERES_TIPUS::kIdleSpeed, "ALAPJ_FORD", {20, 10, 10, 20}, false, "qrlAlapjFordB"},
+    {napids::MERES_TIPUS::kDieselIdleSpeed, "ALAPJ_FORD", {20, 10, 10, 20}, true, "qrlAlapjFordD"},
+    {napids::MERES_TIPUS::kIdleCo, "ALAPJ_CO", {10, 10, 10, 20}, false, "qrlAlapjCo"},
+    {napids::MERES_TIPUS::kIdleHc, "ALAPJ_CH", {10, 10, 10, 20}, false, "qrlAlapjCh"},
+    {napids::MERES_TIPUS::kRaisedIdleSpeed, "EMEL_UJAR_FORD", {10, 10, 20, 20}, false, "qrlEmelUjarFord"},
+    {napids::MERES_TIPUS::kRaisedIdleCo, "EMEL_UJAR_CO", {20, 20, 10, 20}, false, "qrlEmelUjarCo"},
+    {napids::MERES_TIPUS::kLambda, "LAMBDA", {20, 20, 20, 20}, false, "qrlLambda"},
+    {napids::MERES_TIPUS::kComputedLambda, "LAMBDA_SZAM", {20, 20, 20, 20}, false, "qrlLambdaSzam"},
+    {napids::MERES_TIPUS::kGovernedSpeed, "LE_FORD", {20, 20, 20, 20}, true, "qrlLeFord"},
+    {napids::MERES_TIPUS::kGovernedSpeedHold, "LE_FORD_IDO", {20, 20, 20, 20}, true, "qrlLeFordIdo"},
+    {napids::MERES_TIPUS::kAccelerationTime, "GYORS_IDO", {20, 20, 20, 20}, true, "qrlGyorsIdo"},
+    {napids::MERES_TIPUS::kOpacity, "GEPK_FUST_JELL", {20, 20, 20, 20}, true, "qrlGepkFustJell"},
+    {napids::MERES_TIPUS::kInstrumentCharacteristic, "MER_ALK_MJEL", {0, 0, 20, 0}, true, "qrlMerAlkMjel"},
+    {napids::MERES_TIPUS::kProbeMark, "ALK_SZONDA", {0, 0, 10, 0}, true, "qrlAlkSzonda"},
+    {napids::MERES_TIPUS::kFreeFlowDiameter, "SZARAM_MUSZ_ATM", {0, 0, 20, 0}, true, "qrlSzaramMuszAtm"},
 };
 constexpr const char* kPrefixes[4] = {"cOG_", "cOS_", "cOM_", "cOZ_"};
 
@@ -157,10 +155,14 @@ const char* SubjectiveField(const std::string& svtId) {
     const char* id;
     const char* field;
   } kItems[] = {
-      {"00000000000000000000001", "cS_EM_CSOK_EGY"},   {"00000000000000000000005", "cS_EM_CSOK_EGY"},
-      {"00000000000000000000002", "cS_ALT_KORNY_ALL"}, {"00000000000000000000006", "cS_ALT_KORNY_ALL"},
-      {"00000000000000000000003", "cS_KAT_GEP_TUZ"},   {"00000000000000000000004", "cS_MIL_LAMP_MUK"},
-      {"00000000000000000000008", "cS_MIL_LAMP_MUK"},  {"00000000000000000000007", "cS_TOLT_RUD_MUK"},
+      {napids::SZUBJ_VIZS_TIP::kPetrolEmissionControl, "cS_EM_CSOK_EGY"},
+      {napids::SZUBJ_VIZS_TIP::kDieselEmissionControl, "cS_EM_CSOK_EGY"},
+      {napids::SZUBJ_VIZS_TIP::kPetrolGeneralState, "cS_ALT_KORNY_ALL"},
+      {napids::SZUBJ_VIZS_TIP::kDieselGeneralState, "cS_ALT_KORNY_ALL"},
+      {napids::SZUBJ_VIZS_TIP::kFillerNeckRestrictor, "cS_KAT_GEP_TUZ"},
+      {napids::SZUBJ_VIZS_TIP::kPetrolMilLamp, "cS_MIL_LAMP_MUK"},
+      {napids::SZUBJ_VIZS_TIP::kDieselMilLamp, "cS_MIL_LAMP_MUK"},
+      {napids::SZUBJ_VIZS_TIP::kFuelRackLinkage, "cS_TOLT_RUD_MUK"},
   };
   for (const auto& item : kItems)
     if (svtId == item.id) return item.field;
@@ -310,7 +312,7 @@ bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
     if (const int rc = db_->FindRec(kStatNaplo, rec, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID); rc != 0)
       throw PrintStop{DbHandler::GetErrorText(rc)};
     certificate_ = rec;
-    if (print::FieldText(certificate_.MIN_ID) != kFailedQualification) flags_ |= TfrmTanPrintView::kQualified;
+    if (print::FieldText(certificate_.MIN_ID) != napids::MINOSITES::kFailed) flags_ |= TfrmTanPrintView::kQualified;
 
     Fill(form);
     cdsTanusitvany.Post();
@@ -320,8 +322,8 @@ bool TdmStatNox::PrintCertificate(const std::string& certificateId, bool preview
     if (cdsTanusitvany.RecNo() < 0) throw PrintStop{"A kiválasztott tanúsítvány adatai hiányosak!"};
 
     report::Report* layout = nullptr;
-    if (layoutKind_ == kPetrolSheet) layout = form.PrintViewB;
-    else if (layoutKind_ == kDieselSheet) layout = form.PrintViewD;
+    if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kPetrol) layout = form.PrintViewB;
+    else if (layoutKind_ == napids::IGAZOLOLAP_TIPUS::kDiesel) layout = form.PrintViewD;
     else throw PrintStop{"Tanúsítvány típusa nem meghatározható"};
 
     form.ShowSubjectiveChecks(
@@ -408,7 +410,7 @@ void TdmStatNox::FillLogAndLinks() {
   const std::string number = print::FieldText(log.NAP_SZAM);
   cdsTanusitvany.SetValue("NAP_SZAM", number);
   if (!number.empty() && number[0] == 'P' && print::FieldText(certificate_.PPO_ID).empty() &&
-      print::FieldText(certificate_.MIN_ID) != kFailedQualification)
+      print::FieldText(certificate_.MIN_ID) != napids::MINOSITES::kFailed)
     flags_ |= TfrmTanPrintView::kMeasurementOnly;
 
   nap::POTLAS_TANUS key{};
@@ -418,8 +420,8 @@ void TdmStatNox::FillLogAndLinks() {
   if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
   for (const nap::POTLAS_TANUS& link : links) {
     const std::string kind = print::FieldText(link.POT_ID);
-    if (kind == kSheetReplacementKind) flags_ |= TfrmTanPrintView::kSheetReplacement;
-    else if (kind == kPlaqueReplacementKind) flags_ |= TfrmTanPrintView::kPlaqueReplacement;
+    if (kind == napids::POTLAS_TANUS::kProofSheet) flags_ |= TfrmTanPrintView::kSheetReplacement;
+    else if (kind == napids::POTLAS_TANUS::kPlaque) flags_ |= TfrmTanPrintView::kPlaqueReplacement;
   }
 }
 
@@ -464,7 +466,7 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
     if (rc != 0 && rc != kStatNotFound) throw PrintStop{DbHandler::GetErrorText(rc)};
     std::string factoryText, limitText;
     for (const nap::GYARI_ADAT& f : factory)
-      (FieldText(f.ADF_ID) == kFactoryLimit ? factoryText : limitText) = FieldText(f.GYA_ERTEK);
+      (FieldText(f.ADF_ID) == napids::GYARI_ADAT::kFactoryValue ? factoryText : limitText) = FieldText(f.GYA_ERTEK);
 
     const std::string mtip = FieldText(row.MTIP_ID);
     const Quantity* q = FindQuantity(mtip);
@@ -474,10 +476,10 @@ void TdmStatNox::FillRest(TfrmTanPrintView& form) {
       const std::string field = std::string(kPrefixes[i]) + q->suffix;
       if (!texts[i]->empty() && d.HasField(field)) d.SetValue(field, *texts[i]);
     }
-    if (mtip == "00000000000000000000001") {
+    if (mtip == napids::MERES_TIPUS::kEngineTemperature) {
       SetRemark(form.PrintViewB, "qrlBOlajHo", OilRemark(normal, 40, 69, "benzines"));
       SetRemark(form.PrintViewB, "qrlBGOlajHo", OilRemark(gas, 40, 69, "gázos"));
-    } else if (mtip == "00000000000000000000011") {
+    } else if (mtip == napids::MERES_TIPUS::kDieselEngineTemperature) {
       SetRemark(form.PrintViewD, "qrlDOlajHo", OilRemark(normal, 50, 70, "dízeles"));
       SetRemark(form.PrintViewD, "qrlDGOlajHo", OilRemark(gas, 40, 69, "gázos"));
     }

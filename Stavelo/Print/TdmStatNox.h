@@ -34,9 +34,6 @@ public:
 
   static constexpr const char* kInitCaption = "Tanúsítvány nyomtatás inicializáció";
   static constexpr const char* kPrintCaption = "Tanúsítvány nyomtatás";
-  // Layout kinds: the proof-sheet type of the certificate.
-  static constexpr const char* kPetrolSheet = "00000000000000000000001";
-  static constexpr const char* kDieselSheet = "00000000000000000000002";
 
   explicit TdmStatNox(QObject* owner = nullptr);
   ~TdmStatNox() override;
@@ -85,6 +82,7 @@ private:
   std::string certificateId_;
   Tanusitvany certificate_{};
   int16_t flags_ = 0;
+  // The certificate's proof-sheet type, which picks the layout.
   std::string layoutKind_;
 };
 

@@ -12,6 +12,7 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "PlainText.h"
 #include "PrintCentreServices.h"
 #include "QelDbApi/ResultCodes.h"
@@ -274,7 +275,7 @@ void TdmPrintMain::aAlvazKeresExecute() {
 bool TdmPrintMain::PassesSheetFilter(const Tanusitvany& certificate) {
   KeszletLeiro sheet{};
   if (Stock()->FindCertificateSheet(FieldText(certificate.TAN_ID), sheet, "") != 0) return true;
-  return FieldText(sheet.RAK_ID) == kUsedSheetStore;
+  return FieldText(sheet.RAK_ID) == ids::noxkrakt::RAKTAR::kIssued;
 }
 
 int TdmPrintMain::ListCertificatesByPlate(const std::string& plate) {
@@ -348,7 +349,8 @@ int TdmPrintMain::CertificateKind(const Tanusitvany& certificate, Kind& kind) {
   PotlasTanus replacement{};
   std::memcpy(replacement.TAN_ID, certificate.TAN_ID, sizeof replacement.TAN_ID);
   if (db->FindRec(nap::kDbNumber, replacement, PotlasTanus::kRecNo, PotlasTanus::Fld::TAN_ID) == 0) {
-    kind = FieldText(replacement.POT_ID) == kSheetReplacement ? Kind::SheetReplacement : Kind::PlaqueReplacement;
+    kind = FieldText(replacement.POT_ID) == ids::noxknaplo::POTLAS_TANUS::kProofSheet ? Kind::SheetReplacement
+                                                                                      : Kind::PlaqueReplacement;
     return 0;
   }
   TanusKeszlei link{};
@@ -359,7 +361,7 @@ int TdmPrintMain::CertificateKind(const Tanusitvany& certificate, Kind& kind) {
     return 0;
   }
   if (rc != kMainNotFound) return rc;
-  kind = FieldText(certificate.MIN_ID) == kFailedQualification ? Kind::Failed : Kind::MeasurementOnly;
+  kind = FieldText(certificate.MIN_ID) == ids::noxknaplo::MINOSITES::kFailed ? Kind::Failed : Kind::MeasurementOnly;
   return 0;
 }
 
@@ -785,7 +787,7 @@ void TdmPrintMain::aPrint3Execute() {
         return;
       }
       PrintByKind(certificate);
-    } else if (FieldText(sheet.RAK_ID) == kUsedSheetStore) {
+    } else if (FieldText(sheet.RAK_ID) == ids::noxkrakt::RAKTAR::kIssued) {
       if (ReadCertificate(certificate) != 0) return;
       PrintByKind(certificate);
     } else {

@@ -76,9 +76,6 @@ public:
   // Which log list the log search fills: page 1's, page 2's, or none (page 0).
   enum class LogList { None, Naplok, BizNaplo };
 
-  static constexpr const char* kUsedSheetStore = "00000000000000000000005";
-  static constexpr const char* kSheetReplacement = "00000000000000000000001";
-  static constexpr const char* kFailedQualification = "00000000000000000000003";
   static constexpr const char* kNone = "Nincs";
   static constexpr const char* kVoucherDbError = "<<Adatbázis hiba!>>";
   static constexpr size_t kVoucherNumberLength = 20;

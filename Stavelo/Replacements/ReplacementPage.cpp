@@ -36,7 +36,6 @@ namespace {
 using namespace issuingcodes;
 using fieldtext::Text;
 using measurement_record::Code;
-using certificate_page::Trim;
 
 TdmPotlasBase::EmployeePicker& PotPicker() {
   static TdmPotlasBase::EmployeePicker picker;
@@ -262,7 +261,7 @@ void TdmPotlasBase::SetOldSheetMask() {
 
 void TdmPotlasBase::meRegIglSzamChange() {
   TfraPotlasBase* f = frame_;
-  const std::string shown = Trim(f->meRegIglSzam->EditText());
+  const std::string shown = plaintext::TrimWhitespace(f->meRegIglSzam->EditText());
   if (shown.find('_') != std::string::npos) {
     UpdateActions(true);
     return;
@@ -324,9 +323,9 @@ bool TdmPotlasBase::FieldsFilled() const {
              f->meMunkalapszam->Text(), Text(Context->Gepjarmu_.GJ_ID)};
   }
   for (const std::string& text : texts)
-    if (Trim(text).empty()) return false;
+    if (plaintext::TrimWhitespace(text).empty()) return false;
   // Only the sheet this workplace holds counts as chosen.
-  return profile_.plaque || Trim(f->cbIgazololapSzam->Text()) == Trim(FoglaltIglap);
+  return profile_.plaque || plaintext::TrimWhitespace(f->cbIgazololapSzam->Text()) == plaintext::TrimWhitespace(FoglaltIglap);
 }
 
 bool TdmPotlasBase::UpdateActions(bool apply) {
@@ -334,7 +333,7 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
   const bool complete = IsGridComplete();
   bool save = FieldsFilled() && (IsGridEmpty() || complete);
   bool print = save && complete;
-  const std::string shown = Trim(f->meRegIglSzam->EditText());
+  const std::string shown = plaintext::TrimWhitespace(f->meRegIglSzam->EditText());
   if (shown.size() != 12) {
     save = print = false;
   } else if (shown[0] != 'B' && shown[0] != 'D' && save) {

@@ -104,7 +104,7 @@ bool TdmPotlasBase::IsGridEmpty() const {
 
 bool TdmPotlasBase::IsGridComplete() const {
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  const std::string sheet = profile_.plaque ? certificate_page::Trim(frame_->meRegIglSzam->EditText()) : certificate_page::Trim(FoglaltIglap);
+  const std::string sheet = profile_.plaque ? plaintext::TrimWhitespace(frame_->meRegIglSzam->EditText()) : plaintext::TrimWhitespace(FoglaltIglap);
   const bool diesel = !sheet.empty() && (sheet[0] == 'D' || sheet[0] == 'd');
   const std::string fuel = Text(Context->Gepjarmu_.HA_ID);
   const bool measuredTaken = fuel != Code(4) && fuel != Code(5);
@@ -156,7 +156,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 11: {
       const std::string cls = Text(v.BES_ID);
       if (cls == Code(2) || cls == Code(11)) return true;
-      if (!certificate_page::Trim(f).empty() && std::atoi(certificate_page::Trim(f).c_str()) < 50) {
+      if (!plaintext::TrimWhitespace(f).empty() && std::atoi(plaintext::TrimWhitespace(f).c_str()) < 50) {
         ShowInfo(kCaption, "Hiba", "A motorhőmérséklet gyári határértéke nem lehet kisebb 50°C-nál.", true, false, false,
                  600, 300);
         return false;
@@ -174,7 +174,7 @@ bool TdmPotlasBase::RowCheck(int row, const std::string& id, int mode, const std
     case 8:
     case 16: {
       if (frame_->cbOBD->isChecked() && n != 8) {
-        const std::string obd = certificate_page::Trim(m);
+        const std::string obd = plaintext::TrimWhitespace(m);
         if (n == 5 && obd != "OBD" && obd != "EOBD") {
           ShowInfo(kCaption, "Hiba", "Nincs megadva hogy a mérés OBD vagy EOBD méréssel történik!", true, false, false,
                    600, 300);

@@ -21,6 +21,7 @@
 #include "Raktardatamodule.h"
 #include "ReplacementPage.h"
 #include "TdmShared.h"
+#include "TechnicalGrid.h"
 #include "Utanusitvanybase.h"
 #include "Vcl/Actions.h"
 #include "Vcl/ComboBox.h"
@@ -152,8 +153,8 @@ int TdmPotlasBase::WriteSave() {
   const Pla_potlas_ok* reason = certificate_page::ChosenRow(f->cbPotlasOka, PotlasOkok);
   const std::string shownSheet = f->meRegIglSzam->EditText();
   std::string sheetKind;
-  if (!certificate_page::Trim(f->meRegIglSzam->Text()).empty())
-    sheetKind = std::toupper(static_cast<unsigned char>(certificate_page::Trim(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
+  if (!plaintext::TrimWhitespace(f->meRegIglSzam->Text()).empty())
+    sheetKind = std::toupper(static_cast<unsigned char>(plaintext::TrimWhitespace(shownSheet)[0])) == 'B' ? Code(1) : Code(2);
   int rc = kOk;
   std::string logId;
   std::vector<StoreItem> items(1);
@@ -161,10 +162,10 @@ int TdmPotlasBase::WriteSave() {
     const Keszlet_Leiro* sheet = certificate_page::ChosenRow(f->cbIgazololapSzam, Iglapok);
     const Naplo* log = certificate_page::ChosenRow(f->cbNaplo, Naplok);
     if (sheet == nullptr || log == nullptr) return kNotFound;
-    const std::string number = certificate_page::Trim(Text(sheet->KEL_EGYAZON));
+    const std::string number = plaintext::TrimWhitespace(Text(sheet->KEL_EGYAZON));
     // The sheet must be the one this workplace holds, and still hold it.
     std::string holder;
-    if (number != certificate_page::Trim(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
+    if (number != plaintext::TrimWhitespace(FoglaltIglap) || Context->LockSheetCertificate(number, holder) != kOk) return kLockLost;
     Keszlet_Leiro key{};
     std::memcpy(key.KEL_ID, sheet->KEL_ID, sizeof key.KEL_ID);
     if ((rc = Context->FindCertificateBySheet(key)) != kOk) return rc;
@@ -204,51 +205,13 @@ int TdmPotlasBase::WriteSave() {
 }
 
 int TdmPotlasBase::WriteTechnicalRows() {
+  using technical_grid::RowPart;
   const vcl::TStringGrid* grid = frame_->sgTechnikaiAdatok;
-  DbHandler& db = *shared_->GetDbHandler();
-  const std::string certificateId = Text(Context->Tanusitvany_.TAN_ID);
-  const bool gas = grid->ColCount() == 4;
-  const int rows = std::min(grid->RowCount() - 1, static_cast<int>(MeresTipusok.size()));
-  auto newId = [this](const char* counter, char(&field)[24]) {
-    const std::string id = shared_->NewId(kNaploDb, counter);
-    SetText(field, id);
-    return id.empty() ? kNotFound : kOk;
-  };
-  auto cell = [grid](int c, int r) {
-    const std::string text = c < grid->ColCount() ? grid->Cells(c, r) : std::string();
-    return certificate_page::Trim(text).empty() ? std::string("---") : text;
-  };
-  auto result = [&](int r, int col, char gasFlag, Meresi_eredmeny_t& row) {
-    int rc = newId("10035", row.MEE_ID);
-    if (rc != kOk) return rc;
-    SetText(row.MTIP_ID, MeasurementTypeId(r));
-    SetText(row.TAN_ID, certificateId);
-    SetText(row.MEE_EREDMENY, cell(col, r));
-    row.MEE_SIKERES = 1;
-    row.MEE_GAZ = gasFlag;
-    return db.NewRec(kNaploDb, row, Meresi_eredmeny_t::kRecNo);
-  };
-  auto factory = [&](const Meresi_eredmeny_t& owner, int kind, const std::string& value) {
-    dbs::noxknaplo::GYARI_ADAT row{};
-    int rc = newId("10041", row.GYA_ID);
-    if (rc != kOk) return rc;
-    SetText(row.ADF_ID, Code(kind));
-    std::memcpy(row.MEE_ID, owner.MEE_ID, sizeof row.MEE_ID);
-    SetText(row.GYA_ERTEK, value);
-    return db.NewRec(kNaploDb, row, dbs::noxknaplo::GYARI_ADAT::kRecNo);
-  };
-  for (int r = 1; r <= rows; ++r) {
-    Meresi_eredmeny_t measured{};
-    int rc = result(r, 2, 0, measured);
-    if (rc == kOk) rc = factory(measured, 1, cell(1, r));
-    if (rc == kOk) rc = factory(measured, 2, "---");
-    if (rc == kOk && gas) {
-      Meresi_eredmeny_t gasValue{};
-      rc = result(r, 3, 1, gasValue);
-    }
-    if (rc != kOk) return rc;
-  }
-  return kOk;
+  // The measured value, the factory limit typed and no limit; with the gas column the gas value.
+  std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 2}, {RowPart::kFactory, 1, 1}, {RowPart::kFactory, 2, -1}};
+  if (grid->ColCount() == 4) parts.push_back({RowPart::kMeasured, 1, 3});
+  return technical_grid::WriteGridRows(*shared_, *grid, MeresTipusok, Text(Context->Tanusitvany_.TAN_ID), parts,
+                                       false, nullptr);
 }
 
 ReplacementInput TdmPotlasBase::StoreFieldMapInput() const {

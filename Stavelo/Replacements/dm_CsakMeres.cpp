@@ -8,9 +8,9 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
-#include "PlainText.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "TechnicalGrid.h"
@@ -32,7 +32,6 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-constexpr auto& CmCode = plaintext::Code;
 
 TdmCsakMeres::EmployeePicker& CmPicker() {
   static TdmCsakMeres::EmployeePicker picker;
@@ -183,9 +182,9 @@ void TdmCsakMeres::PickEmployee(const std::string& type, bool clerk) {
   UpdateActions(true);
 }
 
-void TdmCsakMeres::aUgyintKeresExecute() { PickEmployee(CmCode(2), true); }
+void TdmCsakMeres::aUgyintKeresExecute() { PickEmployee(ids::Code(2), true); }
 
-void TdmCsakMeres::aTanadKeresExecute() { PickEmployee(CmCode(1), false); }
+void TdmCsakMeres::aTanadKeresExecute() { PickEmployee(ids::Code(1), false); }
 
 // --- What enables the saves ---
 
@@ -202,7 +201,7 @@ bool TdmCsakMeres::IsTechnicalDataEmpty() {
 
 bool TdmCsakMeres::IsTechnicalDataComplete() {
   VCL_SOFT_CHECK(frame_ != nullptr, return false);
-  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes, SheetKind() == CmCode(2));
+  return technical_grid::IsComplete(*frame_->sgTechnikaiAdatok, *context, measurementTypes, SheetKind() == ids::Code(2));
 }
 
 bool TdmCsakMeres::UpdateActions(bool apply) {
@@ -215,7 +214,7 @@ bool TdmCsakMeres::UpdateActions(bool apply) {
                                    f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (certificate_page::Blank(text)) filled = false;
   const bool code3 =
-      certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, CmCode(3));
+      certificate_page::ChosenHas(f->cbFelulvizsgalatMinositese, qualifications, &Minosites::MIN_ID, ids::Code(3));
   // Without a determined validity the save would store today as the validity date; both saves
   // need their right as well.
   const bool save = filled && (empty || complete) && validityKnown_ && Has(rSave);

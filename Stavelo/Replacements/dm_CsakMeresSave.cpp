@@ -10,9 +10,9 @@
 #include "CertificatePage.h"
 #include "CertificateSave.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
-#include "PlainText.h"
 #include "QelUtils/QelExcept.h"
 #include "StoreFactoryData.h"
 #include "TdmKdb.h"
@@ -34,7 +34,6 @@ namespace {
 
 using namespace issuingcodes;
 using fieldtext::Text;
-constexpr auto& SvCode = plaintext::Code;
 constexpr const char* kOwnCaption = "Csak mérés";
 
 }  // namespace
@@ -175,7 +174,7 @@ int TdmCsakMeres::WriteSave(const Minosites& qualification, const Igazololap_tip
                                          f->meKMOraallas->Text(), f->meMunkalapszam->Text(), kind, 0);
   if (rc != kOk) return rc;
   const std::string certificateId = Text(context->Tanusitvany_.TAN_ID);
-  const bool petrolLayout = kind == SvCode(1);
+  const bool petrolLayout = kind == ids::Code(1);
   rc = technical_grid::WriteRows(*shared_, *f->sgTechnikaiAdatok, measurementTypes, certificateId, true,
                                  [this, petrolLayout](int row, const std::string& factory) {
                                    StoreFactoryValue(row, factory, petrolLayout);

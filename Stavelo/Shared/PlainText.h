@@ -1,17 +1,10 @@
-// Small text helpers of every module of the program: the fixed id of a code table's row and the
-// trims of texts read from controls and records. The trims differ in what they take for a blank;
-// each caller keeps the one it has always used.
+// The trims of texts read from controls and records, for every module of the program. They differ
+// in what they take for a blank; each caller keeps the one it has always used.
 #pragma once
 
 #include <string>
 
 namespace plaintext {
-
-// "00000000000000000000012" for 12: a code table's row id, 23 digits.
-inline std::string Code(int n) {
-  const std::string digits = std::to_string(n);
-  return std::string(digits.size() < 23 ? 23 - digits.size() : 0, '0') + digits;
-}
 
 // The text without the given blank characters at either end.
 inline std::string TrimOf(const std::string& text, const char* blanks) {

@@ -1,6 +1,8 @@
-// The filled rows of the module table, one block per built area (the shell's own windows, master
-// data, the vehicle catalogue, printing and its centre, billing, stock, issuing, the EDI handler
-// and exchange, ...). Every other row stays empty until its unit is built.
+// The filled rows of the module table, one function per built area (the shell's own windows,
+// master data, billing, the summaries, the vehicle catalogue, printing and its centre, the EDI
+// handler and exchange, rights, stock, the certificate pages, the instrument library's host and
+// the measurement sender), with the services each area's pages reach. Every other row stays empty
+// until its unit is built.
 #include "ModuleRows.h"
 
 #include <memory>
@@ -255,10 +257,9 @@ void FillInstrumentHostRows(ModuleTable& table) {
 
 }
 
-}  // namespace
-
-void FillModuleTable() {
-  ModuleTable& table = ModuleTable::Instance();
+// The shell's own windows: the shared module, the main window (the application's main form),
+// the information and about windows and the clerk's view.
+void FillShellRows(ModuleTable& table) {
   table.Row("TdmShared").create = [](QWidget*) -> QObject* { return new TdmShared(); };
   table.Row("TfrmStaveloM").create = [](QWidget*) -> QObject* {
     auto* main = new TfrmStaveloM();
@@ -270,7 +271,9 @@ void FillModuleTable() {
   table.Row("TfrmInfoWin").create = [](QWidget*) -> QObject* { return new TfrmInfoWin(); };
   table.Row("TfrmNevjegy").create = [](QWidget*) -> QObject* { return new TfrmNevjegy(frmStaveloM); };
   table.Row("TfrUgyintezoNezet").create = [](QWidget* owner) -> QObject* { return new TfrUgyintezoNezet(owner); };
+}
 
+void FillMasterDataRows(ModuleTable& table) {
   // Employees: the module is made by the entry, its frame (which then owns it) at first show.
   table.Row("TdmDolgozo").create = [](QWidget*) -> QObject* { return new TdmDolgozo(dmShared); };
   table.Row("TdmDolgozo").init = [](bool first) {
@@ -309,6 +312,12 @@ void FillModuleTable() {
   table.Row("TdmGepjarmu").init = [](bool first) {
     if (dmGepjarmu != nullptr) dmGepjarmu->Refresh(first);
   };
+  table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
+    return new TfrmDolgozoKereses(frmStaveloM, dmShared);
+  };
+}
+
+void FillBillingRows(ModuleTable& table) {
   // Billing: made by the entry, owned by the shared module, for the life of the process.
   table.Row("TdmBill").create = [](QWidget*) -> QObject* { return new TdmBill(dmShared, dmShared); };
   // Receipt printing: one module for the life of the process; every caller binds it to the
@@ -325,6 +334,9 @@ void FillModuleTable() {
     return new TfraBefizetoBontas(owner, dmBefizetoBontas != nullptr ? dmBefizetoBontas
                                                                      : new TdmBefizetoBontas(dmShared, dmShared));
   };
+}
+
+void FillSummaryRows(ModuleTable& table) {
   // The cash summaries: modules made by the entry, frames hidden at first show, then Init(true);
   // their actions switch to the frame and run Init(false).
   table.Row("TdmIdoszakosPO").create = [](QWidget*) -> QObject* { return new TdmIdoszakosPO(dmShared); };
@@ -365,8 +377,30 @@ void FillModuleTable() {
   table.Row("TfraBizOssz").create = [](QWidget* owner) -> QObject* {
     return new TfraBizOssz(owner, dmBizOssz != nullptr ? dmBizOssz : new TdmBizOssz(dmShared));
   };
-  // Stock: one module for every flow that gives out or looks up stock, made after the main window.
-  table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
+  // The log summary as the other summaries: module by the entry, frame hidden at first show,
+  // then Init(true); its action switches to the frame and runs Init(false). The clerks' report
+  // has no page: its action runs the module's start.
+  table.Row("TdmNapiOSSZ").create = [](QWidget*) -> QObject* { return new TdmNapiOSSZ(dmShared); };
+  table.Row("TdmNapiOSSZ").init = [](bool first) {
+    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->Init(first);
+  };
+  table.Row("TdmNapiOSSZ").leave = [](QObject* sender) {
+    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->FrameLeave(sender);
+  };
+  table.Row("TfraNapiOSSZ").create = [](QWidget* owner) -> QObject* {
+    return new TfraNapiOSSZ(owner, dmNapiOSSZ != nullptr ? dmNapiOSSZ : new TdmNapiOSSZ(dmShared));
+  };
+  table.Row("TdmUgyiRont").create = [](QWidget*) -> QObject* { return new TdmUgyiRont(dmShared); };
+  table.Row("TdmUgyiRont").init = [](bool first) {
+    if (dmUgyiRont != nullptr) dmUgyiRont->Init(first);
+  };
+  table.Row("TdmUgyiRont").run = [](const std::string&) {
+    if (dmUgyiRont != nullptr) dmUgyiRont->aStart->Execute();
+    return true;
+  };
+}
+
+void FillCatalogueRows(ModuleTable& table) {
   // The catalogue: the frame makes its module; Init(true) at first show, Init(false) when the
   // page's action opens it.
   table.Row("TfraKdb").create = [](QWidget* owner) -> QObject* {
@@ -378,13 +412,9 @@ void FillModuleTable() {
   table.Row("TdmKdb").init = [](bool first) {
     if (dmKdb != nullptr) dmKdb->Init(first);
   };
-  // The proof-sheet pick list: the one instance, made by the entry, searching through the marking
-  // module made before it.
-  table.Row("TfrmIglapSearch").create = [](QWidget*) -> QObject* { return new TfrmIglapSearch(frmStaveloM, dmIglap); };
-  table.Row("TfrmDolgozoKereses").create = [](QWidget*) -> QObject* {
-    return new TfrmDolgozoKereses(frmStaveloM, dmShared);
-  };
+}
 
+void FillPrintRows(ModuleTable& table) {
   // The certificate print: module and form live for the whole run; the module binds to the
   // shared handler's connection while the frames are made.
   table.Row("TdmStatNox").create = [](QWidget*) -> QObject* { return new TdmStatNox(); };
@@ -408,7 +438,9 @@ void FillModuleTable() {
     qrTabBase = new TqrTabBase(nullptr);
     return qrTabBase;
   };
+}
 
+void FillEdiRows(ModuleTable& table) {
   // The EDI handler the login makes (it initialises the library once more) and the processing
   // report a receive shows in the preview.
   table.Row("EdiHandlerEx").create = [](QWidget*) -> QObject* {
@@ -425,7 +457,6 @@ void FillModuleTable() {
     });
     return frmReportPrint;
   };
-
   // The EDI exchange: the message handler with the recipient's key, the manager ("Betöltés" runs
   // its receive; the result is not looked at), the installation gate and the resend page.
   table.Row("MessageHandler").create = [](QWidget*) -> QObject* {
@@ -451,7 +482,9 @@ void FillModuleTable() {
     if (dmResend != nullptr) dmResend->Init(first);
   };
   table.Row("TfraResend").create = [](QWidget* owner) -> QObject* { return new TfraResend(owner); };
+}
 
+void FillPrintCentreRows(ModuleTable& table) {
   // The print centre: the module is made by the entry, its frame hidden at first show; "Nyomtatások"
   // runs Init and then shows the frame.
   table.Row("TdmPrintMain").create = [](QWidget*) -> QObject* {
@@ -470,7 +503,9 @@ void FillModuleTable() {
     }
     return new TfraPrintMain(owner, module);
   };
+}
 
+void FillRightsRows(ModuleTable& table) {
   // The rights editor: made hidden at first show, its gates from the shell's numbers, then bound
   // to the open table spaces for the logged-in user, limited to his own rights. The gates ask the
   // rights the user logged in with.
@@ -485,6 +520,15 @@ void FillModuleTable() {
     frame->SetActionRights({28, 73, 74, 75, 76, 77, 78, 79, 80, 81});
     frame->Init(dmShared->GetDbDescMap(), 0, frmStaveloM->GetLogin().GetUserId(), nullptr, true, true);
   };
+}
+
+// Settlement asks which services are filled: called after the EDI and print rows.
+void FillStockRows(ModuleTable& table) {
+  // Stock: one module for every flow that gives out or looks up stock, made after the main window.
+  table.Row("TdmRaktar").create = [](QWidget*) -> QObject* { return new TdmRaktar(dmShared); };
+  // The proof-sheet pick list: the one instance, made by the entry, searching through the marking
+  // module made before it.
+  table.Row("TfrmIglapSearch").create = [](QWidget*) -> QObject* { return new TfrmIglapSearch(frmStaveloM, dmIglap); };
   // Stock pages. Marking: the module is made by the entry (owned by the shared module, and
   // reaching the stock module made after it through the program's instance) and initialised
   // with the frames; its action re-opens it. Billing and the receipt print are bound.
@@ -531,6 +575,9 @@ void FillModuleTable() {
       return frame;
     };
   }
+}
+
+void FillIssuingRows(ModuleTable& table) {
   // Issuing: the frame makes its module; made hidden at first show and refreshed once with true,
   // then the page's action shows it and refreshes with false; leaving releases the sheet.
   table.Row("TfraTanusitvanyKiadas").create = [](QWidget* owner) -> QObject* {
@@ -545,6 +592,9 @@ void FillModuleTable() {
   table.Row("TdmTanusitvanyKiadas").leave = [](QObject* sender) {
     if (dmTanusitvanyKiadas != nullptr) dmTanusitvanyKiadas->OnPageLeave(sender);
   };
+}
+
+void FillReplacementRows(ModuleTable& table) {
   // The two replacement pages: modules made by the entry with the page's rights and services,
   // frames made hidden at first show; Init(true) then, Init(false) each time the action shows
   // the frame. Leaving the proof-sheet page releases its sheet.
@@ -575,6 +625,9 @@ void FillModuleTable() {
   table.Row("TfraPlakettPotlas").create = [](QWidget* owner) -> QObject* {
     return dmPlakettPotlas != nullptr ? new TfraPlakettPotlas(owner, dmPlakettPotlas) : nullptr;
   };
+}
+
+void FillFirstRegistrationRows(ModuleTable& table) {
   // First registration the same way; its printout is a hidden form made after the main window.
   table.Row("TfraElsoForg").create = [](QWidget* owner) -> QObject* {
     auto* frame = new TfraElsoForg(owner, dmShared);
@@ -589,6 +642,9 @@ void FillModuleTable() {
     if (dmElsoForg != nullptr) dmElsoForg->LeaveFrame(sender);
   };
   table.Row("TfrmElsoForgPrint").create = [](QWidget*) -> QObject* { return new TfrmElsoForgPrint(dmShared); };
+}
+
+void FillMeasurementOnlyRows(ModuleTable& table) {
   // Measurement only: the module made by the entry with its rights and the certificate print, the
   // frame made hidden at first show; Init(true) then, Init(false) each time "Csak mérés" shows it.
   table.Row("TdmCsakMeres").create = [](QWidget*) -> QObject* {
@@ -603,10 +659,9 @@ void FillModuleTable() {
   table.Row("TfraCsakMeres").create = [](QWidget* owner) -> QObject* {
     return dmCsakMeres != nullptr ? new TfraCsakMeres(owner, dmCsakMeres) : nullptr;
   };
+}
 
-  // Filled only once the library is bound (the program entry binds it before the table is filled).
-  if (ormidex::Functions().KVQ_Init != nullptr) FillInstrumentHostRows(table);
-
+void FillMeasurementSenderRows(ModuleTable& table) {
   // The measurement sender: the shared module's right-91 block starts it at first show; it ends
   // before the log-out, dropping the posts still waiting.
   table.Row("QelMuszMap2Xml").run = [](const std::string& operation) {
@@ -614,26 +669,27 @@ void FillModuleTable() {
     return true;
   };
   table.Row("QelMuszMap2Xml").release = [] { stationxml::Release(); };
+}
 
-  // The log summary as the other summaries: module by the entry, frame hidden at first show,
-  // then Init(true); its action switches to the frame and runs Init(false). The clerks' report
-  // has no page: its action runs the module's start.
-  table.Row("TdmNapiOSSZ").create = [](QWidget*) -> QObject* { return new TdmNapiOSSZ(dmShared); };
-  table.Row("TdmNapiOSSZ").init = [](bool first) {
-    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->Init(first);
-  };
-  table.Row("TdmNapiOSSZ").leave = [](QObject* sender) {
-    if (dmNapiOSSZ != nullptr) dmNapiOSSZ->FrameLeave(sender);
-  };
-  table.Row("TfraNapiOSSZ").create = [](QWidget* owner) -> QObject* {
-    return new TfraNapiOSSZ(owner, dmNapiOSSZ != nullptr ? dmNapiOSSZ : new TdmNapiOSSZ(dmShared));
-  };
-  table.Row("TdmUgyiRont").create = [](QWidget*) -> QObject* { return new TdmUgyiRont(dmShared); };
-  table.Row("TdmUgyiRont").init = [](bool first) {
-    if (dmUgyiRont != nullptr) dmUgyiRont->Init(first);
-  };
-  table.Row("TdmUgyiRont").run = [](const std::string&) {
-    if (dmUgyiRont != nullptr) dmUgyiRont->aStart->Execute();
-    return true;
-  };
+}  // namespace
+
+void FillModuleTable() {
+  ModuleTable& table = ModuleTable::Instance();
+  FillShellRows(table);
+  FillMasterDataRows(table);
+  FillBillingRows(table);
+  FillSummaryRows(table);
+  FillCatalogueRows(table);
+  FillPrintRows(table);
+  FillEdiRows(table);
+  FillPrintCentreRows(table);
+  FillRightsRows(table);
+  FillStockRows(table);
+  FillIssuingRows(table);
+  FillReplacementRows(table);
+  FillFirstRegistrationRows(table);
+  FillMeasurementOnlyRows(table);
+  // Filled only once the library is bound (the program entry binds it before the table is filled).
+  if (ormidex::Functions().KVQ_Init != nullptr) FillInstrumentHostRows(table);
+  FillMeasurementSenderRows(table);
 }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "DbHandler/SchemaVersion.h"
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKALAP.h"
 #include "FieldText.h"
 #include "ModuleTable.h"
@@ -41,7 +42,6 @@ namespace {
 
 namespace alap = dbs::noxkalap;
 
-const char* const kSchemaRowId = "00000000000000000000001";
 const char* const kInitCaption = "Inicializációs hiba";
 const char* const kDbCaption = "Adatbázis hiba";
 
@@ -214,7 +214,7 @@ bool TfrmStaveloM::Login() {
 bool TfrmStaveloM::CheckSchemaVersion() {
   DbHandler* handler = dmShared->GetDbHandler();
   alap::INFORMATION row{};
-  SetText(row.INF_ID, kSchemaRowId);
+  SetText(row.INF_ID, ids::noxkalap::INFORMATION::kSchemaVersion);
   int version = -1;
   if (handler->FindRec(21, row, alap::INFORMATION::kRecNo, alap::INFORMATION::Fld::INF_ID) == 0) {
     char digits[4] = {};
@@ -242,7 +242,7 @@ bool TfrmStaveloM::CheckSchemaVersion() {
     if (EncodeSchemaVersion(digits, code, 20) == 0) {
       SetText(row.INF_DATA, code);
       if (version == -1) {
-        SetText(row.INF_ID, kSchemaRowId);
+        SetText(row.INF_ID, ids::noxkalap::INFORMATION::kSchemaVersion);
         handler->NewRec(21, row, alap::INFORMATION::kRecNo);
       } else {
         handler->ModRec(21, row, alap::INFORMATION::kRecNo, alap::INFORMATION::Fld::INF_ID);

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
 #include "Vcl/MessageBox.h"
@@ -29,7 +29,7 @@ constexpr char kDbErrorCaption[] = "Adatbázis hiba!";
 using fieldtext::Text;
 using fieldtext::SetText;
 
-using plaintext::Code;
+using ids::Code;
 
 bool IsCodeOf(const std::string& id, std::initializer_list<int> codes) {
   for (int n : codes)
@@ -104,8 +104,8 @@ bool TdmRaktar::GiveOut(std::string targetStore, std::vector<StoreItem>& items) 
     return false;
   }
   std::string outDocument, inDocument;
-  rc = NewDocument(kMoveOut, outDocument);
-  if (rc == kOk) rc = NewDocument(kMoveIn, inDocument);
+  rc = NewDocument(ids::noxkrakt::MOZG_TIP::kTakeOut, outDocument);
+  if (rc == kOk) rc = NewDocument(ids::noxkrakt::MOZG_TIP::kPutIn, inDocument);
   for (size_t i = 0; rc == kOk && i < items.size(); ++i) rc = MoveItem(targetStore, items[i], outDocument, inDocument);
   if (rc == kOk) {
     rc = handler->EndTransaction(true);
@@ -128,7 +128,7 @@ bool TdmRaktar::GiveOut(std::string targetStore, std::vector<StoreItem>& items) 
 int TdmRaktar::MoveItem(const std::string& targetStore, StoreItem& item, const std::string& outDocument,
                         const std::string& inDocument) {
   DbHandler& db = *shared_->GetDbHandler();
-  std::string source = kStoreMarkable;
+  std::string source = ids::noxkrakt::RAKTAR::kIssuable;
   if (item.EGYEDIAZON.empty()) item.EGYEDIAZON = "0";
   if (!item.RAK_ID.empty()) source = item.RAK_ID;
   const double quantity = static_cast<double>(item.MENNYISEG);
@@ -372,7 +372,7 @@ int TdmRaktar::LoadStores(std::map<std::string, DictItem>& stores) {
 int TdmRaktar::LoadMarkStates(std::vector<DictItem>& states, bool current) {
   return ForEachRow<Raktar>(shared_->GetDbHandler(), [&](const Raktar& row) {
     const std::string id = Text(row.RAK_ID);
-    const bool keep = current ? IsMarkableStore(id) && id != kStoreIssued : IsMarkTargetStore(id);
+    const bool keep = current ? IsMarkableStore(id) && id != ids::noxkrakt::RAKTAR::kIssued : IsMarkTargetStore(id);
     if (keep) states.push_back(StoreDictItem(row));
   });
 }

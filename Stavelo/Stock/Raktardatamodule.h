@@ -10,6 +10,7 @@
 
 #include <QObject>
 
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKNAPLO.h"
 #include "DbSchema/NOXKRAKT.h"
 
@@ -58,14 +59,6 @@ public:
 
   static constexpr int kNaplo = 22;
   static constexpr int kRakt = 23;
-
-  // Code identifiers used by the callers.
-  static constexpr char kStoreMarkable[] = "00000000000000000000004";  // issuable stock
-  static constexpr char kStoreIssued[] = "00000000000000000000005";
-  static constexpr char kStoreSettled[] = "00000000000000000000008";
-  static constexpr char kMoveIn[] = "00000000000000000000001";
-  static constexpr char kMoveOut[] = "00000000000000000000002";
-  static constexpr char kLogOpen[] = "00000000000000000000001";
 
   explicit TdmRaktar(TdmShared* shared, QObject* owner = nullptr);
   ~TdmRaktar() override;

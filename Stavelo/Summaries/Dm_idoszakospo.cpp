@@ -8,6 +8,7 @@
 
 #include <QDateEdit>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
@@ -16,12 +17,6 @@
 #include "QelCliStl/DbDescMap.h"
 
 TdmIdoszakosPO* dmIdoszakosPO = nullptr;
-
-namespace {
-
-constexpr const char* kIssuedStore = "00000000000000000000005";
-
-}  // namespace
 
 TdmIdoszakosPO::TdmIdoszakosPO(QObject* owner) : PeriodSummaryModule(owner, "dmIdoszakosPO") {
   if (dmIdoszakosPO == nullptr) dmIdoszakosPO = this;
@@ -77,7 +72,7 @@ int TdmIdoszakosPO::CollectInvoiceItems(const QDate& first, const QDate& last, s
       while (items.Fetch()) itemIds.push_back(summaries::FieldText(items, "SZE_ID"));
       for (const std::string& item : itemIds)
         for (const summaries::SoldPiece& piece : summaries::SoldPieces(links, stock, articles, item, &pumped)) {
-          const std::string label = piece.store != kIssuedStore ? piece.article + " egyéb" : piece.article;
+          const std::string label = piece.store != ids::noxkrakt::RAKTAR::kIssued ? piece.article + " egyéb" : piece.article;
           AddUsedItem(label + ending, piece.price, rows, total);
         }
     }

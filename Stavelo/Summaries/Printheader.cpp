@@ -2,6 +2,7 @@
 // station's address and county code, read through a table-space map of the block's own.
 #include "Printheader.h"
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
@@ -9,9 +10,6 @@
 #include "TdmShared.h"
 
 namespace {
-
-constexpr char kStationType[] = "00000000000000000000001";
-constexpr char kBodyType[] = "00000000000000000000002";
 
 std::string Field(RdmTable& table, const char* name) { return static_cast<std::string>(table[name]); }
 
@@ -53,8 +51,9 @@ int TPrintHeader::Load(const std::string& title, int32_t connection) {
       const std::string deleted = Field(partner, "PAR_TOROLT");
       if (!deleted.empty() && deleted[0] != '\0') continue;
       const std::string type = Field(partner, "PAT_ID");
-      if (type == kBodyType) bodyPart = Field(partner, "PAR_AZONOSITO");
-      if (type == kStationType) {
+      // The inspection station's code, then the site's row, whose name and address head the page.
+      if (type == ids::noxkalap::PARTNER::kStationType) bodyPart = Field(partner, "PAR_AZONOSITO");
+      if (type == ids::noxkalap::PARTNER::kSiteType) {
         name = Field(partner, "PAR_NEV");
         partnerId = Field(partner, "PAR_ID");
         stationPart = Field(partner, "PAR_AZONOSITO");

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
@@ -89,8 +90,8 @@ Period PeriodOf(const QDate& first, const QDate& last) {
 }
 
 bool FaultyStore(const std::string& store) {
-  static constexpr const char* kFaultyStores[] = {"00000000000000000000002", "00000000000000000000006",
-                                                  "00000000000000000000007", "00000000000000000000009"};
+  namespace stores = ids::noxkrakt::RAKTAR;
+  static constexpr const char* kFaultyStores[] = {stores::kLost, stores::kDamaged, stores::kSpoiled, stores::kReturned};
   for (const char* id : kFaultyStores)
     if (store == id) return true;
   return false;
@@ -131,7 +132,7 @@ int Guarded(const std::function<void()>& read) {
 }
 
 bool CountedReceipt(const std::string& state) {
-  return state != "00000000000000000000004" && state != "00000000000000000000005";
+  return state != ids::noxknaplo::SZAMLA_FEJ::kStateStorno && state != ids::noxknaplo::SZAMLA_FEJ::kStateCancelled;
 }
 
 const char* UseEnding(bool replacement) { return replacement ? " pótlás" : " felhasználás"; }

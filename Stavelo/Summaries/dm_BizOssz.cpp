@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QTimer>
 
+#include "PlainText.h"
 #include "QelUtils/QelDateTime.h"
 #include "QelUtils/QelExcept.h"
 #include "SummaryFrame.h"
@@ -26,12 +27,6 @@ TdmBizOssz* dmBizOssz = nullptr;
 namespace {
 
 constexpr int kPrintImage = 10;
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 qelDate::QelDate DayOf(const QDateEdit* picker) {
   const QDate day = summaries::PickerDay(picker);
@@ -101,7 +96,7 @@ void TdmBizOssz::tmrEditTimer() {
   if (!frame_) return;
   vcl::TListView* list = frame_->lvNaplok;
   list->ClearItems();
-  m_Naplo["NAP_SZAM"] = Trimmed(frame_->meNaploszam->Text());
+  m_Naplo["NAP_SZAM"] = plaintext::TrimBlanks(frame_->meNaploszam->Text());
   if (!m_Naplo.SelectGe("NAP_SZAM")) return;
   while (m_Naplo.Fetch()) {
     const int index = list->AddItem(static_cast<std::string>(m_Naplo["NAP_SZAM"]));

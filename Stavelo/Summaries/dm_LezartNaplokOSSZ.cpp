@@ -10,6 +10,7 @@
 
 #include <QDateEdit>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "SummaryFrame.h"
 #include "SummaryKit.h"
@@ -19,12 +20,6 @@
 #include "QelCliStl/DbDescMap.h"
 
 TdmLezartNaplokOSSZ* dmLezartNaplokOSSZ = nullptr;
-
-namespace {
-
-constexpr const char* kSettlementEvent = "00000000000000000000002";
-
-}  // namespace
 
 TdmLezartNaplokOSSZ::TdmLezartNaplokOSSZ(QObject* owner) : PeriodSummaryModule(owner, "dmLezartNaplokOSSZ") {
   if (dmLezartNaplokOSSZ == nullptr) dmLezartNaplokOSSZ = this;
@@ -56,7 +51,7 @@ std::map<std::string, std::string> TdmLezartNaplokOSSZ::SettledLogs(RdmTable& ev
   if (!any) return logs;
   while (events.Fetch()) {
     summaries::PumpEvents(pumped);
-    if (summaries::FieldText(events, "NES_ID") != kSettlementEvent) continue;
+    if (summaries::FieldText(events, "NES_ID") != ids::noxknaplo::NAPLO_ESEMENY::kSettlement) continue;
     // Four unsigned bytes: every stored value is a time up to 2106.
     const auto seconds = static_cast<unsigned int>(events["NAE_IDOPONT"]);
     qelDate::QelDateTime at;

@@ -3,6 +3,7 @@
 #include "dm_NapiOSSZ.h"
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "PlainText.h"
 #include "QelCliStl/RdmTable.h"
@@ -19,10 +20,6 @@
 TdmNapiOSSZ* dmNapiOSSZ = nullptr;
 
 namespace {
-
-constexpr const char* kLogIssued = "00000000000000000000002";
-constexpr const char* kLogStorno = "00000000000000000000004";
-constexpr const char* kLogCancelled = "00000000000000000000005";
 
 // The current receipt's issue date as a local date; empty when the stored number is none.
 std::string IssueDate(RdmTable& heads) {
@@ -233,17 +230,17 @@ int TdmNapiOSSZ::GatherLogRows(const std::string& n, summaries::SummaryRowMap& r
       heads["SZF_ID"] = receipt;
       if (!heads.Find("SZF_ID")) continue;
       const std::string state = summaries::FieldText(heads, "SZA_ID");
-      if (state == kLogCancelled) continue;
+      if (state == ids::noxknaplo::SZAMLA_FEJ::kStateCancelled) continue;
       // Row keys start with the sheet: a sheet's rows follow each other, by receipt.
       const std::string k = sheet + summaries::FieldText(heads, "SZF_ID");
       summaries::SummaryRow& row = rows[k];
       row["Igazolólapszám"] = sheet;
       row["GROUP"] = kNormalGroup;
       order[k] = k;
-      if (state == kLogIssued) {
+      if (state == ids::noxknaplo::SZAMLA_FEJ::kStateLive) {
         row["Bizonylatszám"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
         row["Dátum"] = IssueDate(heads);
-      } else if (state == kLogStorno) {
+      } else if (state == ids::noxknaplo::SZAMLA_FEJ::kStateStorno) {
         row["Bizonylatszám"] = summaries::FieldText(heads, "SZF_SZAMLASZAM");
         row["Dátum"] = IssueDate(heads);
         heads["SZF_ID"] = summaries::FieldText(heads, "SZF_ID_STORIG");

@@ -8,6 +8,7 @@
 
 #include <QDateEdit>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelExcept.h"
 #include "SummaryKit.h"
@@ -16,13 +17,6 @@
 #include "QelCliStl/DbDescMap.h"
 
 TdmNapiPO* dmNapiPO = nullptr;
-
-namespace {
-
-// Proof-sheet articles sort before this identifier.
-constexpr const char* kFirstNonSheetArticle = "00000000000000000000003";
-
-}  // namespace
 
 TdmNapiPO::TdmNapiPO(QObject* owner) : SummaryModule(owner, "dmNapiPO") {
   if (dmNapiPO == nullptr) dmNapiPO = this;
@@ -179,7 +173,8 @@ int TdmNapiPO::LoadInvoiceRows(summaries::TextMap head, RowTable& rows, summarie
       const std::string articleId = summaries::FieldText(stock, "CIK_ID");
       articles["CIK_ID"] = articleId;
       if (!articles.Find("CIK_ID")) continue;
-      const bool sheet = articleId < kFirstNonSheetArticle;
+      // Proof-sheet articles sort before the first plaque's.
+      const bool sheet = articleId < ids::noxkrakt::CIKK::kGreenPlaque;
       // One row per stock link, so every sheet prints with its own number and value.
       const std::string rowKey = number + headId + (sheet ? " " : "  ") + itemId + stockId;
       summaries::TextMap& row = rows[rowKey];

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/RdmTable.h"
 #include "QelUtils/QelDateTime.h"
 #include "SummaryKit.h"
@@ -21,11 +22,6 @@
 TdmUgyiRont* dmUgyiRont = nullptr;
 
 namespace {
-
-constexpr const char* kClerkType = "00000000000000000000002";
-constexpr const char* kSpoiledFormStore = "00000000000000000000007";
-constexpr const char* kPetrolSheet = "00000000000000000000001";
-constexpr const char* kDieselSheet = "00000000000000000000002";
 
 // The stored yyyymmdd issue date; 0 for none, which lies in no period.
 int64_t IssueDay(RdmTable& certificates) {
@@ -133,7 +129,7 @@ void TdmUgyiRont::GatherRows() {
     while (true) {
       vcl::Application::ProcessMessages();
       if (!employees.Fetch()) break;
-      if (summaries::FieldText(employees, "DGT_ID") != kClerkType) continue;
+      if (summaries::FieldText(employees, "DGT_ID") != ids::noxkalap::DOLGOZO_TIPUS::kClerk) continue;
       summaries::SummaryRow& row = m_Rows[summaries::FieldText(employees, "DOL_AZONOSITO")];
       row["DOL_NEV"] = summaries::FieldText(employees, "DOL_NEV");
       row["PAR_NEV"] = siteName;
@@ -163,13 +159,13 @@ void TdmUgyiRont::GatherRows() {
 
   // Spoiled forms: every stock item of a spoiled movement item of a proof-sheet article counts
   // once, against the clerk of its certificate, when that certificate was issued in the period.
-  movementItems["RAK_ID"] = kSpoiledFormStore;
+  movementItems["RAK_ID"] = ids::noxkrakt::RAKTAR::kSpoiled;
   if (movementItems.Select("RAK_ID")) {
     while (true) {
       vcl::Application::ProcessMessages();
       if (!movementItems.Fetch()) break;
       const std::string article = summaries::FieldText(movementItems, "CIK_ID");
-      if (article != kPetrolSheet && article != kDieselSheet) continue;
+      if (article != ids::noxkrakt::CIKK::kPetrolSheet && article != ids::noxkrakt::CIKK::kDieselSheet) continue;
       std::vector<std::string> pieces;
       movementLinks["MZT_ID"] = summaries::FieldText(movementItems, "MZT_ID");
       if (movementLinks.Select("MZT_ID"))

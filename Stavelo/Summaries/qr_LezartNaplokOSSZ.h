@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "SummaryPage.h"
+#include "SummaryPrintout.h"
 #include "qr_IdoszakosPO.h"
 
 class TqrLezartNaplokOSSZ : public TqrIdoszakosPO {

@@ -10,7 +10,7 @@
 
 #include "Report/RecordTable.h"
 #include "Report/Report.h"
-#include "SummaryPage.h"
+#include "SummaryPrintout.h"
 #include "SummaryRows.h"
 
 class TqrUgyiRont : public QObject {

@@ -11,6 +11,7 @@
 
 #include <QDate>
 
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelCliStl/RdmTable.h"
 #include "PrintPreview/Frm_qelpreview.h"
@@ -25,13 +26,6 @@ namespace {
 
 // Error positions keep the unit's historic name, so support finds them where it always has.
 constexpr const char* kUnit = "NoxkShared/rdm_BizOssz";
-constexpr const char* kOpenLog = "00000000000000000000001";
-constexpr const char* kClosedLog = "00000000000000000000002";
-constexpr const char* kStationPartner = "00000000000000000000002";
-constexpr const char* kSitePartner = "00000000000000000000001";
-constexpr const char* kProofSheetReplacement = "00000000000000000000001";
-constexpr const char* kPlaqueReplacement = "00000000000000000000002";
-constexpr const char* kFailedTest = "00000000000000000000003";
 
 StrVector Args(const std::string& name, const std::string& value) {
   StrVector args(name);
@@ -117,7 +111,7 @@ bool RdmBizOssz::LoadType(const qelDate::QelDate& from, const qelDate::QelDate& 
   if (logState == 2) {
     any = view_.Select("");
   } else {
-    (*view_["NAP"])["NAA_ID"] = logState == 1 ? kClosedLog : kOpenLog;
+    (*view_["NAP"])["NAA_ID"] = logState == 1 ? ids::noxknaplo::NAPLO::kSettled : ids::noxknaplo::NAPLO::kOpen;
     any = view_.Select("NAA_ID");
   }
   if (!any) return false;
@@ -158,7 +152,7 @@ bool RdmBizOssz::LoadPeriod(const qelDate::QelDate& from, const qelDate::QelDate
     if (logState == 2) {
       any = naplok.Select("");
     } else {
-      naplok["NAA_ID"] = logState == 1 ? kClosedLog : kOpenLog;
+      naplok["NAA_ID"] = logState == 1 ? ids::noxknaplo::NAPLO::kSettled : ids::noxknaplo::NAPLO::kOpen;
       any = naplok.Select("NAA_ID");
     }
     if (!any) return false;
@@ -241,13 +235,13 @@ bool RdmBizOssz::FinishHead(BizOsszHead& head) {
 std::string RdmBizOssz::GetParAzon() {
   std::string azon;
   RdmTable partner(alap_, "PARTNER");
-  partner["PAT_ID"] = kStationPartner;
+  partner["PAT_ID"] = ids::noxkalap::PARTNER::kStationType;
   if (partner.Find("PAT_ID")) {
     azon = summaries::FieldText(partner, "PAR_AZONOSITO");
-    partner["PAT_ID"] = kSitePartner;
+    partner["PAT_ID"] = ids::noxkalap::PARTNER::kSiteType;
     if (!partner.Find("PAT_ID"))
       throw QelExceptBaseArg(17, QelErrPos(kUnit, "RdmBizOssz::GetParAzon", 240),
-                             Args("PARTNER.PAT_ID", kSitePartner));
+                             Args("PARTNER.PAT_ID", ids::noxkalap::PARTNER::kSiteType));
     return azon + summaries::FieldText(partner, "PAR_AZONOSITO");
   }
   std::unique_ptr<IniHandler> ini(
@@ -260,7 +254,7 @@ void RdmBizOssz::FillPartner(BizOsszHead& head) {
   RdmTable cimek(alap_, "CIMEK");
   ParAzon = GetParAzon();
   head.ParAzon = ParAzon;
-  partner["PAT_ID"] = kSitePartner;
+  partner["PAT_ID"] = ids::noxkalap::PARTNER::kSiteType;
   if (!partner.Find("PAT_ID")) return;
   head.ParNev = summaries::FieldText(partner, "PAR_NEV");
   cimek["CIM_ID"] = summaries::FieldText(partner, "CIM_ID");
@@ -321,8 +315,8 @@ TanTip RdmBizOssz::GetTanTip() {
   tanp.Step(5);
   if (tanp.Fetch()) {
     const std::string pot = summaries::FieldText(tanp, "POT_ID");
-    if (pot == kProofSheetReplacement) return ttIglapPotlas;
-    if (pot == kPlaqueReplacement) return ttPlakettPotlas;
+    if (pot == ids::noxknaplo::POTLAS_TANUS::kProofSheet) return ttIglapPotlas;
+    if (pot == ids::noxknaplo::POTLAS_TANUS::kPlaque) return ttPlakettPotlas;
   }
   RdmTable& tetel = *view_["SZAMLAT"];
   RdmTable& links = *view_["KESZLSZAMLAT"];
@@ -331,7 +325,7 @@ TanTip RdmBizOssz::GetTanTip() {
     links.Step(5);
     if (links.Fetch()) return static_cast<char>(tan["TAN_ELSOFORG"]) == 1 ? ttElsoForg : ttKiadas;
   }
-  return summaries::FieldText(tan, "MIN_ID") == kFailedTest ? ttSikertelen : ttCsakMeres;
+  return summaries::FieldText(tan, "MIN_ID") == ids::noxknaplo::MINOSITES::kFailed ? ttSikertelen : ttCsakMeres;
 }
 
 std::string RdmBizOssz::GetTanTipText(TanTip tip) {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "QelMuszMap.h"
+#include "DbIds/FixedIds.h"
 #include "RecordText_p.h"
 
 namespace modeltest {
 
 // "00000000000000000000012" for 12.
-inline std::string Id(int n) { return records::Code(n); }
+inline std::string Id(int n) { return ids::Code(n); }
 
 class ModelBuilder {
 public:

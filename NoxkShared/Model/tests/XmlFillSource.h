@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "DbIds/FixedIds.h"
 #include "MeasurementSource.h"
 #include "QelMuszMap2Xml.h"
 #include "QelTest.h"
@@ -19,7 +20,7 @@
 
 namespace xmltest {
 
-using xmlfill::CodeId;
+using ids::Code;
 
 class MemorySource : public MeasurementSource {
 public:
@@ -47,9 +48,9 @@ public:
   }
   // The first allowed kind the fill will find (fuel and class held, one kind listed).
   MemorySource& Allowed(int n) {
-    values.emplace("HAJTOANYAG_ID", CodeId(1));
-    values.emplace("KORNYEZETVEDELMI_OSZTALY_ID", CodeId(1));
-    kinds["0"]["TAF_ID"] = CodeId(n);
+    values.emplace("HAJTOANYAG_ID", Code(1));
+    values.emplace("KORNYEZETVEDELMI_OSZTALY_ID", Code(1));
+    kinds["0"]["TAF_ID"] = Code(n);
     return *this;
   }
   MemorySource& Remarks(const std::string& common = "M", const std::string& normal = "N",

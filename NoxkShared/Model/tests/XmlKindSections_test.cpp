@@ -12,7 +12,7 @@
 
 namespace xmlkind_test {
 
-using xmltest::CodeId;
+using xmltest::Code;
 using xmltest::FillTest;
 using xmltest::MemorySource;
 using Values = std::map<std::string, std::string>;
@@ -49,7 +49,7 @@ protected:
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       MemorySource source;
-      source.type = CodeId(kind);
+      source.type = Code(kind);
       source.Remarks();
       for (const auto& [k, v] : c.values) source.values[k] = v;
       source.subjective = c.subjective;
@@ -227,9 +227,9 @@ TEST_F(XmlKindTest, A4LimitsAndProbeType) {
 }
 
 TEST_F(XmlKindTest, A4CodeTablesAndMeasuredValues) {
-  const Values ids = {{"N_KOMMUNIKACIO_RENDBEN_ID", CodeId(3)}, {"N_MOTORHOMERSEKLET_RENDBEN_ID", CodeId(1)},
-                      {"N_MOTORFORDULATSZAM_RENDBEN_ID", CodeId(2)}, {"G_MIL_LAMPA_STAT_ID", CodeId(3)},
-                      {"N_MIL_LAMPA_SZEMRE_ID", CodeId(3)}, {"G_MOTORHOMERSEKLET_RENDBEN_ID", CodeId(3)}};
+  const Values ids = {{"N_KOMMUNIKACIO_RENDBEN_ID", Code(3)}, {"N_MOTORHOMERSEKLET_RENDBEN_ID", Code(1)},
+                      {"N_MOTORFORDULATSZAM_RENDBEN_ID", Code(2)}, {"G_MIL_LAMPA_STAT_ID", Code(3)},
+                      {"N_MIL_LAMPA_SZEMRE_ID", Code(3)}, {"G_MOTORHOMERSEKLET_RENDBEN_ID", Code(3)}};
   Check(4, {
       {"variant 0: table A gives 1, table B nothing", 0, ids, {}},
       {"normal ids", 1, ids, {{248, "0"}, {249, "1"}, {250, "1"}, {295, "0"}}},
@@ -304,7 +304,7 @@ TEST_F(XmlKindTest, A4FaultListShortOfItsCountEndsTheFill) {
                                          {"eleventh missing", "11", "P0101\ta\r\n"}}) {
     SCOPED_TRACE(c.name);
     MemorySource source{{"N_HIBATAROLO_DB", c.count}, {"N_HIBATAROLO_HIBAK", c.list}};
-    source.type = CodeId(4);
+    source.type = Code(4);
     source.Remarks();
     EXPECT_THROW(sender.FillRecord(source, 1), std::out_of_range);
     EXPECT_EQ("0101", Slot(284));
@@ -318,7 +318,7 @@ TEST_F(XmlKindTest, A4RemarksReplaceTheDiagnosticPort) {
   {
     SCOPED_TRACE("remarks built");
     MemorySource source{{"DIAG_PORT_BEEPITESI_HELY", port}};
-    source.type = CodeId(4);
+    source.type = Code(4);
     source.Remarks("R", "", "");
     sender.FillRecord(source, 1);
     EXPECT_EQ("R\r\n", Slot(260));
@@ -327,14 +327,14 @@ TEST_F(XmlKindTest, A4RemarksReplaceTheDiagnosticPort) {
   {
     SCOPED_TRACE("gas remarks missing");
     MemorySource source{{"DIAG_PORT_BEEPITESI_HELY", port}, {"MEGJEGYZES", "R"}, {"N_MEGJEGYZES_MUSZERES", ""}};
-    source.type = CodeId(4);
+    source.type = Code(4);
     sender.FillRecord(source, 1);
     EXPECT_EQ(port, Slot(260));
   }
   {
     SCOPED_TRACE("an empty remarks text writes nothing");
     MemorySource source{{"DIAG_PORT_BEEPITESI_HELY", port}};
-    source.type = CodeId(4);
+    source.type = Code(4);
     source.Remarks("", "N", "G");
     sender.FillRecord(source, 0);
     EXPECT_EQ(port, Slot(260));
@@ -342,7 +342,7 @@ TEST_F(XmlKindTest, A4RemarksReplaceTheDiagnosticPort) {
   {
     SCOPED_TRACE("remarks of 1200 characters");
     MemorySource source;
-    source.type = CodeId(4);
+    source.type = Code(4);
     source.Remarks(std::string(1200, 'x'));
     sender.FillRecord(source, 0);
     EXPECT_EQ(std::string(1000, 'x'), Slot(260));
@@ -383,15 +383,15 @@ TEST_F(XmlKindTest, EachFailedCheckClearsTheSummaryOfItsGroupInItsKind) {
   for (int kind = 1; kind <= 5; ++kind) {
     Values passed;
     for (const CheckRow& c : kChecks)
-      if (c.slot[kind]) passed[c.key] = CodeId(1);
+      if (c.slot[kind]) passed[c.key] = Code(1);
     for (const CheckRow& failing : kChecks) {
       if (failing.slot[kind] == 0) continue;
       SCOPED_TRACE(std::string("kind ") + std::to_string(kind) + " " + failing.key);
       MemorySource source;
-      source.type = CodeId(kind);
+      source.type = Code(kind);
       source.Remarks();
       source.subjective = passed;
-      source.subjective[failing.key] = CodeId(3);
+      source.subjective[failing.key] = Code(3);
       sender.FillRecord(source, 0);
       for (const CheckRow& c : kChecks)
         if (c.slot[kind]) {
@@ -407,10 +407,10 @@ TEST_F(XmlKindTest, UnknownOrMissingResultsLeaveChecksEmpty) {
   for (int kind = 1; kind <= 5; ++kind) {
     SCOPED_TRACE(kind);
     MemorySource source;
-    source.type = CodeId(kind);
+    source.type = Code(kind);
     source.Remarks();
     for (const CheckRow& c : kChecks)
-      if (c.slot[kind]) source.subjective[c.key] = CodeId(2);
+      if (c.slot[kind]) source.subjective[c.key] = Code(2);
     sender.FillRecord(source, 1);
     for (const CheckRow& c : kChecks)
       if (c.slot[kind]) {
@@ -430,7 +430,7 @@ TEST_F(XmlKindTest, TypeAndFirstAllowedKindFillBothSections) {
                                          {13, 0, {1}}, {12, 3, {3}}, {3, 2, {2, 3}}, {7, 0, {}}}) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.allowed));
     MemorySource source;
-    source.type = CodeId(c.type);
+    source.type = Code(c.type);
     if (c.allowed) source.Allowed(c.allowed);
     source.Remarks("közös", "normál");
     sender.FillRecord(source, 1);

@@ -9,7 +9,7 @@
 
 namespace xmlfill_test {
 
-using xmltest::CodeId;
+using xmltest::Code;
 using xmltest::FillTest;
 using xmltest::MemorySource;
 
@@ -140,12 +140,12 @@ TEST_F(FillTest, CommonSectionFollowsItsRules) {
       {"year of two characters", {{"GYARTASI_EV", "08"}}, {}},
       {"engine code wins", {{"MOTORKOD", "MK"}, {"MOTORSZAM", "MSZ"}}, {{3, "MK"}}},
       {"empty engine code gives the number", {{"MOTORKOD", ""}, {"MOTORSZAM", "MSZ"}}, {{3, "MSZ"}}},
-      {"fuel's last digit", {{"HAJTOANYAG_ID", CodeId(6)}}, {{5, "6"}, {52, "D"}}},
+      {"fuel's last digit", {{"HAJTOANYAG_ID", Code(6)}}, {{5, "6"}, {52, "D"}}},
       {"150. in three characters", {{"MOTOR_TELJESITMENY", "150."}}, {{6, "15"}}},
       {"first registration month", {{"ELSO_FORG_HELYEZES", "2005.03.17."}}, {{12, "050301"}}},
-      {"usage id 1", {{"HASZNALAT_MODJA_ID", CodeId(1)}}, {{18, "1"}}},
+      {"usage id 1", {{"HASZNALAT_MODJA_ID", Code(1)}}, {{18, "1"}}},
       {"usage held empty", {{"HASZNALAT_MODJA_ID", ""}}, {{18, "0"}}},
-      {"usage other id", {{"HASZNALAT_MODJA_ID", CodeId(2)}}, {{18, "0"}}},
+      {"usage other id", {{"HASZNALAT_MODJA_ID", Code(2)}}, {{18, "0"}}},
       {"usage 1 without its zeros", {{"HASZNALAT_MODJA_ID", "1"}}, {{18, "0"}}},
       {"name of one word", {{"TANUSITVANYADO_NEV", "Kovács"}}, {{28, "Kovács"}}},
       {"name of three words and blanks", {{"TANUSITVANYADO_NEV", "  Kiss   Péter  Pál"}}, {{28, "Kiss"}, {29, "Péter"}}},
@@ -161,8 +161,8 @@ TEST_F(FillTest, CommonSectionFollowsItsRules) {
        {{"DATUM", "2008.06."}}, {{41, "0806"}}},
       {"times", {{"FELULVIZSG_KEZDET", "2008.06.11. 13:35:05"}, {"MERES_KEZDET", "2008.06.11. 13:40"}, {"FELULVIZSG_VEGE", "2008.06.11."}},
        {{42, "133505"}, {43, "1340"}}},
-      {"plaque colours", {{"PLAKETT_SZIN_ID", CodeId(2)}}, {{48, "S"}}},
-      {"plaque colour unknown", {{"PLAKETT_SZIN_ID", CodeId(3)}}, {}},
+      {"plaque colours", {{"PLAKETT_SZIN_ID", Code(2)}}, {{48, "S"}}},
+      {"plaque colour unknown", {{"PLAKETT_SZIN_ID", Code(3)}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +197,7 @@ TEST_F(FillTest, ValueTooShortForItsCutEndsTheFillWithTheSlotsSoFar) {
     SCOPED_TRACE(c.name);
     MemorySource source;
     for (const char* key : {"RENDSZAM", "JARMUFAJTA", "LEGNAGYOBB_OSSZES_TOMEG", "VIZSGALATI_NAPLOSZAM", "PLAKETT_SZIN_ID"})
-      source.values[key] = CodeId(1);
+      source.values[key] = Code(1);
     source.values[c.key] = c.value;
     EXPECT_THROW(sender.FillRecord(source, 1), std::out_of_range);
     const auto written = Written();
@@ -216,7 +216,7 @@ TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
                                          {0, 5, "6"}, {12, 0, "8"}, {6, 7, "8"}}) {
     SCOPED_TRACE(std::to_string(k.type) + "/" + std::to_string(k.allowed));
     MemorySource source;
-    if (k.type) source.type = CodeId(k.type);
+    if (k.type) source.type = Code(k.type);
     if (k.allowed) source.Allowed(k.allowed);
     sender.FillRecord(source, 0);
     EXPECT_EQ(k.digit, Slot(45));
@@ -224,7 +224,7 @@ TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
   for (int id = 1; id <= 16; ++id) {
     SCOPED_TRACE("type " + std::to_string(id));
     MemorySource source;
-    source.type = CodeId(id);
+    source.type = Code(id);
     sender.FillRecord(source, 0);
     const bool administrative = (id >= 6 && id <= 11) || id >= 13;
     EXPECT_EQ(administrative ? "1" : "0", Slot(50));
@@ -234,7 +234,7 @@ TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
   for (int id = 0; id <= 9; ++id) {
     for (int variant : {0, 1, 2}) {
       SCOPED_TRACE("fuel " + std::to_string(id) + " variant " + std::to_string(variant));
-      MemorySource source{{"HAJTOANYAG_ID", CodeId(id == 0 ? 12 : id)}};
+      MemorySource source{{"HAJTOANYAG_ID", Code(id == 0 ? 12 : id)}};
       sender.FillRecord(source, variant);
       EXPECT_EQ(id >= 1 && id <= 8 ? letters[id][variant] : "", Slot(52));
       EXPECT_EQ(id == 0 ? "2" : std::to_string(id % 10), Slot(5));
@@ -244,11 +244,11 @@ TEST_F(FillTest, KindDigitAdminFlagAndFuelLetter) {
 
 TEST_F(FillTest, FirstAllowedKindComesFromTheFirstKindOfNatureN) {
   MemorySource source;
-  source.values = {{"HAJTOANYAG_ID", CodeId(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", CodeId(4)}};
-  source.kinds["0"]["TAF_ID"] = CodeId(3);
-  source.kinds["1"]["TAF_ID"] = CodeId(1);
+  source.values = {{"HAJTOANYAG_ID", Code(1)}, {"KORNYEZETVEDELMI_OSZTALY_ID", Code(4)}};
+  source.kinds["0"]["TAF_ID"] = Code(3);
+  source.kinds["1"]["TAF_ID"] = Code(1);
   sender.FillRecord(source, 0);
-  EXPECT_EQ(CodeId(1) + "|" + CodeId(4) + "|N", source.askedFor);
+  EXPECT_EQ(Code(1) + "|" + Code(4) + "|N", source.askedFor);
   EXPECT_EQ("3", Slot(45));
 
   source.kindsResult = 10002;  // a failed look-up is no failure
@@ -267,12 +267,12 @@ TEST_F(FillTest, FirstAllowedKindComesFromTheFirstKindOfNatureN) {
 
 TEST_F(FillTest, RecordIsZeroedBeforeEveryFill) {
   MemorySource a2{{"RENDSZAM", "HOSSZU-RENDSZAM"}, {"GY_MOTORHOMERSEKLET", "80"}};
-  a2.type = CodeId(2);
+  a2.type = Code(2);
   a2.Remarks("első");
   sender.FillRecord(a2, 1);
   ASSERT_FALSE(Written(102, 153).empty());
   MemorySource a1{{"RENDSZAM", "AB"}};
-  a1.type = CodeId(1);
+  a1.type = Code(1);
   a1.Remarks();
   sender.FillRecord(a1, 1);
   EXPECT_TRUE(Written(102, 153).empty());

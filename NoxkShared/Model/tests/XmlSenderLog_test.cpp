@@ -63,7 +63,7 @@ TEST_F(FillTest, FirstMissingRemarksFieldIsLoggedOncePerCall) {
   EXPECT_TRUE(qeltest::IsPrivateFile(dir.Path(QelMuszMap2Xml::kLogFileName)));
   // A fill of a kind without remarks fields writes one line for its section.
   MemorySource a3;
-  a3.type = xmltest::CodeId(3);
+  a3.type = xmltest::Code(3);
   sender.FillRecord(a3, 1);
   EXPECT_EQ("", Slot(204));
   EXPECT_NE(std::string::npos, Log().rfind("\r\nMEGJEGYZES mező nincs a műszermap-ban.\r\n"));

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "DbIds/FixedIds.h"
+
 #include "MuszerTanRules.h"
 
 namespace {
@@ -55,17 +57,17 @@ TEST(MuszerTanRules, TheHeaderIsCompleteOnlyWithEveryChoiceItsKindNeeds) {
     bool complete;
   };
   const Case cases[] = {
-      {"kind 1 with issuer, kind, source and odometer", [](HeaderChoices& c) { c.tafId = kKindA1; }, true},
-      {"empty odometer", [](HeaderChoices& c) { c.tafId = kKindA1; c.odometer.clear(); }, false},
-      {"no issuer", [](HeaderChoices& c) { c.tafId = kKindA1; c.issuer = false; }, false},
+      {"kind 1 with issuer, kind, source and odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; }, true},
+      {"empty odometer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.odometer.clear(); }, false},
+      {"no issuer", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.issuer = false; }, false},
       {"no kind", [](HeaderChoices& c) { c.kind = false; }, false},
-      {"no data source", [](HeaderChoices& c) { c.tafId = kKindA1; c.dataSource = false; }, false},
-      {"kind 5 with the smoke class only", [](HeaderChoices& c) { c.tafId = kKindB1; c.smokeClass = true; }, false},
-      {"kind 5 with the special rpm only", [](HeaderChoices& c) { c.tafId = kKindB1; c.specRpm = true; }, false},
-      {"kind 5 with both", [](HeaderChoices& c) { c.tafId = kKindB1; c.smokeClass = c.specRpm = true; }, true},
-      {"kind 4 without a lambda mode", [](HeaderChoices& c) { c.tafId = kKindA4; c.smokeClass = c.specRpm = true; },
+      {"no data source", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA1; c.dataSource = false; }, false},
+      {"kind 5 with the smoke class only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = true; }, false},
+      {"kind 5 with the special rpm only", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.specRpm = true; }, false},
+      {"kind 5 with both", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kB1; c.smokeClass = c.specRpm = true; }, true},
+      {"kind 4 without a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.smokeClass = c.specRpm = true; },
        false},
-      {"kind 4 with a lambda mode", [](HeaderChoices& c) { c.tafId = kKindA4; c.lambdaMode = true; }, true},
+      {"kind 4 with a lambda mode", [](HeaderChoices& c) { c.tafId = ids::noxkmuszer::TAN_FAJTA::kA4; c.lambdaMode = true; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +78,7 @@ TEST(MuszerTanRules, TheHeaderIsCompleteOnlyWithEveryChoiceItsKindNeeds) {
 }
 
 TEST(MuszerTanRules, IgnitionModeAndPlaceMustAgreeOnBeingMeasurable) {
-  const std::string no = kNotMeasurable, yes = "00000000000000000000001";
+  const std::string no = ids::noxkmuszer::ALAPELOGYUJTAS_ERTEK::kNotMeasurable, yes = "00000000000000000000001";
   const std::string first = "Nem mérhető alapelőgyújtás mérési mód esetén az alapelőgyújtás helye sem mérhető!";
   const std::string second = "Nem mérhető alapelőgyújtás hely esetén az alapelőgyújtás sem mérhető!";
   struct Case {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "DbIds/FixedIds.h"
 #include "FlowFrame.h"
 #include "MuszerTanRules.h"
 #include "Ormidex/KvqHost.h"
@@ -322,7 +323,7 @@ TEST_F(MeasurementStart, AMeasuredA1TestWithinItsLimitsIsSavedAsPassed) {
   Boxes().Script({vcl::IDYES});
   f->aCloseExecute();
   EXPECT_EQ(std::vector<std::string>{"Biztosan lezárja a mérést?"}, TakeBoxes());
-  EXPECT_EQ(std::string("1|") + muszertan::kResultPassed, TestRow(program.ids.back()));
+  EXPECT_EQ(std::string("1|") + ids::noxkmuszer::VEGEREDMENY::kPassed, TestRow(program.ids.back()));
   EXPECT_TRUE(f->FMuszMap.GetMeresId().empty());
 }
 
@@ -368,7 +369,7 @@ public:
     for (const auto& [an, field] : {std::pair{"00000000000000000000990", "N_KOMMUNIKACIO_RENDBEN_ID"},
                                     std::pair{"00000000000000000000991", "G_KOMMUNIKACIO_RENDBEN_ID"}}) {
       kindtest::Add(Db("NOXKMUSZER"), "ADAT_NEVEK", {{"AN_ID", an}, {"AN_CAPTION", field}});
-      for (const char* kind : {kKindA4, muszertan::kKindA3})
+      for (const char* kind : {kKindA4, ids::noxkmuszer::TAN_FAJTA::kA3})
         kindtest::Add(Db("NOXKMUSZER"), "TANF_ADATOK", {{"TAF_ID", kind}, {"AN_ID", an}, {"MTM_NAME", field}});
       kindtest::Add(Db("NOXKNAPLO"), "MUSZERTAN_MEZOK", {{"MTM_NAME", field}});
     }
@@ -515,20 +516,20 @@ TEST_F(A4Start, YesSwitchesToAnA3TestOnANewRowWithTheDataMeasuredSoFar) {
   ASSERT_EQ(23u, a3Row.size());
   EXPECT_NE(a4Row, a3Row);
   EXPECT_EQ("0", TestRow(a3Row).substr(0, 1));
-  EXPECT_EQ(muszertan::kKindA3, f->FTafId);
-  EXPECT_EQ(muszertan::kKindA3, f->FMuszMap.GetTanusitvanyTipus());
+  EXPECT_EQ(ids::noxkmuszer::TAN_FAJTA::kA3, f->FTafId);
+  EXPECT_EQ(ids::noxkmuszer::TAN_FAJTA::kA3, f->FMuszMap.GetTanusitvanyTipus());
   EXPECT_TRUE(f->FA3Switched);
   EXPECT_FALSE(f->FCanSaveAsPassed);
   EXPECT_EQ("", Map("BELSO_MERESAZON"));
   EXPECT_EQ("", Map("BELSO_MERESAZON_GAZOS"));
   EXPECT_EQ("A3", Map("MERESVEZERLO_PRG_SORSZAM"));
   EXPECT_EQ(0u, remarkAtQuestion.rfind(kObdText, 0)) << remarkAtQuestion;
-  for (int row = 1; row < f->FMuszMap.GetGroupRowCount(muszertan::kGroupBase); ++row)
+  for (int row = 1; row < f->FMuszMap.GetGroupRowCount(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase); ++row)
     for (const int column : {3, 4, 5})
-      EXPECT_EQ("", f->FMuszMap.GetCellData(muszertan::kGroupBase, column, row)) << column << "," << row;
+      EXPECT_EQ("", f->FMuszMap.GetCellData(ids::noxkmuszer::MERES_TIPUS_CSOPORT::kBase, column, row)) << column << "," << row;
   // The kind list names the kind under way, so the vehicle search stays off.
   ASSERT_GE(f->cbTanFajta->ItemIndex(), 0);
-  EXPECT_EQ(muszertan::kKindA3, f->FCertificateKinds[f->cbTanFajta->ItemObject(f->cbTanFajta->ItemIndex())]);
+  EXPECT_EQ(ids::noxkmuszer::TAN_FAJTA::kA3, f->FCertificateKinds[f->cbTanFajta->ItemObject(f->cbTanFajta->ItemIndex())]);
   f->aRendszamUpdate();
   EXPECT_FALSE(f->aRendszam->Enabled());
   for (QWidget* w : {static_cast<QWidget*>(f->cbA4LambdaSzonda), static_cast<QWidget*>(f->cbB1FustolesBes),
@@ -539,7 +540,7 @@ TEST_F(A4Start, YesSwitchesToAnA3TestOnANewRowWithTheDataMeasuredSoFar) {
 }
 
 TEST_F(A4Start, ASwitchThatCannotLoadTheA3KindInterruptsTheA4Test) {
-  kindtest::Remove(Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", muszertan::kKindA3}});
+  kindtest::Remove(Db("NOXKMUSZER"), "TAN_FAJTA", "TAF_ID", {{"TAF_ID", ids::noxkmuszer::TAN_FAJTA::kA3}});
   Boxes().Script({vcl::IDYES});
   Press({{"BELSO_MERESAZON", "N-1"}, {"N_KOMMUNIKACIO_RENDBEN_ID", kFailing}});
   const std::vector<std::string> boxes = TakeBoxes();

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
+
 #include "BillStation.h"
 
 using namespace billing;
@@ -44,11 +46,11 @@ protected:
 };
 
 TEST_F(DemoSeed, BillingGoesOnFromTheDemoInvoices) {
-  EXPECT_EQ(kStateOrdinary, Text(Header(kOrdinary).SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateLive, Text(Header(kOrdinary).SZA_ID));
   const Szamla_Fej cancelled = Header(kCancelled);
   const Szamla_Fej storno = Header(kStorno);
-  EXPECT_EQ(kStateCancelled, Text(cancelled.SZA_ID));
-  EXPECT_EQ(kStateStorno, Text(storno.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateCancelled, Text(cancelled.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateStorno, Text(storno.SZA_ID));
   EXPECT_EQ(kCancelled, Text(storno.SZF_ID_STORIG));
   EXPECT_EQ(cancelled.SZF_BRUTTO, storno.SZF_BRUTTO);
 
@@ -58,7 +60,7 @@ TEST_F(DemoSeed, BillingGoesOnFromTheDemoInvoices) {
   ASSERT_EQ(0, bill->RecordInvoice(kUnbilled, false, &id));
   const Szamla_Fej h = Header(id);
   EXPECT_EQ("B D0001T000100004/26", Text(h.SZF_SZAMLASZAM));
-  EXPECT_EQ(kStateOrdinary, Text(h.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateLive, Text(h.SZA_ID));
   // Outside VAT, as the receipt says: what the clerk takes is the price.
   EXPECT_EQ(4000, h.SZF_NETTO);
   EXPECT_EQ(0, h.SZF_AFA);
@@ -75,7 +77,7 @@ TEST_F(DemoSeed, BillingGoesOnFromTheDemoInvoices) {
   std::string cancel;
   ASSERT_EQ(0, bill->Storno(kOrdinary, &cancel));
   EXPECT_EQ("B D0001T000100005/26", Text(Header(cancel).SZF_SZAMLASZAM));
-  EXPECT_EQ(kStateCancelled, Text(Header(kOrdinary).SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateCancelled, Text(Header(kOrdinary).SZA_ID));
   EXPECT_EQ(10002, bill->Storno(kCancelled, nullptr)) << "cancelled already";
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
+
 #include "BillStation.h"
 
 using namespace billing;
@@ -78,10 +80,10 @@ TEST_F(PayerType, TheCertificatesPayerTypeFallsBackToTheDefault) {
   tan.TAN_KIALLITAS = 20080615;
   EXPECT_EQ("00000000000000000000004", bill->GetPayerType(tan));
   SetText(tan.TAN_ALVAZSZAM, "VIN9999");
-  EXPECT_EQ(kPayerDefault, bill->GetPayerType(tan));
+  EXPECT_EQ(ids::noxkalap::UGYFBEFIZTIP::kPrivate, bill->GetPayerType(tan));
   SetText(tan.TAN_RENDSZAM, "END1");
   SetText(tan.TAN_ALVAZSZAM, "VINE");
-  EXPECT_EQ(kPayerDefault, bill->GetPayerType(tan));
+  EXPECT_EQ(ids::noxkalap::UGYFBEFIZTIP::kPrivate, bill->GetPayerType(tan));
   // On the day the link ended it still counts.
   tan.TAN_KIALLITAS = 20080614;
   EXPECT_EQ("00000000000000000000004", bill->GetPayerType(tan));

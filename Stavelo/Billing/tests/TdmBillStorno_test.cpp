@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
+
 #include "BillStation.h"
 
 using namespace billing;
@@ -61,14 +63,14 @@ TEST_F(Storno, CancelsTheInvoiceByAStornoOfTheSameAmounts) {
   EXPECT_NE(billed, storno);
 
   const Szamla_Fej old = Header(billed);
-  EXPECT_EQ(kStateCancelled, Text(old.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateCancelled, Text(old.SZA_ID));
   Szamla_Fej oldRest = old, beforeRest = before;
   std::memset(oldRest.SZA_ID, 0, sizeof oldRest.SZA_ID);
   std::memset(beforeRest.SZA_ID, 0, sizeof beforeRest.SZA_ID);
   EXPECT_EQ(0, std::memcmp(&oldRest, &beforeRest, sizeof oldRest)) << "only the state changes";
 
   const Szamla_Fej s = Header(storno);
-  EXPECT_EQ(kStateStorno, Text(s.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateStorno, Text(s.SZA_ID));
   EXPECT_EQ(billed, Text(s.SZF_ID_STORIG));
   EXPECT_EQ("CS F02T0100013/08", Text(s.SZF_SZAMLASZAM));
   EXPECT_EQ(1408, Counter());
@@ -199,7 +201,7 @@ TEST_F(Storno, AFailureInsideTheLevelLeavesTheOldInvoiceOrdinary) {
     std::string out = "unchanged";
     EXPECT_EQ(10002, bill->Storno(billed, &out));
     EXPECT_EQ("unchanged", out);
-    EXPECT_EQ(kStateOrdinary, Text(Header(billed).SZA_ID));
+    EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateLive, Text(Header(billed).SZA_ID));
     EXPECT_EQ(rows, Stored().Rows());
     EXPECT_EQ(1308, Counter());
     EXPECT_EQ(0, Db().Depth());
@@ -212,7 +214,7 @@ TEST_F(Storno, JoinsTheMarkingTransactionAndRecordsTheOwnUseInvoiceInIt) {
   ASSERT_EQ(0, bill->Storno(billed, &storno));
   ASSERT_EQ(0, bill->RecordInvoice("TAN-1", true, &own));
   ASSERT_EQ(0, Db().EndTransaction(false));
-  EXPECT_EQ(kStateOrdinary, Text(Header(billed).SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateLive, Text(Header(billed).SZA_ID));
   EXPECT_EQ(1u, Stored().headers.size());
   EXPECT_EQ(1308, Counter());
 
@@ -222,7 +224,7 @@ TEST_F(Storno, JoinsTheMarkingTransactionAndRecordsTheOwnUseInvoiceInIt) {
   ASSERT_EQ(0, Db().EndTransaction(true));
   EXPECT_EQ("CS F02T0100013/08", Text(Header(storno).SZF_SZAMLASZAM));
   EXPECT_EQ("CS F02T0100014/08", Text(Header(own).SZF_SZAMLASZAM));
-  EXPECT_EQ(kPayerOwnSite, Text(Header(own).UBFT_ID));
+  EXPECT_EQ(ids::noxkalap::UGYFBEFIZTIP::kLegal, Text(Header(own).UBFT_ID));
   EXPECT_EQ(900, Header(own).SZF_NETTO);
 }
 

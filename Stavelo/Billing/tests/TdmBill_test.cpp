@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BillStation.h"
+#include "DbIds/FixedIds.h"
 #include "QelCliStl/DbDescMap.h"
 
 using namespace billing;
@@ -32,9 +33,9 @@ TEST_F(RecordInvoice, WritesTheHeaderTheLinkTheItemAndItsStockLinks) {
   ASSERT_EQ(1u, w.headers.size());
   const Szamla_Fej& h = w.headers[0];
   EXPECT_EQ(id, Text(h.SZF_ID));
-  EXPECT_EQ(kFmId, Text(h.FM_ID));
-  EXPECT_EQ(kStateOrdinary, Text(h.SZA_ID));
-  EXPECT_EQ(kSztId, Text(h.SZT_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kPaymentMode, Text(h.FM_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kStateLive, Text(h.SZA_ID));
+  EXPECT_EQ(ids::noxknaplo::SZAMLA_FEJ::kInvoiceType, Text(h.SZT_ID));
   EXPECT_EQ("00000000000000000000001", Text(h.VAL_ID));
   EXPECT_EQ("PAR-TELEP", Text(h.PAR_ID));
   EXPECT_EQ("CS F02T0100012/08", Text(h.SZF_SZAMLASZAM));
@@ -135,7 +136,7 @@ TEST_F(RecordInvoice, PriceTypeAndPayerFollowTheUse) {
   };
   const std::vector<Case> cases = {
       {"own use: the site pays the own-use prices", true, "", 900, "Próba Telephely Kft.", "Tisza Lajos körút 5/B",
-       kPayerOwnSite},
+       ids::noxkalap::UGYFBEFIZTIP::kLegal},
       {"a replacement certificate", false, "PPO-1", 1200, "Kovács János", "Petőfi utca 3.", "00000000000000000000003"},
       {"an ordinary certificate", false, "", 1500, "Kovács János", "Petőfi utca 3.", "00000000000000000000003"},
   };

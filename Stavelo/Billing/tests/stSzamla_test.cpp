@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
+
 using namespace billing;
 
 namespace {
@@ -122,8 +124,8 @@ TEST(AssembleInvoice, HeaderTextsAreCutAtTheirFieldsInBytes) {
   ASSERT_EQ(70u, street.size());
   SetText(r.cegCim.CIM_KOZTER, street);
   SetText(r.cegCim.CIM_HAZSZAM, std::string(25, '9'));
-  r.contacts = {Contact(kContactPhone, "1"), Contact(kContactWeb, std::string(40, 'w')),
-                Contact("00000000000000000000002", "mobil"), Contact(kContactPhone, "2")};
+  r.contacts = {Contact(ids::noxkalap::ELER_TIPUS::kPhone, "1"), Contact(ids::noxkalap::ELER_TIPUS::kWeb, std::string(40, 'w')),
+                Contact("00000000000000000000002", "mobil"), Contact(ids::noxkalap::ELER_TIPUS::kPhone, "2")};
   SetText(r.cegCim.CIM_IRSZAM, "6720");
   const stSzamla s = AssembleInvoice(r);
   // 60 + 1 + 20 bytes: the field keeps 80.
@@ -152,10 +154,10 @@ TEST(AssembleInvoice, PayerAndPriceTypeByUse) {
     const char* payerType;
   };
   const std::vector<Case> cases = {
-      {"own use charges the site", true, "", kPriceOwnUse, "Próba Telephely Kft.", kPayerOwnSite},
-      {"own use wins over a replacement", true, "PPO-1", kPriceOwnUse, "Próba Telephely Kft.", kPayerOwnSite},
-      {"a replacement certificate", false, "PPO-1", kPriceReplacement, "Kovács János", "00000000000000000000003"},
-      {"an ordinary certificate", false, "", kPriceOrdinary, "Kovács János", "00000000000000000000003"},
+      {"own use charges the site", true, "", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.", ids::noxkalap::UGYFBEFIZTIP::kLegal},
+      {"own use wins over a replacement", true, "PPO-1", ids::noxkrakt::CIKKAR::kPriceOwnUse, "Próba Telephely Kft.", ids::noxkalap::UGYFBEFIZTIP::kLegal},
+      {"a replacement certificate", false, "PPO-1", ids::noxkrakt::CIKKAR::kPriceReplacement, "Kovács János", "00000000000000000000003"},
+      {"an ordinary certificate", false, "", ids::noxkrakt::CIKKAR::kPriceOrdinary, "Kovács János", "00000000000000000000003"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,11 +21,11 @@
 
 #include "CertificatePageStation.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "DemoSeeds.h"
 #include "FieldText.h"
 #include "Dm_tanusitvanykiadas.h"
 #include "Fra_tanusitvanykiadas.h"
-#include "PlainText.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
@@ -50,7 +50,7 @@ std::string Field(const char (&field)[N]) {
   return fieldtext::Text(field);
 }
 
-inline std::string Id(int n) { return plaintext::Code(n); }
+inline std::string Id(int n) { return ids::Code(n); }
 
 // 2004-02-29 10:00:00 UTC.
 inline constexpr uint32_t kLeapDay = 1078048800;

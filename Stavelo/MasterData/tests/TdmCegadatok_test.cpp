@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "MasterStation.h"
 #include "Vcl/Actions.h"
 
@@ -25,12 +26,12 @@ protected:
   // 0 and the stored row, or the find's code.
   int StoredPrintInfo(masterdata::PrintInfo& rec) {
     rec = masterdata::PrintInfo{};
-    masterdata::SetText(rec.PRI_ID, TdmCegadatok::kPrintInfoId);
+    masterdata::SetText(rec.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
     return Db().FindRec(masterdata::kAlap, rec, rec.kRecNo, masterdata::PrintInfo::Fld::PRI_ID);
   }
   void StorePrintInfo(char diffPage, int16_t count) {
     masterdata::PrintInfo rec{};
-    masterdata::SetText(rec.PRI_ID, TdmCegadatok::kPrintInfoId);
+    masterdata::SetText(rec.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
     rec.PRI_DIFF_PAGE = diffPage;
     rec.PRI_COUNT = count;
     ASSERT_EQ(0, Db().NewRec(masterdata::kAlap, rec, rec.kRecNo));

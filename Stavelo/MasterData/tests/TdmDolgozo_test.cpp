@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "MasterStation.h"
 #include "TdmCegadatok.h"
 #include "Vcl/Actions.h"
@@ -139,7 +140,7 @@ TEST_F(Employees, TheFirstRefreshLoadsTheCodeListsFirstRowWinning) {
   ASSERT_EQ(0, dm->Refresh(true));
   std::vector<std::string> types;
   for (const auto& t : dm->EmployeeTypes()) types.push_back(Text(t.DGT_ID));
-  EXPECT_EQ((std::vector<std::string>{masterdata::kIssuerType, masterdata::kClerkType}), types)
+  EXPECT_EQ((std::vector<std::string>{ids::noxkalap::DOLGOZO_TIPUS::kIssuer, ids::noxkalap::DOLGOZO_TIPUS::kClerk}), types)
       << "only the issuer and the clerk, in read order";
 
   ASSERT_EQ(2u, dm->ContactTypes().size());

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "DbIds/FixedIds.h"
 #include "MasterStation.h"
 #include "Vcl/Text.h"
 
@@ -33,7 +34,7 @@ protected:
   void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
   masterdata::PrintInfo Stored() {
     masterdata::PrintInfo rec{};
-    masterdata::SetText(rec.PRI_ID, TdmCegadatok::kPrintInfoId);
+    masterdata::SetText(rec.PRI_ID, ids::noxkalap::PRINTINFO::kReceipt);
     EXPECT_EQ(0, Db().FindRec(masterdata::kAlap, rec, rec.kRecNo, masterdata::PrintInfo::Fld::PRI_ID));
     return rec;
   }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "DbIds/FixedIds.h"
 #include "GridReading.h"
 #include "MasterStation.h"
 #include "Typing.h"
@@ -50,12 +51,12 @@ TEST_F(ClerkSearch, ListsTheEmployeesOfTheTypeThatAreNotDeleted) {
     std::vector<std::string> ids;
   };
   const std::vector<Case> cases = {
-      {"clerks, empty filter: every clerk in stored order", masterdata::kClerkType, "", {"D05", "D02", "D07"}},
-      {"issuers, empty filter", masterdata::kIssuerType, "", {"D01", "D03"}},
-      {"two clerks of one name, then the names after it", masterdata::kClerkType, "Bo", {"D02", "D07", "D05"}},
-      {"a deleted clerk is never listed", masterdata::kClerkType, "Dé", {"D05"}},
-      {"issuers only, from the typed name on", masterdata::kIssuerType, "Ab", {"D01", "D03"}},
-      {"a text above every name", masterdata::kClerkType, "Zs", {}},
+      {"clerks, empty filter: every clerk in stored order", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "", {"D05", "D02", "D07"}},
+      {"issuers, empty filter", ids::noxkalap::DOLGOZO_TIPUS::kIssuer, "", {"D01", "D03"}},
+      {"two clerks of one name, then the names after it", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Bo", {"D02", "D07", "D05"}},
+      {"a deleted clerk is never listed", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Dé", {"D05"}},
+      {"issuers only, from the typed name on", ids::noxkalap::DOLGOZO_TIPUS::kIssuer, "Ab", {"D01", "D03"}},
+      {"a text above every name", ids::noxkalap::DOLGOZO_TIPUS::kClerk, "Zs", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,7 +70,7 @@ TEST_F(ClerkSearch, ListsTheEmployeesOfTheTypeThatAreNotDeleted) {
 }
 
 TEST_F(ClerkSearch, ShowsNameAndCodeOfEachAndADoubleClickChoosesTheRow) {
-  Use(masterdata::kClerkType);
+  Use(ids::noxkalap::DOLGOZO_TIPUS::kClerk);
   Type("Bodor");
   vcl::TStringGrid* grid = dialog->gGrid;
   using Cells = std::vector<std::string>;
@@ -86,13 +87,13 @@ TEST_F(ClerkSearch, ShowsNameAndCodeOfEachAndADoubleClickChoosesTheRow) {
 }
 
 TEST_F(ClerkSearch, EnterIsOkAndAnEmptyListGivesMinusOne) {
-  Use(masterdata::kIssuerType);
+  Use(ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
   Type("Cs");
   QTest::keyClick(dialog->eFilter, Qt::Key_Return);
   EXPECT_EQ(QDialog::Accepted, dialog->result());
   EXPECT_EQ("D03", dialog->GetSelectedId());
 
-  Use(masterdata::kIssuerType);
+  Use(ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
   Type("Zs");
   ASSERT_TRUE(Listed().empty());
   QTest::mouseDClick(dialog->gGrid->viewport(), Qt::LeftButton, {}, RowCenter(1));
@@ -101,15 +102,15 @@ TEST_F(ClerkSearch, EnterIsOkAndAnEmptyListGivesMinusOne) {
 }
 
 TEST_F(ClerkSearch, PrepareStartsANewUseAndRefusesAnotherKey) {
-  Use(masterdata::kClerkType);
+  Use(ids::noxkalap::DOLGOZO_TIPUS::kClerk);
   Type("Er");
   ASSERT_EQ((std::vector<std::string>{"D05"}), Listed());
   dialog->reject();
 
-  EXPECT_FALSE(dialog->Prepare(24003, masterdata::kIssuerType));
-  EXPECT_EQ(masterdata::kClerkType, dialog->EmployeeType());
+  EXPECT_FALSE(dialog->Prepare(24003, ids::noxkalap::DOLGOZO_TIPUS::kIssuer));
+  EXPECT_EQ(ids::noxkalap::DOLGOZO_TIPUS::kClerk, dialog->EmployeeType());
 
-  Use(masterdata::kIssuerType);
+  Use(ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
   EXPECT_EQ("", vcl::FromQt(dialog->eFilter->text()));
   EXPECT_EQ("Keresés név szerint", vcl::FromQt(dialog->windowTitle()));
   EXPECT_EQ("Név", vcl::FromQt(dialog->lbFilterName->text()));
@@ -117,7 +118,7 @@ TEST_F(ClerkSearch, PrepareStartsANewUseAndRefusesAnotherKey) {
 }
 
 TEST_F(ClerkSearch, ByIdentifierListsFromTheTypedIdentifierOnWithTheIdentifierFirst) {
-  ASSERT_TRUE(dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedIdKey, masterdata::kClerkType));
+  ASSERT_TRUE(dialog->Prepare(TfrmDolgozoKereses::kTypeDeletedIdKey, ids::noxkalap::DOLGOZO_TIPUS::kClerk));
   dialog->show();
   EXPECT_EQ("Keresés azonosító szerint", vcl::FromQt(dialog->windowTitle()));
   EXPECT_EQ("Azonosító", vcl::FromQt(dialog->lbFilterName->text()));

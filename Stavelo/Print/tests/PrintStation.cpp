@@ -8,7 +8,7 @@
 #include <QEvent>
 #include <QTimer>
 
-#include "PlainText.h"
+#include "DbIds/FixedIds.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
@@ -21,7 +21,7 @@ namespace printtest {
 namespace nap = dbs::noxknaplo;
 namespace rakt = dbs::noxkrakt;
 
-std::string Id(int n) { return plaintext::Code(n); }
+std::string Id(int n) { return ids::Code(n); }
 
 void PrintStation::SetUp() {
   vcl::MessageBoxService::Instance().Reset();

@@ -18,10 +18,10 @@
 #include <QTimer>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "DemoSeeds.h"
 #include "InfoWindows.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "QelTest.h"
 #include "Report/Printers.h"
 #include "RunTool.h"
@@ -46,7 +46,7 @@
 
 namespace {
 
-using plaintext::Code;
+using ids::Code;
 
 // 2026-12-15 09:00.
 int DemoClock(int32_t, uint32_t* seconds) {

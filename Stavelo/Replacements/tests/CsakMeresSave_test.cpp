@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "CsakMeresStation.h"
+#include "PlainText.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelDbApi/QelDbFunctions.h"
 

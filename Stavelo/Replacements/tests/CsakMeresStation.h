@@ -23,9 +23,9 @@
 
 #include "CertificatePageStation.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "DemoSeeds.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "QelCliStl/DbDescMap.h"
 #include "QelTest.h"
 #include "RunTool.h"
@@ -53,7 +53,7 @@ namespace csakmeres_test {
 using fieldtext::SetText;
 using fieldtext::Text;
 
-inline std::string Id(int n) { return plaintext::Code(n); }
+inline std::string Id(int n) { return ids::Code(n); }
 
 // 2024-03-15 10:00:00 UTC.
 inline constexpr uint32_t kNow = 1710496800;

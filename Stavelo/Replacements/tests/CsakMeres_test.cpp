@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "CsakMeresStation.h"
+#include "PlainText.h"
 
 namespace csakmeres_test {
 

@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "Fra_elszamolas.h"
 #include "QelDbApi/ResultCodes.h"
 #include "TdmShared.h"
@@ -56,7 +56,7 @@ void ElszMust(int rc) {
 
 bool IsCode(const std::string& id, std::initializer_list<int> codes) {
   for (int n : codes)
-    if (id == plaintext::Code(n)) return true;
+    if (id == ids::Code(n)) return true;
   return false;
 }
 
@@ -95,6 +95,8 @@ TdmElszamolas::TdmElszamolas(TdmShared* shared, TdmRaktar* raktar, QObject* owne
 TdmElszamolas::~TdmElszamolas() {
   if (dmElszamolas == this) dmElszamolas = nullptr;
 }
+
+void TdmElszamolas::SetFrame(TfraElszamolas* frame) { frame_ = frame; }
 
 TfraElszamolas* TdmElszamolas::Frame() const { return frame_ ? frame_.data() : fraElszamolas; }
 
@@ -156,7 +158,7 @@ int TdmElszamolas::CheckLogSheetsUsed(const std::string& logNumber, bool& used) 
     std::string store;
     rc = FirstSheetStore(Text(certificates[i].TAN_ID), store);
     if (!store.empty()) inForce = store;
-    if (inForce == TdmRaktar::kStoreMarkable) {
+    if (inForce == ids::noxkrakt::RAKTAR::kIssuable) {
       used = false;
       return rc;
     }
@@ -194,18 +196,18 @@ bool TdmElszamolas::SettleLogs(std::vector<std::string> logNumbers) {
       Naplo log{};
       SetText(log.NAP_SZAM, number);
       ElszMust(db->FindRec(kElszNaplo, log, Naplo::kRecNo, Naplo::Fld::NAP_SZAM));
-      if (Text(log.NAA_ID) == kLogSettled) {
+      if (Text(log.NAA_ID) == ids::noxknaplo::NAPLO::kSettled) {
         // Shown once the transaction ended; the log is left out of the message.
         shared_->ShowMessagePlain("Elszámolás", "A napló már el van számolva.", vcl::MB_OK | vcl::MB_ICONINFORMATION);
         continue;
       }
       const std::string logId = Text(log.NAP_ID);
-      SetText(log.NAA_ID, kLogSettled);
+      SetText(log.NAA_ID, ids::noxknaplo::NAPLO::kSettled);
       ElszMust(db->ModRec(kElszNaplo, log, Naplo::kRecNo, 1));
-      ElszMust(AddLogEvent(kEventSettled, logId));
+      ElszMust(AddLogEvent(ids::noxknaplo::NAPLO_ESEMENY::kSettlement, logId));
       std::vector<StoreItem> items;
-      ElszMust(Raktar()->CollectSettlementStock(logId, items, TdmRaktar::kStoreMarkable));
-      if (!Raktar()->GiveOut(TdmRaktar::kStoreSettled, items)) throw vcl::Exception(Raktar()->ErrorText);
+      ElszMust(Raktar()->CollectSettlementStock(logId, items, ids::noxkrakt::RAKTAR::kIssuable));
+      if (!Raktar()->GiveOut(ids::noxkrakt::RAKTAR::kSettled, items)) throw vcl::Exception(Raktar()->ErrorText);
       for (const StoreItem& item : items) {
         Link link{};
         SetText(link.KEL_ID, item.KEL_ID);
@@ -303,7 +305,7 @@ void TdmElszamolas::aVegelszExecute() {
   }
   std::vector<StoreItem> items;
   for (const Keszlet& row : stock) {
-    if (Text(row.RAK_ID) != TdmRaktar::kStoreMarkable || !TdmRaktar::IsPlaqueArticle(Text(row.CIK_ID))) continue;
+    if (Text(row.RAK_ID) != ids::noxkrakt::RAKTAR::kIssuable || !TdmRaktar::IsPlaqueArticle(Text(row.CIK_ID))) continue;
     if (WholePlaques(row) < 1) continue;
     StoreItem item;
     item.CIK_ID = Text(row.CIK_ID);
@@ -313,7 +315,7 @@ void TdmElszamolas::aVegelszExecute() {
     items.push_back(item);
   }
   if (shared_->BeginTransaction("Naplo elszamolas") != kElszOk) return;
-  if (!Raktar()->GiveOut(TdmRaktar::kStoreSettled, items)) {
+  if (!Raktar()->GiveOut(ids::noxkrakt::RAKTAR::kSettled, items)) {
     shared_->EndTransaction(false);
     shared_->ShowMessage(kFinalCaption, "A végelszámolás során hiba történt!\nA plakettek kiadása sikertelen!",
                          vcl::MB_OK | vcl::MB_ICONERROR);
@@ -347,7 +349,7 @@ void TdmElszamolas::aVegelszUpdate(vcl::TAction* action) {
   }
   bool sheets = false, plaques = false;
   for (const Keszlet& row : stock) {
-    if (Text(row.RAK_ID) != TdmRaktar::kStoreMarkable) continue;
+    if (Text(row.RAK_ID) != ids::noxkrakt::RAKTAR::kIssuable) continue;
     if (IsCode(Text(row.CIK_ID), {1, 2}) && row.KESZ_MENNYISEG > 0) sheets = true;
     if (IsCode(Text(row.CIK_ID), {3, 4}) && WholePlaques(row) >= 1) plaques = true;
   }

@@ -29,8 +29,6 @@ public:
 
   static constexpr int kSettleRight = 62;
   static constexpr int kFinalRight = 84;
-  static constexpr const char* kEventSettled = "00000000000000000000002";
-  static constexpr const char* kLogSettled = "00000000000000000000002";
 
   TdmElszamolas(TdmShared* shared, TdmRaktar* raktar, QObject* owner = nullptr);
   ~TdmElszamolas() override;
@@ -43,7 +41,8 @@ public:
   void SetConfirm(Confirm confirm) { confirm_ = std::move(confirm); }
   void SetServices(const StockServices& services) { services_ = services; }
   const StockServices& Services() const { return services_; }
-  void SetFrame(TfraElszamolas* frame) { frame_ = frame; }
+  // The frame is only declared here; its watch is set where the frame is known whole.
+  void SetFrame(TfraElszamolas* frame);
 
   void Init();
   // True when every look-up found no unused sheet; the code of the last look-up.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "Fra_iglap.h"
 #include "QelDbApi/ResultCodes.h"
@@ -40,10 +41,6 @@ constexpr int kDisconnected = dbcode::kBadConnection;
 constexpr int kNaplo = TdmRaktar::kNaplo;
 constexpr int kRakt = TdmRaktar::kRakt;
 constexpr int kSheetByPiece = Leiro::Fld::CIK_RAK_EGYAZON_MENNYI;  // 9008
-
-constexpr char kLiveInvoice[] = "00000000000000000000002";
-constexpr char kStornoInvoice[] = "00000000000000000000004";
-constexpr char kClerkType[] = "00000000000000000000002";
 
 using fieldtext::Text;
 
@@ -127,7 +124,7 @@ int TdmIglap::FillSheetList(std::vector<StoreItem>& found, const StoreItem& filt
   if (filter.EGYEDIAZON.empty()) return kOk;
   VCL_SOFT_CHECK(Raktar() != nullptr, return kDisconnected);
   if (SheetCache.empty()) {
-    const int rc = Raktar()->CollectStockByLogState(TdmRaktar::kLogOpen, SheetCache, "");
+    const int rc = Raktar()->CollectStockByLogState(ids::noxknaplo::NAPLO::kOpen, SheetCache, "");
     if (SheetCache.empty()) return rc;
   }
   const std::string prefix = qelutils::ToUpper1250(filter.EGYEDIAZON);
@@ -154,7 +151,7 @@ void TdmIglap::aUgyintezoSearchExecute() {
   if (pickClerk_) {
     chosen = pickClerk_(employeeId);
   } else if (frmDolgozoKereses != nullptr) {
-    frmDolgozoKereses->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, kClerkType);
+    frmDolgozoKereses->Prepare(TfrmDolgozoKereses::kTypeDeletedNameKey, ids::noxkalap::DOLGOZO_TIPUS::kClerk);
     chosen = frmDolgozoKereses->exec() == QDialog::Accepted;
     if (chosen) employeeId = frmDolgozoKereses->GetSelectedId();
   }
@@ -232,7 +229,8 @@ int TdmIglap::MarkSheet(const DictItem& newState, const StoreItem& sheet) {
         WriteMarkLog(item.CIK_ID, item.RAK_ID, newState.id, 1, item.EGYEDIAZON);
       }
 
-      if (newState.id == kStoreSpoiled) {
+      // Spoiling is the only state that needs a clerk and changes the certificate.
+      if (newState.id == ids::noxkrakt::RAKTAR::kSpoiled) {
         Tanusitvany certificate{};
         IglapSetText(certificate.TAN_ID, certificateId);
         Must(db.FindRec(kNaplo, certificate, Tanusitvany::kRecNo, Tanusitvany::Fld::TAN_ID));
@@ -323,10 +321,10 @@ int TdmIglap::Szf_IdFromTan_Id(const std::string& certificateId, std::string& in
       }
       Must(rc);
       const std::string state = Text(head.SZA_ID);
-      if (state == kLiveInvoice) {
+      if (state == ids::noxknaplo::SZAMLA_FEJ::kStateLive) {
         invoiceId = Text(head.SZF_ID);
         live = true;
-      } else if (state == kStornoInvoice) {
+      } else if (state == ids::noxknaplo::SZAMLA_FEJ::kStateStorno) {
         invoiceId = Text(head.SZF_ID);
         live = false;
         break;

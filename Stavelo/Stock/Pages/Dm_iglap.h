@@ -34,8 +34,6 @@ public:
   static constexpr const char* kSheetCaption = "Igazolólap jelölés";
   static constexpr const char* kPlaqueCaption = "Plakett kiadás";
   static constexpr const char* kPageTitle = "Igazolólap és plakett jelölése";
-  // The spoiling state: the only one that needs a clerk and changes the certificate.
-  static constexpr const char* kStoreSpoiled = "00000000000000000000007";
 
   // `raktar` gives out and looks up; `services` are the other subsystems' (may be empty).
   TdmIglap(TdmShared* shared, TdmRaktar* raktar, QObject* owner = nullptr);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "Dm_elszamolas.h"
 #include "FieldText.h"
 #include "Raktardatamodule.h"
@@ -109,7 +110,7 @@ void TfraElszamolas::cbFilterChange() {
   const DbHandler::ReadSnapshot snapshot(*db);
   const bool usedOnly = cbFilter->ItemIndex() == 1;
   Naplo key{};
-  std::memcpy(key.NAA_ID, TdmRaktar::kLogOpen, sizeof TdmRaktar::kLogOpen);
+  std::memcpy(key.NAA_ID, ids::noxknaplo::NAPLO::kOpen, sizeof ids::noxknaplo::NAPLO::kOpen);
   std::vector<Naplo> logs;
   int rc = db->FindList(TdmRaktar::kNaplo, key, logs, Naplo::kRecNo, Naplo::Fld::NAA_ID);
   std::vector<std::string> kept;
@@ -126,7 +127,7 @@ void TfraElszamolas::cbFilterChange() {
         std::string store;
         rc = dm_->FirstSheetStore(Text(certificate.TAN_ID), store);
         if (!store.empty()) inForce = store;
-        if (inForce == TdmRaktar::kStoreMarkable) {
+        if (inForce == ids::noxkrakt::RAKTAR::kIssuable) {
           drop = true;
           break;
         }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DbIds/FixedIds.h"
 #include "Dm_iglap.h"
 #include "TdmShared.h"
 #include "TfrmIglapSearch.h"
@@ -197,7 +198,7 @@ void TfraIglap::btnIglapSearchClick() {
 void TfraIglap::cbIglapUjAllapotChange() {
   const int index = cbIglapUjAllapot->ItemIndex();
   if (index < 0 || index >= static_cast<int>(dm_->NewStates.size())) return;
-  const bool spoiling = dm_->NewStates[static_cast<size_t>(index)].id == TdmIglap::kStoreSpoiled;
+  const bool spoiling = dm_->NewStates[static_cast<size_t>(index)].id == ids::noxkrakt::RAKTAR::kSpoiled;
   lblUgyintezo->setVisible(spoiling);
   ebUgyintezo->setVisible(spoiling);
   btnUgyintezo->setVisible(spoiling);
@@ -214,7 +215,7 @@ bool TfraIglap::CheckSheetInput() {
   const int index = cbIglapUjAllapot->ItemIndex();
   if (index < 0) return Refuse("Igazolólap új állapota nincs megadva!", cbIglapUjAllapot);
   if (index < static_cast<int>(dm_->NewStates.size()) &&
-      dm_->NewStates[static_cast<size_t>(index)].id == TdmIglap::kStoreSpoiled && ebUgyintezo->text().isEmpty())
+      dm_->NewStates[static_cast<size_t>(index)].id == ids::noxkrakt::RAKTAR::kSpoiled && ebUgyintezo->text().isEmpty())
     return Refuse("Igazolólap rontásához meg kell adnia egy ügyintézőt!", btnUgyintezo);
   return true;
 }

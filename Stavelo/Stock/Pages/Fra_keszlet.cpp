@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "PrintPreview/Frm_qelpreview.h"
 #include "QelUtils/QelUtils.h"
@@ -325,7 +326,7 @@ void TfraKeszlet::FillStock() {
     }
     const TdmRaktar::Keszlet row = stock[pick];
     stock.erase(stock.begin() + static_cast<std::ptrdiff_t>(pick));
-    const bool issuable = Text(row.RAK_ID) == TdmRaktar::kStoreMarkable;
+    const bool issuable = Text(row.RAK_ID) == ids::noxkrakt::RAKTAR::kIssuable;
     vcl::TStringGrid* grid = issuable ? sgKKeszlet : sgKeszlet;
     StockLines& lines = issuable ? issuable_ : used_;
     const int at = grid->RowCount();

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "QelTest.h"
 #include "Raktardatamodule.h"
 #include "TableRows.h"
@@ -26,7 +26,7 @@ inline constexpr const char* kStockSeed = "NOXKRAKT.stock.seed";
 inline constexpr const char* kIssuedSeed = "NOXKRAKT.issued.seed";
 inline constexpr const char* kLogsSeed = "NOXKNAPLO.logs.seed";
 
-using plaintext::Code;
+using ids::Code;
 
 using fieldtext::Text;
 

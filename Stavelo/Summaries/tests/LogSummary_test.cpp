@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "CutReportTexts.h"
+#include "PlainText.h"
 #include "Printheader.h"
 #include "Report/Render.h"
 #include "SummaryKit.h"

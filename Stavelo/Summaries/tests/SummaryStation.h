@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BillStation.h"
+#include "DbIds/FixedIds.h"
 #include "Dm_idoszakospo.h"
 #include "Fra_idoszakospo.h"
-#include "PlainText.h"
 #include "PreviewCatcher.h"
 #include "dm_BizOssz.h"
 #include "dm_LezartNaplokOSSZ.h"
@@ -24,7 +24,7 @@
 
 namespace summarytest {
 
-inline std::string Id(int n) { return plaintext::Code(n); }
+inline std::string Id(int n) { return ids::Code(n); }
 
 // Seconds since 1970 of a UTC time.
 uint32_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

@@ -14,8 +14,8 @@
 #include <QObject>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
-#include "PlainText.h"
 #include "PreviewCloser.h"
 #include "Raktardatamodule.h"
 #include "StockServices.h"
@@ -30,7 +30,7 @@ namespace pagestest {
 // 2024-06-10 06:13:20 UTC, 08:13:20 in Budapest.
 inline constexpr uint32_t kClock = 1718000000;
 
-using plaintext::Code;
+using ids::Code;
 
 // The stock module's records under short names.
 namespace rows {

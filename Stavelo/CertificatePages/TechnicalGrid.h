@@ -23,6 +23,10 @@ class TListView;
 class TStringGrid;
 }  // namespace vcl
 
+// A real as the base library writes it with as many decimals as needed, with the decimal comma
+// the grid shows.
+std::string CommaDecimal(double value);
+
 namespace technical_grid {
 
 using Meres_tipus = dbs::noxknaplo::MERES_TIPUS;
@@ -95,7 +99,25 @@ int LoadSubjectiveItems(DbHandler* db, const std::string& sheetType, std::vector
 // than 01 and 02 (none chosen passes too).
 bool SubjectiveRuleHolds(const vcl::TListView& list, const Minosites* qualification);
 
-// The grid's rows of a new certificate: per row the measured value, its factory limit and limit,
+// What each grid row of a new certificate writes, part by part in this order: a measured value
+// (gas flag `code`) or a factory datum (kind `code`) of the measured value written before it.
+struct RowPart {
+  enum Kind { kMeasured, kFactory };
+  Kind kind;
+  int code;
+  // The grid column read; -1 for none. A blank or missing cell is written as "---".
+  int column;
+  // "---" as well on a row whose factory limit reads "---", where the writer's dash rule holds.
+  bool dashed = false;
+  // The trimmed text, when it is written, goes to the writer's `takeFactory` first.
+  bool takeFactory = false;
+};
+// The rows of a new certificate from the grid, one per measurement type, each as the column table
+// `parts` lays out; 0 or the first failing code.
+int WriteGridRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
+                  const std::string& certificateId, const std::vector<RowPart>& parts, bool dashRule,
+                  const std::function<void(int row, const std::string& text)>& takeFactory);
+// The issuing grid's rows of a new certificate: per row the measured value, its factory limit and limit,
 // and with the gas column the gas value; blanks as "---". With `dashRule` a factory limit "---"
 // makes the limit and gas value "---" as well. `takeFactory` gets each other factory limit
 // trimmed. 0 or the first failing code.

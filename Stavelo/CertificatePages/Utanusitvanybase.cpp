@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "QelCliStl/DbDescMap.h"
@@ -28,7 +29,7 @@ using namespace issuingcodes;
 using fieldtext::Text;
 using fieldtext::SetText;
 
-using plaintext::Code;
+using ids::Code;
 
 int OpenVehicleSearch(TdmShared* shared, int key, std::string& selectedId) {
   TfrmGepjarmuKereses dialog(nullptr, shared);
@@ -267,10 +268,12 @@ bool TTanusitvanyBase::IsUnfit(Dolgozo& buffer, const std::string& employeeId, c
   return Text(buffer.DGT_ID) != type || buffer.DOL_TOROLT != 0;
 }
 
-bool TTanusitvanyBase::CheckClerk(const std::string& employeeId) { return IsUnfit(Ugyintezo, employeeId, "00000000000000000000002"); }
+bool TTanusitvanyBase::CheckClerk(const std::string& employeeId) {
+  return IsUnfit(Ugyintezo, employeeId, ids::noxkalap::DOLGOZO_TIPUS::kClerk);
+}
 
 bool TTanusitvanyBase::CheckIssuer(const std::string& employeeId) {
-  return IsUnfit(Tanusitvanyado, employeeId, "00000000000000000000001");
+  return IsUnfit(Tanusitvanyado, employeeId, ids::noxkalap::DOLGOZO_TIPUS::kIssuer);
 }
 
 void TTanusitvanyBase::CheckPersons() {
@@ -775,12 +778,11 @@ bool TTanusitvanyBase::IsVehicleInClassList(const std::string& vehicleId) {
   RdmTable vehicle(log, "GEPJARMU");
   vehicle["GJ_ID"] = vehicleId;
   if (!vehicle.Find("GJ_ID")) return false;
-  if (static_cast<std::string>(vehicle["HA_ID"]) != Code(1)) return false;
+  if (static_cast<std::string>(vehicle["HA_ID"]) != ids::noxknaplo::HAJTOANYAG::kPetrol) return false;
   const std::string engine = static_cast<std::string>(vehicle["MKK_ID"]);
   const std::string classification = static_cast<std::string>(vehicle["BES_ID"]);
-  static const int kPairs[][2] = {{7, 5}, {16, 2}, {20, 1}, {20, 12}, {20, 15}};
-  for (const auto& pair : kPairs)
-    if (engine == Code(pair[0]) && classification == Code(pair[1])) return true;
+  for (const auto& pair : ids::noxknaplo::GEPJARMU::kTwoStrokeClasses)
+    if (engine == pair[0] && classification == pair[1]) return true;
   return false;
 }
 

@@ -9,12 +9,13 @@
 #include <stdexcept>
 
 #include "DbHandler/DbHandler.h"
-#include "Dm_tanusitvanykiadas.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "LimitCheckReport.h"
 #include "PlainText.h"
 #include "QelUtils/QelExcept.h"
+#include "QelUtils/QelUtils.h"
 #include "TdmKdb.h"
 #include "TdmShared.h"
 #include "Utanusitvanybase.h"
@@ -22,13 +23,19 @@
 #include "Vcl/ListView.h"
 #include "Vcl/StringGrid.h"
 
+std::string CommaDecimal(double value) {
+  std::string text = DoubleToStdString(value, -1);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
+}
+
 namespace technical_grid {
 
 namespace {
 
 using fieldtext::SetText;
 using fieldtext::Text;
-using plaintext::Code;
+using ids::Code;
 using issuingcodes::kCaption;
 using issuingcodes::kNaploDb;
 using issuingcodes::kNotFound;
@@ -392,13 +399,12 @@ bool SubjectiveRuleHolds(const vcl::TListView& list, const Minosites* qualificat
   return id != Code(1) && id != Code(2);
 }
 
-int WriteRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
-              const std::string& certificateId, bool dashRule,
-              const std::function<void(int row, const std::string& factory)>& takeFactory) {
+int WriteGridRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
+                  const std::string& certificateId, const std::vector<RowPart>& parts, bool dashRule,
+                  const std::function<void(int row, const std::string& text)>& takeFactory) {
   using Meresi_eredmeny = dbs::noxknaplo::MERESI_EREDMENY;
   using Gyari_adat = dbs::noxknaplo::GYARI_ADAT;
   DbHandler& db = *shared.GetDbHandler();
-  const bool gas = grid.ColCount() == 5;
   const int rows = std::min(grid.RowCount() - 1, static_cast<int>(types.size()));
   // A row id that could not be drawn stops the save rather than go in empty.
   auto newId = [&shared](const char* counter, char(&field)[24]) {
@@ -409,51 +415,47 @@ int WriteRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector
   const auto trim = plaintext::TrimWhitespace;
   for (int r = 1; r <= rows; ++r) {
     const std::string typeId = Text(types[static_cast<size_t>(r - 1)].MTIP_ID);
-    const bool dashed = dashRule && trim(Cell(grid, 1, r)) == "---";
+    const bool dashedRow = dashRule && trim(Cell(grid, 1, r)) == "---";
+    auto value = [&](const RowPart& part) {
+      const std::string text = part.column >= 0 ? Cell(grid, part.column, r) : std::string();
+      if (trim(text).empty() || (part.dashed && dashedRow)) return std::string("---");
+      if (part.takeFactory && takeFactory) takeFactory(r, trim(text));
+      return text;
+    };
     Meresi_eredmeny measured{};
-    int rc = newId("10035", measured.MEE_ID);
-    if (rc != kOk) return rc;
-    SetText(measured.MTIP_ID, typeId);
-    SetText(measured.TAN_ID, certificateId);
-    const std::string value = Cell(grid, 3, r);
-    SetText(measured.MEE_EREDMENY, trim(value).empty() ? std::string("---") : value);
-    measured.MEE_SIKERES = 1;
-    measured.MEE_GAZ = 0;
-    if ((rc = db.NewRec(kNaploDb, measured, Meresi_eredmeny::kRecNo)) != kOk) return rc;
-
-    Gyari_adat factory{};
-    if ((rc = newId("10041", factory.GYA_ID)) != kOk) return rc;
-    SetText(factory.ADF_ID, Code(1));
-    std::memcpy(factory.MEE_ID, measured.MEE_ID, sizeof factory.MEE_ID);
-    const std::string factoryText = Cell(grid, 1, r);
-    if (trim(factoryText).empty() || dashed) {
-      SetText(factory.GYA_ERTEK, "---");
-    } else {
-      if (takeFactory) takeFactory(r, trim(factoryText));
-      SetText(factory.GYA_ERTEK, factoryText);
+    for (const RowPart& part : parts) {
+      int rc = kOk;
+      if (part.kind == RowPart::kMeasured) {
+        measured = Meresi_eredmeny{};
+        if ((rc = newId("10035", measured.MEE_ID)) != kOk) return rc;
+        SetText(measured.MTIP_ID, typeId);
+        SetText(measured.TAN_ID, certificateId);
+        SetText(measured.MEE_EREDMENY, value(part));
+        measured.MEE_SIKERES = 1;
+        measured.MEE_GAZ = static_cast<char>(part.code);
+        rc = db.NewRec(kNaploDb, measured, Meresi_eredmeny::kRecNo);
+      } else {
+        Gyari_adat factory{};
+        if ((rc = newId("10041", factory.GYA_ID)) != kOk) return rc;
+        SetText(factory.ADF_ID, Code(part.code));
+        std::memcpy(factory.MEE_ID, measured.MEE_ID, sizeof factory.MEE_ID);
+        SetText(factory.GYA_ERTEK, value(part));
+        rc = db.NewRec(kNaploDb, factory, Gyari_adat::kRecNo);
+      }
+      if (rc != kOk) return rc;
     }
-    if ((rc = db.NewRec(kNaploDb, factory, Gyari_adat::kRecNo)) != kOk) return rc;
-
-    Gyari_adat limit{};
-    if ((rc = newId("10041", limit.GYA_ID)) != kOk) return rc;
-    SetText(limit.ADF_ID, Code(2));
-    std::memcpy(limit.MEE_ID, measured.MEE_ID, sizeof limit.MEE_ID);
-    const std::string limitText = Cell(grid, 2, r);
-    SetText(limit.GYA_ERTEK, trim(limitText).empty() || dashed ? std::string("---") : limitText);
-    if ((rc = db.NewRec(kNaploDb, limit, Gyari_adat::kRecNo)) != kOk) return rc;
-
-    if (!gas) continue;
-    Meresi_eredmeny gasValue{};
-    if ((rc = newId("10035", gasValue.MEE_ID)) != kOk) return rc;
-    SetText(gasValue.MTIP_ID, typeId);
-    SetText(gasValue.TAN_ID, certificateId);
-    const std::string gasText = Cell(grid, 4, r);
-    SetText(gasValue.MEE_EREDMENY, trim(gasText).empty() || dashed ? std::string("---") : gasText);
-    gasValue.MEE_SIKERES = 1;
-    gasValue.MEE_GAZ = 1;
-    if ((rc = db.NewRec(kNaploDb, gasValue, Meresi_eredmeny::kRecNo)) != kOk) return rc;
   }
   return kOk;
+}
+
+int WriteRows(TdmShared& shared, const vcl::TStringGrid& grid, const std::vector<Meres_tipus>& types,
+              const std::string& certificateId, bool dashRule,
+              const std::function<void(int row, const std::string& factory)>& takeFactory) {
+  std::vector<RowPart> parts = {{RowPart::kMeasured, 0, 3},
+                                {RowPart::kFactory, 1, 1, true, true},
+                                {RowPart::kFactory, 2, 2, true}};
+  if (grid.ColCount() == 5) parts.push_back({RowPart::kMeasured, 1, 4, true});
+  return WriteGridRows(shared, grid, types, certificateId, parts, dashRule, takeFactory);
 }
 
 int WriteSubjectiveRows(TdmShared& shared, const std::vector<Szubj_vizs_tip>& items, const vcl::TListView& list,

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
@@ -27,8 +28,6 @@ namespace certificate_page {
 
 using fieldtext::Text;
 using measurement_record::Code;
-
-std::string Trim(const std::string& text) { return plaintext::TrimWhitespace(text); }
 
 std::string AddressText(const TTanusitvanyBase::Cimek& a) {
   return Text(a.CIM_IRSZAM) + " " + Text(a.CIM_TELEPULES) + ", " + Text(a.CIM_KOZTER) + " " + Text(a.CIM_HAZSZAM);
@@ -258,7 +257,7 @@ void SelectColour(vcl::TComboBox* combo, const std::vector<dbs::noxknaplo::PLAKE
 void ChooseHeldSheet(vcl::TComboBox* combo, const std::string& held) {
   int keep = -1;
   for (int i = 0; i < combo->ItemCount(); ++i)
-    if (!Blank(held) && Trim(combo->ItemText(i)) == Trim(held)) keep = i;
+    if (!Blank(held) && plaintext::TrimWhitespace(combo->ItemText(i)) == plaintext::TrimWhitespace(held)) keep = i;
   combo->SetItemIndex(keep);
 }
 
@@ -344,7 +343,7 @@ void ChooseFirstSheet(vcl::TComboBox* sheets, const std::function<void()>& sheet
 void ChangeSheet(vcl::TComboBox* combo, const std::string& number, const std::string& held,
                  const std::function<bool(const std::string& number, std::string& holder)>& reserve) {
   // The sheet held already: nothing to take or give up.
-  if (Blank(number) || Trim(number) == Trim(held)) return;
+  if (Blank(number) || plaintext::TrimWhitespace(number) == plaintext::TrimWhitespace(held)) return;
   std::string holder;
   if (!reserve(number, holder)) ChooseHeldSheet(combo, held);
 }
@@ -356,7 +355,7 @@ std::function<void(const std::string& text)> ErrorWindow(TdmShared* shared) {
 bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& held, const std::string& number,
                   std::string& holder, const std::function<void(const std::string& text)>& showError) {
   using namespace issuingcodes;
-  const std::string sheet = Trim(number);
+  const std::string sheet = plaintext::TrimWhitespace(number);
   for (;;) {
     holder.clear();
     const int rc = context.LockSheetCertificate(sheet, holder);
@@ -373,14 +372,14 @@ bool ReserveSheet(TdmShared& shared, TTanusitvanyBase& context, std::string& hel
     if (shared.AskQuestion("Foglalt igazolólap!", text, vcl::MB_RETRYCANCEL) != vcl::IDRETRY) return false;
   }
   // The new lock is held; only now the previous one goes.
-  if (!Blank(held) && Trim(held) != sheet) context.UnlockSheetCertificate(Trim(held));
+  if (!Blank(held) && plaintext::TrimWhitespace(held) != sheet) context.UnlockSheetCertificate(plaintext::TrimWhitespace(held));
   held = sheet;
   return true;
 }
 
 void ReleaseSheet(TTanusitvanyBase& context, std::string& held) {
   if (Blank(held)) return;
-  context.UnlockSheetCertificate(Trim(held));
+  context.UnlockSheetCertificate(plaintext::TrimWhitespace(held));
   held.clear();
 }
 
@@ -388,7 +387,7 @@ bool PlaquesUsedUp(TdmRaktar* stock, const std::string& article) {
   if (stock == nullptr) return false;
   double quantity = 0;
   // An unreadable or missing stock row counts as none.
-  if (stock->GetQuantity(TdmRaktar::kStoreMarkable, article, quantity) != 0) quantity = 0;
+  if (stock->GetQuantity(ids::noxkrakt::RAKTAR::kIssuable, article, quantity) != 0) quantity = 0;
   return quantity == 0;
 }
 

@@ -14,6 +14,7 @@
 #include "DbSchema/NOXKRAKT.h"
 #include "FieldText.h"
 #include "IssuingServices.h"
+#include "PlainText.h"
 #include "QelDbApi/ResultCodes.h"
 #include "Utanusitvanybase.h"
 #include "VehiclePanel.h"
@@ -76,8 +77,8 @@ const T* ChosenRow(const Combo* combo, const std::vector<T>& rows) {
   return &rows[static_cast<size_t>(row)];
 }
 
-std::string Trim(const std::string& text);
-inline bool Blank(const std::string& text) { return Trim(text).empty(); }
+// Blank: nothing but spaces, tabs and line ends.
+inline bool Blank(const std::string& text) { return plaintext::TrimWhitespace(text).empty(); }
 // "postcode town, street number".
 std::string AddressText(const TTanusitvanyBase::Cimek& address);
 // The day of the date moved by whole years, yyyymmdd; a 29 February the target year lacks is the
@@ -213,7 +214,7 @@ bool SheetFieldsFilled(const Frame* f, const std::string& held) {
        {f->ebUgyintezo->Text(), f->ebFelulvizsgalatVegzo->Text(), f->cbNaplo->Text(), f->cbIgazololapSzam->Text(),
         f->meMunkalapszam->Text(), f->meKMOraallas->Text(), f->cbPlakettSzin->Text()})
     if (Blank(text)) return false;
-  return Trim(f->cbIgazololapSzam->Text()) == Trim(held);
+  return plaintext::TrimWhitespace(f->cbIgazololapSzam->Text()) == plaintext::TrimWhitespace(held);
 }
 // Whether the row chosen in the combo has the code in the field.
 template <typename Row, typename Field>

@@ -1,5 +1,5 @@
 // Building the summary reports' shared page parts and their section bands from layout tables.
-#include "SummaryPage.h"
+#include "SummaryPrintout.h"
 
 #include "PrintCredit.h"
 #include "Printheader.h"

@@ -1,8 +1,7 @@
 // What the certificate pages' frames are alike: a widget with the vehicle panel whose toolbar takes
 // the focus whenever the frame is entered, with the work sheet, the clerk, the technical-data grid,
 // the plaque colour and the save button under the same names; and the measuring frames' grid with
-// its OBD box and the visual-inspection list, the qualification and the issuer. Defined with the
-// page controls.
+// its OBD box and the visual-inspection list, the qualification and the issuer.
 #pragma once
 
 #include <string>

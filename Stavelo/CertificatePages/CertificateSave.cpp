@@ -5,9 +5,11 @@
 
 #include "CertificatePage.h"
 #include "DbHandler/DbHandler.h"
+#include "DbIds/FixedIds.h"
 #include "FieldText.h"
 #include "IssuingCodes.h"
 #include "MeasurementRecord.h"
+#include "PlainText.h"
 #include "QelDbApi/ResultCodes.h"
 #include "QelUtils/QelExcept.h"
 #include "Raktardatamodule.h"
@@ -105,9 +107,9 @@ int TwoLevelSave(TdmShared& shared, DbHandler& db, const char* innerName, const 
 }
 
 int TakeHeldSheet(TTanusitvanyBase& context, const TTanusitvanyBase::Keszlet_Leiro& sheet, const std::string& held) {
-  const std::string number = Trim(Text(sheet.KEL_EGYAZON));
+  const std::string number = plaintext::TrimWhitespace(Text(sheet.KEL_EGYAZON));
   // The sheet must be the one this workplace holds, and still hold it.
-  if (number != Trim(held)) return kLocked;
+  if (number != plaintext::TrimWhitespace(held)) return kLocked;
   std::string holder;
   if (const int rc = context.LockSheetCertificate(number, holder); rc != kOk) return rc;
   return context.FindCertificateBySheet(sheet);
@@ -123,7 +125,7 @@ int GiveOutAndLink(DbHandler& db, TdmRaktar* stock, std::vector<StoreItem>& item
     item.TAN_ID = certificateId;
   }
   if (stock == nullptr) return kDisconnected;
-  if (!stock->GiveOut(TdmRaktar::kStoreIssued, items)) return 1;
+  if (!stock->GiveOut(ids::noxkrakt::RAKTAR::kIssued, items)) return 1;
   for (const StoreItem& item : items) {
     TTanusitvanyBase::Tanus_Keszlei link{};
     SetText(link.KEL_ID, item.KEL_ID);

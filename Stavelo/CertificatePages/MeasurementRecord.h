@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "DbIds/FixedIds.h"
 #include "DbSchema/NOXKALAP.h"
 #include "DbSchema/NOXKNAPLO.h"
-#include "PlainText.h"
 #include "QelMuszMap.h"
 
 class TdmShared;
@@ -81,7 +81,7 @@ struct Services {
 Services StationServices(TdmShared& shared, TTanusitvanyBase& context);
 
 // The fixed code of two digits, "000…0NN".
-using plaintext::Code;
+using ids::Code;
 // yyyymmdd as "yyyy.mm.dd"; 0 gives "0..".
 std::string DottedDate(int32_t yyyymmdd);
 
