@@ -362,15 +362,16 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
 }
 // The frames 5 to 7 walk: "Gépjármű keresés" ▸ "Rendszám szerint" the README's vehicle, the log and
 // sheet (proof-sheet and first-registration frames), the clerk, the cause, the numbers, every row
-// of the grid typed, the validity as offered, "Mentés/Nyomtatás" and "Igen": the certificate's
-// measurement stored, its printout previewed.
+// of the grid typed, the validity typed (the replacements offer the server's day, which they
+// refuse), "Mentés/Nyomtatás" and "Igen": the certificate's measurement stored, its printout
+// previewed.
 struct SheetWalk {
   uint32_t frame;
   const char* name;
   bool proof;  // a log and its sheet are chosen
   const char* plate;
   const char* model;  // as the printout names the vehicle (UTF-8)
-  bool offersValidity;  // the replacements offer one; first registration computes its own
+  bool offersValidity;  // the replacements take a typed one; first registration computes its own
 };
 
 class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
@@ -427,6 +428,11 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   Keys(f->findChild<QWidget*>("meSheetNum"), "12345678");
   if (QWidget* old = f->findChild<QWidget*>("meOldNum")) Keys(old, "B000000001");
   Keys(f->findChild<QWidget*>("meKm"), "120000");
+  // The replacements offer the server's day, which their save refuses: the validity of the sheet
+  // being replaced is typed
+  // before the grid, whose save a change of the inputs withdraws.
+  const QDate validity = QDate::currentDate().addYears(2);
+  if (walk.offersValidity) Keys(f->findChild<QWidget*>("dtpValid_edit"), validity.toString("yyyyMMdd").toLatin1().constData());
   auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
   ASSERT_NE(nullptr, grid);
   ASSERT_GT(grid->RowCount(), 2) << log();
@@ -453,10 +459,10 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   walk::ExpectWhole(printouts.docs, walk.name);
   for (const std::string& expected : {std::string(walk.plate), std::string(walk.model)})
     EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
-  // The validity as offered: the day after the server's.
-  const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyy.MM.dd.").toStdString();
+  // The validity as typed.
   if (walk.offersValidity) {
-    EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(validity.toString("yyyy.MM.dd.").toStdString()))
+        << printouts.texts[0];
   }
   EXPECT_TRUE(window->close()) << log();
 }

@@ -1071,6 +1071,27 @@ TEST_P(SheetSaveFailures, TheValidityMustBeALaterDayThanTheServers) {
   EXPECT_EQ(headers + 1, Headers());
 }
 
+// The validity offered is the server's moment: left untouched, the save refuses it, so that the
+// clerk types the validity of the sheet being replaced.
+TEST_P(SheetGridEditing, TheOfferedValidityIsTheServersDayAndIsRefusedUntouched) {
+  double now = dmSharedModule->GetServerDateTime();
+  int mode = 1;
+  const double today = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode)));
+  EXPECT_EQ(today, std::floor(static_cast<double>(Core().form.valid)));
+  EXPECT_EQ(Core().form.valid, frame->dtpValid->Date() + (Core().form.valid - std::floor(Core().form.valid)));
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  const int headers = Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER");
+  // A save that went on would print: recorded, not previewed.
+  RecordPrints(CertificatePrintServices{});
+  Press();
+  StopRecordingPrints();
+  EXPECT_EQ(std::vector<std::string>{"Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
+                                     "lehet egyenlő az aktuális dátummal."},
+            Boxes());
+  EXPECT_EQ(headers, Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"));
+}
+
 TEST_P(SheetSaveFailures, NoKeepsEverything) {
   const int headers = Headers(), certificates = Certificates();
   vcl::MessageBoxService::Instance().Script({vcl::IDNO});
