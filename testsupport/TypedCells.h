@@ -12,12 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "Vcl/MaskEdit.h"
+#include "Vcl/MessageBox.h"
 #include "Vcl/StringGrid.h"
 
 namespace qeltest {
 
 // What a clerk types into the technical grid's cells, as keys, each cell left with Down; the text
-// the cell shows then (nullptr: refused, the cell kept as typed and in edit with a hint).
+// the cell shows then (nullptr: refused: the cell's hint shown once, the cell back to what it held
+// before, and the clerk in the next row).
 struct TypedCell {
   const char* name;
   int col, row;
@@ -29,34 +31,34 @@ struct TypedCell {
 // gives what the frame's map holds for the cell afterwards.
 inline void ExpectTypedCells(vcl::TStringGrid* grid, const std::vector<TypedCell>& cases,
                              const std::function<std::string(int col, int row)>& stored) {
+  auto& boxes = vcl::MessageBoxService::Instance();
   for (const TypedCell& c : cases) {
     SCOPED_TRACE(c.name);
+    boxes.Reset();
     grid->setFocus();
     ASSERT_TRUE(grid->FocusCell(c.col, c.row));
     QApplication::processEvents();
+    const std::string before = grid->Cells(c.col, c.row);
+    const std::string storedBefore = stored(c.col, c.row);
     const auto focused = [grid] { return QApplication::focusWidget() ? QApplication::focusWidget() : grid; };
     for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
     QTest::keyClick(focused(), Qt::Key_Down);
     QApplication::processEvents();
+    EXPECT_EQ(c.row + 1, grid->Row()) << "the clerk is where he went";
+    EXPECT_EQ("", grid->RefusedHint());
     if (c.shown != nullptr) {
       EXPECT_EQ(c.shown, grid->Cells(c.col, c.row));
       EXPECT_EQ(c.shown, stored(c.col, c.row));
-      EXPECT_EQ(c.row + 1, grid->Row());
-      EXPECT_EQ("", grid->RefusedHint());
+      EXPECT_TRUE(boxes.Records().empty());
     } else {
-      EXPECT_EQ(c.keys, grid->Cells(c.col, c.row)) << "kept as typed";
-      EXPECT_EQ(c.row, grid->Row()) << "the cell stays current";
-      EXPECT_TRUE(grid->EditorMode());
-      EXPECT_NE(std::string::npos, grid->RefusedHint().find("A cella formája:")) << grid->RefusedHint();
-      // Emptied, the cell lets the clerk go on.
-      if (QWidget* editor = grid->InplaceEditor()) {
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClick(editor, Qt::Key_Down);
-      }
-      QApplication::processEvents();
-      EXPECT_EQ("", grid->RefusedHint());
+      EXPECT_EQ(before, grid->Cells(c.col, c.row)) << "back to what it held";
+      EXPECT_EQ(storedBefore, stored(c.col, c.row)) << "the map holds it too";
+      EXPECT_FALSE(grid->EditorMode() && grid->Row() == c.row) << "no editor left on the refused cell";
+      ASSERT_EQ(1u, boxes.Records().size()) << "the hint once";
+      EXPECT_NE(std::string::npos, boxes.Records()[0].text.find("A cella formája:")) << boxes.Records()[0].text;
+      boxes.Reset();
     }
+    grid->SetEditorMode(false);
   }
 }
 

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QTimer>
 #include <QToolButton>
 
 #include "Vcl/Application.h"
@@ -28,8 +27,9 @@ constexpr const char* kDateMask = "9999.99.99;1; ";
 constexpr int kMonthAt = 5;
 constexpr int kDayAt = 8;
 
-bool ParseDate(const std::string& text, TDateTime& date) {
-  // "yyyy.mm.dd": every digit of the year; a month or day of one digit is typed as "5 ".
+// "yyyy.mm.dd": every digit of the year; a month or day of one digit ("5 ") only where `oneDigit`
+// allows it for that group (0 the month, 1 the day).
+bool ParseDate(const std::string& text, const bool oneDigit[2], TDateTime& date) {
   if (text.size() != 10 || text[4] != '.' || text[7] != '.') return false;
   int parts[3] = {0, 0, 0};
   const size_t starts[3] = {0, kMonthAt, kDayAt};
@@ -37,7 +37,7 @@ bool ParseDate(const std::string& text, TDateTime& date) {
   for (int p = 0; p < 3; ++p) {
     for (size_t i = 0; i < lengths[p]; ++i) {
       const char c = text[starts[p] + i];
-      if (p > 0 && i == 1 && c == ' ') break;
+      if (p > 0 && i == 1 && c == ' ' && oneDigit[p - 1]) break;
       if (c < '0' || c > '9') return false;
       parts[p] = parts[p] * 10 + (c - '0');
     }
@@ -74,6 +74,10 @@ TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent)
   setFocusProxy(edit_);
   connect(button_, &QToolButton::clicked, this, &TDateEdit::ShowCalendar);
   edit_->OnChange = [this] {
+    // A one-digit group stays one only while it is what its start key left.
+    const QString text = edit_->text();
+    for (int g = 0; g < 2; ++g)
+      if (!oneDigit_[g].isEmpty() && text.mid(g == 0 ? kMonthAt : kDayAt, 2) != oneDigit_[g]) oneDigit_[g].clear();
     if (OnChange) OnChange();
   };
   edit_->installEventFilter(this);
@@ -81,24 +85,36 @@ TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent)
 
 bool TDateEdit::IsEmpty() const { return Trimmed(edit_->Text()).find_first_not_of(". ") == std::string::npos; }
 
+bool TDateEdit::Read(TDateTime& date) const {
+  if (IsEmpty()) {
+    date = TDateTime(0.0);
+    return true;
+  }
+  const bool oneDigit[2] = {!oneDigit_[0].isEmpty(), !oneDigit_[1].isEmpty()};
+  return ParseDate(edit_->Text(), oneDigit, date);
+}
+
 bool TDateEdit::IsValid() const {
   TDateTime date;
-  return IsEmpty() || ParseDate(edit_->Text(), date);
+  return Read(date);
 }
 
 TDateTime TDateEdit::Date() const {
-  if (IsEmpty()) return TDateTime(0.0);
   TDateTime date;
-  if (!ParseDate(edit_->Text(), date)) throw EConvertError::NotADate(Text());
+  if (!Read(date)) throw EConvertError::NotADate(Text());
   return date;
 }
 
 void TDateEdit::SetDate(TDateTime date) {
+  oneDigit_[0].clear();
+  oneDigit_[1].clear();
   int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (std::fabs(date.Val) < 1.0 || !DecodeDateTime(date, y, m, d, h, mi, s, ms)) {
+    held_ = TDateTime(0.0);
     edit_->SetText(std::string());
     return;
   }
+  held_ = TDateTime(std::floor(date.Val));
   char text[16];
   std::snprintf(text, sizeof text, "%04d.%02d.%02d", y, m, d);
   edit_->SetText(text);
@@ -120,7 +136,7 @@ void TDateEdit::ShowCalendar() {
   calendar->setLocale(Hungarian());
   calendar->setFirstDayOfWeek(Qt::Monday);
   TDateTime current;
-  if (!IsEmpty() && ParseDate(edit_->Text(), current)) {
+  if (!IsEmpty() && Read(current)) {
     int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
     DecodeDateTime(current, y, m, d, h, mi, s, ms);
     calendar->setSelectedDate(QDate(y, m, d));
@@ -149,29 +165,44 @@ bool TDateEdit::TypeGroupStart(QKeyEvent* key) {
   if ((at != kMonthAt && at != kDayAt) || text.size() != 10) return false;
   text[at] = digit;
   text[at + 1] = QLatin1Char(' ');
+  oneDigit_[at == kMonthAt ? 0 : 1] = text.mid(at, 2);
   edit_->setText(text);
   edit_->SetModified(true);
   edit_->setCursorPosition(at + 1);
   return true;
 }
 
+bool TDateEdit::Commit() {
+  TDateTime date;
+  if (!Read(date)) {
+    const std::string refused = Text();
+    // The field gets its date back before the box shows: what stands is always a date.
+    const bool modified = edit_->Modified();
+    SetDate(held_);
+    edit_->SetModified(modified);
+    Application::Instance().ShowException(EConvertError::NotADate(refused).Message());
+    return false;
+  }
+  if (!IsEmpty() && edit_->Text().find(' ') != std::string::npos) {
+    // A day typed as one digit shows as two once the clerk commits it.
+    const bool modified = edit_->Modified();
+    SetDate(date);
+    edit_->SetModified(modified);
+  }
+  held_ = date;
+  return true;
+}
+
 bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == edit_ && event->type() == QEvent::KeyPress && TypeGroupStart(static_cast<QKeyEvent*>(event)))
-    return true;
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (TypeGroupStart(key)) return true;
+    // Return commits the text where it is typed; a refused one goes no further (no default button).
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !edit_->isReadOnly() && !Commit()) return true;
+  }
   if (watched == edit_ && event->type() == QEvent::FocusOut) {
     const auto reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-      TDateTime date;
-      if (!IsValid()) {
-        QTimer::singleShot(0, edit_, [this] { edit_->setFocus(Qt::OtherFocusReason); });
-        Application::Instance().ShowException(EConvertError::NotADate(Text()).Message());
-      } else if (!IsEmpty() && ParseDate(edit_->Text(), date) && edit_->Text().find(' ') != std::string::npos) {
-        // A day typed as one digit shows as two once the clerk leaves.
-        const bool modified = edit_->Modified();
-        SetDate(date);
-        edit_->SetModified(modified);
-      }
-    }
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Commit();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -1,7 +1,8 @@
 // A date edit that can be empty: the VCL date-time 0 stands for no date and shows as an empty
 // field. The date is typed as yyyy.mm.dd into a masked edit (a digit typed where the month or day
-// begins replaces the old one) or picked from a Hungarian calendar; leaving the field with a text
-// that is no date reports it and keeps the focus there.
+// begins replaces the old one) or picked from a Hungarian calendar. A half-typed or impossible text
+// is no date: leaving the field or Return refuses it with the kit's box and puts back the date the
+// field held before.
 #pragma once
 
 #include <functional>
@@ -24,7 +25,7 @@ public:
   explicit TDateEdit(QWidget* parent = nullptr, const std::string& name = {});
 
   // The date without its time of day; 0 when the field is empty. Raises EConvertError when the
-  // text is no date.
+  // text is no date (half-typed or impossible).
   TDateTime Date() const;
   // 0 (or any value below one day) empties the field; the time of day is dropped.
   void SetDate(TDateTime date);
@@ -43,10 +44,20 @@ public:
 private:
   void ShowCalendar();
   bool TypeGroupStart(QKeyEvent* key);
+  // The text as a date; false when it is none.
+  bool Read(TDateTime& date) const;
+  // The clerk commits the text (leaves the field, Return): a date stands, anything else is refused
+  // and the date held before comes back. False when refused.
+  bool Commit();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   TMaskEdit* edit_;
   QToolButton* button_;
+  // The date set or committed last (0: empty), which a refused text gives way to.
+  TDateTime held_{0.0};
+  // The month and the day typed as one digit at the group's start ("5 "): only such a group reads
+  // as one digit; the same text left by a BackSpace over "50" is half-typed.
+  QString oneDigit_[2];
 };
 
 }  // namespace vcl

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QValidator>
 
@@ -80,6 +81,7 @@ void TMaskEdit::SetEditMask(const std::string& mask) {
     setMaxLength(32767);
     setContextMenuPolicy(Qt::DefaultContextMenu);
   }
+  asValue_ = false;
   SetText(value);
 }
 
@@ -89,22 +91,68 @@ std::string TMaskEdit::Text() const {
 
 void TMaskEdit::SetText(const std::string& text) {
   if (!mask_.IsMasked()) {
+    asValue_ = false;
     TEdit::SetText(text);
   } else {
-    setText(ToQt(mask_.EditTextFromValue(text)));
+    SetShownText(mask_.EditTextFromValue(text));
     modified_ = false;
     // Typing starts at the first position, not behind the last one.
     setCursorPosition(static_cast<int>(mask_.NextInput(0)));
   }
   resetText_ = EditText();
+  ShowAsValue();
 }
 
-std::string TMaskEdit::EditText() const { return FromQt(text()); }
+std::string TMaskEdit::EditText() const {
+  const std::string shown = FromQt(text());
+  return asValue_ && shown == valueLook_ ? editText_ : shown;
+}
 
 void TMaskEdit::SetEditText(const std::string& editText) {
-  setText(ToQt(editText));
+  SetShownText(editText);
   modified_ = false;
   resetText_ = EditText();
+  ShowAsValue();
+}
+
+void TMaskEdit::SetShownText(const std::string& editText) {
+  // The same edit text behind the value's look is no change.
+  if (editText == EditText()) return;
+  asValue_ = false;
+  setText(ToQt(editText));
+}
+
+void TMaskEdit::ShowAsValue() {
+  if (!mask_.IsMasked() || hasFocus()) return;
+  const std::string edit = EditText();
+  std::string look = edit;
+  for (size_t i = 0; i < look.size() && i < mask_.Length(); ++i)
+    if (!mask_.IsLiteral(i) && look[i] == mask_.Blank()) look[i] = ' ';
+  editText_ = edit;
+  valueLook_ = look;
+  asValue_ = look != edit;
+  if (look != FromQt(text())) Swap(look);
+}
+
+void TMaskEdit::ShowForTyping() {
+  if (!asValue_) return;
+  const std::string edit = EditText();
+  asValue_ = false;
+  if (edit != FromQt(text())) Swap(edit);
+}
+
+void TMaskEdit::Swap(const std::string& shown) {
+  // Same length, so the cursor and the selection stay where they were.
+  const int cursor = cursorPosition();
+  const int selStart = selectionStart();
+  const int selLength = static_cast<int>(selectedText().size());
+  const QSignalBlocker quiet(this);
+  setText(ToQt(shown));
+  if (selStart >= 0 && selLength > 0) {
+    setSelection(cursor == selStart ? selStart + selLength : selStart, cursor == selStart ? -selLength : selLength);
+  } else {
+    setCursorPosition(cursor);
+  }
 }
 
 bool TMaskEdit::Validate(const std::string& editText, int& pos) {
@@ -130,8 +178,9 @@ void TMaskEdit::ValidateEdit() {
 }
 
 void TMaskEdit::Reset() {
-  setText(ToQt(resetText_));
+  SetShownText(resetText_);
   modified_ = false;
+  ShowAsValue();
 }
 
 char TMaskEdit::CaseOf(char ch) const {
@@ -163,6 +212,7 @@ void TMaskEdit::TypeText(const QString& text) {
 }
 
 void TMaskEdit::keyPressEvent(QKeyEvent* event) {
+  ShowForTyping();
   if (!mask_.IsMasked() || isReadOnly()) {
     TEdit::keyPressEvent(event);
     return;
@@ -221,11 +271,13 @@ void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
     TEdit::inputMethodEvent(event);
     return;
   }
+  ShowForTyping();
   if (!event->commitString().isEmpty()) TypeText(event->commitString());
   event->accept();
 }
 
 void TMaskEdit::focusInEvent(QFocusEvent* event) {
+  ShowForTyping();
   if (!modified_) resetText_ = EditText();
   TEdit::focusInEvent(event);
   // Entered by keyboard or by the program the whole text is selected, as the VCL's AutoSelect does.
@@ -254,12 +306,15 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
   // Only leaving for another control of the window counts; a box or menu taking the focus does not.
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-  if (!validateOnExit_) return;
-  try {
-    ValidateEdit();
-  } catch (const std::exception& e) {
-    Application::Instance().HandleException(e);
+  if (validateOnExit_) {
+    try {
+      ValidateEdit();
+    } catch (const std::exception& e) {
+      Application::Instance().HandleException(e);
+    }
   }
+  // Still left (the check may have called the clerk back).
+  if (!hasFocus()) ShowAsValue();
 }
 
 }  // namespace vcl

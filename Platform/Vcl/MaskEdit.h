@@ -1,6 +1,7 @@
 // Single-line edits as the VCL has them: TEdit with system-byte text, a length limit and
 // upper- or lower-case input, and TMaskEdit, which runs the VCL's edit masks (not Qt's input
-// masks) and checks its text when the user leaves it.
+// masks) and checks its text when the user leaves it. A masked edit shows its mask's blank
+// characters only while it is being typed in; otherwise its unfilled positions show blank.
 #pragma once
 
 #include <functional>
@@ -52,7 +53,8 @@ public:
   // The value: without unsaved literals, unfilled positions read as blanks (EditMask).
   std::string Text() const override;
   void SetText(const std::string& text) override;
-  // The text as shown, with literals and blank characters.
+  // The text as typed, with literals and blank characters (while the edit has no focus it shows
+  // blanks in their place).
   std::string EditText() const;
   void SetEditText(const std::string& editText);
 
@@ -81,10 +83,22 @@ private:
   void TypeText(const QString& text);
   void Apply(const std::string& editText, size_t cursor);
   char CaseOf(char ch) const;
+  // The value's look while nobody types: the mask's blank characters as blanks. Swapped quietly
+  // (no change is reported): the edit text stays what it was.
+  void ShowAsValue();
+  void ShowForTyping();
+  void Swap(const std::string& shown);
+  // Sets the edit text; nothing when it is the one the edit holds already.
+  void SetShownText(const std::string& editText);
 
   vcl::EditMask mask_;
   std::string resetText_;  // edit text before the user's changes
   bool validateOnExit_ = true;
+  // While the value's look is shown: the edit text it stands for, and the look itself (a text set
+  // from outside meanwhile ends the swap).
+  bool asValue_ = false;
+  std::string editText_;
+  std::string valueLook_;
 };
 
 }  // namespace vcl

@@ -18,9 +18,9 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTimerEvent>
-#include <QToolTip>
 
 #include "Vcl/Actions.h"
+#include "Vcl/Application.h"
 #include "Vcl/MaskEdit.h"
 #include "Vcl/SoftCheck.h"
 #include "Vcl/Text.h"
@@ -124,7 +124,7 @@ public:
       if (g_->numbersFreely_ && EditMask(mask).IsNumberMask()) mask.clear();
       editor->SetEditMask(mask);
       editor->SetText(text);
-      if (!g_->refusedHint_.empty()) editor->setToolTip(ToQt(g_->refusedHint_));
+      g_->editStart_ = {col, row, g_->Cells(col, row)};
     } else if (editor->Text() != g_->Cells(col, row)) {
       // The program rewrote the cell while it was being edited.
       editor->SetText(g_->Cells(col, row));
@@ -146,6 +146,10 @@ public:
       auto* editor = qobject_cast<TMaskEdit*>(object);
       if (key->key() == Qt::Key_Escape && editor && editor->IsMasked() && editor->Modified()) {
         editor->Reset();
+        return true;
+      }
+      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && editor != nullptr) {
+        g_->CommitEdit();
         return true;
       }
     }
@@ -194,7 +198,7 @@ TStringGrid::TStringGrid(QWidget* parent, const std::string& name) : QTableView(
     const bool isIn = InGrid(now);
     if (!wasIn && isIn && OnEnter) GuardedRun(OnEnter);
     // Focus going to another window (a box, a dialog) is no exit from the grid.
-    if (wasIn && !isIn && now && now->window() == window() && OnExit) GuardedRun(OnExit);
+    if (wasIn && !isIn && now && now->window() == window() && OnExit) RunReading(OnExit);
   });
   Resize(colCount_, rowCount_);
   ApplyOptions();
@@ -462,8 +466,50 @@ QModelIndex TStringGrid::IndexOf(int col, int row) const {
 
 bool TStringGrid::AskSelect(int col, int row) {
   bool can = true;
-  if (OnSelectCell) OnSelectCell(col, row, can);
+  // A refusal of the cell being left does not hold the clerk there: the cell goes back and the move
+  // goes on.
+  if (OnSelectCell && RunReading([&] { OnSelectCell(col, row, can); })) can = true;
   return can;
+}
+
+bool TStringGrid::RunReading(const std::function<void()>& handler) {
+  ++reading_;
+  GuardedRun(handler);
+  --reading_;
+  return reading_ == 0 && CarryOutRefusal();
+}
+
+bool TStringGrid::CarryOutRefusal() {
+  if (refusedHint_.empty()) return false;
+  const std::string hint = refusedHint_;
+  refusedHint_.clear();
+  const int col = Col(), row = Row();
+  // The editor goes first, so that nothing typed later lands in the cell left behind.
+  SetEditorMode(false);
+  if (editStart_.col == col && editStart_.row == row && Cells(col, row) != editStart_.text) {
+    const std::string before = editStart_.text;
+    SetCells(col, row, before);
+    if (OnSetEditText) GuardedRun([&] { OnSetEditText(col, row, before); });
+  }
+  // Shown once the move is over: a box inside a key, click or focus change would take that over.
+  QPointer<TStringGrid> self(this);
+  QTimer::singleShot(0, this, [self, hint] {
+    if (self) Application::Instance().ShowException(hint);
+  });
+  return true;
+}
+
+void TStringGrid::CommitEdit() {
+  // Closed at once and not through the delegate's queued commit: the page reads the cell now.
+  SetEditorMode(false);
+  RunReading([this] {
+    bool can = true;
+    if (OnSelectCell) OnSelectCell(Col(), Row(), can);
+  });
+}
+
+bool TStringGrid::OpenEditor(const QModelIndex& index) {
+  return index.isValid() && edit(index, QAbstractItemView::AllEditTriggers, nullptr);
 }
 
 bool TStringGrid::FocusCell(int col, int row) {
@@ -509,7 +555,7 @@ bool TStringGrid::EditorMode() const { return state() == QAbstractItemView::Edit
 
 void TStringGrid::SetEditorMode(bool on) {
   if (on && !EditorMode() && currentIndex().isValid()) {
-    edit(currentIndex());
+    OpenEditor(currentIndex());
   } else if (!on && EditorMode()) {
     if (QWidget* editor = indexWidget(currentIndex())) {
       emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -521,22 +567,7 @@ void TStringGrid::SetEditorMode(bool on) {
 
 void TStringGrid::RefuseEdit(const std::string& hint) {
   refusedHint_ = hint;
-  if (hint.empty()) {
-    if (TMaskEdit* editor = delegate_->Editor()) editor->setToolTip({});
-    return;
-  }
-  // The refusal comes from inside a move or a focus change: the editor opens once that is over.
-  QTimer::singleShot(0, this, [this] {
-    if (refusedHint_.empty()) return;
-    if (!hasFocus() && !(InplaceEditor() && InplaceEditor()->hasFocus())) setFocus(Qt::OtherFocusReason);
-    if (!EditorMode() && currentIndex().isValid()) edit(currentIndex());
-    if (TMaskEdit* editor = InplaceEditor()) {
-      editor->setToolTip(ToQt(refusedHint_));
-      editor->selectAll();
-      const QRect cell = visualRect(currentIndex());
-      QToolTip::showText(viewport()->mapToGlobal(cell.bottomLeft()), ToQt(refusedHint_), viewport());
-    }
-  });
+  if (reading_ == 0) CarryOutRefusal();
 }
 
 TMaskEdit* TStringGrid::InplaceEditor() const { return EditorMode() ? delegate_->Editor() : nullptr; }
@@ -641,7 +672,7 @@ void TStringGrid::timerEvent(QTimerEvent* event) {
   // Not when the clerk has gone on: another cell, another control, or an editor open already.
   if (clickedCell_.isValid() && clickedCell_ == currentIndex() && hasFocus() && !EditorMode() &&
       IsEditable(clickedCell_.column() + fixedCols_, clickedCell_.row() + fixedRows_))
-    edit(currentIndex());
+    OpenEditor(currentIndex());
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -652,10 +683,9 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
-  if (current != previous) refusedHint_.clear();
   if ((options_ & goAlwaysShowEditor) && current.isValid() &&
       IsEditable(current.column() + fixedCols_, current.row() + fixedRows_)) {
-    edit(current);
+    OpenEditor(current);
   }
 }
 

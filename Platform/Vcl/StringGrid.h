@@ -106,12 +106,18 @@ public:
   void SetEditorMode(bool on);
   TMaskEdit* InplaceEditor() const;
   // Cells under a number mask ("0,00-0,00") are typed as free text, as people write numbers; the
-  // page reads the text when the cell is left (EditMask::ReadNumber) and refuses what it cannot read.
+  // page reads the text when the cell is left or Return commits it (EditMask::ReadNumber) and
+  // refuses what it cannot read.
   void SetTypesNumbersFreely(bool on) { numbersFreely_ = on; }
   bool TypesNumbersFreely() const { return numbersFreely_; }
-  // Keeps the current cell in edit, its text as typed, with the hint shown at the cell (and as the
-  // editor's tool tip) until the clerk types a readable value; an empty hint ends the refusal.
+  // The current cell's typed text cannot be read. Once the handler that read it returns (the
+  // select-cell, exit or commit of the cell; at once outside them): the cell gets back the text it
+  // held when the clerk began typing there, OnSetEditText hears of it, the editor closes, the hint
+  // is shown once in the kit's box, and the clerk's move goes on (a select-cell handler's refusal
+  // that came of it is overruled), so later keys land where the clerk went. An empty hint
+  // withdraws a refusal not carried out yet.
   void RefuseEdit(const std::string& hint);
+  // A refusal asked for and not carried out yet; empty once the kit has carried it out.
   const std::string& RefusedHint() const { return refusedHint_; }
 
   void SetSelectedCellColors(const QColor& back, const QColor& fore);
@@ -169,6 +175,14 @@ private:
   void ApplyOptions();
   // Runs the key events for a key; false when a handler swallowed it.
   bool KeyEvents(QKeyEvent* event);
+  // A page's handler that may read the current cell and refuse it; true when a refusal came of it
+  // and was carried out.
+  bool RunReading(const std::function<void()>& handler);
+  bool CarryOutRefusal();
+  // Return in the editor: the editor closes and the page reads the cell as when it is left.
+  void CommitEdit();
+  // Opens the editor on the index without Qt's warning when it cannot.
+  bool OpenEditor(const QModelIndex& index);
 
   Model* model_;
   Delegate* delegate_;
@@ -203,6 +217,12 @@ private:
   bool applyingSizes_ = false;
   bool numbersFreely_ = false;
   std::string refusedHint_;
+  int reading_ = 0;  // depth of the page's handlers that may refuse the current cell
+  // The text a cell held when its editor opened, which a refused text gives way to.
+  struct EditStart {
+    int col = -1, row = -1;
+    std::string text;
+  } editStart_;
 };
 
 }  // namespace vcl

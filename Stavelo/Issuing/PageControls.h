@@ -121,10 +121,8 @@ void BindGrid(Frame* frame, vcl::TStringGrid* grid, std::string (Frame::*mask)(i
   grid->OnGetEditMask = [frame, mask](int col, int row, std::string& text) { text = (frame->*mask)(col, row); };
   if (edited != nullptr)
     grid->OnSetEditText = [frame, edited](int col, int row, const std::string& text) { (frame->*edited)(col, row, text); };
-  grid->OnSelectCell = [frame, grid, select](int col, int row, bool& can) {
-    (frame->*select)(col, row);
-    can = grid->RefusedHint().empty();
-  };
+  // The selection is never refused: a cell the page cannot read goes back to what it held.
+  grid->OnSelectCell = [frame, select](int col, int row, bool&) { (frame->*select)(col, row); };
   grid->SetTypesNumbersFreely(true);
   grid->OnExit = [frame, exit] { (frame->*exit)(); };
   if (key != nullptr) grid->OnKeyPress = [frame, key](char& k) { (frame->*key)(k); };

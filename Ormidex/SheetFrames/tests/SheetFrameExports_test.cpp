@@ -81,9 +81,10 @@ TEST_P(SheetExports, TheFrameIsMadeOnceShownClearedAndClosed) {
   EXPECT_TRUE(sheet->Text().find_first_not_of(' ') == std::string::npos);
 }
 
-// The validity typed by keys as a clerk types it: a text that is no date never leaves the library
-// as an exception; it is the kit's Hungarian box when the clerk leaves the picker, and the frame
-// goes on with the date it held. A day typed over the old one is the new day.
+// The validity typed by keys as a clerk types it: a text that is no date (half-typed or impossible)
+// never leaves the library as an exception and is never read as another date; it is the kit's
+// Hungarian box when the clerk leaves the picker, the picker gets back the date it held, and the
+// frame goes on. A day typed over the old one is the new day.
 TEST_P(SheetExports, ADateTypedByKeysThatIsNoDateIsAHungarianBoxAndTheFrameGoesOn) {
   ASSERT_EQ(KVQ_OK, lib->KVQ_Init(0, static_cast<int32_t>(host.parentHandle), Type())) << lib->KVQ_GetErrorText();
   ASSERT_EQ(KVQ_OK, lib->KVQ_ShowFrame(Type())) << lib->KVQ_GetErrorText();
@@ -103,12 +104,12 @@ TEST_P(SheetExports, ADateTypedByKeysThatIsNoDateIsAHungarianBoxAndTheFrameGoesO
     std::string shown;          // the picker's text after leaving
   };
   const Case cases[] = {
-      {"the last digit taken away", {Qt::Key_Backspace}, "", "", "2026.12.01"},
-      {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.12.  ' nem érvényes dátum", ""},
+      {"the last digit taken away", {Qt::Key_Backspace}, "", "'2026.12.1 ' nem érvényes dátum", "2026.12.10"},
+      {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.12.  ' nem érvényes dátum", "2026.12.10"},
       {"a new day of two digits", {Qt::Key_Left, Qt::Key_Left}, "31", "", "2026.12.31"},
       {"a new day over the old one", {Qt::Key_Left, Qt::Key_Left}, "5", "", "2026.12.05"},
-      {"the fortieth", {Qt::Key_Left, Qt::Key_Left}, "40", "'2026.12.40' nem érvényes dátum", ""},
-      {"a month that is not in the year", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, "13", "'2026.13.10' nem érvényes dátum", ""},
+      {"the fortieth", {Qt::Key_Left, Qt::Key_Left}, "40", "'2026.12.40' nem érvényes dátum", "2026.12.10"},
+      {"a month that is not in the year", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, "13", "'2026.13.10' nem érvényes dátum", "2026.12.10"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,7 +130,8 @@ TEST_P(SheetExports, ADateTypedByKeysThatIsNoDateIsAHungarianBoxAndTheFrameGoesO
       ASSERT_EQ(1u, boxes.Records().size()) << valid->Edit()->EditText();
       EXPECT_EQ(c.box, boxes.Records()[0].text);
       EXPECT_EQ(vcl::MB_ICONSTOP, boxes.Records()[0].flags & vcl::MB_ICONSTOP);
-      EXPECT_TRUE(valid->Edit()->hasFocus()) << "the clerk is back in the picker";
+      EXPECT_EQ(c.shown, valid->Text()) << "the date it held";
+      EXPECT_TRUE(km->hasFocus()) << "the clerk goes where he went";
     }
     EXPECT_FALSE(Frame()->isHidden()) << "the frame goes on";
   }

@@ -1022,7 +1022,7 @@ TEST_F(FrameEightGrid, TheCellBeingLeftIsTidiedInTheGridAndInTheMap) {
 }
 
 // Keys typed into a number cell as people type them: leaving the grid shows and stores the number
-// as typed (a point read as the comma), or keeps the cell in edit with a hint.
+// as typed (a point read as the comma), or shows its hint once and goes back to what it held.
 TEST_F(FrameEightGrid, ANumberTypedWithKeysIsShownAndStoredAsTypedOrRefused) {
   RdmTable masks(f->Core.DbMuszer, "MERES_MASZK");
   masks.ClearRecBuffer();
@@ -1060,11 +1060,13 @@ TEST_F(FrameEightGrid, ANumberTypedWithKeysIsShownAndStoredAsTypedOrRefused) {
       EXPECT_EQ(c.shown, Map("K_CO"));
       EXPECT_EQ("", f->qelsgAlap->RefusedHint());
     } else {
-      EXPECT_EQ(c.keys, f->qelsgAlap->Cells(2, 1)) << "kept as typed";
-      EXPECT_TRUE(f->qelsgAlap->EditorMode()) << "the cell stays in edit";
-      EXPECT_NE(std::string::npos, f->qelsgAlap->RefusedHint().find("A cella formája:"));
-      f->qelsgAlap->SetEditorMode(false);
-      f->qelsgAlap->RefuseEdit("");
+      EXPECT_EQ("", f->qelsgAlap->Cells(2, 1)) << "back to what it held";
+      EXPECT_EQ("", Map("K_CO"));
+      EXPECT_FALSE(f->qelsgAlap->EditorMode());
+      EXPECT_EQ("", f->qelsgAlap->RefusedHint());
+      ASSERT_EQ(1u, Boxes().Records().size()) << "the hint once";
+      EXPECT_NE(std::string::npos, Boxes().Records()[0].text.find("A cella formája:"));
+      Boxes().Reset();
     }
     f->qelsgAlap->SetCells(2, 1, "");
     f->qelsgAlapSetEditText(2, 1, "");

@@ -1,6 +1,7 @@
 // The date edit that can be empty: 0 is the empty field, typed dates become date values, a day
-// typed over the old one is the new day, a half-typed date is reported in Hungarian when the user
-// leaves the field, a handler's conversion error is a box, and the calendar speaks Hungarian.
+// typed over the old one is the new day, a half-typed or impossible date is refused in Hungarian
+// when the user leaves the field or presses Return and the field gets its date back, a handler's
+// conversion error is a box, and the calendar speaks Hungarian.
 #include "Vcl/DateEdit.h"
 
 #include <gtest/gtest.h>
@@ -67,16 +68,59 @@ TEST_F(DateEditTest, ATypedDateBecomesItsValueAndClearingItEmptiesTheDate) {
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
 }
 
-TEST_F(DateEditTest, AnImpossibleDateIsReportedOnLeavingAndRefusedAsAValue) {
-  edit->setFocus();
-  QTest::keyClicks(edit->Edit(), "20230229");
-  EXPECT_FALSE(edit->IsValid());
-  EXPECT_THROW(edit->Date(), vcl::EConvertError);
-  QTest::keyClick(edit->Edit(), Qt::Key_Tab);
-  QCoreApplication::processEvents();
-  ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
-  EXPECT_EQ("'2023.02.29' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
-  EXPECT_TRUE(edit->Edit()->hasFocus());
+// What a clerk leaves half-typed or impossible is never read as another date: it is no value while
+// it stands, and leaving the field (or Return) refuses it once with the kit's box and puts back the
+// date the field held; the focus goes where the clerk sent it.
+TEST_F(DateEditTest, AHalfTypedOrImpossibleDateIsRefusedOnceAndTheFieldGetsItsDateBack) {
+  struct Case {
+    const char* name;
+    int lefts;         // cursor moves from the end before the keys
+    const char* keys;  // "\b" a BackSpace, "\x7f" a Delete
+    const char* shown;
+    bool byReturn;     // committed with Return instead of leaving with Tab
+    TDateTime held;    // the date the field holds before
+  };
+  const Case cases[] = {
+      {"one BackSpace on the day", 0, "\b", "2026.12.3 ", false, Date(2026, 12, 30)},
+      {"two BackSpaces on the day", 0, "\b\b", "2026.12.  ", false, Date(2026, 12, 30)},
+      {"the month's second digit deleted", 4, "\x7f", "2026.1 .30", false, Date(2026, 12, 30)},
+      {"a digit of the year deleted", 10, "\x7f", " 026.12.30", false, Date(2026, 12, 30)},
+      {"an impossible day", 2, "31", "2026.11.31", true, Date(2026, 11, 10)},
+      {"one BackSpace committed with Return", 0, "\b", "2026.12.3 ", true, Date(2026, 12, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    edit->SetDate(c.held);
+    edit->Edit()->setFocus(Qt::MouseFocusReason);
+    edit->Edit()->deselect();
+    QTest::keyClick(edit->Edit(), Qt::Key_End);
+    for (int i = 0; i < c.lefts; ++i) QTest::keyClick(edit->Edit(), Qt::Key_Left);
+    for (const char* k = c.keys; *k != '\0'; ++k) {
+      if (*k == '\b') QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
+      else if (*k == '\x7f') QTest::keyClick(edit->Edit(), Qt::Key_Delete);
+      else QTest::keyClicks(edit->Edit(), QString(QChar(*k)));
+    }
+    EXPECT_EQ(c.shown, edit->Edit()->EditText());
+    EXPECT_FALSE(edit->IsValid()) << "no date while it stands";
+    EXPECT_THROW(edit->Date(), vcl::EConvertError);
+    if (c.byReturn) {
+      QTest::keyClick(edit->Edit(), Qt::Key_Return);
+    } else {
+      other->setFocus(Qt::TabFocusReason);
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size()) << "refused once";
+    EXPECT_EQ("'" + std::string(c.shown) + "' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
+    EXPECT_TRUE(edit->IsValid());
+    EXPECT_EQ(c.held.Val, edit->Date().Val) << "the date it held before";
+    if (!c.byReturn) {
+      EXPECT_TRUE(other->hasFocus()) << "the focus goes where the clerk sent it";
+    }
+    other->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(1u, vcl::MessageBoxService::Instance().Records().size()) << "no second box";
+  }
 }
 
 TEST_F(DateEditTest, ADigitTypedWhereTheMonthOrDayBeginsReplacesTheOldOne) {
@@ -113,7 +157,7 @@ TEST_F(DateEditTest, ADigitTypedWhereTheMonthOrDayBeginsReplacesTheOldOne) {
 }
 
 // A handler the kit calls that lets a conversion error out: the kit's box, no unwinding into the
-// host's event loop, and the edit goes on.
+// host's event loop, and the edit goes on. A day cut to one digit by a BackSpace is no date.
 TEST_F(DateEditTest, AConversionErrorOfAChangeHandlerIsABoxAndTheEditGoesOn) {
   edit->SetDate(Date(2026, 12, 10));
   std::vector<double> seen;
@@ -121,15 +165,13 @@ TEST_F(DateEditTest, AConversionErrorOfAChangeHandlerIsABoxAndTheEditGoesOn) {
   edit->Edit()->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(edit->Edit(), Qt::Key_End);
   QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
-  QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
   ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
-  EXPECT_EQ("'2026.12.  ' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
+  EXPECT_EQ("'2026.12.1 ' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
   EXPECT_EQ(vcl::MB_ICONSTOP, vcl::MessageBoxService::Instance().Records()[0].flags & vcl::MB_ICONSTOP);
-  QTest::keyClicks(edit->Edit(), "24");
-  EXPECT_EQ(Date(2026, 12, 24).Val, edit->Date().Val);
-  ASSERT_EQ(3u, seen.size()) << "the handler ran on, the box's change left out";
-  EXPECT_EQ(Date(2026, 12, 1).Val, seen[0]);
-  EXPECT_EQ(Date(2026, 12, 24).Val, seen.back());
+  QTest::keyClicks(edit->Edit(), "5");
+  EXPECT_EQ(Date(2026, 12, 15).Val, edit->Date().Val);
+  ASSERT_EQ(1u, seen.size()) << "the handler ran on, the box's change left out";
+  EXPECT_EQ(Date(2026, 12, 15).Val, seen.back());
 }
 
 TEST_F(DateEditTest, TheCalendarShowsHungarianMonthAndDayNames) {

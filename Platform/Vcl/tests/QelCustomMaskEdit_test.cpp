@@ -51,6 +51,56 @@ TEST_F(MaskEditTest, TypedKeysFollowTheMaskAndTheValueKeepsBlanks) {
   EXPECT_EQ("_____", edit->EditText());
 }
 
+// A value shorter than its mask reads as it is on a page: the mask's blank characters show only
+// while the field is typed in, whether the value was set by the program or typed and left.
+TEST_F(MaskEditTest, AShownValueCarriesNoMaskBlanksAndTheyComeBackForTyping) {
+  const struct {
+    const char* mask;
+    const char* value;
+    const char* typing;  // the field while it has the focus
+    const char* shown;   // and once left
+  } cases[] = {
+      {"aaaaaaa;1;_", "RAB456", "RAB456_", "RAB456 "},
+      {"99999;1;_", "3500", "3500_", "3500 "},
+      {"9999;1;_", "85", "85__", "85  "},
+      {"99999999;1;_", "45678", "45678___", "45678   "},
+      {"L-99-9999999;0;_", "B0012", "B-00-12_____", "B-00-12     "},
+      {"!9999.99.99;0;_", "", "____.__.__", "    .  .  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    for (const bool typed : {false, true}) {
+      SCOPED_TRACE(typed ? "typed" : "set");
+      edit->SetEditMask(c.mask);
+      if (typed) {
+        edit->SetText("");
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_Home);
+        for (const char* k = c.value; *k != '\0'; ++k) QTest::keyClicks(edit, QString(QChar(*k)));
+      } else {
+        next->setFocus(Qt::TabFocusReason);
+        edit->SetText(c.value);
+      }
+      next->setFocus(Qt::TabFocusReason);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(c.shown, edit->text().toStdString()) << "shown on the page";
+      EXPECT_EQ(c.typing, edit->EditText()) << "the edit text stays what was typed";
+      const std::string value = edit->Text();
+      edit->setFocus(Qt::MouseFocusReason);
+      EXPECT_EQ(c.typing, edit->text().toStdString()) << "the blanks show while typing";
+      EXPECT_EQ(value, edit->Text());
+      next->setFocus(Qt::TabFocusReason);
+    }
+  }
+  EXPECT_TRUE(Boxes().empty());
+  // A click behind the value brings the clerk back to the first blank.
+  edit->SetEditMask("9999;1;_");
+  edit->SetText("85");
+  QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(edit->width() - 4, edit->height() / 2));
+  QTest::keyClicks(edit, "12");
+  EXPECT_EQ("8512", edit->EditText());
+}
+
 TEST_F(MaskEditTest, AClickBehindTheTypedTextPutsTheCursorRightAfterIt) {
   const struct {
     const char* mask;

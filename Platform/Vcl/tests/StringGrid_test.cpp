@@ -538,4 +538,125 @@ TEST_F(StringGridContract, DisabledCellsAreDrawnInTheDisabledColour) {
   EXPECT_EQ("70", grid->Cells(2, 2));
 }
 
+// A page reads the cell being left (on every move, on leaving the grid and on Return) and refuses
+// what it cannot read, as the certificate pages and the library's frames do: the hint is shown once
+// in the kit's box, the cell goes back to what it held before the clerk typed, and the clerk's
+// move goes on, so that later keys land where the clerk went, never in the cell left behind.
+class GridRefusal : public StringGridContract {
+protected:
+  void SetUp() override {
+    StringGridContract::SetUp();
+    vcl::MessageBoxService::Instance().Reset();
+    grid->SetCells(1, 1, "80");
+    grid->OnSetEditText = [this](int col, int row, const std::string& text) {
+      if (col == 1 && row == 1) reported = text;
+    };
+    const auto read = [this] {
+      const std::string text = grid->Cells(grid->Col(), grid->Row());
+      if (text.find_first_not_of("0123456789, ") != std::string::npos) {
+        grid->RefuseEdit("Nem olvasható érték: " + text + ". A cella formája: 000.");
+      } else if (text == "0,3") {
+        grid->SetCells(grid->Col(), grid->Row(), "0,30");
+      }
+    };
+    // The old frames' way: the move refused while a hint stands.
+    grid->OnSelectCell = [this, read](int, int, bool& canSelect) {
+      read();
+      canSelect = grid->RefusedHint().empty();
+    };
+    grid->OnExit = read;
+    previous = qInstallMessageHandler(&GridRefusal::Note);
+    warnings().clear();
+  }
+  void TearDown() override { qInstallMessageHandler(previous); }
+
+  static void Note(QtMsgType, const QMessageLogContext&, const QString& text) { warnings().push_back(text.toStdString()); }
+  static std::vector<std::string>& warnings() {
+    static std::vector<std::string> all;
+    return all;
+  }
+  // Cell (1, 1) current, its editor open with "8x" typed over "80".
+  void TypeUnreadable() {
+    grid->SetEditorMode(false);
+    grid->SetCells(1, 1, "80");
+    ASSERT_TRUE(grid->FocusCell(1, 1));
+    grid->setFocus();
+    QApplication::processEvents();
+    vcl::MessageBoxService::Instance().Reset();
+    QTest::keyClick(grid, Qt::Key_8);
+    ASSERT_TRUE(grid->EditorMode());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+    ASSERT_EQ("8x", grid->Cells(1, 1));
+  }
+
+  std::string reported;
+  QtMessageHandler previous = nullptr;
+};
+
+TEST_F(GridRefusal, TheHintShowsOnceTheCellGetsBackWhatItHeldAndTheClerksMoveGoesOn) {
+  struct Way {
+    const char* name;
+    std::function<void()> run;
+    int col, row;  // where the clerk went; 0: out of the grid
+  };
+  const std::vector<Way> ways = {
+      {"Down", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, 1, 2},
+      {"Tab", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }, 2, 1},
+      {"a click on another cell", [this] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCenter(3, 2)); }, 3, 2},
+      {"a click on another field", [this] { QTest::mouseClick(other, Qt::LeftButton); other->setFocus(Qt::MouseFocusReason); }, 0, 0},
+      {"Return", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }, 1, 1},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    TypeUnreadable();
+    ASSERT_FALSE(HasFatalFailure());
+    reported.clear();
+    way.run();
+    QApplication::processEvents();
+    EXPECT_EQ("80", grid->Cells(1, 1)) << "the cell holds what it held before";
+    EXPECT_EQ("80", reported) << "the page hears of the cell's text going back";
+    EXPECT_FALSE(grid->EditorMode() && grid->Col() == 1 && grid->Row() == 1) << "no editor is left open on the refused cell";
+    EXPECT_EQ("", grid->RefusedHint());
+    const auto& boxes = vcl::MessageBoxService::Instance().Records();
+    ASSERT_EQ(1u, boxes.size()) << "the hint once";
+    EXPECT_EQ("Nem olvasható érték: 8x. A cella formája: 000.", boxes[0].text);
+    if (way.col == 0) {
+      EXPECT_TRUE(other->hasFocus()) << "the focus goes where the clerk sent it";
+      QTest::keyClicks(other, "7");
+      EXPECT_EQ("80", grid->Cells(1, 1));
+      other->clear();
+    } else {
+      EXPECT_EQ(way.col, grid->Col());
+      EXPECT_EQ(way.row, grid->Row());
+      // The next key goes to the cell the clerk went to.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_5);
+      QApplication::processEvents();
+      EXPECT_EQ(way.col == 1 && way.row == 1 ? "5" : "80", grid->Cells(1, 1));
+      if (way.col != 1 || way.row != 1) {
+        EXPECT_EQ("5", grid->Cells(way.col, way.row));
+      }
+      grid->SetEditorMode(false);
+      grid->SetCells(way.col, way.row, "");
+    }
+    EXPECT_EQ(1u, vcl::MessageBoxService::Instance().Records().size()) << "no second box";
+  }
+  for (const std::string& w : warnings()) EXPECT_EQ(std::string::npos, w.find("editing failed")) << w;
+}
+
+// Return commits the cell: the page reads it into its form there and then, as when it is left.
+TEST_F(GridRefusal, ReturnReadsTheCellIntoItsForm) {
+  ASSERT_TRUE(grid->FocusCell(2, 1));
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_0);
+  QTest::keyClicks(QApplication::focusWidget(), ",3");
+  ASSERT_EQ("0,3", grid->Cells(2, 1));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ("0,30", grid->Cells(2, 1));
+  EXPECT_FALSE(grid->EditorMode());
+  EXPECT_EQ(2, grid->Col());
+  EXPECT_EQ(1, grid->Row());
+  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
+}
+
 }  // namespace

@@ -308,8 +308,9 @@ TEST_F(Breakdown, FailuresAreShownOrPassedOn) {
   EXPECT_EQ("4", page.sgResult->Cells(1, 1));
 }
 
-// Dates typed by keys that are no dates: the picker's Hungarian box when the clerk leaves it, the
-// same text when a print or preview reads it, and the page keeps its counts and dates.
+// Dates typed by keys that are no dates: a print or preview that reads the picker while the text
+// stands gets the Hungarian box with the text and prints nothing; leaving the picker refuses the
+// text with the same box and gives the picker its date back; the page keeps its counts and dates.
 TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
   Start({kPayerTypes, kHeaders});
   Period(Date(2026, 7, 15), Date(2026, 7, 15));
@@ -328,6 +329,7 @@ TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
     std::string box;
   };
   const Case cases[] = {
+      {"a digit of the day taken away", {Qt::Key_Backspace}, "", "'2026.07.1 ' nem érvényes dátum"},
       {"the day taken away", {Qt::Key_Backspace, Qt::Key_Backspace}, "", "'2026.07.  ' nem érvényes dátum"},
       {"the thirty-second", {Qt::Key_Left, Qt::Key_Left}, "32", "'2026.07.32' nem érvényes dátum"},
   };
@@ -340,19 +342,21 @@ TEST_F(Breakdown, ADateTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
     QTest::keyClick(frame->dtmBegin->Edit(), Qt::Key_End);
     for (Qt::Key key : c.keys) QTest::keyClick(frame->dtmBegin->Edit(), key);
     QTest::keyClicks(frame->dtmBegin->Edit(), c.typed);
-    frame->dtmEnd->Edit()->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    ASSERT_EQ(1u, boxes.Records().size()) << frame->dtmBegin->Edit()->EditText();
-    EXPECT_EQ(c.box, boxes.Records()[0].text);
     EXPECT_FALSE(Enabled(module->aSelect));
     ASSERT_TRUE(Enabled(module->aPreview));
     module->aPreview->Execute();
     module->aPrint->Execute();
-    ASSERT_EQ(3u, boxes.Records().size());
+    ASSERT_EQ(2u, boxes.Records().size()) << frame->dtmBegin->Edit()->EditText();
+    EXPECT_EQ(c.box, boxes.Records()[0].text);
     EXPECT_EQ(c.box, boxes.Records()[1].text);
-    EXPECT_EQ(c.box, boxes.Records()[2].text);
     EXPECT_TRUE(catcher.shown.empty());
     EXPECT_TRUE(report::Printers::Instance().Jobs().empty());
+    frame->dtmEnd->Edit()->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(3u, boxes.Records().size());
+    EXPECT_EQ(c.box, boxes.Records()[2].text);
+    EXPECT_EQ("2026.07.15", frame->dtmBegin->Text()) << "the picker's date back";
+    EXPECT_TRUE(Enabled(module->aSelect));
     EXPECT_EQ(counts, Column(1)) << "the page keeps its counts";
     EXPECT_EQ("2026.07.15", frame->dtmEnd->Text());
   }

@@ -140,7 +140,8 @@ TEST_F(Grid, TheFactoryLimitAndTheLimitOfARowExcludeEachOtherAndRowOneFallsBackT
 }
 
 // A clerk types numbers and ranges as people write them and leaves the cell with Down: the cell
-// shows (and the save takes) the mask's form, or stays in edit with the text as typed and a hint.
+// shows (and the save takes) the mask's form, or its hint shows once, the cell goes back to what it
+// held and the clerk is in the next row, where the next key lands.
 TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   Build("V1", "B0001");
   frame->resize(1280, 800);
@@ -167,35 +168,37 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
       {"a range where one value belongs", 3, 9, "0,9-1,1", nullptr},
       {"too many digits", 1, 1, "1000", nullptr},
   };
+  auto& boxes = vcl::MessageBoxService::Instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    boxes.Reset();
     G()->setFocus();
     ASSERT_TRUE(G()->FocusCell(c.col, c.row));
     QApplication::processEvents();
+    const std::string before = G()->Cells(c.col, c.row);
     const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
     for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
     QTest::keyClick(focused(), Qt::Key_Down);
     QApplication::processEvents();
+    EXPECT_EQ(c.row + 1, G()->Row()) << "the clerk is where he went";
+    EXPECT_EQ("", G()->RefusedHint());
     if (c.shown != nullptr) {
       EXPECT_EQ(c.shown, G()->Cells(c.col, c.row));
-      EXPECT_EQ(c.row + 1, G()->Row());
-      EXPECT_EQ("", G()->RefusedHint());
+      EXPECT_TRUE(boxes.Records().empty());
     } else {
-      EXPECT_EQ(c.keys, G()->Cells(c.col, c.row)) << "kept as typed";
-      EXPECT_EQ(c.row, G()->Row()) << "the cell stays current";
-      ASSERT_TRUE(G()->EditorMode());
-      EXPECT_NE(std::string::npos, G()->RefusedHint().find("A cella formája:")) << G()->RefusedHint();
-      EXPECT_EQ(vcl::ToQt(G()->RefusedHint()), G()->InplaceEditor()->toolTip());
-      // Typed again readably, the cell takes it and the grid moves on.
-      G()->InplaceEditor()->selectAll();
-      QTest::keyClicks(G()->InplaceEditor(), "1");
-      QTest::keyClick(G()->InplaceEditor(), Qt::Key_Down);
+      EXPECT_EQ(before, G()->Cells(c.col, c.row)) << "back to what it held";
+      ASSERT_EQ(1u, boxes.Records().size()) << "the hint once";
+      EXPECT_NE(std::string::npos, boxes.Records()[0].text.find("A cella formája:")) << boxes.Records()[0].text;
+      EXPECT_NE(std::string::npos, boxes.Records()[0].text.find(c.keys)) << boxes.Records()[0].text;
+      // The next key goes to the row the clerk went to, not to the refused cell.
+      QTest::keyClick(focused(), Qt::Key_1);
       QApplication::processEvents();
-      EXPECT_EQ(c.row + 1, G()->Row());
-      EXPECT_EQ("", G()->RefusedHint());
+      EXPECT_EQ(before, G()->Cells(c.col, c.row));
+      EXPECT_EQ("1", G()->Cells(c.col, c.row + 1));
+      G()->SetEditorMode(false);
+      G()->SetCells(c.col, c.row + 1, "");
     }
   }
-  EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
   // The filled page at 1280 x 800 shows every caption and value whole.
   const std::vector<std::string> cut = qeltest::CutTexts(frame.get(), "issuing");
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
