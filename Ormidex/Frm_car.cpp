@@ -112,6 +112,7 @@ TfrmCar::TfrmCar() : QWidget(nullptr) {
   meLbbTomeg->QelOnValidate = [this](const std::string&, int&) { return meLbbTomegQelOnValidate(); };
   meVol->QelOnValidate = [this](const std::string&, int&) { return meVolQelOnValidate(); };
   mePower->QelOnValidate = [this](const std::string&, int&) { return mePowerQelOnValidate(); };
+  eForgalombahelyez->QelOnValidate = [this](const std::string&, int&) { return eForgalombahelyezQelOnValidate(); };
 
   dm->SetOwnerPicker([this](std::string& clientId) {
     TfrmClientSearch dialog(this);
@@ -301,3 +302,4 @@ void TfrmCar::cbKVOChange() {
 bool TfrmCar::meLbbTomegQelOnValidate() { return registry::CheckNumberText(meLbbTomeg->Text()); }
 bool TfrmCar::meVolQelOnValidate() { return registry::CheckNumberText(meVol->Text()); }
 bool TfrmCar::mePowerQelOnValidate() { return registry::CheckNumberText(mePower->Text()); }
+bool TfrmCar::eForgalombahelyezQelOnValidate() { return registry::CheckDateText(eForgalombahelyez->Text()); }

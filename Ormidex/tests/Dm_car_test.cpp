@@ -281,6 +281,47 @@ TEST_F(CarTest, MassCapacityAndPowerRefuseZeroAndAcceptBlanks) {
   }
 }
 
+// The first registration typed by keys as a clerk types it: a half-typed or impossible date is
+// refused at once with the kit's box, the field gets back the date it held, and the clerk goes on.
+TEST_F(CarTest, AFirstRegistrationThatIsNoDateIsRefusedWhereItIsTyped) {
+  GoTo("EDIT101");
+  dm->DataSetEdit1->Execute();
+  frame->resize(900, 700);
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  QelCustomMaskEdit* first = frame->eForgalombahelyez;
+  const std::string held = first->Text();
+  ASSERT_FALSE(held.empty());
+  const struct {
+    const char* name;
+    const char* keys;
+    bool refused;
+  } cases[] = {{"the thirty-first of February", "20210231", true},
+               {"a month that is not in the year", "20211301", true},
+               {"the year alone", "2021", true},
+               {"a real day", "20210315", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    const std::string before = first->Text();
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(first, c.keys);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(first, QApplication::focusWidget()) << "the clerk goes where he went";
+    if (c.refused) {
+      ASSERT_EQ(1u, Boxes().size());
+      EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text);
+      EXPECT_EQ(before, first->Text());
+    } else {
+      EXPECT_TRUE(Boxes().empty());
+      EXPECT_EQ(c.keys, first->Text());
+    }
+  }
+  dm->DataSetCancel1->Execute();
+}
+
 TEST_F(CarTest, SavesWriteTheVehicleWithItsOwnerHistoryInOneTransaction) {
   // A new vehicle with an owner: one row and one current link, stamped by the workplace clock.
   g_carWorkplaceNow = kCarNow + 77;
