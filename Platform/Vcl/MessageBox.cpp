@@ -1,7 +1,11 @@
 // Message boxes over QMessageBox, with the Windows button sets, icons and answers.
 #include "Vcl/MessageBox.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
@@ -92,6 +96,13 @@ int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const s
   QMessageBox box(owner);
   box.setWindowTitle(ToQt(caption));
   box.setText(ToQt(text));
+  // The label starts its first line at its top edge, where the accents above capitals ("Ö",
+  // "Ő") would be cut: it gets room for the tallest of them.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const QFontMetrics metrics(label->font());
+    const int above = -metrics.boundingRect(QStringLiteral("\u00c1\u00c9\u00d6\u0150\u00dc\u0170")).top() - metrics.ascent();
+    label->setContentsMargins(0, std::max(above, 0) + 2, 0, 0);
+  }
   switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
