@@ -770,5 +770,33 @@ TEST_F(CarTest, TheLibraryShowsFrameTwoAndAClerkEditsAVehicleUnderItsLock) {
   lib.KVQ_CloseConnection();
 }
 
+// A host that logs in again without a new KVQ_Init keeps frames bound to the first connection:
+// showing frame 2 then fails once, with the database layer's code and its text with where it was
+// raised, for the host to show in one box; the library shows none and the frame stays hidden.
+TEST_F(CarTest, AFrameLeftOnAnEarlierLoginFailsItsShowOnceWithTheDatabasesCodeAndText) {
+  const OrmidexFunctions& lib = host.Library();
+  const auto login = [&] {
+    return lib.KVQ_InitConnection(ormidextest::kClientName, clitest::kAdminName, clitest::kAdminPassword, 0);
+  };
+  ASSERT_EQ(KVQ_OK, login()) << lib.KVQ_GetErrorText();
+  const auto panel = static_cast<int32_t>(host.parentHandle);
+  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, panel, KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_ShowFrame(KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_HideFrame(KVQ_FRAME_CAR));
+  ASSERT_EQ(KVQ_OK, lib.KVQ_CloseConnection());
+  ASSERT_EQ(KVQ_OK, login()) << lib.KVQ_GetErrorText();
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_EQ(10015, lib.KVQ_ShowFrame(KVQ_FRAME_CAR));
+  const std::string text = lib.KVQ_GetErrorText();
+  EXPECT_EQ(0u, text.find("Hibás kapcsolat!")) << text;
+  EXPECT_NE(std::string::npos, text.find("DbDescription::Go")) << "where it was raised: " << text;
+  EXPECT_TRUE(Boxes().empty()) << Boxes().size() << " boxes, the first: " << Boxes()[0].text;
+  QWidget* shown = host.parent->findChild<QWidget*>("frmCar");
+  ASSERT_NE(nullptr, shown);
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_EQ(KVQ_OK, lib.KVQ_DeInit());
+  lib.KVQ_CloseConnection();
+}
+
 }  // namespace
 }  // namespace ormidextest
