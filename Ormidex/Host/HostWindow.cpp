@@ -343,6 +343,23 @@ bool HostWindow::Shutdown() {
   return true;
 }
 
+void HostWindow::Terminate() {
+  if (closed_) return;
+  if (connected_) {
+    const OrmidexFunctions& fn = calls_.Fn();
+    if (calls_.Checked("KVQ_DeInit()", fn.KVQ_DeInit()) == KVQ_KEPT_OPEN)
+      Log("the library keeps its frame open: the host ends on the signal all the same");
+    calls_.Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
+    connected_ = false;
+    if (login_ != nullptr) {
+      login_->Destroy();
+      login_.reset();
+      Log("the host logged out");
+    }
+  }
+  closed_ = true;
+}
+
 void HostWindow::closeEvent(QCloseEvent* event) {
   if (Shutdown()) {
     event->accept();
