@@ -41,6 +41,7 @@
 #include "HostWalk.h"
 #include "StationWalk.h"
 #include "WalkStation.h"
+#include "Win/CodePage.h"
 
 namespace {
 
@@ -63,6 +64,57 @@ std::vector<std::string> PageVariables(const std::string& heading) {
       if (const size_t eq = word.find('='); eq != std::string::npos && eq > 0) names.push_back(word.substr(0, eq));
   }
   return names;
+}
+
+// The variables the page's line starting a command sets (`NAME=VALUE ... python3 ...`), by name.
+std::vector<std::string> CommandVariables(const std::string& heading, const std::string& command) {
+  std::ifstream in(walks::WalkStation::Source("docs/instrument-host.md"));
+  std::vector<std::string> names;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("## ")) inside = line == "## " + heading;
+    if (!inside || !line.starts_with("    ") || line.find(command) == std::string::npos) continue;
+    std::istringstream words(line);
+    for (std::string word; words >> word && word != command;)
+      if (const size_t eq = word.find('='); eq != std::string::npos && eq > 0) names.push_back(word.substr(0, eq));
+  }
+  return names;
+}
+
+// A program other than the host, the page's own Python one, loads the library and logs in with
+// the variables the page names, and nothing else set; without the station file where they say,
+// the refusal names the file and the variable.
+TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
+  const std::vector<std::string> names = CommandVariables("A maker's own program", "python3");
+  ASSERT_FALSE(names.empty()) << "the page gives the command";
+  const auto run = [&](const std::string& dataFolder, std::string& out) {
+    qeltest::EnvGuard env;
+    for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
+                              "STAVELO_CLIENTS", "KVQ_PASSWORD"})
+      env.Set(unset, nullptr);
+    for (const std::string& name : names) {
+      if (name == "STAVELO_DATA") env.Set(name.c_str(), dataFolder.c_str());
+      else if (name == "STAVELO_CLIENTS") env.Set(name.c_str(), station.ClientsPath().c_str());
+      else if (name == "KVQ_PASSWORD") env.Set(name.c_str(), demotest::kPassword);
+      else ADD_FAILURE() << "the walk gives no value of " << name;
+    }
+    return qeltest::RunCapturing("/usr/bin/python3", {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"),
+                                                     WALK_APP_DIR},
+                                 out);
+  };
+  std::string out;
+  EXPECT_EQ(0, run(station.DataDir(), out)) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_InitConnection = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection = 0")) << out;
+  // A data folder that holds the settings but not the station: the refusal says which file and
+  // which variable.
+  qeltest::TempDir other("other-data");
+  std::filesystem::copy_file(station.DataDir() + "/Edi.ini", other.Path("Edi.ini"));
+  EXPECT_EQ(1, run(other.Dir(), out)) << out;
+  // The program prints UTF-8.
+  EXPECT_NE(std::string::npos, out.find(win1250::ToUtf8("KVQ_InitConnection = 10015: Hibás kapcsolat!"))) << out;
+  EXPECT_NE(std::string::npos, out.find(other.Path("stavelo.db"))) << out;
+  EXPECT_NE(std::string::npos, out.find("STAVELO_DATA")) << out;
 }
 
 // `make host` right after `make run`, in the environment the page gives: the frame it shows works
