@@ -24,7 +24,7 @@
 
 #include "HostWalk.h"
 #include "StationWalk.h"
-#include "Typing.h"
+#include "TypedText.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/ComboBox.h"
@@ -155,7 +155,7 @@ protected:
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClick(field, Qt::Key_Home);
-    mdtest::TypeText(field, keys);
+    qeltest::TypeText(field, keys);
     QApplication::processEvents();
   }
   // A list's item of that text, chosen with the keyboard.
@@ -290,7 +290,7 @@ protected:
     dialogs.Expect("frmClientSearch", [](QWidget* d) {
       auto* name = d->findChild<QLineEdit*>("eName");
       name->setFocus();
-      mdtest::TypeText(name, std::string(kClient).substr(0, 6));
+      qeltest::TypeText(name, std::string(kClient).substr(0, 6));
       walk::Settle(100);
       walk::ExpectWhole(d, "frmClientSearch");
       QTest::keyClick(name, Qt::Key_Return);
@@ -644,7 +644,7 @@ TEST_F(OwnVehicleWalk, Frame8RefusesTheFourStrokeVehicleAndTestsATwoStrokeOne) {
   ASSERT_NE(nullptr, window);
   ASSERT_NO_FATAL_FAILURE(MakeVehicle(*window));
   const VehicleKind twoStroke{kTwoStrokePlate, kTwoStrokeChassis, "0 Katalizátor nélküli",
-                              "6 Kétütemű, keverékolajos", "Benzines, katalizátor nélküli"};
+                              "6 Kétütemű, keverékolajos", "Benzines, kétütemű"};
   ASSERT_NO_FATAL_FAILURE(TypeVehicle(*window, twoStroke));
   QWidget* f = ChooseFrame(*window, 8, "frmTwoStroke");
   ASSERT_NE(nullptr, f);

@@ -1,7 +1,9 @@
 // "Igazolólap pótlása" and "Plakett pótlása" as the README walks them, with ABC123 and DEF456: the
 // vehicle found, the old sheet, work sheet and odometer typed, the log (proof-sheet page), a reason
-// and the clerk chosen, the grid filled; the validity stays as the page offers it. "Mentés-
-// Nyomtatás" stores the certificate with its bill and measured rows and previews its printout.
+// and the clerk chosen, the grid filled. The validity the page offers, the server's day, is refused;
+// typed as the old sheet's, "Mentés-Nyomtatás" stores the certificate with its bill and measured
+// rows and previews its printout.
+#include <cstdio>
 #include <set>
 
 #include <QApplication>
@@ -38,7 +40,7 @@ void PrintTo(const ReplacementCase& c, std::ostream* os) { *os << c.name; }
 
 class ReplacementWalk : public walk::StationWalk, public ::testing::WithParamInterface<ReplacementCase> {};
 
-TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetValidity) {
+TEST_P(ReplacementWalk, TheOfferedValidityIsRefusedAndWithTheOldSheetsTypedTheCertificateIsStoredAndPreviewed) {
   const ReplacementCase& c = GetParam();
   StartStation();
   ASSERT_FALSE(HasFatalFailure());
@@ -75,11 +77,30 @@ TEST_P(ReplacementWalk, TheCertificateIsStoredBilledAndPreviewedWithThePresetVal
   walk::ExpectWhole(page, c.action);
 
   qeltest::PreviewCatcher catcher;
+  // The server's day, as the page offers it, is no validity: the clerk is told and nothing is saved.
+  TDateTime now;
+  dmShared->GetServerDateTime(now);
+  EXPECT_EQ(TdmShared::DateToInt(now), TdmShared::DateToInt(page->dtErvenyesseg->Date())) << "not the server's day";
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(walk::Click(page, "Mentés-Nyomtatás"))
       << "the save is not offered\n" << Boxes() << walk::GridText(grid) << page->meRegIglSzam->Text() << " / "
       << page->meMunkalapszam->Text() << " / " << page->meKMOraallas->Text() << " / " << page->cbPotlasOka->Text()
       << " / " << page->ebUgyintezo->Text() << " / " << page->dtErvenyesseg->Text();
+  walk::Settle(200);
+  EXPECT_EQ("Hiba!: A megadott igazolólap érvényességi idő megegyezik vagy kisebb a mai dátumnál!\n", Boxes());
+  EXPECT_TRUE(catcher.shown.empty()) << "printed with the offered validity";
+  EXPECT_EQ(before, walk::CertificatePlates(Map()));
+  // The old sheet's validity, typed as the clerk reads it off the sheet: two years on.
+  int until = TdmShared::DateToInt(now) + 20000;
+  if (until % 10000 == 229) --until;
+  char validity[16];
+  std::snprintf(validity, sizeof validity, "%04d.%02d.%02d", until / 10000, until / 100 % 100, until % 100);
+  walk::TypeInto(page->dtErvenyesseg->Edit(), std::to_string(until));
+  QTest::mouseClick(page->meKMOraallas, Qt::LeftButton);
+  walk::Settle(50);
+  EXPECT_EQ(validity, page->dtErvenyesseg->Text());
+  vcl::MessageBoxService::Instance().Reset();
+  ASSERT_TRUE(walk::Click(page, "Mentés-Nyomtatás")) << "the save is not offered\n" << Boxes();
   walk::Settle(300);
   EXPECT_EQ("", Boxes());
   for (const auto& info : catcher.infos) ADD_FAILURE() << info.caption << ": " << info.heading << ": " << info.text;

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -25,6 +26,7 @@
 #include "RunTool.h"
 #include "ShellStation.h"
 #include "TdmShared.h"
+#include "TypedText.h"
 #include "TfrmStaveloM.h"
 #include "Vcl/ComboBox.h"
 #include "Vcl/MessageBox.h"
@@ -102,10 +104,11 @@ bool Click(QWidget* root, const std::string& text) {
 }
 
 void Settle(int ms) {
-  for (int waited = 0; waited < ms; waited += 10) {
-    QApplication::processEvents();
-    QTest::qWait(10);
-  }
+  // An event loop of its own, as the program runs it: it waits for events, and the kit's idle
+  // work (the actions following the page) runs each time it does.
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::string& text, const std::string& ok) {
@@ -113,7 +116,7 @@ std::function<void(QWidget*)> TypeAndTake(const std::string& edit, const std::st
     auto* field = dialog->findChild<QLineEdit*>(QString::fromStdString(edit));
     if (field != nullptr) {
       field->setFocus();
-      QTest::keyClicks(field, vcl::ToQt(text));
+      qeltest::TypeText(field, text);
     }
     // The lists narrow a second after the last key.
     Settle(1300);
@@ -142,13 +145,15 @@ void Activate(QWidget* widget) {
   (void)QTest::qWaitForWindowActive(window);
 }
 
-}  // namespace
-
-void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+void TypeCellAndLeave(vcl::TStringGrid* grid, int col, int row, const std::string& keys, Qt::Key leave) {
   Activate(grid);
   const QModelIndex index = grid->model()->index(row - grid->FixedRows(), col - grid->FixedCols());
   grid->scrollTo(index);
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+  // The click goes where the window system sends it: to an editor open over the cell, if any.
+  const QPoint at = grid->visualRect(index).center();
+  QWidget* under = grid->viewport()->childAt(at);
+  if (under != nullptr) QTest::mouseClick(under, Qt::LeftButton, {}, under->mapFrom(grid->viewport(), at));
+  else QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   // Each key goes where the keyboard focus is, as the window system sends it.
   for (const QChar key : vcl::ToQt(keys)) {
@@ -156,8 +161,18 @@ void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys)
     QTest::keyClicks(target, QString(key));
     QApplication::processEvents();
   }
-  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid, Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : grid, leave);
   Settle(20);
+}
+
+}  // namespace
+
+void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+  TypeCellAndLeave(grid, col, row, keys, Qt::Key_Return);
+}
+
+void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::string& keys) {
+  TypeCellAndLeave(grid, col, row, keys, Qt::Key_Down);
 }
 
 std::string KeysFor(const std::string& mask) {
@@ -198,7 +213,7 @@ void TypeInto(QWidget* field, const std::string& keys) {
   Activate(field);
   QTest::mouseClick(field, Qt::LeftButton);
   QTest::keyClick(field, Qt::Key_Home);
-  QTest::keyClicks(field, vcl::ToQt(keys));
+  qeltest::TypeText(field, keys);
   Settle(20);
 }
 
@@ -273,6 +288,14 @@ std::string PdfText(const report::Document& doc, const std::string& path) {
     return "<pdftotext>";
   // pdftotext speaks UTF-8; the program's texts are Windows-1250.
   return win1250::FromUtf8(text, win1250::OnUnmapped::QuestionMark);
+}
+
+void Shot(QWidget* window, const std::string& name) {
+  QApplication::processEvents();
+  const std::filesystem::path folder = std::filesystem::path(TEST_OUTPUT_DIR) / "shots";
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  window->window()->grab().save(QString::fromStdString((folder / (name + ".png")).string()));
 }
 
 void StationWalk::SetUp() {

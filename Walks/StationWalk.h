@@ -60,7 +60,7 @@ private:
 QAbstractButton* Button(QWidget* root, const std::string& text);
 // Clicks it with the mouse; false when there is none.
 bool Click(QWidget* root, const std::string& text);
-// Lets the event loop run for `ms`.
+// Lets the program run for `ms` as its event loop does, idle work included.
 void Settle(int ms = 50);
 // A dialog's step: types `text` into its child line edit `edit`, waits for the list to narrow and
 // clicks `ok`.
@@ -72,6 +72,8 @@ std::function<void(QWidget*)> TakeAsOpened(const std::string& name);
 
 // A clerk's typing into a cell of a grid: a click on it, a pause, the keys, then Enter.
 void TypeCell(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
+// The same, leaving the cell with Down.
+void TypeCellThenDown(vcl::TStringGrid* grid, int col, int row, const std::string& keys);
 // The keys a clerk types into a cell of this edit mask: a range's low end in 1s and its high end
 // in 3s, a single value in 2s (so it lies in the range of its row), a letter as A.
 std::string KeysFor(const std::string& mask);
@@ -100,6 +102,10 @@ void ExpectWhole(const std::vector<report::Document>& docs, const std::string& w
 // The text pdftotext reads back from the document written as a PDF to `path`, as laid out, in the
 // program's code page.
 std::string PdfText(const report::Document& doc, const std::string& path);
+
+// The window as a person sees it, kept as shots/<name>.png beside the walks' build, so that the
+// pages a walk leaves can be looked at.
+void Shot(QWidget* window, const std::string& name);
 
 class StationWalk : public ::testing::Test {
 protected:

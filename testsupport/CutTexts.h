@@ -1,9 +1,9 @@
-// What a person reads cut: every shown widget under a window whose text does not fit it (labels,
-// buttons and check boxes, tool buttons, tab captions, group titles, the value of a field or of a
-// closed combo box (clipped there, with no ellipsis to show it), cells and
-// headings of lists and grids, the row headings and corner caption of a grid, rows lower than a
-// line). Each finding names the widget and the
-// text. The report pages' side is CutReportTexts.h.
+// What a person reads cut: every shown widget under a window whose text does not fit it (labels
+// too wide or lower than their lines, buttons and check boxes, tool buttons, tab captions, group
+// titles, the value of a field or of a closed combo box (clipped there, with no ellipsis to show
+// it), cells and headings of lists and grids, the row headings and corner caption of a grid, rows
+// lower than a line). Each finding names the widget and the text. The report pages' side is
+// CutReportTexts.h.
 #pragma once
 
 #include <string>
@@ -158,6 +158,11 @@ inline void Controls(QWidget* root, const std::string& where, std::vector<std::s
         continue;
       const int room = label->contentsRect().width() - 2 * label->margin() - (label->indent() > 0 ? label->indent() : 0);
       if (TextWidth(fm, label->text()) > room) cuts.push_back(name + Quote(label->text()));
+      // As high as its lines: a caption of two lines squeezed into a row of one is cut too.
+      const int lines = static_cast<int>(label->text().count(u'\n')) + 1;
+      const int height = label->contentsRect().height() - 2 * label->margin();
+      if (fm.height() + (lines - 1) * fm.lineSpacing() > height + 1)
+        cuts.push_back(name + " lower than its lines (" + std::to_string(height) + ")" + Quote(label->text()));
     } else if (auto* tool = qobject_cast<QToolButton*>(w)) {
       if (tool->text().isEmpty() || tool->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
       if (tool->sizeHint().width() > tool->width()) cuts.push_back(name + Quote(tool->text()));

@@ -34,18 +34,26 @@ QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byCha
   return menu;
 }
 
+QLabel* CaptionLabel(QWidget* parent, const char* caption) {
+  auto* label = new QLabel(vcl::ToQt(caption), parent);
+  // A caption of two lines keeps their height: the row grows with it, not over it.
+  if (label->text().contains(u'\n')) label->setMinimumHeight(label->sizeHint().height());
+  return label;
+}
+
 void LayOutVehicleIdentification(QGroupBox* box, std::initializer_list<CaptionedField> left, QWidget* belowLeft,
                                  std::initializer_list<CaptionedField> right) {
   auto* grid = new QGridLayout(box);
+  grid->setVerticalSpacing(2);
   int row = 0;
   for (const CaptionedField& item : left) {
-    grid->addWidget(new QLabel(vcl::ToQt(item.caption), box), row, 0);
+    grid->addWidget(CaptionLabel(box, item.caption), row, 0);
     grid->addWidget(item.field, row++, 1);
   }
   if (belowLeft != nullptr) grid->addWidget(belowLeft, row, 1);
   row = 0;
   for (const CaptionedField& item : right) {
-    grid->addWidget(new QLabel(vcl::ToQt(item.caption), box), row, 2);
+    grid->addWidget(CaptionLabel(box, item.caption), row, 2);
     grid->addWidget(item.field, row++, 3);
   }
 }
@@ -56,14 +64,15 @@ QGroupBox* BuildVehicleTechnical(QWidget* owner, QVBoxLayout* main, const char* 
   auto* box = new QGroupBox(vcl::ToQt("Műszaki környezetvédelmi és üzemeltetési adatok"), owner);
   box->setObjectName(name);
   auto* tech = new QFormLayout(box);
+  tech->setVerticalSpacing(2);
   fields.cbHasznalat = combo(box, "cbHasznalat", 5);
   fields.cbKivitel = combo(box, "cbKivitel", 0);
   fields.eMotorkod = engineCode(box);
   fields.cbUzem = combo(box, "cbUzem", 10);
-  tech->addRow(new QLabel(vcl::ToQt("Használat\r\nmódja:"), box), fields.cbHasznalat);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkivitel/\r\nkeverékképzés:"), box), fields.cbKivitel);
-  tech->addRow(new QLabel(vcl::ToQt("Motorkód:"), box), fields.eMotorkod);
-  tech->addRow(new QLabel(vcl::ToQt("Üzembesorolás:"), box), fields.cbUzem);
+  tech->addRow(CaptionLabel(box, "Használat\r\nmódja:"), fields.cbHasznalat);
+  tech->addRow(CaptionLabel(box, "Motorkivitel/\r\nkeverékképzés:"), fields.cbKivitel);
+  tech->addRow(CaptionLabel(box, "Motorkód:"), fields.eMotorkod);
+  tech->addRow(CaptionLabel(box, "Üzembesorolás:"), fields.cbUzem);
   main->addWidget(box);
   return box;
 }

@@ -13,6 +13,7 @@
 
 class QAction;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -58,6 +59,8 @@ QelCustomMaskEdit* VehicleMaskEdit(QWidget* parent, const char* name, const char
 QMenu* BuildVehicleSearchMenu(QWidget* owner, QAction*& byPlate, QAction*& byChassis,
                               const std::function<void(bool byChassisNumber)>& search);
 
+// A field's caption; one of two lines ("Első forgalomba\r\nhelyezés dátuma:") keeps their height.
+QLabel* CaptionLabel(QWidget* parent, const char* caption);
 // A caption and the field beside it.
 struct CaptionedField {
   const char* caption;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QToolButton>
 
+#include "Vcl/Actions.h"
 #include "Vcl/Application.h"
 #include "Vcl/Exceptions.h"
 #include "Vcl/MaskEdit.h"
@@ -78,7 +79,6 @@ TDateEdit::TDateEdit(QWidget* parent, const std::string& name) : QWidget(parent)
     const QString text = edit_->text();
     for (int g = 0; g < 2; ++g)
       if (!oneDigit_[g].isEmpty() && text.mid(g == 0 ? kMonthAt : kDayAt, 2) != oneDigit_[g]) oneDigit_[g].clear();
-    if (OnChange) OnChange();
   };
   edit_->installEventFilter(this);
 }
@@ -105,19 +105,24 @@ TDateTime TDateEdit::Date() const {
   return date;
 }
 
-void TDateEdit::SetDate(TDateTime date) {
+bool TDateEdit::Show(TDateTime date) {
   oneDigit_[0].clear();
   oneDigit_[1].clear();
+  const std::string before = edit_->EditText();
   int y = 0, m = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
   if (std::fabs(date.Val) < 1.0 || !DecodeDateTime(date, y, m, d, h, mi, s, ms)) {
-    held_ = TDateTime(0.0);
     edit_->SetText(std::string());
-    return;
+  } else {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d", y, m, d);
+    edit_->SetText(text);
   }
-  held_ = TDateTime(std::floor(date.Val));
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d.%02d.%02d", y, m, d);
-  edit_->SetText(text);
+  return edit_->EditText() != before;
+}
+
+void TDateEdit::SetDate(TDateTime date) {
+  held_ = std::fabs(date.Val) < 1.0 ? TDateTime(0.0) : TDateTime(std::floor(date.Val));
+  if (Show(date) && OnChange) GuardedRun(OnChange);
 }
 
 std::string TDateEdit::Text() const { return IsEmpty() ? std::string() : edit_->Text(); }
@@ -174,22 +179,22 @@ bool TDateEdit::TypeGroupStart(QKeyEvent* key) {
 
 bool TDateEdit::Commit() {
   TDateTime date;
+  const bool modified = edit_->Modified();
   if (!Read(date)) {
     const std::string refused = Text();
     // The field gets its date back before the box shows: what stands is always a date.
-    const bool modified = edit_->Modified();
-    SetDate(held_);
+    Show(held_);
     edit_->SetModified(modified);
     Application::Instance().ShowException(EConvertError::NotADate(refused).Message());
     return false;
   }
-  if (!IsEmpty() && edit_->Text().find(' ') != std::string::npos) {
-    // A day typed as one digit shows as two once the clerk commits it.
-    const bool modified = edit_->Modified();
-    SetDate(date);
-    edit_->SetModified(modified);
+  // A day typed as one digit shows as two once the clerk commits it.
+  if (!IsEmpty() && edit_->Text().find(' ') != std::string::npos) Show(date);
+  edit_->SetModified(modified);
+  if (date.Val != held_.Val) {
+    held_ = date;
+    if (OnChange) GuardedRun(OnChange);
   }
-  held_ = date;
   return true;
 }
 

@@ -38,7 +38,9 @@ public:
   bool ReadOnly() const;
   TMaskEdit* Edit() const { return edit_; }
 
-  // Every change of the date, typed, picked or set by the program.
+  // Every change of the date: set by the program, picked, or typed and committed (the field left,
+  // Return). The dates a text passes through while it is typed (2036 on the way from 2026 to 2030)
+  // are no changes.
   std::function<void()> OnChange;
 
 private:
@@ -46,6 +48,8 @@ private:
   bool TypeGroupStart(QKeyEvent* key);
   // The text as a date; false when it is none.
   bool Read(TDateTime& date) const;
+  // Shows the date without a change event; true when the text changed.
+  bool Show(TDateTime date);
   // The clerk commits the text (leaves the field, Return): a date stands, anything else is refused
   // and the date held before comes back. False when refused.
   bool Commit();

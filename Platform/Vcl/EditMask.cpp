@@ -375,4 +375,46 @@ NumberRead EditMask::ReadNumber(std::string_view typed, NumberReading how) const
   return result;
 }
 
+bool EditMask::IsLetterMask() const {
+  bool any = false;
+  for (const Slot& s : slots_) {
+    if (s.literal) return false;
+    if (s.ch != 'L' && s.ch != 'l') return false;
+    any = true;
+  }
+  return any;
+}
+
+NumberRead EditMask::ReadLetters(std::string_view typed) const {
+  NumberRead result;
+  if (!IsLetterMask()) return result;
+  size_t required = 0;
+  for (const Slot& s : slots_) required += s.required ? 1 : 0;
+  std::string text;
+  for (char ch : typed)
+    if (ch != ' ' && ch != '\t' && ch != blank_) text += ch;
+  result.outcome = NumberRead::Read;
+  if (text.empty() || text == "---") {
+    result.text = text;
+    return result;
+  }
+  bool ok = text.size() <= slots_.size() && text.size() >= required;
+  std::string read;
+  for (size_t i = 0; ok && i < text.size(); ++i) {
+    const std::optional<char> stored = Accept(i, text[i]);
+    if (stored) read += *stored;
+    else ok = false;
+  }
+  if (!ok) {
+    // The form in words: how many letters the cell takes.
+    std::string form = slots_.size() == 1 ? "egy betű" : std::to_string(slots_.size()) + " betű";
+    if (required < slots_.size()) form = "legfeljebb " + form;
+    result.outcome = NumberRead::Refused;
+    result.hint = "Nem olvasható érték: " + text + ". A cella formája: " + form + ".";
+    return result;
+  }
+  result.text = read;
+  return result;
+}
+
 }  // namespace vcl

@@ -87,6 +87,12 @@ public:
   // many digits, decimals where the mask has none, a range where it wants one number) is refused,
   // never turned into another value. Empty text and "---" stand as they are.
   NumberRead ReadNumber(std::string_view typed, NumberReading how = {}) const;
+  // A mask of letters alone (">L<", "LL"): letter positions, case directives, no other input.
+  bool IsLetterMask() const;
+  // Typed text of a letter mask: blanks dropped, the mask's case applied; what is not letters, or
+  // more of them than the mask takes (or fewer than it requires), is refused with a hint that
+  // says the cell's form ("egy betű"). Empty text and "---" stand as they are.
+  NumberRead ReadLetters(std::string_view typed) const;
 
 private:
   enum class Case { None, Upper, Lower };

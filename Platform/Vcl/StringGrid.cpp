@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,6 +123,7 @@ public:
       std::string text = g_->Cells(col, row);
       if (g_->OnGetEditText) g_->OnGetEditText(col, row, text);
       if (g_->numbersFreely_ && EditMask(mask).IsNumberMask()) mask.clear();
+      if (g_->lettersFreely_ && EditMask(mask).IsLetterMask()) mask.clear();
       editor->SetEditMask(mask);
       editor->SetText(text);
       g_->editStart_ = {col, row, g_->Cells(col, row)};
@@ -339,6 +341,28 @@ void TStringGrid::SetDefaultRowHeight(int height) {
   ApplySizes();
 }
 
+void TStringGrid::SetHeightToRows(bool on) {
+  heightToRows_ = on;
+  if (on) {
+    FitHeightToRows();
+  } else {
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+  }
+}
+
+void TStringGrid::FitHeightToRows() {
+  if (!heightToRows_) return;
+  int height = 2 * frameWidth();
+  if (!horizontalHeader()->isHidden()) height += horizontalHeader()->height();
+  for (int r = 0; r < verticalHeader()->count(); ++r) height += verticalHeader()->sectionSize(r);
+  // The columns wider than the grid bring a scroll bar, which takes a row's place.
+  int columns = verticalHeader()->isHidden() ? 0 : verticalHeader()->width();
+  for (int c = 0; c < horizontalHeader()->count(); ++c) columns += horizontalHeader()->sectionSize(c);
+  if (columns + 2 * frameWidth() > width()) height += horizontalScrollBar()->sizeHint().height();
+  setFixedHeight(height);
+}
+
 int TStringGrid::MinRowHeight() const { return fontMetrics().height() + 2; }
 
 int TStringGrid::MeasuredRows() {
@@ -353,6 +377,7 @@ int TStringGrid::MeasuredRows() {
 void TStringGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   measuredRows_ = 0;
+  if (event->size().width() != event->oldSize().width()) FitHeightToRows();
 }
 
 void TStringGrid::changeEvent(QEvent* event) {
@@ -373,6 +398,7 @@ void TStringGrid::ApplySizes() {
   for (int r = fixedRows_; r < rowCount_; ++r) verticalHeader()->resizeSection(r - fixedRows_, shown(RowHeights(r), MinRowHeight()));
   if (fixedCols_ > 0 && colCount_ > 0) verticalHeader()->setFixedWidth(shown(ColWidths(0), fitWidths_[0]));
   if (fixedRows_ > 0 && rowCount_ > 0) horizontalHeader()->setFixedHeight(shown(RowHeights(0), MinRowHeight()));
+  FitHeightToRows();
   applyingSizes_ = false;
 }
 
@@ -695,6 +721,9 @@ bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
     QPainter painter(corner);
     QStyleOptionHeader option;
     option.initFrom(corner);
+    // The corner takes no clicks, yet its caption reads like the other headings, not greyed.
+    option.state |= QStyle::State_Enabled;
+    option.palette.setCurrentColorGroup(QPalette::Active);
     option.rect = corner->rect();
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.text = ToQt(Cells(0, 0));

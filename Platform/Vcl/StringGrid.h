@@ -82,6 +82,9 @@ public:
   void SetRowHeights(int row, int height);
   void SetDefaultColWidth(int width);
   void SetDefaultRowHeight(int height);
+  // The grid as high as its heading and rows (and its scroll bar when the columns need one), so
+  // that every row shows on a page that does not scroll; it follows the rows as they change.
+  void SetHeightToRows(bool on);
 
   TGridOptions Options() const { return options_; }
   void SetOptions(TGridOptions options);
@@ -110,6 +113,9 @@ public:
   // refuses what it cannot read.
   void SetTypesNumbersFreely(bool on) { numbersFreely_ = on; }
   bool TypesNumbersFreely() const { return numbersFreely_; }
+  // Cells under a mask of letters alone (">L<") likewise: a key the mask would drop unseen is
+  // typed, and the page reads the cell (EditMask::ReadLetters), saying the form when it refuses.
+  void SetTypesLettersFreely(bool on) { lettersFreely_ = on; }
   // The current cell's typed text cannot be read. Once the handler that read it returns (the
   // select-cell, exit or commit of the cell; at once outside them): the cell gets back the text it
   // held when the clerk began typing there, OnSetEditText hears of it, the editor closes, the hint
@@ -162,6 +168,7 @@ private:
   void Resize(int cols, int rows);
   void ResizeStorage();
   void ApplySizes();
+  void FitHeightToRows();
   // Widens the cell's column when its text (or the column's heading) would be cut.
   void FitColumn(const QModelIndex& index, const QFontMetrics& metrics);
   // Widens the fixed column when a row heading or the corner's text would be cut.
@@ -215,7 +222,9 @@ private:
   QPersistentModelIndex clickedCell_;
   QBasicTimer clickEdit_;
   bool applyingSizes_ = false;
+  bool heightToRows_ = false;
   bool numbersFreely_ = false;
+  bool lettersFreely_ = false;
   std::string refusedHint_;
   int reading_ = 0;  // depth of the page's handlers that may refuse the current cell
   // The text a cell held when its editor opened, which a refused text gives way to.

@@ -3,11 +3,19 @@
 // the dialogs' window.
 #pragma once
 
+#include <algorithm>
+
 #include <QColor>
+#include <QFontMetrics>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "Vcl/QelCustomMaskEdit.h"
 #include "Vcl/MaskEdit.h"
@@ -48,10 +56,33 @@ inline void DialogWindow(QDialog* dialog, const char* name, const char* title, b
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (maximized) flags |= Qt::WindowMaximizeButtonHint;
   dialog->setWindowFlags(flags);
-  if (maximized)
+  if (maximized) {
+    // The size of the window it opens over as well: without a window manager (a plain X server,
+    // the offscreen platform) nothing maximizes it, and it would open at its least size.
+    const QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
+    const QScreen* screen = dialog->screen() != nullptr ? dialog->screen() : QGuiApplication::primaryScreen();
+    if (over != nullptr) dialog->resize(over->size());
+    else if (screen != nullptr) dialog->resize(screen->availableGeometry().size());
     dialog->setWindowState(Qt::WindowMaximized);
-  else
+  } else {
     dialog->resize(size);
+  }
+}
+
+// The tree of makes at least as wide as its longest name at its depth, so that the splitter never
+// cuts a category or a make, whatever the window it is shown in.
+inline void FitTreeToNames(QTreeWidget* tree) {
+  const QFontMetrics metrics(tree->font());
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(tree); *it != nullptr; ++it) {
+    int depth = 1;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up != nullptr; up = up->parent()) ++depth;
+    widest = std::max(widest, metrics.horizontalAdvance((*it)->text(0)) + depth * tree->indentation());
+  }
+  // The item's own margins, the frame and a vertical scroll bar's room.
+  const int margins = 2 * tree->frameWidth() + 4 * tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8 +
+                      tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  tree->setMinimumWidth(std::max(100, widest + margins));
 }
 
 inline void MarkRequired(QWidget* edit) {

@@ -16,6 +16,7 @@
 #include "QelUtils/QelExcept.h"
 #include "QelUtils/QelUtils.h"
 #include "TdmKdb_p.h"
+#include "KdbControls_p.h"
 #include "Registry/KdbServices.h"
 #include "Vcl/Actions.h"
 #include "Vcl/Application.h"
@@ -233,6 +234,7 @@ void TdmKdb::FillTree() {
     return;
   }
   trGyartok->setUpdatesEnabled(true);
+  kdb::FitTreeToNames(trGyartok);
 }
 
 // --- Grids ---

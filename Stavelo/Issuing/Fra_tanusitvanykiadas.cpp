@@ -67,7 +67,7 @@ void TfraTanusitvanyKiadas::BuildControls() {
 
   auto* bottom = new QHBoxLayout();
   TechnologyControls tc;
-  bottom->addWidget(TechnologyGroup(this, "gbTechnologia", "bTanadKeres", dm->aTanadKeres, dm->aNyomtat, tc), 3);
+  bottom->addWidget(TechnologyGroupBeside(this, "gbTechnologia", "bTanadKeres", dm->aTanadKeres, dm->aNyomtat, tc), 3);
   bTanadKeres = TakeTechnology(tc);
 
   QGroupBox* gbMunkalap = WorkGroup(this, "gbMunkalap", "bUgyintKeres", dm->aUgyintKeres, meMunkalapszam, cbNaplo,

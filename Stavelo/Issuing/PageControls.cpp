@@ -2,6 +2,7 @@
 #include "PageControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,6 +112,8 @@ QGroupBox* GroupOfRows(QWidget* parent, const char* name, const char* title, con
   auto* group = new QGroupBox(vcl::ToQt(title), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
+  // Rows close together: the identification takes a dozen of them on a page of 800 pixels.
+  grid->setVerticalSpacing(1);
   int row = 0;
   for (const auto& [text, control] : rows) CaptionRow(grid, group, row++, text, control);
   grid->setColumnStretch(1, 1);
@@ -223,11 +226,20 @@ QGroupBox* WorkGroup(QWidget* parent, const char* name, const char* clerkButtonN
   clerkButton = new QPushButton(group);
   clerkButton->setObjectName(clerkButtonName);
   vcl::LinkButton(clerkButton, clerkSearch);
-  CaptionRow(work, group, 0, "Munkalapszám:", meMunkalapszam);
-  CaptionRow(work, group, 1, "Vizsgálati napló:", cbNaplo);
-  CaptionRow(work, group, 2, "Igazolólap száma:", cbIgazololapSzam);
+  // A log number holds 14 characters, a sheet number 8: the lists show them whole.
+  for (vcl::TComboBox* combo : {cbNaplo, cbIgazololapSzam}) {
+    combo->setMinimumContentsLength(combo == cbNaplo ? 14 : 8);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  }
+  work->addWidget(Caption(group, "Munkalapszám:"), 0, 0);
+  work->addWidget(meMunkalapszam, 0, 1, 1, 2);
+  work->addWidget(Caption(group, "Vizsgálati napló:"), 1, 0);
+  work->addWidget(cbNaplo, 1, 1, 1, 2);
+  work->addWidget(Caption(group, "Igazolólap száma:"), 2, 0);
+  work->addWidget(cbIgazololapSzam, 2, 1, 1, 2);
   CaptionRow(work, group, 3, "Ügyintéző:", ebUgyintezo);
   work->addWidget(clerkButton, 3, 2);
+  work->setColumnStretch(1, 1);
   work->setRowStretch(4, 1);
   return group;
 }
@@ -263,21 +275,73 @@ void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issu
   grid->addWidget(c.bibMent, row + 2, 3);
 }
 
+namespace {
+
+vcl::TStringGrid* TechnicalGrid(QGroupBox* group) {
+  auto* sg = new vcl::TStringGrid(group, "sgTechnikaiAdatok");
+  sg->SetOptions(sg->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
+  sg->SetColCount(1);
+  sg->SetRowCount(2);
+  return sg;
+}
+
+}  // namespace
+
 QGroupBox* TechnologyGroup(QWidget* parent, const char* name, const char* issuerButtonName, vcl::TAction* issuerSearch,
                            vcl::TAction* save, TechnologyControls& c) {
   auto* group = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), parent);
   group->setObjectName(name);
   auto* grid = new QGridLayout(group);
   c.pOBD = ObdPanel(group, c.cbOBD);
-  c.sgTechnikaiAdatok = new vcl::TStringGrid(group, "sgTechnikaiAdatok");
-  vcl::TStringGrid* sg = c.sgTechnikaiAdatok;
-  sg->SetOptions(sg->Options() | vcl::goEditing | vcl::goAlwaysShowEditor | vcl::goTabs);
-  sg->SetColCount(1);
-  sg->SetRowCount(2);
+  c.sgTechnikaiAdatok = TechnicalGrid(group);
   grid->addWidget(c.pOBD, 0, 0, 1, 4);
-  grid->addWidget(sg, 1, 0, 1, 4);
+  grid->addWidget(c.sgTechnikaiAdatok, 1, 0, 1, 4);
   grid->setRowStretch(1, 1);
   TechnologyRows(group, grid, 2, issuerButtonName, issuerSearch, save, c);
+  return group;
+}
+
+QGroupBox* TechnologyGroupBeside(QWidget* parent, const char* name, const char* issuerButtonName,
+                                 vcl::TAction* issuerSearch, vcl::TAction* save, TechnologyControls& c) {
+  auto* group = new QGroupBox(vcl::ToQt("A felülvizsgálati technológiai adatok"), parent);
+  group->setObjectName(name);
+  auto* row = new QHBoxLayout(group);
+  auto* left = new QVBoxLayout();
+  left->setSpacing(2);
+  c.pOBD = ObdPanel(group, c.cbOBD);
+  c.sgTechnikaiAdatok = TechnicalGrid(group);
+  // Rows a line high, and the grid as high as they are: none hides below the page's edge.
+  c.sgTechnikaiAdatok->SetDefaultRowHeight(c.sgTechnikaiAdatok->fontMetrics().height() + 4);
+  c.sgTechnikaiAdatok->SetHeightToRows(true);
+  left->addWidget(c.pOBD);
+  left->addWidget(c.sgTechnikaiAdatok);
+  left->addStretch();
+  row->addLayout(left, 1);
+
+  auto* right = new QVBoxLayout();
+  right->setSpacing(2);
+  c.cbFelulvizsgalatMinositese = ListCombo(group, "cbFelulvizsgalatMinositese", false);
+  c.ebFelulvizsgalatVegzo = ReadOnlyEdit(group, "ebFelulvizsgalatVegzo");
+  c.issuerButton = new QPushButton(group);
+  c.issuerButton->setObjectName(issuerButtonName);
+  vcl::LinkButton(c.issuerButton, issuerSearch);
+  c.cbPlakettSzin = ListCombo(group, "cbPlakettSzin", false);
+  c.bibMent = new QPushButton(group);
+  c.bibMent->setObjectName("bibMent");
+  vcl::LinkButton(c.bibMent, save);
+  right->addWidget(Caption(group, "A felülvizsgálat minősítése:"));
+  right->addWidget(c.cbFelulvizsgalatMinositese);
+  right->addWidget(Caption(group, "A felülvizsgálatot végezte:"));
+  auto* issuer = new QHBoxLayout();
+  issuer->addWidget(c.ebFelulvizsgalatVegzo, 1);
+  issuer->addWidget(c.issuerButton);
+  right->addLayout(issuer);
+  right->addWidget(Caption(group, "A plakett színe:"));
+  right->addWidget(c.cbPlakettSzin);
+  right->addSpacing(8);
+  right->addWidget(c.bibMent);
+  right->addStretch();
+  row->addLayout(right);
   return group;
 }
 

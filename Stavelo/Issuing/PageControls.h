@@ -113,6 +113,10 @@ void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issu
 // of the save.
 QGroupBox* TechnologyGroup(QWidget* parent, const char* name, const char* issuerButtonName, vcl::TAction* issuerSearch,
                            vcl::TAction* save, TechnologyControls& out);
+// The same group for a page without a scroll bar: the rows stand beside the grid, each caption
+// over its control, and the grid is as high as its rows, so that every row shows.
+QGroupBox* TechnologyGroupBeside(QWidget* parent, const char* name, const char* issuerButtonName,
+                                 vcl::TAction* issuerSearch, vcl::TAction* save, TechnologyControls& out);
 
 template <typename Frame>
 void BindGrid(Frame* frame, vcl::TStringGrid* grid, std::string (Frame::*mask)(int, int),
@@ -124,6 +128,7 @@ void BindGrid(Frame* frame, vcl::TStringGrid* grid, std::string (Frame::*mask)(i
   // The selection is never refused: a cell the page cannot read goes back to what it held.
   grid->OnSelectCell = [frame, select](int col, int row, bool&) { (frame->*select)(col, row); };
   grid->SetTypesNumbersFreely(true);
+  grid->SetTypesLettersFreely(true);
   grid->OnExit = [frame, exit] { (frame->*exit)(); };
   if (key != nullptr) grid->OnKeyPress = [frame, key](char& k) { (frame->*key)(k); };
 }

@@ -301,9 +301,9 @@ bool CheckRows(TTanusitvanyBase& context, const vcl::TStringGrid& grid, const st
   // read now, and text it cannot take stops the save with the cell's hint.
   if (const int col = grid.Col(), row = grid.Row();
       row >= 1 && row < grid.RowCount() && col >= 1 && col < cols && !(obd && (row == 5 || row == 6))) {
-    const vcl::NumberRead read =
-        vcl::EditMask(EditMask(context, RowType(types, row), col, row, obd))
-            .ReadNumber(grid.Cells(col, row), {.limits = col < 3});
+    const vcl::EditMask mask(EditMask(context, RowType(types, row), col, row, obd));
+    const vcl::NumberRead read = mask.IsLetterMask() ? mask.ReadLetters(grid.Cells(col, row))
+                                                     : mask.ReadNumber(grid.Cells(col, row), {.limits = col < 3});
     if (read.outcome == vcl::NumberRead::Refused) {
       Refuse(read.hint);
       return false;

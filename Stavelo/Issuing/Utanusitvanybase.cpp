@@ -685,9 +685,11 @@ std::string NormalizeGridCell(TTanusitvanyBase& context, vcl::TStringGrid& grid,
   const std::string mask = context.GetItemMask(itemId, index);
   const std::string text = grid.Cells(col, row);
   if (text == "---") return text;
-  // Number cells read what the clerk typed the natural way; what they cannot read is refused, and
-  // the grid gives the cell back what it held before (what it holds is the answer).
-  const vcl::NumberRead read = vcl::EditMask(mask).ReadNumber(text, {.limits = index < 2});
+  // Number and letter cells read what the clerk typed the natural way; what they cannot read is
+  // refused, and the grid gives the cell back what it held before (what it holds is the answer).
+  const vcl::EditMask editMask(mask);
+  const vcl::NumberRead read =
+      editMask.IsLetterMask() ? editMask.ReadLetters(text) : editMask.ReadNumber(text, {.limits = index < 2});
   grid.RefuseEdit(read.hint);
   if (read.outcome == vcl::NumberRead::Read) return read.text;
   if (read.outcome == vcl::NumberRead::Refused) return grid.Cells(col, row);

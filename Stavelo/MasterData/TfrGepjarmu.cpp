@@ -132,6 +132,7 @@ void TfrGepjarmu::BuildControls() {
   gbTulaj = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
   gbTulaj->setObjectName("gbTulaj");
   auto* owner = new QFormLayout(gbTulaj);
+  owner->setVerticalSpacing(2);
   eTulaj = Edit(gbTulaj, "eTulaj", 80, false, false);
   eIranyitoszam = Edit(gbTulaj, "eIranyitoszam", 30, false, false);
   eHelyseg = Edit(gbTulaj, "eHelyseg", 30, false, false);
@@ -144,7 +145,7 @@ void TfrGepjarmu::BuildControls() {
   owner->addRow(new QLabel(vcl::ToQt("Irányítószám:"), gbTulaj), eIranyitoszam);
   owner->addRow(new QLabel(vcl::ToQt("Helység:"), gbTulaj), eHelyseg);
   owner->addRow(new QLabel(vcl::ToQt("Közterület:"), gbTulaj), eKozter);
-  owner->addRow(new QLabel(vcl::ToQt("Házszám/\r\nhelyrajzi szám:"), gbTulaj), eHazszam);
+  owner->addRow(wincontrols::CaptionLabel(gbTulaj, "Házszám/\r\nhelyrajzi szám:"), eHazszam);
   owner->addRow(bTulajkeres);
   main->addWidget(gbTulaj);
 

@@ -3,7 +3,6 @@
 // The grid is in ReplacementPageGrid.cpp, the save in ReplacementPageSave.cpp.
 #include "ReplacementPage.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,8 +138,8 @@ int TdmPotlasBase::Init(bool startup) {
                                          f->sgTechnikaiAdatok});
   TDateTime now;
   shared_->GetServerDateTime(now);
-  // The day after the server's day: the save refuses the server's day and any earlier one.
-  f->dtErvenyesseg->SetDate(TDateTime(std::floor(static_cast<double>(now)) + 1));
+  // The server's day, which the save refuses: the clerk types the validity of the sheet replaced.
+  f->dtErvenyesseg->SetDate(now);
   f->meRegIglSzam->SetText("");
   if (f->cbNaplo != nullptr) f->cbNaplo->ClearItems();
   if (f->cbIgazololapSzam != nullptr) f->cbIgazololapSzam->ClearItems();
@@ -342,14 +341,16 @@ bool TdmPotlasBase::UpdateActions(bool apply) {
       f->meRegIglSzam->setFocus();
     }
   }
-  // Three years ahead by the workplace clock; the clerk's date stays as he set it.
-  const int limit = certificate_page::YearsLater(TdmShared::TimeToDateTime(WorkplaceNow()), 3);
+  // Three years ahead by the workplace clock; a later date goes back to the workplace's day.
+  const TDateTime today = TdmShared::TimeToDateTime(WorkplaceNow());
+  const int limit = certificate_page::YearsLater(today, 3);
   if (!f->dtErvenyesseg->IsEmpty() && f->dtErvenyesseg->IsValid() &&
       TdmShared::DateToInt(f->dtErvenyesseg->Date()) > limit) {
     char text[160];
     std::snprintf(text, sizeof text, "Az érvényességi idő nem lehet későbbi időpont, mint %s.",
                   measurement_record::DottedDate(limit).c_str());
     ShowInfo("Igazolólap pótlás", "Hiba", text, true, false, false, 600, 300);
+    f->dtErvenyesseg->SetDate(today);
     save = print = false;
   }
   // Saving needs the page's save right as well.

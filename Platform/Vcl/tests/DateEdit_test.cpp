@@ -54,17 +54,31 @@ TEST_F(DateEditTest, TheZeroDateIsAnEmptyField) {
   EXPECT_EQ(0.0, edit->Date().Val);
 }
 
-TEST_F(DateEditTest, ATypedDateBecomesItsValueAndClearingItEmptiesTheDate) {
-  int changes = 0;
-  edit->OnChange = [&] { ++changes; };
+// The date a clerk types is a change once it is committed (the field left); the dates the text
+// passes through on the way are none: typing 2030 over 2026 goes by 2036.
+TEST_F(DateEditTest, ATypedDateBecomesItsValueWhenLeftAndClearingItEmptiesTheDate) {
+  std::vector<double> changes;
+  edit->OnChange = [&] { changes.push_back(edit->Date().Val); };
   edit->setFocus();
   QTest::keyClicks(edit->Edit(), "19990228");
   EXPECT_EQ(Date(1999, 2, 28).Val, edit->Date().Val);
-  EXPECT_EQ(8, changes);
+  EXPECT_TRUE(changes.empty()) << "no change while typing";
+  other->setFocus();
+  EXPECT_EQ(std::vector<double>{Date(1999, 2, 28).Val}, changes);
+  edit->SetDate(Date(2026, 12, 29));
+  changes.clear();
+  edit->Edit()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(edit->Edit(), Qt::Key_Home);
+  QTest::keyClicks(edit->Edit(), "20301229");
+  other->setFocus();
+  EXPECT_EQ(std::vector<double>{Date(2030, 12, 29).Val}, changes) << "the dates on the way were no changes";
+  changes.clear();
+  edit->Edit()->setFocus(Qt::MouseFocusReason);
   edit->Edit()->selectAll();
   QTest::keyClick(edit->Edit(), Qt::Key_Delete);
   EXPECT_EQ(0.0, edit->Date().Val);
   other->setFocus();
+  EXPECT_EQ(std::vector<double>{0.0}, changes);
   EXPECT_TRUE(vcl::MessageBoxService::Instance().Records().empty());
 }
 
@@ -157,21 +171,29 @@ TEST_F(DateEditTest, ADigitTypedWhereTheMonthOrDayBeginsReplacesTheOldOne) {
 }
 
 // A handler the kit calls that lets a conversion error out: the kit's box, no unwinding into the
-// host's event loop, and the edit goes on. A day cut to one digit by a BackSpace is no date.
+// host's event loop, and the edit goes on.
 TEST_F(DateEditTest, AConversionErrorOfAChangeHandlerIsABoxAndTheEditGoesOn) {
   edit->SetDate(Date(2026, 12, 10));
   std::vector<double> seen;
-  edit->OnChange = [&] { seen.push_back(edit->Date().Val); };
+  edit->OnChange = [&] {
+    seen.push_back(edit->Date().Val);
+    if (seen.size() == 1) throw vcl::EConvertError::NotADate("2026.12.1 ");
+  };
   edit->Edit()->setFocus(Qt::MouseFocusReason);
   QTest::keyClick(edit->Edit(), Qt::Key_End);
   QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
+  QTest::keyClicks(edit->Edit(), "5");
+  other->setFocus(Qt::TabFocusReason);
   ASSERT_EQ(1u, vcl::MessageBoxService::Instance().Records().size());
   EXPECT_EQ("'2026.12.1 ' nem érvényes dátum", vcl::MessageBoxService::Instance().Records()[0].text);
   EXPECT_EQ(vcl::MB_ICONSTOP, vcl::MessageBoxService::Instance().Records()[0].flags & vcl::MB_ICONSTOP);
-  QTest::keyClicks(edit->Edit(), "5");
   EXPECT_EQ(Date(2026, 12, 15).Val, edit->Date().Val);
-  ASSERT_EQ(1u, seen.size()) << "the handler ran on, the box's change left out";
-  EXPECT_EQ(Date(2026, 12, 15).Val, seen.back());
+  edit->Edit()->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(edit->Edit(), Qt::Key_End);
+  QTest::keyClick(edit->Edit(), Qt::Key_Backspace);
+  QTest::keyClicks(edit->Edit(), "6");
+  other->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ((std::vector<double>{Date(2026, 12, 15).Val, Date(2026, 12, 16).Val}), seen) << "the handler ran on";
 }
 
 TEST_F(DateEditTest, TheCalendarShowsHungarianMonthAndDayNames) {

@@ -235,6 +235,41 @@ TEST(EditMask, ALimitMayBeARangeUnderAMaskOfOneNumber) {
   EXPECT_EQ(vcl::NumberRead::Refused, vcl::EditMask("000;1;_").ReadNumber("60-90").outcome) << "a value is one number";
 }
 
+// A cell that takes only letters reads them in its case, and what it cannot take is refused with
+// a hint that says the cell's form in words.
+TEST(EditMask, LettersAreReadInTheMasksCaseOrRefusedWithTheForm) {
+  struct Case {
+    const char* name;
+    const char* mask;
+    const char* typed;
+    const char* read;  // nullptr: refused
+    const char* hint;
+  };
+  const Case cases[] = {
+      {"one letter upper-cased", ">L<;1;_", "a", "A", ""},
+      {"an accented letter", ">L<;1;_", "é", "É", ""},
+      {"blanks around it", ">L<;1;_", " b ", "B", ""},
+      {"empty stands", ">L<;1;_", "", "", ""},
+      {"a digit", ">L<;1;_", "5", nullptr, "Nem olvasható érték: 5. A cella formája: egy betű."},
+      {"two letters for one", ">L<;1;_", "ab", nullptr, "Nem olvasható érték: ab. A cella formája: egy betű."},
+      {"up to four", "llll;1;_", "obd", "obd", ""},
+      {"five for up to four", "llll;1;_", "abcde", nullptr, "Nem olvasható érték: abcde. A cella formája: legfeljebb 4 betű."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const vcl::NumberRead got = vcl::EditMask(c.mask).ReadLetters(c.typed);
+    EXPECT_EQ(c.read == nullptr ? vcl::NumberRead::Refused : vcl::NumberRead::Read, got.outcome);
+    if (c.read != nullptr) {
+      EXPECT_EQ(c.read, got.text);
+    }
+    EXPECT_EQ(c.hint, got.hint);
+  }
+  for (const char* mask : {"9,99;1;_", "a0;1;_", "L-00-0000000;0;_", ""}) {
+    SCOPED_TRACE(mask);
+    EXPECT_EQ(vcl::NumberRead::NotNumber, vcl::EditMask(mask).ReadLetters("A").outcome);
+  }
+}
+
 TEST(EditMask, OnlyMasksOfNumbersAreRead) {
   for (const char* mask : {"", "a0;1;_", ">L<;1;_", "---;1;_", "<llll>;1;_", "L-00-0000000;0;_"}) {
     SCOPED_TRACE(mask);

@@ -209,6 +209,28 @@ TEST_F(StringGridTest, DoubleClickAndLeavingTheGridRaiseTheirEvents) {
   EXPECT_EQ(1, exits);
 }
 
+// A grid on a page that does not scroll: as high as its rows, whatever the page would give it,
+// so that the last row shows whole; it follows the rows when they change, and a scroll bar the
+// columns need does not cover a row.
+TEST_F(StringGridTest, AGridAsHighAsItsRowsShowsEveryRow) {
+  grid->SetDefaultRowHeight(20);
+  grid->SetHeightToRows(true);
+  for (const int rows : {11, 4, 11}) {
+    SCOPED_TRACE(rows);
+    grid->SetRowCount(rows);
+    for (const int width : {600, 200}) {
+      SCOPED_TRACE(width);
+      for (int c = 1; c < grid->ColCount(); ++c) grid->SetColWidths(c, width == 600 ? 80 : 150);
+      form.resize(width, 150);
+      QApplication::processEvents();
+      const QModelIndex last = grid->model()->index(rows - 1 - grid->FixedRows(), 0);
+      const QRect cell = grid->visualRect(last);
+      EXPECT_GE(grid->viewport()->height(), cell.bottom() + 1) << "the last row is cut";
+      EXPECT_LE(grid->viewport()->height(), cell.bottom() + 3) << "room below the rows";
+    }
+  }
+}
+
 TEST_F(StringGridTest, ColumnWidthsAndTheFixedColumnWidth) {
   grid->SetColWidths(0, 250);
   grid->SetColWidths(1, 80);

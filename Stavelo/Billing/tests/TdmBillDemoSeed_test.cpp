@@ -59,9 +59,10 @@ TEST_F(DemoSeed, BillingGoesOnFromTheDemoInvoices) {
   const Szamla_Fej h = Header(id);
   EXPECT_EQ("B D0001T000100004/26", Text(h.SZF_SZAMLASZAM));
   EXPECT_EQ(kStateOrdinary, Text(h.SZA_ID));
+  // Outside VAT, as the receipt says: what the clerk takes is the price.
   EXPECT_EQ(4000, h.SZF_NETTO);
-  EXPECT_EQ(1080, h.SZF_AFA);
-  EXPECT_EQ(5080, h.SZF_BRUTTO);
+  EXPECT_EQ(0, h.SZF_AFA);
+  EXPECT_EQ(4000, h.SZF_BRUTTO);
   EXPECT_EQ("Próba Vizsgáló Kft.", Text(h.SZF_NEV));
   EXPECT_EQ("allomas@pelda.hu", Text(h.SZF_EMAIL));
   EXPECT_EQ("Tavasz Bt.", Text(h.SZF_UF_NEV));

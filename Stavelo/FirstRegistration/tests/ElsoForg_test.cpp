@@ -98,8 +98,14 @@ TEST_F(ElsoForgPage, TheSaveCompletesTheCertificateGivesOutSheetAndPlaqueAndWrit
   std::vector<std::string> bold;
   for (const auto& run : print.qrtRich->Runs())
     if (run.font.bold) bold.push_back(run.text);
-  EXPECT_EQ((std::vector<std::string>{"Budapest", "Fővárosi Közlekedési Felügyelet", "D0001T0001", "TÜNDÉR", "T3 125"}),
+  EXPECT_EQ((std::vector<std::string>{"Budapest", "Járműfelügyeleti Osztály", "D0001T0001", "TÜNDÉR", "T3 125"}),
             bold);
+  // The authority is named once: its county, the fixed words, then its office.
+  std::string paragraph;
+  for (const auto& run : print.qrtRich->Runs()) paragraph += run.text;
+  EXPECT_NE(std::string::npos, paragraph.find("Budapest-i Közlekedési Felügyelet Járműfelügyeleti Osztály által"))
+      << paragraph;
+  EXPECT_EQ(paragraph.find("Közlekedési Felügyelet"), paragraph.rfind("Közlekedési Felügyelet")) << paragraph;
   const auto factory = page.ItemsOf("QRDBText2");
   const auto gas = page.ItemsOf("QRDBText3");
   ASSERT_EQ(6u, factory.size()) << "one printed row per type: factory and gas values merge";
@@ -266,7 +272,7 @@ TEST_F(ElsoForgPage, ThePrintoutsPdfKeepsTheAccents) {
   const std::string text = vcl::FromQt(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
   EXPECT_NE(std::string::npos, text.find("BENZINES TANÚSÍTVÁNY ELSŐ FORGALOMBA HELYEZÉSHEZ")) << text;
   EXPECT_NE(std::string::npos, text.find("B0000010")) << text;
-  EXPECT_NE(std::string::npos, text.find("Fővárosi Közlekedési Felügyelet")) << text;
+  EXPECT_NE(std::string::npos, text.find("Járműfelügyeleti Osztály")) << text;
   std::filesystem::remove(pdf);
 }
 

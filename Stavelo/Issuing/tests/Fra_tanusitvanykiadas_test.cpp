@@ -204,6 +204,63 @@ TEST_F(Grid, TypedRangesAndNumbersAreReadOrRefusedNeverChanged) {
   EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
 }
 
+// In the main window at 1280 x 800 the page has about 1130 x 740 pixels: every row of the grid shows
+// there without scrolling, the petrol grid's ten as the diesel grid's nine.
+TEST_F(Grid, EveryRowShowsOnAPageOfAStationsScreen) {
+  for (const auto& [vehicle, log] : {std::pair{"V1", "B0001"}, std::pair{"V2", "D0001"}}) {
+    SCOPED_TRACE(vehicle);
+    Build(vehicle, log);
+    frame->resize(1130, 740);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QApplication::processEvents();
+    ASSERT_GT(G()->RowCount(), 9);
+    for (int row = 1; row < G()->RowCount(); ++row) {
+      const QRect cell = G()->visualRect(G()->model()->index(row - 1, 0));
+      EXPECT_TRUE(!cell.isEmpty() && G()->viewport()->rect().contains(cell)) << "row " << row << " is not shown";
+    }
+    EXPECT_TRUE(G()->isVisibleTo(frame.get()));
+    EXPECT_GE(frame->height(), G()->mapTo(frame.get(), QPoint(0, G()->height())).y()) << "the grid runs off the page";
+  }
+}
+
+// The measuring mode takes a letter: typed freely, it reads upper-cased, and a digit there is
+// refused with a hint that says the cell takes one letter (before, the mask dropped the key unseen).
+TEST_F(Grid, ACellOfALetterSaysSoAndReadsTheLetterInItsCase) {
+  Build("V2", "D0001");
+  frame->resize(1280, 800);
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  auto& boxes = vcl::MessageBoxService::Instance();
+  const int row = 7;
+  ASSERT_EQ(">L<;1;_", frame->sgTechnikaiAdatokGetEditMask(3, row));
+  const struct {
+    const char* keys;
+    const char* shown;  // nullptr: refused
+  } cases[] = {{"5", nullptr}, {"b", "B"}, {"xy", nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    boxes.Reset();
+    G()->setFocus();
+    ASSERT_TRUE(G()->FocusCell(3, row));
+    QApplication::processEvents();
+    const std::string before = G()->Cells(3, row);
+    const auto focused = [this] { return QApplication::focusWidget() ? QApplication::focusWidget() : G(); };
+    for (const char* k = c.keys; *k != '\0'; ++k) QTest::keyClick(focused(), *k);
+    QTest::keyClick(focused(), Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(row + 1, G()->Row());
+    if (c.shown != nullptr) {
+      EXPECT_EQ(c.shown, G()->Cells(3, row));
+      EXPECT_TRUE(boxes.Records().empty());
+    } else {
+      EXPECT_EQ(before, G()->Cells(3, row));
+      ASSERT_EQ(1u, boxes.Records().size());
+      EXPECT_EQ(std::string("Nem olvasható érték: ") + c.keys + ". A cella formája: egy betű.", boxes.Records()[0].text);
+    }
+  }
+}
+
 // A clerk types values shorter than their masks (85 in "000", 800 in "0000") and complete ones
 // (0,20) and leaves each cell with Down or Enter: the grid moves on with the value in the cell and
 // no invalid-input box, no failed editing.

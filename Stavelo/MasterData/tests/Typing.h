@@ -1,24 +1,11 @@
-// Typing a system text into a widget as key presses, accented letters included (QTest's own
-// typing knows only ASCII).
+// Typing a system text into a widget as key presses, accented letters included: the shared
+// helper under the name this folder's tests use.
 #pragma once
 
-#include <QApplication>
-#include <QKeyEvent>
-#include <QString>
-#include <QWidget>
-#include <string>
-
-#include "Vcl/Text.h"
+#include "TypedText.h"
 
 namespace mdtest {
 
-inline void TypeText(QWidget* widget, const std::string& text) {
-  for (const QChar ch : vcl::ToQt(text)) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-    QApplication::sendEvent(widget, &release);
-  }
-}
+using qeltest::TypeText;
 
 }  // namespace mdtest

@@ -54,8 +54,9 @@ TEST_P(Save, RefusalsBeforeTheTransactionWriteNothing) {
   EXPECT_TRUE(invoiced.empty());
 }
 
-// A validity typed by keys that is no date: the Hungarian box when the clerk leaves the picker and
-// again when he saves; the page keeps what was filled in and nothing is written.
+// A validity typed by keys that is no date: a save while it stands is the Hungarian box and
+// writes nothing; leaving the picker is the same box and the picker gets its date back; the page
+// keeps what was filled in.
 TEST_P(Save, AValidityTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
   Fill();
   ASSERT_FALSE(HasFatalFailure());
@@ -70,21 +71,62 @@ TEST_P(Save, AValidityTypedThatIsNoDateIsAHungarianBoxAndThePageStays) {
   ASSERT_TRUE(edit->hasFocus());
   QTest::keyClick(edit, Qt::Key_End);
   QTest::keyClick(edit, Qt::Key_Backspace);
-  QTest::keyClick(edit, Qt::Key_Backspace);
-  frame->meKMOraallas->setFocus(Qt::TabFocusReason);
-  QCoreApplication::processEvents();
+  EXPECT_EQ("2028.06.0 ", frame->dtErvenyesseg->Edit()->EditText());
+  // The clerk's click on the save button, the picker still in hand.
+  dm->aMent->trigger();
   const auto& boxes = vcl::MessageBoxService::Instance().Records();
   ASSERT_EQ(1u, boxes.size()) << Boxes();
-  EXPECT_EQ("'2028.06.  ' nem érvényes dátum", boxes[0].text);
-  // The clerk's click on the save button.
-  dm->aMent->trigger();
-  ASSERT_EQ(2u, boxes.size()) << Boxes();
-  EXPECT_NE(std::string::npos, boxes[1].text.find("'2028.06.  ' nem érvényes dátum")) << boxes[1].text;
+  EXPECT_NE(std::string::npos, boxes[0].text.find("'2028.06.0 ' nem érvényes dátum")) << boxes[0].text;
   EXPECT_EQ(marks, Marks());
   EXPECT_TRUE(invoiced.empty());
+  frame->meKMOraallas->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(2u, boxes.size()) << Boxes();
+  EXPECT_EQ("'2028.06.0 ' nem érvényes dátum", boxes[1].text);
+  EXPECT_EQ("2028.06.01", frame->dtErvenyesseg->Text()) << "the picker's date back";
   EXPECT_EQ("12345678", frame->meMunkalapszam->Text()) << "the page keeps what was filled in";
   EXPECT_EQ(km, frame->meKMOraallas->Text());
-  EXPECT_EQ("2028.06.  ", frame->dtErvenyesseg->Edit()->EditText());
+  EXPECT_EQ(marks, Marks());
+}
+
+// The validity starts as the server's day, which the save refuses, so the clerk types the validity
+// of the sheet being replaced; the proof-sheet page's plain save asks first by the date alone.
+TEST_P(Save, TheValidityIsPresetToTheServersDayAndOnlyATypedOneIsSaved) {
+  ASSERT_EQ(0, dm->Init(false));
+  EXPECT_EQ("2026.12.15", frame->dtErvenyesseg->Text()) << "the server's day";
+  const TDateTime preset = frame->dtErvenyesseg->Date();
+  Fill();
+  ASSERT_FALSE(HasFatalFailure());
+  frame->dtErvenyesseg->SetDate(preset);
+  const long marks = Marks();
+  auto& boxes = vcl::MessageBoxService::Instance();
+  boxes.Reset();
+  EXPECT_EQ(-1, dm->Save());
+  ASSERT_EQ(1u, boxes.Records().size()) << Boxes();
+  EXPECT_EQ("Hiba!", boxes.Records()[0].caption);
+  EXPECT_EQ("A megadott igazolólap érvényességi idő megegyezik vagy kisebb a mai dátumnál!", boxes.Records()[0].text);
+  if (!Plaque()) {
+    boxes.Reset();
+    dm->aMentExecute();
+    ASSERT_EQ(1u, boxes.Records().size()) << Boxes();
+    EXPECT_EQ("Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem lehet egyenlő az aktuális "
+              "dátummal.",
+              boxes.Records()[0].text);
+  }
+  EXPECT_EQ(marks, Marks());
+  EXPECT_TRUE(invoiced.empty());
+  // Typed by keys, the validity is saved.
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  vcl::TMaskEdit* edit = frame->dtErvenyesseg->Edit();
+  edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(edit, "20270110");
+  frame->meKMOraallas->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_EQ("2027.01.10", frame->dtErvenyesseg->Text());
+  ASSERT_EQ(0, dm->Save()) << Boxes() << (infos.empty() ? "" : infos.back());
+  EXPECT_EQ(marks + 1, Marks());
 }
 
 TEST_P(Save, TheSaveActionsNeedTheSaveRight) {
@@ -147,17 +189,19 @@ TEST_P(Save, TheRowRulesRefuseWithTheirWindow) {
   }
 }
 
-TEST_P(Save, AValidityBeyondThreeYearsDisablesSavingAndKeepsTheDate) {
+// Beyond three years the date goes back to the workplace's day, which the save refuses in turn.
+TEST_P(Save, AValidityBeyondThreeYearsDisablesSavingAndGoesBackToToday) {
   Fill();
   ASSERT_FALSE(HasFatalFailure());
   TDateTime far;
   ASSERT_TRUE(TryEncodeDateTime(2030, 1, 1, 0, 0, 0, 0, far));
+  // The change of the date runs the enabling rule.
   frame->dtErvenyesseg->SetDate(far);
-  EXPECT_FALSE(dm->UpdateActions(true));
   EXPECT_FALSE(dm->aNyomtat->Enabled());
   ASSERT_FALSE(infos.empty());
   EXPECT_EQ("Az érvényességi idő nem lehet későbbi időpont, mint 2029.12.15.", infos.back());
-  EXPECT_EQ("2030.01.01", frame->dtErvenyesseg->Text());
+  EXPECT_EQ("2026.12.15", frame->dtErvenyesseg->Text());
+  EXPECT_EQ(-1, dm->Save());
 }
 
 TEST_P(Save, TheProofSheetCountsAsFilledOnlyWhileItsSheetIsHeld) {

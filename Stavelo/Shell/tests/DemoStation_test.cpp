@@ -134,7 +134,7 @@ TEST_F(DemoStation, ThePlainFirstRegistrationKindsOneForEachFuelWithTheirGridAnd
   const std::vector<Case> cases = {
       {10, 1, {4, 2, 1}, {"Alapjárati fordulatszám", "CO alapjáraton", "HC alapjáraton", "Emelt alapjárati fordulatszám",
                           "CO emelt alapjáraton", "Lambda"}, 2, 3, "9,999;1;_"},
-      {11, 2, {5, 6}, {"Leszabályozási fordulatszám", "Fényelnyelési tényező"}, 2, 3, "9,99;1;_"},
+      {11, 2, {5, 6}, {"Leszabályozási fordulatszám", "Gépkocsit jellemző füstölés - K"}, 2, 3, "9,99;1;_"},
   };
   const std::vector<std::pair<std::string, std::string>> captions = {
       {"ALVAZSZAM", "- alvázszám:"},
