@@ -70,6 +70,8 @@ private:
   void Resize();
   void ReportEmptyPanel(uint32_t frameType);
   void FitPanel();
+  // KVQ_DeInit (its answer returned), KVQ_CloseConnection and the host's own logout.
+  int32_t LetGo();
 
   HostOptions options_;
   HostScript script_;
