@@ -485,16 +485,7 @@ TEST_F(OwnVehicleWalk, Frame4IssuesTheVehiclesPassedTest) {
   ASSERT_NO_FATAL_FAILURE(PassA1(*window));
   QWidget* f = ChooseFrame(*window, 4, "frmIglapKiadas");
   ASSERT_NE(nullptr, f);
-  auto* search = Child<QToolButton>(f, "tbSearch");
-  QTest::mouseClick(search, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(nullptr, menu) << "no search menu";
-  QAction* byPlate = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text().startsWith(vcl::ToQt("Rendszám"))) byPlate = a;
-  ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
-                           kPlate));
+  ASSERT_TRUE(SearchFrame4ByPlate(f, kPlate));
   EXPECT_EQ("", Boxed()) << Log(*window);
   auto* measurements = Child<vcl::TListView>(f, "lvMeresek");
   ASSERT_EQ(1, measurements->ItemCount()) << "the passed test";

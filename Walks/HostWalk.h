@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,22 @@ protected:
     timer.start(0);
     open();
     return typed;
+  }
+
+  // Frame 4's "Gépjármű keresés" opens its menu; "Rendszám szerint" is clicked in it and the plate
+  // typed in the search. False, with the reason added, when any of them is missing.
+  static bool SearchFrame4ByPlate(QWidget* panel, const char* plate) {
+    auto* search = panel->findChild<QToolButton*>("tbSearch");
+    if (search == nullptr) return ADD_FAILURE() << "no tbSearch", false;
+    QTest::mouseClick(search, Qt::LeftButton);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) return ADD_FAILURE() << "no search menu", false;
+    QAction* byPlate = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
+    if (byPlate == nullptr) return ADD_FAILURE() << "no search by plate", false;
+    return SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
+                        plate);
   }
 
   walks::WalkStation station;

@@ -51,22 +51,8 @@ using hostwalk::Recipe;
 using hostwalk::HostOptionsOf;
 using hostwalk::SqliteStatementOf;
 
-// The variables the page's walk sets on its `make` line (`NAME=VALUE make host`), by name.
-std::vector<std::string> PageVariables(const std::string& heading) {
-  std::ifstream in(walks::WalkStation::Source("docs/instrument-host.md"));
-  std::vector<std::string> names;
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.starts_with("## ")) inside = line == "## " + heading;
-    if (!inside || !line.starts_with("    ") || line.find("make host") == std::string::npos) continue;
-    std::istringstream words(line);
-    for (std::string word; words >> word && word != "make";)
-      if (const size_t eq = word.find('='); eq != std::string::npos && eq > 0) names.push_back(word.substr(0, eq));
-  }
-  return names;
-}
-
-// The variables the page's line starting a command sets (`NAME=VALUE ... python3 ...`), by name.
+// The variables the page's line starting a command sets (`NAME=VALUE ... make host`,
+// `NAME=VALUE ... python3 ...`), by name.
 std::vector<std::string> CommandVariables(const std::string& heading, const std::string& command) {
   std::ifstream in(walks::WalkStation::Source("docs/instrument-host.md"));
   std::vector<std::string> names;
@@ -123,7 +109,7 @@ TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
   // What the page asks to be set, as a user sets it: the external measuring program's folder
   // holds an executable `bin/transfer`.
   qeltest::TempDir ovra("ovra");
-  for (const std::string& name : PageVariables("Walk: the first host command")) {
+  for (const std::string& name : CommandVariables("Walk: the first host command", "make")) {
     if (name != "OVRA_HOME") continue;
     std::filesystem::create_directories(ovra.Path("bin"));
     std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, ovra.Path("bin/transfer"));
@@ -155,17 +141,7 @@ TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
   // "Gépjármű keresés" ▸ "Rendszám szerint", ABC123: its demo measurement is listed, and choosing
   // it shows the plaque colour and the sheet's preview.
   QWidget* panel = window->Panel();
-  auto* search = panel->findChild<QToolButton*>("tbSearch");
-  ASSERT_NE(nullptr, search);
-  QTest::mouseClick(search, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(nullptr, menu) << "no search menu";
-  QAction* byPlate = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
-  ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
-                           "ABC123"));
+  ASSERT_TRUE(SearchFrame4ByPlate(panel, "ABC123"));
   ASSERT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
   auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
   ASSERT_NE(nullptr, measurements);
@@ -331,19 +307,7 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
     ASSERT_TRUE(line.ends_with(" = 0")) << line;
   }
   QWidget* panel = window->Panel();
-  auto* search = panel->findChild<QToolButton*>("tbSearch");
-  ASSERT_NE(nullptr, search) << log();
-  // "Gépjármű keresés" opens its menu; "Rendszám szerint" is clicked in it.
-  QTest::mouseClick(search, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(nullptr, menu) << "no search menu";
-  QAction* byPlate = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
-  ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
-                           "ABC123"))
-      << "no search dialog";
+  ASSERT_TRUE(SearchFrame4ByPlate(panel, "ABC123")) << log();
   ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
   auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
   ASSERT_NE(nullptr, measurements);
