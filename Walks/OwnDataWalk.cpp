@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -243,18 +244,18 @@ std::string BoxText() {
   return out;
 }
 
-// The issued page's save, with its boxes, information windows, the certificate it left and its
-// printouts.
-Issued SaveAndPrint(QWidget* page, const std::string& plate, qeltest::PreviewCatcher& catcher, DbDescMap& map,
-                    const std::string& where) {
-  Issued out;
+// The page's "Mentés-Nyomtatás": its boxes, information windows, the certificate it left (the
+// sheet's prepared row filled, or a new row) and its printouts go into `out`; `held` says what the
+// page held when the save is not offered.
+void SaveAndPrint(QWidget* page, const std::string& plate, qeltest::PreviewCatcher& catcher, DbDescMap& map,
+                  const std::string& held, Issued& out) {
   const auto before = CertificatePlates(map);
   catcher.infos.clear();
   catcher.shown.clear();
   vcl::MessageBoxService::Instance().Reset();
   if (!Click(page, "Mentés-Nyomtatás")) {
-    ADD_FAILURE() << where << ": the save is not offered\n" << BoxText();
-    return out;
+    ADD_FAILURE() << "the save is not offered\n" << BoxText() << held;
+    return;
   }
   Settle(300);
   out.boxes = BoxText();
@@ -262,29 +263,50 @@ Issued SaveAndPrint(QWidget* page, const std::string& plate, qeltest::PreviewCat
   out.printouts = catcher.shown;
   for (const auto& [id, owner] : CertificatePlates(map))
     if (owner == plate && (before.count(id) == 0 || before.at(id) != owner)) out.id = id;
-  return out;
 }
 
 }  // namespace
+
+bool OwnDataWalk::OpenAndFind(const std::string& action, const std::function<QWidget*()>& page,
+                              const std::string& plate, qeltest::PreviewCatcher& catcher) {
+  Open(action);
+  if (page() == nullptr || !page()->isVisible()) {
+    ADD_FAILURE() << "no page of " << action;
+    return false;
+  }
+  Dialogs dialogs;
+  dialogs.Expect("frmGepjarmuKereses", TypeAndTake("eFilter", plate));
+  if (!Click(page(), "Rendszám keresése") || !dialogs.Done()) {
+    ADD_FAILURE() << "the vehicle search did not run\n" << Boxes();
+    return false;
+  }
+  for (const auto& info : catcher.infos) ADD_FAILURE() << plate << ": " << info.caption << ": " << info.text;
+  catcher.infos.clear();
+  if (auto* shown = page()->findChild<QLabel*>("lRendszam")) {
+    EXPECT_EQ(plate, Trimmed(shown->text()));
+  }
+  return true;
+}
+
+void OwnDataWalk::PickEmployees(std::initializer_list<QPushButton*> picks) {
+  Dialogs dialogs;
+  for (QPushButton* pick : picks) {
+    dialogs.Expect("frmDolgozoKereses", TakeAsOpened("frmDolgozoKereses"));
+    QTest::mouseClick(pick, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.Done()) << "no employee search";
+  }
+}
 
 Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::string& sheet, const std::string& log,
                             const std::string& validity) {
   Issued out;
   const std::string action = plaque ? "aPalkettPotlas" : "aIglapPotlas";
-  Open(action);
-  TfraPotlasBase* page = plaque ? static_cast<TfraPotlasBase*>(fraPlakettPotlas) : static_cast<TfraPotlasBase*>(fraIglapPotlas);
-  if (page == nullptr || !page->isVisible()) {
-    ADD_FAILURE() << "no page of " << action;
-    return out;
-  }
+  const auto pageOf = [plaque]() -> TfraPotlasBase* {
+    return plaque ? static_cast<TfraPotlasBase*>(fraPlakettPotlas) : static_cast<TfraPotlasBase*>(fraIglapPotlas);
+  };
   qeltest::PreviewCatcher catcher;
-  Dialogs dialogs;
-  dialogs.Expect("frmGepjarmuKereses", TypeAndTake("eFilter", plate));
-  if (!Click(page, "Rendszám keresése") || !dialogs.Done()) {
-    ADD_FAILURE() << "the vehicle search did not run\n" << Boxes();
-    return out;
-  }
-  EXPECT_EQ(plate, Trimmed(page->lRendszam->text()));
+  if (!OpenAndFind(action, pageOf, plate, catcher)) return out;
+  TfraPotlasBase* page = pageOf();
   // The sheet's letter stands in the field's mask: the clerk types its digits.
   TypeInto(page->meRegIglSzam, "00" + sheet.substr(1));
   TypeInto(page->meMunkalapszam, "4712");
@@ -295,9 +317,7 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   }
   page->cbPotlasOka->setFocus();
   QTest::keyClick(page->cbPotlasOka, Qt::Key_Down);
-  dialogs.Expect("frmDolgozoKereses", TakeAsOpened("frmDolgozoKereses"));
-  QTest::mouseClick(page->bUgyintKeres, Qt::LeftButton);
-  EXPECT_TRUE(dialogs.Done()) << "no employee search";
+  PickEmployees({page->bUgyintKeres});
   // The validity of the sheet replaced, read off it.
   std::string keys;
   for (char c : validity)
@@ -321,11 +341,7 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
   EXPECT_EQ(validity, page->dtErvenyesseg->Text());
   out.plaque = page->cbPlakettSzin->Text();
   Look(page, action + " " + plate);
-  const Issued saved = SaveAndPrint(page, plate, catcher, Map(), action);
-  out.id = saved.id;
-  out.boxes = saved.boxes;
-  out.infos = saved.infos;
-  out.printouts = saved.printouts;
+  SaveAndPrint(page, plate, catcher, Map(), GridText(page->sgTechnikaiAdatok), out);
   out.validity = validity;
   Look(page, action + " saved " + plate);
   ExpectWhole(out.printouts, action + " " + plate);
@@ -334,31 +350,15 @@ Issued OwnDataWalk::Replace(bool plaque, const std::string& plate, const std::st
 
 Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   Issued out;
-  Open("aElsoForg");
-  TfraElsoForg* page = fraElsoForg;
-  if (page == nullptr || !page->isVisible()) {
-    ADD_FAILURE() << "no first registration page";
-    return out;
-  }
   qeltest::PreviewCatcher catcher;
-  Dialogs dialogs;
-  dialogs.Expect("frmGepjarmuKereses", TypeAndTake("eFilter", plate));
-  if (!Click(page, "Rendszám keresése") || !dialogs.Done()) {
-    ADD_FAILURE() << "the vehicle search did not run\n" << Boxes();
-    return out;
-  }
-  for (const auto& info : catcher.infos) ADD_FAILURE() << plate << ": " << info.caption << ": " << info.text;
-  EXPECT_EQ(plate, Trimmed(page->lRendszam->text()));
+  if (!OpenAndFind("aElsoForg", [] { return fraElsoForg; }, plate, catcher)) return out;
+  TfraElsoForg* page = fraElsoForg;
   if (!ChooseItem(page->cbNaplo, log)) {
     ADD_FAILURE() << log << " is not offered: " << Items(page->cbNaplo);
     return out;
   }
   out.sheet = page->cbIgazololapSzam->Text();
-  for (QPushButton* pick : {page->BitBtn1, page->BitBtn2}) {
-    dialogs.Expect("frmDolgozoKereses", TakeAsOpened("frmDolgozoKereses"));
-    QTest::mouseClick(pick, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.Done()) << "no employee search";
-  }
+  PickEmployees({page->BitBtn1, page->BitBtn2});
   TypeInto(page->meMunkalapszam, "4713");
   TypeInto(page->meKMOraallas, "12");
   // A model without factory data: the clerk types every row the vehicle takes.
@@ -377,11 +377,7 @@ Issued OwnDataWalk::Register(const std::string& plate, const std::string& log) {
   out.validity = vcl::FromQt(page->laErv->text());
   out.plaque = page->cbPlakettSzin->Text();
   Look(page, "first registration " + plate);
-  const Issued saved = SaveAndPrint(page, plate, catcher, Map(), "aElsoForg");
-  out.id = saved.id;
-  out.boxes = saved.boxes;
-  out.infos = saved.infos;
-  out.printouts = saved.printouts;
+  SaveAndPrint(page, plate, catcher, Map(), GridText(grid), out);
   Look(page, "first registration saved " + plate);
   ExpectWhole(out.printouts, "aElsoForg " + plate);
   return out;
@@ -470,23 +466,21 @@ NewVehicle OwnDataWalk::Diesel() {
   return v;
 }
 
+void OwnDataWalk::StartWithVehicle(const NewClient& owner, const NewVehicle& vehicle) {
+  StartStation();
+  if (HasFatalFailure()) return;
+  TypeClient(owner);
+  if (HasFatalFailure()) return;
+  AddModel(vehicle.model);
+  if (HasFatalFailure()) return;
+  TypeVehicle(vehicle);
+}
+
 Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   Issued out;
-  Open("aTanusitvany");
-  TfraTanusitvanyKiadas* page = fraTanusitvanyKiadas;
-  if (page == nullptr || !page->isVisible()) {
-    ADD_FAILURE() << "no issuing page";
-    return out;
-  }
   qeltest::PreviewCatcher catcher;
-  Dialogs dialogs;
-  dialogs.Expect("frmGepjarmuKereses", TypeAndTake("eFilter", issue.plate));
-  if (!Click(page, "Rendszám keresése") || !dialogs.Done()) {
-    ADD_FAILURE() << "the vehicle search did not run\n" << Boxes();
-    return out;
-  }
-  for (const auto& info : catcher.infos) ADD_FAILURE() << issue.plate << ": " << info.caption << ": " << info.text;
-  EXPECT_EQ(issue.plate, Trimmed(page->lRendszam->text()));
+  if (!OpenAndFind("aTanusitvany", [] { return fraTanusitvanyKiadas; }, issue.plate, catcher)) return out;
+  TfraTanusitvanyKiadas* page = fraTanusitvanyKiadas;
   if (!ChooseItem(page->cbNaplo, issue.log)) {
     ADD_FAILURE() << issue.log << " is not offered: " << Items(page->cbNaplo);
     return out;
@@ -494,11 +488,7 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   out.sheet = page->cbIgazololapSzam->Text();
   TypeInto(page->meMunkalapszam, issue.workSheet);
   TypeInto(page->meKMOraallas, issue.odometer);
-  for (QPushButton* pick : {page->bUgyintKeres, page->bTanadKeres}) {
-    dialogs.Expect("frmDolgozoKereses", TakeAsOpened("frmDolgozoKereses"));
-    QTest::mouseClick(pick, Qt::LeftButton);
-    EXPECT_TRUE(dialogs.Done()) << "no employee search";
-  }
+  PickEmployees({page->bUgyintKeres, page->bTanadKeres});
   if (issue.evaluateChecks) {
     vcl::TListView* checks = page->lvSzemrevetelezes;
     for (int i = 0; i < checks->ItemCount(); ++i) {
@@ -525,8 +515,9 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
     TypeCellThenDown(grid, 3, row, mistake->second);
     const auto& boxes = vcl::MessageBoxService::Instance().Records();
     EXPECT_EQ(1u, boxes.size()) << "the cell's hint once: " << Boxes();
-    if (!boxes.empty())
+    if (!boxes.empty()) {
       EXPECT_NE(std::string::npos, boxes[0].text.find("Nem olvasható érték: " + mistake->second + ".")) << boxes[0].text;
+    }
     EXPECT_EQ(before, grid->Cells(3, row)) << "back to what it held";
     EXPECT_EQ(row + 1, grid->Row()) << "the clerk is in the row he went to";
   }
@@ -544,23 +535,17 @@ Issued OwnDataWalk::IssueCertificate(const Issue& issue) {
   out.plaque = page->cbPlakettSzin->Text();
   // The values typed in show as typed, without the fields' mask blanks.
   for (QLineEdit* field : page->findChildren<QLineEdit*>())
-    if (!field->hasFocus()) EXPECT_EQ(-1, field->text().indexOf(u'_')) << field->objectName().toStdString();
+    if (!field->hasFocus()) {
+      EXPECT_EQ(-1, field->text().indexOf(u'_')) << field->objectName().toStdString();
+    }
   Look(page, "issuing " + issue.plate + " " + issue.qualification);
-  const auto before = CertificatePlates(Map());
-  vcl::MessageBoxService::Instance().Reset();
-  if (!Click(page, "Mentés-Nyomtatás")) {
-    ADD_FAILURE() << "the save is not offered\n" << Boxes() << out.infos << GridText(grid) << " / "
-                  << page->meMunkalapszam->Text() << " / " << page->meKMOraallas->Text() << " / " << out.sheet << " / "
-                  << page->ebUgyintezo->Text() << " / " << page->ebFelulvizsgalatVegzo->Text() << " / " << out.plaque;
-    return out;
-  }
-  Settle(300);
-  out.boxes = Boxes();
-  for (const auto& info : catcher.infos) out.infos += info.caption + ": " + info.heading + ": " + info.text + "\n";
-  out.printouts = catcher.shown;
-  // The certificate the save left: the sheet's prepared row filled, or a new row.
-  for (const auto& [id, plate] : CertificatePlates(Map()))
-    if (plate == issue.plate && (before.count(id) == 0 || before.at(id) != plate)) out.id = id;
+  const std::string typed = out.infos;
+  SaveAndPrint(page, issue.plate, catcher, Map(),
+               typed + GridText(grid) + page->meMunkalapszam->Text() + " / " + page->meKMOraallas->Text() + " / " +
+                   out.sheet + " / " + page->ebUgyintezo->Text() + " / " + page->ebFelulvizsgalatVegzo->Text() + " / " +
+                   out.plaque,
+               out);
+  out.infos = typed + out.infos;
   Look(page, "issued " + issue.plate + " " + issue.qualification);
   ExpectWhole(out.printouts, "issuing " + issue.plate);
   return out;

@@ -3,12 +3,16 @@
 // "Tanúsítvány", each as a clerk types them (accents in every text), with what each step leaves.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "PreviewCatcher.h"
 #include "StationWalk.h"
+
+class QPushButton;
 
 namespace walk {
 
@@ -42,7 +46,7 @@ struct Issue {
   bool evaluateChecks = true;  // every visual check evaluated as passed
   // What the clerk first types by mistake into a row's measured value and leaves with Down: the
   // cell's form refuses it.
-  std::map<std::string, std::string> mistakes;
+  std::map<std::string, std::string> mistakes = {};
 };
 
 // What a save on a page left: the certificate id, the shown boxes and the printouts.
@@ -67,6 +71,8 @@ protected:
   void TypeClient(const NewClient& client);
   void AddModel(const NewModel& model);
   void TypeVehicle(const NewVehicle& vehicle);
+  // The station started, the owner typed in, the vehicle's model added and the vehicle typed in.
+  void StartWithVehicle(const NewClient& owner, const NewVehicle& vehicle);
   Issued IssueCertificate(const Issue& issue);
   // A replacement of the vehicle's sheet (`plaque` false: "Igazolólap pótlása", with the log's
   // next sheet; true: "Plakett pótlása") for the sheet number typed and the validity typed.
@@ -74,6 +80,12 @@ protected:
                  const std::string& validity);
   // A first registration of the vehicle on "Első forg. helyezés" from the log.
   Issued Register(const std::string& plate, const std::string& log);
+  // Opens the page of the action (`page` gives it once it exists) and finds the vehicle with
+  // "Rendszám keresése"; false, with the failure noted, when either does not happen.
+  bool OpenAndFind(const std::string& action, const std::function<QWidget*()>& page, const std::string& plate,
+                   qeltest::PreviewCatcher& catcher);
+  // The clerk and the issuer picked with their "..." buttons, each as the search opens.
+  void PickEmployees(std::initializer_list<QPushButton*> picks);
   // The vehicle page showing the vehicle found by its plate.
   void ShowVehicle(const std::string& plate);
   static std::string Trimmed(const QString& text);

@@ -119,6 +119,7 @@ struct FuelCase {
   const char* failedValue;  // a failing value the failed inspection keeps
   const char* amount;       // what the receipt says the clerk took for a sheet and a plaque, outside VAT
   const char* mistake;      // a row the clerk first types a value of the wrong form into
+  const char* lastRow;      // the printout's last measurement row, named by its code's meaning
 };
 
 void PrintTo(const FuelCase& c, std::ostream* os) { *os << c.name; }
@@ -129,14 +130,8 @@ class EveryQualification : public OwnDataWalk, public ::testing::WithParamInterf
 // the failed inspection keeps its failing values and prints without sheet, plaque or validity.
 TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
   const FuelCase& c = GetParam();
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   const walk::NewVehicle vehicle = c.vehicle();
-  TypeClient(c.owner());
-  ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
-  TypeVehicle(vehicle);
+  StartWithVehicle(c.owner(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
 
   struct Qualification {
@@ -164,6 +159,8 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
     const std::string pdf = Printed(issued.printouts, std::string("issued-") + (q.passing ? "" : "failed-") + q.name[0]);
     EXPECT_NE(std::string::npos, pdf.find(vehicle.plate)) << pdf;
     EXPECT_NE(std::string::npos, pdf.find(q.name)) << pdf;
+    EXPECT_NE(std::string::npos, pdf.find(c.lastRow)) << pdf;
+    EXPECT_EQ(std::string::npos, pdf.find("Olajhőmérséklet")) << "a row named after another code\n" << pdf;
     if (q.passing) {
       EXPECT_EQ(2u, issued.printouts.size()) << "the certificate and its receipt";
       EXPECT_TRUE(billed) << "not billed";
@@ -184,9 +181,10 @@ TEST_P(EveryQualification, EachIsSavedAndPrintedAsItsMeaningSays) {
 }
 
 const FuelCase kFuels[] = {
-    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90", "A fenti bizonylat alapján négyezer Ft-ot", nullptr},
+    {"Petrol", &OwnDataWalk::Petrol, &OwnDataWalk::Private, "B0501231000126", &PetrolGrid, "0,90", "A fenti bizonylat alapján négyezer Ft-ot", nullptr,
+     "Számított lambda"},
     {"Diesel", &OwnDataWalk::Diesel, &OwnDataWalk::Company, "D0501231000126", &DieselGrid, "2,50", "A fenti bizonylat alapján négyezer-ötszáz Ft-ot",
-     "Gyorsítási idő"},
+     "Gyorsítási idő", "Szabadáramú műszer esetén a beállított átm."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fuels, EveryQualification, ::testing::ValuesIn(kFuels),
@@ -203,27 +201,15 @@ using walk::OwnDataWalk;
 // printout names the plate, the validity typed and the plaque's colour; every row is there again
 // after the program starts again.
 TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced) {
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   // Registered nine years ago: a yellow plaque valid for two years, within the three years a
   // replacement may carry.
   walk::NewVehicle vehicle = Petrol();
   vehicle.year = "2017";
   vehicle.firstRegistration = "20170415";
-  TypeClient(Private());
+  StartWithVehicle(Private(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
-  TypeVehicle(vehicle);
-  ASSERT_FALSE(HasFatalFailure());
-  const walk::Issued issued = IssueCertificate({vehicle.plate, "B0501231000126", "Megfelelt", "4711", "45678",
-                                                {{"Motorhőmérséklet", {"80", "", "85"}},
-                                                 {"Alapjárati fordulatszám", {"750-850", "", "800"}},
-                                                 {"CO alapjáraton", {"0,1-0,3", "", "0,2"}},
-                                                 {"HC alapjáraton", {"100", "", "50"}},
-                                                 {"Emelt alapjárati fordulatszám", {"2500-3000", "", "2700"}},
-                                                 {"CO emelt alapjáraton", {"0,2", "", "0,1"}},
-                                                 {"Lambda", {"0,97-1,03", "", "1,00"}}}});
+  const walk::Issued issued =
+      IssueCertificate({vehicle.plate, "B0501231000126", "Megfelelt", "4711", "45678", PetrolGrid(true)});
   ASSERT_FALSE(issued.id.empty()) << issued.boxes << issued.infos;
   ASSERT_EQ(10u, issued.validity.size()) << issued.validity;
 
@@ -272,17 +258,11 @@ TEST_F(OwnDataWalk, ACertificateIssuedThisMorningHasItsSheetAndItsPlaqueReplaced
 // A vehicle typed in, of a model without factory data, registered for the first time: the clerk
 // types the rows the catalogue lacks; the printout names the vehicle and its authority once.
 TEST_F(OwnDataWalk, AVehicleTypedInIsRegisteredForTheFirstTime) {
-  StartStation();
-  ASSERT_FALSE(HasFatalFailure());
   walk::NewVehicle vehicle = Petrol();
   vehicle.plate = "NEW001";
   vehicle.chassis = "WFURGE00000000001";
-  TypeClient(Company());
-  ASSERT_FALSE(HasFatalFailure());
-  AddModel(vehicle.model);
-  ASSERT_FALSE(HasFatalFailure());
   vehicle.owner = Company().name;
-  TypeVehicle(vehicle);
+  StartWithVehicle(Company(), vehicle);
   ASSERT_FALSE(HasFatalFailure());
   const walk::Issued registered = Register(vehicle.plate, "B0501231000126");
   EXPECT_EQ("", registered.boxes);

@@ -44,6 +44,9 @@ TEST_P(ReplacementWalk, TheOfferedValidityIsRefusedAndWithTheOldSheetsTypedTheCe
   const ReplacementCase& c = GetParam();
   StartStation();
   ASSERT_FALSE(HasFatalFailure());
+  // The server's day when the page opened (a walk may run over midnight).
+  TDateTime opened;
+  dmShared->GetServerDateTime(opened);
   Open(c.action);
   TfraPotlasBase* page = c.log != nullptr ? static_cast<TfraPotlasBase*>(fraIglapPotlas)
                                           : static_cast<TfraPotlasBase*>(fraPlakettPotlas);
@@ -80,7 +83,8 @@ TEST_P(ReplacementWalk, TheOfferedValidityIsRefusedAndWithTheOldSheetsTypedTheCe
   // The server's day, as the page offers it, is no validity: the clerk is told and nothing is saved.
   TDateTime now;
   dmShared->GetServerDateTime(now);
-  EXPECT_EQ(TdmShared::DateToInt(now), TdmShared::DateToInt(page->dtErvenyesseg->Date())) << "not the server's day";
+  const int offered = TdmShared::DateToInt(page->dtErvenyesseg->Date());
+  EXPECT_TRUE(offered == TdmShared::DateToInt(opened) || offered == TdmShared::DateToInt(now)) << "not the server's day";
   vcl::MessageBoxService::Instance().Reset();
   ASSERT_TRUE(walk::Click(page, "Mentés-Nyomtatás"))
       << "the save is not offered\n" << Boxes() << walk::GridText(grid) << page->meRegIglSzam->Text() << " / "

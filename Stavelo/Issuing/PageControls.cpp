@@ -257,8 +257,11 @@ QWidget* ObdPanel(QWidget* parent, QCheckBox*& box) {
   return panel;
 }
 
-void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issuerButtonName,
-                    vcl::TAction* issuerSearch, vcl::TAction* save, TechnologyControls& c) {
+namespace {
+
+// The qualification, the issuer with the button of its search, the plaque colour and the save.
+void TechnologyControlsOf(QWidget* group, const char* issuerButtonName, vcl::TAction* issuerSearch,
+                          vcl::TAction* save, TechnologyControls& c) {
   c.cbFelulvizsgalatMinositese = ListCombo(group, "cbFelulvizsgalatMinositese", false);
   c.ebFelulvizsgalatVegzo = ReadOnlyEdit(group, "ebFelulvizsgalatVegzo");
   c.issuerButton = new QPushButton(group);
@@ -268,6 +271,13 @@ void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issu
   c.bibMent = new QPushButton(group);
   c.bibMent->setObjectName("bibMent");
   vcl::LinkButton(c.bibMent, save);
+}
+
+}  // namespace
+
+void TechnologyRows(QWidget* group, QGridLayout* grid, int row, const char* issuerButtonName,
+                    vcl::TAction* issuerSearch, vcl::TAction* save, TechnologyControls& c) {
+  TechnologyControlsOf(group, issuerButtonName, issuerSearch, save, c);
   CaptionRow(grid, group, row, "A felülvizsgálat minősítése:", c.cbFelulvizsgalatMinositese);
   CaptionRow(grid, group, row + 1, "A felülvizsgálatot végezte:", c.ebFelulvizsgalatVegzo);
   grid->addWidget(c.issuerButton, row + 1, 2);
@@ -320,15 +330,7 @@ QGroupBox* TechnologyGroupBeside(QWidget* parent, const char* name, const char* 
 
   auto* right = new QVBoxLayout();
   right->setSpacing(2);
-  c.cbFelulvizsgalatMinositese = ListCombo(group, "cbFelulvizsgalatMinositese", false);
-  c.ebFelulvizsgalatVegzo = ReadOnlyEdit(group, "ebFelulvizsgalatVegzo");
-  c.issuerButton = new QPushButton(group);
-  c.issuerButton->setObjectName(issuerButtonName);
-  vcl::LinkButton(c.issuerButton, issuerSearch);
-  c.cbPlakettSzin = ListCombo(group, "cbPlakettSzin", false);
-  c.bibMent = new QPushButton(group);
-  c.bibMent->setObjectName("bibMent");
-  vcl::LinkButton(c.bibMent, save);
+  TechnologyControlsOf(group, issuerButtonName, issuerSearch, save, c);
   right->addWidget(Caption(group, "A felülvizsgálat minősítése:"));
   right->addWidget(c.cbFelulvizsgalatMinositese);
   right->addWidget(Caption(group, "A felülvizsgálatot végezte:"));
