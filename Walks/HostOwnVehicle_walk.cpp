@@ -518,9 +518,9 @@ struct Replacement {
 class OwnReplacementWalk : public OwnVehicleWalk, public ::testing::WithParamInterface<Replacement> {};
 
 // The replacement typed as an engineer types it: the validity after a refused half-typed and
-// impossible date and the refused untouched one, a factory interval in the idle speed's row, a
-// refused letter, the measured values of the other rows; saved, its measurement stored and its
-// printout carrying each row's typed value.
+// impossible date, a factory interval in the idle speed's row, a refused letter, the measured
+// values of the other rows; saved, its measurement and factory interval stored and its printout
+// carrying each row's typed value.
 TEST_P(OwnReplacementWalk, TheReplacementIsSavedAndItsPrintoutCarriesTheTypedValues) {
   const Replacement& r = GetParam();
   auto window = Start(2);
