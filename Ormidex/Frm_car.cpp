@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -113,6 +112,7 @@ TfrmCar::TfrmCar() : QWidget(nullptr) {
   meLbbTomeg->QelOnValidate = [this](const std::string&, int&) { return meLbbTomegQelOnValidate(); };
   meVol->QelOnValidate = [this](const std::string&, int&) { return meVolQelOnValidate(); };
   mePower->QelOnValidate = [this](const std::string&, int&) { return mePowerQelOnValidate(); };
+  eForgalombahelyez->QelOnValidate = [this](const std::string&, int&) { return eForgalombahelyezQelOnValidate(); };
 
   dm->SetOwnerPicker([this](std::string& clientId) {
     TfrmClientSearch dialog(this);
@@ -159,7 +159,9 @@ void TfrmCar::BuildControls() {
 
   gbUgyfel = new QGroupBox(vcl::ToQt("Tulajdonos / üzembentartó adatai"), this);
   gbUgyfel->setObjectName("gbUgyfel");
-  auto* owner = new QFormLayout(gbUgyfel);
+  // Two columns of owner fields, so that the frame with its three groups fits a screen of 800
+  // rows beside the host's own lines.
+  auto* owner = new QGridLayout(gbUgyfel);
   eTulaj = CarEdit(gbUgyfel, "eTulaj", 0, false, true);
   ebBefizTip = CarEdit(gbUgyfel, "ebBefizTip", 0, false, true);
   eIranyitoszam = CarEdit(gbUgyfel, "eIranyitoszam", 0, false, true);
@@ -169,13 +171,18 @@ void TfrmCar::BuildControls() {
   bTulajkeres = new QPushButton(gbUgyfel);
   bTulajkeres->setObjectName("bTulajkeres");
   vcl::LinkButton(bTulajkeres, dm->aUgyfelkeres);
-  owner->addRow(new QLabel(vcl::ToQt("Név:"), gbUgyfel), eTulaj);
-  owner->addRow(new QLabel(vcl::ToQt("Befizető típusa"), gbUgyfel), ebBefizTip);
-  owner->addRow(new QLabel(vcl::ToQt("Irányítószám:"), gbUgyfel), eIranyitoszam);
-  owner->addRow(new QLabel(vcl::ToQt("Helység:"), gbUgyfel), eHelyseg);
-  owner->addRow(new QLabel(vcl::ToQt("Közterület:"), gbUgyfel), eKozter);
-  owner->addRow(new QLabel(vcl::ToQt("Házszám/\r\nhelyrajzi szám:"), gbUgyfel), eHazszam);
-  owner->addRow(bTulajkeres);
+  const struct {
+    const char* caption;
+    QWidget* field;
+  } ownerFields[] = {{"Név:", eTulaj},         {"Befizető típusa", ebBefizTip}, {"Irányítószám:", eIranyitoszam},
+                     {"Helység:", eHelyseg},   {"Közterület:", eKozter},        {"Házszám/\r\nhelyrajzi szám:", eHazszam}};
+  int at = 0;
+  for (const auto& f : ownerFields) {
+    owner->addWidget(new QLabel(vcl::ToQt(f.caption), gbUgyfel), at / 2, (at % 2) * 2);
+    owner->addWidget(f.field, at / 2, (at % 2) * 2 + 1);
+    ++at;
+  }
+  owner->addWidget(bTulajkeres, 3, 0, 1, 4);
   main->addWidget(gbUgyfel);
 
   gbBesorolas = new QGroupBox(vcl::ToQt("Gépkocsi azonosítás (Forgalmi engedély alapján)"), this);
@@ -211,14 +218,16 @@ void TfrmCar::BuildControls() {
        {"Modell:", eModell},
        {"Gyártmánykód:", eGyartmanykod},
        {"Típuskód:", eTipuskod}},
-      bKivitelKeres,
+      nullptr,
       {{"Gyártási év:", eGyartEv},
        {"Megeng. ö. tömeg (kg):", meLbbTomeg},
        {"Hajtóanyag:", cbHajtoanyag},
        {"Első forgalomba\r\nhelyezés dátuma:", eForgalombahelyez},
        {"Hengerűrtartalom (cm3):", meVol},
        {"Motor teljesítmény (kW):", mePower},
-       {"Környezetvédelmi\r\nosztály:", cbKVO}});
+       {"Környezetvédelmi\r\nosztály:", cbKVO},
+       // Beside the make's fields, in a row of the right column that has room, not a row of its own.
+       {"", bKivitelKeres}});
   main->addWidget(gbBesorolas);
 
   gbVizsga = wincontrols::BuildVehicleTechnical(this, main, "gbVizsga", *this, CarCombo, [](QWidget* box) {
@@ -302,3 +311,4 @@ void TfrmCar::cbKVOChange() {
 bool TfrmCar::meLbbTomegQelOnValidate() { return registry::CheckNumberText(meLbbTomeg->Text()); }
 bool TfrmCar::meVolQelOnValidate() { return registry::CheckNumberText(meVol->Text()); }
 bool TfrmCar::mePowerQelOnValidate() { return registry::CheckNumberText(mePower->Text()); }
+bool TfrmCar::eForgalombahelyezQelOnValidate() { return registry::CheckDateText(eForgalombahelyez->Text()); }

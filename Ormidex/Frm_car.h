@@ -28,6 +28,8 @@ public:
   bool meLbbTomegQelOnValidate();
   bool meVolQelOnValidate();
   bool mePowerQelOnValidate();
+  // The first registration: empty or a real day.
+  bool eForgalombahelyezQelOnValidate();
 
   QWidget* ToolBar1;
   QToolButton* ToolButton12;

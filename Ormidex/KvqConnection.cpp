@@ -1,8 +1,12 @@
 // The connection exports: the host lends its open connection, or the library logs in itself;
 // either way "Edi.ini" of the data folder is read at that moment. Every connect first releases
 // what the library holds, and closing leaves no connection behind.
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HookHelpSystem.h"
@@ -22,6 +26,11 @@
 namespace {
 
 constexpr const char* kConnectionUnit = "KvqConnection";
+// Where the database library looks for a station file named by its name, and the variable of the
+// run's data folder, which gives that folder when the caller does not.
+constexpr const char* kServerFolderVariable = "QELDB_SERVER_DIR";
+constexpr const char* kDataFolderVariable = "STAVELO_DATA";
+constexpr int kBadConnectionCode = 10015;
 
 // The C library's decimal conversion without the locale: blanks, a sign, digits; the first other
 // character ends the number and no digits give 0.
@@ -85,6 +94,16 @@ void CheckHandle(int32_t connection) {
     throw DbDescError(rc, QelErrPos(kConnectionUnit, "KVQ_ConnectToConnection", __LINE__), StrVector());
 }
 
+// The station file a client section names, where the database library looks for it: an absolute
+// name as it stands, a plain one in the server folder; empty for a server address.
+std::string StationFileOf(const std::string& client) {
+  const std::optional<std::string> server = win::RegistryValue(client, "server");
+  if (!server || server->empty() || win::IsServerAddress(*server)) return {};
+  if ((*server)[0] == '/') return *server;
+  const char* folder = std::getenv(kServerFolderVariable);
+  return std::string(folder != nullptr ? folder : "") + "/" + *server;
+}
+
 void Wipe(std::string& secret) {
   for (char& c : secret) c = '\0';
   secret.clear();
@@ -112,13 +131,30 @@ KVQ_EXPORT int32_t KVQ_InitConnection(const char* clientName, const char* userNa
     if (interactive == 1) kvq::RequireWidgetApplication();
     ReleaseHeld();
     ReadSettings();
+    // As the station program does: a client section naming its station by file name finds it in
+    // the run's data folder, unless the caller's environment names the server folder already.
+    const char* given = std::getenv(kServerFolderVariable);
+    const bool folderGiven = given != nullptr && *given != '\0';
+    if (!folderGiven) ::setenv(kServerFolderVariable, win::DataFolderPath().c_str(), 1);
     std::string code = win::AccessCodeSetting().value_or("");
     std::string secret = password != nullptr ? password : "";
+    const std::string client = clientName != nullptr ? clientName : "";
     auto login = std::make_unique<TPlvLogin>();
     bool ok = false;
     try {
-      ok = login->Login(clientName != nullptr ? clientName : "", userName != nullptr ? userName : "", secret,
-                        interactive == 1, code);
+      ok = login->Login(client, userName != nullptr ? userName : "", secret, interactive == 1, code);
+    } catch (const QelExceptBase& e) {
+      Wipe(secret);
+      Wipe(code);
+      // A station file that is not where the library looks: the refusal names it and what gives
+      // its folder, not only the call that failed.
+      const std::string station = e.GetCode() == kBadConnectionCode ? StationFileOf(client) : std::string();
+      if (!station.empty() && ::access(station.c_str(), F_OK) != 0)
+        throw DbDescError(kBadConnectionCode, e.GetPosition(),
+                          StrVector(client) << "InitUserEx" << "nincs állomásfájl: " + station
+                                            << std::string("a mappáját megadja: ") +
+                                                   (folderGiven ? kServerFolderVariable : kDataFolderVariable));
+      throw;
     } catch (...) {
       Wipe(secret);
       Wipe(code);

@@ -19,6 +19,7 @@
 #include "KvqGuard.h"
 #include "KvqHost.h"
 #include "QelUtils/QelExcept.h"
+#include "RegistryActions.h"
 #include "Vcl/Application.h"
 #include "Vcl/HandleTable.h"
 #include "dm_SharedModule.h"
@@ -266,7 +267,12 @@ void ShowWork(KvqFrameType type) {
                               type == KVQ_FRAME_ELSO_FORG || type == KVQ_FRAME_TWO_STROKE;
   if (logLevelOnShow && row.setLogLevel) row.setLogLevel(frame, gLogLevel);
   if (type == KVQ_FRAME_IGLAP_KIADAS) HandOverRegistrations(row, frame);
-  if (row.refresh) row.refresh(frame);
+  if (row.refresh) {
+    // A frame whose refresh failed stays hidden; the failure is the export's.
+    const RegistryRefresh refresh;
+    row.refresh(frame);
+    refresh.RaiseKept();
+  }
   frame->show();
 }
 

@@ -52,7 +52,41 @@ bool RegistryRefused(bool allowed, const char* module, const char* action, int s
   return true;
 }
 
+namespace {
+
+RegistryRefresh*& ActiveRefresh() {
+  static RegistryRefresh* active = nullptr;
+  return active;
+}
+
+// A kept report raised again: its code and its whole text.
+class KeptFailure : public QelExceptBase {
+public:
+  KeptFailure(int code, const std::string& text) : QelExceptBase(code) { message_ = text; }
+  const char* what() const noexcept override { return message_.c_str(); }
+};
+
+}  // namespace
+
+RegistryRefresh::RegistryRefresh() : outer_(ActiveRefresh()) { ActiveRefresh() = this; }
+
+RegistryRefresh::~RegistryRefresh() { ActiveRefresh() = outer_; }
+
+void RegistryRefresh::RaiseKept() const {
+  if (kept_) throw KeptFailure(code_, text_);
+}
+
 void ShowRegistryError(const std::exception& e) {
+  if (RegistryRefresh* refresh = ActiveRefresh()) {
+    if (refresh->kept_) return;
+    refresh->kept_ = true;
+    const auto* library = dynamic_cast<const QelExceptBase*>(&e);
+    refresh->code_ = library != nullptr ? library->GetCode() : 1;
+    refresh->text_ = e.what();
+    const std::string position = library != nullptr ? library->GetPositionText(false) : std::string();
+    if (!position.empty()) refresh->text_ += "\r" + position;
+    return;
+  }
   if (dynamic_cast<const vcl::Exception*>(&e) != nullptr) {
     vcl::Application::Instance().ShowException(e.what());
     return;

@@ -77,4 +77,26 @@ void RunRegistryMove(Module* m, const char* module, int right, const char* actio
 // to an error box, a library exception's text followed by where it was raised.
 void ShowRegistryError(const std::exception& e);
 
+// While the library refreshes a registry frame for showing, what the frame's modules would report
+// in a box is the export's failure instead: the first report is kept (its code, its text with the
+// position line), the later ones, which follow from it, are dropped, and RaiseKept raises the kept
+// one, so one failure is one box, the host's.
+class RegistryRefresh {
+public:
+  RegistryRefresh();
+  ~RegistryRefresh();
+  RegistryRefresh(const RegistryRefresh&) = delete;
+  RegistryRefresh& operator=(const RegistryRefresh&) = delete;
+  // True when a report was kept.
+  bool Failed() const { return kept_; }
+  void RaiseKept() const;
+
+private:
+  friend void ShowRegistryError(const std::exception& e);
+  RegistryRefresh* outer_;
+  bool kept_ = false;
+  int code_ = 0;
+  std::string text_;
+};
+
 }  // namespace kvq

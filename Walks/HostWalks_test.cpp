@@ -36,161 +36,87 @@
 #include "Vcl/ListView.h"
 #include "Vcl/MessageBox.h"
 #include "Vcl/MaskEdit.h"
+#include "Vcl/RichView.h"
 #include "Vcl/StringGrid.h"
+#include "HostWalk.h"
 #include "StationWalk.h"
 #include "WalkStation.h"
+#include "Win/CodePage.h"
 
 namespace {
 
-// Closes every print preview as it shows (the library's own copy of the preview window, found by
-// its class name) and keeps the text of what it showed, as pdftotext reads it from its PDF.
-class PreviewCloser : public QObject {
-public:
-  explicit PreviewCloser(const std::string& folder) : folder_(folder) { qApp->installEventFilter(this); }
-  ~PreviewCloser() override { qApp->removeEventFilter(this); }
-  std::vector<std::string> texts;
-  std::vector<report::Document> docs;
+using hostwalk::HostWalk;
+using hostwalk::PreviewCloser;
+using hostwalk::Recipe;
+using hostwalk::HostOptionsOf;
+using hostwalk::SqliteStatementOf;
 
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->inherits("TfrmQelPreview")) {
-      auto* preview = static_cast<TfrmQelPreview*>(watched);
-      const report::Document* doc = preview->QRPreview != nullptr ? preview->QRPreview->GetDocument() : nullptr;
-      const std::string pdf = folder_ + "/nyomtatas-" + std::to_string(texts.size()) + ".pdf";
-      std::string text = "<no document>";
-      if (doc != nullptr && report::SavePdf(*doc, pdf) &&
-          qeltest::RunCapturing("/usr/bin/pdftotext", {"-enc", "UTF-8", "-layout", pdf, "-"}, text) != 0)
-        text = "<pdftotext>";
-      texts.push_back(text);
-      docs.push_back(doc != nullptr ? *doc : report::Document{});
-      QTimer::singleShot(0, preview, [preview] { preview->close(); });
-    }
-    return false;
-  }
-
-private:
-  std::string folder_;
-};
-
-class HostWalk : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(station.Made());
-    station.Env().Set(ormidex::kLibraryVariable, walks::WalkStation::App("libormidex.so").c_str());
-    station.Env().Set(ormidexhost::kPasswordVariable, demotest::kPassword);
-    station.Env().Set("OVRA_HOME", nullptr);
-    Boxes().Reset();
-  }
-  void TearDown() override { Boxes().Reset(); }
-  static vcl::MessageBoxService& Boxes() { return vcl::MessageBoxService::Instance(); }
-  static std::vector<std::string> TakeBoxes() {
-    std::vector<std::string> texts;
-    for (const vcl::MessageBoxRecord& r : Boxes().Records()) texts.push_back(r.text);
-    Boxes().Reset();
-    return texts;
-  }
-  // The host's window as the program makes it from these options.
-  std::unique_ptr<ormidexhost::HostWindow> Host(const ormidexhost::HostOptions& options) {
-    ormidexhost::ScriptError error;
-    if (!options.script.empty() && !ormidexhost::LoadScript(options.script, script_, error)) {
-      ADD_FAILURE() << error.Text();
-      return nullptr;
-    }
-    std::string bindError;
-    if (!ormidex::BindLibrary(bindError)) {
-      ADD_FAILURE() << bindError;
-      return nullptr;
-    }
-    auto window = std::make_unique<ormidexhost::HostWindow>(options, script_, ormidex::Functions());
-    window->resize(1280, 800);
-    window->show();
-    return window;
-  }
-  static std::string Log(const ormidexhost::HostWindow& window) { return window.Status()->toPlainText().toStdString(); }
-  static void Choose(vcl::TComboBox* combo, int index) {
-    ASSERT_NE(nullptr, combo);
-    ASSERT_GE(index, 0);
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-  }
-  // The library's search dialog, answered with the plate typed and Enter once `open` opens it.
-  static bool SearchByKeys(const std::function<void()>& open, const char* plate) {
-    bool typed = false;
-    // A timer of this call: gone with it when `open` opened no dialog.
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* dialog = QApplication::activeModalWidget();
-      auto* filter = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>("eFilter");
-      if (filter == nullptr) {
-        ADD_FAILURE() << "no vehicle search: " << (dialog == nullptr ? std::string("no dialog") : dialog->objectName().toStdString());
-        if (dialog != nullptr) dialog->close();
-        return;
-      }
-      filter->setFocus();
-      QTest::keyClicks(filter, plate);
-      walk::ExpectWhole(dialog, dialog->objectName().toStdString());
-      QTest::keyClick(filter, Qt::Key_Return);
-      typed = true;
-    });
-    timer.start(0);
-    open();
-    return typed;
-  }
-
-  walks::WalkStation station;
-  ormidexhost::HostScript script_;
-};
-
-// The shell text of a Makefile target's recipe, its continued lines joined, make's `$$` as `$`.
-std::string Recipe(const std::string& target) {
-  std::ifstream in(walks::WalkStation::Source("Makefile"));
-  std::string line, text;
+// The variables the page's line starting a command sets (`NAME=VALUE ... make host`,
+// `NAME=VALUE ... python3 ...`), by name.
+std::vector<std::string> CommandVariables(const std::string& heading, const std::string& command) {
+  std::ifstream in(walks::WalkStation::Source("docs/instrument-host.md"));
+  std::vector<std::string> names;
   bool inside = false;
-  while (std::getline(in, line)) {
-    if (!inside) {
-      inside = line.starts_with(target + ":");
-      continue;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("## ")) inside = line == "## " + heading;
+    if (!inside || !line.starts_with("    ") || line.find(command) == std::string::npos) continue;
+    std::istringstream words(line);
+    for (std::string word; words >> word && word != command;)
+      if (const size_t eq = word.find('='); eq != std::string::npos && eq > 0) names.push_back(word.substr(0, eq));
+  }
+  return names;
+}
+
+// A program other than the host, the page's own Python one, loads the library and logs in with
+// the variables the page names, and nothing else set; without the station file where they say,
+// the refusal names the file and the variable.
+TEST_F(HostWalk, AMakersOwnProgramLogsInWithTheVariablesThePageNames) {
+  const std::vector<std::string> names = CommandVariables("A maker's own program", "python3");
+  ASSERT_FALSE(names.empty()) << "the page gives the command";
+  const auto run = [&](const std::string& dataFolder, std::string& out) {
+    qeltest::EnvGuard env;
+    for (const char* unset : {"QELDB_SERVER_DIR", "QELDBCLI_LIBRARY", ormidex::kLibraryVariable, "STAVELO_DATA",
+                              "STAVELO_CLIENTS", "KVQ_PASSWORD"})
+      env.Set(unset, nullptr);
+    for (const std::string& name : names) {
+      if (name == "STAVELO_DATA") env.Set(name.c_str(), dataFolder.c_str());
+      else if (name == "STAVELO_CLIENTS") env.Set(name.c_str(), station.ClientsPath().c_str());
+      else if (name == "KVQ_PASSWORD") env.Set(name.c_str(), demotest::kPassword);
+      else ADD_FAILURE() << "the walk gives no value of " << name;
     }
-    if (line.empty() || line[0] != '\t') break;
-    text += line.substr(line[1] == '@' ? 2 : 1);
-    if (text.ends_with("\\")) text.pop_back();
-  }
-  for (size_t at = 0; (at = text.find("$$", at)) != std::string::npos; ++at) text.erase(at, 1);
-  return text;
+    return qeltest::RunCapturing("/usr/bin/python3", {walks::WalkStation::Source("Ormidex/examples/kvq-login.py"),
+                                                     WALK_APP_DIR},
+                                 out);
+  };
+  std::string out;
+  EXPECT_EQ(0, run(station.DataDir(), out)) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_InitConnection = 0")) << out;
+  EXPECT_NE(std::string::npos, out.find("KVQ_CloseConnection = 0")) << out;
+  // A data folder that holds the settings but not the station: the refusal says which file and
+  // which variable.
+  qeltest::TempDir other("other-data");
+  std::filesystem::copy_file(station.DataDir() + "/Edi.ini", other.Path("Edi.ini"));
+  EXPECT_EQ(1, run(other.Dir(), out)) << out;
+  // The program prints UTF-8.
+  EXPECT_NE(std::string::npos, out.find(win1250::ToUtf8("KVQ_InitConnection = 10015: Hibás kapcsolat!"))) << out;
+  EXPECT_NE(std::string::npos, out.find(other.Path("stavelo.db"))) << out;
+  EXPECT_NE(std::string::npos, out.find("STAVELO_DATA")) << out;
 }
 
-// The options of the recipe's `ormidex-host` call, make's variables left out.
-ormidexhost::HostOptions HostOptionsOf(const std::string& recipe) {
-  std::vector<std::string> args;
-  const size_t at = recipe.find("/Stavelo/App/ormidex-host");
-  EXPECT_NE(std::string::npos, at) << recipe;
-  std::istringstream words(at == std::string::npos ? std::string() : recipe.substr(at));
-  std::string word;
-  words >> word;
-  while (words >> word && word != "&&" && word != ";")
-    if (word.find("$(") == std::string::npos)
-      args.push_back(word.starts_with("Ormidex/") ? walks::WalkStation::Source(word) : word);
-  ormidexhost::HostOptions options;
-  std::string error;
-  EXPECT_TRUE(ormidexhost::ParseOptions(args, options, error)) << error;
-  return options;
-}
-
-// The statement the recipe hands `sqlite3`, as the shell passes it.
-std::string SqliteStatementOf(const std::string& recipe) {
-  const size_t open = recipe.find("stavelo.db \"");
-  if (open == std::string::npos) return std::string();
-  std::string statement;
-  for (size_t i = open + 12; i < recipe.size() && recipe[i] != '"'; ++i) {
-    if (recipe[i] == '\\' && i + 1 < recipe.size()) ++i;
-    statement += recipe[i];
-  }
-  return statement;
-}
-
-// `make host` right after `make run`: the frame it shows works on the demo station.
+// `make host` right after `make run`, in the environment the page gives: the frame it shows works
+// on the demo station, and its search finds the demo vehicle with its stored measurement.
 TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
+  // What the page asks to be set, as a user sets it: the external measuring program's folder
+  // holds an executable `bin/transfer`.
+  qeltest::TempDir ovra("ovra");
+  for (const std::string& name : CommandVariables("Walk: the first host command", "make")) {
+    if (name != "OVRA_HOME") continue;
+    std::filesystem::create_directories(ovra.Path("bin"));
+    std::filesystem::create_symlink(FAKE_TRANSFER_PROGRAM, ovra.Path("bin/transfer"));
+    station.Env().Set("OVRA_HOME", ovra.Dir().c_str());
+    station.Env().Set("FAKE_TRANSFER_LOG", ovra.Path("transfer.log").c_str());
+    station.Env().Set("FAKE_TRANSFER_EXIT", "0");
+  }
   const ormidexhost::HostOptions options = HostOptionsOf(Recipe("host"));
   auto window = Host(options);
   ASSERT_NE(nullptr, window);
@@ -211,6 +137,29 @@ TEST_F(HostWalk, TheFirstHostCommandShowsAWorkingFrameOnTheDemoStation) {
   bool shown = false;
   for (QWidget* child : window->Panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) shown |= child->isVisible();
   EXPECT_TRUE(shown) << Log(*window);
+
+  // "Gépjármű keresés" ▸ "Rendszám szerint", ABC123: its demo measurement is listed, and choosing
+  // it shows the plaque colour and the sheet's preview.
+  QWidget* panel = window->Panel();
+  ASSERT_TRUE(SearchFrame4ByPlate(panel, "ABC123"));
+  ASSERT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
+  auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
+  ASSERT_NE(nullptr, measurements);
+  ASSERT_EQ(1, measurements->ItemCount()) << "the demo measurement";
+  measurements->setFocus();
+  measurements->SetItemIndex(0);
+  QApplication::processEvents();
+  auto* colour = panel->findChild<vcl::TComboBox*>("cbPlakettSzin");
+  ASSERT_NE(nullptr, colour);
+  EXPECT_GE(colour->ItemIndex(), 0) << "the plaque colour";
+  auto* preview = panel->findChild<vcl::TRichView*>("rvIglapPreview");
+  ASSERT_NE(nullptr, preview);
+  EXPECT_NE(std::string::npos, preview->Text().find("ABC123")) << preview->Text();
+  std::ifstream transfer(ovra.Path("transfer.log"));
+  const std::string handed((std::istreambuf_iterator<char>(transfer)), {});
+  EXPECT_NE(std::string::npos, handed.find("arg:Transfer\narg:1\narg:ABC123")) << handed;
+  walk::ExpectWhole(panel, "frame 4");
+  EXPECT_EQ(std::vector<std::string>{}, TakeBoxes()) << Log(*window);
   EXPECT_TRUE(window->close()) << Log(*window);
 }
 
@@ -358,19 +307,7 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
     ASSERT_TRUE(line.ends_with(" = 0")) << line;
   }
   QWidget* panel = window->Panel();
-  auto* search = panel->findChild<QToolButton*>("tbSearch");
-  ASSERT_NE(nullptr, search) << log();
-  // "Gépjármű keresés" opens its menu; "Rendszám szerint" is clicked in it.
-  QTest::mouseClick(search, Qt::LeftButton);
-  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-  ASSERT_NE(nullptr, menu) << "no search menu";
-  QAction* byPlate = nullptr;
-  for (QAction* a : menu->actions())
-    if (a->text().startsWith(QString::fromUtf8("Rendsz\xc3\xa1m"))) byPlate = a;
-  ASSERT_NE(nullptr, byPlate);
-  ASSERT_TRUE(SearchByKeys([&] { QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(byPlate).center()); },
-                           "ABC123"))
-      << "no search dialog";
+  ASSERT_TRUE(SearchFrame4ByPlate(panel, "ABC123")) << log();
   ASSERT_EQ(std::vector<std::string>{}, TakeBoxes());
   auto* measurements = panel->findChild<vcl::TListView*>("lvMeresek");
   ASSERT_NE(nullptr, measurements);
@@ -447,15 +384,16 @@ TEST_F(A1Walk, TheWalkedTestIssuedOnFrame4IsSentThenTheSendAllWindowSendsTheRest
 }
 // The frames 5 to 7 walk: "Gépjármű keresés" ▸ "Rendszám szerint" the README's vehicle, the log and
 // sheet (proof-sheet and first-registration frames), the clerk, the cause, the numbers, every row
-// of the grid typed, the validity as offered, "Mentés/Nyomtatás" and "Igen": the certificate's
-// measurement stored, its printout previewed.
+// of the grid typed, the validity typed (the replacements offer the server's day, which they
+// refuse), "Mentés/Nyomtatás" and "Igen": the certificate's measurement stored, its printout
+// previewed.
 struct SheetWalk {
   uint32_t frame;
   const char* name;
   bool proof;  // a log and its sheet are chosen
   const char* plate;
   const char* model;  // as the printout names the vehicle (UTF-8)
-  bool offersValidity;  // the replacements offer one; first registration computes its own
+  bool offersValidity;  // the replacements take a typed one; first registration computes its own
 };
 
 class SheetFrameWalk : public HostWalk, public ::testing::WithParamInterface<SheetWalk> {
@@ -512,6 +450,11 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   Keys(f->findChild<QWidget*>("meSheetNum"), "12345678");
   if (QWidget* old = f->findChild<QWidget*>("meOldNum")) Keys(old, "B000000001");
   Keys(f->findChild<QWidget*>("meKm"), "120000");
+  // The replacements offer the server's day, which their save refuses: the validity of the sheet
+  // being replaced is typed
+  // before the grid, whose save a change of the inputs withdraws.
+  const QDate validity = QDate::currentDate().addYears(2);
+  if (walk.offersValidity) Keys(f->findChild<QWidget*>("dtpValid_edit"), validity.toString("yyyyMMdd").toLatin1().constData());
   auto* grid = f->findChild<vcl::TStringGrid*>("sgTech");
   ASSERT_NE(nullptr, grid);
   ASSERT_GT(grid->RowCount(), 2) << log();
@@ -538,10 +481,10 @@ TEST_P(SheetFrameWalk, TheCertificateIsStoredAndPreviewed) {
   walk::ExpectWhole(printouts.docs, walk.name);
   for (const std::string& expected : {std::string(walk.plate), std::string(walk.model)})
     EXPECT_NE(std::string::npos, printouts.texts[0].find(expected)) << expected << "\n" << printouts.texts[0];
-  // The validity as offered: the day after the server's.
-  const std::string tomorrow = QDate::currentDate().addDays(1).toString("yyyy.MM.dd.").toStdString();
+  // The validity as typed.
   if (walk.offersValidity) {
-    EXPECT_NE(std::string::npos, printouts.texts[0].find(tomorrow)) << printouts.texts[0];
+    EXPECT_NE(std::string::npos, printouts.texts[0].find(validity.toString("yyyy.MM.dd.").toStdString()))
+        << printouts.texts[0];
   }
   EXPECT_TRUE(window->close()) << log();
 }

@@ -50,7 +50,7 @@ void LayOutVehicleIdentification(QGroupBox* box, std::initializer_list<Captioned
     grid->addWidget(CaptionLabel(box, item.caption), row, 0);
     grid->addWidget(item.field, row++, 1);
   }
-  grid->addWidget(belowLeft, row, 1);
+  if (belowLeft != nullptr) grid->addWidget(belowLeft, row, 1);
   row = 0;
   for (const CaptionedField& item : right) {
     grid->addWidget(CaptionLabel(box, item.caption), row, 2);

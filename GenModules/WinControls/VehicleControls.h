@@ -66,8 +66,8 @@ struct CaptionedField {
   const char* caption;
   QWidget* field;
 };
-// The identification group's grid: the left fields with `belowLeft` under them, the right fields
-// in the two columns beside them.
+// The identification group's grid: the left fields with `belowLeft` (none when null) under them,
+// the right fields in the two columns beside them.
 void LayOutVehicleIdentification(QGroupBox* box, std::initializer_list<CaptionedField> left, QWidget* belowLeft,
                                  std::initializer_list<CaptionedField> right);
 

@@ -128,9 +128,10 @@ int QelTanusBase::WriteMeasuredValues(QelMuszMap* mapPtr, std::string groupId, s
       r.MO_ID = column;
       return WriteMeresiEredmeny(r, id);
     };
-    // A factory row needs a result row to hang on; one met before any is passed over.
+    // A factory cell met before any result row keeps its value with no result id: a row's
+    // factory interval visited before its own results (the first row of a group read from its
+    // last column) is still the value the clerk typed.
     auto factory = [&](const std::string& adf, const std::string& meeId, const std::string& value) {
-      if (meeId.empty()) return 0;
       GyariAdatRow g;
       g.ADF_ID = adf;
       g.MEE_ID = meeId;

@@ -36,6 +36,19 @@ bool CheckNumberText(const std::string& text) {
   return value != 0;
 }
 
+bool CheckDateText(const std::string& text) {
+  const std::string t = TrimmedBlanks(text);
+  if (t.empty()) return true;
+  if (t.size() != 8) return false;
+  int parts[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 4, 6}, lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p) {
+    const auto r = std::from_chars(t.data() + starts[p], t.data() + starts[p] + lengths[p], parts[p]);
+    if (r.ec != std::errc() || r.ptr != t.data() + starts[p] + lengths[p]) return false;
+  }
+  return parts[0] >= 1 && IsValidDate(parts[0], parts[1], parts[2]);
+}
+
 bool PlainCapitals(const std::string& text) {
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);

@@ -17,6 +17,9 @@ bool IsValidDate(int year, int month, int day);
 // The number edits: a trimmed empty text, or one whose integer is not 0 (a text that does not
 // convert counts as 0).
 bool CheckNumberText(const std::string& text);
+// A date edit's value (yyyymmdd without its points): a trimmed empty text, or a real day; a
+// half-typed or impossible date is none.
+bool CheckDateText(const std::string& text);
 // Chassis and engine numbers: only the digits 0-9 and the capitals A-Z, byte by byte.
 bool PlainCapitals(const std::string& text);
 // The fuel against the car data's maker category: a proof-sheet type of the fuel matches 'O'

@@ -74,13 +74,10 @@ int Run(int argc, char** argv) {
   }
   // A signal during the start-up (in a box, say) ended its loops: the main loop is not started.
   if (!vcl::EndedBySignal()) QApplication::exec();
-  // A termination signal ends the loop with the window still open: the same close follows,
-  // whatever the library answers.
-  if (!window.Shutdown()) {
-    const OrmidexFunctions& fn = ormidex::Functions();
-    window.Calls().Checked("KVQ_DeInit()", fn.KVQ_DeInit());
-    window.Calls().Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
-  }
+  // A termination signal ends the loop with the window still open: the library is let go,
+  // whatever it answers, with the shown frame asked once.
+  if (vcl::EndedBySignal()) window.Terminate();
+  else window.Shutdown();
   return 0;
 }
 

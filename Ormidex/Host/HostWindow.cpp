@@ -329,18 +329,30 @@ bool HostWindow::Shutdown() {
       Log("the library keeps its frame open: the window stays");
       return false;
     }
-    calls_.Checked("KVQ_DeInit()", fn.KVQ_DeInit());
-    calls_.Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
-    connected_ = false;
-    // The host's own login ends after the library let go of its connection.
-    if (login_ != nullptr) {
-      login_->Destroy();
-      login_.reset();
-      Log("the host logged out");
-    }
+    LetGo();
   }
   closed_ = true;
   return true;
+}
+
+void HostWindow::Terminate() {
+  if (closed_) return;
+  if (connected_ && LetGo() == KVQ_KEPT_OPEN) Log("the library kept its frame open: the host ends on the signal all the same");
+  closed_ = true;
+}
+
+int32_t HostWindow::LetGo() {
+  const OrmidexFunctions& fn = calls_.Fn();
+  const int32_t ended = calls_.Checked("KVQ_DeInit()", fn.KVQ_DeInit());
+  calls_.Checked("KVQ_CloseConnection()", fn.KVQ_CloseConnection());
+  connected_ = false;
+  // The host's own login ends after the library let go of its connection.
+  if (login_ != nullptr) {
+    login_->Destroy();
+    login_.reset();
+    Log("the host logged out");
+  }
+  return ended;
 }
 
 void HostWindow::closeEvent(QCloseEvent* event) {

@@ -41,6 +41,9 @@ public:
   void SendAllXml();
   // The close: hide, release, log out. False when the library keeps its frame open.
   bool Shutdown();
+  // The end on a termination signal: the library is let go whatever it answers; the shown frame
+  // is asked to close once (by KVQ_DeInit), not once for the close and again for the release.
+  void Terminate();
 
   QWidget* Panel() const { return panel_; }
   QPlainTextEdit* Status() const { return status_; }
@@ -67,6 +70,8 @@ private:
   void Resize();
   void ReportEmptyPanel(uint32_t frameType);
   void FitPanel();
+  // KVQ_DeInit (its answer returned), KVQ_CloseConnection and the host's own logout.
+  int32_t LetGo();
 
   HostOptions options_;
   HostScript script_;

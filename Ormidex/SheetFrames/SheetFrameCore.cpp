@@ -623,10 +623,10 @@ void SheetFrameCore::FillLists() {
 }
 
 TDateTime SheetFrameCore::OfferedValidity() const {
-  // The save takes only a day after the server's: offer the first such day, never one it refuses.
+  // The server's moment, which the save refuses: the clerk types the validity of the sheet being
+  // replaced rather than keep a day nobody chose.
   const double now = services.serverDateTime ? services.serverDateTime() : 0;
-  const TDateTime today = services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
-  return TDateTime(static_cast<double>(today) + 1);
+  return services.setDayTime ? services.setDayTime(now, 0) : TDateTime(0);
 }
 
 void SheetFrameCore::FillAdmin() {

@@ -232,7 +232,7 @@ public:
   // False when the frame refused the vehicle for want of a kind (the form is reset then).
   bool FillType(const std::string& fuelId, const std::string& classId);
   void FillLists();
-  // The validity a fresh form offers: the day after the server's.
+  // The validity a fresh form offers: the server's date and time, which the save refuses.
   TDateTime OfferedValidity() const;
   void FillAdmin();
   void FillCombo(const char* idField, const char* nameField, RdmTable& table, SheetList& list,

@@ -281,6 +281,47 @@ TEST_F(CarTest, MassCapacityAndPowerRefuseZeroAndAcceptBlanks) {
   }
 }
 
+// The first registration typed by keys as a clerk types it: a half-typed or impossible date is
+// refused at once with the kit's box, the field gets back the date it held, and the clerk goes on.
+TEST_F(CarTest, AFirstRegistrationThatIsNoDateIsRefusedWhereItIsTyped) {
+  GoTo("EDIT101");
+  dm->DataSetEdit1->Execute();
+  frame->resize(900, 700);
+  frame->show();
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  QelCustomMaskEdit* first = frame->eForgalombahelyez;
+  const std::string held = first->Text();
+  ASSERT_FALSE(held.empty());
+  const struct {
+    const char* name;
+    const char* keys;
+    bool refused;
+  } cases[] = {{"the thirty-first of February", "20210231", true},
+               {"a month that is not in the year", "20211301", true},
+               {"the year alone", "2021", true},
+               {"a real day", "20210315", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vcl::MessageBoxService::Instance().Reset();
+    const std::string before = first->Text();
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(first, c.keys);
+    QTest::keyClick(first, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_NE(first, QApplication::focusWidget()) << "the clerk goes where he went";
+    if (c.refused) {
+      ASSERT_EQ(1u, Boxes().size());
+      EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text);
+      EXPECT_EQ(before, first->Text());
+    } else {
+      EXPECT_TRUE(Boxes().empty());
+      EXPECT_EQ(c.keys, first->Text());
+    }
+  }
+  dm->DataSetCancel1->Execute();
+}
+
 TEST_F(CarTest, SavesWriteTheVehicleWithItsOwnerHistoryInOneTransaction) {
   // A new vehicle with an owner: one row and one current link, stamped by the workplace clock.
   g_carWorkplaceNow = kCarNow + 77;
@@ -724,6 +765,34 @@ TEST_F(CarTest, TheLibraryShowsFrameTwoAndAClerkEditsAVehicleUnderItsLock) {
   EXPECT_EQ("80", Rows("NOXKNAPLO", "GEPJARMU", {"GJ_ID", "GJ_MOTORTELJ"}).at(3).at(1));
   EXPECT_TRUE(Boxes().empty()) << Boxes()[0].text;
   EXPECT_EQ(KVQ_OK, lib.KVQ_HideFrame(KVQ_FRAME_CAR));
+  EXPECT_FALSE(shown->isVisible());
+  EXPECT_EQ(KVQ_OK, lib.KVQ_DeInit());
+  lib.KVQ_CloseConnection();
+}
+
+// A host that logs in again without a new KVQ_Init keeps frames bound to the first connection:
+// showing frame 2 then fails once, with the database layer's code and its text with where it was
+// raised, for the host to show in one box; the library shows none and the frame stays hidden.
+TEST_F(CarTest, AFrameLeftOnAnEarlierLoginFailsItsShowOnceWithTheDatabasesCodeAndText) {
+  const OrmidexFunctions& lib = host.Library();
+  const auto login = [&] {
+    return lib.KVQ_InitConnection(ormidextest::kClientName, clitest::kAdminName, clitest::kAdminPassword, 0);
+  };
+  ASSERT_EQ(KVQ_OK, login()) << lib.KVQ_GetErrorText();
+  const auto panel = static_cast<int32_t>(host.parentHandle);
+  ASSERT_EQ(KVQ_OK, lib.KVQ_Init(0, panel, KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_ShowFrame(KVQ_FRAME_CAR)) << lib.KVQ_GetErrorText();
+  ASSERT_EQ(KVQ_OK, lib.KVQ_HideFrame(KVQ_FRAME_CAR));
+  ASSERT_EQ(KVQ_OK, lib.KVQ_CloseConnection());
+  ASSERT_EQ(KVQ_OK, login()) << lib.KVQ_GetErrorText();
+  vcl::MessageBoxService::Instance().Reset();
+  EXPECT_EQ(10015, lib.KVQ_ShowFrame(KVQ_FRAME_CAR));
+  const std::string text = lib.KVQ_GetErrorText();
+  EXPECT_EQ(0u, text.find("Hibás kapcsolat!")) << text;
+  EXPECT_NE(std::string::npos, text.find("DbDescription::Go")) << "where it was raised: " << text;
+  EXPECT_TRUE(Boxes().empty()) << Boxes().size() << " boxes, the first: " << Boxes()[0].text;
+  QWidget* shown = host.parent->findChild<QWidget*>("frmCar");
+  ASSERT_NE(nullptr, shown);
   EXPECT_FALSE(shown->isVisible());
   EXPECT_EQ(KVQ_OK, lib.KVQ_DeInit());
   lib.KVQ_CloseConnection();

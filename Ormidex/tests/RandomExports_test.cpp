@@ -250,15 +250,20 @@ public:
     } else if (how == "lend" && lib->KVQ_ConnectToConnection(host.connection) != KVQ_OK) {
       return 6;
     }
-    // Before a KVQ_Init of this connection the databases are not open: the frame shown says so in
-    // its box; hiding and taking the frames down need none.
+    // Before a KVQ_Init of this connection the databases are not open: showing the vehicle frame,
+    // whose view needs them, fails once with the database layer's code and text, for the host's
+    // one box (the library shows none); the client frame reads its client anew and shows; hiding
+    // and taking the frames down need no database.
     vcl::MessageBoxService::Instance().Reset();
     const int32_t answer = reach == "show" ? lib->KVQ_ShowFrame(frame)
                            : reach == "hide" ? lib->KVQ_HideFrame(frame)
                                              : lib->KVQ_DeInit();
-    if (answer != KVQ_OK) return 7;
-    for (const vcl::MessageBoxRecord& box : vcl::MessageBoxService::Instance().Records())
-      if (box.text.rfind("Táblatér nem elérhető!", 0) != 0) return 8;
+    if (reach == "show" && frame == KVQ_FRAME_CAR) {
+      if (answer == KVQ_OK || std::string(lib->KVQ_GetErrorText()).rfind("Táblatér nem elérhető!", 0) != 0) return 7;
+    } else if (answer != KVQ_OK) {
+      return 7;
+    }
+    if (!vcl::MessageBoxService::Instance().Records().empty()) return 8;
     if (how == "close") return 0;
     // The next KVQ_Init opens them on the connection lent, and the frame shows.
     vcl::MessageBoxService::Instance().Reset();

@@ -306,15 +306,20 @@ void TMaskEdit::focusOutEvent(QFocusEvent* event) {
   // Only leaving for another control of the window counts; a box or menu taking the focus does not.
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return;
-  if (validateOnExit_) {
-    try {
-      ValidateEdit();
-    } catch (const std::exception& e) {
-      Application::Instance().HandleException(e);
+  if (validateOnExit_ && mask_.IsMasked() && modified_) {
+    int pos = 0;
+    if (!Validate(EditText(), pos)) {
+      // Refused where it was typed: the value held before comes back before the report, so what
+      // stands is never a value the check refused, and the clerk goes where he went.
+      Reset();
+      try {
+        ValidateError();
+      } catch (const std::exception& e) {
+        Application::Instance().HandleException(e);
+      }
     }
   }
-  // Still left (the check may have called the clerk back).
-  if (!hasFocus()) ShowAsValue();
+  ShowAsValue();
 }
 
 }  // namespace vcl

@@ -58,8 +58,9 @@ public:
   std::string EditText() const;
   void SetEditText(const std::string& editText);
 
-  // Checks the text when the user leaves a changed edit; on failure the cursor goes back to the
-  // first unfilled position and ValidateError reports it.
+  // Checks the text; on failure the cursor goes to the first unfilled position and ValidateError
+  // reports it. A changed edit the user leaves is checked too: a refused text gives way to the
+  // one it held before (Reset), then ValidateError's report is shown, and the focus goes on.
   void ValidateEdit();
   // Restores the text the edit had before the user changed it.
   void Reset();

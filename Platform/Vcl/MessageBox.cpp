@@ -1,9 +1,12 @@
 // Message boxes over QMessageBox, with the Windows button sets, icons and answers.
 #include "Vcl/MessageBox.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -107,6 +110,13 @@ int MessageBoxService::ShowReal(QWidget* owner, const std::string& text, const s
     const int wanted = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
                   grid->columnCount());
+  }
+  // The label starts its first line at its top edge, where the accents above capitals ("Ö",
+  // "Ő") would be cut: it gets room for the tallest of them.
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    const QFontMetrics metrics(label->font());
+    const int above = -metrics.boundingRect(QStringLiteral("\u00c1\u00c9\u00d6\u0150\u00dc\u0170")).top() - metrics.ascent();
+    label->setContentsMargins(0, std::max(above, 0) + 2, 0, 0);
   }
   switch (flags & MB_ICONMASK) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

@@ -220,6 +220,10 @@ const ClientConfig::Section* ClientConfig::Find(std::string_view name) const {
 
 std::vector<std::string> RegistrySections() { return ClientConfig::Read(ClientConfigPath()).SectionNames(); }
 
+bool IsServerAddress(std::string_view server) {
+  return server.starts_with("postgresql://") || server.starts_with("postgres://") || server.starts_with("service=");
+}
+
 std::optional<std::string> RegistryValue(std::string_view section, std::string_view name) {
   return ClientConfig::Read(ClientConfigPath()).Value(section, name);
 }

@@ -46,6 +46,10 @@ private:
 void SetClientConfigValues(const std::string& path, std::string_view section,
                            const std::vector<std::pair<std::string, std::string>>& values);
 
+// Whether the server value of a client section addresses a PostgreSQL station ("postgresql://…",
+// "postgres://…" or "service=…") rather than naming a station file.
+bool IsServerAddress(std::string_view server);
+
 // The file at ClientConfigPath(), read anew on every call.
 std::vector<std::string> RegistrySections();
 std::optional<std::string> RegistryValue(std::string_view section, std::string_view name);

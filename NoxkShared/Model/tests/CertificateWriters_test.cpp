@@ -338,7 +338,8 @@ protected:
   int Write(int group) {
     return InTransaction([&] { return map.WriteMeasuredValues(&map, Id(group), Id(77)); });
   }
-  // "type/column/value/success/gas" per result row, "adf/#result/value" per factory row.
+  // "type/column/value/success/gas" per result row, "adf/#result/value" per factory row ("#-": no
+  // result row).
   std::vector<std::string> Results() {
     std::vector<std::string> out;
     ids.clear();
@@ -360,7 +361,8 @@ protected:
     while (t.Fetch()) {
       const std::string mee = t["MEE_ID"];
       const auto at = std::find(ids.begin(), ids.end(), mee);
-      out.push_back(N(t["ADF_ID"]) + "/#" + (at == ids.end() ? "?" : std::to_string(at - ids.begin())) + "/" +
+      out.push_back(N(t["ADF_ID"]) + "/#" +
+                    (mee.empty() ? "-" : at == ids.end() ? "?" : std::to_string(at - ids.begin())) + "/" +
                     std::string(t["GYA_ERTEK"]));
     }
     return out;
@@ -400,9 +402,9 @@ TEST_F(MeasuredTest, GoldenRowsPerGroup) {
       {"default group from 3",
        [&] { Row(1, 5, 1, {{1, 1, "a"}, {2, 2, "b"}, {3, 3, "n"}, {4, 4, "g"}}); }, 1,
        V{"5/3/n/1/0", "5/4/g/1/1"}, V{"1/#0/a", "2/#0/b"}},
-      {"factory before any result is skipped",
+      {"factory before any result keeps its value without a result row",
        [&] { Row(1, 5, 1, {{3, 1, "n"}, {4, 2, "g"}, {1, 3, "a"}}); Row(1, 6, 2, {{3, 1, "m"}, {1, 3, "c"}}); }, 1,
-       V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#0/c"}},
+       V{"5/3/n/1/0", "5/4/g/1/1", "6/3/m/1/0", "6/4//1/1"}, V{"1/#-/a", "1/#0/c"}},
       {"kind 9 writes type 1 as 11", [&] { modeltest::ModelBuilder(map).Kind(Id(9)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,
        V{"11/3/n/1/0"}, V{}},
       {"kind 1 keeps type 1", [&] { modeltest::ModelBuilder(map).Kind(Id(1)); Row(1, 1, 1, {{3, 3, "n"}}); }, 1,

@@ -45,6 +45,18 @@ TEST(VehicleRules, NumberEditsAcceptEmptyOrNonZero) {
   }
 }
 
+TEST(VehicleRules, ADateTextIsEmptyOrARealDay) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"", true},          {"        ", true},  {"20210315", true},  {"20240229", true},   // a leap day
+      {"20230229", false}, {"20210231", false}, {"20211301", false}, {"20210100", false},  // no such day
+      {"2021    ", false}, {"202103 5", false}, {"00000101", false},                       // half-typed, year 0
+  };
+  for (const auto& [text, ok] : cases) {
+    SCOPED_TRACE("'" + text + "'");
+    EXPECT_EQ(ok, registry::CheckDateText(text));
+  }
+}
+
 TEST(VehicleRules, ChassisCharactersAreDigitsAndCapitalsOnly) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"WVWZZZ1JZXW000001", true}, {"", true},        {"ABC 123", false},

@@ -194,6 +194,29 @@ TEST_F(Window, AFrameKeptOpenKeepsTheWindow) {
   EXPECT_EQ((std::vector<std::string>{"HideFrame 0", "HideFrame 0", "DeInit", "CloseConnection"}), Rec().calls);
 }
 
+// A termination signal ends the host whatever the library answers: the shown frame is asked to
+// close once (its question, when it has data typed in, comes once), and the host lets go of the
+// library even when the frame would stay.
+TEST_F(Window, ATerminationAsksTheFrameOnceAndEndsWhateverItAnswers) {
+  for (const int32_t answer : {KVQ_OK, KVQ_KEPT_OPEN}) {
+    SCOPED_TRACE(answer);
+    hosttest::ResetRecording();
+    HostWindow window(HostOptions{}, script, table);
+    window.show();
+    ASSERT_TRUE(window.Start());
+    Rec().answers["HideFrame"] = answer;
+    Rec().answers["DeInit"] = answer;
+    Rec().calls.clear();
+    window.Terminate();
+    EXPECT_EQ((std::vector<std::string>{"DeInit", "CloseConnection"}), WithoutResizes());
+    Rec().answers.clear();
+    Rec().calls.clear();
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(std::vector<std::string>{}, WithoutResizes()) << "closed once";
+    vcl::MessageBoxService::Instance().Reset();
+  }
+}
+
 TEST_F(Window, ARefusedLoginEndsWithItsText) {
   Rec().answers["InitConnection"] = KVQ_LOGIN_REFUSED;
   Rec().errorText = "Hib\xE1s jelsz\xF3";

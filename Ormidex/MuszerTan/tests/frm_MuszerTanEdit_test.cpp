@@ -422,6 +422,23 @@ TEST_P(FrameZeroTypedCells, ALeftCellShowsAndStoresItsMasksFormOrStaysInEditWith
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// The one cell a clerk may type into on the demo kind is the factory value of the row its caption
+// names: typed, it writes that row's factory field in its mask's form.
+TEST_F(FlowFrame, TheEditableFactoryCellWritesTheFactoryFieldOfItsRow) {
+  PrepareA1();
+  PassVisualChecks();
+  f->PageControl1->setCurrentWidget(f->tsMuszer);
+  ASSERT_TRUE(f->FMuszMap.IsCellEditable(kBase, 1, 2));
+  EXPECT_EQ("Motorhőmérséklet", f->qelsgAlap->Cells(0, 2));
+  std::vector<std::string> fields;
+  f->FMuszMap.GetCellFields(kBase, 1, 2, fields);
+  EXPECT_EQ(std::vector<std::string>{"N_MOTORHOMERSEKLET_GY"}, fields);
+  qeltest::ExpectTypedCells(f->qelsgAlap, {{"a whole factory temperature", 1, 2, "80", "80,0"}},
+                            [this](int col, int row) { return f->FMuszMap.GetCellData(kBase, col, row); });
+  EXPECT_EQ("80,0", Map("N_MOTORHOMERSEKLET_GY"));
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
 const FrameZeroTyped kFrameZeroTyped[] = {
     {"Range",
      "9,99-9,99;1;_",

@@ -279,7 +279,7 @@ TEST_F(DemoStation, AFirstRegistrationOfThePlainKindPrintsAReadablePage) {
     const char* caption;
     const char* typed;
     const char* printed;
-  } rows[] = {{"Alapjárati fordulatszám", "700-900", "700,0-900,0"},
+  } rows[] = {{"Alapjárati fordulatszám", "700-900", "700-900"},
               {"CO alapjáraton", "0,1-0,3", "0,1-0,3"},
               {"HC alapjáraton", "50-100", "50-100"},
               {"Emelt alapjárati fordulatszám", "2500-3000", "2500-3000"},

@@ -30,6 +30,7 @@
 #include "ModelBuilder.h"
 #include "QelCliStl/FncLoader.h"
 #include "QelTest.h"
+#include "RdmTanPreview.h"
 #include "SheetFrameFixture.h"
 #include "SheetFrameHarness.h"
 #include "QelTransBase.h"
@@ -1022,6 +1023,47 @@ TEST_P(SheetSave, ASaveStoresPrintsAfterTheCommitClearsAndReleases) {
   EXPECT_FALSE(Core().FMuszMap.GetValue("RENDSZAM", &plate) && !plate.empty());
 }
 
+// The printout is made from what the save stored: each row shows the factory interval or the
+// value the clerk typed (the two are alternatives of a row), never an empty row.
+TEST_P(SheetSave, ThePrintoutShowsTheFactoryIntervalOrTheValueOfEveryRow) {
+  struct Row {
+    std::string caption, factory, value;
+  };
+  std::vector<Row> printedRows;
+  std::string valueCaption;
+  CertificatePrintServices recording;
+  recording.CertificatePage = [&](QelMuszMap& printed, int page, int) {
+    const TanMainDataType data = RdmTanPreview::Gather(&printed, page);
+    valueCaption = data.TechData.Col2;
+    for (const TechDataType& r : data.TechDatas) printedRows.push_back({r.Col0, r.Col1, r.Col2});
+  };
+  RecordPrints(recording);
+  // The idle speed's factory interval, every other row's measured value.
+  std::vector<Row> typed;
+  for (int r = 1; r < frame->sgTech->RowCount(); ++r) {
+    const std::string caption = frame->sgTech->Cells(0, r);
+    if (r == 1) {
+      Edit(1, r, "800-900");
+      typed.push_back({caption, "800-900", ""});
+    } else if (!frame->sgTech->DisabledCell(2, r)) {
+      const std::string value = Data(2, r);
+      typed.push_back({caption, "", value});
+    } else {
+      typed.push_back({caption, "", ""});
+    }
+  }
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  Press();
+  ASSERT_EQ(typed.size(), printedRows.size());
+  EXPECT_EQ("Eredmény", valueCaption);
+  for (size_t i = 0; i < typed.size(); ++i) {
+    SCOPED_TRACE(typed[i].caption);
+    EXPECT_EQ(typed[i].caption, printedRows[i].caption);
+    EXPECT_EQ(typed[i].factory, printedRows[i].factory);
+    EXPECT_EQ(typed[i].value, printedRows[i].value);
+  }
+}
+
 }  // namespace
 namespace {
 
@@ -1069,6 +1111,27 @@ TEST_P(SheetSaveFailures, TheValidityMustBeALaterDayThanTheServers) {
   Validity(1);
   Press();
   EXPECT_EQ(headers + 1, Headers());
+}
+
+// The validity offered is the server's moment: left untouched, the save refuses it, so that the
+// clerk types the validity of the sheet being replaced.
+TEST_P(SheetGridEditing, TheOfferedValidityIsTheServersDayAndIsRefusedUntouched) {
+  double now = dmSharedModule->GetServerDateTime();
+  int mode = 1;
+  const double today = std::floor(static_cast<double>(dmSharedModule->SetDayTime(now, mode)));
+  EXPECT_EQ(today, std::floor(static_cast<double>(Core().form.valid)));
+  EXPECT_EQ(Core().form.valid, frame->dtpValid->Date() + (Core().form.valid - std::floor(Core().form.valid)));
+  FillRows();
+  ASSERT_TRUE(frame->aSavePrint->Enabled());
+  const int headers = Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER");
+  // A save that went on would print: recorded, not previewed.
+  RecordPrints(CertificatePrintServices{});
+  Press();
+  StopRecordingPrints();
+  EXPECT_EQ(std::vector<std::string>{"Nem megfelelő érvényességi idő! \r\nAz érvényességi idő nem lehet kisebb és nem "
+                                     "lehet egyenlő az aktuális dátummal."},
+            Boxes());
+  EXPECT_EQ(headers, Rows(station.Db("NOXKMUSZER"), "XML_BLOB_HEADER"));
 }
 
 TEST_P(SheetSaveFailures, NoKeepsEverything) {

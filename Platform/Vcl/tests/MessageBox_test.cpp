@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -115,4 +117,31 @@ TEST(MessageBox, ShowMessageIsAnOkBoxCaptionedWithTheApplicationsTitle) {
   EXPECT_EQ(vcl::MB_OK, service.Records()[0].flags);
   vcl::Application::Instance().SetTitle("");
   service.Reset();
+}
+
+// A box as it shows: the accents above the capitals of its first line are drawn whole, so no ink
+// touches the top edge of its text label.
+TEST(MessageBox, TheAccentsAboveTheFirstLinesCapitalsHaveRoomInTheLabel) {
+  auto& service = vcl::MessageBoxService::Instance();
+  service.SetTestMode(false);
+  for (const char* text : {"Az Ön által kiválasztott gépjármű nem kétütemű, ezért itt nem állíthat ki róla tanúsítványt!",
+                           "Őrizze meg", "Ülés"}) {
+    SCOPED_TRACE(text);
+    int inkOnTop = -1;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      auto* label = box != nullptr ? box->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+      if (label != nullptr) {
+        const QImage image = label->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        inkOnTop = 0;
+        for (int x = 0; x < image.width(); ++x)
+          if (image.pixel(x, 0) != background) ++inkOnTop;
+      }
+      if (box != nullptr) box->close();
+    });
+    vcl::MessageBox(nullptr, text, "Hiba", vcl::MB_OK);
+    EXPECT_EQ(0, inkOnTop) << "pixels of the first line's accents cut at the label's top";
+  }
+  service.SetTestMode(true);
 }

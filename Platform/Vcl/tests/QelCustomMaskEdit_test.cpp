@@ -127,25 +127,26 @@ TEST_F(MaskEditTest, AClickBehindTheTypedTextPutsTheCursorRightAfterIt) {
   EXPECT_LT(edit->cursorPosition(), 4);
 }
 
-TEST_F(MaskEditTest, AnUnfilledMaskIsRefusedWithTheFormsErrorTextAndKeepsTheFocus) {
+// A half-typed value is refused where it is typed: the form's error text once, the value held
+// before the clerk typed comes back, and the clerk goes where he went.
+TEST_F(MaskEditTest, AnUnfilledMaskIsRefusedWithTheFormsErrorTextAndTheValueHeldComesBack) {
   edit->SetEditMask("00000;1;_");
+  edit->SetText("54321");
+  // Entered by Tab the whole text is selected: the keys replace it.
+  next->setFocus(Qt::TabFocusReason);
+  edit->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(edit, "12");
-  EXPECT_THROW(
-      {
-        try {
-          edit->ValidateEdit();
-        } catch (const vcl::EDBEditError& e) {
-          EXPECT_STREQ("A megadott adat nem megfelelő!", e.what());
-          throw;
-        }
-      },
-      vcl::EDBEditError);
-
+  ASSERT_EQ("12___", edit->EditText());
   LeaveWithTab();
   ASSERT_EQ(1u, Boxes().size());
   EXPECT_EQ("A megadott adat nem megfelelő!", Boxes()[0].text);
-  EXPECT_TRUE(edit->hasFocus());
-  EXPECT_EQ(2, edit->cursorPosition());
+  EXPECT_TRUE(next->hasFocus());
+  EXPECT_EQ("54321", edit->Text());
+  EXPECT_FALSE(edit->Modified());
+  // Back in the field and out again: nothing more is said.
+  edit->setFocus(Qt::TabFocusReason);
+  LeaveWithTab();
+  EXPECT_EQ(1u, Boxes().size());
 }
 
 TEST_F(MaskEditTest, TheFormsCheckAcceptsWhatTheMaskWouldRefuse) {
@@ -162,7 +163,7 @@ TEST_F(MaskEditTest, TheFormsCheckAcceptsWhatTheMaskWouldRefuse) {
   EXPECT_TRUE(next->hasFocus());
 }
 
-TEST_F(MaskEditTest, TheFormsCheckRefusesZerosAndMovesTheCursor) {
+TEST_F(MaskEditTest, TheFormsCheckRefusesZerosAndTheEmptyFieldComesBack) {
   edit->SetEditMask("99999;1;_");
   edit->QelOnValidate = [this](const std::string&, int& pos) {
     const std::string text = edit->Text();
@@ -173,7 +174,8 @@ TEST_F(MaskEditTest, TheFormsCheckRefusesZerosAndMovesTheCursor) {
   QTest::keyClicks(edit, "000");
   LeaveWithTab();
   ASSERT_EQ(1u, Boxes().size());
-  EXPECT_EQ(0, edit->cursorPosition());
+  EXPECT_EQ("_____", edit->EditText());
+  EXPECT_TRUE(next->hasFocus());
 }
 
 TEST_F(MaskEditTest, AnEmptyErrorTextGivesThePlatformsOwnError) {
